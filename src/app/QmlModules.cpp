@@ -1,0 +1,6 @@
+// Pulls every static QML module of the application into the program that
+// compiles this file (the application and the test executable).
+#include <QQmlEngineExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vesk_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vesk_AppPlugin)

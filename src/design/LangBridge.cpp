@@ -1,0 +1,47 @@
+#include "design/LangBridge.h"
+
+#include "foundation/Defaults.h"
+#include "foundation/Lang.h"
+
+LangBridge::LangBridge(QObject *parent)
+    : QObject(parent)
+{
+    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
+        if (key == QLatin1String("language"))
+            emit languageChanged();
+    });
+}
+
+LangBridge *LangBridge::instance()
+{
+    static LangBridge *bridge = new LangBridge;
+    return bridge;
+}
+
+LangBridge *LangBridge::create(QQmlEngine *, QJSEngine *)
+{
+    LangBridge *bridge = instance();
+    QJSEngine::setObjectOwnership(bridge, QJSEngine::CppOwnership);
+    return bridge;
+}
+
+bool LangBridge::english() const
+{
+    return Lang::isEnglish();
+}
+
+QString LangBridge::localeName() const
+{
+    return Lang::isEnglish() ? QStringLiteral("en_US") : QStringLiteral("zh_CN");
+}
+
+QString LangBridge::pick(const QString &zh, const QString &en) const
+{
+    return Lang::pick(zh, en);
+}
+
+QString LangBridge::formatBytes(qint64 bytes) const
+{
+    // Replaced by the shared size formatter once it lands.
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+}

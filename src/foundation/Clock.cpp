@@ -1,0 +1,65 @@
+#include "foundation/Clock.h"
+
+#include <QElapsedTimer>
+#include <atomic>
+
+namespace {
+std::atomic<Clock *> installed{nullptr};
+} // namespace
+
+QDateTime Clock::now() const
+{
+    return QDateTime::currentDateTimeUtc();
+}
+
+qint64 Clock::monotonicMs() const
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer.elapsed();
+}
+
+Clock &Clock::current()
+{
+    static Clock system;
+    Clock *c = installed.load();
+    return c ? *c : system;
+}
+
+void Clock::install(Clock *clock)
+{
+    installed.store(clock);
+}
+
+ManualClock::ManualClock(const QDateTime &start)
+    : m_now(start)
+{
+}
+
+QDateTime ManualClock::now() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_now;
+}
+
+qint64 ManualClock::monotonicMs() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_monotonic;
+}
+
+void ManualClock::advance(qint64 ms)
+{
+    QMutexLocker lock(&m_mutex);
+    m_now = m_now.addMSecs(ms);
+    m_monotonic += ms;
+}
+
+void ManualClock::setNow(const QDateTime &when)
+{
+    QMutexLocker lock(&m_mutex);
+    m_now = when;
+}

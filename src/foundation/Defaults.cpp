@@ -1,0 +1,336 @@
+#include "foundation/Defaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+// Each value is written as a one-key object naming its type, so that a bool,
+// an integer and a double stay apart across a save and a load.
+constexpr auto kBool = "bool";
+constexpr auto kInt = "int";
+constexpr auto kDouble = "double";
+constexpr auto kString = "string";
+constexpr auto kDate = "date";
+constexpr auto kData = "data";
+constexpr auto kArray = "array";
+constexpr auto kDict = "dict";
+
+bool isInteger(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Defaults &Defaults::shared()
+{
+    static Defaults *instance = [] {
+        auto *d = new Defaults;
+        d->m_path = defaultFilePath();
+        d->load();
+        return d;
+    }();
+    return *instance;
+}
+
+QString Defaults::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Vesk/defaults.json");
+}
+
+void Defaults::useMemoryBackend()
+{
+    Defaults &d = shared();
+    QWriteLocker lock(&d.m_lock);
+    d.m_path.clear();
+    d.m_values.clear();
+}
+
+void Defaults::useFileBackend(const QString &path)
+{
+    Defaults &d = shared();
+    {
+        QWriteLocker lock(&d.m_lock);
+        d.m_path = path;
+        d.m_values.clear();
+    }
+    d.load();
+}
+
+void Defaults::load()
+{
+    QWriteLocker lock(&m_lock);
+    if (m_path.isEmpty())
+        return;
+    QFile file(m_path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        // Keep the unreadable store aside rather than overwrite it with an empty one.
+        const QString aside = m_path + QStringLiteral(".unreadable-")
+                              + QString::number(QDateTime::currentSecsSinceEpoch());
+        QFile::rename(m_path, aside);
+        qWarning("defaults: %s could not be read; kept as %s", qPrintable(m_path), qPrintable(aside));
+        return;
+    }
+    const QJsonObject root = doc.object();
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const QVariant v = decode(it.value());
+        if (v.isValid())
+            m_values.insert(it.key(), v);
+    }
+}
+
+void Defaults::save() const
+{
+    // Called with the lock held for reading at least.
+    if (m_path.isEmpty())
+        return;
+    QJsonObject root;
+    for (auto it = m_values.begin(); it != m_values.end(); ++it)
+        root.insert(it.key(), encode(it.value()));
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    file.commit();
+}
+
+QVariant Defaults::value(const QString &key) const
+{
+    QReadLocker lock(&m_lock);
+    return m_values.value(key);
+}
+
+bool Defaults::contains(const QString &key) const
+{
+    QReadLocker lock(&m_lock);
+    return m_values.contains(key);
+}
+
+void Defaults::setValue(const QString &key, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        remove(key);
+        return;
+    }
+    {
+        QWriteLocker lock(&m_lock);
+        const auto it = m_values.constFind(key);
+        if (it != m_values.constEnd() && it->typeId() == value.typeId() && *it == value)
+            return;
+        m_values.insert(key, value);
+        save();
+    }
+    emit changed(key);
+}
+
+void Defaults::remove(const QString &key)
+{
+    {
+        QWriteLocker lock(&m_lock);
+        if (m_values.remove(key) == 0)
+            return;
+        save();
+    }
+    emit changed(key);
+}
+
+QStringList Defaults::keys() const
+{
+    QReadLocker lock(&m_lock);
+    return m_values.keys();
+}
+
+std::optional<bool> Defaults::boolValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    return std::nullopt;
+}
+
+std::optional<qint64> Defaults::intValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    if (isInteger(v))
+        return v.toLongLong();
+    return std::nullopt;
+}
+
+std::optional<double> Defaults::doubleValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float || isInteger(v))
+        return v.toDouble();
+    return std::nullopt;
+}
+
+std::optional<QString> Defaults::stringValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
+    return std::nullopt;
+}
+
+std::optional<QDateTime> Defaults::dateValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    return std::nullopt;
+}
+
+std::optional<QByteArray> Defaults::dataValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray();
+    return std::nullopt;
+}
+
+std::optional<QVariantList> Defaults::arrayValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    if (v.typeId() == QMetaType::QVariantList)
+        return v.toList();
+    if (v.typeId() == QMetaType::QStringList) {
+        QVariantList out;
+        for (const QString &s : v.toStringList())
+            out << s;
+        return out;
+    }
+    return std::nullopt;
+}
+
+std::optional<QVariantMap> Defaults::dictionaryValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    if (v.typeId() == QMetaType::QVariantMap)
+        return v.toMap();
+    return std::nullopt;
+}
+
+std::optional<QStringList> Defaults::stringArray(const QString &key) const
+{
+    const auto array = arrayValue(key);
+    if (!array)
+        return std::nullopt;
+    QStringList out;
+    for (const QVariant &item : *array) {
+        if (item.typeId() != QMetaType::QString)
+            return std::nullopt;
+        out << item.toString();
+    }
+    return out;
+}
+
+QJsonValue Defaults::encode(const QVariant &value)
+{
+    const auto tagged = [](const char *type, const QJsonValue &v) {
+        return QJsonObject{{QString::fromLatin1(type), v}};
+    };
+    if (value.typeId() == QMetaType::Bool)
+        return tagged(kBool, value.toBool());
+    if (isInteger(value))
+        return tagged(kInt, QString::number(value.toLongLong())); // exact beyond 2^53
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return tagged(kDouble, value.toDouble());
+    if (value.typeId() == QMetaType::QString)
+        return tagged(kString, value.toString());
+    if (value.typeId() == QMetaType::QDateTime)
+        return tagged(kDate, value.toDateTime().toUTC().toString(Qt::ISODateWithMs));
+    if (value.typeId() == QMetaType::QByteArray)
+        return tagged(kData, QString::fromLatin1(value.toByteArray().toBase64()));
+    if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList) {
+        QJsonArray array;
+        for (const QVariant &item : value.toList())
+            array.append(encode(item));
+        return tagged(kArray, array);
+    }
+    if (value.typeId() == QMetaType::QVariantMap) {
+        QJsonObject object;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            object.insert(it.key(), encode(it.value()));
+        return tagged(kDict, object);
+    }
+    // Anything else is kept as its text form.
+    return tagged(kString, value.toString());
+}
+
+QVariant Defaults::decode(const QJsonValue &json)
+{
+    if (!json.isObject())
+        return {};
+    const QJsonObject object = json.toObject();
+    if (object.size() != 1)
+        return {};
+    const QString type = object.begin().key();
+    const QJsonValue v = object.begin().value();
+    if (type == QLatin1String(kBool))
+        return v.toBool();
+    if (type == QLatin1String(kInt))
+        return QVariant::fromValue<qint64>(v.toString().toLongLong());
+    if (type == QLatin1String(kDouble))
+        return v.toDouble();
+    if (type == QLatin1String(kString))
+        return v.toString();
+    if (type == QLatin1String(kDate))
+        return QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+    if (type == QLatin1String(kData))
+        return QByteArray::fromBase64(v.toString().toLatin1());
+    if (type == QLatin1String(kArray)) {
+        QVariantList list;
+        for (const QJsonValue &item : v.toArray())
+            list << decode(item);
+        return list;
+    }
+    if (type == QLatin1String(kDict)) {
+        QVariantMap map;
+        const QJsonObject inner = v.toObject();
+        for (auto it = inner.begin(); it != inner.end(); ++it)
+            map.insert(it.key(), decode(it.value()));
+        return map;
+    }
+    return {};
+}
+
+namespace Prefs {
+
+bool flag(const QString &key)
+{
+    return Defaults::shared().boolValue(key).value_or(true);
+}
+
+QStringList whitelist()
+{
+    return Defaults::shared().stringArray(QStringLiteral("whitelist")).value_or(QStringList{});
+}
+
+} // namespace Prefs

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QReadWriteLock>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <optional>
+
+// The user-defaults store: flat keys holding typed values (bool, integer,
+// double, string, date, data, array, dictionary). Values keep their type, so a
+// reader can tell a key that is absent from one that holds something else.
+//
+// Two backends: a JSON file written atomically on every change (the product),
+// and a private in-memory map (tests). Every change of a key's value is
+// announced once with `changed(key)`.
+class Defaults : public QObject
+{
+    Q_OBJECT
+public:
+    static Defaults &shared();
+
+    // Switch the shared store to a fresh, empty in-memory backend.
+    static void useMemoryBackend();
+    // Switch the shared store to the file at `path` (loaded now).
+    static void useFileBackend(const QString &path);
+    // Where the product keeps its defaults file.
+    static QString defaultFilePath();
+
+    QVariant value(const QString &key) const; // invalid when absent
+    bool contains(const QString &key) const;
+    void setValue(const QString &key, const QVariant &value);
+    void remove(const QString &key);
+    QStringList keys() const;
+
+    // Typed readers: empty when the key is absent or holds another type.
+    std::optional<bool> boolValue(const QString &key) const;
+    std::optional<qint64> intValue(const QString &key) const;
+    std::optional<double> doubleValue(const QString &key) const; // integers count as numbers too
+    std::optional<QString> stringValue(const QString &key) const;
+    std::optional<QDateTime> dateValue(const QString &key) const;
+    std::optional<QByteArray> dataValue(const QString &key) const;
+    std::optional<QVariantList> arrayValue(const QString &key) const;
+    std::optional<QVariantMap> dictionaryValue(const QString &key) const;
+    std::optional<QStringList> stringArray(const QString &key) const; // every element a string
+
+    // Readers with the default given at the point of use.
+    bool boolOr(const QString &key, bool fallback) const { return boolValue(key).value_or(fallback); }
+    qint64 intOr(const QString &key, qint64 fallback) const { return intValue(key).value_or(fallback); }
+    double doubleOr(const QString &key, double fallback) const { return doubleValue(key).value_or(fallback); }
+    QString stringOr(const QString &key, const QString &fallback) const { return stringValue(key).value_or(fallback); }
+
+    // JSON coding of typed values, used by the file backend.
+    static QJsonValue encode(const QVariant &value);
+    static QVariant decode(const QJsonValue &value);
+
+signals:
+    void changed(const QString &key);
+
+private:
+    Defaults() = default;
+    void load();
+    void save() const;
+
+    mutable QReadWriteLock m_lock;
+    QVariantMap m_values;
+    QString m_path; // empty: in memory only
+};
+
+// Small preference readers shared by many parts.
+namespace Prefs {
+// The bool stored under `key`; true when the key is unset or holds another type.
+bool flag(const QString &key);
+// The user's excluded paths ("whitelist"), as entered; empty when absent.
+QStringList whitelist();
+} // namespace Prefs

@@ -1,0 +1,20 @@
+#include "foundation/Lang.h"
+
+#include "foundation/Defaults.h"
+#include "platform/SystemLocale.h"
+
+namespace Lang {
+
+bool isEnglish()
+{
+    const QString setting = Defaults::shared().stringValue(QStringLiteral("language")).value_or(QStringLiteral("system"));
+    if (setting == QLatin1String("en"))
+        return true;
+    if (setting == QLatin1String("zh"))
+        return false;
+    const QStringList preferred = platform::preferredLanguages();
+    const QString first = preferred.isEmpty() ? QStringLiteral("zh") : preferred.first();
+    return !first.startsWith(QLatin1String("zh"));
+}
+
+} // namespace Lang

@@ -1,0 +1,65 @@
+#include "platform/SystemLocale.h"
+
+#include <QMutex>
+#include <QRegularExpression>
+#include <QMutexLocker>
+#include <optional>
+
+namespace platform {
+namespace {
+
+QMutex overrideMutex;
+std::optional<QStringList> overrideLanguages;
+
+// "zh_CN.UTF-8@euro" -> "zh-CN"; "C" and "POSIX" name no language.
+QString toIdentifier(QString value)
+{
+    const qsizetype cut = value.indexOf(QRegularExpression(QStringLiteral("[.@]")));
+    if (cut >= 0)
+        value.truncate(cut);
+    value.replace(QLatin1Char('_'), QLatin1Char('-'));
+    if (value.isEmpty() || value == QLatin1String("C") || value == QLatin1String("POSIX"))
+        return {};
+    return value;
+}
+
+} // namespace
+
+QStringList preferredLanguages()
+{
+    {
+        QMutexLocker lock(&overrideMutex);
+        if (overrideLanguages)
+            return *overrideLanguages;
+    }
+    // LANGUAGE is an ordered list; the others name one locale each, strongest first.
+    QStringList result;
+    const QString list = qEnvironmentVariable("LANGUAGE");
+    for (const QString &item : list.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString id = toIdentifier(item);
+        if (!id.isEmpty())
+            result << id;
+    }
+    if (!result.isEmpty())
+        return result;
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString id = toIdentifier(qEnvironmentVariable(name));
+        if (!id.isEmpty())
+            return {id};
+    }
+    return {};
+}
+
+void setPreferredLanguagesOverride(const QStringList &languages)
+{
+    QMutexLocker lock(&overrideMutex);
+    overrideLanguages = languages;
+}
+
+void clearPreferredLanguagesOverride()
+{
+    QMutexLocker lock(&overrideMutex);
+    overrideLanguages.reset();
+}
+
+} // namespace platform

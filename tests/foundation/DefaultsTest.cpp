@@ -1,0 +1,91 @@
+#include "foundation/Defaults.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+class DefaultsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Defaults::useMemoryBackend(); }
+    void TearDown() override { Defaults::useMemoryBackend(); }
+    Defaults &d = Defaults::shared();
+};
+
+TEST_F(DefaultsTest, AbsentIsNotAnotherType)
+{
+    EXPECT_FALSE(d.boolValue("flag").has_value());
+    d.setValue("flag", QStringLiteral("yes"));
+    EXPECT_FALSE(d.boolValue("flag").has_value());
+    EXPECT_TRUE(d.contains("flag"));
+    EXPECT_TRUE(Prefs::flag("flag")); // another type reads as the flag's default
+    d.setValue("flag", false);
+    EXPECT_FALSE(Prefs::flag("flag"));
+    d.setValue("count", 3);
+    EXPECT_FALSE(d.doubleValue("missing").has_value());
+    EXPECT_EQ(d.doubleValue("count"), 3.0); // integers are numbers too
+    d.setValue("ratio", 1.5);
+    EXPECT_FALSE(d.intValue("ratio").has_value());
+}
+
+TEST_F(DefaultsTest, ChangeSignalOncePerRealChange)
+{
+    QSignalSpy spy(&d, &Defaults::changed);
+    d.setValue("theme", QStringLiteral("dark"));
+    d.setValue("theme", QStringLiteral("dark"));
+    d.setValue("theme", QStringLiteral("light"));
+    d.remove("theme");
+    d.remove("theme");
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("theme"));
+}
+
+TEST_F(DefaultsTest, FileBackendKeepsTypesAcrossReload)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    Defaults::useFileBackend(path);
+    const QDateTime when = QDateTime::fromString("2026-03-04T05:06:07.089Z", Qt::ISODateWithMs);
+    d.setValue("b", true);
+    d.setValue("i", QVariant::fromValue<qint64>(9007199254740993LL));
+    d.setValue("f", 2.0);
+    d.setValue("s", QStringLiteral("文本"));
+    d.setValue("t", when);
+    d.setValue("x", QByteArray("\x00\x01", 2));
+    d.setValue("a", QVariantList{1, QStringLiteral("two"), false});
+    d.setValue("m", QVariantMap{{"k", 1.25}});
+    d.setValue("whitelist", QStringList{"/a", "/b"});
+
+    Defaults::useFileBackend(path); // reload from disk
+    EXPECT_EQ(d.boolValue("b"), true);
+    EXPECT_EQ(d.intValue("i"), 9007199254740993LL);
+    EXPECT_FALSE(d.intValue("f").has_value());
+    EXPECT_EQ(d.doubleValue("f"), 2.0);
+    EXPECT_EQ(d.stringValue("s"), QStringLiteral("文本"));
+    EXPECT_EQ(d.dateValue("t"), when);
+    EXPECT_EQ(d.dataValue("x"), QByteArray("\x00\x01", 2));
+    ASSERT_TRUE(d.arrayValue("a").has_value());
+    EXPECT_EQ(d.arrayValue("a")->at(2).typeId(), QMetaType::Bool);
+    EXPECT_EQ(d.dictionaryValue("m")->value("k").toDouble(), 1.25);
+    EXPECT_EQ(Prefs::whitelist(), (QStringList{"/a", "/b"}));
+}
+
+TEST_F(DefaultsTest, UnreadableFileIsKeptAside)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ not json");
+    file.close();
+    Defaults::useFileBackend(path);
+    EXPECT_TRUE(d.keys().isEmpty());
+    d.setValue("language", QStringLiteral("en"));
+    QDir folder(dir.path());
+    const QStringList aside = folder.entryList({"defaults.json.unreadable-*"});
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(folder.filePath(aside.first()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("{ not json"));
+}

@@ -1,0 +1,17 @@
+#include "foundation/Defaults.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    // Views render offscreen; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VeskTests"));
+    // Tests never read or write the user's real settings.
+    Defaults::useMemoryBackend();
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,46 @@
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TempHome::TempHome()
+{
+    m_hadPrevious = qEnvironmentVariableIsSet("VESK_TEST_HOME");
+    m_previous = qgetenv("VESK_TEST_HOME");
+    qputenv("VESK_TEST_HOME", m_dir.path().toUtf8());
+    for (const char *folder : {"Library/Caches", "Library/Logs", "Library/Application Support",
+                               "Library/Preferences", "Library/Containers", ".Trash", "Downloads",
+                               "Desktop", "Documents"})
+        makeDir(QString::fromUtf8(folder));
+}
+
+TempHome::~TempHome()
+{
+    if (m_hadPrevious)
+        qputenv("VESK_TEST_HOME", m_previous);
+    else
+        qunsetenv("VESK_TEST_HOME");
+}
+
+QString TempHome::filePath(const QString &relative) const
+{
+    return m_dir.filePath(relative);
+}
+
+QString TempHome::makeFile(const QString &relative, qint64 bytes)
+{
+    const QString full = filePath(relative);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QFile file(full);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray(bytes, 'x'));
+    return full;
+}
+
+QString TempHome::makeDir(const QString &relative)
+{
+    const QString full = filePath(relative);
+    QDir().mkpath(full);
+    return full;
+}
