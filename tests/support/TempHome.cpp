@@ -9,6 +9,9 @@ TempHome::TempHome()
     m_hadPrevious = qEnvironmentVariableIsSet("VESK_TEST_HOME");
     m_previous = qgetenv("VESK_TEST_HOME");
     qputenv("VESK_TEST_HOME", m_dir.path().toUtf8());
+    m_hadPreviousSystem = qEnvironmentVariableIsSet("VESK_TEST_SYSTEM_ROOT");
+    m_previousSystem = qgetenv("VESK_TEST_SYSTEM_ROOT");
+    qputenv("VESK_TEST_SYSTEM_ROOT", m_system.path().toUtf8());
     for (const char *folder : {"Library/Caches", "Library/Logs", "Library/Application Support",
                                "Library/Preferences", "Library/Containers", ".Trash", "Downloads",
                                "Desktop", "Documents"})
@@ -21,6 +24,10 @@ TempHome::~TempHome()
         qputenv("VESK_TEST_HOME", m_previous);
     else
         qunsetenv("VESK_TEST_HOME");
+    if (m_hadPreviousSystem)
+        qputenv("VESK_TEST_SYSTEM_ROOT", m_previousSystem);
+    else
+        qunsetenv("VESK_TEST_SYSTEM_ROOT");
 }
 
 QString TempHome::filePath(const QString &relative) const

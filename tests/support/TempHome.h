@@ -21,8 +21,16 @@ public:
     // Creates a folder (and its parents).
     QString makeDir(const QString &relative);
 
+    // A second fixture folder that stands in for the system folders outside
+    // the home (VESK_TEST_SYSTEM_ROOT): "/Applications/X.app" lands in it.
+    QString systemRoot() const { return m_system.path(); }
+    QString systemPath(const QString &logicalPath) const { return m_system.path() + logicalPath; }
+
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_system;
     QByteArray m_previous;
     bool m_hadPrevious = false;
+    QByteArray m_previousSystem;
+    bool m_hadPreviousSystem = false;
 };

@@ -1,0 +1,10 @@
+#include "foundation/AppInfo.h"
+
+#include "platform/SystemLocations.h"
+
+#include <QFileInfo>
+
+bool AppInfo::isFromAppStore() const
+{
+    return QFileInfo::exists(platform::systemLocation(url + QStringLiteral("/Contents/_MASReceipt")));
+}

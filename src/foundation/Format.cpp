@@ -1,0 +1,75 @@
+#include "foundation/Format.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace {
+
+// Fraction digits grow with the unit: none for KB, one for MB, two above.
+struct Unit
+{
+    const char *name;
+    int digits;
+};
+constexpr Unit kUnits[] = {{"KB", 0}, {"MB", 1}, {"GB", 2}, {"TB", 2}, {"PB", 2}, {"EB", 2}};
+
+QString trimmedNumber(double value, int digits)
+{
+    QString text = QString::number(value, 'f', digits);
+    if (digits > 0) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
+} // namespace
+
+QString formatBytes(qint64 bytes)
+{
+    if (bytes == 0)
+        return QStringLiteral("0 KB");
+    const bool negative = bytes < 0;
+    const double magnitude = std::fabs(double(bytes));
+    QString text;
+    if (magnitude < 1000.0) {
+        const qint64 n = qint64(magnitude);
+        text = QString::number(n) + (n == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+    } else {
+        double scaled = magnitude / 1000.0;
+        int unit = 0;
+        // Step up while the rounded figure would read 1000 or more.
+        while (unit + 1 < int(std::size(kUnits))) {
+            const double factor = std::pow(10.0, kUnits[unit].digits);
+            if (std::round(scaled * factor) / factor < 1000.0)
+                break;
+            scaled /= 1000.0;
+            ++unit;
+        }
+        text = trimmedNumber(scaled, kUnits[unit].digits) + QLatin1Char(' ') + QLatin1String(kUnits[unit].name);
+    }
+    return negative ? QLatin1Char('-') + text : text;
+}
+
+std::pair<QString, QString> formatBytesParts(qint64 bytes)
+{
+    const QString text = formatBytes(bytes);
+    QStringList pieces;
+    QString current;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F)) {
+            if (!current.isEmpty())
+                pieces << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.isEmpty())
+        pieces << current;
+    if (pieces.isEmpty())
+        return {text, QString()};
+    return {pieces.at(0), pieces.size() > 1 ? pieces.at(1) : QString()};
+}

@@ -1,0 +1,131 @@
+#include "foundation/LaunchItem.h"
+
+#include "foundation/Lang.h"
+
+#include <QHashFunctions>
+
+#include <vector>
+
+namespace {
+
+// The last component of a slash-separated path; trailing slashes are ignored.
+QString lastPathComponent(const QString &path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    if (p == QLatin1String("/"))
+        return p;
+    const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? p : p.mid(slash + 1);
+}
+
+QStringList labelPieces(const QString &label)
+{
+    return label.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+}
+
+QString capitalized(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    return text.left(1).toUpper() + text.mid(1);
+}
+
+const QLatin1String kAppSlash(".app/");
+const QLatin1String kApp(".app");
+
+} // namespace
+
+QString LaunchItem::detail(Domain domain)
+{
+    switch (domain) {
+    case Domain::userAgent:
+        return Lang::pick("登录后运行", "After login");
+    case Domain::systemAgent:
+        return Lang::pick("任何人登录后运行", "After any login");
+    case Domain::daemon:
+        return Lang::pick("开机就在后台", "From startup");
+    }
+    return QString();
+}
+
+QString LaunchItem::displayName(const QString &label, const QString &program)
+{
+    qsizetype at = program.lastIndexOf(kAppSlash);
+    if (at < 0 && program.endsWith(kApp))
+        at = program.size() - kApp.size();
+    if (at >= 0) {
+        const QString name = lastPathComponent(program.left(at));
+        if (!name.isEmpty())
+            return name;
+    }
+    const QStringList pieces = labelPieces(label);
+    if (pieces.isEmpty() || pieces.last().isEmpty())
+        return label;
+    if (pieces.size() < 4)
+        return pieces.last();
+    return capitalized(pieces.at(2)) + QStringLiteral(" · ") + pieces.last();
+}
+
+QString LaunchItem::appName(const QString &label, const QString &program)
+{
+    if (program.contains(kAppSlash) || program.endsWith(kApp)) {
+        qsizetype at = program.indexOf(kAppSlash);
+        if (at < 0)
+            at = program.size() - kApp.size();
+        const QString name = lastPathComponent(program.left(at));
+        if (!name.isEmpty())
+            return name;
+    }
+    const QStringList pieces = labelPieces(label);
+    if (pieces.size() <= 2)
+        return pieces.isEmpty() ? label : pieces.last();
+    return capitalized(pieces.at(2));
+}
+
+QString LaunchItem::groupKey() const
+{
+    const QStringList pieces = labelPieces(label.toLower());
+    if (pieces.size() >= 3)
+        return pieces.mid(0, 3).join(QLatin1Char('.'));
+    return appName(label, program).toLower();
+}
+
+QString LaunchItem::advice(const QString &name, const QStringList &labels)
+{
+    struct Rule
+    {
+        std::vector<const char *> keywords;
+        const char *en;
+        const char *zh;
+    };
+    static const Rule rules[] = {
+        {{"todesk", "teamviewer", "sunlogin", "anydesk", "oray", "向日葵", "rustdesk", "splashtop"},
+         "Remote control: turn off when you're not using it — safer", "远程控制软件：不用远程时可以关掉，更安全"},
+        {{"update", "updater", "keystone", "autoupdate"},
+         "Auto-updater: safe to turn off; the app just won't update itself", "自动更新程序：关掉不影响使用，只是不会自动更新"},
+        {{"uninstall", "helper", "watcher"},
+         "Helper: usually fine; uninstall the app if you no longer use it", "辅助程序：一般不用管；App 不用了就直接卸载 App"},
+        {{"vpn", "clash", "proxy", "surge", "shadowsocks", "v2ray"},
+         "Network proxy: turning it off may break its connection", "网络代理：关掉后这个软件可能连不上网"},
+        {{"driver", "audio", "printer", "logitech", "logi", "razer", "wacom"},
+         "Device driver: may be needed for your hardware — leave on if unsure",
+         "设备驱动：鼠标、键盘、打印机等可能要用，不确定就别关"},
+    };
+    const QString text = (QStringList{name} + labels).join(QLatin1Char(' ')).toLower();
+    for (const Rule &rule : rules) {
+        for (const char *keyword : rule.keywords) {
+            if (text.contains(QString::fromUtf8(keyword)))
+                return Lang::pick(rule.zh, rule.en);
+        }
+    }
+    return Lang::pick("开机自动运行。不常用这个 App 可以关掉，需要时再打开",
+                      "Starts automatically. Turn off if you rarely use the app");
+}
+
+size_t qHash(const LaunchItem &item, size_t seed) noexcept
+{
+    return qHashMulti(seed, item.id, item.url, item.label, item.program, int(item.domain), item.isDisabled,
+                      item.runAtLoad);
+}

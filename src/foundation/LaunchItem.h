@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+// One launch agent or daemon property list.
+struct LaunchItem
+{
+    enum class Domain { userAgent, systemAgent, daemon };
+
+    QUuid id = QUuid::createUuid();
+    QString url;       // path of the property-list file
+    QString label;     // job label (reverse-DNS style)
+    QString program;   // program path, or the first program argument
+    Domain domain = Domain::userAgent;
+    bool isDisabled = false;
+    bool runAtLoad = false;
+
+    // When such a job runs, e.g. "After login".
+    static QString detail(Domain domain);
+
+    // The name shown for one job: the application in the program path, else
+    // taken from the label ("com.example.updater.agent" gives "Updater · agent").
+    static QString displayName(const QString &label, const QString &program);
+    // The owning application's name; for nested bundles the outermost one.
+    static QString appName(const QString &label, const QString &program);
+    // Key grouping one vendor's jobs: the first three label pieces, lower-case.
+    QString groupKey() const;
+    // Advice shown for a group of jobs, chosen by keywords in the name and labels.
+    static QString advice(const QString &name, const QStringList &labels);
+
+    QString displayName() const { return displayName(label, program); }
+    QString appName() const { return appName(label, program); }
+
+    friend bool operator==(const LaunchItem &a, const LaunchItem &b)
+    {
+        return a.id == b.id && a.url == b.url && a.label == b.label && a.program == b.program
+               && a.domain == b.domain && a.isDisabled == b.isDisabled && a.runAtLoad == b.runAtLoad;
+    }
+    friend bool operator!=(const LaunchItem &a, const LaunchItem &b) { return !(a == b); }
+};
+
+size_t qHash(const LaunchItem &item, size_t seed = 0) noexcept;

@@ -1,0 +1,53 @@
+#include "platform/SystemLocations.h"
+
+#include "platform/ProcessInfo.h"
+#include "platform/SystemPaths.h"
+
+#include <QDir>
+
+namespace platform {
+
+const QStringList &systemRoots()
+{
+    static const QStringList roots = {
+        QStringLiteral("/Applications"),
+        QStringLiteral("/Library"),
+        QStringLiteral("/System"),
+        QStringLiteral("/Users/Shared"),
+        QStringLiteral("/private/var/db"),
+    };
+    return roots;
+}
+
+namespace {
+
+QString testRoot()
+{
+    static const bool isTestProcess = processName() == QLatin1String("VeskTests");
+    if (!isTestProcess)
+        return QString();
+    // Read each time: tests set it per case.
+    const QString root = qEnvironmentVariable("VESK_TEST_SYSTEM_ROOT");
+    return root.isEmpty() ? QString() : QDir::cleanPath(root);
+}
+
+bool isUnder(const QString &path, const QString &root)
+{
+    return path == root || path.startsWith(root + QLatin1Char('/'));
+}
+
+} // namespace
+
+QString systemLocation(const QString &logicalPath)
+{
+    const QString root = testRoot();
+    if (!root.isEmpty()) {
+        for (const QString &systemRoot : systemRoots()) {
+            if (isUnder(logicalPath, systemRoot))
+                return root + logicalPath;
+        }
+    }
+    return openablePath(logicalPath);
+}
+
+} // namespace platform
