@@ -1,11 +1,22 @@
 #pragma once
 
+#include "foundation/ScanCoverage.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <optional>
+#include <system_error>
 
 // File-system helpers shared by every scanner, measurer and remover: where the
-// user's folders are (with a test-mode home) and how paths are normalised and
-// made canonical for comparison.
+// user's folders are (with a test-mode home), how paths are normalised and
+// made canonical for comparison, Full Disk Access, and how much disk space a
+// file or folder tree occupies.
 namespace FS {
 
 // The user's home folder. VESK_TEST_HOME replaces it, but only in the test
@@ -25,5 +36,74 @@ QString normalizePath(const QString &path);
 // normalizePath with every link above the last component resolved; the last
 // component itself is never resolved, so a link keeps its own path.
 QString canonicalPath(const QString &path);
+
+// The per-user temporary folder and its sibling "C" (the system's per-user
+// cache folder), in this order.
+QStringList userTempRoots();
+
+// --- Full Disk Access ---------------------------------------------------------
+
+// Tries the protected files under the user's Library (TCC.db, Safari's
+// CloudTabs.db, Safari's Bookmarks.plist): the first that exists decides by
+// whether it opens for reading; with none of them, whether Library/Safari lists.
+bool probeFullDiskAccess();
+// The process-wide answer: probed on first need, rewritten by whoever probes
+// again (status refresh, permission centre) with setHasFullDiskAccess.
+bool hasFullDiskAccess();
+void setHasFullDiskAccess(bool granted);
+
+// --- Small helpers -------------------------------------------------------------
+
+// The content modification date; empty when it cannot be read.
+std::optional<QDateTime> modificationDate(const QString &path);
+// True for "no such file" errors (ENOENT).
+bool isNoSuchFile(const std::error_code &error);
+// A file opened for reading; null with `error` set to the system's error.
+std::unique_ptr<QFile> openForReading(const QString &path, std::error_code &error);
+// Text from a fixed buffer the system filled: bytes up to the first NUL
+// (or the whole buffer), UTF-8 with invalid sequences replaced.
+QString fromCBytes(const char *bytes, qsizetype size);
+// Each byte of a digest as two lower-case hex digits, in order.
+QStringList hexPairs(const QByteArray &digest);
+
+// --- Measurement ----------------------------------------------------------------
+
+// Folder names under which browsers and web views keep offline site data.
+const QSet<QString> &browserStoreNames();
+
+// How much disk space an item occupies, and how completely it could be read.
+struct Measurement
+{
+    enum class Status {
+        complete,   // everything was read
+        partial,    // walked to the end, but some entries could not be read
+        unreadable, // the item itself could not be read or listed
+        missing,    // the item does not exist
+        cancelled,  // the walk was cut short
+    };
+
+    qint64 bytes = 0; // allocated bytes of the files counted
+    Status status = Status::complete;
+    ScanCoverage coverage;
+    bool containsOfflineData = false; // the tree is or holds a browser store folder
+
+    bool operator==(const Measurement &other) const = default;
+};
+
+// The allocated size of the file or folder tree at `path`: files count their
+// allocated blocks (a hard-linked file once per walk); links are not followed
+// and count nothing; nested volumes are skipped. Synchronous: call it from a
+// background thread, where it takes a slot of DirectoryIOBudget::shared() for
+// the walk. Honours the current task's cancellation (see Task).
+Measurement allocatedSize(const QString &path);
+
+// Measures every path with at most `width` (at least 1) measurements running
+// at once, started in the given order. Blocks until done; the walks run on a
+// thread pool and inherit the calling task's cancellation. Paths not measured
+// because of cancellation are reported `cancelled`. One entry per distinct path.
+QHash<QString, Measurement> measureAll(const QStringList &paths, int width);
+
+// A short, user-readable text for a system error met while reading.
+QString readErrorText(int errnum);
 
 } // namespace FS

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "foundation/PowerLevel.h"
+
+#include <QMutex>
+#include <QWaitCondition>
+
+// Bounds how many directory walks run at once across the whole process: the
+// "scanIOConcurrency" setting (2, 4 or 6; anything else means 4), 2 while the
+// machine saves power and 1 while it runs hot. Walkers take a slot with
+// acquire() and give it back with release().
+class DirectoryIOBudget
+{
+public:
+    static DirectoryIOBudget &shared();
+
+    // Blocks until a walk may start. False when the current task is
+    // cancelled (then no slot is taken). Waiters look again every 0.05 s, so
+    // a changed setting or a cancellation is seen without a signal.
+    bool acquire();
+    void release();
+    // Sets the power level and the thermal flag, then wakes every waiter.
+    void update(PowerLevel level, bool hot);
+
+    // The number of walks allowed now.
+    int limit() const;
+    int running() const;
+    int peak() const;
+    PowerLevel level() const;
+    bool hot() const;
+    // Forgets the peak (tests).
+    void resetPeak();
+
+    DirectoryIOBudget() = default;
+
+private:
+    int limitLocked() const;
+
+    mutable QMutex m_mutex;
+    QWaitCondition m_condition;
+    int m_running = 0;
+    int m_peak = 0;
+    PowerLevel m_level = PowerLevel::normal;
+    bool m_hot = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// Which parts of a walked tree could not be read, and why. Scanners and the
+// measurer fill it; views list `unchecked` with the reason of each path.
+struct ScanCoverage
+{
+    QStringList unchecked;         // paths not read, in the order first met, no duplicates
+    QHash<QString, QString> reasons; // path -> user-readable reason
+    bool cancelled = false;        // the walk was cut short by cancellation
+
+    bool isEmpty() const { return unchecked.isEmpty() && reasons.isEmpty() && !cancelled; }
+
+    // Records each path as unreadable, with the caller's reason for it or the
+    // default text; a path already listed keeps its place and takes the new
+    // reason. `cancelled` is or-ed in.
+    void markUnreadable(const QStringList &paths, const QHash<QString, QString> &reasons = {},
+                        bool cancelled = false);
+    // One path with its reason (the default text when `reason` is empty).
+    void markUnreadable(const QString &path, const QString &reason = QString());
+
+    // The default reason: "Could not read. Check permissions, …", by the language rule.
+    static QString defaultReason();
+
+    bool operator==(const ScanCoverage &other) const = default;
+};
+
+size_t qHash(const ScanCoverage &coverage, size_t seed = 0);
