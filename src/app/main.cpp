@@ -1,4 +1,5 @@
 #include "app/AppEngine.h"
+#include "overview/CleanHistory.h"
 
 #include <QApplication>
 #include <QQuickStyle>
@@ -10,6 +11,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Vesk"));
     QApplication::setQuitOnLastWindowClosed(true);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // Every clean record written from now on goes to the stored history.
+    CleanHistory::attachToRecords();
 
     QQmlApplicationEngine engine;
     if (!AppEngine::loadRoot(engine))

@@ -1,0 +1,248 @@
+#include "overview/CleanHistory.h"
+
+#include "foundation/Defaults.h"
+#include "foundation/Telemetry.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutex>
+#include <algorithm>
+#include <optional>
+
+const QString CleanHistory::key = QStringLiteral("cleanHistory");
+const QString CleanHistory::asideKey = QStringLiteral("cleanHistory.unreadable");
+
+namespace {
+
+constexpr int kSampledPairs = 20;
+
+struct Memo
+{
+    QByteArray data;
+    QList<CleanRecord> records;
+};
+
+// Guards the decoded copy only; never held across defaults access or hooks.
+QMutex &memoLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+std::optional<Memo> &memo()
+{
+    static std::optional<Memo> m;
+    return m;
+}
+
+QAtomicInt &decodes()
+{
+    static QAtomicInt n;
+    return n;
+}
+
+QMutex &hookLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+CleanHistory::MealHook &mealHook()
+{
+    static CleanHistory::MealHook hook;
+    return hook;
+}
+
+std::optional<QList<CleanRecord>> decode(const QByteArray &data)
+{
+    decodes().fetchAndAddRelaxed(1);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return std::nullopt;
+    QList<CleanRecord> records;
+    const QJsonArray array = doc.array();
+    records.reserve(array.size());
+    for (const QJsonValue &element : array) {
+        if (!element.isObject())
+            return std::nullopt;
+        std::optional<CleanRecord> record = CleanRecord::fromJson(element.toObject());
+        if (!record)
+            return std::nullopt;
+        records.append(std::move(*record));
+    }
+    return records;
+}
+
+QByteArray encode(const QList<CleanRecord> &records)
+{
+    QJsonArray array;
+    for (const CleanRecord &record : records)
+        array.append(record.toJson());
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+// Copies a stored value that does not read as a history to a free aside key.
+void keepAsideIfUnreadable()
+{
+    Defaults &d = Defaults::shared();
+    const QVariant stored = d.value(CleanHistory::key);
+    if (!stored.isValid())
+        return;
+    const std::optional<QByteArray> data = d.dataValue(CleanHistory::key);
+    if (data) {
+        {
+            QMutexLocker lock(&memoLock());
+            if (memo() && memo()->data == *data)
+                return; // the bytes we last read or wrote: readable
+        }
+        if (decode(*data))
+            return;
+    }
+    QString aside = CleanHistory::asideKey;
+    for (int n = 2; d.contains(aside); ++n)
+        aside = CleanHistory::asideKey + QLatin1Char('.') + QString::number(n);
+    d.setValue(aside, stored);
+    qWarning("Unreadable clean history kept under \"%s\"", qPrintable(aside));
+}
+
+bool anyTrashedExists(const QList<UndoPair> &pairs, int *alive = nullptr)
+{
+    const int sample = std::min<int>(kSampledPairs, pairs.size());
+    int count = 0;
+    for (int i = 0; i < sample; ++i) {
+        if (QFileInfo::exists(pairs.at(i).trashed)) {
+            ++count;
+            if (!alive)
+                return true;
+        }
+    }
+    if (alive)
+        *alive = count;
+    return count > 0;
+}
+
+bool isCandidate(const CleanRecord &r)
+{
+    return r.undo && !r.undo->isEmpty() && r.undone != true;
+}
+
+} // namespace
+
+CleanHistory &CleanHistory::shared()
+{
+    static CleanHistory *instance = [] {
+        auto *h = new CleanHistory;
+        if (QCoreApplication *app = QCoreApplication::instance())
+            h->moveToThread(app->thread());
+        return h;
+    }();
+    return *instance;
+}
+
+QList<CleanRecord> CleanHistory::load()
+{
+    const std::optional<QByteArray> data = Defaults::shared().dataValue(key);
+    if (!data)
+        return {};
+    QMutexLocker lock(&memoLock());
+    if (memo() && memo()->data == *data)
+        return memo()->records;
+    std::optional<QList<CleanRecord>> records = decode(*data);
+    if (!records)
+        return {};
+    memo() = Memo{*data, *records};
+    return *records;
+}
+
+void CleanHistory::save(const QList<CleanRecord> &records)
+{
+    const QByteArray data = encode(records);
+    keepAsideIfUnreadable();
+    Defaults::shared().setValue(key, data);
+    {
+        QMutexLocker lock(&memoLock());
+        memo() = Memo{data, records};
+    }
+    announceChange();
+}
+
+void CleanHistory::append(const CleanRecord &record)
+{
+    QList<CleanRecord> records = load();
+    records.prepend(record);
+    if (records.size() > capacity)
+        records.resize(capacity);
+    save(records);
+
+    MealHook meal;
+    {
+        QMutexLocker lock(&hookLock());
+        meal = mealHook();
+    }
+    if (meal)
+        meal(record.bytes);
+
+    Telemetry::trackOnMain(QStringLiteral("clean_done"),
+                           {{QStringLiteral("mb"), QString::number(std::max<qint64>(record.bytes, 0) >> 20)},
+                            {QStringLiteral("n"), QString::number(record.count)}});
+}
+
+QSet<QUuid> CleanHistory::recordIDsInTrash()
+{
+    QSet<QUuid> ids;
+    for (const CleanRecord &r : load()) {
+        if (isCandidate(r) && anyTrashedExists(*r.undo))
+            ids.insert(r.id);
+    }
+    return ids;
+}
+
+qint64 CleanHistory::pendingTrashBytes()
+{
+    qint64 total = 0;
+    for (const CleanRecord &r : load()) {
+        if (!isCandidate(r))
+            continue;
+        int alive = 0;
+        anyTrashedExists(*r.undo, &alive);
+        if (alive == 0)
+            continue;
+        const qint64 sample = std::min<qint64>(kSampledPairs, r.undo->size());
+        const qint64 base = r.trashedBytes.value_or(r.bytes);
+        const qint64 net = std::max<qint64>(base - r.purgedBytes.value_or(0), 0);
+        total += net * alive / sample;
+    }
+    return total;
+}
+
+void CleanHistory::setMealHook(MealHook hook)
+{
+    QMutexLocker lock(&hookLock());
+    mealHook() = std::move(hook);
+}
+
+void CleanHistory::attachToRecords()
+{
+    CleanRecord::setStore(&CleanHistory::append);
+}
+
+void CleanHistory::announceChange()
+{
+    emit shared().historyChanged();
+}
+
+void CleanHistory::resetMemo()
+{
+    QMutexLocker lock(&memoLock());
+    memo().reset();
+    decodes().storeRelaxed(0);
+}
+
+int CleanHistory::decodeCount()
+{
+    return decodes().loadRelaxed();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "foundation/CleanRecord.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QUuid>
+#include <functional>
+
+// The stored list of clean records, newest first, at most 200, kept as one
+// JSON array under the defaults key "cleanHistory". Static operations callable
+// from any thread; the one instance exists only to announce changes.
+//
+// A stored value that cannot be read loads as an empty list, and is copied
+// aside (key "cleanHistory.unreadable", then ".2", ".3", ...) before the first
+// write would replace it, so a damaged history is never lost to an empty one.
+class CleanHistory : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int capacity = 200;
+    static const QString key;          // "cleanHistory"
+    static const QString asideKey;     // "cleanHistory.unreadable"
+
+    static CleanHistory &shared();
+
+    static QList<CleanRecord> load();
+    // Replaces the stored list (already ordered and trimmed), then announces.
+    static void save(const QList<CleanRecord> &records);
+    // Puts a new record first, keeps the newest 200, saves, feeds the mascot
+    // and sends the "clean_done" usage event.
+    static void append(const CleanRecord &record);
+
+    // Ids of records that can still be undone from the Trash.
+    static QSet<QUuid> recordIDsInTrash();
+    // Estimate of the bytes those records still have in the Trash.
+    static qint64 pendingTrashBytes();
+
+    // The mascot's meal for the bytes of each appended record. Unset: no meal.
+    using MealHook = std::function<void(qint64 bytes)>;
+    static void setMealHook(MealHook hook);
+
+    // Makes this store the destination of every new clean record.
+    static void attachToRecords();
+
+    // Posts historyChanged synchronously on the calling thread. The journal
+    // notes announce their writes with it too.
+    static void announceChange();
+
+    // Test support: forget the decoded copy and count decodes.
+    static void resetMemo();
+    static int decodeCount();
+
+signals:
+    void historyChanged();
+
+private:
+    CleanHistory() = default;
+};

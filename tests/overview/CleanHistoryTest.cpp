@@ -1,0 +1,148 @@
+#include "foundation/Defaults.h"
+#include "foundation/Telemetry.h"
+#include "overview/CleanHistory.h"
+#include "support/TempHome.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CleanHistoryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults::useMemoryBackend();
+        CleanHistory::resetMemo();
+        QCoreApplication::processEvents(); // events still on their way from earlier cases
+        Telemetry::shared().clearQueue();
+    }
+    void TearDown() override
+    {
+        CleanHistory::setMealHook(nullptr);
+        Defaults::useMemoryBackend();
+    }
+
+    static CleanRecord record(const QString &title, qint64 bytes = 1000, qint64 count = 1)
+    {
+        CleanRecord r;
+        r.date = QDateTime(QDate(2026, 5, 1), QTime(10, 0), Qt::UTC);
+        r.title = title;
+        r.bytes = bytes;
+        r.count = count;
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(CleanHistoryTest, AppendKeepsTheNewest200AndAnnouncesEachWrite)
+{
+    QSignalSpy changed(&CleanHistory::shared(), &CleanHistory::historyChanged);
+    CleanHistory::append(record("first"));
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(CleanHistory::load().size(), 1);
+
+    QList<CleanRecord> full;
+    for (int i = 0; i < 200; ++i)
+        full.append(record(QString::number(i)));
+    CleanHistory::save(full);
+    CleanHistory::append(record("new"));
+    const QList<CleanRecord> after = CleanHistory::load();
+    ASSERT_EQ(after.size(), 200);
+    EXPECT_EQ(after.first().title, "new");
+    EXPECT_EQ(after.at(1).title, "0");
+    EXPECT_EQ(after.last().title, "198"); // the oldest ("199") dropped off
+    EXPECT_EQ(changed.count(), 3);
+}
+
+TEST_F(CleanHistoryTest, RepeatedLoadsOfUnchangedBytesDecodeOnce)
+{
+    Defaults::shared().setValue(CleanHistory::key, QByteArray("[]"));
+    CleanHistory::load();
+    CleanHistory::load();
+    EXPECT_EQ(CleanHistory::decodeCount(), 1);
+    CleanHistory::save({record("a")});
+    EXPECT_EQ(CleanHistory::load().first().title, "a");
+    EXPECT_EQ(CleanHistory::decodeCount(), 1);
+}
+
+TEST_F(CleanHistoryTest, UnreadableOrForeignValueIsKeptAsideNotOverwritten)
+{
+    Defaults &d = Defaults::shared();
+    const QByteArray damaged("[{\"id\":\"broken\"");
+    d.setValue(CleanHistory::key, damaged);
+    EXPECT_TRUE(CleanHistory::load().isEmpty());
+    EXPECT_TRUE(CleanHistory::recordIDsInTrash().isEmpty());
+    EXPECT_EQ(CleanHistory::pendingTrashBytes(), 0);
+
+    CleanHistory::append(record("after"));
+    EXPECT_EQ(d.dataValue(CleanHistory::asideKey), damaged);
+    EXPECT_EQ(CleanHistory::load().size(), 1);
+
+    // A value of another type, written by something else: kept under the next free key.
+    d.setValue(CleanHistory::key, QStringLiteral("not data"));
+    EXPECT_TRUE(CleanHistory::load().isEmpty());
+    CleanHistory::save({});
+    EXPECT_EQ(d.stringValue(CleanHistory::asideKey + ".2"), QStringLiteral("not data"));
+    EXPECT_EQ(d.dataValue(CleanHistory::asideKey), damaged);
+
+    // A readable history is simply replaced.
+    CleanHistory::save({record("x")});
+    EXPECT_FALSE(d.contains(CleanHistory::asideKey + ".3"));
+}
+
+TEST_F(CleanHistoryTest, AppendFeedsTheMascotAndQueuesTheUsageEvent)
+{
+    QList<qint64> meals;
+    CleanHistory::setMealHook([&](qint64 bytes) { meals.append(bytes); });
+    CleanHistory::append(record("a", 1'572'864, 7));
+    CleanHistory::append(record("b", -5, 1));
+    EXPECT_EQ(meals, (QList<qint64>{1'572'864, -5}));
+
+    QCoreApplication::processEvents(); // the event hops to the main thread
+    const QList<Telemetry::Event> events = Telemetry::shared().queuedEvents();
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events.at(0).name, "clean_done");
+    EXPECT_EQ(events.at(0).props, (Telemetry::Properties{{"mb", "1"}, {"n", "7"}}));
+    EXPECT_EQ(events.at(1).props.value("mb"), "0");
+}
+
+TEST_F(CleanHistoryTest, TrashQueriesSampleTheFirst20Pairs)
+{
+    TempHome home;
+    auto trashed = [&](const QString &name, bool exists) {
+        const QString path = home.filePath(".Trash/" + name);
+        if (exists)
+            home.makeFile(".Trash/" + name, 1);
+        return UndoPair{home.filePath("Downloads/" + name), path};
+    };
+
+    CleanRecord late = record("late", 5000);
+    late.undo = QList<UndoPair>{};
+    for (int i = 0; i < 30; ++i)
+        late.undo->append(trashed(QStringLiteral("late%1").arg(i), i == 24));
+
+    CleanRecord partly = record("partly", 1000);
+    partly.undo = QList<UndoPair>{trashed("p0", true), trashed("p1", true), trashed("p2", true), trashed("p3", false)};
+    partly.trashedBytes = 1000;
+    partly.purgedBytes = 200;
+
+    CleanRecord noTrashedBytes = partly;
+    noTrashedBytes.id = QUuid::createUuid();
+    noTrashedBytes.trashedBytes.reset(); // falls back to bytes (1000)
+
+    CleanRecord overPurged = partly;
+    overPurged.id = QUuid::createUuid();
+    overPurged.purgedBytes = 5000;
+
+    CleanRecord undone = partly;
+    undone.id = QUuid::createUuid();
+    undone.undone = true;
+
+    CleanHistory::save({late, partly, noTrashedBytes, overPurged, undone});
+    EXPECT_EQ(CleanHistory::recordIDsInTrash(), (QSet<QUuid>{partly.id, noTrashedBytes.id, overPurged.id}));
+    EXPECT_EQ(CleanHistory::pendingTrashBytes(), 600 + 600 + 0);
+}
