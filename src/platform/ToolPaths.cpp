@@ -1,0 +1,66 @@
+#include "platform/ToolPaths.h"
+
+#include "platform/ProcessInfo.h"
+
+#include <QDir>
+
+namespace platform {
+
+namespace {
+
+QString fakeToolFolder()
+{
+    static const bool isTestProcess = processName() == QLatin1String("VeskTests");
+    if (!isTestProcess)
+        return QString();
+    // Read each time: tests set it per case.
+    const QString folder = qEnvironmentVariable("VESK_TEST_TOOLS");
+    return folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+}
+
+bool isInToolFolder(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0)
+        return false;
+    const QString folder = path.left(slash);
+    for (const char *toolFolder : {"/bin", "/sbin", "/usr/bin", "/usr/sbin", "/usr/libexec"}) {
+        if (folder == QLatin1String(toolFolder))
+            return true;
+    }
+    return false;
+}
+
+// Single quotes around anything but the plainest path.
+QString shellWord(const QString &text)
+{
+    bool plain = !text.isEmpty();
+    for (const QChar c : text) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('/') && c != QLatin1Char('.')
+            && c != QLatin1Char('_') && c != QLatin1Char('-'))
+            plain = false;
+    }
+    if (plain)
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("'"), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+} // namespace
+
+QString toolPath(const QString &systemPath)
+{
+    const QString fakes = fakeToolFolder();
+    if (fakes.isEmpty() || !isInToolFolder(systemPath))
+        return systemPath;
+    return fakes + systemPath.mid(systemPath.lastIndexOf(QLatin1Char('/')));
+}
+
+QString statIdentityCommand()
+{
+    // GNU coreutils' stat: -c picks the format.
+    return shellWord(toolPath(QStringLiteral("/usr/bin/stat"))) + QStringLiteral(" -c %d:%i");
+}
+
+} // namespace platform
