@@ -1,0 +1,183 @@
+#include "apps/InstalledApps.h"
+
+#include "foundation/FS.h"
+#include "foundation/PropertyList.h"
+#include "platform/CodeSignature.h"
+#include "platform/SpotlightMetadata.h"
+#include "platform/SystemLocations.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QVariantMap>
+#include <algorithm>
+
+namespace {
+
+const QLatin1String kAppExtension("app");
+
+// The extension as the last dot-separated part of the last path component.
+QString pathExtension(const QString &path)
+{
+    const QString name = QFileInfo(QDir::cleanPath(path)).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot <= 0 ? QString() : name.mid(dot + 1);
+}
+
+QString withoutExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot <= 0 ? name : name.left(dot);
+}
+
+// Direct entries of a folder (logical path), hidden ones skipped. A folder that
+// cannot be listed gives nothing.
+QStringList entriesOf(const QString &logicalFolder)
+{
+    QDir dir(platform::systemLocation(logicalFolder));
+    QStringList entries;
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    for (const QString &name : names) {
+        if (!name.startsWith(QLatin1Char('.')))
+            entries.append(logicalFolder + QLatin1Char('/') + name);
+    }
+    return entries;
+}
+
+// An entry's own kind, without following a link at its place.
+bool isRealDirectory(const QString &logicalPath)
+{
+    const QFileInfo info(platform::systemLocation(logicalPath));
+    return info.isDir() && !info.isSymLink();
+}
+
+QString stringValue(const QVariantMap &info, const char *key)
+{
+    const QVariant v = info.value(QLatin1String(key));
+    return v.typeId() == QMetaType::QString ? v.toString() : QString();
+}
+
+std::optional<QString> optionalString(const QVariantMap &info, const char *key)
+{
+    const QVariant v = info.value(QLatin1String(key));
+    if (v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return v.toString();
+}
+
+// The information dictionary of an openable bundle; none when the bundle
+// itself cannot be opened; an empty map when it has no readable dictionary.
+std::optional<QVariantMap> bundleInfo(const QString &logicalPath)
+{
+    const QString real = platform::systemLocation(logicalPath);
+    if (!QFileInfo(real).isDir())
+        return std::nullopt;
+    return PropertyList::readFile(real + QStringLiteral("/Contents/Info.plist")).toMap();
+}
+
+void addFolderEntry(const QString &entry, bool includeApple, QSet<QString> &seen, QList<AppInfo> &result)
+{
+    if (pathExtension(entry) != kAppExtension)
+        return;
+    const QString standardized = QDir::cleanPath(entry);
+    if (seen.contains(standardized))
+        return;
+    seen.insert(standardized);
+    std::optional<AppInfo> app = InstalledApps::read(entry);
+    if (!app)
+        return;
+    if (includeApple || !app->bundleID.startsWith(QLatin1String("com.apple.")))
+        result.append(std::move(*app));
+}
+
+} // namespace
+
+std::optional<AppInfo> InstalledApps::read(const QString &url)
+{
+    if (pathExtension(url) != kAppExtension)
+        return std::nullopt;
+    const std::optional<QVariantMap> info = bundleInfo(url);
+    if (!info)
+        return std::nullopt;
+
+    AppInfo app;
+    app.url = url;
+    // The display name here is the bundle's file name; this system has no
+    // localized names or hidden extensions.
+    app.name = withoutExtension(QFileInfo(QDir::cleanPath(url)).fileName());
+    app.bundleID = stringValue(*info, "CFBundleIdentifier");
+    app.version = stringValue(*info, "CFBundleShortVersionString");
+    if (info->value(QStringLiteral("CFBundleShortVersionString")).typeId() != QMetaType::QString)
+        app.version = stringValue(*info, "CFBundleVersion");
+    app.executableName = optionalString(*info, "CFBundleExecutable");
+    app.teamID = teamIdentifier(url);
+    app.lastUsed = platform::spotlightLastUsedDate(url);
+    app.size = 0;
+    return app;
+}
+
+QStringList InstalledApps::appFolders()
+{
+    // Built per call: the home of a test can change between cases.
+    return {QStringLiteral("/Applications"), QStringLiteral("/Applications/Utilities"),
+            FS::home() + QStringLiteral("/Applications")};
+}
+
+QStringList InstalledApps::systemAppFolders()
+{
+    static const QStringList folders = {QStringLiteral("/System/Applications"),
+                                        QStringLiteral("/System/Applications/Utilities"),
+                                        QStringLiteral("/System/Library/CoreServices")};
+    return folders;
+}
+
+QList<AppInfo> InstalledApps::installedApps(bool includeApple)
+{
+    QSet<QString> seen;
+    QList<AppInfo> result;
+    for (const QString &folder : appFolders()) {
+        for (const QString &entry : entriesOf(folder)) {
+            if (pathExtension(entry) == kAppExtension) {
+                addFolderEntry(entry, includeApple, seen, result);
+            } else if (isRealDirectory(entry)) {
+                for (const QString &inner : entriesOf(entry))
+                    addFolderEntry(inner, includeApple, seen, result);
+            }
+        }
+    }
+    // The Finder's order: case-insensitive, numbers by value. The plain "C"
+    // locale collates by code point, so it falls back to English rules.
+    QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                           : QLocale());
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(result.begin(), result.end(),
+                     [&](const AppInfo &a, const AppInfo &b) { return collator.compare(a.name, b.name) < 0; });
+    return result;
+}
+
+std::optional<QString> InstalledApps::teamIdentifier(const QString &url)
+{
+    return platform::teamIdentifier(url);
+}
+
+QSet<QString> InstalledApps::installedBundleIDs()
+{
+    QSet<QString> ids;
+    for (const AppInfo &app : installedApps(true))
+        ids.insert(app.bundleID.toLower());
+    for (const QString &folder : systemAppFolders()) {
+        for (const QString &entry : entriesOf(folder)) {
+            if (pathExtension(entry) != kAppExtension)
+                continue;
+            const std::optional<QVariantMap> info = bundleInfo(entry);
+            if (!info)
+                continue;
+            const QString id = stringValue(*info, "CFBundleIdentifier");
+            if (!id.isEmpty())
+                ids.insert(id.toLower());
+        }
+    }
+    return ids;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "foundation/AppInfo.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Which applications are installed: reading one .app bundle into an AppInfo,
+// listing the usual application folders and collecting every installed
+// bundle identifier. Synchronous file-system work for background tasks.
+// Folders outside the home are logical paths ("/Applications"), reached
+// through the platform's system-folder table.
+class InstalledApps
+{
+public:
+    // The bundle at `url` (extension exactly "app"); none when it is not one
+    // or cannot be opened. `size` is 0: sizes are measured afterwards.
+    static std::optional<AppInfo> read(const QString &url);
+
+    // "/Applications", "/Applications/Utilities", <home>/Applications.
+    static QStringList appFolders();
+
+    // Folders of the operating system's own applications.
+    static QStringList systemAppFolders();
+
+    // Applications of the application folders and of their direct sub-folders,
+    // each listed once, sorted by name as the Finder sorts. Without
+    // `includeApple`, bundles whose identifier starts with "com.apple." are left out.
+    static QList<AppInfo> installedApps(bool includeApple);
+
+    // The signing team of the bundle at `url`, when it is signed.
+    static std::optional<QString> teamIdentifier(const QString &url);
+
+    // Lower-cased bundle identifiers of everything installed, including the
+    // system's own applications.
+    static QSet<QString> installedBundleIDs();
+};
