@@ -93,6 +93,7 @@ struct Stream
 bool pump(std::vector<Stream> &streams, pid_t pid, int *status, bool *ended, SteadyClock::time_point until,
           std::chrono::milliseconds slice, bool quietStop)
 {
+    std::chrono::milliseconds step{1};
     for (;;) {
         if (!*ended) {
             int raw = 0;
@@ -107,7 +108,11 @@ bool pump(std::vector<Stream> &streams, pid_t pid, int *status, bool *ended, Ste
         const auto now = SteadyClock::now();
         if (now >= until)
             return *ended;
-        const auto wait = std::min(std::chrono::duration_cast<std::chrono::milliseconds>(until - now) + std::chrono::milliseconds(1), slice);
+        // Short tools end within a few milliseconds: look often at first.
+        const auto wait = std::min({std::chrono::duration_cast<std::chrono::milliseconds>(until - now)
+                                        + std::chrono::milliseconds(1),
+                                    step, slice});
+        step = std::min(step * 2, slice);
 
         std::vector<pollfd> fds;
         for (const Stream &s : streams) {
