@@ -1,6 +1,7 @@
 #include "design/LangBridge.h"
 
 #include "foundation/Defaults.h"
+#include "foundation/Format.h"
 #include "foundation/Lang.h"
 
 LangBridge::LangBridge(QObject *parent)
@@ -42,6 +43,5 @@ QString LangBridge::pick(const QString &zh, const QString &en) const
 
 QString LangBridge::formatBytes(qint64 bytes) const
 {
-    // Replaced by the shared size formatter once it lands.
-    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+    return ::formatBytes(bytes);
 }

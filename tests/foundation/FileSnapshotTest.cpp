@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -110,5 +113,42 @@ TEST(FileSnapshotTest, RewrittenInPlaceVersusReplacedVersusGrownFolder)
               QStringLiteral("Another volume is mounted inside"));
     EXPECT_EQ(FileSnapshot::verifyDirectory(home.filePath("Documents/none"), now2, dirScan.device),
               QStringLiteral("Some contents couldn't be read"));
+    Defaults::useMemoryBackend();
+}
+
+// A sub-folder the walk cannot open may hide changes: the folder is not vouched for.
+TEST(FileSnapshotTest, UnreadableSubFolderStopsTheVerification)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/project";
+    QDir().mkpath(dir + "/locked");
+    QFile(dir + "/locked/inside").open(QIODevice::WriteOnly);
+    const quint64 device = FileSnapshot::capture(dir)->device;
+    const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(60);
+    ASSERT_EQ(FileSnapshot::verifyDirectory(dir, later, device), std::nullopt);
+
+    Defaults::shared().setValue("language", QStringLiteral("en"));
+    chmod(QFile::encodeName(dir + "/locked").constData(), 0700);
+    if (geteuid() == 0) {
+        // Root reads everything: look as an unprivileged user from a child process.
+        chmod(QFile::encodeName(tmp.path()).constData(), 0755);
+        chmod(QFile::encodeName(dir).constData(), 0755);
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(2);
+            const auto reason = FileSnapshot::verifyDirectory(dir, later, device);
+            _exit(reason == QStringLiteral("Some contents couldn't be read") ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    } else {
+        chmod(QFile::encodeName(dir + "/locked").constData(), 0);
+        EXPECT_EQ(FileSnapshot::verifyDirectory(dir, later, device),
+                  QStringLiteral("Some contents couldn't be read"));
+        chmod(QFile::encodeName(dir + "/locked").constData(), 0700);
+    }
     Defaults::useMemoryBackend();
 }
