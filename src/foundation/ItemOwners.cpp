@@ -1,0 +1,45 @@
+#include "foundation/ItemOwners.h"
+
+#include "foundation/FS.h"
+#include "foundation/RunningApps.h"
+
+#include <QHash>
+
+QStringList ownerBundleIDs(const QString &path)
+{
+    const QString p = FS::canonicalPath(path);
+    QStringList ids;
+    for (const RunningApps::OwnerEntry &entry : RunningApps::ownerPrefixes()) {
+        if (p == entry.path || p.startsWith(entry.path + QLatin1Char('/')))
+            ids += entry.owners;
+    }
+    const QString caches = RunningApps::cachesPrefix();
+    if (p.startsWith(caches)) {
+        const QStringList below = p.mid(caches.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (!below.isEmpty() && below.first().contains(QLatin1Char('.')))
+            ids.append(below.first());
+    }
+    ids.removeDuplicates();
+    ids.sort();
+    return ids;
+}
+
+QString appDisplayName(const QString &bundleID)
+{
+    static const QHash<QString, QString> known = {
+        {QStringLiteral("com.google.Chrome"), QStringLiteral("Google Chrome")},
+        {QStringLiteral("com.apple.Safari"), QStringLiteral("Safari")},
+        {QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox")},
+        {QStringLiteral("com.microsoft.edgemac"), QStringLiteral("Microsoft Edge")},
+        {QStringLiteral("com.brave.Browser"), QStringLiteral("Brave")},
+        {QStringLiteral("com.google.GoogleUpdater"), QStringLiteral("Google Updater")},
+        {QStringLiteral("com.google.Keystone"), QStringLiteral("Google Updater")},
+        {QStringLiteral("com.google.Keystone.Agent"), QStringLiteral("Google Updater")},
+    };
+    if (const auto it = known.constFind(bundleID); it != known.cend())
+        return *it;
+    if (const QString running = RunningApps::runningName(bundleID); !running.isEmpty())
+        return running;
+    const QStringList parts = bundleID.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    return parts.isEmpty() ? bundleID : parts.last();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Which applications own a path, and what an application is called. The
+// deletion engine and the junk scan ask these before touching an item.
+
+// Bundle identifiers of the applications that own `path`: every owner table
+// entry at or above it, plus a Caches subfolder named like an identifier.
+// Sorted, without duplicates.
+QStringList ownerBundleIDs(const QString &path);
+
+// A name to show for a bundle identifier: the fixed browser names, else the
+// running application's name, else the identifier's last component.
+QString appDisplayName(const QString &bundleID);

@@ -1,0 +1,114 @@
+#include "platform/RunningApplications.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+
+#include <plist/plist.h>
+
+namespace platform {
+
+namespace {
+
+QMutex &installMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+RunningApplications *&installed()
+{
+    static RunningApplications *applications = nullptr;
+    return applications;
+}
+
+QString stringValue(plist_t dict, const char *key)
+{
+    plist_t node = plist_dict_get_item(dict, key);
+    if (!node || plist_get_node_type(node) != PLIST_STRING)
+        return QString();
+    char *value = nullptr;
+    plist_get_string_val(node, &value);
+    const QString text = QString::fromUtf8(value);
+    free(value);
+    return text;
+}
+
+} // namespace
+
+RunningApplications &RunningApplications::current()
+{
+    static ProcRunningApplications system;
+    QMutexLocker lock(&installMutex());
+    return installed() ? *installed() : system;
+}
+
+void RunningApplications::install(RunningApplications *applications)
+{
+    QMutexLocker lock(&installMutex());
+    installed() = applications;
+}
+
+ProcRunningApplications::ProcRunningApplications(QString procRoot)
+    : m_procRoot(std::move(procRoot))
+{
+}
+
+QString ProcRunningApplications::bundleOfExecutable(const QString &executable)
+{
+    // The innermost bundle: a helper application inside another is itself.
+    static const QString marker = QStringLiteral(".app/Contents/MacOS/");
+    const qsizetype at = executable.lastIndexOf(marker);
+    if (at <= 0)
+        return QString();
+    return executable.left(at + 4);
+}
+
+bool ProcRunningApplications::readBundle(const QString &bundlePath, RunningApplication &app)
+{
+    QFile file(bundlePath + QStringLiteral("/Contents/Info.plist"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.read(4 << 20);
+    plist_t root = nullptr;
+    plist_from_memory(data.constData(), uint32_t(data.size()), &root);
+    if (!root)
+        return false;
+    if (plist_get_node_type(root) == PLIST_DICT) {
+        app.bundleIdentifier = stringValue(root, "CFBundleIdentifier");
+        app.localizedName = stringValue(root, "CFBundleDisplayName");
+        if (app.localizedName.isEmpty())
+            app.localizedName = stringValue(root, "CFBundleName");
+    }
+    plist_free(root);
+    if (app.localizedName.isEmpty())
+        app.localizedName = QFileInfo(bundlePath).completeBaseName();
+    app.bundlePath = bundlePath;
+    return !app.bundleIdentifier.isEmpty();
+}
+
+QList<RunningApplication> ProcRunningApplications::list() const
+{
+    QList<RunningApplication> apps;
+    const QDir proc(m_procRoot);
+    const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        // Kernel threads and other users' processes have no readable link.
+        const QString executable = QFile::symLinkTarget(proc.filePath(entry) + QStringLiteral("/exe"));
+        const QString bundle = bundleOfExecutable(executable);
+        if (bundle.isEmpty())
+            continue;
+        RunningApplication app;
+        app.pid = pid;
+        if (readBundle(bundle, app))
+            apps.append(app);
+    }
+    return apps;
+}
+
+} // namespace platform

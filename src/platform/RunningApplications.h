@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace platform {
+
+// One running application: a process whose program lies inside an .app bundle.
+struct RunningApplication
+{
+    qint64 pid = 0;
+    QString bundleIdentifier; // CFBundleIdentifier of the bundle's Info.plist
+    QString localizedName;    // display name, bundle name, or the bundle's file name
+    QString bundlePath;       // the .app folder
+};
+
+// The applications running now. The product asks `current()`; tests install a
+// fake that they fill.
+class RunningApplications
+{
+public:
+    virtual ~RunningApplications() = default;
+
+    // Running applications that have a bundle identifier, in process order.
+    virtual QList<RunningApplication> list() const = 0;
+
+    static RunningApplications &current();
+    // Takes no ownership; nullptr returns to the system's list.
+    static void install(RunningApplications *applications);
+};
+
+// Reads the running processes from /proc: a process is an application when its
+// executable lies in "<name>.app/Contents/MacOS/" and the bundle's
+// Contents/Info.plist names a bundle identifier.
+class ProcRunningApplications : public RunningApplications
+{
+public:
+    explicit ProcRunningApplications(QString procRoot = QStringLiteral("/proc"));
+    QList<RunningApplication> list() const override;
+
+    // The bundle around an executable path, or empty when it lies in none.
+    static QString bundleOfExecutable(const QString &executable);
+    // Identifier and name read from a bundle's Info.plist; false when the
+    // bundle has no identifier.
+    static bool readBundle(const QString &bundlePath, RunningApplication &app);
+
+private:
+    QString m_procRoot;
+};
+
+} // namespace platform
