@@ -6,6 +6,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace FS {
 
 QString home()
@@ -91,6 +99,107 @@ QString canonicalPath(const QString &path)
     if (!resolvedParent.endsWith(QLatin1Char('/')))
         resolvedParent += QLatin1Char('/');
     return normalizePath(resolvedParent + last);
+}
+
+} // namespace FS
+
+// --- Temporary folders, Full Disk Access and small helpers -----------------------
+
+namespace FS {
+
+QStringList userTempRoots()
+{
+    const QString temp = QDir::cleanPath(platform::temporaryDirectory());
+    const qsizetype slash = temp.lastIndexOf(QLatin1Char('/'));
+    const QString parent = slash <= 0 ? QString() : temp.left(slash);
+    return {temp, parent + QStringLiteral("/C")};
+}
+
+bool probeFullDiskAccess()
+{
+    for (const char *relative : {"Application Support/com.apple.TCC/TCC.db", "Safari/CloudTabs.db",
+                                 "Safari/Bookmarks.plist"}) {
+        const QByteArray path = QFile::encodeName(userLibrary(QString::fromLatin1(relative)));
+        struct stat st;
+        if (lstat(path.constData(), &st) != 0 && errno == ENOENT)
+            continue;
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        return true;
+    }
+    const QByteArray safari = QFile::encodeName(userLibrary(QStringLiteral("Safari")));
+    const int fd = ::open(safari.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+namespace {
+std::atomic<bool> g_fullDiskAccess{false};
+std::once_flag g_fullDiskAccessProbed;
+} // namespace
+
+bool hasFullDiskAccess()
+{
+    std::call_once(g_fullDiskAccessProbed, [] { g_fullDiskAccess.store(probeFullDiskAccess()); });
+    return g_fullDiskAccess.load();
+}
+
+void setHasFullDiskAccess(bool granted)
+{
+    std::call_once(g_fullDiskAccessProbed, [] {}); // a later first read must not probe over it
+    g_fullDiskAccess.store(granted);
+}
+
+std::optional<QDateTime> modificationDate(const QString &path)
+{
+    const QFileInfo info(platform::openablePath(path));
+    const QDateTime date = info.lastModified();
+    if (!info.exists() || !date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+bool isNoSuchFile(const std::error_code &error)
+{
+    return error == std::errc::no_such_file_or_directory;
+}
+
+std::unique_ptr<QFile> openForReading(const QString &path, std::error_code &error)
+{
+    const QByteArray native = QFile::encodeName(platform::openablePath(path));
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = std::error_code(errno, std::generic_category());
+        return nullptr;
+    }
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        error = std::make_error_code(std::errc::io_error);
+        return nullptr;
+    }
+    error.clear();
+    return file;
+}
+
+QString fromCBytes(const char *bytes, qsizetype size)
+{
+    const void *nul = size > 0 ? std::memchr(bytes, 0, size_t(size)) : nullptr;
+    const qsizetype length = nul ? static_cast<const char *>(nul) - bytes : std::max<qsizetype>(size, 0);
+    return QString::fromUtf8(bytes, length);
+}
+
+QStringList hexPairs(const QByteArray &digest)
+{
+    QStringList pairs;
+    pairs.reserve(digest.size());
+    for (const char byte : digest)
+        pairs.append(QString::asprintf("%02x", unsigned(static_cast<unsigned char>(byte))));
+    return pairs;
 }
 
 } // namespace FS

@@ -17,6 +17,11 @@ QString openablePath(const QString &keyPath)
     return keyPath;
 }
 
+QString temporaryDirectory()
+{
+    return QDir::cleanPath(QDir::tempPath());
+}
+
 QString systemHome()
 {
     return QDir::homePath();

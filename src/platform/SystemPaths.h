@@ -12,4 +12,7 @@ QString openablePath(const QString &keyPath);
 // The user's home folder as the operating system reports it.
 QString systemHome();
 
+// The user's temporary folder as the operating system reports it.
+QString temporaryDirectory();
+
 } // namespace platform

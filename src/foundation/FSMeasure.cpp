@@ -1,0 +1,453 @@
+// Measuring the disk space of files and folder trees.
+//
+// The walk is the hottest path of the product, so it talks to the kernel
+// directly: each directory is opened once and read once; entries are stat'ed
+// relative to the open directory (never by full path); the entry type from
+// the directory listing spares the stat of links and folders; allocated
+// blocks are counted, links are never followed, and the walk stays on the
+// device it started on. A file with several hard links counts once per walk,
+// as du counts it.
+
+#include "foundation/DirectoryIOBudget.h"
+#include "foundation/FS.h"
+#include "foundation/Lang.h"
+#include "foundation/Task.h"
+
+#include "platform/DirectoryAccess.h"
+#include "platform/SystemPaths.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QScopeGuard>
+#include <QThread>
+#include <QThreadPool>
+#include <QWaitCondition>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
+#include <vector>
+
+namespace FS {
+
+const QSet<QString> &browserStoreNames()
+{
+    static const QSet<QString> names{QStringLiteral("CacheStorage"), QStringLiteral("blob_storage"),
+                                     QStringLiteral("WebStorage")};
+    return names;
+}
+
+QString readErrorText(int errnum)
+{
+    switch (errnum) {
+    case EACCES:
+    case EPERM:
+        return Lang::pick("没有读取权限", "Permission denied");
+    case ENOENT:
+        return Lang::pick("文件不存在", "No such file or folder");
+    case ENOTDIR:
+        return Lang::pick("不是文件夹", "Not a folder");
+    case ELOOP:
+        return Lang::pick("符号链接层级过多", "Too many levels of symbolic links");
+    case ENAMETOOLONG:
+        return Lang::pick("路径过长", "Path is too long");
+    case EIO:
+        return Lang::pick("磁盘读取出错", "Disk read error");
+    case EMFILE:
+    case ENFILE:
+        return Lang::pick("打开的文件过多", "Too many open files");
+    case ENOMEM:
+        return Lang::pick("内存不足", "Out of memory");
+    case ENODEV:
+    case ENXIO:
+    case ESTALE:
+    case ENOTCONN:
+        return Lang::pick("磁盘已断开", "Disk is disconnected");
+    case ETIMEDOUT:
+        return Lang::pick("读取超时", "Timed out while reading");
+    default:
+        return ScanCoverage::defaultReason();
+    }
+}
+
+namespace {
+
+bool onMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+bool isBrowserStoreName(const char *name)
+{
+    return std::strcmp(name, "CacheStorage") == 0 || std::strcmp(name, "blob_storage") == 0
+           || std::strcmp(name, "WebStorage") == 0;
+}
+
+bool isDotOrDotDot(const char *name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+struct InodeKey
+{
+    dev_t dev;
+    ino_t ino;
+    bool operator==(const InodeKey &o) const { return dev == o.dev && ino == o.ino; }
+};
+struct InodeKeyHash
+{
+    size_t operator()(const InodeKey &k) const { return std::hash<ino_t>()(k.ino) * 31 + k.dev; }
+};
+
+// Folders at this depth and above keep their descriptor open while their
+// subfolders are walked; deeper folders are read, closed, and their
+// subfolders opened by a path relative to the last held folder. That bounds
+// the descriptors one walk holds, however deep the tree.
+constexpr int kHeldDepth = 96;
+constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+
+class Walker
+{
+public:
+    Walker(dev_t device, std::string rootPath, Measurement &result)
+        : m_device(device)
+        , m_path(std::move(rootPath))
+        , m_result(result)
+    {
+    }
+
+    bool cancelled() const { return m_cancelled; }
+
+    // Walks the open directory `fd` (taken over) whose path is m_path.
+    void walk(int fd, int depth, int anchorFd, size_t anchorLength)
+    {
+        DIR *dir = fdopendir(fd);
+        if (!dir) {
+            record(m_path, errno);
+            ::close(fd);
+            return;
+        }
+        const int dfd = dirfd(dir);
+        std::vector<std::string> subfolders;
+        for (;;) {
+            errno = 0;
+            const dirent *entry = readdir(dir);
+            if (!entry) {
+                if (errno != 0)
+                    record(m_path, errno); // the listing broke off; what was read still counts
+                break;
+            }
+            const char *name = entry->d_name;
+            if (isDotOrDotDot(name))
+                continue;
+            if ((++m_tick & 0xff) == 0 && Task::isCancelled()) {
+                m_cancelled = true;
+                break;
+            }
+            if (entry->d_type == DT_LNK)
+                continue;
+            if (entry->d_type == DT_DIR) {
+                noteFolder(name, subfolders);
+                continue;
+            }
+            struct stat st;
+            if (fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno != ENOENT) // removed while we looked: nothing to count
+                    record(childPath(name), errno);
+                continue;
+            }
+            if (S_ISDIR(st.st_mode))
+                noteFolder(name, subfolders);
+            else
+                countFile(st);
+        }
+
+        const bool held = depth < kHeldDepth;
+        if (!held) {
+            closedir(dir);
+            dir = nullptr;
+        }
+        // The first folder below the held ones becomes the anchor of the deeper ones.
+        const int childAnchor = held ? dfd : anchorFd;
+        const size_t childAnchorLength = held ? m_path.size() : anchorLength;
+
+        for (const std::string &name : subfolders) {
+            if (m_cancelled || Task::isCancelled()) {
+                m_cancelled = true;
+                break;
+            }
+            const size_t length = m_path.size();
+            m_path += '/';
+            m_path += name;
+            int child = -1;
+            if (held)
+                child = openat(dfd, name.c_str(), kOpenFlags);
+            else
+                child = platform::openDirectoryBeneath(anchorFd, m_path.c_str() + anchorLength + 1);
+            if (child < 0) {
+                const int err = errno;
+                handleUnopenable(held ? dfd : anchorFd,
+                                 held ? name.c_str() : m_path.c_str() + anchorLength + 1, err);
+            } else {
+                struct stat st;
+                if (fstat(child, &st) != 0) {
+                    record(m_path, errno);
+                    ::close(child);
+                } else if (st.st_dev != m_device) {
+                    ::close(child); // another volume mounted inside the tree: not ours to count
+                } else {
+                    walk(child, depth + 1, childAnchor, childAnchorLength);
+                }
+            }
+            m_path.resize(length);
+        }
+        if (dir)
+            closedir(dir);
+    }
+
+private:
+    void noteFolder(const char *name, std::vector<std::string> &subfolders)
+    {
+        if (!m_result.containsOfflineData && isBrowserStoreName(name))
+            m_result.containsOfflineData = true;
+        subfolders.emplace_back(name);
+    }
+
+    void countFile(const struct stat &st)
+    {
+        if (st.st_dev != m_device)
+            return; // a file mounted over another: belongs to another volume
+        if (st.st_nlink > 1 && !m_linked.insert({st.st_dev, st.st_ino}).second)
+            return;
+        m_result.bytes += qint64(st.st_blocks) * 512;
+    }
+
+    // A subfolder that would not open: gone, turned into a link or a file
+    // meanwhile, a mount point we may not enter, or really unreadable.
+    void handleUnopenable(int dirFd, const char *relative, int err)
+    {
+        if (err == ENOENT)
+            return;
+        struct stat st;
+        if (fstatat(dirFd, relative, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISLNK(st.st_mode) || st.st_dev != m_device)
+                return;
+            if (!S_ISDIR(st.st_mode)) {
+                countFile(st);
+                return;
+            }
+        } else if (errno == ENOENT) {
+            return;
+        }
+        record(m_path, err);
+    }
+
+    std::string childPath(const char *name) const
+    {
+        std::string p = m_path;
+        if (p.empty() || p.back() != '/')
+            p += '/';
+        p += name;
+        return p;
+    }
+
+    void record(const std::string &path, int err)
+    {
+        const QString key = path.empty() ? QStringLiteral("/")
+                                         : QFile::decodeName(QByteArray::fromRawData(path.data(), qsizetype(path.size())));
+        ScanCoverage &c = m_result.coverage;
+        if (!c.reasons.contains(key))
+            c.unchecked.append(key);
+        c.reasons.insert(key, readErrorText(err));
+    }
+
+    const dev_t m_device;
+    std::string m_path;
+    Measurement &m_result;
+    std::unordered_set<InodeKey, InodeKeyHash> m_linked;
+    unsigned m_tick = 0;
+    bool m_cancelled = false;
+};
+
+// The path as a URL gives it back: without trailing slashes ("/" stays).
+QString withoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+void markCancelled(Measurement &m)
+{
+    m.status = Measurement::Status::cancelled;
+    m.coverage.cancelled = true;
+}
+
+} // namespace
+
+Measurement allocatedSize(const QString &given)
+{
+    Measurement m;
+    const QString path = withoutTrailingSlash(given);
+
+    bool holdsSlot = false;
+    if (!onMainThread()) {
+        if (!DirectoryIOBudget::shared().acquire()) {
+            markCancelled(m);
+            return m;
+        }
+        holdsSlot = true;
+    }
+    const auto giveBack = qScopeGuard([holdsSlot] {
+        if (holdsSlot)
+            DirectoryIOBudget::shared().release();
+    });
+
+    if (Task::isCancelled()) {
+        markCancelled(m);
+        return m;
+    }
+    if (isInContainers(path) && !hasFullDiskAccess()) {
+        m.status = Measurement::Status::unreadable;
+        m.coverage.markUnreadable(path, Lang::pick("缺少完全磁盘访问权限", "Full Disk Access is required"));
+        return m;
+    }
+
+    const QByteArray native = QFile::encodeName(platform::openablePath(path));
+    struct stat st;
+    if (native.isEmpty() || lstat(native.constData(), &st) != 0) {
+        const int err = native.isEmpty() ? ENOENT : errno;
+        if (err == ENOENT) {
+            m.status = Measurement::Status::missing;
+        } else {
+            m.status = Measurement::Status::unreadable;
+            m.coverage.markUnreadable(path, readErrorText(err));
+        }
+        return m;
+    }
+    if (S_ISLNK(st.st_mode))
+        return m; // a link is not followed and occupies nothing of its own
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    m.containsOfflineData = browserStoreNames().contains(path.mid(slash + 1));
+    if (!S_ISDIR(st.st_mode)) {
+        m.bytes = qint64(st.st_blocks) * 512;
+        return m;
+    }
+
+    const int fd = ::open(native.constData(), kOpenFlags);
+    if (fd < 0) {
+        m.status = Measurement::Status::unreadable;
+        m.coverage.markUnreadable(path, readErrorText(errno));
+        return m;
+    }
+    // Coverage keys are built from the caller's form of the path; the walk
+    // itself only ever opens relative to descriptors.
+    std::string keyRoot = QFile::encodeName(path).toStdString();
+    if (keyRoot == "/")
+        keyRoot.clear(); // children become "/name", not "//name"
+    Walker walker(st.st_dev, std::move(keyRoot), m);
+    walker.walk(fd, 0, -1, 0);
+    if (walker.cancelled()) {
+        markCancelled(m);
+        return m;
+    }
+    m.status = m.coverage.unchecked.isEmpty() ? Measurement::Status::complete : Measurement::Status::partial;
+    return m;
+}
+
+namespace {
+
+QThreadPool &measurePool()
+{
+    // Measurements block their thread for the whole walk (and while waiting
+    // for a budget slot), so they get their own pool rather than the global one.
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(std::max(8, QThread::idealThreadCount()));
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+QHash<QString, Measurement> measureAll(const QStringList &paths, int width)
+{
+    width = std::max(1, width);
+    QStringList order;
+    {
+        QSet<QString> seen;
+        for (const QString &p : paths) {
+            if (!seen.contains(p)) {
+                seen.insert(p);
+                order.append(p);
+            }
+        }
+    }
+
+    struct Finished
+    {
+        QMutex mutex;
+        QWaitCondition ready;
+        std::deque<std::pair<QString, Measurement>> items;
+    };
+    const auto finished = std::make_shared<Finished>();
+    // Cancelling the group stops the children still running; it is a child of
+    // the caller's task, so cancelling the caller does the same.
+    const Task::Token group = Task::child();
+
+    QHash<QString, Measurement> results;
+    results.reserve(order.size());
+    qsizetype next = 0;
+    int running = 0;
+    const auto startNext = [&] {
+        const QString path = order.at(next++);
+        measurePool().start(Task::inherit(group, [finished, path] {
+            Measurement m = allocatedSize(path);
+            QMutexLocker lock(&finished->mutex);
+            finished->items.emplace_back(path, std::move(m));
+            finished->ready.wakeAll();
+        }));
+        ++running;
+    };
+
+    while (next < order.size() && running < width)
+        startNext();
+    bool stopped = false;
+    while (running > 0) {
+        std::pair<QString, Measurement> item;
+        {
+            QMutexLocker lock(&finished->mutex);
+            while (finished->items.empty())
+                finished->ready.wait(&finished->mutex);
+            item = std::move(finished->items.front());
+            finished->items.pop_front();
+        }
+        --running;
+        results.insert(item.first, std::move(item.second));
+        if (Task::isCancelled()) {
+            group.cancel();
+            stopped = true;
+        } else if (!stopped && next < order.size()) {
+            startNext();
+        }
+    }
+
+    for (const QString &p : std::as_const(order)) {
+        if (!results.contains(p)) {
+            Measurement m;
+            markCancelled(m);
+            results.insert(p, m);
+        }
+    }
+    return results;
+}
+
+} // namespace FS

@@ -1,0 +1,88 @@
+#include "foundation/FS.h"
+
+#include "support/TempHome.h"
+#include "support/Unprivileged.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+TEST(FSPaths, NormalizePathTable)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"/tmp/x", "/private/tmp/x"},   {"/var", "/private/var"},     {"/etc/hosts", "/private/etc/hosts"},
+        {"/variable", "/variable"},     {"/Users/a/", "/Users/a"},    {"/", "/"},
+        {"/Users/a/./b/../c", "/Users/a/c"}, {"/private/tmp/x", "/private/tmp/x"},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(FS::normalizePath(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
+TEST(FSPaths, CanonicalPathKeepsALinkButFollowsLinksAbove)
+{
+    TempHome home;
+    const QString real = home.makeDir(QStringLiteral("real"));
+    home.makeFile(QStringLiteral("real/file"));
+    ASSERT_TRUE(QFile::link(real, home.filePath(QStringLiteral("linked"))));
+
+    const QString root = FS::canonicalPath(home.path());
+    EXPECT_EQ(FS::canonicalPath(home.filePath(QStringLiteral("linked"))), root + QStringLiteral("/linked"));
+    EXPECT_EQ(FS::canonicalPath(home.filePath(QStringLiteral("linked/file"))), root + QStringLiteral("/real/file"));
+}
+
+TEST(FSPaths, UserTempRootsAreTheTemporaryFolderAndItsSiblingC)
+{
+    const QStringList roots = FS::userTempRoots();
+    ASSERT_EQ(roots.size(), 2);
+    EXPECT_EQ(roots[0], QDir::cleanPath(QDir::tempPath()));
+    const QString parent = QDir::cleanPath(roots[0] + QStringLiteral("/.."));
+    EXPECT_EQ(roots[1], (parent == QLatin1String("/") ? QString() : parent) + QStringLiteral("/C"));
+}
+
+TEST(FSFullDiskAccess, FirstExistingProtectedFileDecides)
+{
+    TempHome home;
+    EXPECT_FALSE(FS::probeFullDiskAccess()); // nothing there, Safari not listable
+
+    home.makeDir(QStringLiteral("Library/Safari"));
+    EXPECT_TRUE(FS::probeFullDiskAccess()); // falls back to listing Safari
+
+    // An unreadable TCC.db decides "no" although Safari can be listed.
+    const QString tcc = home.makeFile(QStringLiteral("Library/Application Support/com.apple.TCC/TCC.db"), 10);
+    QFile::setPermissions(tcc, QFileDevice::Permissions());
+    openUp(home.path());
+    const auto answer = runUnprivileged([] { return QByteArray(FS::probeFullDiskAccess() ? "yes" : "no"); });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, "no");
+
+    QFile::setPermissions(tcc, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    EXPECT_TRUE(FS::probeFullDiskAccess());
+}
+
+TEST(FSHelpers, SmallHelpers)
+{
+    const char buffer[8] = {'a', 'b', 0, 'c', 0, 0, 0, 0};
+    EXPECT_EQ(FS::fromCBytes(buffer, sizeof buffer), QStringLiteral("ab"));
+    const char invalid[] = "x\xff";
+    EXPECT_EQ(FS::fromCBytes(invalid, sizeof invalid), QStringLiteral("x\uFFFD"));
+
+    const QByteArray digest = QCryptographicHash::hash("abc", QCryptographicHash::Sha256);
+    const QStringList pairs = FS::hexPairs(digest);
+    EXPECT_EQ(pairs.size(), 32);
+    EXPECT_EQ(pairs.join(QString()), QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+
+    EXPECT_TRUE(FS::isNoSuchFile(std::make_error_code(std::errc::no_such_file_or_directory)));
+    EXPECT_FALSE(FS::isNoSuchFile(std::make_error_code(std::errc::permission_denied)));
+
+    TempHome home;
+    std::error_code error;
+    EXPECT_EQ(FS::openForReading(home.filePath(QStringLiteral("absent")), error), nullptr);
+    EXPECT_TRUE(FS::isNoSuchFile(error));
+    auto file = FS::openForReading(home.makeFile(QStringLiteral("f"), 3), error);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->readAll(), QByteArray("xxx"));
+
+    EXPECT_TRUE(FS::modificationDate(home.filePath(QStringLiteral("f"))).has_value());
+    EXPECT_FALSE(FS::modificationDate(home.filePath(QStringLiteral("absent"))).has_value());
+}

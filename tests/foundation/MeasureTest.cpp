@@ -1,0 +1,290 @@
+#include "foundation/Defaults.h"
+#include "foundation/DirectoryIOBudget.h"
+#include "foundation/FS.h"
+#include "foundation/Task.h"
+
+#include "support/TempHome.h"
+#include "support/Unprivileged.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QtConcurrent>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using Status = FS::Measurement::Status;
+
+namespace {
+
+qint64 blocksOf(const QString &path)
+{
+    struct stat st;
+    return lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
+}
+
+QByteArray encode(const FS::Measurement &m)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s << int(m.status) << m.bytes << m.coverage.unchecked << m.coverage.reasons;
+    return out;
+}
+
+FS::Measurement decode(const QByteArray &bytes)
+{
+    FS::Measurement m;
+    QDataStream s(bytes);
+    int status = 0;
+    s >> status >> m.bytes >> m.coverage.unchecked >> m.coverage.reasons;
+    m.status = Status(status);
+    return m;
+}
+
+// Measures `path` with the rights of "nobody".
+FS::Measurement measureUnprivileged(const QString &path)
+{
+    const auto out = runUnprivileged([path] { return encode(FS::allocatedSize(path)); });
+    EXPECT_TRUE(out.has_value());
+    return out ? decode(*out) : FS::Measurement{};
+}
+
+class Measure : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        FS::setHasFullDiskAccess(false);
+    }
+    void TearDown() override
+    {
+        Defaults::useMemoryBackend();
+        DirectoryIOBudget::shared().update(PowerLevel::normal, false);
+    }
+    TempHome home;
+};
+
+} // namespace
+
+TEST_F(Measure, FilesFoldersAndOddNames)
+{
+    const QString tree = home.makeDir(QStringLiteral("tree"));
+    home.makeFile(QStringLiteral("tree/a.bin"), 10000);
+    home.makeFile(QStringLiteral("tree/sub/deeper/b.bin"), 70000);
+    home.makeFile(QStringLiteral("tree/sub/.hidden"), 5000);
+    home.makeFile(QStringLiteral("tree/with space 'quote' \"dq\"\n名"), 3000);
+    // A name that is not valid UTF-8.
+    const QByteArray odd = QFile::encodeName(tree + QStringLiteral("/sub")).append("/\xff\xfe.bin");
+    const int fd = ::open(odd.constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, QByteArray(9000, 'y').constData(), 9000), 9000);
+    ::close(fd);
+    struct stat oddStat;
+    ASSERT_EQ(lstat(odd.constData(), &oddStat), 0);
+    const qint64 expected = qint64(oddStat.st_blocks) * 512 + blocksOf(tree + QStringLiteral("/a.bin"))
+                            + blocksOf(tree + QStringLiteral("/sub/deeper/b.bin")) + blocksOf(tree + QStringLiteral("/sub/.hidden"))
+                            + blocksOf(tree + QStringLiteral("/with space 'quote' \"dq\"\n名"));
+
+    const FS::Measurement m = FS::allocatedSize(tree);
+    EXPECT_EQ(m.status, Status::complete);
+    EXPECT_TRUE(m.coverage.isEmpty());
+    EXPECT_FALSE(m.containsOfflineData);
+    EXPECT_GE(m.bytes, 10000 + 70000 + 5000 + 3000 + 9000 - 5 * 4096);
+    EXPECT_EQ(m.bytes, expected);
+
+    // A trailing slash changes nothing; a single file measures its own blocks.
+    EXPECT_EQ(FS::allocatedSize(tree + QStringLiteral("///")), m);
+    const FS::Measurement file = FS::allocatedSize(tree + QStringLiteral("/a.bin"));
+    EXPECT_EQ(file.status, Status::complete);
+    EXPECT_EQ(file.bytes, blocksOf(tree + QStringLiteral("/a.bin")));
+}
+
+TEST_F(Measure, HardLinksCountOnceAndBrowserStoresAreNoted)
+{
+    const QString tree = home.makeDir(QStringLiteral("tree"));
+    const QString original = home.makeFile(QStringLiteral("tree/one/big"), 50000);
+    home.makeDir(QStringLiteral("tree/two"));
+    ASSERT_EQ(::link(QFile::encodeName(original).constData(), QFile::encodeName(tree + QStringLiteral("/two/big")).constData()), 0);
+    EXPECT_EQ(FS::allocatedSize(tree).bytes, blocksOf(original));
+
+    home.makeFile(QStringLiteral("tree/Profile/Service Worker/CacheStorage/x"), 100);
+    EXPECT_TRUE(FS::allocatedSize(tree).containsOfflineData);
+    EXPECT_TRUE(FS::allocatedSize(home.filePath(QStringLiteral("tree/Profile/Service Worker/CacheStorage"))).containsOfflineData);
+}
+
+TEST_F(Measure, LinksAreNeverFollowed)
+{
+    const QString tree = home.makeDir(QStringLiteral("tree"));
+    home.makeFile(QStringLiteral("tree/data"), 20000);
+    // A loop of links, a link to the tree's own parent and a link to a big file elsewhere.
+    QFile::link(tree + QStringLiteral("/loop-b"), tree + QStringLiteral("/loop-a"));
+    QFile::link(tree + QStringLiteral("/loop-a"), tree + QStringLiteral("/loop-b"));
+    QFile::link(home.path(), tree + QStringLiteral("/up"));
+    QFile::link(home.makeFile(QStringLiteral("elsewhere"), 90000), tree + QStringLiteral("/far"));
+
+    const FS::Measurement m = FS::allocatedSize(tree);
+    EXPECT_EQ(m.status, Status::complete);
+    EXPECT_EQ(m.bytes, blocksOf(tree + QStringLiteral("/data")));
+
+    const FS::Measurement link = FS::allocatedSize(tree + QStringLiteral("/far"));
+    EXPECT_EQ(link, FS::Measurement{}); // 0 bytes, complete, empty coverage
+    EXPECT_EQ(FS::allocatedSize(tree + QStringLiteral("/loop-a")), FS::Measurement{});
+}
+
+TEST_F(Measure, MissingAndUnreadable)
+{
+    const FS::Measurement missing = FS::allocatedSize(home.filePath(QStringLiteral("nothing/here")));
+    EXPECT_EQ(missing.status, Status::missing);
+    EXPECT_TRUE(missing.coverage.isEmpty());
+    EXPECT_EQ(missing.bytes, 0);
+
+    openUp(home.path());
+    const QString locked = home.makeDir(QStringLiteral("locked"));
+    home.makeFile(QStringLiteral("locked/inside"), 4000);
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    const FS::Measurement unreadable = measureUnprivileged(locked);
+    EXPECT_EQ(unreadable.status, Status::unreadable);
+    EXPECT_EQ(unreadable.coverage.unchecked, QStringList{locked});
+    EXPECT_EQ(unreadable.coverage.reasons.value(locked), QStringLiteral("Permission denied"));
+    EXPECT_EQ(unreadable.coverage.reasons.size(), 1);
+
+    const QString tree = home.makeDir(QStringLiteral("tree"));
+    home.makeFile(QStringLiteral("tree/visible"), 30000);
+    home.makeFile(QStringLiteral("tree/deep/also"), 8000);
+    const QString closed = home.makeDir(QStringLiteral("tree/deep/closed"));
+    home.makeFile(QStringLiteral("tree/deep/closed/hidden"), 60000);
+    const qint64 readable = blocksOf(tree + QStringLiteral("/visible")) + blocksOf(tree + QStringLiteral("/deep/also"));
+    QFile::setPermissions(closed, QFileDevice::Permissions());
+    const FS::Measurement partial = measureUnprivileged(tree);
+    EXPECT_EQ(partial.status, Status::partial);
+    EXPECT_EQ(partial.bytes, readable);
+    EXPECT_EQ(partial.coverage.unchecked, QStringList{closed});
+    QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(Measure, ContainersNeedFullDiskAccess)
+{
+    const QString container = home.makeDir(QStringLiteral("Library/Containers/com.example.app"));
+    home.makeFile(QStringLiteral("Library/Containers/com.example.app/Data/file"), 12000);
+
+    const FS::Measurement refused = FS::allocatedSize(container);
+    EXPECT_EQ(refused.status, Status::unreadable);
+    EXPECT_EQ(refused.bytes, 0);
+    EXPECT_EQ(refused.coverage.unchecked, QStringList{container});
+    EXPECT_EQ(refused.coverage.reasons.value(container), QStringLiteral("Full Disk Access is required"));
+
+    FS::setHasFullDiskAccess(true);
+    const FS::Measurement granted = FS::allocatedSize(container);
+    EXPECT_EQ(granted.status, Status::complete);
+    EXPECT_GT(granted.bytes, 0);
+    FS::setHasFullDiskAccess(false);
+}
+
+TEST_F(Measure, BudgetLimits)
+{
+    struct Row
+    {
+        QVariant setting; // invalid: unset
+        PowerLevel level;
+        bool hot;
+        int limit;
+    };
+    const Row rows[] = {
+        {QVariant(), PowerLevel::normal, false, 4}, {3, PowerLevel::normal, false, 4},
+        {2, PowerLevel::normal, false, 2},          {6, PowerLevel::normal, false, 6},
+        {QStringLiteral("6"), PowerLevel::normal, false, 4}, {6, PowerLevel::economical, false, 2},
+        {6, PowerLevel::minimal, false, 2},         {6, PowerLevel::normal, true, 1},
+        {QVariant(), PowerLevel::economical, true, 1},
+    };
+    DirectoryIOBudget &budget = DirectoryIOBudget::shared();
+    for (const Row &row : rows) {
+        if (row.setting.isValid())
+            Defaults::shared().setValue(QStringLiteral("scanIOConcurrency"), row.setting);
+        else
+            Defaults::shared().remove(QStringLiteral("scanIOConcurrency"));
+        budget.update(row.level, row.hot);
+        EXPECT_EQ(budget.limit(), row.limit) << row.setting.toString().toStdString() << int(row.level) << row.hot;
+    }
+}
+
+TEST_F(Measure, MeasureAllKeepsWithinWidthAndBudget)
+{
+    QStringList roots;
+    for (int i = 0; i < 8; ++i)
+        roots << home.makeFile(QStringLiteral("r%1/f").arg(i), 1000 * (i + 1)).section(QLatin1Char('/'), 0, -2);
+    roots << roots.first(); // a repeated path gives one entry
+
+    DirectoryIOBudget &budget = DirectoryIOBudget::shared();
+    budget.update(PowerLevel::normal, true); // hot: one walk at a time whatever the width
+    budget.resetPeak();
+    const auto hot = FS::measureAll(roots, 8);
+    EXPECT_EQ(budget.peak(), 1);
+    EXPECT_EQ(hot.size(), 8);
+    for (const QString &r : roots) {
+        EXPECT_EQ(hot.value(r).status, Status::complete);
+        EXPECT_EQ(hot.value(r).bytes, FS::allocatedSize(r).bytes);
+    }
+
+    budget.update(PowerLevel::normal, false);
+    budget.resetPeak();
+    const auto narrow = FS::measureAll(roots, 0); // width 0 still measures, one at a time
+    EXPECT_EQ(budget.peak(), 1);
+    EXPECT_EQ(narrow, hot);
+}
+
+TEST_F(Measure, CancellingTheCallerLeavesTheRestCancelled)
+{
+    QStringList roots;
+    for (int i = 0; i < 3; ++i)
+        roots << home.makeDir(QStringLiteral("r%1").arg(i));
+
+    // Hold the only slot so that the first walk waits; then cancel the caller.
+    DirectoryIOBudget &budget = DirectoryIOBudget::shared();
+    budget.update(PowerLevel::normal, true);
+    ASSERT_TRUE(budget.acquire());
+    Task::Token caller;
+    QFuture<QHash<QString, FS::Measurement>> future
+        = QtConcurrent::run(Task::inherit(caller, [roots] { return FS::measureAll(roots, 1); }));
+    caller.cancel();
+    const auto results = future.result();
+    budget.release();
+
+    ASSERT_EQ(results.size(), 3);
+    for (const QString &r : roots) {
+        const FS::Measurement &m = results.value(r);
+        EXPECT_EQ(m.status, Status::cancelled) << r.toStdString();
+        EXPECT_TRUE(m.coverage.cancelled);
+        EXPECT_TRUE(m.coverage.unchecked.isEmpty());
+        EXPECT_EQ(m.bytes, 0);
+    }
+
+    // A walk whose task is already cancelled reports that and counts nothing.
+    Task::Token gone;
+    gone.cancel();
+    Task::Scope scope(gone);
+    const FS::Measurement m = FS::allocatedSize(roots.first());
+    EXPECT_EQ(m.status, Status::cancelled);
+    EXPECT_TRUE(m.coverage.cancelled);
+}
+
+TEST_F(Measure, DeepTreesAreWalkedToTheBottom)
+{
+    // Deeper than the walk keeps folders open: the lower levels are reopened
+    // below an open ancestor, still without following links.
+    QString relative = QStringLiteral("deep");
+    for (int i = 0; i < 150; ++i)
+        relative += QStringLiteral("/d");
+    const QString bottom = home.makeFile(relative + QStringLiteral("/file"), 5000);
+    home.makeFile(QStringLiteral("deep/d/d/top"), 5000);
+    QFile::link(home.path(), home.filePath(relative + QStringLiteral("/up")));
+    const qint64 expected = blocksOf(bottom) + blocksOf(home.filePath(QStringLiteral("deep/d/d/top")));
+
+    const FS::Measurement m = FS::allocatedSize(home.filePath(QStringLiteral("deep")));
+    EXPECT_EQ(m.status, Status::complete);
+    EXPECT_EQ(m.bytes, expected);
+}
