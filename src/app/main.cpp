@@ -1,7 +1,14 @@
+#include "app/AppDelegate.h"
 #include "app/AppEngine.h"
+#include "app/ProductWiring.h"
+#include "app/ServiceHooks.h"
+#include "app/SingleInstance.h"
+#include "app/UrlRouter.h"
+#include "platform/MemoryInfo.h"
 #include "overview/CleanHistory.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QQuickStyle>
 
 int main(int argc, char *argv[])
@@ -9,13 +16,39 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vesk"));
     QApplication::setOrganizationName(QStringLiteral("Vesk"));
-    QApplication::setQuitOnLastWindowClosed(true);
+    QApplication::setDesktopFileName(QStringLiteral("vesk"));
+    QApplication::setQuitOnLastWindowClosed(AppDelegate::shouldTerminateAfterLastWindowClosed());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // One copy per user: a later launch hands its requests to the running one.
+    const QStringList outside = ProductWiring::outsideItems(QApplication::arguments(), QDir::currentPath());
+    SingleInstance instance;
+    if (instance.handOver(outside))
+        return 0;
+    if (!instance.listen() && instance.handOver(outside))
+        return 0;
+
     // Every clean record written from now on goes to the stored history.
     CleanHistory::attachToRecords();
+
+    AppDelegate delegate(ServiceHooks::shared());
+    delegate.willFinishLaunching(QApplication::arguments(), platform::physicalMemoryBytes());
+
+    UrlRouter router(ProductWiring::routerActions());
+    delegate.setRouter(&router);
 
     QQmlApplicationEngine engine;
     if (!AppEngine::loadRoot(engine))
         return 1;
-    return app.exec();
+
+    delegate.didFinishLaunching();
+    if (!outside.isEmpty())
+        delegate.open(outside);
+    QObject::connect(&instance, &SingleInstance::argumentsReceived, &delegate, [&delegate](const QStringList &items) {
+        if (items.isEmpty())
+            delegate.handleReopen(false);
+        else
+            delegate.open(items);
+    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::willTerminate);
+    return QApplication::exec();
 }

@@ -1,0 +1,157 @@
+#include "app/PermissionCenter.h"
+
+#include "foundation/Defaults.h"
+#include "foundation/FS.h"
+#include "platform/LoginItem.h"
+#include "platform/NotificationAuthorization.h"
+#include "platform/SystemPaths.h"
+#include "platform/SystemSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace {
+const QString kOnboarded = QStringLiteral("permissionsOnboarded");
+}
+
+PermissionCenter::PermissionCenter(Services services, QObject *parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+    m_fda = m_services.probeFullDiskAccess ? m_services.probeFullDiskAccess() : false;
+    m_loginItem = readLoginItem();
+    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
+        if (key == kOnboarded)
+            emit onboardedChanged();
+    });
+}
+
+PermissionCenter::~PermissionCenter() = default;
+
+PermissionCenter &PermissionCenter::shared()
+{
+    static auto *instance = new PermissionCenter(systemServices());
+    return *instance;
+}
+
+PermissionCenter *PermissionCenter::create(QQmlEngine *, QJSEngine *)
+{
+    PermissionCenter *instance = &shared();
+    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
+    return instance;
+}
+
+QString PermissionCenter::autostartFolder()
+{
+    // A test home keeps the entry inside it; the product follows the session's
+    // configuration folder.
+    if (FS::home() != QDir::cleanPath(platform::systemHome()))
+        return FS::home() + QStringLiteral("/.config/autostart");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
+}
+
+PermissionCenter::Services PermissionCenter::systemServices()
+{
+    static platform::LoginItem loginItem(autostartFolder(), QCoreApplication::applicationFilePath());
+    Services services;
+    services.notifications = &platform::NotificationAuthorization::system();
+    services.loginItem = &loginItem;
+    services.runsFromAppBundle = &platform::runsFromAppBundle;
+    services.openSystemSettings = &platform::openSystemSettings;
+    return services;
+}
+
+bool PermissionCenter::onboarded() const
+{
+    return Defaults::shared().boolOr(kOnboarded, false);
+}
+
+void PermissionCenter::setOnboarded(bool done)
+{
+    Defaults::shared().setValue(kOnboarded, done);
+}
+
+bool PermissionCenter::readLoginItem() const
+{
+    return m_services.loginItem && m_services.loginItem->status() == platform::LoginItem::Status::Enabled;
+}
+
+void PermissionCenter::setFda(bool value)
+{
+    if (m_fda == value)
+        return;
+    const bool before = allGranted();
+    m_fda = value;
+    emit fdaChanged();
+    if (before != allGranted())
+        emit allGrantedChanged();
+}
+
+void PermissionCenter::setNotifications(int value)
+{
+    if (m_notifications == value)
+        return;
+    const bool before = allGranted();
+    m_notifications = value;
+    emit notificationsChanged();
+    if (before != allGranted())
+        emit allGrantedChanged();
+}
+
+void PermissionCenter::setLoginItem(bool value)
+{
+    if (m_loginItem == value)
+        return;
+    const bool before = allGranted();
+    m_loginItem = value;
+    emit loginItemChanged();
+    if (before != allGranted())
+        emit allGrantedChanged();
+}
+
+void PermissionCenter::refresh()
+{
+    const bool granted = m_services.probeFullDiskAccess ? m_services.probeFullDiskAccess() : false;
+    setFda(granted);
+    if (m_services.publishFullDiskAccess)
+        m_services.publishFullDiskAccess(granted);
+    setLoginItem(readLoginItem());
+    if (!m_services.runsFromAppBundle || !m_services.runsFromAppBundle() || !m_services.notifications)
+        return;
+    // The last answer to arrive wins.
+    m_services.notifications->currentStatus(this, [this](int status) { setNotifications(status); });
+}
+
+void PermissionCenter::requestNotifications()
+{
+    if (!m_services.runsFromAppBundle || !m_services.runsFromAppBundle() || !m_services.notifications)
+        return;
+    if (m_notifications != 0) {
+        if (m_services.openSystemSettings)
+            m_services.openSystemSettings(QStringLiteral("x-apple.systempreferences:com.apple.Notifications-Settings.extension"));
+        refresh();
+        return;
+    }
+    m_services.notifications->requestAuthorization(this, [this](bool) { refresh(); });
+}
+
+bool PermissionCenter::updateLoginItem(bool enabled)
+{
+    if (!m_services.loginItem)
+        return false;
+    return enabled ? m_services.loginItem->registerItem() : m_services.loginItem->unregisterItem();
+}
+
+void PermissionCenter::enableLoginItem()
+{
+    updateLoginItem(true);
+    QMetaObject::invokeMethod(this, &PermissionCenter::refresh, Qt::QueuedConnection);
+}
+
+void PermissionCenter::openFullDiskAccessSettings()
+{
+    if (m_services.openFullDiskAccessSettings)
+        m_services.openFullDiskAccessSettings();
+}

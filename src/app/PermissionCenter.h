@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <functional>
+
+namespace platform {
+class LoginItem;
+class NotificationAuthorization;
+} // namespace platform
+
+// The one shared record of the three grants the application works best with:
+// Full Disk Access, permission to post notifications and the login item. It
+// re-reads them on request (it does not watch the system), asks for the
+// notification permission, and holds the first-run flag "permissionsOnboarded".
+// Main thread only.
+class PermissionCenter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool fda READ fda NOTIFY fdaChanged)
+    Q_PROPERTY(int notifications READ notifications NOTIFY notificationsChanged)
+    Q_PROPERTY(bool loginItem READ loginItem NOTIFY loginItemChanged)
+    Q_PROPERTY(bool allGranted READ allGranted NOTIFY allGrantedChanged)
+    Q_PROPERTY(bool onboarded READ onboarded WRITE setOnboarded NOTIFY onboardedChanged)
+
+public:
+    struct Services
+    {
+        std::function<bool()> probeFullDiskAccess;
+        // Where a fresh answer of the Full Disk Access test goes (the scanners' flag).
+        std::function<void(bool)> publishFullDiskAccess;
+        platform::NotificationAuthorization *notifications = nullptr;
+        platform::LoginItem *loginItem = nullptr;
+        std::function<bool()> runsFromAppBundle;
+        std::function<bool(const QString &)> openSystemSettings;
+        // The application state's "open the Full Disk Access pane".
+        std::function<void()> openFullDiskAccessSettings;
+    };
+
+    explicit PermissionCenter(Services services, QObject *parent = nullptr);
+    ~PermissionCenter() override;
+
+    static PermissionCenter &shared();
+    static PermissionCenter *create(QQmlEngine *, QJSEngine *);
+    // The product's services on this host.
+    static Services systemServices();
+    // The folder the desktop's autostart entries live in.
+    static QString autostartFolder();
+
+    bool fda() const { return m_fda; }
+    int notifications() const { return m_notifications; }
+    bool loginItem() const { return m_loginItem; }
+    bool allGranted() const { return m_fda && m_notifications == 2 && m_loginItem; }
+    bool onboarded() const;
+    void setOnboarded(bool done);
+
+    // Re-reads all three; the notification status arrives a little later.
+    Q_INVOKABLE void refresh();
+    // Asks for permission the first time; afterwards opens the system's
+    // notification settings. Refreshes when done.
+    Q_INVOKABLE void requestNotifications();
+    // Registers (true) or unregisters (false) the login item; false on error.
+    Q_INVOKABLE bool updateLoginItem(bool enabled);
+    // The first-run page's "Enable": register, drop any error, refresh.
+    Q_INVOKABLE void enableLoginItem();
+    Q_INVOKABLE void openFullDiskAccessSettings();
+
+signals:
+    void fdaChanged();
+    void notificationsChanged();
+    void loginItemChanged();
+    void allGrantedChanged();
+    void onboardedChanged();
+
+private:
+    void setFda(bool value);
+    void setNotifications(int value);
+    void setLoginItem(bool value);
+    bool readLoginItem() const;
+
+    Services m_services;
+    bool m_fda = false;
+    int m_notifications = 0;
+    bool m_loginItem = false;
+};

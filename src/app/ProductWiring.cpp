@@ -1,0 +1,45 @@
+#include "app/ProductWiring.h"
+
+#include "app/ServiceHooks.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+Q_DECLARE_LOGGING_CATEGORY(lcRouter)
+
+namespace ProductWiring {
+
+UrlRouter::Actions routerActions()
+{
+    ServiceHooks &hooks = ServiceHooks::shared();
+    const auto hook = [&hooks](const char *name) {
+        return [&hooks, name = QString::fromLatin1(name)] { hooks.call(name); };
+    };
+    UrlRouter::Actions actions;
+    actions.navigate = [](const QString &page) { qCInfo(lcRouter).noquote() << "navigate to" << page; };
+    actions.showMainWindow = hook("AppState.showMainWindow");
+    actions.startJunkScan = hook("JunkModel.startScan");
+    actions.runCheckup = hook("CheckupModel.run");
+    actions.toggleNotch = hook("NotchController.toggle");
+    actions.checkForUpdate = hook("Updater.check");
+    actions.showDuplicates = hook("BigFilesModel.showDuplicates");
+    return actions;
+}
+
+QStringList outsideItems(const QStringList &arguments, const QString &workingDir)
+{
+    static const QRegularExpression urlLike(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    QStringList items;
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument.isEmpty() || argument.startsWith(u'-'))
+            continue;
+        if (urlLike.match(argument).hasMatch())
+            items << argument;
+        else
+            items << QUrl::fromLocalFile(QDir(workingDir).absoluteFilePath(argument)).toString(QUrl::FullyEncoded);
+    }
+    return items;
+}
+
+} // namespace ProductWiring

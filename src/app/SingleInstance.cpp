@@ -1,0 +1,105 @@
+#include "app/SingleInstance.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace {
+
+// A hand-over is a few URLs; anything much larger is not one of ours.
+constexpr qint64 kMaxMessage = 1 << 20;
+
+} // namespace
+
+SingleInstance::SingleInstance(QString socketPath, QObject *parent)
+    : QObject(parent)
+    , m_path(socketPath.isEmpty() ? defaultSocketPath() : std::move(socketPath))
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::defaultSocketPath()
+{
+    // The runtime folder is the user's own (0700); Qt makes one under the
+    // temporary folder with those rights when the session names none.
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    return dir + QStringLiteral("/vesk-instance");
+}
+
+bool SingleInstance::handOver(const QStringList &arguments, int timeoutMs) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_path);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out << arguments;
+    QByteArray frame;
+    QDataStream(&frame, QIODevice::WriteOnly) << quint32(payload.size());
+    frame += payload;
+    socket.write(frame);
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    // The running copy answers with one byte once it has taken the arguments.
+    if (!socket.waitForReadyRead(timeoutMs))
+        return false;
+    return socket.read(1) == QByteArrayLiteral("\x01");
+}
+
+bool SingleInstance::listen()
+{
+    if (m_server)
+        return m_server->isListening();
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_path)) {
+        // A socket file left by a copy that died: nobody answers on it.
+        QLocalSocket probe;
+        probe.connectToServer(m_path);
+        if (probe.waitForConnected(500))
+            return false;
+        QLocalServer::removeServer(m_path);
+        if (!m_server->listen(m_path))
+            return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
+    return true;
+}
+
+void SingleInstance::accept()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (socket->property("done").toBool())
+                return;
+            if (socket->bytesAvailable() < 4)
+                return;
+            quint32 size = 0;
+            QDataStream(socket->peek(4)) >> size;
+            if (size > kMaxMessage) {
+                socket->abort();
+                return;
+            }
+            if (socket->bytesAvailable() < qint64(4 + size))
+                return;
+            socket->read(4);
+            QStringList arguments;
+            QDataStream in(socket->read(size));
+            in >> arguments;
+            socket->setProperty("done", true);
+            socket->write("\x01", 1);
+            socket->flush();
+            if (in.status() == QDataStream::Ok)
+                emit argumentsReceived(arguments);
+        });
+    }
+}

@@ -1,0 +1,128 @@
+#include "platform/ProcessSignals.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <cxxabi.h>
+#include <execinfo.h>
+#include <typeinfo>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int kSlots = 32;
+constexpr size_t kPathMax = 4096;
+constexpr size_t kMessageMax = 128;
+
+// Prepared before any handler is installed; read only in signal context.
+char g_logPath[kPathMax];
+char g_messages[kSlots][kMessageMax];
+volatile sig_atomic_t g_ready = 0;
+
+int g_termPipe[2] = {-1, -1};
+
+void handleFatalSignal(int signo)
+{
+    if (g_ready && signo >= 0 && signo < kSlots && g_messages[signo][0] != '\0') {
+        const int fd = ::open(g_logPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            const char *message = g_messages[signo];
+            ssize_t ignored = ::write(fd, message, strlen(message));
+            (void)ignored;
+            ::close(fd);
+        }
+    }
+    ::signal(signo, SIG_DFL);
+    ::raise(signo);
+}
+
+void handleTermination(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    ssize_t ignored = ::write(g_termPipe[1], &byte, 1);
+    (void)ignored;
+    errno = saved;
+}
+
+} // namespace
+
+QList<int> fatalSignalNumbers()
+{
+    return {SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP};
+}
+
+void installFatalSignalHandlers(const QByteArray &logPath, const QList<QPair<int, QByteArray>> &messages)
+{
+    g_ready = 0;
+    const size_t pathLength = std::min<size_t>(size_t(logPath.size()), kPathMax - 1);
+    memcpy(g_logPath, logPath.constData(), pathLength);
+    g_logPath[pathLength] = '\0';
+    for (const auto &[signo, message] : messages) {
+        if (signo < 0 || signo >= kSlots)
+            continue;
+        const size_t length = std::min<size_t>(size_t(message.size()), kMessageMax - 1);
+        memcpy(g_messages[signo], message.constData(), length);
+        g_messages[signo][length] = '\0';
+    }
+    g_ready = 1;
+    for (const auto &entry : messages)
+        ::signal(entry.first, handleFatalSignal);
+}
+
+TerminationRequests::TerminationRequests()
+{
+    if (::pipe2(g_termPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    m_notifier = new QSocketNotifier(g_termPipe[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+        char buffer[64];
+        while (::read(g_termPipe[0], buffer, sizeof buffer) > 0) {
+        }
+        emit requested();
+    });
+    struct sigaction action = {};
+    action.sa_handler = handleTermination;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+TerminationRequests &TerminationRequests::install()
+{
+    static auto *instance = new TerminationRequests;
+    return *instance;
+}
+
+QStringList callStackSymbols(int skip, int max)
+{
+    void *frames[128];
+    const int count = ::backtrace(frames, 128);
+    QStringList lines;
+    char **symbols = ::backtrace_symbols(frames, count);
+    if (!symbols)
+        return lines;
+    for (int i = skip; i < count && lines.size() < max; ++i)
+        lines << QString::fromLocal8Bit(symbols[i]);
+    free(symbols);
+    return lines;
+}
+
+QString currentExceptionTypeName()
+{
+    const std::type_info *type = abi::__cxa_current_exception_type();
+    if (!type)
+        return {};
+    int status = 0;
+    char *readable = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+    const QString name = QString::fromLatin1(status == 0 && readable ? readable : type->name());
+    free(readable);
+    return name;
+}
+
+} // namespace platform

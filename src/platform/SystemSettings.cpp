@@ -1,0 +1,22 @@
+#include "platform/SystemSettings.h"
+
+#include <QCoreApplication>
+
+namespace platform {
+
+bool openSystemSettings(const QString &)
+{
+    return false;
+}
+
+QString bundlePath()
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+bool runsFromAppBundle()
+{
+    return true;
+}
+
+} // namespace platform

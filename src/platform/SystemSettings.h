@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Opens a pane of the system's settings by its address
+// ("x-apple.systempreferences:…"). This host has no such panes: the call does
+// nothing and returns false.
+bool openSystemSettings(const QString &address);
+
+// The application's own bundle: its path and whether the program runs from a
+// proper application bundle. Here the installed program is the application
+// itself, so it always counts as one; its path is the executable's.
+QString bundlePath();
+bool runsFromAppBundle();
+
+} // namespace platform
