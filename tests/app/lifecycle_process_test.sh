@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Starts the real program in a temporary home and checks what a person would
+# see across launches: two forced kills in a row put the third launch in safe
+# mode with the stability-log lines; SIGTERM ends the run cleanly; a second
+# launch hands its URL to the running copy.
+set -uo pipefail
+VESK="$1"
+T="$(mktemp -d)"
+trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$T"' EXIT
+
+export HOME="$T/home" XDG_CONFIG_HOME="$T/home/.config" XDG_DATA_HOME="$T/home/.local/share"
+export XDG_CACHE_HOME="$T/home/.cache" XDG_RUNTIME_DIR="$T/run"
+export QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="vesk.*.info=true"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+DEFAULTS="$XDG_CONFIG_HOME/Vesk/defaults.json"
+LOG="$HOME/Library/Logs/Dravelin/stability.log"
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# The stored value of a key as compact JSON, e.g. {"bool":true}.
+stored() { tr -d ' \n' < "$DEFAULTS" | grep -o "\"$1\":{[^}]*}" | cut -d: -f2-; }
+# Waits (at most 30 s) until the run's output shows the line.
+wait_for() {
+  for _ in $(seq 300); do grep -qF "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  fail "no \"$2\" in $1"; cat "$1"; return 1
+}
+start() { "$VESK" "$@" > "$T/run$n.log" 2>&1 & pid=$!; wait_for "$T/run$n.log" "vesk.launch: stage 4"; }
+
+n=1; start; kill -9 $pid; wait $pid 2>/dev/null
+n=2; start; kill -9 $pid; wait $pid 2>/dev/null
+n=3; start
+[ "$(stored safeMode)" = '{"bool":true}' ] || fail "safe mode is not on: $(stored safeMode)"
+[ "$(stored consecutiveCrashes)" = '{"int":"2"}' ] || fail "count: $(stored consecutiveCrashes)"
+grep -q '^\[[0-9T:-]*Z\] 上次运行异常退出（连续 1 次）$' "$LOG" || fail "no first unclean-exit line"
+grep -q '^\[[0-9T:-]*Z\] 上次运行异常退出（连续 2 次）$' "$LOG" || fail "no second unclean-exit line"
+grep -q '^\[[0-9T:-]*Z\] 已自动进入安全模式$' "$LOG" || fail "no safe-mode line"
+
+# A second launch hands its URL to the running copy and leaves at once.
+"$VESK" vesk://page/duplicates > "$T/second.log" 2>&1 || fail "second launch exit status $?"
+grep -q "stage 1" "$T/second.log" && fail "the second launch started its own run"
+wait_for "$T/run3.log" 'vesk.router: request "vesk://page/duplicates"'
+
+# A polite termination request takes the normal quit: clean-exit mark, status 0.
+kill -TERM $pid; wait $pid; status=$?
+[ $status -eq 0 ] || fail "SIGTERM exit status $status"
+grep -q "vesk.launch: ended cleanly" "$T/run3.log" || fail "shutdown sequence did not run"
+[ "$(stored sessionRunning)" = '{"bool":false}' ] || fail "sessionRunning after SIGTERM: $(stored sessionRunning)"
+[ "$(stored consecutiveCrashes)" = '{"int":"0"}' ] || fail "count after a clean quit: $(stored consecutiveCrashes)"
+
+# The next launch counts nothing; safe mode stays until the user turns it off.
+lines=$(wc -l < "$LOG")
+n=4; start
+[ "$(wc -l < "$LOG")" -eq "$lines" ] || fail "a clean quit was logged as a crash"
+[ "$(stored consecutiveCrashes)" = '{"int":"0"}' ] || fail "count after clean relaunch: $(stored consecutiveCrashes)"
+[ "$(stored safeMode)" = '{"bool":true}' ] || fail "safe mode was turned off"
+kill -TERM $pid; wait $pid
+
+echo "$((failures == 0 ? 1 : 0)) passed, $((failures == 0 ? 0 : 1)) failed"
+exit $((failures != 0))
