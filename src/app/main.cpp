@@ -4,8 +4,8 @@
 #include "app/ServiceHooks.h"
 #include "app/SingleInstance.h"
 #include "app/UrlRouter.h"
-#include "platform/MemoryInfo.h"
 #include "overview/CleanHistory.h"
+#include "platform/MemoryInfo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +19,7 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("vesk"));
     QApplication::setQuitOnLastWindowClosed(AppDelegate::shouldTerminateAfterLastWindowClosed());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+
     // One copy per user: a later launch hands its requests to the running one.
     const QStringList outside = ProductWiring::outsideItems(QApplication::arguments(), QDir::currentPath());
     SingleInstance instance;
