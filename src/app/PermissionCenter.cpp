@@ -56,6 +56,8 @@ PermissionCenter::Services PermissionCenter::systemServices()
 {
     static platform::LoginItem loginItem(autostartFolder(), QCoreApplication::applicationFilePath());
     Services services;
+    services.probeFullDiskAccess = &FS::probeFullDiskAccess;
+    services.publishFullDiskAccess = &FS::setHasFullDiskAccess;
     services.notifications = &platform::NotificationAuthorization::system();
     services.loginItem = &loginItem;
     services.runsFromAppBundle = &platform::runsFromAppBundle;

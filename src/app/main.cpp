@@ -2,6 +2,7 @@
 #include "app/AppEngine.h"
 #include "app/ProductWiring.h"
 #include "app/ServiceHooks.h"
+#include "app/ServiceStarts.h"
 #include "app/SingleInstance.h"
 #include "app/UrlRouter.h"
 #include "overview/CleanHistory.h"
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     // Every clean record written from now on goes to the stored history.
     CleanHistory::attachToRecords();
 
+    ServiceStarts::registerAll(ServiceHooks::shared());
     AppDelegate delegate(ServiceHooks::shared());
     delegate.willFinishLaunching(QApplication::arguments(), platform::physicalMemoryBytes());
 

@@ -92,3 +92,46 @@ TEST(PermissionCenterTest, LoginItemIsAnAutostartEntryInTheHome)
 }
 
 } // namespace
+
+#include "app/AppEngine.h"
+#include "support/QmlWarnings.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
+
+namespace {
+
+TEST(PermissionsViewTest, IntroChoosesTheModeAndFinishingMarksTheFirstRun)
+{
+    TempHome home;
+    Defaults::useMemoryBackend();
+    QmlWarnings warnings;
+    QQmlEngine engine;
+    AppEngine::configure(engine);
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Vesk/App/qml/PermissionsView.qml")));
+    std::unique_ptr<QObject> view(component.createWithInitialProperties({{"intro", true}}));
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    EXPECT_TRUE(view->property("showIntro").toBool());
+
+    QMetaObject::invokeMethod(view.get(), "chooseMode", Q_ARG(QVariant, true));
+    EXPECT_EQ(Defaults::shared().boolValue("simpleMode"), true);
+    EXPECT_EQ(Defaults::shared().doubleValue("textScale"), 1.15);
+    QMetaObject::invokeMethod(view.get(), "chooseMode", Q_ARG(QVariant, false));
+    EXPECT_EQ(Defaults::shared().doubleValue("textScale"), 1.0);
+
+    view->setProperty("showIntro", false);
+    auto *finish = view->findChild<QObject *>("finishButton");
+    ASSERT_NE(finish, nullptr);
+    const QString label = finish->property("text").toString();
+    EXPECT_TRUE(label == "Later" || label == "稍后再说") << label.toStdString();
+
+    QSignalSpy done(view.get(), SIGNAL(done()));
+    QMetaObject::invokeMethod(view.get(), "finish");
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_TRUE(PermissionCenter::shared().onboarded());
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
+} // namespace

@@ -93,7 +93,7 @@ Pane {
                 }
             }
         }
-        Label { text: Lang.pick("以后随时可以在「设置 › 通用 › 使用方式」里改", "Change anytime in Settings › General › Ease of Use"); opacity: 0.7; font.pixelSize: 10.5 }
+        Label { text: Lang.pick("以后随时可以在「设置 › 通用 › 使用方式」里改", "Change anytime in Settings › General › Ease of Use"); opacity: 0.7; font.pointSize: 10.5 }
 
         Button {
             text: Lang.pick("下一步：授权", "Next: Permissions")
@@ -147,7 +147,7 @@ Pane {
                         Layout.fillWidth: true
                         spacing: 2
                         Label { text: row.modelData.title; font.pixelSize: 14; font.bold: true }
-                        Label { text: row.modelData.detail; font.pixelSize: 10.5; opacity: 0.7; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                        Label { text: row.modelData.detail; font.pointSize: 10.5; opacity: 0.7; wrapMode: Text.Wrap; Layout.fillWidth: true }
                     }
                     Label {
                         visible: row.granted
@@ -175,7 +175,7 @@ Pane {
 
         Label {
             text: "🔒 " + Lang.pick("删除系统级文件时仍会弹出管理员密码框，这是 macOS 的安全机制，无法跳过。", "Deleting system-level files still asks for your admin password — macOS requires it.")
-            font.pixelSize: 10.5
+            font.pointSize: 10.5
             opacity: 0.7
             wrapMode: Text.Wrap
             Layout.fillWidth: true
