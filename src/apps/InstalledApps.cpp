@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QVariantMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace {
@@ -160,6 +161,22 @@ QList<AppInfo> InstalledApps::installedApps(bool includeApple)
 std::optional<QString> InstalledApps::teamIdentifier(const QString &url)
 {
     return platform::teamIdentifier(url);
+}
+
+QFuture<QHash<QString, qint64>> InstalledApps::measureSizes(const QStringList &urls, int width)
+{
+    return QtConcurrent::run([urls, width] {
+        // Measured where the items really are, reported under the paths given.
+        QStringList real;
+        real.reserve(urls.size());
+        for (const QString &url : urls)
+            real.append(platform::systemLocation(url));
+        const QHash<QString, FS::Measurement> measured = FS::measureAll(real, width);
+        QHash<QString, qint64> sizes;
+        for (qsizetype i = 0; i < urls.size(); ++i)
+            sizes.insert(urls.at(i), measured.value(real.at(i)).bytes);
+        return sizes;
+    });
 }
 
 QSet<QString> InstalledApps::installedBundleIDs()

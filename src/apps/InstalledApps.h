@@ -2,6 +2,8 @@
 
 #include "foundation/AppInfo.h"
 
+#include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -33,6 +35,10 @@ public:
 
     // The signing team of the bundle at `url`, when it is signed.
     static std::optional<QString> teamIdentifier(const QString &url);
+
+    // Allocated sizes of the items at `urls`, with at most `width` (callers
+    // pass 6) measurements at a time, run off the calling thread.
+    static QFuture<QHash<QString, qint64>> measureSizes(const QStringList &urls, int width);
 
     // Lower-cased bundle identifiers of everything installed, including the
     // system's own applications.

@@ -129,3 +129,20 @@ TEST(InstalledAppsTest, EqualityCountsTheMeasuredSizeButHashingDoesNot)
     EXPECT_EQ(qHash(a), qHash(b));
     EXPECT_EQ(QSet<AppInfo>({a, b}).size(), 2);
 }
+
+TEST(InstalledAppsTest, MeasuresSizesUnderTheGivenPaths)
+{
+    TempHome home;
+    QDir().mkpath(home.systemPath("/Applications/Big.app/Contents"));
+    QFile big(home.systemPath("/Applications/Big.app/Contents/blob"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(100'000, 'x'));
+    big.close();
+    const QString small = home.makeFile("Applications/Small.app/Contents/x", 10);
+    QFuture<QHash<QString, qint64>> future =
+        InstalledApps::measureSizes({"/Applications/Big.app", home.filePath("Applications/Small.app")}, 6);
+    const QHash<QString, qint64> sizes = future.result();
+    ASSERT_EQ(sizes.size(), 2);
+    EXPECT_GE(sizes.value("/Applications/Big.app"), 100'000);
+    EXPECT_GT(sizes.value(home.filePath("Applications/Small.app")), 0);
+}
