@@ -1,0 +1,14 @@
+#include "app/DiskStatus.h"
+
+#include "platform/Volumes.h"
+
+DiskStatus DiskStatus::read()
+{
+    const platform::VolumeCapacity capacity = platform::Volumes::current().capacity(QStringLiteral("/"));
+    if (!capacity.ok)
+        return {};
+    DiskStatus status;
+    status.total = capacity.total.value_or(0);
+    status.free = capacity.availableForImportantUsage.value_or(capacity.available.value_or(0));
+    return status;
+}

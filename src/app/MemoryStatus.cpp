@@ -1,0 +1,15 @@
+#include "app/MemoryStatus.h"
+
+#include "platform/MemoryStats.h"
+
+#include <algorithm>
+
+MemoryStatus MemoryStatus::read()
+{
+    const platform::MemoryStats &stats = platform::MemoryStats::current();
+    MemoryStatus status;
+    status.total = stats.physicalMemory();
+    if (const std::optional<qint64> used = stats.usedMemory())
+        status.used = std::min(*used, status.total);
+    return status;
+}

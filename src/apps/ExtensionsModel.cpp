@@ -1,0 +1,6 @@
+#include "apps/ExtensionsModel.h"
+
+ExtensionsModel::ExtensionsModel(QObject *parent)
+    : QObject(parent)
+{
+}

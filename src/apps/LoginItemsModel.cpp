@@ -1,0 +1,6 @@
+#include "apps/LoginItemsModel.h"
+
+LoginItemsModel::LoginItemsModel(QObject *parent)
+    : QObject(parent)
+{
+}

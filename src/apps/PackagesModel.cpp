@@ -1,0 +1,6 @@
+#include "apps/PackagesModel.h"
+
+PackagesModel::PackagesModel(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "apps/SystemPluginsModel.h"
+
+SystemPluginsModel::SystemPluginsModel(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "apps/UpdatesModel.h"
+
+UpdatesModel::UpdatesModel(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "care/MaintenanceModel.h"
+
+MaintenanceModel::MaintenanceModel(QObject *parent)
+    : QObject(parent)
+{
+}

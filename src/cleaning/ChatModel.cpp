@@ -1,0 +1,6 @@
+#include "cleaning/ChatModel.h"
+
+ChatModel::ChatModel(QObject *parent)
+    : QObject(parent)
+{
+}

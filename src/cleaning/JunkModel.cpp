@@ -1,0 +1,80 @@
+#include "cleaning/JunkModel.h"
+
+JunkModel::JunkModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void JunkModel::setScanning(bool value)
+{
+    if (m_scanning == value)
+        return;
+    m_scanning = value;
+    emit scanningChanged();
+}
+
+void JunkModel::setCleaning(bool value)
+{
+    if (m_cleaning == value)
+        return;
+    m_cleaning = value;
+    emit cleaningChanged();
+}
+
+void JunkModel::setScannedOnce(bool value)
+{
+    if (m_scannedOnce == value)
+        return;
+    m_scannedOnce = value;
+    emit scannedOnceChanged();
+}
+
+void JunkModel::setProgress(double value)
+{
+    if (m_progress == value)
+        return;
+    m_progress = value;
+    emit progressChanged();
+}
+
+void JunkModel::setProgressLabel(const QString &value)
+{
+    if (m_progressLabel == value)
+        return;
+    m_progressLabel = value;
+    emit progressLabelChanged();
+}
+
+void JunkModel::setLastRecordID(const std::optional<QUuid> &value)
+{
+    if (m_lastRecordID == value)
+        return;
+    m_lastRecordID = value;
+    emit lastRecordIDChanged();
+}
+
+QString JunkModel::lastRecordIDText() const
+{
+    return m_lastRecordID ? m_lastRecordID->toString(QUuid::WithoutBraces) : QString();
+}
+
+void JunkModel::setLastTrashed(qint64 value)
+{
+    if (m_lastTrashed == value)
+        return;
+    m_lastTrashed = value;
+    emit lastTrashedChanged();
+}
+
+void JunkModel::setLastFreed(const std::optional<qint64> &value)
+{
+    if (m_lastFreed == value)
+        return;
+    m_lastFreed = value;
+    emit lastFreedChanged();
+}
+
+QVariant JunkModel::lastFreedVariant() const
+{
+    return m_lastFreed ? QVariant(*m_lastFreed) : QVariant();
+}

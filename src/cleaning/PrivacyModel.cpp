@@ -1,0 +1,6 @@
+#include "cleaning/PrivacyModel.h"
+
+PrivacyModel::PrivacyModel(QObject *parent)
+    : QObject(parent)
+{
+}

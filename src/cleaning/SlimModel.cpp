@@ -1,0 +1,6 @@
+#include "cleaning/SlimModel.h"
+
+SlimModel::SlimModel(QObject *parent)
+    : QObject(parent)
+{
+}

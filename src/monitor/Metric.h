@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// One machine figure a consumer can show (menu bar, widgets, notch, settings).
+// Its identity is its raw value.
+class Metric
+{
+public:
+    // Declaration order is the order of allCases().
+    enum Id : quint8 { cpu, gpu, memory, temperature, network, disk, battery };
+
+    constexpr Metric(Id id) : m_id(id) {}
+
+    // The metric named exactly by `raw`; none for any other text.
+    static std::optional<Metric> fromRawValue(QStringView raw);
+    static const QList<Metric> &allCases();
+
+    constexpr Id value() const { return m_id; }
+    QString rawValue() const;
+
+    friend constexpr bool operator==(Metric a, Metric b) { return a.m_id == b.m_id; }
+    friend constexpr bool operator!=(Metric a, Metric b) { return a.m_id != b.m_id; }
+
+private:
+    Id m_id;
+};

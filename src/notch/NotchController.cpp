@@ -1,0 +1,46 @@
+#include "notch/NotchController.h"
+
+#include "foundation/Defaults.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <cmath>
+
+NotchController::NotchController(QObject *parent)
+    : QObject(parent)
+    , m_state(new NotchState(this))
+{
+}
+
+NotchController &NotchController::shared()
+{
+    static NotchController *instance = new NotchController;
+    return *instance;
+}
+
+void NotchController::start()
+{
+    if (!Prefs::flag(QStringLiteral("notchEnabled")) || m_panelOn
+        || Defaults::shared().boolOr(QStringLiteral("safeMode"), false))
+        return;
+    m_panelOn = true;
+}
+
+void NotchController::stop()
+{
+    m_state->setExpanded(false);
+    m_panelOn = false;
+}
+
+void NotchController::peek(const Toast &toast, double seconds)
+{
+    if (!m_panelOn)
+        return;
+    m_state->setMessage(toast);
+    const QUuid shown = toast.id;
+    QPointer<NotchState> state = m_state;
+    QTimer::singleShot(int(std::lround(seconds * 1000)), this, [state, shown] {
+        if (state && state->message() && state->message()->id == shown)
+            state->setMessage(std::nullopt);
+    });
+}

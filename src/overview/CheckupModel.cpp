@@ -1,0 +1,6 @@
+#include "overview/CheckupModel.h"
+
+CheckupModel::CheckupModel(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QtGlobal>
+
+// How tight the start-up volume is. `tight` and `critical` are warnings;
+// anything below `tight` is nothing to worry about.
+struct SpaceLevel
+{
+    enum Value { plenty, moderate, tight, critical };
+
+    // Free and total capacity in bytes.
+    static Value from(qint64 free, qint64 total);
+};

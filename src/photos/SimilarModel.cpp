@@ -1,0 +1,6 @@
+#include "photos/SimilarModel.h"
+
+SimilarModel::SimilarModel(QObject *parent)
+    : QObject(parent)
+{
+}

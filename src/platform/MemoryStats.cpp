@@ -1,0 +1,84 @@
+#include "platform/MemoryStats.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <atomic>
+#include <malloc.h>
+
+namespace platform {
+
+namespace {
+
+std::atomic<const MemoryStats *> installed{nullptr};
+
+// Reads "Key:   1234 kB" lines of /proc/meminfo; absent keys stay unset.
+struct MemInfo
+{
+    std::optional<qint64> total;
+    std::optional<qint64> available;
+};
+
+MemInfo readMemInfo()
+{
+    MemInfo info;
+    QFile file(QStringLiteral("/proc/meminfo"));
+    if (!file.open(QIODevice::ReadOnly))
+        return info;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const int colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArray key = line.left(colon);
+        QByteArray rest = line.mid(colon + 1).trimmed();
+        const bool kb = rest.endsWith(" kB");
+        if (kb)
+            rest.chop(3);
+        bool ok = false;
+        const qint64 number = rest.trimmed().toLongLong(&ok);
+        if (!ok)
+            continue;
+        const qint64 bytes = kb ? number * 1024 : number;
+        if (key == "MemTotal")
+            info.total = bytes;
+        else if (key == "MemAvailable")
+            info.available = bytes;
+    }
+    return info;
+}
+
+} // namespace
+
+qint64 MemoryStats::physicalMemory() const
+{
+    return readMemInfo().total.value_or(0);
+}
+
+std::optional<qint64> MemoryStats::usedMemory() const
+{
+    // What programs hold and the system cannot hand out without paging:
+    // everything but the memory the kernel counts as available.
+    const MemInfo info = readMemInfo();
+    if (!info.total || !info.available)
+        return std::nullopt;
+    return std::max<qint64>(0, *info.total - *info.available);
+}
+
+void MemoryStats::releaseFreeMemory() const
+{
+    ::malloc_trim(0);
+}
+
+const MemoryStats &MemoryStats::current()
+{
+    static const MemoryStats host;
+    const MemoryStats *override = installed.load();
+    return override ? *override : host;
+}
+
+void MemoryStats::install(const MemoryStats *stats)
+{
+    installed.store(stats);
+}
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// Capacity figures of the volume holding a path, in bytes. A figure the host
+// cannot give is absent; `ok` is false when the volume could not be asked.
+struct VolumeCapacity
+{
+    bool ok = false;
+    std::optional<qint64> total;
+    std::optional<qint64> availableForImportantUsage;
+    std::optional<qint64> available;
+};
+
+// The volumes service. Tests install their own to drive the figures.
+class Volumes
+{
+public:
+    virtual ~Volumes() = default;
+    virtual VolumeCapacity capacity(const QString &path) const;
+
+    static const Volumes &current();
+    // Takes no ownership; nullptr returns to the host's service.
+    static void install(const Volumes *volumes);
+};
+
+} // namespace platform

@@ -1,0 +1,6 @@
+#include "security/ChangeGuard.h"
+
+int ChangeGuard::unseenEventCount()
+{
+    return 0;
+}

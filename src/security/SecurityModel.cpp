@@ -1,0 +1,6 @@
+#include "security/SecurityModel.h"
+
+SecurityModel::SecurityModel(QObject *parent)
+    : QObject(parent)
+{
+}

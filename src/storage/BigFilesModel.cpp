@@ -1,0 +1,6 @@
+#include "storage/BigFilesModel.h"
+
+BigFilesModel::BigFilesModel(QObject *parent)
+    : QObject(parent)
+{
+}

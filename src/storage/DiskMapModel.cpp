@@ -1,0 +1,6 @@
+#include "storage/DiskMapModel.h"
+
+DiskMapModel::DiskMapModel(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,156 @@
+#include "app/AppState.h"
+#include "foundation/Defaults.h"
+#include "monitor/SystemMonitor.h"
+#include "notch/NotchController.h"
+#include "support/FakeSystemStatus.h"
+#include "support/TempHome.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppStateTest : public ::testing::Test
+{
+protected:
+    // Page views are reported from queued tasks.
+    QStringList reportedViews(QSignalSpy &spy)
+    {
+        QCoreApplication::processEvents();
+        QStringList views;
+        for (const QList<QVariant> &call : spy)
+            views << call.first().toString();
+        spy.clear();
+        return views;
+    }
+
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+};
+
+} // namespace
+
+TEST_F(AppStateTest, NavigationRemembersChildrenAndReportsEachVisibleChangeOnce)
+{
+    AppState state;
+    QSignalSpy views(&state, &AppState::pageViewReported);
+    EXPECT_EQ(state.page(), Page::dashboard);
+    EXPECT_EQ(state.tabs().value(Page::clean), Page::junk);
+    EXPECT_EQ(state.visibleAppsPage(), Page::uninstaller);
+
+    state.navigate(Page::privacy);
+    EXPECT_EQ(state.page(), Page::clean);
+    EXPECT_EQ(state.tabs().value(Page::clean), Page::privacy);
+    EXPECT_EQ(reportedViews(views), QStringList({"privacy"}));
+
+    // A sibling inside the open section reports through the remembered child.
+    state.navigate(Page::photos);
+    EXPECT_EQ(reportedViews(views), QStringList({"photos"}));
+
+    state.navigate(Page::dashboard);
+    state.navigate(Page::clean);
+    EXPECT_EQ(state.visiblePage(), Page::photos);
+    EXPECT_EQ(reportedViews(views), QStringList({"dashboard", "photos"}));
+
+    state.navigate(Page::monitor);
+    EXPECT_TRUE(state.isMonitorPageVisible());
+    EXPECT_EQ(reportedViews(views), QStringList({"monitor"}));
+    state.navigate(Page::system);
+    EXPECT_FALSE(state.tabs().contains(Page::system));
+    EXPECT_FALSE(state.isMonitorPageVisible());
+    EXPECT_EQ(state.visiblePage(), Page::system);
+
+    // Setting the page it already shows reports nothing.
+    reportedViews(views);
+    state.setPage(Page::system);
+    EXPECT_TRUE(reportedViews(views).isEmpty());
+
+    state.navigate(Page::uninstaller);
+    state.setTab(QStringLiteral("apps"), QStringLiteral("updates"));
+    EXPECT_EQ(state.visibleAppsPage(), Page::updates);
+    EXPECT_EQ(reportedViews(views), QStringList({"uninstaller", "updates"}));
+    // A child of another section is not remembered under this one.
+    state.setTab(QStringLiteral("apps"), QStringLiteral("junk"));
+    EXPECT_EQ(state.visibleAppsPage(), Page::updates);
+}
+
+TEST_F(AppStateTest, StatusRefreshReadsFiguresAndPushesThemToTheMonitor)
+{
+    volumes.figures = {true, 500'000'000'000LL, std::nullopt, 100'000'000'000LL};
+    memory.physical = 16'000'000'000LL;
+    memory.used = 20'000'000'000LL; // more than installed: capped
+    AppState state;
+    EXPECT_EQ(state.disk().total, 500'000'000'000LL);
+    // Without a figure for important writes, the plain available space counts.
+    EXPECT_EQ(state.disk().free, 100'000'000'000LL);
+    EXPECT_EQ(state.memory().used, 16'000'000'000LL);
+
+    volumes.figures = {true, 500'000'000'000LL, 125'000'000'000LL, 100'000'000'000LL};
+    memory.used = std::nullopt;
+    const int revision = SystemMonitor::shared().storageRevision();
+    state.refreshStatus();
+    EXPECT_EQ(state.disk().free, 125'000'000'000LL);
+    EXPECT_EQ(state.memory().used, 0);
+    EXPECT_EQ(SystemMonitor::shared().storageRevision(), revision + 1);
+    EXPECT_EQ(SystemMonitor::shared().diskFree(), 125'000'000'000LL);
+    EXPECT_DOUBLE_EQ(SystemMonitor::shared().diskUsed(), 0.75);
+    EXPECT_DOUBLE_EQ(SystemMonitor::shared().memory(), 0.0);
+
+    volumes.figures = {};
+    state.refreshStatus();
+    EXPECT_EQ(state.disk().total, 0);
+    EXPECT_EQ(state.disk().free, 0);
+    EXPECT_DOUBLE_EQ(SystemMonitor::shared().diskUsed(), 0.0);
+}
+
+TEST_F(AppStateTest, FullDiskAccessIsProbedAfresh)
+{
+    AppState state;
+    EXPECT_FALSE(state.hasFDA());
+    home.makeFile(QStringLiteral("Library/Safari/Bookmarks.plist"), 10);
+    state.refreshStatus();
+    EXPECT_TRUE(state.hasFDA());
+}
+
+TEST_F(AppStateTest, CleanupFeedbackShowsOnceAndPeeksInTheNotch)
+{
+    AppState state;
+    NotchController &notch = NotchController::shared();
+    notch.start();
+    ASSERT_TRUE(notch.hasPanel());
+
+    Toast first;
+    first.title = QStringLiteral("Cleaned 5 MB");
+    state.presentCleanupFeedback(first);
+    EXPECT_EQ(state.toast(), first);
+    EXPECT_EQ(state.cleanupFeedback(), first);
+    EXPECT_EQ(notch.state()->message(), first);
+    EXPECT_TRUE(state.cleanupRefreshPending());
+
+    Toast second;
+    second.title = QStringLiteral("Cleaned 6 MB");
+    state.presentCleanupFeedback(second);
+    EXPECT_EQ(state.cleanupFeedback(), second);
+    EXPECT_EQ(notch.state()->message(), second);
+
+    // The root window's timer clears only the message it was started for.
+    state.dismissToast(first.id.toString());
+    EXPECT_EQ(state.toast(), second);
+    state.dismissToast(second.id.toString());
+    EXPECT_FALSE(state.toast().has_value());
+    notch.stop();
+    notch.state()->setMessage(std::nullopt);
+}
+
+TEST_F(AppStateTest, LanguageIsStoredAndPublished)
+{
+    AppState state;
+    EXPECT_EQ(state.language(), QStringLiteral("system"));
+    QSignalSpy changed(&state, &AppState::languageChanged);
+    state.setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(Defaults::shared().stringValue(QStringLiteral("language")), QStringLiteral("en"));
+    EXPECT_EQ(changed.size(), 1);
+    Defaults::shared().remove(QStringLiteral("language"));
+}
