@@ -1,6 +1,7 @@
 #include "foundation/ItemOwners.h"
 
 #include "foundation/FS.h"
+#include "foundation/Lang.h"
 #include "foundation/RunningApps.h"
 
 #include <QHash>
@@ -42,4 +43,21 @@ QString appDisplayName(const QString &bundleID)
         return running;
     const QStringList parts = bundleID.split(QLatin1Char('.'), Qt::SkipEmptyParts);
     return parts.isEmpty() ? bundleID : parts.last();
+}
+
+std::optional<QString> liveBlockReason(const FileItem &item)
+{
+    if (item.blockReason)
+        return item.blockReason;
+    QStringList owners = item.stoppedOwnerIDs;
+    if (item.kind == ItemKind::cache)
+        owners += ownerBundleIDs(item.url);
+    for (const QString &id : owners) {
+        if (RunningApps::isRunning(id)) {
+            const QString name = appDisplayName(id);
+            return Lang::pick(name + QStringLiteral(" 正在运行，已跳过；退出后再试"),
+                              name + QStringLiteral(" is running — quit it, then retry"));
+        }
+    }
+    return std::nullopt;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "foundation/FileItem.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // Which applications own a path, and what an application is called. The
 // deletion engine and the junk scan ask these before touching an item.
@@ -14,3 +18,8 @@ QStringList ownerBundleIDs(const QString &path);
 // A name to show for a bundle identifier: the fixed browser names, else the
 // running application's name, else the identifier's last component.
 QString appDisplayName(const QString &bundleID);
+
+// Why `item` may not be removed right now: its stored block reason, else
+// "<name> is running — quit it, then retry" for the first running owner (its
+// stoppedOwnerIDs, plus, for caches, the owners of its path), else none.
+std::optional<QString> liveBlockReason(const FileItem &item);

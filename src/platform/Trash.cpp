@@ -55,16 +55,23 @@ QString Trash::freeName(const QString &name, const QSet<QString> &taken) const
     }
 }
 
+FileError Trash::ensureRoot() const
+{
+    if (!linkStatus(m_root).isMissing())
+        return {};
+    if (mkdir(QFile::encodeName(openablePath(m_root)).constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return {errno};
+    return {};
+}
+
 TrashMove Trash::moveItem(const QString &path) const
 {
     if (const int fault = testFault(path))
         return {QString(), {fault}};
     if (const FileError status = linkStatus(path); !status.ok())
         return {QString(), status};
-    if (linkStatus(m_root).isMissing()) {
-        if (mkdir(QFile::encodeName(openablePath(m_root)).constData(), S_IRWXU) != 0 && errno != EEXIST)
-            return {QString(), {errno}};
-    }
+    if (const FileError root = ensureRoot(); !root.ok())
+        return {QString(), root};
 
     const QString name = lastComponent(path);
     QSet<QString> tried;

@@ -37,6 +37,9 @@ public:
     // private to the user, when it is missing.
     TrashMove moveItem(const QString &path) const;
 
+    // Creates the Trash folder, private to the user, when it is missing.
+    FileError ensureRoot() const;
+
 private:
     QString m_root;
 };

@@ -1,0 +1,10 @@
+#include "platform/ShellCommands.h"
+
+namespace platform {
+
+QString statIdentityCommand()
+{
+    return QStringLiteral("/usr/bin/stat -c %d:%i");
+}
+
+} // namespace platform

@@ -1,0 +1,494 @@
+#include "foundation/DeleteQueue.h"
+#include "foundation/Defaults.h"
+#include "foundation/DeletionEngine.h"
+#include "foundation/FileSnapshot.h"
+#include "platform/FileOps.h"
+#include "support/FakeAdminShell.h"
+#include "support/FakeRunningApps.h"
+#include "support/TempHome.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QSemaphore>
+
+#include <cerrno>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace DeletionEngine;
+
+// Readable failure messages for paths and reasons.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+RemoveResult await(const Run &run)
+{
+    QFuture<RemoveResult> future = run.result();
+    if (!future.isFinished()) {
+        QFutureWatcher<RemoveResult> watcher;
+        QEventLoop loop;
+        QObject::connect(&watcher, &QFutureWatcher<RemoveResult>::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(future);
+        if (!future.isFinished())
+            loop.exec();
+    }
+    QCoreApplication::processEvents(); // the queue is released by a queued call
+    return future.result();
+}
+
+FileItem scanned(const QString &path, qint64 size = 0, ItemKind kind = ItemKind::other)
+{
+    FileItem item;
+    item.url = path;
+    item.size = size;
+    item.kind = kind;
+    item.selected = true;
+    item.snapshot = FileSnapshot::capture(path);
+    item.scannedAt = QDateTime::currentDateTimeUtc();
+    return item;
+}
+
+// Puts a new file in place of the one at `path`. The new file exists before
+// the old one goes, so it cannot reuse the old inode number.
+void replaceWithNewFile(const QString &path, qint64 bytes)
+{
+    QFile f(path + ".new");
+    f.open(QIODevice::WriteOnly);
+    f.write(QByteArray(bytes, 'x')); // same bytes as before: only the identity differs
+    f.close();
+    ::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData());
+}
+
+RunRequest request(QList<FileItem> items, DeleteMode mode = DeleteMode::trash)
+{
+    RunRequest r;
+    r.items = std::move(items);
+    r.mode = mode;
+    return r;
+}
+
+QString reasonFor(const QList<RemoveResult::PathReason> &list, const QString &path)
+{
+    for (const auto &[p, reason] : list) {
+        if (p == path)
+            return reason;
+    }
+    return QString();
+}
+
+class DeletionEngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Defaults::shared().setValue("language", QStringLiteral("en")); }
+    void TearDown() override
+    {
+        platform::setFileFaultForTesting({});
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(DeleteQueue::shared().isBusy());
+        Defaults::shared().remove("language");
+    }
+
+    // Refuses removals and moves of these paths with EACCES, as a file the
+    // user's account may not touch would be refused.
+    void refuse(const QStringList &paths)
+    {
+        platform::setFileFaultForTesting([paths](const QString &p) { return paths.contains(p) ? EACCES : 0; });
+    }
+
+    TempHome home;
+    FakeRunningApps apps;
+};
+
+} // namespace
+
+TEST_F(DeletionEngineTest, CoveredAndRepeatedItemsAreRemovedOnce)
+{
+    const QString folder = home.makeDir("Library/Caches/com.example.a");
+    const QString inner = home.makeFile("Library/Caches/com.example.a/blob", 10);
+    const QString other = home.makeFile("Downloads/x.zip", 7);
+    // The same file by its /tmp name and by its /private/tmp key.
+    ASSERT_TRUE(other.startsWith("/tmp/"));
+    FileItem viaKey = scanned(other, 7);
+    viaKey.url = QStringLiteral("/private") + other;
+
+    const RemoveResult r = await(run(request({scanned(inner, 10), scanned(folder, 50), scanned(other, 7),
+                                              scanned(folder, 50), viaKey})));
+    ASSERT_TRUE(r.failed.isEmpty()) << r.failed.first().second.toStdString();
+    EXPECT_EQ(r.removed, (QStringList{other, folder})); // shortest path first
+    EXPECT_EQ(r.freed, 57);
+    EXPECT_EQ(r.trashedBytes, 57);
+    EXPECT_EQ(r.trashed.size(), 2);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(".Trash/com.example.a/blob")));
+    EXPECT_FALSE(r.recordID.has_value());
+}
+
+TEST_F(DeletionEngineTest, ItemsGoneOrReplacedSinceTheScan)
+{
+    const QString gone = home.makeFile("Downloads/gone.bin", 5);
+    const QString replaced = home.makeFile("Downloads/replaced.bin", 5);
+    const FileItem goneItem = scanned(gone, 5);
+    const FileItem replacedItem = scanned(replaced, 5);
+    QFile::remove(gone);
+    replaceWithNewFile(replaced, 5); // same name and size, new inode
+
+    const RemoveResult r = await(run(request({goneItem, replacedItem})));
+    EXPECT_EQ(r.removed, QStringList{gone});
+    EXPECT_EQ(r.missing, QStringList{gone});
+    EXPECT_EQ(r.freed, 0);
+    EXPECT_EQ(reasonFor(r.failed, replaced), "File changed since scan — skipped; rescan and review again");
+    EXPECT_EQ(reasonFor(r.skipped, replaced), "File changed since scan — skipped; rescan and review again");
+    EXPECT_TRUE(QFileInfo::exists(replaced));
+}
+
+TEST_F(DeletionEngineTest, ProtectionComesBeforeTheRunningOwnerAndOwnersBlock)
+{
+    apps.add("com.google.Chrome", "Google Chrome");
+    FileItem root = scanned(home.filePath("Downloads"), 1, ItemKind::cache);
+    root.stoppedOwnerIDs = {"com.google.Chrome"};
+    const QString chromeCache = home.makeFile("Library/Caches/Google/Chrome/Default/data", 4);
+    const FileItem owned = scanned(chromeCache, 4, ItemKind::cache); // owner found from the path
+
+    const RemoveResult r = await(run(request({root, owned})));
+    EXPECT_EQ(reasonFor(r.skipped, root.url), "Protected path");
+    EXPECT_EQ(reasonFor(r.skipped, chromeCache), "Google Chrome is running — quit it, then retry");
+    EXPECT_TRUE(r.removed.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(chromeCache));
+}
+
+TEST_F(DeletionEngineTest, RunsTakeTurnsAndAWaitingRunCanBeCancelled)
+{
+    const QString a = home.makeFile("Downloads/a", 1);
+    const QString b = home.makeFile("Downloads/b", 1);
+    const QString c = home.makeFile("Downloads/c", 1);
+    QSemaphore firstEntered, firstMayGo;
+    QStringList order;
+    QMutex orderMutex;
+    const auto note = [&](const FileItem &item) {
+        QMutexLocker lock(&orderMutex);
+        order.append(QFileInfo(item.url).fileName());
+    };
+
+    RunRequest first = request({scanned(a)});
+    first.check = [&](const FileItem &item) -> std::optional<QString> {
+        note(item);
+        firstEntered.release();
+        firstMayGo.acquire(); // holds the queue until the test lets go
+        return std::nullopt;
+    };
+    RunRequest second = request({scanned(b)});
+    second.check = [&](const FileItem &item) -> std::optional<QString> {
+        note(item);
+        return std::nullopt;
+    };
+    RunRequest third = request({scanned(c)});
+    third.check = second.check;
+
+    const DeletionEngine::Run r1 = run(first);
+    while (!firstEntered.tryAcquire())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const DeletionEngine::Run r2 = run(second);
+    const DeletionEngine::Run r3 = run(third);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DeleteQueue::shared().waiting(), 2);
+
+    r3.cancel(); // leaves the line at once; the first run carries on
+    const RemoveResult cancelled = await(r3);
+    EXPECT_EQ(reasonFor(cancelled.failed, c), "Cancelled");
+    EXPECT_TRUE(cancelled.removed.isEmpty());
+    EXPECT_FALSE(r1.result().isFinished());
+
+    firstMayGo.release();
+    EXPECT_EQ(await(r1).removed, QStringList{a});
+    EXPECT_EQ(await(r2).removed, QStringList{b});
+    EXPECT_EQ(order, (QStringList{"a", "b"}));
+    EXPECT_TRUE(QFileInfo::exists(c));
+}
+
+TEST_F(DeletionEngineTest, CancellingTheCallersTaskStopsTheRunBeforeTheNextItem)
+{
+    QList<FileItem> items;
+    for (int i = 0; i < 4; ++i)
+        items.append(scanned(home.makeFile(QStringLiteral("Downloads/f%1").arg(i), 1)));
+    Task::Token caller;
+    RunRequest req = request(items);
+    req.check = [caller, first = items[0].url](const FileItem &item) -> std::optional<QString> {
+        if (item.url != first)
+            caller.cancel(); // the second item's turn: the user cancels
+        return std::nullopt;
+    };
+    DeletionEngine::Run handle;
+    {
+        Task::Scope scope(caller);
+        handle = run(req);
+    }
+    const RemoveResult r = await(handle);
+    EXPECT_EQ(r.removed, QStringList{items[0].url});
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(reasonFor(r.failed, items[i].url), "Cancelled");
+        EXPECT_EQ(reasonFor(r.skipped, items[i].url), "Cancelled");
+        EXPECT_TRUE(QFileInfo::exists(items[i].url));
+    }
+}
+
+// Permission failures come from the platform layer's fault seam (EACCES), as
+// the tests run as root, where permission bits do not refuse anything.
+TEST_F(DeletionEngineTest, PermissionFailuresAreReportedOrHandedBack)
+{
+    const QString locked = home.makeFile("Downloads/locked.bin", 3);
+    refuse({locked});
+    for (const DeleteMode mode : {DeleteMode::trash, DeleteMode::permanent}) {
+        const RemoveResult plain = await(run(request({scanned(locked, 3)}, mode)));
+        EXPECT_EQ(reasonFor(plain.failed, locked),
+                  "Access denied; check Full Disk Access, file locks or administrator permissions, then retry");
+        EXPECT_TRUE(plain.skipped.isEmpty());
+        EXPECT_TRUE(plain.permissionRetry.isEmpty());
+
+        RunRequest back = request({scanned(locked, 3)}, mode);
+        back.returnPermissionFailures = true;
+        back.retryAsAdministrator = true; // handing back wins
+        FakeAdminShell::Scope shell;
+        const RemoveResult handed = await(run(back));
+        EXPECT_TRUE(handed.failed.isEmpty());
+        ASSERT_EQ(handed.permissionRetry.size(), 1);
+        EXPECT_EQ(handed.permissionRetry.first().url, locked);
+        EXPECT_TRUE(shell->lines.isEmpty());
+    }
+    EXPECT_TRUE(QFileInfo::exists(locked));
+}
+
+// A real refusal: a child process that runs as "nobody" tries to remove a
+// file in a folder it may not write; the pass must classify it as refused.
+TEST_F(DeletionEngineTest, ARealEaccesIsAPermissionFailure)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to drop to another user";
+    chmod(QFile::encodeName(home.path()).constData(), 0755);
+    const QString locked = home.makeFile("Downloads/root-owned.bin", 3);
+    chmod(QFile::encodeName(home.filePath("Downloads")).constData(), 0755);
+    const FileItem item = scanned(locked, 3);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
+        const CancelFlag flag;
+        const RemovalOutcome trash = remove({item}, DeleteMode::trash, flag, {}, {});
+        const RemovalOutcome permanent = remove({item}, DeleteMode::permanent, flag, {}, {});
+        const bool ok = trash.refused.size() == 1 && trash.failures.isEmpty() && permanent.refused.size() == 1
+                        && permanent.failures.isEmpty();
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(QFileInfo::exists(locked));
+}
+
+TEST_F(DeletionEngineTest, AFolderGrownAfterTheScanIsNotDeletedPermanently)
+{
+    const QString folder = home.makeDir("Library/Caches/grown");
+    FileItem item = scanned(folder, 10);
+    item.scannedAt = item.scannedAt->addSecs(-10); // the scan was a while ago
+    home.makeFile("Library/Caches/grown/new-since-scan.txt", 1);
+    const RemoveResult r = await(run(request({item}, DeleteMode::permanent)));
+    EXPECT_EQ(reasonFor(r.skipped, folder), "Folder contents changed after scanning — rescan first");
+    EXPECT_TRUE(QFileInfo::exists(folder + "/new-since-scan.txt"));
+}
+
+TEST_F(DeletionEngineTest, AdministratorRetryMovesUnderFreeTrashNames)
+{
+    home.makeFile(".Trash/notes.txt", 1);
+    const QString a = home.makeFile("A/report.pdf", 2);
+    const QString b = home.makeFile("B/report.pdf", 3);
+    const QString archive = home.makeDir("C/archive");
+    home.makeFile("C/archive/inside", 4);
+    const QString archive2 = home.makeFile("D/archive", 5);
+    const QString notes = home.makeFile("E/notes.txt", 6);
+    const QString quoted = home.makeFile("F/Bob's file", 7);
+    const QStringList all{a, b, archive, archive2, notes, quoted};
+    refuse(all);
+
+    FakeAdminShell::Scope shell;
+    QList<FileItem> items;
+    for (const QString &p : all)
+        items.append(scanned(p, 1));
+    RunRequest req = request(items);
+    req.retryAsAdministrator = true;
+    const RemoveResult r = await(run(req));
+
+    ASSERT_TRUE(r.failed.isEmpty()) << r.failed.first().second.toStdString();
+    ASSERT_EQ(shell->lines.size(), 1); // asked once for all of them
+    EXPECT_TRUE(shell->lines.first().endsWith(" ; true"));
+    EXPECT_TRUE(shell->lines.first().contains("/F/Bob'\\''s file' "));
+    const QHash<QString, QString> expected{
+        {a, "report.pdf"}, {b, "report 2.pdf"},   {archive, "archive"},
+        {archive2, "archive 2"}, {notes, "notes 2.txt"}, {quoted, "Bob's file"},
+    };
+    EXPECT_EQ(r.trashed.size(), expected.size());
+    for (const UndoPair &pair : r.trashed) {
+        EXPECT_EQ(pair.trashed, home.filePath(".Trash/" + expected.value(pair.original))) << pair.original.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(pair.trashed));
+        EXPECT_FALSE(QFileInfo::exists(pair.original));
+    }
+    EXPECT_EQ(r.freed, 6);
+    EXPECT_EQ(r.trashedBytes, 6);
+}
+
+TEST_F(DeletionEngineTest, DeclinedOrGuardedAdministratorRuns)
+{
+    const QString keepA = home.makeFile("A/one.bin", 2);
+    const QString keepB = home.makeDir("B/two");
+    refuse({keepA, keepB});
+    for (const DeleteMode mode : {DeleteMode::trash, DeleteMode::permanent}) {
+        FakeAdminShell::Scope shell;
+        shell->accept = false;
+        RunRequest req = request({scanned(keepA, 2), scanned(keepB, 2)}, mode);
+        req.retryAsAdministrator = true;
+        const RemoveResult r = await(run(req));
+        EXPECT_EQ(reasonFor(r.failed, keepA), "Administrator permission cancelled");
+        EXPECT_EQ(reasonFor(r.failed, keepB), "Administrator permission cancelled");
+        EXPECT_TRUE(r.skipped.isEmpty());
+        EXPECT_TRUE(r.removed.isEmpty());
+        EXPECT_EQ(shell->lines.size(), 1);
+    }
+    EXPECT_TRUE(QFileInfo::exists(keepA));
+    EXPECT_TRUE(QFileInfo::exists(keepB));
+
+    // The exact guarded line, and the unguarded one for items without a snapshot.
+    FileItem withSnapshot = scanned(home.makeFile("G/it's", 1));
+    const QString id = withSnapshot.snapshot->identityText();
+    EXPECT_EQ(adminCommand(withSnapshot, "/bin/rm -rf X"),
+              "[ \"$(/usr/bin/stat -c %d:%i '" + home.filePath("G/it'\\''s") + "' 2>/dev/null)\" = '" + id
+                  + "' ] && /bin/rm -rf X");
+    FileItem bare;
+    bare.url = home.makeFile("H/plain", 1);
+    const QString bare2 = home.makeFile("H/plain2", 1);
+    FileItem bareTwo;
+    bareTwo.url = bare2;
+    refuse({bare.url, bare2});
+    FakeAdminShell::Scope shell;
+    RunRequest req = request({bare, bareTwo}, DeleteMode::permanent);
+    req.retryAsAdministrator = true;
+    const RemoveResult r = await(run(req));
+    EXPECT_EQ(r.removed.size(), 2);
+    EXPECT_EQ(shell->lines, QStringList{"/bin/rm -rf '" + bare.url + "' '" + bare2 + "'"});
+}
+
+namespace {
+
+// Every entry below `root` (relative path → what it is and holds), leaving out
+// the given subtrees.
+QMap<QString, QByteArray> fingerprint(const QString &root, const QStringList &leaveOut)
+{
+    QMap<QString, QByteArray> map;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (std::any_of(leaveOut.begin(), leaveOut.end(),
+                        [&](const QString &x) { return path == x || path.startsWith(x + "/"); }))
+            continue;
+        const QFileInfo info(path);
+        QByteArray value;
+        if (info.isSymLink()) {
+            value = "link:" + info.symLinkTarget().toUtf8();
+        } else if (info.isDir()) {
+            value = "dir";
+        } else {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            value = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+        }
+        map.insert(path.mid(root.size()), value);
+    }
+    return map;
+}
+
+// Runs a hook just before the administrator line, then the scripted shell.
+class SwappingShell : public FakeAdminShell
+{
+public:
+    std::function<void()> before;
+    bool run(const QString &line, const QString &prompt) override
+    {
+        if (before)
+            before();
+        return FakeAdminShell::run(line, prompt);
+    }
+};
+
+} // namespace
+
+TEST_F(DeletionEngineTest, ChangesBetweenScanAndRemovalNeverReachOutsideTheSelection)
+{
+    // A fixture tree with precious neighbours.
+    const QString root = home.makeDir("Fixture");
+    for (int i = 0; i < 20; ++i)
+        home.makeFile(QStringLiteral("Fixture/keep/doc%1.txt").arg(i), 100 + i);
+    home.makeFile("Fixture/keep/deep/er/file.bin", 4096);
+    const QString swapped = home.makeFile("Fixture/sel/swapped.log", 10);
+    const QString linked = home.makeDir("Fixture/sel/was-a-folder");
+    home.makeFile("Fixture/sel/was-a-folder/old.tmp", 3);
+    const QString grown = home.makeDir("Fixture/sel/grows");
+    home.makeFile("Fixture/sel/grows/a.tmp", 3);
+    const QString plain = home.makeFile("Fixture/sel/plain.tmp", 8);
+    const QString guarded = home.makeFile("Fixture/sel/guarded.tmp", 8);
+
+    QList<FileItem> items;
+    for (const QString &p : {swapped, linked, grown, plain, guarded})
+        items.append(scanned(p, 1));
+    for (FileItem &item : items)
+        item.scannedAt = item.scannedAt->addSecs(-10);
+
+    // After the scan: a file swapped for another, a link planted where a
+    // folder was (pointing at the precious folder), a folder grown.
+    replaceWithNewFile(swapped, 10);
+    QDir().rename(linked, root + "/moved-away");
+    ASSERT_TRUE(QFile::link(root + "/keep", linked));
+    home.makeFile("Fixture/sel/grows/new.tmp", 1);
+    // The guarded item is refused, and swapped right before the shell runs.
+    refuse({guarded});
+    auto shell = std::make_shared<SwappingShell>();
+    shell->before = [&] { replaceWithNewFile(guarded, 8); };
+    platform::AdminShellBackend::setCurrent(shell);
+
+    const QMap<QString, QByteArray> before = fingerprint(root, {plain});
+    RunRequest req = request(items, DeleteMode::permanent);
+    req.retryAsAdministrator = true;
+    const RemoveResult r = await(run(req));
+    platform::AdminShellBackend::setCurrent(nullptr);
+
+    EXPECT_EQ(r.removed, QStringList{plain});
+    const QString changed = "File changed since scan — skipped; rescan and review again";
+    EXPECT_EQ(reasonFor(r.skipped, swapped), changed);
+    EXPECT_EQ(reasonFor(r.skipped, linked), changed);
+    EXPECT_EQ(reasonFor(r.skipped, grown), "Folder contents changed after scanning — rescan first");
+    EXPECT_EQ(reasonFor(r.skipped, guarded), changed);
+    ASSERT_EQ(shell->lines.size(), 1);
+    EXPECT_TRUE(shell->lines.first().startsWith("[ \"$(/usr/bin/stat -c %d:%i '" + guarded));
+
+    // Nothing else changed: not the swapped file, the link, its target, the
+    // grown folder or any neighbour.
+    const QMap<QString, QByteArray> after = fingerprint(root, {plain});
+    EXPECT_EQ(after.keys(), before.keys());
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(plain));
+}
