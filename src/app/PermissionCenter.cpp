@@ -1,5 +1,6 @@
 #include "app/PermissionCenter.h"
 
+#include "app/AppState.h"
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
 #include "platform/LoginItem.h"
@@ -62,6 +63,7 @@ PermissionCenter::Services PermissionCenter::systemServices()
     services.loginItem = &loginItem;
     services.runsFromAppBundle = &platform::runsFromAppBundle;
     services.openSystemSettings = &platform::openSystemSettings;
+    services.openFullDiskAccessSettings = [] { AppState::shared().openFullDiskAccessSettings(); };
     return services;
 }
 

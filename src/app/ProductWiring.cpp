@@ -1,5 +1,7 @@
 #include "app/ProductWiring.h"
 
+#include "app/AppState.h"
+#include "app/Page.h"
 #include "app/ServiceHooks.h"
 
 #include <QDir>
@@ -17,8 +19,17 @@ UrlRouter::Actions routerActions()
         return [&hooks, name = QString::fromLatin1(name)] { hooks.call(name); };
     };
     UrlRouter::Actions actions;
-    actions.navigate = [](const QString &page) { qCInfo(lcRouter).noquote() << "navigate to" << page; };
-    actions.showMainWindow = hook("AppState.showMainWindow");
+    actions.pageForLegacyId = [](const QString &id) -> std::optional<QString> {
+        if (const std::optional<Page> page = Page::fromLegacyID(id))
+            return page->rawValue();
+        return std::nullopt;
+    };
+    actions.navigate = [](const QString &page) {
+        AppState &state = AppState::shared();
+        state.navigate(page);
+        qCInfo(lcRouter).noquote() << "navigate to" << page << "- showing" << state.visiblePage().rawValue();
+    };
+    actions.showMainWindow = [] { AppState::shared().showMainWindow(); };
     actions.startJunkScan = hook("JunkModel.startScan");
     actions.runCheckup = hook("CheckupModel.run");
     actions.toggleNotch = hook("NotchController.toggle");

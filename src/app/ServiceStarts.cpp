@@ -4,10 +4,15 @@
 // none of them. A service that exists adds its line here.
 #include "app/ServiceStarts.h"
 
+#include "app/AppState.h"
 #include "app/ServiceHooks.h"
+#include "care/MemoryTrim.h"
 #include "care/PowerManager.h"
 
 void ServiceStarts::registerAll(ServiceHooks &hooks)
 {
+    hooks.set(QStringLiteral("AppState.showMainWindow"), [] { AppState::shared().showMainWindow(); });
+    hooks.set(QStringLiteral("AppState.openFullDiskAccessSettings"), [] { AppState::shared().openFullDiskAccessSettings(); });
+    hooks.set(QStringLiteral("MemoryTrim.relieve"), [] { MemoryTrim::relieve(); });
     hooks.set(QStringLiteral("PowerManager.start"), [] { PowerManager::shared().start(); });
 }

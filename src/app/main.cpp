@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/AppEngine.h"
+#include "app/AppState.h"
 #include "app/ProductWiring.h"
 #include "app/ServiceHooks.h"
 #include "app/ServiceStarts.h"
@@ -34,6 +35,13 @@ int main(int argc, char *argv[])
 
     ServiceStarts::registerAll(ServiceHooks::shared());
     AppDelegate delegate(ServiceHooks::shared());
+    delegate.setCrashReportSink([](const CrashGuard::Report &report) {
+        AppState::shared().setCrash(QVariantMap{
+            {QStringLiteral("crashedLastTime"), report.crashedLastTime},
+            {QStringLiteral("consecutiveCrashes"), report.consecutiveCrashes},
+            {QStringLiteral("systemReport"), report.systemReport ? QVariant(*report.systemReport) : QVariant()},
+            {QStringLiteral("enteredSafeMode"), report.enteredSafeMode}});
+    });
     delegate.willFinishLaunching(QApplication::arguments(), platform::physicalMemoryBytes());
 
     UrlRouter router(ProductWiring::routerActions());

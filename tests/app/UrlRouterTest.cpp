@@ -1,3 +1,4 @@
+#include "app/Page.h"
 #include "app/UrlRouter.h"
 
 #include <QCoreApplication>
@@ -15,13 +16,8 @@ struct RecordingRouter
     {
         UrlRouter::Actions a;
         a.pageForLegacyId = [](const QString &id) -> std::optional<QString> {
-            // The catalogue's older identifiers, as far as these cases need them.
-            if (id == "duplicates")
-                return QStringLiteral("largeFiles");
-            if (id == "changeGuard")
-                return QStringLiteral("security");
-            if (id == "largeFiles" || id == "chatFiles" || id == "junk")
-                return id;
+            if (const std::optional<Page> page = Page::fromLegacyID(id))
+                return page->rawValue();
             return std::nullopt;
         };
         a.navigate = [this](const QString &p) { log << "go " + p; };
@@ -67,6 +63,8 @@ TEST(UrlRouterTest, RoutesTheFirstOwnUrlOfADelivery)
         {{"vesk://page/largeFiles"}, {"go largeFiles", "show"}},
         {{"vesk://page/duplicates"}, {"go largeFiles", "duplicates", "show"}},
         {{"vesk://page/changeGuard"}, {"go security", "show"}},
+        {{"vesk://page/shortcuts"}, {"go system", "show"}},
+        {{"vesk://page/Junk"}, {"show"}},
         {{"vesk://page/chatFiles?app=com.tencent.xinWeChat"}, {"go chatFiles", "chat com.tencent.xinWeChat", "show"}},
         {{"vesk://page/unknownPage?app=com.tencent.qq"}, {"chat com.tencent.qq", "show"}},
         {{"vesk://page/chatFiles?x=1&app=com.tencent.qq&app=com.tencent.xinWeChat"}, {"go chatFiles", "chat com.tencent.qq", "show"}},

@@ -39,6 +39,7 @@ grep -q '^\[[0-9T:-]*Z\] 已自动进入安全模式$' "$LOG" || fail "no safe-m
 "$VESK" vesk://page/duplicates > "$T/second.log" 2>&1 || fail "second launch exit status $?"
 grep -q "stage 1" "$T/second.log" && fail "the second launch started its own run"
 wait_for "$T/run3.log" 'vesk.router: request "vesk://page/duplicates"'
+wait_for "$T/run3.log" 'navigate to largeFiles - showing largeFiles'
 
 # A polite termination request takes the normal quit: clean-exit mark, status 0.
 kill -TERM $pid; wait $pid; status=$?
