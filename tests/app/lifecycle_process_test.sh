@@ -54,6 +54,13 @@ n=4; start
 [ "$(wc -l < "$LOG")" -eq "$lines" ] || fail "a clean quit was logged as a crash"
 [ "$(stored consecutiveCrashes)" = '{"int":"0"}' ] || fail "count after clean relaunch: $(stored consecutiveCrashes)"
 [ "$(stored safeMode)" = '{"bool":true}' ] || fail "safe mode was turned off"
+
+# A fatal signal leaves its prepared entry (no time stamp) and still ends the process by that signal.
+kill -SEGV $pid; wait $pid; status=$?
+[ $status -eq 139 ] || fail "SIGSEGV exit status $status"
+tail -1 "$LOG" | grep -qx '\[signal\] 进程因信号 11 终止' || fail "no signal entry: $(tail -1 "$LOG")"
+n=5; start
+tail -1 "$LOG" | grep -q '上次运行异常退出（连续 1 次）$' || fail "the signal death was not counted"
 kill -TERM $pid; wait $pid
 
 echo "$((failures == 0 ? 1 : 0)) passed, $((failures == 0 ? 0 : 1)) failed"
