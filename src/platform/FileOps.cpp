@@ -73,8 +73,9 @@ void note(int &first, int error)
 }
 
 // Empties the folder open as `dirFd`. Subfolders are opened relative to it and
-// never through a link, so a link planted inside cannot lead the walk outside.
-void removeContents(int dirFd, int &first)
+// never through a link, so a link planted inside cannot lead the walk outside;
+// a folder on another device (a volume mounted inside) is not entered.
+void removeContents(int dirFd, dev_t device, int &first)
 {
     QByteArrayList names;
     int error = 0;
@@ -90,12 +91,16 @@ void removeContents(int dirFd, int &first)
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
+            if (st.st_dev != device) {
+                note(first, EXDEV);
+                continue;
+            }
             const int sub = openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (sub < 0) {
                 note(first, errno);
                 continue;
             }
-            removeContents(sub, first);
+            removeContents(sub, device, first);
             close(sub);
             if (unlinkat(dirFd, name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT)
                 note(first, errno);
@@ -236,7 +241,7 @@ FileError removeItem(const QString &path)
     if (dirFd < 0)
         return {errno};
     int first = 0;
-    removeContents(dirFd, first);
+    removeContents(dirFd, st.st_dev, first);
     close(dirFd);
     if (rmdir(p.constData()) != 0)
         note(first, errno);

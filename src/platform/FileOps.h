@@ -27,8 +27,9 @@ FileError renameNoReplace(const QString &from, const QString &to);
 
 // Removes the item at `path` and, for a folder, everything inside it. Links are
 // removed, never followed, and nothing outside the item is touched (each folder
-// is opened relative to its parent without following links). Carries on past
-// entries it cannot remove and reports the first error.
+// is opened relative to its parent without following links). A volume mounted
+// inside is left alone (EXDEV). Carries on past entries it cannot remove and
+// reports the first error.
 FileError removeItem(const QString &path);
 
 // Copies the item at `from` to `to`, which must not exist (EEXIST otherwise):

@@ -1,3 +1,4 @@
+#include "foundation/CleanRecord.h"
 #include "foundation/DeleteQueue.h"
 #include "foundation/Defaults.h"
 #include "foundation/DeletionEngine.h"
@@ -135,6 +136,34 @@ TEST_F(DeletionEngineTest, CoveredAndRepeatedItemsAreRemovedOnce)
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(QFileInfo::exists(home.filePath(".Trash/com.example.a/blob")));
     EXPECT_FALSE(r.recordID.has_value());
+}
+
+TEST_F(DeletionEngineTest, ATitleWritesOneCleanRecordOfTheRun)
+{
+    QList<CleanRecord> stored;
+    CleanRecord::setStore([&](const CleanRecord &r) { stored.append(r); });
+    const QString file = home.makeFile("Downloads/old.dmg", 40);
+    const QString gone = home.filePath("Downloads/gone.dmg");
+    FileItem goneItem = scanned(home.makeFile("Downloads/gone.dmg", 9), 9);
+    QFile::remove(gone);
+    RunRequest req = request({scanned(file, 40), goneItem});
+    req.recordTitle = QStringLiteral("Clean system junk");
+    const RemoveResult r = await(run(req));
+    CleanRecord::setStore(nullptr);
+
+    ASSERT_EQ(stored.size(), 1);
+    ASSERT_TRUE(r.recordID.has_value());
+    EXPECT_EQ(stored.first().id, *r.recordID);
+    EXPECT_EQ(stored.first().title, "Clean system junk");
+    EXPECT_EQ(stored.first().count, 1); // the item already gone is not counted
+    EXPECT_EQ(stored.first().bytes, 40);
+    ASSERT_TRUE(stored.first().undo.has_value());
+    EXPECT_EQ(stored.first().undo->first().trashed, home.filePath(".Trash/old.dmg"));
+
+    // Nothing removed that still existed: no record.
+    req.items = {goneItem};
+    EXPECT_FALSE(await(run(req)).recordID.has_value());
+    EXPECT_EQ(stored.size(), 1);
 }
 
 TEST_F(DeletionEngineTest, ItemsGoneOrReplacedSinceTheScan)

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -147,6 +148,27 @@ TEST(FileOps, RemovalNeverFollowsLinks)
     ASSERT_TRUE(platform::removeItem(link).ok());
     EXPECT_EQ(readAll(keep).size(), 9);
     EXPECT_TRUE(platform::removeItem(link).isMissing());
+}
+
+TEST(FileOps, RemovalLeavesAVolumeMountedInsideAlone)
+{
+    TempHome home;
+    const QString folder = home.makeDir("Caches/with-mount");
+    const QString point = home.makeDir("Caches/with-mount/volume");
+    home.makeFile("Caches/with-mount/junk.bin", 2);
+    if (mount("none", QFile::encodeName(point).constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a scratch volume here";
+    QFile onVolume(point + "/precious.txt");
+    onVolume.open(QIODevice::WriteOnly);
+    onVolume.write("keep");
+    onVolume.close();
+
+    const platform::FileError error = platform::removeItem(folder);
+    const bool kept = QFileInfo::exists(point + "/precious.txt");
+    umount(QFile::encodeName(point).constData());
+    EXPECT_EQ(error.code, EXDEV);
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("Caches/with-mount/junk.bin")));
 }
 
 TEST(FileOps, ErrorsClassifyByErrno)
