@@ -1,5 +1,8 @@
 #include "platform/ProcessInfo.h"
 
+#include "platform/RunningApplications.h"
+
+#include <QFileInfo>
 #include <errno.h>
 
 namespace platform {
@@ -7,6 +10,19 @@ namespace platform {
 QString processName()
 {
     return QString::fromLocal8Bit(program_invocation_short_name);
+}
+
+QString ownBundleIdentifier()
+{
+    static const QString identifier = [] {
+        const QString bundle =
+            ProcRunningApplications::bundleOfExecutable(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+        RunningApplication app;
+        if (bundle.isEmpty() || !ProcRunningApplications::readBundle(bundle, app))
+            return QString();
+        return app.bundleIdentifier;
+    }();
+    return identifier;
 }
 
 } // namespace platform

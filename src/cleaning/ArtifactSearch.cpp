@@ -1,0 +1,411 @@
+// The installer search and the project-artefact search of the deep scanner.
+#include "cleaning/DeepScanner.h"
+
+#include "foundation/Clock.h"
+#include "foundation/FS.h"
+#include "foundation/Lang.h"
+#include "platform/PackageTypes.h"
+#include "platform/SystemLocations.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtConcurrent>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace DeepScanner {
+
+namespace {
+
+QString home(const QString &relative)
+{
+    return FS::home() + QLatin1Char('/') + relative;
+}
+
+QString lastComponent(const QString &path)
+{
+    return path.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
+}
+
+QString parentOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString lowerExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot <= 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+// The kind of a directory entry without a stat where the listing tells it.
+enum class EntryType { folder, link, other, unknown };
+
+EntryType typeOf(int dirFd, const dirent *entry)
+{
+    switch (entry->d_type) {
+    case DT_DIR:
+        return EntryType::folder;
+    case DT_LNK:
+        return EntryType::link;
+    case DT_UNKNOWN:
+        break;
+    default:
+        return EntryType::other;
+    }
+    struct stat st;
+    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return EntryType::unknown;
+    if (S_ISDIR(st.st_mode))
+        return EntryType::folder;
+    return S_ISLNK(st.st_mode) ? EntryType::link : EntryType::other;
+}
+
+bool isDotEntry(const char *name)
+{
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+// --- Installer walk -------------------------------------------------------------
+
+struct InstallerWalk
+{
+    QString root;
+    int limit;
+    QList<Candidate> *out;
+    QDateTime cutoff;
+
+    // Lists the folder at `path` whose entries are at `level`.
+    void walk(int fd, const QString &path, int level)
+    {
+        DIR *dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            return;
+        }
+        while (const dirent *entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.')
+                continue; // hidden entries (and . and ..) are skipped
+            const QString name = QString::fromUtf8(entry->d_name);
+            const QString full = path + QLatin1Char('/') + name;
+            const EntryType type = typeOf(::dirfd(dir), entry);
+            if (level > limit)
+                continue;
+            consider(full, name, type == EntryType::folder || (type == EntryType::link && QFileInfo(full).isDir()));
+            // Sub-folders are entered while their entries stay within the limit;
+            // packages are never looked into.
+            if (type == EntryType::folder && level < limit && !platform::isPackageName(entry->d_name)) {
+                const int child = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (child >= 0)
+                    walk(child, full, level + 1);
+            }
+        }
+        ::closedir(dir);
+    }
+
+    void consider(const QString &full, const QString &name, bool isFolder)
+    {
+        const QString ext = lowerExtension(name);
+        if (!installerExtensions().contains(ext))
+            return;
+        if (isFolder && ext != QLatin1String("pkg"))
+            return;
+        const QString parent = parentOf(full);
+        if (parent != root) {
+            for (const char *marker : {".git", "package.json", "Package.swift", "Cargo.toml"})
+                if (QFileInfo::exists(parent + QLatin1Char('/') + QLatin1String(marker)))
+                    return; // part of a project
+        }
+        const QDateTime modified = FS::modificationDate(full).value_or(Clock::current().now());
+        const QString note = modified < cutoff
+                                 ? Lang::pick("一个多月前下载的安装包，装好后就用不上了",
+                                              "Downloaded over a month ago — usually not needed after installing")
+                                 : Lang::pick("最近下载的，确认装好了再删", "Recently downloaded — delete once installed");
+        *out << Candidate{full, false, note, {}};
+    }
+};
+
+// --- Project walk ---------------------------------------------------------------------
+
+struct RuleBytes
+{
+    std::string name;
+    std::vector<std::string> markers;
+    bool inside;
+};
+
+const std::vector<RuleBytes> &ruleBytes()
+{
+    static const std::vector<RuleBytes> rules = [] {
+        std::vector<RuleBytes> out;
+        for (const ArtifactRule &rule : artifactRules()) {
+            RuleBytes r{rule.name.toStdString(), {}, rule.inside};
+            for (const QString &marker : rule.markers)
+                r.markers.push_back(marker.toStdString());
+            out.push_back(std::move(r));
+        }
+        return out;
+    }();
+    return rules;
+}
+
+struct ArtifactWalk
+{
+    int maxLevel;
+    qint64 deadlineMs;
+    bool stopped = false;
+    QSet<QString> seen;
+    QList<std::pair<QString, QString>> found;
+    const Clock &clock = Clock::current();
+
+    // Lists the folder open as `fd` (path `path`, its name `name`), whose
+    // entries are at `level`.
+    void walk(int fd, std::string &path, const std::string &name, int level)
+    {
+        DIR *dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            return;
+        }
+        const int dfd = ::dirfd(dir);
+        while (const dirent *entry = ::readdir(dir)) {
+            if (isDotEntry(entry->d_name))
+                continue;
+            if (clock.monotonicMs() > deadlineMs) {
+                stopped = true;
+                break;
+            }
+            // Only real folders: files are passed over, links never followed.
+            if (typeOf(dfd, entry) != EntryType::folder)
+                continue;
+            const char *entryName = entry->d_name;
+            const size_t length = std::strlen(entryName);
+            const RuleBytes *rule = nullptr;
+            for (const RuleBytes &r : ruleBytes()) {
+                if (r.name.size() == length && std::memcmp(r.name.data(), entryName, length) == 0) {
+                    rule = &r;
+                    break;
+                }
+            }
+            if (rule && matches(*rule, dfd, entryName)) {
+                const QString full = QString::fromStdString(path) + QLatin1Char('/') + QString::fromUtf8(entryName, qsizetype(length));
+                const QString key = FS::canonicalPath(full);
+                if (!seen.contains(key)) {
+                    seen.insert(key);
+                    found.append({full, QString::fromStdString(name)});
+                }
+                continue; // nothing inside an artefact is examined
+            }
+            if (level >= maxLevel || entryName[0] == '.' || std::strcmp(entryName, "Library") == 0
+                || (length >= 14 && std::memcmp(entryName + length - 14, ".photoslibrary", 14) == 0)
+                || platform::isPackageName(entryName))
+                continue;
+            const int child = ::openat(dfd, entryName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child < 0)
+                continue;
+            const size_t before = path.size();
+            path += '/';
+            path.append(entryName, length);
+            walk(child, path, std::string(entryName, length), level + 1);
+            path.resize(before);
+            if (stopped)
+                break;
+        }
+        ::closedir(dir);
+    }
+
+    static bool matches(const RuleBytes &rule, int parentFd, const char *folder)
+    {
+        if (rule.markers.empty())
+            return true;
+        for (const std::string &marker : rule.markers) {
+            const std::string relative = rule.inside ? std::string(folder) + '/' + marker : marker;
+            if (::faccessat(parentFd, relative.c_str(), F_OK, 0) == 0)
+                return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// --- Tables --------------------------------------------------------------------------------
+
+const QList<ArtifactRule> &artifactRules()
+{
+    static const QList<ArtifactRule> rules = {
+        {"node_modules", {"package.json"}, false},
+        {".next", {"package.json"}, false},
+        {".nuxt", {"package.json"}, false},
+        {".turbo", {"package.json"}, false},
+        {".parcel-cache", {"package.json"}, false},
+        {".svelte-kit", {"package.json"}, false},
+        {".venv", {"pyvenv.cfg"}, true},
+        {"venv", {"pyvenv.cfg"}, true},
+        {"target", {"Cargo.toml"}, false},
+        {".build", {"Package.swift"}, false},
+        {"Pods", {"Podfile"}, false},
+        {"DerivedData", {}, false},
+        {".gradle", {"build.gradle", "build.gradle.kts"}, false},
+        {"build", {"build.gradle", "build.gradle.kts", "settings.gradle", "settings.gradle.kts"}, false},
+    };
+    return rules;
+}
+
+const QList<std::pair<QString, QString>> &aiMarkers()
+{
+    static const QList<std::pair<QString, QString>> markers = {
+        {"AGENTS.md", "Codex"},
+        {".codex", "Codex"},
+        {"CLAUDE.md", "Claude Code"},
+        {".claude", "Claude Code"},
+        {".cursor", "Cursor"},
+        {".cursorrules", "Cursor"},
+        {".windsurfrules", "Windsurf"},
+        {"GEMINI.md", "Gemini"},
+        {".aider.conf.yml", "Aider"},
+        {".github/copilot-instructions.md", "Copilot"},
+        {".trae", "Trae"},
+        {".kiro", "Kiro"},
+    };
+    return markers;
+}
+
+const QSet<QString> &installerExtensions()
+{
+    static const QSet<QString> extensions = {"dmg", "pkg", "mpkg", "xip", "ipsw", "iso"};
+    return extensions;
+}
+
+const QStringList &projectRootNames()
+{
+    static const QStringList names = {"Desktop", "Documents", "Developer", "Projects", "projects", "Code",
+                                      "code",    "dev",       "work",      "Work",     "src",      "repos",
+                                      "GitHub",  "github",    "workspace", "Sites"};
+    return names;
+}
+
+QStringList projectRoots()
+{
+    QStringList roots;
+    for (const QString &name : projectRootNames()) {
+        const QString path = home(name);
+        if (QFileInfo(path).isDir())
+            roots << path;
+    }
+    return roots;
+}
+
+// --- Installers -----------------------------------------------------------------------------
+
+QList<Candidate> installerCandidates()
+{
+    QList<Candidate> candidates;
+    const QDateTime cutoff = Clock::current().now().addSecs(-2592000);
+    const std::pair<QString, int> roots[] = {{home(QStringLiteral("Downloads")), 2}, {home(QStringLiteral("Desktop")), 1}};
+    for (const auto &[root, limit] : roots) {
+        const int fd = ::open(root.toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        InstallerWalk walk{root, limit, &candidates, cutoff};
+        walk.walk(fd, root, 1);
+    }
+    const QString applications = QStringLiteral("/Applications");
+    QDir listing(platform::systemLocation(applications));
+    for (const QString &name : listing.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name.startsWith(QStringLiteral("Install macOS")) && name.endsWith(QStringLiteral(".app")))
+            candidates << Candidate{applications + QLatin1Char('/') + name, false,
+                                    Lang::pick("macOS 安装器，升级完成后可以删除",
+                                               "macOS installer — safe to remove after upgrading"),
+                                    {}};
+    }
+    return candidates;
+}
+
+JunkCategory buildInstallers()
+{
+    const QList<Candidate> candidates = QtConcurrent::run(&installerCandidates).result();
+    return makeCategory(categoryTable()[installers], candidates);
+}
+
+// --- Project artefacts ------------------------------------------------------------------------
+
+QList<std::pair<QString, QString>> findArtifacts(const QStringList &roots, int maxLevel, double timeBudget)
+{
+    ArtifactWalk walk;
+    walk.maxLevel = maxLevel;
+    walk.deadlineMs = walk.clock.monotonicMs() + qint64(timeBudget * 1000.0);
+    for (const QString &root : roots) {
+        if (walk.stopped)
+            break;
+        const int fd = ::open(root.toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        std::string path = root.toStdString();
+        walk.walk(fd, path, lastComponent(root).toStdString(), 1);
+    }
+    return walk.found;
+}
+
+std::optional<QString> aiAssistant(const QString &folder)
+{
+    const QString homePath = FS::home();
+    QString current = QDir::cleanPath(folder);
+    for (int checked = 0; checked < 3; ++checked) {
+        for (const auto &[marker, assistant] : aiMarkers())
+            if (QFileInfo::exists(current + QLatin1Char('/') + marker))
+                return assistant;
+        const QString parent = parentOf(current);
+        if (parent == homePath || parent == current)
+            return std::nullopt;
+        current = parent;
+    }
+    return std::nullopt;
+}
+
+Candidate projectCandidate(const QString &url, const QString &name, const QDateTime &cutoff)
+{
+    const QDateTime now = Clock::current().now();
+    const QString parent = parentOf(url);
+    std::optional<QDateTime> lastUsed;
+    for (const QString &path : {url, parent}) {
+        const std::optional<QDateTime> modified = FS::modificationDate(path);
+        if (modified && (!lastUsed || *modified > *lastUsed))
+            lastUsed = modified;
+    }
+    const QDateTime used = lastUsed.value_or(now);
+    const qint64 days = used.secsTo(now) / 86400;
+
+    QString note;
+    if (const std::optional<QString> assistant = aiAssistant(parent))
+        note = Lang::pick(*assistant + QStringLiteral(" 参与的项目「") + name + QStringLiteral("」，可能还在做，建议保留"),
+                          QStringLiteral("“") + name + QStringLiteral("” was worked on with ") + *assistant
+                              + QStringLiteral(" — likely in progress, keep it"));
+    else if (used < cutoff)
+        note = Lang::pick(QStringLiteral("项目「") + name + QStringLiteral("」已 ") + QString::number(days)
+                              + QStringLiteral(" 天没动过，只删依赖不删代码，重新安装即可恢复"),
+                          QStringLiteral("“") + name + QStringLiteral("” untouched for ") + QString::number(days)
+                              + QStringLiteral(" days — only dependencies are removed, code stays"));
+    else
+        note = Lang::pick(QStringLiteral("项目「") + name + QStringLiteral("」最近还在用"),
+                          QStringLiteral("“") + name + QStringLiteral("” was used recently"));
+    return Candidate{url, false, note, {}};
+}
+
+JunkCategory buildDevArtifacts()
+{
+    const QList<std::pair<QString, QString>> found =
+        QtConcurrent::run([] { return findArtifacts(projectRoots(), 6, 15); }).result();
+    const QDateTime cutoff = Clock::current().now().addSecs(-7776000);
+    QList<Candidate> candidates;
+    for (const auto &[url, name] : found)
+        candidates << projectCandidate(url, name, cutoff);
+    return makeCategory(categoryTable()[devArtifacts], candidates);
+}
+
+} // namespace DeepScanner

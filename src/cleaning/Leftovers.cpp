@@ -1,0 +1,199 @@
+#include "cleaning/Leftovers.h"
+
+#include "apps/InstalledApps.h"
+#include "foundation/Clock.h"
+#include "foundation/DeletionProtection.h"
+#include "foundation/FS.h"
+#include "foundation/FileSnapshot.h"
+#include "foundation/Lang.h"
+
+#include <QMutex>
+#include <algorithm>
+#include <dirent.h>
+
+namespace JunkScanner {
+
+namespace {
+
+QMutex &sourceMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::function<QSet<QString>()> &installedSource()
+{
+    static std::function<QSet<QString>()> source;
+    return source;
+}
+
+// Direct entries of a folder, hidden ones skipped; nothing when it cannot be listed.
+QStringList visibleEntries(const QString &folder)
+{
+    QStringList names;
+    DIR *dir = ::opendir(folder.toUtf8().constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        names << QString::fromUtf8(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool isIdentifierPart(const QString &part)
+{
+    for (const QChar c : part)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+const QList<OrphanLocation> &orphanLocations()
+{
+    static const QList<OrphanLocation> locations = {
+        {"Application Support", ItemKind::appSupport, false},
+        {"Caches", ItemKind::cache, false},
+        {"Preferences", ItemKind::preferences, false},
+        {"Containers", ItemKind::container, true},
+        {"Saved Application State", ItemKind::savedState, false},
+        {"HTTPStorages", ItemKind::webData, false},
+        {"WebKit", ItemKind::webData, false},
+        {"Cookies", ItemKind::webData, false},
+        {"LaunchAgents", ItemKind::launchItem, false},
+        {"Application Scripts", ItemKind::other, false},
+    };
+    return locations;
+}
+
+const QSet<QString> &topLevelNames()
+{
+    static const QSet<QString> names = {"com", "net", "org", "io", "app", "de", "cn", "co",
+                                        "me",  "jp",  "uk",  "us", "dev", "ai", "tv", "info"};
+    return names;
+}
+
+const QStringList &systemPrefixes()
+{
+    static const QStringList prefixes = {"com.apple.", "group.com.apple.", "apple",      "loginwindow",
+                                         "pbs",        "systemgroup.",     "org.cups.", "com.openssh"};
+    return prefixes;
+}
+
+std::optional<QString> bundleIDLike(const QString &name)
+{
+    QString id = name.toLower();
+    for (const char *suffix : {".plist", ".savedstate", ".binarycookies", ".lockfile"}) {
+        const QLatin1String s(suffix);
+        if (id.endsWith(s))
+            id.chop(s.size());
+    }
+    const QStringList parts = id.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    if (parts.size() < 3)
+        return std::nullopt;
+    for (const QString &part : parts)
+        if (!isIdentifierPart(part))
+            return std::nullopt;
+    if (!topLevelNames().contains(parts.first()))
+        return std::nullopt;
+    return id;
+}
+
+bool isInstalled(const QString &id, const QSet<QString> &installed)
+{
+    if (installed.contains(id))
+        return true;
+    const QString idDot = id + QLatin1Char('.');
+    for (const QString &x : installed)
+        if (id.startsWith(x + QLatin1Char('.')) || x.startsWith(idDot))
+            return true;
+    const QStringList parts = id.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    const QString family = parts.mid(0, 2).join(QLatin1Char('.')) + QLatin1Char('.');
+    for (const QString &x : installed)
+        if (x.startsWith(family))
+            return true;
+    // The system's application lookup by identifier knows nothing beyond the
+    // installed applications here, which `installed` already holds.
+    return false;
+}
+
+void setInstalledBundleIDsSource(std::function<QSet<QString>()> source)
+{
+    QMutexLocker lock(&sourceMutex());
+    installedSource() = std::move(source);
+}
+
+QList<FileItem> scanOrphans()
+{
+    std::function<QSet<QString>()> source;
+    {
+        QMutexLocker lock(&sourceMutex());
+        source = installedSource();
+    }
+    const QSet<QString> installed = source ? source() : InstalledApps::installedBundleIDs();
+    const QStringList exclusions = DeletionEngine::userExclusions();
+
+    struct Kept
+    {
+        QString path;
+        ItemKind kind;
+    };
+    QList<Kept> kept;
+    for (const OrphanLocation &location : orphanLocations()) {
+        if (location.needsFDA && !FS::hasFullDiskAccess())
+            continue;
+        const QString folder = FS::userLibrary(location.folder);
+        for (const QString &name : visibleEntries(folder)) {
+            const std::optional<QString> id = bundleIDLike(name);
+            if (!id)
+                continue;
+            if (std::any_of(systemPrefixes().begin(), systemPrefixes().end(),
+                            [&](const QString &prefix) { return id->startsWith(prefix); }))
+                continue;
+            if (isInstalled(*id, installed))
+                continue;
+            const QString path = folder + QLatin1Char('/') + name;
+            if (DeletionEngine::isProtected(path, exclusions))
+                continue;
+            kept.append({path, location.kind});
+        }
+    }
+
+    QStringList paths;
+    for (const Kept &k : kept)
+        paths << k.path;
+    const QHash<QString, FS::Measurement> sizes = FS::measureAll(paths, 6);
+
+    QList<FileItem> items;
+    const QDateTime now = Clock::current().now();
+    for (const Kept &k : kept) {
+        const auto it = sizes.constFind(k.path);
+        if (it == sizes.constEnd() || it->status == FS::Measurement::Status::missing)
+            continue;
+        FileItem item;
+        item.url = k.path;
+        item.size = it->bytes;
+        item.kind = k.kind;
+        item.selected = false;
+        if (it->status != FS::Measurement::Status::complete)
+            item.note = Lang::pick("未完整检查，默认不选", "Incomplete scan — not selected");
+        else if (it->containsOfflineData)
+            item.note = Lang::pick("含网页离线内容，默认不选；删除后可能无法离线使用，需要重新下载",
+                                   "Contains offline content, not selected by default; deletion may require "
+                                   "downloading it again");
+        else
+            item.note = Lang::pick("疑似残留：只凭文件名判断 App 已删除，默认不选，请确认后再勾",
+                                   "Suspected leftover — inferred from the name only; not selected by default");
+        item.snapshot = FileSnapshot::capture(k.path);
+        item.scannedAt = now;
+        items << item;
+    }
+    std::stable_sort(items.begin(), items.end(), [](const FileItem &a, const FileItem &b) { return a.size > b.size; });
+    return items;
+}
+
+} // namespace JunkScanner

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "foundation/FileItem.h"
+#include "foundation/ItemKind.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// Leftovers of removed applications: entries of ten Library folders named like
+// a bundle identifier that belongs to no installed application. The match
+// rests on a name alone, so nothing found here is ever pre-selected.
+namespace JunkScanner {
+
+struct OrphanLocation
+{
+    QString folder;   // under ~/Library
+    ItemKind kind;
+    bool needsFDA;    // searched only with Full Disk Access
+};
+
+// The searched folders, in search order.
+const QList<OrphanLocation> &orphanLocations();
+// Accepted first parts of an identifier.
+const QSet<QString> &topLevelNames();
+// Identifier prefixes that are never offered, in order.
+const QStringList &systemPrefixes();
+
+// The identifier a file or folder name stands for: lower-cased, without a
+// ".plist", ".savedstate", ".binarycookies" or ".lockfile" suffix, at least
+// three dot-separated parts of letters, digits, "-" and "_", the first one an
+// accepted top-level name. None otherwise.
+std::optional<QString> bundleIDLike(const QString &name);
+
+// True when the identifier belongs to an installed application: itself, an
+// identifier it extends or that extends it, or another application of the
+// same vendor (the first two parts). `installed` holds lower-cased identifiers.
+bool isInstalled(const QString &id, const QSet<QString> &installed);
+
+// The leftovers, largest first. Never fails.
+QList<FileItem> scanOrphans();
+
+// Where scanOrphans gets the installed identifiers from (lower-cased); the
+// installed applications unless a test replaces it. Null restores that.
+void setInstalledBundleIDsSource(std::function<QSet<QString>()> source);
+
+} // namespace JunkScanner
