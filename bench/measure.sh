@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The measuring walk beside du and gdu on one generated tree.
+#
+# Generates about 200,000 files in 8 sibling roots of nested folders, then
+#   1. one walk over the whole tree: FS::allocatedSize vs `du -sxB1` vs `gdu -npsx`
+#   2. the 8 roots at once: FS::measureAll (width 8, default I/O budget) vs gdu
+#      on their common parent (and du over the 8 roots, for reference).
+# Prints the best wall time of RUNS runs of each (warm cache) and the ratios
+# (below 1: ours is faster). Fails when our byte total differs from du's.
+#
+# Our totals count files only: folders and symbolic links occupy nothing of
+# their own in a measurement, while du counts their blocks too. The expected
+# figure is therefore du's total minus the blocks of the folders and links
+# (find -printf %b); hard links count once in both.
+#
+#   FILES=200000 RUNS=5 bash bench/measure.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+FILES="${FILES:-200000}"
+ROOTS=8
+RUNS="${RUNS:-5}"
+BUILD_DIR="${BUILD_DIR:-build}"
+
+if ! command -v gdu >/dev/null; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get install -y -qq gdu >/dev/null || { $SUDO apt-get update -qq && $SUDO apt-get install -y -qq gdu >/dev/null; }
+fi
+[ -f "$BUILD_DIR/build.ninja" ] || cmake -S . -B "$BUILD_DIR" -G Ninja >/dev/null
+cmake --build "$BUILD_DIR" -j3 --target vesk-measure >/dev/null
+MEASURE="$BUILD_DIR/bench/vesk-measure"
+
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+TREE="$WORK/tree"
+mkdir -p "$TREE"
+"$MEASURE" generate "$TREE" "$FILES" "$ROOTS"
+ROOT_PATHS=()
+for ((i = 0; i < ROOTS; i++)); do ROOT_PATHS+=("$TREE/root$i"); done
+
+# Best wall time in microseconds of RUNS runs; the last run's output goes to $OUT.
+OUT="$WORK/out"
+best() {
+  local best_ns="" start end
+  for ((r = 0; r < RUNS; r++)); do
+    start=$(date +%s%N)
+    "$@" >"$OUT"
+    end=$(date +%s%N)
+    local t=$((end - start))
+    if [ -z "$best_ns" ] || [ "$t" -lt "$best_ns" ]; then best_ns=$t; fi
+  done
+  echo $((best_ns / 1000))
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+ms() { awk -v u="$1" 'BEGIN { printf "%.1f ms", u / 1000 }'; }
+
+du -sxB1 "$TREE" >/dev/null # warm the cache
+not_counted=$(find "$TREE" -xdev \( -type d -o -type l \) -printf '%b\n' | awk '{ s += $1 } END { print s * 512 }')
+
+fail=0
+echo "== one walk over $FILES files"
+t_ours=$(best "$MEASURE" one "$TREE"); ours=$(awk '{ print $1 }' "$OUT")
+t_du=$(best du -sxB1 "$TREE"); du_total=$(awk '{ print $1 }' "$OUT")
+t_gdu=$(best gdu -n -p -s -x --no-prefix "$TREE"); gdu_total=$(awk '{ print $1 }' "$OUT")
+expected=$((du_total - not_counted))
+echo "FS::allocatedSize $(ms "$t_ours")  bytes $ours"
+echo "du -sxB1          $(ms "$t_du")  bytes $du_total (files only: $expected)"
+echo "gdu -npsx         $(ms "$t_gdu")  bytes $gdu_total"
+echo "ratio ours/du  $(ratio "$t_ours" "$t_du")"
+echo "ratio ours/gdu $(ratio "$t_ours" "$t_gdu")"
+if [ "$ours" != "$expected" ]; then echo "MISMATCH: ours $ours, du (files only) $expected"; fail=1; fi
+
+echo "== measureAll over $ROOTS roots"
+t_all=$(best "$MEASURE" all "${ROOT_PATHS[@]}"); all_total=$(awk '{ print $1 }' "$OUT")
+t_gdu_all=$(best gdu -n -p -s -x --no-prefix "$TREE")
+t_du_all=$(best du -sxB1 "${ROOT_PATHS[@]}")
+du_all=$(awk '{ s += $1 } END { print s }' "$OUT")
+not_counted_roots=$(find "${ROOT_PATHS[@]}" -xdev \( -type d -o -type l \) -printf '%b\n' | awk '{ s += $1 } END { print s * 512 }')
+expected_all=$((du_all - not_counted_roots))
+echo "FS::measureAll    $(ms "$t_all")  bytes $all_total"
+echo "gdu (parent)      $(ms "$t_gdu_all")"
+echo "du (8 roots)      $(ms "$t_du_all")  files only: $expected_all"
+echo "ratio ours/gdu $(ratio "$t_all" "$t_gdu_all")"
+echo "ratio ours/du  $(ratio "$t_all" "$t_du_all")"
+if [ "$all_total" != "$expected_all" ]; then echo "MISMATCH: ours $all_total, du (files only) $expected_all"; fail=1; fi
+exit $fail
