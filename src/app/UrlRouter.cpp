@@ -73,10 +73,8 @@ UrlRouter::Parts UrlRouter::parse(const QString &url)
     if (question >= 0 && !query.isEmpty()) {
         for (const QString &item : query.split(u'&')) {
             const int eq = item.indexOf(u'=');
-            const auto decode = [](const QString &s) {
-                QString plus = s;
-                return QUrl::fromPercentEncoding(plus.toUtf8());
-            };
+            // Percent escapes are decoded; "+" stays a plus, as in URL components.
+            const auto decode = [](const QString &text) { return QUrl::fromPercentEncoding(text.toUtf8()); };
             if (eq < 0)
                 parts.queryItems.append({decode(item), std::nullopt});
             else
