@@ -4,36 +4,14 @@
 #include "CleaningTestSupport.h"
 #include "foundation/FS.h"
 #include "foundation/RunningApps.h"
+#include "support/FakeRunningApps.h"
 #include "support/TempHome.h"
+#include "support/Unprivileged.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-
-// Running applications as the test says.
-class FakeRunning : public platform::RunningApplications
-{
-public:
-    explicit FakeRunning(QList<platform::RunningApplication> apps) : m_apps(std::move(apps))
-    {
-        install(this);
-        RunningApps::resetSnapshot();
-    }
-    ~FakeRunning() override
-    {
-        install(nullptr);
-        RunningApps::resetSnapshot();
-    }
-    QList<platform::RunningApplication> list() const override { return m_apps; }
-
-private:
-    QList<platform::RunningApplication> m_apps;
-};
-
-} // namespace
 
 TEST(AISpace, CatalogueIdentifiers)
 {
@@ -75,7 +53,8 @@ TEST(AISpace, CacheFoldersSkipRunningToolsAndExclusions)
                              "Library/Application Support/Cursor/GPUCache/a", "Library/Application Support/Code/logs/a"})
         home.makeFile(path, 10);
     Defaults::shared().setValue("whitelist", QStringList{home.filePath("Library/Application Support/Code")});
-    FakeRunning running({{1, "com.todesktop.230313mzl4w4u92", "Cursor", "/Applications/Cursor.app"}});
+    FakeRunningApps running;
+    running.add("com.todesktop.230313mzl4w4u92", "Cursor");
     const QStringList folders = AISpace::cacheFolders();
     Defaults::shared().remove("whitelist");
     QStringList relative;
@@ -162,15 +141,8 @@ TEST(NeedsAdminToDelete, OwnerAndWritability)
     const QString locked = home.makeFile("locked.txt", 10);
     ASSERT_EQ(::chown(locked.toUtf8().constData(), 65534, 65534), 0);
     ::chmod(locked.toUtf8().constData(), 0444);
-    ::chmod(home.path().toUtf8().constData(), 0755); // let the other account reach the file
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
-        ::_exit(needsAdminToDelete(locked) ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    openUp(home.path());
+    const auto answer = runUnprivileged([&] { return QByteArray(needsAdminToDelete(locked) ? "yes" : "no"); });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, "yes");
 }

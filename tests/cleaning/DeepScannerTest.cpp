@@ -2,6 +2,7 @@
 #include "CleaningTestSupport.h"
 #include "foundation/FS.h"
 #include "support/FakeTools.h"
+#include "support/FakeRunningApps.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -143,18 +144,22 @@ TEST(DeepScanner, EmptyHomeGivesSevenEmptyCategoriesAndAsksForAccess)
 TEST(DeepScanner, SandboxCachesOwnedByContainerAndGroupIdentifier)
 {
     TempHome home;
+    EnglishTexts english;
     DiskAccess access(true);
+    FakeRunningApps running;
+    running.add("com.example.group");
     home.makeFile("Library/Containers/com.example.app/Data/Library/Caches/blob", 2 << 20);
-    home.makeFile("Library/Group Containers/TEAM123.com.example.group/Library/Caches/blob", 2 << 20);
+    home.makeFile("Library/Group Containers/TEAM123.com.example.group/Library/Caches/blob", 3 << 20);
     home.makeFile("Library/Containers/com.small.app/Data/Library/Caches/blob", 1000); // under 1 MiB
     const JunkCategory category = DeepScanner::buildSandboxCaches();
-    QStringList owners;
-    for (const FileItem &item : category.items) {
-        owners << item.stoppedOwnerIDs;
-        EXPECT_TRUE(item.selected);
-    }
-    owners.sort();
-    EXPECT_EQ(owners, QStringList({"com.example.app", "com.example.group"}));
+    ASSERT_EQ(category.items.size(), 2);
+    // The group container's owner is the part after the team prefix; it runs.
+    EXPECT_EQ(category.items[0].stoppedOwnerIDs, QStringList{"com.example.group"});
+    EXPECT_FALSE(category.items[0].selected);
+    EXPECT_EQ(category.items[0].note.value_or(""), "App is running — quit it before cleaning");
+    EXPECT_EQ(category.items[1].stoppedOwnerIDs, QStringList{"com.example.app"});
+    EXPECT_TRUE(category.items[1].selected);
+    EXPECT_FALSE(category.items[1].note.has_value());
     EXPECT_FALSE(category.needsFDA);
 }
 
