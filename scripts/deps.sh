@@ -15,6 +15,7 @@ PACKAGES=(
   qt6-qpa-plugins qt6-image-formats-plugins qt6-image-formats-plugin-pdf qt6-svg-dev libqt6svg6
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libplist-dev libarchive-dev
+  qml6-module-qtquick-shapes qml6-module-qtquick-templates
   libxcb-keysyms1-dev libxcb1-dev
   fonts-noto-cjk fonts-noto-core
   xvfb xauth dbus-x11 policykit-1

@@ -4,7 +4,6 @@ import Vesk.Design
 // The product name as it appears in window chrome.
 Text {
     text: "Vesk"
-    font.pixelSize: 28
-    font.weight: Font.Bold
-    color: "#1d1d1f"
+    font: Fonts.brand(28, Font.Bold)
+    color: Colors.primary
 }

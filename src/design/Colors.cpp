@@ -1,0 +1,71 @@
+#include "design/Colors.h"
+
+#include "design/Theme.h"
+
+Colors::Colors(QObject *parent)
+    : QObject(parent)
+{
+    connect(Theme::instance(), &Theme::changed, this, &Colors::changed);
+}
+
+Colors *Colors::instance()
+{
+    static Colors *colors = new Colors;
+    return colors;
+}
+
+Colors *Colors::create(QQmlEngine *, QJSEngine *)
+{
+    Colors *colors = instance();
+    QJSEngine::setObjectOwnership(colors, QJSEngine::CppOwnership);
+    return colors;
+}
+
+bool Colors::dark() const
+{
+    return Theme::palette(Theme::current()).dark;
+}
+
+QColor Colors::ink(double opacity) const
+{
+    QColor c = dark() ? QColor(Qt::white) : QColor(Qt::black);
+    c.setAlphaF(float(opacity));
+    return c;
+}
+
+QColor Colors::alpha(const QColor &color, double opacity)
+{
+    QColor c = color;
+    c.setAlphaF(float(color.alphaF() * opacity));
+    return c;
+}
+
+QColor Colors::green() const
+{
+    return dark() ? QColor(48, 209, 88) : QColor(52, 199, 89);
+}
+
+QColor Colors::orange() const
+{
+    return dark() ? QColor(255, 159, 10) : QColor(255, 149, 0);
+}
+
+QColor Colors::red() const
+{
+    return dark() ? QColor(255, 69, 58) : QColor(255, 59, 48);
+}
+
+QColor Colors::yellow() const
+{
+    return dark() ? QColor(255, 214, 10) : QColor(255, 204, 0);
+}
+
+QColor Colors::windowBackground() const
+{
+    return dark() ? QColor(41, 41, 41) : QColor(236, 236, 236);
+}
+
+QColor Colors::destructiveFill() const
+{
+    return QColor::fromRgbF(0.78f, 0.27f, 0.27f);
+}

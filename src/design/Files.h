@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QUrl>
+
+// File helpers the file rows use: showing an item in the file manager, and
+// the short forms of a path.
+class Files : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    static Files *instance();
+    static Files *create(QQmlEngine *, QJSEngine *);
+
+    // Shows exactly this file or folder in the file manager; reports nothing.
+    Q_INVOKABLE static void reveal(const QUrl &url);
+    // The path with the user's home folder written as "~" wherever it occurs.
+    Q_INVOKABLE static QString tildePath(const QString &path);
+    Q_INVOKABLE static QString lastComponent(const QString &path);
+    Q_INVOKABLE static QString pathOf(const QUrl &url) { return url.toLocalFile(); }
+
+private:
+    explicit Files(QObject *parent = nullptr) : QObject(parent) {}
+};

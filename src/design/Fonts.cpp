@@ -1,0 +1,59 @@
+#include "design/Fonts.h"
+
+#include "design/BrandFont.h"
+#include "design/TextScale.h"
+#include "design/LangBridge.h"
+
+#include <cmath>
+
+Fonts::Fonts(QObject *parent)
+    : QObject(parent)
+{
+    auto bump = [this] {
+        ++m_revision;
+        emit changed();
+    };
+    connect(TextScale::instance(), &TextScale::changed, this, bump);
+    connect(LangBridge::instance(), &LangBridge::languageChanged, this, bump);
+    connect(BrandFont::instance(), &BrandFont::changed, this, bump);
+}
+
+Fonts *Fonts::instance()
+{
+    static Fonts *fonts = new Fonts;
+    return fonts;
+}
+
+Fonts *Fonts::create(QQmlEngine *, QJSEngine *)
+{
+    Fonts *fonts = instance();
+    QJSEngine::setObjectOwnership(fonts, QJSEngine::CppOwnership);
+    return fonts;
+}
+
+int Fonts::pixels(double size)
+{
+    return std::max(1, int(std::lround(size * TextScale::current())));
+}
+
+QFont Fonts::systemFont(double size, int weight)
+{
+    QFont font;
+    font.setPixelSize(pixels(size));
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+QFont Fonts::digits(double size, int weight) const
+{
+    return systemFont(size, weight);
+}
+
+QFont Fonts::brandFont(double size, int weight)
+{
+    QFont font = systemFont(size, weight);
+    const QString family = BrandFont::instance()->family(weight);
+    if (!family.isEmpty())
+        font.setFamily(family);
+    return font;
+}

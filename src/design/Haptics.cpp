@@ -1,0 +1,33 @@
+#include "design/Haptics.h"
+
+#include "foundation/Clock.h"
+#include "platform/HapticFeedback.h"
+
+Haptics *Haptics::instance()
+{
+    static Haptics *haptics = new Haptics;
+    return haptics;
+}
+
+Haptics *Haptics::create(QQmlEngine *, QJSEngine *)
+{
+    Haptics *haptics = instance();
+    QJSEngine::setObjectOwnership(haptics, QJSEngine::CppOwnership);
+    return haptics;
+}
+
+bool Haptics::tap()
+{
+    const qint64 now = Clock::current().monotonicMs();
+    if (m_last && now - *m_last <= kSpacingMs)
+        return false;
+    m_last = now;
+    platform::performHaptic(platform::HapticPattern::Alignment);
+    return true;
+}
+
+void Haptics::levelChange()
+{
+    m_last = Clock::current().monotonicMs();
+    platform::performHaptic(platform::HapticPattern::LevelChange);
+}

@@ -1,0 +1,88 @@
+#include "design/ThumbnailLoader.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeDatabase>
+#include <QPdfDocument>
+#include <QtConcurrent>
+
+namespace {
+QMutex cacheMutex;
+QCache<QString, QImage> &cache()
+{
+    static QCache<QString, QImage> images(64 * 1024 * 1024 / 4); // cost in pixels
+    return images;
+}
+
+QImage renderPdf(const QString &path, const QSize &pixelSize)
+{
+    QPdfDocument document(nullptr);
+    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
+        return {};
+    const QSizeF page = document.pagePointSize(0);
+    if (page.isEmpty())
+        return {};
+    // Cover the square: scale so the shorter side fills it.
+    const QSize target = page.scaled(QSizeF(pixelSize), Qt::KeepAspectRatioByExpanding).toSize();
+    return document.render(0, target);
+}
+
+QImage renderImage(const QString &path, const QSize &pixelSize)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return {};
+    const QSize natural = reader.size();
+    if (natural.isValid() && (natural.width() > pixelSize.width() || natural.height() > pixelSize.height()))
+        reader.setScaledSize(natural.scaled(pixelSize, Qt::KeepAspectRatioByExpanding));
+    return reader.read();
+}
+} // namespace
+
+QImage ThumbnailLoader::render(const QString &path, const QSize &pixelSize)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable() || pixelSize.isEmpty())
+        return {};
+    const QString mime = QMimeDatabase().mimeTypeForFile(info).name();
+    if (mime == QLatin1String("application/pdf"))
+        return renderPdf(path, pixelSize);
+    return renderImage(path, pixelSize);
+}
+
+QString ThumbnailLoader::cacheKey(const QString &path, const QSize &pixelSize)
+{
+    const QFileInfo info(path);
+    return QStringLiteral("%1|%2x%3|%4|%5")
+        .arg(path)
+        .arg(pixelSize.width())
+        .arg(pixelSize.height())
+        .arg(info.lastModified().toMSecsSinceEpoch())
+        .arg(info.size());
+}
+
+QFuture<QImage> ThumbnailLoader::request(const QString &path, const QSize &pixelSize)
+{
+    return QtConcurrent::run([path, pixelSize] {
+        const QString key = cacheKey(path, pixelSize);
+        {
+            QMutexLocker lock(&cacheMutex);
+            if (const QImage *hit = cache().object(key))
+                return *hit;
+        }
+        QImage image = render(path, pixelSize);
+        if (!image.isNull()) {
+            QMutexLocker lock(&cacheMutex);
+            cache().insert(key, new QImage(image), std::max<qsizetype>(1, qsizetype(image.width()) * image.height()));
+        }
+        return image;
+    });
+}
+
+void ThumbnailLoader::clearCache()
+{
+    QMutexLocker lock(&cacheMutex);
+    cache().clear();
+}
