@@ -4,6 +4,7 @@
 #include "app/MemoryStatus.h"
 #include "app/Page.h"
 #include "app/Toast.h"
+#include "foundation/RemoveResult.h"
 #include "apps/ExtensionsModel.h"
 #include "apps/LoginItemsModel.h"
 #include "apps/PackagesModel.h"
@@ -172,6 +173,16 @@ public:
     Q_INVOKABLE void openFullDiskAccessSettings();
     // Installed by the root window: opens the main window scene.
     void setOpenMainWindow(std::function<void()> opener) { m_openMainWindow = std::move(opener); }
+
+    // Builds the message for a removal result (default title "Cleaned") and
+    // presents it as clean-up feedback.
+    Toast reportCleanup(const RemoveResult &result, const std::optional<QString> &title = std::nullopt);
+
+    // Undo and purge of a clean record, each ending with a message.
+    void undoClean(const QUuid &recordID);
+    void purgeTrashedItems(const QUuid &recordID);
+    Q_INVOKABLE void undoClean(const QString &recordID) { undoClean(QUuid::fromString(recordID)); }
+    Q_INVOKABLE void purgeTrashedItems(const QString &recordID) { purgeTrashedItems(QUuid::fromString(recordID)); }
 
     bool quickCleaning() const { return m_quickCleaning; }
     void setQuickCleaning(bool value);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QStringList>
 #include <QUuid>
 #include <functional>
 
@@ -36,6 +37,20 @@ public:
     static QSet<QUuid> recordIDsInTrash();
     // Estimate of the bytes those records still have in the Trash.
     static qint64 pendingTrashBytes();
+
+    // Undo of a clean-up: puts the record's trashed items back where they
+    // were, never over something that is there now. Items that could not be
+    // moved stay in the record as pending pairs, so the next undo retries them.
+    struct RestoreOutcome
+    {
+        int restored = 0;
+        int pending = 0;
+        QStringList occupied; // original places already taken
+    };
+    static RestoreOutcome restore(const QUuid &recordID);
+    // Deletes the record's items from the Trash for good and returns the bytes
+    // freed. Items no longer in the Trash are left alone and stay pending.
+    static qint64 purgeTrashed(const QUuid &recordID);
 
     // The mascot's meal for the bytes of each appended record. Unset: no meal.
     using MealHook = std::function<void(qint64 bytes)>;

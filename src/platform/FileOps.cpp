@@ -220,6 +220,8 @@ QString FileError::text() const
 
 FileError renameNoReplace(const QString &from, const QString &to)
 {
+    if (const int fault = testFault(from))
+        return {fault};
     const QByteArray f = encode(from);
     const QByteArray t = encode(to);
     if (syscall(SYS_renameat2, AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)

@@ -1,0 +1,210 @@
+#include "app/AppState.h"
+#include "foundation/Defaults.h"
+#include "overview/CleanHistory.h"
+#include "platform/FileOps.h"
+#include "support/FakeAdminShell.h"
+#include "support/FakeSystemStatus.h"
+#include "support/TempHome.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CleanupFeedbackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        Defaults::shared().remove(CleanHistory::key);
+        CleanHistory::resetMemo();
+    }
+    void TearDown() override
+    {
+        platform::setFileFaultForTesting({});
+        Defaults::shared().remove(QStringLiteral("language"));
+        Defaults::shared().remove(CleanHistory::key);
+        CleanHistory::resetMemo();
+    }
+
+    // A record of `pairs` (original, trashed), as a clean-up to the Trash leaves it.
+    QUuid storeRecord(const QList<UndoPair> &pairs)
+    {
+        CleanRecord record;
+        record.title = QStringLiteral("Clean system junk");
+        record.count = pairs.size();
+        record.undo = pairs;
+        record.schema = CleanRecord::currentSchema;
+        CleanHistory::save({record});
+        return record.id;
+    }
+
+    CleanRecord stored(const QUuid &id)
+    {
+        for (const CleanRecord &record : CleanHistory::load()) {
+            if (record.id == id)
+                return record;
+        }
+        ADD_FAILURE() << "record not stored";
+        return {};
+    }
+
+    // An item moved to the Trash: the file lies in ~/.Trash, its original is free.
+    UndoPair trashedItem(const QString &name, const QString &originalFolder = QStringLiteral("Library/Caches/app"))
+    {
+        const QString trashed = home.makeFile(QStringLiteral(".Trash/") + name, 2000);
+        return {home.filePath(originalFolder + QLatin1Char('/') + name), trashed};
+    }
+
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    AppState state;
+};
+
+} // namespace
+
+TEST_F(CleanupFeedbackTest, MessagesDescribeTheOutcome)
+{
+    const QUuid record = QUuid::createUuid();
+    struct Case
+    {
+        const char *name;
+        RemoveResult result;
+        std::optional<QString> title;
+        QString expectTitle, expectDetail, expectSymbol;
+        bool expectRecord, expectInTrash;
+    };
+    RemoveResult trashed;
+    trashed.removed = {"/h/a", "/h/b", "/h/c"};
+    trashed.freed = 12'000'000; // 2 MB of it deleted for good by an always-permanent batch
+    trashed.trashedBytes = 10'000'000;
+    trashed.trashed = {{"/h/a", "/h/.Trash/a"}};
+    trashed.recordID = record;
+
+    RemoveResult failedOnly;
+    failedOnly.failed = {{"/h/Library/Caches/x.db", "Protected path"}, {"/h/y", "Cancelled"}};
+
+    RemoveResult permanent;
+    permanent.removed = {"/a", "/b", "/c", "/d", "/e"};
+    permanent.freed = 1'500'000;
+
+    RemoveResult mixed = permanent;
+    mixed.failed = {{"/f/report.pdf", "Cancelled"}};
+
+    const Case cases[] = {
+        {"trash", trashed, std::nullopt, "Moved 10 MB to Trash",
+         "3 items — space is reclaimed once removed from Trash", "checkmark.circle.fill", true, true},
+        {"nothing removed", failedOnly, std::nullopt, "Cleanup incomplete",
+         "0 done, 2 failed\nx.db: Protected path", "exclamationmark.circle.fill", false, false},
+        {"permanent", permanent, std::nullopt, "Cleaned 1.5 MB", "5 items", "checkmark.circle.fill", false, false},
+        {"own title with a failure", mixed, QStringLiteral("Uninstall Foo"), "Uninstall Foo 1.5 MB",
+         "5 done, 1 failed\nreport.pdf: Cancelled", "exclamationmark.circle.fill", false, false},
+    };
+    for (const Case &c : cases) {
+        const Toast message = state.reportCleanup(c.result, c.title);
+        EXPECT_EQ(message.title, c.expectTitle) << c.name;
+        EXPECT_EQ(message.detail, c.expectDetail) << c.name;
+        EXPECT_EQ(message.symbol, c.expectSymbol) << c.name;
+        EXPECT_EQ(message.recordID.has_value(), c.expectRecord) << c.name;
+        EXPECT_EQ(message.inTrash, c.expectInTrash) << c.name;
+        EXPECT_EQ(state.cleanupFeedback(), message) << c.name;
+    }
+}
+
+TEST_F(CleanupFeedbackTest, UndoRestoresFilesAndNeverOverwritesAnOccupiedOriginal)
+{
+    const UndoPair free = trashedItem(QStringLiteral("a.cache"));
+    const UndoPair occupied = trashedItem(QStringLiteral("b.cache"));
+    home.makeFile(QStringLiteral("Library/Caches/app/b.cache"), 5);
+    const UndoPair gone{home.filePath(QStringLiteral("Library/Caches/app/c.cache")),
+                        home.filePath(QStringLiteral(".Trash/c.cache"))};
+    const QUuid id = storeRecord({free, occupied, gone});
+
+    state.undoClean(id);
+    EXPECT_TRUE(QFile::exists(free.original));
+    EXPECT_FALSE(QFile::exists(free.trashed));
+    EXPECT_EQ(QFile(occupied.original).size(), 5) << "the occupying file was replaced";
+    EXPECT_TRUE(QFile::exists(occupied.trashed));
+    ASSERT_TRUE(state.toast());
+    EXPECT_EQ(state.toast()->title, QStringLiteral("Undone — restored 1 items"));
+    EXPECT_EQ(state.toast()->detail, QStringLiteral("1 items already exist at the original place — not overwritten"));
+    EXPECT_EQ(state.toast()->recordID, id);
+    const CleanRecord afterFirst = stored(id);
+    ASSERT_TRUE(afterFirst.undo);
+    EXPECT_EQ(*afterFirst.undo, QList<UndoPair>({occupied}));
+    EXPECT_FALSE(afterFirst.undone.value_or(false));
+
+    // Once the user sorted out the original place, undo finishes and closes the record.
+    QFile::remove(occupied.original);
+    state.undoClean(id);
+    EXPECT_TRUE(QFile::exists(occupied.original));
+    EXPECT_EQ(state.toast()->detail, QStringLiteral("Files are back in place"));
+    EXPECT_FALSE(state.toast()->recordID);
+    EXPECT_TRUE(stored(id).undone.value_or(false));
+
+    state.undoClean(id);
+    EXPECT_EQ(state.toast()->title, QStringLiteral("Undone — restored 0 items"));
+}
+
+TEST_F(CleanupFeedbackTest, RefusedMovesGoToTheAdministratorOnlyFromInsideTheTrash)
+{
+    FakeAdminShell::Scope shell;
+    // A pair our clean-up could have written, and one forged by another
+    // program: its "trashed" item is the user's own file outside the Trash.
+    const UndoPair genuine = trashedItem(QStringLiteral("locked.cache"));
+    const QString secret = home.makeFile(QStringLiteral("Documents/secret.txt"), 10);
+    const UndoPair forged{home.filePath(QStringLiteral("Library/LaunchAgents/evil.plist")), secret};
+    const UndoPair dotted{home.filePath(QStringLiteral("Library/LaunchAgents/evil2.plist")),
+                          home.filePath(QStringLiteral(".Trash/../Documents/secret.txt"))};
+    // A protected original (inside the keychains folder) is refused as well.
+    const UndoPair intoProtected{home.filePath(QStringLiteral("Library/Keychains/login.db")),
+                                 trashedItem(QStringLiteral("x")).trashed};
+    const QUuid id = storeRecord({genuine, forged, dotted, intoProtected});
+    // Every ordinary move is refused for lack of permission.
+    platform::setFileFaultForTesting([](const QString &) { return EACCES; });
+
+    state.undoClean(id);
+    ASSERT_EQ(shell->lines.size(), 1);
+    const QString line = shell->lines.first();
+    EXPECT_TRUE(line.contains(genuine.trashed));
+    EXPECT_FALSE(line.contains(QStringLiteral("secret.txt")));
+    EXPECT_FALSE(line.contains(QStringLiteral("Keychains")));
+    EXPECT_TRUE(QFile::exists(genuine.original));
+    EXPECT_TRUE(QFile::exists(secret));
+    EXPECT_EQ(stored(id).undo->size(), 3);
+    EXPECT_EQ(state.toast()->detail, QStringLiteral("3 items couldn't be restored — you can retry"));
+}
+
+TEST_F(CleanupFeedbackTest, PurgeLeavesItemsTakenOutOfTheTrash)
+{
+    const UndoPair stays = trashedItem(QStringLiteral("one.log"));
+    const UndoPair taken = trashedItem(QStringLiteral("two.log"));
+    const QString rescued = home.makeFile(QStringLiteral("Desktop/two.log"), 2000);
+    QFile::remove(taken.trashed);
+    const UndoPair dragged{taken.original, rescued}; // where the user dragged it
+    const QUuid id = storeRecord({stays, dragged});
+    state.junk()->setLastRecordID(id);
+    state.junk()->setLastTrashed(4000);
+
+    state.purgeTrashedItems(id);
+    EXPECT_FALSE(QFile::exists(stays.trashed));
+    EXPECT_TRUE(QFile::exists(rescued));
+    const CleanRecord record = stored(id);
+    ASSERT_TRUE(record.undo);
+    EXPECT_EQ(*record.undo, QList<UndoPair>({dragged}));
+    EXPECT_GT(record.purgedBytes.value_or(0), 0);
+    ASSERT_TRUE(state.cleanupFeedback());
+    EXPECT_TRUE(state.cleanupFeedback()->title.startsWith(QStringLiteral("Reclaimed about ")));
+    EXPECT_EQ(state.cleanupFeedback()->detail, QStringLiteral("1 items couldn't be removed — try again later"));
+    EXPECT_EQ(state.cleanupFeedback()->recordID, id);
+    EXPECT_EQ(state.junk()->lastRecordID(), id) << "the record still has items";
+
+    // A closed record frees nothing.
+    CleanRecord closed = stored(id);
+    closed.undone = true;
+    CleanHistory::save({closed});
+    state.purgeTrashedItems(id);
+    EXPECT_EQ(state.cleanupFeedback()->title, QStringLiteral("Reclaimed about 0 KB"));
+}
