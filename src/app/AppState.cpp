@@ -5,7 +5,9 @@
 #include "monitor/SystemMonitor.h"
 #include "notch/NotchController.h"
 #include "platform/Workspace.h"
+#include "security/AppWatcher.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -25,10 +27,15 @@ AppState::AppState(QObject *parent)
     m_tabs = {{Page::clean, Page::junk}, {Page::apps, Page::uninstaller}, {Page::space, Page::diskMap}};
 
     UninstallAppControl control;
-    control.isRunning = [](const QUrl &) { return false; };
-    control.quit = [](const QUrl &) { return true; };
+    control.isRunning = [](const QString &) { return false; };
+    control.quit = [](const QString &) { return true; };
     m_uninstaller = new UninstallerModel(std::move(control), this);
     m_junk = new JunkModel(this);
+    // The junk clean-up shows its outcome as clean-up feedback, not as a toast.
+    m_junk->setCleanupReporter([this](const RemoveResult &result) {
+        reportCleanup(result);
+        setToast(std::nullopt);
+    });
     m_bigFiles = new BigFilesModel(this);
     m_loginItems = new LoginItemsModel(this);
     m_diskMap = new DiskMapModel(this);
@@ -379,4 +386,41 @@ void AppState::openFullDiskAccessSettings()
 {
     platform::Workspace::current().openURL(
         QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles")));
+}
+
+// ---- Dropped applications ----
+
+void AppState::openDroppedApps(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        // The extension test is exact: "APP" is not an application.
+        const QString clean = path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path;
+        if (QFileInfo(clean).suffix() != QLatin1String("app"))
+            continue;
+        navigate(Page::uninstaller);
+        m_uninstaller->openInUninstaller(clean, UninstallerModel::Mode::uninstall);
+        return;
+    }
+}
+
+void AppState::openDroppedApps(const QList<QUrl> &urls)
+{
+    QStringList paths;
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    openDroppedApps(paths);
+}
+
+void AppState::showRemovedAppLeftovers(const QString &path)
+{
+    const auto found = AppWatcher::shared().removed.constFind(path);
+    if (found == AppWatcher::shared().removed.constEnd())
+        return;
+    navigate(Page::uninstaller);
+    const AppInfo app = AppWatcher::removedAppInfo(found.value(), path);
+    if (m_uninstaller->phase() == UninstallerModel::Phase::removing)
+        return;
+    m_uninstaller->beginReview(app, true, UninstallerModel::Mode::uninstall);
 }

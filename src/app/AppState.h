@@ -25,6 +25,7 @@
 #include <QHash>
 #include <QObject>
 #include <QQmlEngine>
+#include <QFuture>
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
@@ -183,6 +184,17 @@ public:
     void purgeTrashedItems(const QUuid &recordID);
     Q_INVOKABLE void undoClean(const QString &recordID) { undoClean(QUuid::fromString(recordID)); }
     Q_INVOKABLE void purgeTrashedItems(const QString &recordID) { purgeTrashedItems(QUuid::fromString(recordID)); }
+
+    // One-click clean of the safe cache categories, always to the Trash.
+    QFuture<void> quickClean();
+    Q_INVOKABLE void startQuickClean() { quickClean(); }
+
+    // Dropped or opened application bundles: the first ".app" opens in the
+    // uninstaller; a drop without one does nothing.
+    void openDroppedApps(const QStringList &paths);
+    Q_INVOKABLE void openDroppedApps(const QList<QUrl> &urls);
+    // The leftovers notice of an application the watcher saw disappear.
+    Q_INVOKABLE void showRemovedAppLeftovers(const QString &path);
 
     bool quickCleaning() const { return m_quickCleaning; }
     void setQuickCleaning(bool value);

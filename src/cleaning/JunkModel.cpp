@@ -1,5 +1,8 @@
 #include "cleaning/JunkModel.h"
 
+#include <QPointer>
+#include <QtConcurrent>
+
 JunkModel::JunkModel(QObject *parent)
     : QObject(parent)
 {
@@ -77,4 +80,59 @@ void JunkModel::setLastFreed(const std::optional<qint64> &value)
 QVariant JunkModel::lastFreedVariant() const
 {
     return m_lastFreed ? QVariant(*m_lastFreed) : QVariant();
+}
+
+void JunkModel::setCategories(const QList<JunkCategory> &categories)
+{
+    m_categories = categories;
+    emit categoriesChanged();
+}
+
+void JunkModel::setCategorySelected(int index, bool selected)
+{
+    if (index < 0 || index >= m_categories.size())
+        return;
+    for (FileItem &item : m_categories[index].items)
+        item.selected = selected;
+    emit categoriesChanged();
+}
+
+void JunkModel::setCleanupFailures(const QList<CleanupFailure> &failures)
+{
+    m_cleanupFailures = failures;
+    emit cleanupFailuresChanged();
+}
+
+QFuture<QList<JunkCategory>> JunkModel::scanCategories()
+{
+    CategoryScan scan = m_categoryScan;
+    if (!scan)
+        return QtFuture::makeReadyFuture(QList<JunkCategory>());
+    return QtConcurrent::run(scan);
+}
+
+QFuture<void> JunkModel::startScan()
+{
+    if (m_scanning || m_cleaning)
+        return QtFuture::makeReadyFuture();
+    setLastFreed(std::nullopt);
+    const int generation = ++m_scanGeneration;
+    setScanning(true);
+    setProgress(0);
+    QPointer<JunkModel> self(this);
+    return scanCategories().then(this, [self, generation](const QList<JunkCategory> &categories) {
+        if (!self || self->m_scanGeneration != generation)
+            return;
+        self->setCategories(categories);
+        self->setScanning(false);
+        self->setScannedOnce(true);
+        self->setProgress(1);
+    });
+}
+
+void JunkModel::cancelScan()
+{
+    ++m_scanGeneration;
+    setScanning(false);
+    setProgress(0);
 }

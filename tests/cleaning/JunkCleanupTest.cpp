@@ -1,0 +1,143 @@
+#include "app/AppState.h"
+#include "foundation/Defaults.h"
+#include "overview/CleanHistory.h"
+#include "support/FakeSystemStatus.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class JunkCleanupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        Defaults::shared().remove(CleanHistory::key);
+        CleanHistory::resetMemo();
+        CleanHistory::attachToRecords();
+    }
+    void TearDown() override
+    {
+        Defaults::shared().remove(QStringLiteral("language"));
+        Defaults::shared().remove(QStringLiteral("deleteMode"));
+        Defaults::shared().remove(CleanHistory::key);
+        CleanHistory::resetMemo();
+    }
+
+    JunkCategory category(const QString &id, const QStringList &files, bool alwaysPermanent = false)
+    {
+        JunkCategory c;
+        c.id = id;
+        c.title = id;
+        c.alwaysPermanent = alwaysPermanent;
+        for (const QString &file : files) {
+            FileItem item;
+            item.url = home.makeFile(file, 1000);
+            item.size = 1000;
+            item.selected = true;
+            c.items << item;
+        }
+        return c;
+    }
+
+    static void wait(const QFuture<void> &future)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 20000));
+    }
+
+    QStringList trashNames() const { return QDir(home.filePath(QStringLiteral(".Trash"))).entryList(QDir::Files); }
+
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    AppState state;
+};
+
+} // namespace
+
+TEST_F(JunkCleanupTest, APlanRunsOnceAndWritesOneRecord)
+{
+    JunkModel *junk = state.junk();
+    junk->setCategories({category(QStringLiteral("userCache"), {"Library/Caches/a/1.bin", "Library/Caches/a/2.bin"}),
+                         category(QStringLiteral("logs"), {"Library/Logs/x.log"}, true)});
+    const JunkDeletionPlan plan = JunkDeletionPlan::fromCategories(junk->categories(), DeleteMode::trash);
+    ASSERT_EQ(plan.batches.size(), 2);
+    EXPECT_EQ(plan.batches.at(1).mode, DeleteMode::permanent);
+
+    wait(junk->runCleanup(plan, false, false));
+    EXPECT_FALSE(junk->cleaning());
+    EXPECT_EQ(trashNames(), QStringList({"1.bin", "2.bin"}));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("Library/Logs/x.log"))));
+    const QList<CleanRecord> history = CleanHistory::load();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.first().title, QStringLiteral("Clean system junk"));
+    EXPECT_EQ(history.first().count, 3);
+    EXPECT_EQ(junk->lastRecordID(), history.first().id);
+    EXPECT_EQ(junk->lastTrashed(), 2000);
+    EXPECT_EQ(junk->lastFreed(), 3000);
+    for (const JunkCategory &c : junk->categories())
+        EXPECT_TRUE(c.items.isEmpty()) << c.id.toStdString();
+    // Shown as clean-up feedback, not as a toast; the Trash message counts
+    // only what went to the Trash.
+    ASSERT_TRUE(state.cleanupFeedback());
+    EXPECT_EQ(state.cleanupFeedback()->title, QStringLiteral("Moved 2 KB to Trash"));
+    EXPECT_EQ(state.cleanupFeedback()->recordID, history.first().id);
+    EXPECT_FALSE(state.toast());
+
+    // The same plan again does nothing.
+    junk->setCategories({category(QStringLiteral("userCache"), {"Library/Caches/a/1.bin"})});
+    wait(junk->runCleanup(plan, false, false));
+    EXPECT_EQ(CleanHistory::load().size(), 1);
+    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("Library/Caches/a/1.bin"))));
+}
+
+TEST_F(JunkCleanupTest, FailuresStayOnThePageWithTheirReason)
+{
+    JunkModel *junk = state.junk();
+    JunkCategory caches = category(QStringLiteral("userCache"), {"Library/Caches/b/ok.bin"});
+    FileItem gone;
+    gone.url = home.filePath(QStringLiteral("Library/Caches/b/changed.bin"));
+    gone.selected = true;
+    home.makeFile(QStringLiteral("Library/Caches/b/changed.bin"), 10);
+    gone.snapshot = FileSnapshot{}; // an identity that no longer matches
+    caches.items << gone;
+    junk->setCategories({caches});
+
+    wait(junk->runCleanup(std::nullopt, true, false));
+    ASSERT_EQ(junk->cleanupFailures().size(), 1);
+    EXPECT_EQ(junk->cleanupFailures().first().url, gone.url);
+    ASSERT_EQ(junk->categories().first().items.size(), 1);
+    EXPECT_TRUE(junk->categories().first().items.first().note.has_value());
+    EXPECT_FALSE(junk->scanning()) << "a run with failures does not rescan";
+}
+
+TEST_F(JunkCleanupTest, QuickCleanOnlyMovesSafeCachesToTheTrash)
+{
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
+    JunkModel *junk = state.junk();
+    const QList<JunkCategory> scanned = {
+        category(QStringLiteral("userCache"), {"Library/Caches/c/cache.bin"}),
+        category(QStringLiteral("logs"), {"Library/Logs/keep.log"}),
+        category(QStringLiteral("aiCache"), {"Library/Caches/ai/model.bin"}, true),
+    };
+    junk->setCategoryScan([scanned] { return scanned; });
+
+    wait(state.quickClean());
+    EXPECT_FALSE(state.quickCleaning());
+    EXPECT_FALSE(junk->scanning());
+    EXPECT_EQ(trashNames(), QStringList({"cache.bin"}));
+    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("Library/Logs/keep.log"))));
+    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("Library/Caches/ai/model.bin"))));
+
+    // Nothing starts while a scan runs.
+    junk->setScanning(true);
+    const int records = int(CleanHistory::load().size());
+    wait(state.quickClean());
+    EXPECT_EQ(CleanHistory::load().size(), records);
+    junk->setScanning(false);
+}
