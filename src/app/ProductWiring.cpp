@@ -30,6 +30,7 @@ UrlRouter::Actions routerActions()
         qCInfo(lcRouter).noquote() << "navigate to" << page << "- showing" << state.visiblePage().rawValue();
     };
     actions.showMainWindow = [] { AppState::shared().showMainWindow(); };
+    actions.openDroppedApps = [](const QList<QUrl> &files) { AppState::shared().openDroppedApps(files); };
     actions.startJunkScan = hook("JunkModel.startScan");
     actions.runCheckup = hook("CheckupModel.run");
     actions.toggleNotch = hook("NotchController.toggle");

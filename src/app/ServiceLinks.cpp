@@ -2,14 +2,14 @@
 
 #include "foundation/FS.h"
 #include "foundation/Format.h"
+#include "foundation/Telemetry.h"
 
 namespace ServiceLinks {
 
 void reportPageView(const QString &pageID)
 {
-    // The usage telemetry has no page-view report yet; it drops a page equal
-    // to the last one it sent once it does.
-    Q_UNUSED(pageID);
+    // The telemetry drops a page equal to the last one it sent.
+    Telemetry::shared().pageView(pageID);
 }
 
 bool probeFullDiskAccess()

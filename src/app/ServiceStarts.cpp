@@ -14,5 +14,6 @@ void ServiceStarts::registerAll(ServiceHooks &hooks)
     hooks.set(QStringLiteral("AppState.showMainWindow"), [] { AppState::shared().showMainWindow(); });
     hooks.set(QStringLiteral("AppState.openFullDiskAccessSettings"), [] { AppState::shared().openFullDiskAccessSettings(); });
     hooks.set(QStringLiteral("MemoryTrim.relieve"), [] { MemoryTrim::relieve(); });
+    hooks.set(QStringLiteral("JunkModel.startScan"), [] { AppState::shared().junk()->startScan(); });
     hooks.set(QStringLiteral("PowerManager.start"), [] { PowerManager::shared().start(); });
 }

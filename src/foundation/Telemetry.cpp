@@ -27,6 +27,14 @@ void Telemetry::track(const QString &name, const Properties &props)
         m_queue.removeFirst();
 }
 
+void Telemetry::pageView(const QString &page)
+{
+    if (page == m_lastPage)
+        return;
+    m_lastPage = page;
+    track(QStringLiteral("page_view"), {{QStringLiteral("page"), page}});
+}
+
 void Telemetry::trackOnMain(const QString &name, const Properties &props)
 {
     Telemetry &t = shared();

@@ -26,10 +26,15 @@ public:
     // Any thread: returns at once; the event is tracked on the main thread.
     static void trackOnMain(const QString &name, const Properties &props = {});
 
+    // Main thread: a page view ("page_view" with "page"), dropped when the
+    // page equals the last one reported.
+    void pageView(const QString &page);
+
     QList<Event> queuedEvents() const { return m_queue; }
     void clearQueue() { m_queue.clear(); }
 
 private:
     Telemetry() = default;
     QList<Event> m_queue; // oldest first
+    QString m_lastPage;
 };

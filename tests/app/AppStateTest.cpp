@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 #include "foundation/Defaults.h"
+#include "foundation/Telemetry.h"
 #include "monitor/SystemMonitor.h"
 #include "notch/NotchController.h"
 #include "support/FakeSystemStatus.h"
@@ -40,10 +41,15 @@ TEST_F(AppStateTest, NavigationRemembersChildrenAndReportsEachVisibleChangeOnce)
     EXPECT_EQ(state.tabs().value(Page::clean), Page::junk);
     EXPECT_EQ(state.visibleAppsPage(), Page::uninstaller);
 
+    Telemetry::shared().clearQueue();
     state.navigate(Page::privacy);
     EXPECT_EQ(state.page(), Page::clean);
     EXPECT_EQ(state.tabs().value(Page::clean), Page::privacy);
     EXPECT_EQ(reportedViews(views), QStringList({"privacy"}));
+    ASSERT_FALSE(Telemetry::shared().queuedEvents().isEmpty());
+    const Telemetry::Event event = Telemetry::shared().queuedEvents().last();
+    EXPECT_EQ(event.name, QStringLiteral("page_view"));
+    EXPECT_EQ(event.props.value(QStringLiteral("page")), QStringLiteral("privacy"));
 
     // A sibling inside the open section reports through the remembered child.
     state.navigate(Page::photos);
