@@ -8,11 +8,13 @@
 #include "app/ServiceHooks.h"
 #include "care/MemoryTrim.h"
 #include "care/PowerManager.h"
+#include "design/MotionPolicy.h"
 
 void ServiceStarts::registerAll(ServiceHooks &hooks)
 {
     hooks.set(QStringLiteral("AppState.showMainWindow"), [] { AppState::shared().showMainWindow(); });
     hooks.set(QStringLiteral("AppState.openFullDiskAccessSettings"), [] { AppState::shared().openFullDiskAccessSettings(); });
+    hooks.set(QStringLiteral("revealArmed"), [] { MotionPolicy::instance()->setRevealArmed(true); });
     hooks.set(QStringLiteral("MemoryTrim.relieve"), [] { MemoryTrim::relieve(); });
     hooks.set(QStringLiteral("JunkModel.startScan"), [] { AppState::shared().junk()->startScan(); });
     hooks.set(QStringLiteral("PowerManager.start"), [] { PowerManager::shared().start(); });

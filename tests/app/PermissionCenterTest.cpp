@@ -99,7 +99,10 @@ TEST(PermissionCenterTest, LoginItemIsAnAutostartEntryInTheHome)
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QDir>
+#include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -115,6 +118,23 @@ TEST(PermissionsViewTest, IntroChoosesTheModeAndFinishingMarksTheFirstRun)
     ASSERT_TRUE(view) << component.errorString().toStdString();
     EXPECT_TRUE(view->property("showIntro").toBool());
 
+    // Both steps are rendered for people to look at (screens/permissions/).
+    QQuickWindow window;
+    auto *item = qobject_cast<QQuickItem *>(view.get());
+    ASSERT_NE(item, nullptr);
+    item->setParentItem(window.contentItem());
+    const QString dir = QStringLiteral(VESK_SCREENS_DIR "/permissions");
+    QDir().mkpath(dir);
+    const auto shoot = [&](const QString &name) {
+        window.resize(int(item->implicitWidth()), int(item->implicitHeight()));
+        item->setSize(window.size());
+        window.show();
+        for (int i = 0; i < 10; ++i)
+            QTest::qWait(20);
+        EXPECT_TRUE(window.grabWindow().save(dir + QLatin1Char('/') + name));
+    };
+    shoot(QStringLiteral("intro.png"));
+
     QMetaObject::invokeMethod(view.get(), "chooseMode", Q_ARG(QVariant, true));
     EXPECT_EQ(Defaults::shared().boolValue("simpleMode"), true);
     EXPECT_EQ(Defaults::shared().doubleValue("textScale"), 1.15);
@@ -122,6 +142,7 @@ TEST(PermissionsViewTest, IntroChoosesTheModeAndFinishingMarksTheFirstRun)
     EXPECT_EQ(Defaults::shared().doubleValue("textScale"), 1.0);
 
     view->setProperty("showIntro", false);
+    shoot(QStringLiteral("permissions.png"));
     auto *finish = view->findChild<QObject *>("finishButton");
     ASSERT_NE(finish, nullptr);
     const QString label = finish->property("text").toString();
