@@ -9,6 +9,7 @@
 #include "care/MemoryTrim.h"
 #include "care/PowerManager.h"
 #include "design/MotionPolicy.h"
+#include "notch/NotchController.h"
 
 void ServiceStarts::registerAll(ServiceHooks &hooks)
 {
@@ -18,4 +19,5 @@ void ServiceStarts::registerAll(ServiceHooks &hooks)
     hooks.set(QStringLiteral("MemoryTrim.relieve"), [] { MemoryTrim::relieve(); });
     hooks.set(QStringLiteral("JunkModel.startScan"), [] { AppState::shared().junk()->startScan(); });
     hooks.set(QStringLiteral("PowerManager.start"), [] { PowerManager::shared().start(); });
+    hooks.set(QStringLiteral("NotchController.start"), [] { NotchController::shared().start(); });
 }
