@@ -122,8 +122,9 @@ TEST(InstallerSearch, NoteByAgeAgainstThirtyDays)
     ASSERT_EQ(candidates.size(), 3);
     for (const auto &c : cases) {
         for (const DeepScanner::Candidate &candidate : candidates) {
-            if (candidate.url.endsWith(c.name))
+            if (candidate.url.endsWith(c.name)) {
                 EXPECT_EQ(candidate.note.value_or(""), c.note) << c.name;
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Defaults.h"
+#include "foundation/FS.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,14 @@ struct EnglishTexts
 {
     EnglishTexts() { Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en")); }
     ~EnglishTexts() { Defaults::shared().remove(QStringLiteral("language")); }
+};
+
+// Full Disk Access as the test says, restored afterwards.
+struct DiskAccess
+{
+    explicit DiskAccess(bool granted) : m_previous(FS::hasFullDiskAccess()) { FS::setHasFullDiskAccess(granted); }
+    ~DiskAccess() { FS::setHasFullDiskAccess(m_previous); }
+    bool m_previous;
 };
 
 // Readable QString values in failure messages.

@@ -19,13 +19,6 @@ QStringList relativeUrls(const JunkCategory &category, const TempHome &home)
     return out;
 }
 
-// Full Disk Access as the test says, restored afterwards.
-struct DiskAccess
-{
-    explicit DiskAccess(bool granted) : m_previous(FS::hasFullDiskAccess()) { FS::setHasFullDiskAccess(granted); }
-    ~DiskAccess() { FS::setHasFullDiskAccess(m_previous); }
-    bool m_previous;
-};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "cleaning/Leftovers.h"
 #include "CleaningTestSupport.h"
+#include "fixtures/MacHomeGenerator.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -88,4 +89,23 @@ TEST(Leftovers, ScanOffersOnlyUninstalledIdentifiersUnselected)
     EXPECT_EQ(kinds.value("Library/Caches/com.big.tool"), ItemKind::cache);
     EXPECT_EQ(kinds.value("Library/Preferences/com.example.tool.plist"), ItemKind::preferences);
     EXPECT_EQ(kinds.value("Library/Application Support/com.empty.tool"), ItemKind::appSupport);
+}
+
+TEST(Leftovers, ScanFindsWhatTheGeneratedHomePlanted)
+{
+    TempHome home;
+    fixtures::MacHomeOptions options;
+    options.files = 3000;
+    const fixtures::MacHomeManifest manifest = fixtures::generateMacHome(home.path(), options);
+    QSet<QString> installed;
+    for (const QString &id : manifest.installedBundleIDs)
+        installed.insert(id.toLower());
+    JunkScanner::setInstalledBundleIDsSource([installed] { return installed; });
+    DiskAccess access(true);
+    QStringList found;
+    for (const FileItem &item : JunkScanner::scanOrphans())
+        found << item.url;
+    JunkScanner::setInstalledBundleIDsSource(nullptr);
+    found.sort();
+    EXPECT_EQ(found, manifest.leftovers); // vendor siblings and system names stay out
 }
