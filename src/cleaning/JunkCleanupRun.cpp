@@ -182,7 +182,7 @@ void JunkModel::finishCleanup(const std::shared_ptr<CleanupRun> &run)
     if (run->rescan && result.failed.isEmpty()) {
         const std::optional<qint64> freed = m_lastFreed;
         QPointer<JunkModel> self(this);
-        startScan().then(this, [self, run, freed] {
+        startScanFuture().then(this, [self, run, freed] {
             if (self)
                 self->setLastFreed(freed);
             run->done.finish();

@@ -1,27 +1,67 @@
 #include "cleaning/JunkModel.h"
 
+#include "cleaning/JunkScanner.h"
+#include "cleaning/SpaceHog.h"
+#include "foundation/Clock.h"
+#include "foundation/Defaults.h"
+#include "foundation/DeleteMode.h"
+#include "foundation/DeletionProtection.h"
+#include "foundation/FS.h"
+#include "platform/SystemPaths.h"
+
+#include <QDir>
+#include <QFuture>
 #include <QPointer>
 #include <QtConcurrent>
+#include <algorithm>
 
 JunkModel::JunkModel(QObject *parent)
     : QObject(parent)
 {
 }
 
-void JunkModel::setScanning(bool value)
+JunkModel::~JunkModel()
 {
-    if (m_scanning == value)
+    if (m_hogTask)
+        m_hogTask->cancel();
+}
+
+void JunkModel::setCategories(const QList<JunkCategory> &categories)
+{
+    m_categories = categories;
+    emit categoriesChanged();
+}
+
+void JunkModel::setScanning(bool scanning)
+{
+    if (m_scanning == scanning)
         return;
-    m_scanning = value;
+    m_scanning = scanning;
     emit scanningChanged();
 }
 
-void JunkModel::setCleaning(bool value)
+void JunkModel::setCleaning(bool cleaning)
 {
-    if (m_cleaning == value)
+    if (m_cleaning == cleaning)
         return;
-    m_cleaning = value;
+    m_cleaning = cleaning;
     emit cleaningChanged();
+}
+
+void JunkModel::setProgress(double progress)
+{
+    if (qFuzzyCompare(m_progress + 1, progress + 1))
+        return;
+    m_progress = progress;
+    emit progressChanged();
+}
+
+void JunkModel::setProgressLabel(const QString &label)
+{
+    if (m_progressLabel == label)
+        return;
+    m_progressLabel = label;
+    emit progressChanged();
 }
 
 void JunkModel::setScannedOnce(bool value)
@@ -30,22 +70,6 @@ void JunkModel::setScannedOnce(bool value)
         return;
     m_scannedOnce = value;
     emit scannedOnceChanged();
-}
-
-void JunkModel::setProgress(double value)
-{
-    if (m_progress == value)
-        return;
-    m_progress = value;
-    emit progressChanged();
-}
-
-void JunkModel::setProgressLabel(const QString &value)
-{
-    if (m_progressLabel == value)
-        return;
-    m_progressLabel = value;
-    emit progressLabelChanged();
 }
 
 void JunkModel::setLastRecordID(const std::optional<QUuid> &value)
@@ -58,7 +82,7 @@ void JunkModel::setLastRecordID(const std::optional<QUuid> &value)
 
 QString JunkModel::lastRecordIDText() const
 {
-    return m_lastRecordID ? m_lastRecordID->toString(QUuid::WithoutBraces) : QString();
+    return m_lastRecordID ? m_lastRecordID->toString(QUuid::WithoutBraces).toUpper() : QString();
 }
 
 void JunkModel::setLastTrashed(qint64 value)
@@ -82,57 +106,286 @@ QVariant JunkModel::lastFreedVariant() const
     return m_lastFreed ? QVariant(*m_lastFreed) : QVariant();
 }
 
-void JunkModel::setCategories(const QList<JunkCategory> &categories)
-{
-    m_categories = categories;
-    emit categoriesChanged();
-}
-
-void JunkModel::setCategorySelected(int index, bool selected)
-{
-    if (index < 0 || index >= m_categories.size())
-        return;
-    for (FileItem &item : m_categories[index].items)
-        item.selected = selected;
-    emit categoriesChanged();
-}
-
 void JunkModel::setCleanupFailures(const QList<CleanupFailure> &failures)
 {
     m_cleanupFailures = failures;
     emit cleanupFailuresChanged();
 }
 
-QFuture<QList<JunkCategory>> JunkModel::scanCategories()
+void JunkModel::setLastCleanupResult(const std::optional<RemoveResult> &result)
 {
-    CategoryScan scan = m_categoryScan;
-    if (!scan)
-        return QtFuture::makeReadyFuture(QList<JunkCategory>());
-    return QtConcurrent::run(scan);
+    m_lastCleanupResult = result;
+    emit cleanupFailuresChanged();
 }
 
-QFuture<void> JunkModel::startScan()
+void JunkModel::setFocus(const QString &focus)
+{
+    const std::optional<QString> value = focus.isEmpty() ? std::nullopt : std::optional<QString>(focus);
+    if (m_focus == value)
+        return;
+    m_focus = value;
+    emit focusChanged();
+}
+
+QList<JunkCategory> JunkModel::runScan(const std::function<void(int, int, const QString &)> &progress)
+{
+    const int total = int(JunkScanner::baseSpecs().size()) + 2;
+    JunkScanner::Counter counter;
+    // The deep analysis runs beside the base categories and the leftovers.
+    QFuture<QList<JunkCategory>> deep = QtConcurrent::run(
+        Task::inherit([&] { return JunkScanner::deepAnalysis(progress, counter, total); }));
+    QList<JunkCategory> categories;
+    for (auto &pair : JunkScanner::scan(progress, counter, total))
+        categories << pair.second;
+    categories << deep.result();
+    categories = JunkScanner::assemble(categories);
+    for (JunkCategory &category : categories)
+        for (FileItem &item : category.items)
+            item.suggested = item.selected;
+    return categories;
+}
+
+QFuture<QList<JunkCategory>> JunkModel::scanCategories()
+{
+    if (m_categoryScan)
+        return QtConcurrent::run(m_categoryScan);
+    return QtConcurrent::run([] { return runScan([](int, int, const QString &) {}); });
+}
+
+QFuture<void> JunkModel::startScanFuture()
 {
     if (m_scanning || m_cleaning)
         return QtFuture::makeReadyFuture();
+    cancelScan();
+    const QUuid generation = m_scanGeneration;
     setLastFreed(std::nullopt);
-    const int generation = ++m_scanGeneration;
+    m_progress = 0;
+    m_progressLabel.clear();
+    emit progressChanged();
     setScanning(true);
-    setProgress(0);
+
+    const Task::Token token;
     QPointer<JunkModel> self(this);
-    return scanCategories().then(this, [self, generation](const QList<JunkCategory> &categories) {
-        if (!self || self->m_scanGeneration != generation)
-            return;
-        self->setCategories(categories);
-        self->setScanning(false);
-        self->setScannedOnce(true);
-        self->setProgress(1);
+    auto report = [self, generation](int done, int total, const QString &label) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, done, total, label, generation] {
+                if (self)
+                    self->reportProgress(done, total, label, generation);
+            },
+            Qt::QueuedConnection);
+    };
+    const CategoryScan fixed = m_categoryScan;
+    QFuture<QList<JunkCategory>> future = QtConcurrent::run(Task::inherit(token, [report, fixed] {
+        return fixed ? fixed() : runScan(report);
+    }));
+    return future.then(this, [this, generation, token](const QList<JunkCategory> &result) {
+        if (!token.isCancelled() && m_scanGeneration == generation) {
+            setCategories(result);
+            setScanning(false);
+            setScannedOnce(true);
+            Defaults::shared().setValue(QStringLiteral("lastJunkScan"), Clock::current().now());
+            startHogScan();
+            emit scanPublished();
+        }
+        if (m_scanGeneration == generation)
+            setScanning(false);
     });
 }
 
 void JunkModel::cancelScan()
 {
-    ++m_scanGeneration;
-    setScanning(false);
-    setProgress(0);
+    if (m_hogTask)
+        m_hogTask->cancel();
+    m_hogTask.reset();
+    m_scanGeneration = QUuid::createUuid();
+    if (m_hogsScanning) {
+        m_hogsScanning = false;
+        emit hogsChanged();
+    }
+}
+
+void JunkModel::reportProgress(int done, int total, const QString &label, const QUuid &generation)
+{
+    if (generation != m_scanGeneration || !m_scanning || total <= 0)
+        return;
+    m_progress = double(done) / double(total);
+    m_progressLabel = label;
+    emit progressChanged();
+}
+
+void JunkModel::setCategorySelected(int index, bool on)
+{
+    if (index < 0 || index >= m_categories.size())
+        return;
+    for (FileItem &item : m_categories[index].items) {
+        if (on && item.blockReason)
+            continue;
+        item.selected = on;
+    }
+    emit categoriesChanged();
+}
+
+void JunkModel::setItemSelected(int category, int item, bool on)
+{
+    if (category < 0 || category >= m_categories.size())
+        return;
+    auto &items = m_categories[category].items;
+    if (item < 0 || item >= items.size() || items[item].selected == on)
+        return;
+    items[item].selected = on;
+    emit categoriesChanged();
+}
+
+void JunkModel::selectSuggested()
+{
+    for (JunkCategory &category : m_categories) {
+        if (category.review || category.alwaysPermanent)
+            continue;
+        for (FileItem &item : category.items)
+            if (item.suggested && !item.blockReason)
+                item.selected = true;
+    }
+    emit categoriesChanged();
+}
+
+void JunkModel::clearSelection()
+{
+    for (JunkCategory &category : m_categories)
+        for (FileItem &item : category.items)
+            item.selected = false;
+    emit categoriesChanged();
+}
+
+bool JunkModel::hasUnselectedSuggestions() const
+{
+    for (const JunkCategory &category : m_categories) {
+        if (category.review || category.alwaysPermanent)
+            continue;
+        for (const FileItem &item : category.items)
+            if (item.suggested && !item.selected && !item.blockReason)
+                return true;
+    }
+    return false;
+}
+
+bool JunkModel::planNeedsReview() const
+{
+    const JunkDeletionPlan plan = JunkDeletionPlan::fromCategories(m_categories, DeleteMode::current());
+    if (!plan.permanentItems().isEmpty())
+        return true;
+    for (const JunkCategory &category : m_categories) {
+        if (!(category.review || category.alwaysPermanent))
+            continue;
+        for (const FileItem &item : category.items)
+            if (item.selected)
+                return true;
+    }
+    return false;
+}
+
+qint64 JunkModel::totalFoundBytes() const
+{
+    qint64 total = 0;
+    for (const JunkCategory &category : m_categories)
+        total += totalBytes(category);
+    return total;
+}
+
+qint64 totalBytes(const JunkCategory &category)
+{
+    qint64 total = 0;
+    for (const FileItem &item : category.items)
+        total += item.size;
+    return total;
+}
+
+namespace {
+
+QStringList childFolders(const QString &folder, bool dotOnly = false, const QString &skip = QString())
+{
+    QStringList out;
+    QDir dir(platform::openablePath(folder));
+    if (!dir.exists())
+        return out;
+    const QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks;
+    for (const QString &name : dir.entryList(filters, QDir::Name)) {
+        if (dotOnly && !name.startsWith(QLatin1Char('.')))
+            continue;
+        if (!skip.isEmpty() && name == skip)
+            continue;
+        out << folder + QLatin1Char('/') + name;
+    }
+    return out;
+}
+
+} // namespace
+
+QList<SpaceHog> JunkModel::measureHogs(const QList<FileItem> &junkItems)
+{
+    QStringList candidates = childFolders(FS::userLibrary(QStringLiteral("Application Support")));
+    if (FS::hasFullDiskAccess()) {
+        candidates << childFolders(FS::userLibrary(QStringLiteral("Containers")));
+        candidates << childFolders(FS::userLibrary(QStringLiteral("Group Containers")));
+    }
+    candidates << childFolders(FS::home(), true, QStringLiteral(".Trash"));
+    for (const char *name : {"Developer", "Messages", "Mail"})
+        candidates << childFolders(FS::userLibrary(QString::fromLatin1(name)));
+
+    const QStringList exclusions = DeletionEngine::userExclusions();
+    QStringList kept;
+    for (const QString &path : candidates)
+        if (!DeletionEngine::isProtected(path, exclusions))
+            kept << path;
+
+    const QHash<QString, FS::Measurement> sizes = FS::measureAll(kept, 8);
+
+    QList<std::pair<QString, qint64>> junkKeys;
+    junkKeys.reserve(junkItems.size());
+    for (const FileItem &item : junkItems)
+        junkKeys.append({JunkScanner::canonicalKey(item.url), item.size});
+
+    QList<SpaceHog> hogs;
+    for (const QString &path : kept) {
+        const auto it = sizes.constFind(path);
+        if (it == sizes.constEnd() || !isHog(it->bytes))
+            continue;
+        const QString key = JunkScanner::canonicalKey(path);
+        const QString prefix = key + QLatin1Char('/');
+        qint64 listed = 0;
+        for (const auto &[junkKey, size] : junkKeys)
+            if (junkKey == key || junkKey.startsWith(prefix))
+                listed += size;
+        SpaceHog hog;
+        hog.url = path;
+        hog.size = it->bytes;
+        const auto [owner, installed] = SpaceHog::ownerLabel(path);
+        hog.owner = owner;
+        hog.installed = installed;
+        hog.listed = std::min(listed, it->bytes);
+        hogs << hog;
+    }
+    std::stable_sort(hogs.begin(), hogs.end(), [](const SpaceHog &a, const SpaceHog &b) { return a.size > b.size; });
+    return hogs;
+}
+
+void JunkModel::startHogScan()
+{
+    QList<FileItem> items;
+    for (const JunkCategory &category : m_categories)
+        items << category.items;
+    m_hogsScanning = true;
+    emit hogsChanged();
+    const Task::Token token;
+    m_hogTask = token;
+    const QUuid generation = m_scanGeneration;
+    QtConcurrent::run(Task::inherit(token, [items] { return measureHogs(items); }))
+        .then(this, [this, token, generation](const QList<SpaceHog> &hogs) {
+            if (token.isCancelled() || generation != m_scanGeneration)
+                return;
+            m_hogs = hogs;
+            m_hogsScanning = false;
+            m_hogTask.reset();
+            emit hogsChanged();
+        });
 }

@@ -1,0 +1,667 @@
+#include "cleaning/JunkScanner.h"
+
+#include "cleaning/AISpace.h"
+#include "cleaning/DeepScanner.h"
+#include "cleaning/Leftovers.h"
+#include "foundation/Clock.h"
+#include "foundation/DeletionProtection.h"
+#include "foundation/FS.h"
+#include "foundation/FileSnapshot.h"
+#include "foundation/Lang.h"
+#include "foundation/ItemOwners.h"
+#include "foundation/RunningApps.h"
+#include "cleaning/OwnerChecks.h"
+#include "foundation/NamedColor.h"
+#include "foundation/Task.h"
+#include "platform/ProcessInfo.h"
+#include "platform/SystemLocations.h"
+
+#include <QDir>
+#include <QHash>
+#include <QThreadPool>
+#include <QtConcurrent>
+#include <algorithm>
+#include <dirent.h>
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace JunkScanner {
+namespace {
+
+QString lib(const QString &relative) { return FS::userLibrary(relative); }
+QString home(const QString &relative) { return FS::home() + QLatin1Char('/') + relative; }
+QString sys(const QString &relative) { return platform::systemLocation(QStringLiteral("/Library/") + relative); }
+
+QByteArray native(const QString &path) { return QFile::encodeName(platform::openablePath(path)); }
+
+bool isDirectory(const QString &path)
+{
+    struct stat st;
+    return ::stat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const QString &path)
+{
+    struct stat st;
+    return ::lstat(native(path).constData(), &st) == 0;
+}
+
+// True when the folder's contents can be listed.
+bool canList(const QString &path)
+{
+    DIR *dir = ::opendir(native(path).constData());
+    if (!dir)
+        return false;
+    ::closedir(dir);
+    return true;
+}
+
+QString lastComponent(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString parentOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+JunkCategory categoryFrom(const Spec &spec)
+{
+    JunkCategory c;
+    c.id = spec.id;
+    c.title = spec.title;
+    c.subtitle = spec.subtitle;
+    c.symbol = spec.symbol;
+    c.color = spec.color;
+    c.alwaysPermanent = spec.alwaysPermanent;
+    c.review = spec.review;
+    return c;
+}
+
+} // namespace
+
+int Counter::next()
+{
+    QMutexLocker lock(&m_lock);
+    return ++m_n;
+}
+
+const QSet<QString> &coveredCacheNames()
+{
+    static const QSet<QString> names{
+        QStringLiteral("Google"), QStringLiteral("com.google.Chrome"), QStringLiteral("com.apple.Safari"),
+        QStringLiteral("Firefox"), QStringLiteral("Mozilla"), QStringLiteral("Microsoft Edge"),
+        QStringLiteral("com.microsoft.edgemac"), QStringLiteral("Homebrew"), QStringLiteral("pip"),
+        QStringLiteral("CocoaPods"), QStringLiteral("Yarn"), QStringLiteral("go-build"),
+        QStringLiteral("com.brave.Browser"), QStringLiteral("BraveSoftware"), QStringLiteral("org.swift.swiftpm"),
+        QStringLiteral("pnpm"), QStringLiteral("node-gyp"), QStringLiteral("com.apple.FinalCut")};
+    return names;
+}
+
+const QStringList &cnAppCacheSubfolders()
+{
+    static const QStringList names{
+        QStringLiteral("Cache"), QStringLiteral("Code Cache"), QStringLiteral("GPUCache"),
+        QStringLiteral("DawnCache"), QStringLiteral("DawnGraphiteCache"), QStringLiteral("DawnWebGPUCache"),
+        QStringLiteral("GraphiteDawnCache"), QStringLiteral("GrShaderCache"), QStringLiteral("ShaderCache"),
+        QStringLiteral("Crashpad"), QStringLiteral("logs"), QStringLiteral("CachedData"),
+        QStringLiteral("CachedExtensionVSIXs"), QStringLiteral("CachedProfilesData"),
+        QStringLiteral("Service Worker/ScriptCache")};
+    return names;
+}
+
+const QStringList &aiBundlePrefixes()
+{
+    static const QStringList prefixes{QStringLiteral("com.openai."), QStringLiteral("com.anthropic."),
+                                      QStringLiteral("com.todesktop."), QStringLiteral("com.exafunction."),
+                                      QStringLiteral("com.trae.")};
+    return prefixes;
+}
+
+QStringList cnAppCacheFolders()
+{
+    struct FixedGroup
+    {
+        QStringList owners;
+        QStringList paths;
+    };
+    struct SupportGroup
+    {
+        QStringList owners;
+        QStringList folders;
+    };
+    QStringList capcut;
+    for (const char *app : {"JianyingPro", "CapCut"})
+        for (const char *sub : {"Cache", "Log", "Crash"})
+            capcut << home(QStringLiteral("Movies/%1/User Data/%2").arg(QLatin1String(app), QLatin1String(sub)));
+    const QList<FixedGroup> fixed{
+        {{QStringLiteral("com.lemon.lvpro")}, capcut},
+        {{QStringLiteral("com.netease.163music")},
+         {lib(QStringLiteral("Containers/com.netease.163music/Data/Caches/online_play_cache")),
+          lib(QStringLiteral("Containers/com.netease.163music/Data/Library/Caches/online_play_cache"))}},
+    };
+    const QList<SupportGroup> support{
+        {{QStringLiteral("com.bytedance.lark"), QStringLiteral("com.bytedance.macos.feishu"),
+          QStringLiteral("com.electron.lark")},
+         {QStringLiteral("LarkShell"), QStringLiteral("Feishu"), QStringLiteral("Lark")}},
+        {{QStringLiteral("com.alibaba.DingTalkMac")}, {QStringLiteral("DingTalk"), QStringLiteral("DingTalkMac")}},
+        {{QStringLiteral("com.baidu.BaiduNetdisk-mac")},
+         {QStringLiteral("BaiduNetdisk"), QStringLiteral("baidunetdisk")}},
+        {{QStringLiteral("com.quark.desktop"), QStringLiteral("com.alibaba.quark")},
+         {QStringLiteral("Quark"), QStringLiteral("quark-cloud-drive")}},
+        {{QStringLiteral("com.bytedance.douyin.desktop")}, {QStringLiteral("douyin"), QStringLiteral("Douyin")}},
+        {{QStringLiteral("com.tencent.meeting")}, {QStringLiteral("WeMeet"), QStringLiteral("TencentMeeting")}},
+    };
+    const auto anyRunning = [](const QStringList &owners) {
+        return std::any_of(owners.begin(), owners.end(), [](const QString &id) { return RunningApps::isRunning(id); });
+    };
+
+    QStringList taken;
+    for (const FixedGroup &group : fixed) {
+        if (anyRunning(group.owners))
+            continue;
+        for (const QString &path : group.paths)
+            if (exists(path))
+                taken << path;
+    }
+    for (const SupportGroup &group : support) {
+        if (anyRunning(group.owners))
+            continue;
+        for (const QString &folder : group.folders) {
+            const QString base = lib(QStringLiteral("Application Support/") + folder);
+            if (!isDirectory(base))
+                continue;
+            for (const QString &sub : cnAppCacheSubfolders()) {
+                const QString path = base + QLatin1Char('/') + sub;
+                if (exists(path))
+                    taken << path;
+            }
+        }
+    }
+
+    // The user's exclusions in three forms: as normalised, as canonical, and
+    // normalised after resolving every link.
+    QStringList exclusions;
+    for (const QString &entry : Prefs::whitelist()) {
+        exclusions << FS::normalizePath(entry) << FS::canonicalPath(entry);
+        const QString resolved = QFileInfo(platform::openablePath(FS::normalizePath(entry))).canonicalFilePath();
+        exclusions << FS::normalizePath(resolved.isEmpty() ? entry : resolved);
+    }
+    exclusions.removeDuplicates();
+    QStringList out;
+    for (const QString &path : taken)
+        if (!DeletionEngine::isProtected(path, exclusions))
+            out << path;
+    return out;
+}
+
+QList<Spec> baseSpecs()
+{
+    const auto L = [](const char *zh, const char *en) { return Lang::pick(zh, en); };
+    QList<Spec> specs;
+
+    Spec userCache{QStringLiteral("userCache"), L("用户缓存", "User Caches"),
+                   L("应用产生的临时缓存，删除后会自动重建", "Temporary app caches, rebuilt automatically"),
+                   QStringLiteral("archivebox.fill"), NamedColor::orange()};
+    userCache.roots = {lib(QStringLiteral("Caches"))};
+    userCache.selected = true;
+    userCache.exclude = coveredCacheNames();
+    for (const QString &id : AISpace::allBundleIDs())
+        userCache.exclude.insert(id);
+    specs << userCache;
+
+    Spec aiCache{QStringLiteral("aiCache"), L("AI 应用缓存", "AI App Caches"),
+                 L("只清 Claude、ChatGPT、Cursor 等的网页缓存，自动重建；会话、记忆、配置、代码和运行环境都不碰",
+                   "Only web caches of Claude, ChatGPT, Cursor and more — sessions, memory, settings, code and "
+                   "runtimes are untouched"),
+                 QStringLiteral("brain"), NamedColor::blue()};
+    aiCache.singles = AISpace::cacheFolders();
+    aiCache.selected = true;
+    specs << aiCache;
+
+    Spec browser{QStringLiteral("browser"), L("浏览器缓存", "Browser Caches"),
+                 QStringLiteral("Safari, Chrome, Edge, Firefox, Brave"), QStringLiteral("safari.fill"),
+                 NamedColor::blue()};
+    for (const char *p : {"Caches/com.apple.Safari", "Caches/Google/Chrome", "Caches/com.google.Chrome",
+                          "Application Support/Google/Chrome/Default/Code Cache",
+                          "Application Support/Google/Chrome/Default/GPUCache", "Caches/Microsoft Edge",
+                          "Caches/com.microsoft.edgemac", "Caches/Firefox", "Caches/Mozilla", "Caches/BraveSoftware",
+                          "Caches/com.brave.Browser"})
+        browser.singles << lib(QString::fromLatin1(p));
+    browser.selected = true;
+    specs << browser;
+
+    Spec cnApps{QStringLiteral("cnApps"), L("国内常用软件缓存", "Popular Chinese App Caches"),
+                L("剪映、网易云音乐、飞书、钉钉、百度网盘、夸克等放在常规缓存目录之外的缓存，删除后自动重建；草稿、下载和聊天记录不碰",
+                  "Caches CapCut, NetEase Music, Feishu, DingTalk, Baidu Netdisk, Quark and others keep outside the "
+                  "usual folders; drafts, downloads and chats are untouched"),
+                QStringLiteral("square.stack.3d.down.right.fill"), NamedColor::red()};
+    cnApps.singles = cnAppCacheFolders();
+    cnApps.selected = true;
+    specs << cnApps;
+
+    Spec videoEdit{QStringLiteral("videoEdit"), L("剪辑软件缓存", "Video Editing Caches"),
+                   L("Final Cut、达芬奇、Premiere / After Effects 的预览和媒体缓存；删后打开工程要重新渲染，素材和工程不碰",
+                     "Preview and media caches of Final Cut, DaVinci Resolve, Premiere and After Effects; projects "
+                     "re-render next time, media and projects are untouched"),
+                   QStringLiteral("film.stack"), NamedColor::purple()};
+    videoEdit.singles = {lib(QStringLiteral("Caches/com.apple.FinalCut")), home(QStringLiteral("Movies/CacheClip")),
+                         lib(QStringLiteral("Application Support/Adobe/Common/Media Cache Files")),
+                         lib(QStringLiteral("Application Support/Adobe/Common/Media Cache")),
+                         lib(QStringLiteral("Application Support/Adobe/Common/Peak Files"))};
+    videoEdit.review = true;
+    specs << videoEdit;
+
+    Spec offlineVideo{QStringLiteral("offlineVideo"), L("离线下载的视频", "Offline Videos"),
+                      L("哔哩哔哩缓存到本机的视频；看完了可以删，想留的别勾",
+                        "Videos Bilibili saved for offline viewing; remove the ones you've watched"),
+                      QStringLiteral("play.rectangle.on.rectangle"), NamedColor::pink()};
+    offlineVideo.roots = {home(QStringLiteral("Movies/bilibili"))};
+    offlineVideo.review = true;
+    specs << offlineVideo;
+
+    Spec logs{QStringLiteral("logs"), L("系统与应用日志", "System & App Logs"), L("运行日志文件", "Log files"),
+              QStringLiteral("doc.text.fill"), NamedColor::brown()};
+    logs.roots = {lib(QStringLiteral("Logs")), sys(QStringLiteral("Logs"))};
+    logs.selected = true;
+    logs.exclude = {QStringLiteral("DiagnosticReports")};
+    specs << logs;
+
+    Spec crash{QStringLiteral("crash"), L("崩溃报告", "Crash Reports"),
+               L("应用崩溃时生成的诊断报告", "Diagnostic reports from app crashes"),
+               QStringLiteral("exclamationmark.triangle.fill"), NamedColor::red()};
+    crash.roots = {lib(QStringLiteral("Logs/DiagnosticReports")), sys(QStringLiteral("Logs/DiagnosticReports"))};
+    crash.selected = true;
+    specs << crash;
+
+    Spec xcode{QStringLiteral("xcode"), L("Xcode 开发垃圾", "Xcode Junk"),
+               L("DerivedData、旧设备支持文件、模拟器缓存", "DerivedData, device support, simulator caches"),
+               QStringLiteral("hammer.fill"), NamedColor::indigo()};
+    xcode.roots = {lib(QStringLiteral("Developer/Xcode/DerivedData")),
+                   lib(QStringLiteral("Developer/Xcode/iOS DeviceSupport")),
+                   lib(QStringLiteral("Developer/Xcode/watchOS DeviceSupport"))};
+    xcode.singles = {lib(QStringLiteral("Developer/CoreSimulator/Caches")),
+                     lib(QStringLiteral("Caches/com.apple.dt.Xcode"))};
+    xcode.selected = true;
+    specs << xcode;
+
+    Spec archives{QStringLiteral("xcodeArchives"), L("Xcode 归档", "Xcode Archives"),
+                  L("旧的 App 归档包（含调试符号）", "Old app archives with debug symbols"),
+                  QStringLiteral("shippingbox.fill"), NamedColor::purple()};
+    archives.roots = {lib(QStringLiteral("Developer/Xcode/Archives"))};
+    archives.review = true;
+    specs << archives;
+
+    Spec dev{QStringLiteral("dev"), L("开发工具缓存", "Developer Tool Caches"),
+             QStringLiteral("Homebrew、npm、pip、CocoaPods、Yarn、Gradle、Go、SwiftPM"), QStringLiteral("terminal.fill"),
+             NamedColor::teal()};
+    dev.singles = {lib(QStringLiteral("Caches/Homebrew")),        home(QStringLiteral(".npm/_cacache")),
+                   lib(QStringLiteral("Caches/pip")),             lib(QStringLiteral("Caches/CocoaPods")),
+                   lib(QStringLiteral("Caches/Yarn")),            home(QStringLiteral(".gradle/caches")),
+                   lib(QStringLiteral("Caches/go-build")),        lib(QStringLiteral("Caches/org.swift.swiftpm")),
+                   lib(QStringLiteral("Caches/pnpm")),            lib(QStringLiteral("Caches/node-gyp")),
+                   home(QStringLiteral(".cache/huggingface/xet"))};
+    dev.selected = true;
+    specs << dev;
+
+    Spec temp{QStringLiteral("temp"), L("临时文件", "Temporary Files"),
+              L("超过 3 天未修改的临时文件", "Temp files untouched for 3+ days"),
+              QStringLiteral("clock.arrow.circlepath"), NamedColor::pink()};
+    const QStringList tempRoots = FS::userTempRoots();
+    if (!tempRoots.isEmpty())
+        temp.roots = {tempRoots.first()};
+    temp.selected = true;
+    temp.olderThanDays = 3;
+    specs << temp;
+
+    Spec mail{QStringLiteral("mail"), L("邮件附件下载", "Mail Downloads"),
+              L("邮件 App 中打开过的附件副本", "Copies of attachments opened in Mail"), QStringLiteral("envelope.fill"),
+              NamedColor::mint()};
+    mail.roots = {lib(QStringLiteral("Containers/com.apple.mail/Data/Library/Mail Downloads"))};
+    mail.review = true;
+    specs << mail;
+
+    Spec trash{QStringLiteral("trash"), L("废纸篓", "Trash"), L("清空废纸篓（不可恢复）", "Empty the Trash (cannot be undone)"),
+               QStringLiteral("trash.fill"), NamedColor::gray()};
+    trash.roots = {home(QStringLiteral(".Trash"))};
+    trash.alwaysPermanent = true;
+    trash.review = true;
+    specs << trash;
+
+    return specs;
+}
+
+Found enumerate(const Spec &spec)
+{
+    Found found;
+    std::optional<qint64> cutoffMs;
+    if (spec.olderThanDays)
+        cutoffMs = Clock::current().now().toMSecsSinceEpoch() - qint64(*spec.olderThanDays) * 86400 * 1000;
+    const bool isTrash = spec.id == QLatin1String("trash");
+
+    for (const QString &root : spec.roots) {
+        if (FS::isInContainers(root) && !FS::hasFullDiskAccess()) {
+            found.unreadable << root;
+            found.needsFDA = true;
+            continue;
+        }
+        const QByteArray rootNative = native(root);
+        DIR *dir = ::opendir(rootNative.constData());
+        if (!dir) {
+            const int error = errno;
+            if (error == ENOENT || error == ENOTDIR)
+                continue;
+            found.unreadable << root;
+            if (error == EACCES || error == EPERM)
+                found.needsFDA = true;
+            continue;
+        }
+        QStringList children;
+        while (dirent *entry = ::readdir(dir)) {
+            const char *name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            if (name[0] == '.' && !isTrash)
+                continue; // hidden files are left alone except in the Trash
+            const QString childName = QFile::decodeName(name);
+            if (spec.exclude.contains(childName))
+                continue;
+            if (childName == QLatin1String(".DS_Store") && !isTrash)
+                continue;
+            if (cutoffMs) {
+                struct stat st;
+                if (::fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                    const qint64 modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+                    if (modifiedMs > *cutoffMs)
+                        continue; // changed within the window: still in use
+                }
+            }
+            children << root + QLatin1Char('/') + childName;
+        }
+        ::closedir(dir);
+        children.sort(); // a stable order, as the platform's listing gives
+        found.paths << children;
+    }
+
+    for (const QString &single : spec.singles) {
+        if (!exists(single)) {
+            const QString parent = parentOf(single);
+            if (exists(parent) && !canList(parent)) {
+                found.unreadable << single;
+                found.needsFDA = true;
+            }
+            continue;
+        }
+        if (isDirectory(single) && !canList(single)) {
+            found.unreadable << single;
+            found.needsFDA = true;
+            continue;
+        }
+        if (::access(native(single).constData(), R_OK) == 0) {
+            found.paths << single;
+        } else {
+            found.unreadable << single;
+            found.needsFDA = true;
+        }
+    }
+
+    const QStringList exclusions = DeletionEngine::userExclusions();
+    const QString ownID = platform::ownBundleIdentifier();
+    QStringList kept;
+    for (const QString &path : found.paths) {
+        if (DeletionEngine::isProtected(path, exclusions))
+            continue;
+        if (DeepScanner::isKeptAIData(path))
+            continue;
+        if (!ownID.isEmpty() && lastComponent(path) == ownID)
+            continue;
+        kept << path;
+    }
+    found.paths = kept;
+    return found;
+}
+
+JunkCategory annotate(const Spec &spec, const Found &found)
+{
+    JunkCategory category = categoryFrom(spec);
+    category.needsFDA = found.needsFDA;
+    category.scanCancelled = Task::isCancelled();
+    QStringList unreadable = found.unreadable;
+
+    const QHash<QString, FS::Measurement> sizes = FS::measureAll(found.paths, 6);
+    const QDateTime now = Clock::current().now();
+    for (const QString &path : found.paths) {
+        const auto it = sizes.constFind(path);
+        if (it == sizes.constEnd() || it->bytes < 1)
+            continue;
+        const FS::Measurement &m = *it;
+        unreadable << m.coverage.unchecked;
+        if (m.coverage.cancelled)
+            category.scanCancelled = true;
+
+        FileItem item;
+        item.url = path;
+        item.size = m.bytes;
+        item.kind = ItemKind::cache;
+        item.stoppedOwnerIDs = ownerBundleIDs(path);
+        const bool ownerRunning = std::any_of(item.stoppedOwnerIDs.begin(), item.stoppedOwnerIDs.end(),
+                                              [](const QString &id) { return RunningApps::isRunning(id); });
+        const bool admin = needsAdminToDelete(path);
+        const bool complete = m.status == FS::Measurement::Status::complete;
+        if (!complete)
+            item.note = Lang::pick("未完整检查，默认不选", "Incomplete scan — not selected");
+        else if (m.containsOfflineData)
+            item.note = Lang::pick("含网页离线内容，默认不选；删除后可能无法离线使用，需要重新下载",
+                                   "Contains offline content, not selected by default; deletion may require "
+                                   "downloading it again");
+        else if (ownerRunning)
+            item.note = Lang::pick("应用正在运行，退出后再清理", "App is running — quit it before cleaning");
+        else if (admin)
+            item.note = Lang::pick("需要管理员权限", "Needs admin");
+        item.selected = !ownerRunning && spec.selected && !admin && complete && !m.containsOfflineData;
+        item.snapshot = FileSnapshot::capture(path);
+        item.scannedAt = now;
+        category.items << item;
+    }
+    std::stable_sort(category.items.begin(), category.items.end(),
+                     [](const FileItem &a, const FileItem &b) { return a.size > b.size; });
+    unreadable.removeDuplicates();
+    unreadable.sort();
+    category.unchecked = unreadable;
+    return category;
+}
+
+JunkCategory scanSpec(const Spec &spec)
+{
+    return annotate(spec, enumerate(spec));
+}
+
+JunkCategory orphansCategory(const QList<FileItem> &items)
+{
+    JunkCategory c;
+    c.id = QStringLiteral("orphans");
+    c.title = Lang::pick("已卸载 App 的残留", "Leftovers of Removed Apps");
+    c.subtitle = Lang::pick("App 已删除但仍留在资源库中的文件。只凭文件名判断，默认都不勾，请逐项确认",
+                            "Files of apps you already deleted. Inferred from names only, so nothing is pre-selected");
+    c.symbol = QStringLiteral("puzzlepiece.extension.fill");
+    c.color = NamedColor::purple();
+    for (const FileItem &item : items) {
+        if (DeepScanner::isKeptAIData(item.url))
+            continue;
+        const QString name = lastComponent(item.url).toLower();
+        if (std::any_of(aiBundlePrefixes().begin(), aiBundlePrefixes().end(),
+                        [&](const QString &prefix) { return name.startsWith(prefix); }))
+            continue;
+        c.items << item;
+    }
+    return c;
+}
+
+namespace {
+
+// One pool for the units of a scan, wide enough that every unit runs at once
+// while their measurements wait on the shared I/O budget.
+QThreadPool &scanPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(24);
+        p->setExpiryTimeout(30000);
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+QList<std::pair<int, JunkCategory>> scan(const Progress &progress, Counter &counter, int total)
+{
+    const QList<Spec> specs = baseSpecs();
+    QList<QFuture<std::pair<int, JunkCategory>>> children;
+    const Task::Token parent = Task::current();
+    for (int i = 0; i < specs.size(); ++i) {
+        const Spec spec = specs.at(i);
+        children << QtConcurrent::run(&scanPool(), Task::inherit(parent, [=, &counter]() {
+            JunkCategory category = scanSpec(spec);
+            const int done = counter.next();
+            if (progress)
+                progress(done, total, category.title);
+            return std::make_pair(i, category);
+        }));
+    }
+    children << QtConcurrent::run(&scanPool(), Task::inherit(parent, [=, &counter]() {
+        JunkCategory category = orphansCategory(scanOrphans());
+        const int done = counter.next();
+        if (progress)
+            progress(done, total, category.title);
+        return std::make_pair(999, category);
+    }));
+
+    QList<std::pair<int, JunkCategory>> results;
+    for (auto &child : children)
+        results << child.result();
+    std::sort(results.begin(), results.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return results;
+}
+
+QList<JunkCategory> deepAnalysis(const Progress &progress, Counter &counter, int total)
+{
+    QList<JunkCategory> categories = DeepScanner::scanAll();
+    const int done = counter.next();
+    if (progress)
+        progress(done, total, Lang::pick("深度分析", "Deep analysis"));
+    return categories;
+}
+
+QString canonicalKey(const QString &path)
+{
+    return FS::canonicalPath(path);
+}
+
+QList<JunkCategory> assemble(QList<JunkCategory> categories)
+{
+    // Keys once per item; parents resolved once per folder.
+    QHash<QString, QString> resolvedParents;
+    const auto keyOf = [&](const QString &url) {
+        const QString n = FS::normalizePath(url);
+        if (n == QLatin1String("/"))
+            return n;
+        const QString parent = parentOf(n);
+        auto it = resolvedParents.constFind(parent);
+        if (it == resolvedParents.constEnd())
+            it = resolvedParents.insert(parent, FS::canonicalPath(parent));
+        const QString base = *it;
+        return FS::normalizePath(base == QLatin1String("/") ? QLatin1Char('/') + lastComponent(n)
+                                                           : base + QLatin1Char('/') + lastComponent(n));
+    };
+    QList<QStringList> keys;
+    for (const JunkCategory &c : categories) {
+        QStringList k;
+        k.reserve(c.items.size());
+        for (const FileItem &item : c.items)
+            k << keyOf(item.url);
+        keys << k;
+    }
+
+    // Exact duplicates: the first item seen with a key stays; later ones merge into it.
+    struct Where
+    {
+        int category;
+        int item;
+    };
+    QHash<QString, Where> first;
+    QList<QSet<int>> removed(categories.size());
+    for (int c = 0; c < categories.size(); ++c) {
+        for (int i = 0; i < categories[c].items.size(); ++i) {
+            const QString &key = keys[c][i];
+            const auto it = first.constFind(key);
+            if (it == first.constEnd()) {
+                first.insert(key, {c, i});
+                continue;
+            }
+            const FileItem &dup = categories[c].items[i];
+            FileItem &kept = categories[it->category].items[it->item];
+            const bool dupCategoryStrict = categories[c].review || categories[c].alwaysPermanent;
+            if (!dup.selected || dupCategoryStrict) {
+                kept.selected = false;
+                if (dup.note && (!kept.note || !dup.selected))
+                    kept.note = dup.note;
+            }
+            if (!kept.blockReason)
+                kept.blockReason = dup.blockReason;
+            QStringList owners = kept.stoppedOwnerIDs + dup.stoppedOwnerIDs;
+            owners.removeDuplicates();
+            owners.sort();
+            kept.stoppedOwnerIDs = owners;
+            removed[c].insert(i);
+        }
+    }
+    for (int c = 0; c < categories.size(); ++c) {
+        if (removed[c].isEmpty())
+            continue;
+        QList<FileItem> items;
+        QStringList k;
+        for (int i = 0; i < categories[c].items.size(); ++i) {
+            if (removed[c].contains(i))
+                continue;
+            items << categories[c].items[i];
+            k << keys[c][i];
+        }
+        categories[c].items = items;
+        keys[c] = k;
+    }
+
+    // Nested items: an item of one category inside an item of another makes
+    // the outer one unselectable as a whole.
+    QHash<QString, Where> byKey;
+    for (int c = 0; c < categories.size(); ++c)
+        for (int i = 0; i < categories[c].items.size(); ++i)
+            byKey.insert(keys[c][i], {c, i});
+    const QString text = Lang::pick("里面有需要单独确认或受保护的项目，不能整个清理；请在对应分类里逐项选择",
+                                    "Contains items that need separate review or are protected — choose them "
+                                    "individually instead");
+    for (int c = 0; c < categories.size(); ++c) {
+        for (int i = 0; i < categories[c].items.size(); ++i) {
+            QString current = keys[c][i];
+            while (true) {
+                const QString parent = parentOf(current);
+                if (parent.size() < 2 || parent == current)
+                    break;
+                current = parent;
+                const auto it = byKey.constFind(current);
+                if (it == byKey.constEnd() || it->category == c)
+                    continue;
+                FileItem &outer = categories[it->category].items[it->item];
+                outer.selected = false;
+                outer.blockReason = text;
+                outer.note = text;
+            }
+        }
+    }
+    return categories;
+}
+
+} // namespace JunkScanner

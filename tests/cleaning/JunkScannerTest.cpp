@@ -1,0 +1,341 @@
+#include "cleaning/JunkDeletionPlan.h"
+#include "cleaning/JunkModel.h"
+#include "cleaning/JunkScanner.h"
+#include "foundation/Clock.h"
+#include "foundation/Defaults.h"
+#include "platform/SystemLocale.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+FileItem item(const QString &url, qint64 size, bool selected = true)
+{
+    FileItem i;
+    i.url = url;
+    i.size = size;
+    i.kind = ItemKind::cache;
+    i.selected = selected;
+    i.suggested = selected;
+    return i;
+}
+
+JunkCategory category(const QString &id, QList<FileItem> items, bool review = false, bool permanent = false)
+{
+    JunkCategory c;
+    c.id = id;
+    c.title = id;
+    c.items = items;
+    c.review = review;
+    c.alwaysPermanent = permanent;
+    return c;
+}
+
+const JunkCategory *find(const QList<JunkCategory> &categories, const QString &id)
+{
+    for (const JunkCategory &c : categories)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+bool offers(const JunkCategory &c, const QString &path)
+{
+    return std::any_of(c.items.begin(), c.items.end(), [&](const FileItem &i) { return i.url == path; });
+}
+
+JunkScanner::Spec specById(const QString &id)
+{
+    for (const JunkScanner::Spec &s : JunkScanner::baseSpecs())
+        if (s.id == id)
+            return s;
+    ADD_FAILURE() << "no spec " << id.toStdString();
+    return {};
+}
+
+void setModified(const QString &path, const QDateTime &when)
+{
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = when.toSecsSinceEpoch();
+    times[0].tv_nsec = times[1].tv_nsec = (when.toMSecsSinceEpoch() % 1000) * 1000000;
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+class JunkScannerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults::useMemoryBackend();
+        Defaults::shared().setValue("language", QStringLiteral("en"));
+    }
+    void TearDown() override
+    {
+        Clock::install(nullptr);
+        Defaults::useMemoryBackend();
+    }
+    TempHome home;
+};
+
+} // namespace
+
+TEST_F(JunkScannerTest, BaseTableHasFourteenCategoriesInOrder)
+{
+    QStringList ids;
+    for (const auto &s : JunkScanner::baseSpecs())
+        ids << s.id;
+    EXPECT_EQ(ids, (QStringList{"userCache", "aiCache", "browser", "cnApps", "videoEdit", "offlineVideo", "logs",
+                                "crash", "xcode", "xcodeArchives", "dev", "temp", "mail", "trash"}));
+    EXPECT_EQ(JunkScanner::coveredCacheNames().size(), 18);
+    const auto trash = specById("trash");
+    EXPECT_TRUE(trash.alwaysPermanent && trash.review && !trash.selected);
+}
+
+TEST_F(JunkScannerTest, DuplicatesMergeIntoTheFirstSeen)
+{
+    const QString a = home.filePath("Library/Caches/a");
+    FileItem kept = item(a, 10);
+    kept.stoppedOwnerIDs = {"com.z"};
+    FileItem dupSelected = item(a, 10);
+    dupSelected.stoppedOwnerIDs = {"com.a", "com.z"};
+    dupSelected.note = QStringLiteral("dup note");
+    dupSelected.blockReason = QStringLiteral("blocked");
+
+    // A selected duplicate in a routine category only unions owners and takes the block reason.
+    auto out = JunkScanner::assemble({category("one", {kept}), category("two", {dupSelected})});
+    ASSERT_EQ(out[0].items.size(), 1);
+    EXPECT_TRUE(out[1].items.isEmpty());
+    EXPECT_TRUE(out[0].items[0].selected);
+    EXPECT_FALSE(out[0].items[0].note.has_value());
+    EXPECT_EQ(out[0].items[0].blockReason, QStringLiteral("blocked"));
+    EXPECT_EQ(out[0].items[0].stoppedOwnerIDs, (QStringList{"com.a", "com.z"}));
+
+    // A duplicate in a review category deselects the kept item; its note fills an empty one.
+    out = JunkScanner::assemble({category("one", {kept}), category("two", {dupSelected}, true)});
+    EXPECT_FALSE(out[0].items[0].selected);
+    EXPECT_EQ(out[0].items[0].note, QStringLiteral("dup note"));
+
+    // An unselected duplicate replaces an existing note.
+    FileItem keptWithNote = kept;
+    keptWithNote.note = QStringLiteral("kept note");
+    FileItem dupUnselected = item(a, 10, false);
+    dupUnselected.note = QStringLiteral("why not");
+    out = JunkScanner::assemble({category("one", {keptWithNote}), category("two", {dupUnselected})});
+    EXPECT_FALSE(out[0].items[0].selected);
+    EXPECT_EQ(out[0].items[0].note, QStringLiteral("why not"));
+}
+
+TEST_F(JunkScannerTest, AnItemInsideAnotherCategorysItemBlocksTheOuterOne)
+{
+    const QString outer = home.filePath("Library/Developer");
+    const QString inner = home.filePath("Library/Developer/Xcode/DerivedData/x");
+    const QString sameCategory = home.filePath("Library/Developer/other");
+    auto out = JunkScanner::assemble({category("outer", {item(outer, 100), item(sameCategory, 5)}),
+                                      category("inner", {item(inner, 10)})});
+    const FileItem &o = out[0].items[0];
+    EXPECT_FALSE(o.selected);
+    EXPECT_EQ(o.blockReason, QStringLiteral("Contains items that need separate review or are protected — choose "
+                                            "them individually instead"));
+    EXPECT_EQ(o.note, o.blockReason);
+    EXPECT_TRUE(out[0].items[1].selected) << "an item of the same category does not block";
+    EXPECT_TRUE(out[1].items[0].selected) << "the inner item stays as it was";
+}
+
+TEST_F(JunkScannerTest, UserCachesSkipCoveredNamesAndKeepXcodeFirst)
+{
+    home.makeFile("Library/Caches/Google/Chrome/data", 5000);
+    home.makeFile("Library/Caches/com.apple.dt.Xcode/db", 5000);
+    home.makeFile("Library/Caches/com.example.app/blob", 5000);
+    home.makeDir("Library/Caches/com.example.empty");
+    const JunkCategory user = JunkScanner::scanSpec(specById("userCache"));
+    EXPECT_FALSE(offers(user, home.filePath("Library/Caches/Google")));
+    EXPECT_TRUE(offers(user, home.filePath("Library/Caches/com.apple.dt.Xcode")));
+    EXPECT_TRUE(offers(user, home.filePath("Library/Caches/com.example.app")));
+    EXPECT_FALSE(offers(user, home.filePath("Library/Caches/com.example.empty"))) << "0 bytes is never offered";
+    const JunkCategory xcode = JunkScanner::scanSpec(specById("xcode"));
+    EXPECT_TRUE(offers(xcode, home.filePath("Library/Caches/com.apple.dt.Xcode")));
+
+    const auto out = JunkScanner::assemble({user, xcode});
+    EXPECT_TRUE(offers(*find(out, "userCache"), home.filePath("Library/Caches/com.apple.dt.Xcode")));
+    EXPECT_FALSE(offers(*find(out, "xcode"), home.filePath("Library/Caches/com.apple.dt.Xcode")));
+}
+
+TEST_F(JunkScannerTest, TempFilesOlderThanTheCutoffInclusive)
+{
+    const QString root = JunkScanner::baseSpecs().at(11).roots.value(0);
+    ASSERT_FALSE(root.isEmpty());
+    QDir().mkpath(root);
+    ManualClock clock(QDateTime::currentDateTimeUtc());
+    Clock::install(&clock);
+    const QDateTime cutoff = clock.now().addSecs(-3 * 86400);
+    const QString atCutoff = root + "/vesk-test-at-cutoff";
+    const QString after = root + "/vesk-test-after-cutoff";
+    for (const QString &p : {atCutoff, after}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(100, 'x'));
+    }
+    setModified(atCutoff, cutoff);
+    setModified(after, cutoff.addSecs(1));
+    const JunkScanner::Found found = JunkScanner::enumerate(specById("temp"));
+    EXPECT_TRUE(found.paths.contains(atCutoff));
+    EXPECT_FALSE(found.paths.contains(after));
+    QFile::remove(atCutoff);
+    QFile::remove(after);
+}
+
+TEST_F(JunkScannerTest, DotStoreOnlyInTheTrash)
+{
+    home.makeFile(".Trash/.DS_Store", 10);
+    home.makeFile(".Trash/old.txt", 10);
+    home.makeFile("Library/Logs/.DS_Store", 10);
+    home.makeFile("Library/Logs/app.log", 10);
+    const auto trash = JunkScanner::enumerate(specById("trash"));
+    EXPECT_TRUE(trash.paths.contains(home.filePath(".Trash/.DS_Store")));
+    EXPECT_TRUE(trash.paths.contains(home.filePath(".Trash/old.txt")));
+    const auto logs = JunkScanner::enumerate(specById("logs"));
+    EXPECT_FALSE(logs.paths.contains(home.filePath("Library/Logs/.DS_Store")));
+    EXPECT_TRUE(logs.paths.contains(home.filePath("Library/Logs/app.log")));
+}
+
+TEST_F(JunkScannerTest, MissingRootIsSilentAndContainersNeedFullDiskAccess)
+{
+    QDir(home.filePath("Library/Logs")).removeRecursively();
+    const auto logs = JunkScanner::enumerate(specById("logs"));
+    EXPECT_TRUE(logs.unreadable.isEmpty());
+    EXPECT_FALSE(logs.needsFDA);
+
+    home.makeFile("Library/Containers/com.apple.mail/Data/Library/Mail Downloads/a.pdf", 10);
+    if (!FS::hasFullDiskAccess()) {
+        const auto mail = JunkScanner::enumerate(specById("mail"));
+        EXPECT_TRUE(mail.needsFDA);
+        EXPECT_EQ(mail.unreadable.size(), 1);
+    }
+}
+
+TEST_F(JunkScannerTest, LeftoversNeverOfferAIVendors)
+{
+    const auto c = JunkScanner::orphansCategory(
+        {item(home.filePath("Library/Application Support/COM.OpenAI.chat"), 10, false),
+         item(home.filePath("Library/Application Support/com.gone.app"), 10, false)});
+    ASSERT_EQ(c.items.size(), 1);
+    EXPECT_EQ(c.items[0].url, home.filePath("Library/Application Support/com.gone.app"));
+    EXPECT_EQ(c.title, QStringLiteral("Leftovers of Removed Apps"));
+}
+
+TEST_F(JunkScannerTest, HogThresholdIsInclusive)
+{
+    EXPECT_TRUE(JunkModel::isHog(524288000));
+    EXPECT_FALSE(JunkModel::isHog(524287999));
+}
+
+TEST_F(JunkScannerTest, PlanBatchesModesAndTitles)
+{
+    JunkCategory caches = category("caches", {item("/x/a", 100), item("/x/b", 50, false)});
+    JunkCategory trash = category("trash", {item("/x/t", 7)}, true, true);
+    JunkCategory none = category("none", {item("/x/n", 1, false)});
+
+    const auto empty = JunkDeletionPlan::fromCategories({none}, DeleteMode::trash);
+    EXPECT_TRUE(empty.batches.isEmpty());
+    EXPECT_EQ(empty.totalBytes(), 0);
+    EXPECT_EQ(empty.actionTitle(), QStringLiteral("Move 0 to Trash"));
+
+    const auto plan = JunkDeletionPlan::fromCategories({caches, none, trash}, DeleteMode::trash);
+    ASSERT_EQ(plan.batches.size(), 2);
+    EXPECT_EQ(plan.batches[0].mode, DeleteMode::trash);
+    EXPECT_EQ(plan.batches[1].mode, DeleteMode::permanent) << "the Trash is always emptied for good";
+    EXPECT_EQ(plan.actionTitle(), QStringLiteral("Delete 1 permanently, trash 1"));
+    EXPECT_EQ(plan.totalBytes(), 107);
+
+    const auto onlyTrash = plan.removing({"/x/a"});
+    EXPECT_EQ(onlyTrash.id, plan.id);
+    EXPECT_EQ(onlyTrash.actionTitle(), QStringLiteral("Delete 1 Permanently"));
+    const auto nothing = plan.keeping({"/nowhere"});
+    EXPECT_TRUE(nothing.batches.isEmpty());
+    EXPECT_EQ(nothing.id, plan.id);
+
+    Defaults::shared().setValue("language", QStringLiteral("zh"));
+    EXPECT_EQ(plan.actionTitle(), QStringLiteral("永久删除 1 项，并移入废纸篓 1 项"));
+    EXPECT_EQ(empty.actionTitle(), QStringLiteral("移到废纸篓 0 项"));
+}
+
+TEST_F(JunkScannerTest, StoredBlockReasonHoldsItemsBack)
+{
+    FileItem blocked = item("/x/blocked", 40);
+    blocked.blockReason = QStringLiteral("held");
+    const auto plan = JunkDeletionPlan::fromCategories({category("c", {item("/x/ok", 60), blocked})}, DeleteMode::trash);
+    ASSERT_EQ(plan.blocked.size(), 1);
+    EXPECT_EQ(plan.allItems().size(), 2);
+    EXPECT_EQ(plan.totalBytes(), 60);
+    EXPECT_EQ(plan.summary(), QStringLiteral("2 selected · 1 ready · 1 skipped · 60 bytes"));
+    EXPECT_EQ(plan.shortSummary(), QStringLiteral("2 selected · 1 skipped · 60 bytes"));
+    const auto narrowed = plan.withoutBlocked();
+    EXPECT_EQ(narrowed.allItems().size(), 1);
+    EXPECT_TRUE(narrowed.blocked.isEmpty());
+}
+
+TEST_F(JunkScannerTest, ReCheckReportsReplacedFilesNotVanishedOnes)
+{
+    const QString same = home.makeFile("keep.bin", 10);
+    const QString gone = home.makeFile("gone.bin", 10);
+    const QString replaced = home.makeFile("replaced.bin", 10);
+    const QString dir = home.makeDir("grown");
+    QList<FileItem> items;
+    for (const QString &p : {same, gone, replaced, dir}) {
+        FileItem i = item(p, 10);
+        i.snapshot = FileSnapshot::capture(p);
+        items << i;
+    }
+    QFile::remove(gone);
+    QFile::remove(replaced);
+    QFile::link(same, replaced);
+    home.makeFile("grown/new.bin", 100);
+    EXPECT_EQ(JunkDeletionPlan::changedItems(items), QSet<QString>{replaced});
+}
+
+TEST_F(JunkScannerTest, StaleScanNeverPublishes)
+{
+    JunkModel model;
+    QSignalSpy published(&model, &JunkModel::scanPublished);
+    model.startScan();
+    EXPECT_TRUE(model.scanning());
+    model.startScan(); // ignored while scanning
+    model.cancelScan();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return published.count() > 0; }, 3000));
+    EXPECT_TRUE(model.categories().isEmpty());
+    EXPECT_FALSE(model.scannedOnce());
+
+    model.startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return published.count() == 1; }, 60000));
+    EXPECT_FALSE(model.scanning());
+    EXPECT_TRUE(model.scannedOnce());
+    EXPECT_TRUE(Defaults::shared().dateValue("lastJunkScan").has_value());
+    for (const auto &c : model.categories())
+        for (const auto &i : c.items)
+            EXPECT_EQ(i.suggested, i.selected);
+}
+
+TEST_F(JunkScannerTest, SelectionOperationsRespectBlocksAndReview)
+{
+    JunkModel model;
+    FileItem blocked = item("/x/b", 5);
+    blocked.blockReason = QStringLiteral("held");
+    blocked.selected = false;
+    model.setCategories({category("c", {item("/x/a", 5), blocked}), category("trash", {item("/x/t", 1)}, true, true)});
+    model.clearSelection();
+    EXPECT_TRUE(model.hasUnselectedSuggestions());
+    model.selectSuggested();
+    EXPECT_TRUE(model.categories()[0].items[0].selected);
+    EXPECT_FALSE(model.categories()[0].items[1].selected);
+    EXPECT_FALSE(model.categories()[1].items[0].selected) << "select recommended skips review categories";
+    EXPECT_FALSE(model.planNeedsReview());
+    model.setCategorySelected(1, true);
+    EXPECT_TRUE(model.planNeedsReview());
+    model.setCategorySelected(0, true);
+    EXPECT_FALSE(model.categories()[0].items[1].selected) << "blocked items stay unselected";
+}
