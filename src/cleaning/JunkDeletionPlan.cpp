@@ -50,7 +50,7 @@ JunkDeletionPlan JunkDeletionPlan::fromCategories(const QList<JunkCategory> &cat
         batch.title = category.title;
         batch.symbol = category.symbol;
         batch.color = category.color;
-        batch.mode = category.alwaysPermanent ? DeleteMode::permanent : mode;
+        batch.mode = category.alwaysPermanent ? DeleteMode(DeleteMode::permanent) : mode;
         batches << batch;
     }
     return rebuild(QUuid::createUuid(), batches);

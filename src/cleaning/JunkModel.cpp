@@ -163,6 +163,7 @@ QFuture<void> JunkModel::startScanFuture()
     m_progressLabel.clear();
     emit progressChanged();
     setScanning(true);
+    m_activeScan = generation;
 
     const Task::Token token;
     QPointer<JunkModel> self(this);
@@ -188,8 +189,12 @@ QFuture<void> JunkModel::startScanFuture()
             startHogScan();
             emit scanPublished();
         }
-        if (m_scanGeneration == generation)
+        // A scan made stale by cancelScan still ends the visible scanning
+        // state it started; otherwise the page would wait forever.
+        if (m_scanGeneration == generation || m_activeScan == generation) {
+            m_activeScan = QUuid();
             setScanning(false);
+        }
     });
 }
 

@@ -147,6 +147,7 @@ private:
     bool m_hogsScanning = false;
     std::optional<Task::Token> m_hogTask;
     QUuid m_scanGeneration = QUuid::createUuid();
+    QUuid m_activeScan; // the generation of the visible scan that set `scanning`
     std::optional<QString> m_focus;
     std::optional<QUuid> m_lastRecordID;
     qint64 m_lastTrashed = 0;

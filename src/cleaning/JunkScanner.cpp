@@ -15,6 +15,8 @@
 #include "foundation/Task.h"
 #include "platform/ProcessInfo.h"
 #include "platform/SystemLocations.h"
+#include "platform/SystemPaths.h"
+#include "foundation/Defaults.h"
 
 #include <QDir>
 #include <QHash>
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -3,13 +3,18 @@
 #include "cleaning/JunkScanner.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
+#include "foundation/FS.h"
+#include "foundation/FileSnapshot.h"
 #include "platform/SystemLocale.h"
+#include "support/FakeRunningApps.h"
 #include "support/TempHome.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -309,6 +314,9 @@ TEST_F(JunkScannerTest, StaleScanNeverPublishes)
     EXPECT_FALSE(QTest::qWaitFor([&] { return published.count() > 0; }, 3000));
     EXPECT_TRUE(model.categories().isEmpty());
     EXPECT_FALSE(model.scannedOnce());
+    // The stale scan still ends its scanning state, so the next scan can start.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.scanning(); }, 60000));
+    EXPECT_EQ(published.count(), 0);
 
     model.startScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return published.count() == 1; }, 60000));
@@ -338,4 +346,45 @@ TEST_F(JunkScannerTest, SelectionOperationsRespectBlocksAndReview)
     EXPECT_TRUE(model.planNeedsReview());
     model.setCategorySelected(0, true);
     EXPECT_FALSE(model.categories()[0].items[1].selected) << "blocked items stay unselected";
+}
+
+TEST_F(JunkScannerTest, RunningOwnerHoldsItsGroupBack)
+{
+    home.makeFile("Movies/CapCut/User Data/Cache/blob", 4000);
+    home.makeFile("Library/Containers/com.netease.163music/Data/Caches/online_play_cache/song", 4000);
+    home.makeFile("Library/Application Support/DingTalk/GPUCache/data_0", 4000);
+    home.makeFile("Library/Caches/com.example.editor/db", 4000);
+    FakeRunningApps running;
+    running.add("com.lemon.lvpro", "CapCut");
+    running.add("com.example.editor", "Editor");
+
+    const QStringList cn = JunkScanner::cnAppCacheFolders();
+    EXPECT_FALSE(cn.contains(home.filePath("Movies/CapCut/User Data/Cache")));
+    EXPECT_TRUE(cn.contains(home.filePath("Library/Containers/com.netease.163music/Data/Caches/online_play_cache")));
+    EXPECT_TRUE(cn.contains(home.filePath("Library/Application Support/DingTalk/GPUCache")));
+
+    // A cache folder named after a running application is offered unselected with the running note.
+    const JunkCategory user = JunkScanner::scanSpec(specById("userCache"));
+    const auto it = std::find_if(user.items.begin(), user.items.end(), [&](const FileItem &i) {
+        return i.url == home.filePath("Library/Caches/com.example.editor");
+    });
+    ASSERT_NE(it, user.items.end());
+    EXPECT_FALSE(it->selected);
+    EXPECT_EQ(it->note, QStringLiteral("App is running — quit it before cleaning"));
+    EXPECT_EQ(it->stoppedOwnerIDs, QStringList{"com.example.editor"});
+}
+
+TEST_F(JunkScannerTest, UnreadableRootIsUncheckedAndAsksForAccess)
+{
+    home.makeFile("Library/Logs/app.log", 10);
+    const QString locked = home.makeDir("Library/Developer/Xcode/Archives");
+    home.makeFile("Library/Developer/Xcode/Archives/2026-01-01/a.xcarchive", 10);
+    openUp(home.path());
+    ::chmod(QFile::encodeName(locked).constData(), 0700);
+    const auto bytes = runUnprivileged([] {
+        const auto found = JunkScanner::enumerate(specById("xcodeArchives"));
+        return (found.unreadable.join('|') + (found.needsFDA ? "#fda" : "#no")).toUtf8();
+    });
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(QString::fromUtf8(*bytes), locked + "#fda");
 }
