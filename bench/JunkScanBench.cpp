@@ -1,0 +1,27 @@
+// Runs one whole junk scan (base categories, leftovers, deep analysis and
+// assembly) over the home folder named by $HOME and prints
+//   <elapsed ms> <categories> <items> <bytes found>
+// The comparison script points $HOME at a generated home.
+
+#include "cleaning/JunkModel.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QElapsedTimer timer;
+    timer.start();
+    const QList<JunkCategory> categories = JunkModel::scanCategories();
+    const qint64 elapsed = timer.elapsed();
+    qint64 items = 0, bytes = 0;
+    for (const JunkCategory &c : categories) {
+        items += c.items.size();
+        for (const FileItem &i : c.items)
+            bytes += i.size;
+    }
+    QTextStream(stdout) << elapsed << ' ' << categories.size() << ' ' << items << ' ' << bytes << '\n';
+    return 0;
+}
