@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QElapsedTimer timer;
     timer.start();
-    const QList<JunkCategory> categories = JunkModel::scanCategories();
+    const QList<JunkCategory> categories = JunkModel::runScan([](int, int, const QString &) {});
     const qint64 elapsed = timer.elapsed();
     qint64 items = 0, bytes = 0;
     for (const JunkCategory &c : categories) {
