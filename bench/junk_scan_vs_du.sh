@@ -28,19 +28,7 @@ files_in_home=$(find "$HOME_DIR" -xdev -type f | wc -l)
 files_in_library=$(find "$HOME_DIR/Library" -xdev -type f | wc -l)
 
 OUT="$WORK/out"
-best() {
-  local best_ns="" start end
-  for ((r = 0; r < RUNS; r++)); do
-    start=$(date +%s%N)
-    "$@" >"$OUT"
-    end=$(date +%s%N)
-    local t=$((end - start))
-    if [ -z "$best_ns" ] || [ "$t" -lt "$best_ns" ]; then best_ns=$t; fi
-  done
-  echo $((best_ns / 1000))
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-ms() { awk -v u="$1" 'BEGIN { printf "%.1f ms", u / 1000 }'; }
+source bench/timing.sh
 
 du -sxB1 "$HOME_DIR" >/dev/null # warm the cache
 t_scan=$(best env HOME="$HOME_DIR" XDG_CONFIG_HOME="$WORK/config" "$BUILD_DIR/bench/vesk-junk-scan")

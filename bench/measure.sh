@@ -39,21 +39,8 @@ mkdir -p "$TREE"
 ROOT_PATHS=()
 for ((i = 0; i < ROOTS; i++)); do ROOT_PATHS+=("$TREE/root$i"); done
 
-# Best wall time in microseconds of RUNS runs; the last run's output goes to $OUT.
 OUT="$WORK/out"
-best() {
-  local best_ns="" start end
-  for ((r = 0; r < RUNS; r++)); do
-    start=$(date +%s%N)
-    "$@" >"$OUT"
-    end=$(date +%s%N)
-    local t=$((end - start))
-    if [ -z "$best_ns" ] || [ "$t" -lt "$best_ns" ]; then best_ns=$t; fi
-  done
-  echo $((best_ns / 1000))
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-ms() { awk -v u="$1" 'BEGIN { printf "%.1f ms", u / 1000 }'; }
+source bench/timing.sh
 
 du -sxB1 "$TREE" >/dev/null # warm the cache
 not_counted=$(find "$TREE" -xdev \( -type d -o -type l \) -printf '%b\n' | awk '{ s += $1 } END { print s * 512 }')

@@ -1,0 +1,16 @@
+# Shared timing helpers of the comparison scripts (sourced, not run).
+# best CMD...: the best wall time in microseconds of $RUNS runs; the last
+# run's standard output goes to $OUT.
+best() {
+  local best_ns="" start end
+  for ((r = 0; r < RUNS; r++)); do
+    start=$(date +%s%N)
+    "$@" >"$OUT"
+    end=$(date +%s%N)
+    local t=$((end - start))
+    if [ -z "$best_ns" ] || [ "$t" -lt "$best_ns" ]; then best_ns=$t; fi
+  done
+  echo $((best_ns / 1000))
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+ms() { awk -v u="$1" 'BEGIN { printf "%.1f ms", u / 1000 }'; }
