@@ -3,6 +3,7 @@
 #include "design/ThumbnailLoader.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <cmath>
 
 ThumbnailImage::ThumbnailImage(QQuickItem *parent)
@@ -31,6 +32,24 @@ void ThumbnailImage::setSource(const QUrl &source)
     emit sourceChanged();
     if (isComponentComplete())
         load();
+}
+
+void ThumbnailImage::setRadius(double radius)
+{
+    if (radius == m_radius)
+        return;
+    m_radius = radius;
+    update();
+    emit shapeChanged();
+}
+
+void ThumbnailImage::setFitWhole(bool fit)
+{
+    if (fit == m_fitWhole)
+        return;
+    m_fitWhole = fit;
+    update();
+    emit shapeChanged();
 }
 
 void ThumbnailImage::componentComplete()
@@ -81,9 +100,19 @@ void ThumbnailImage::paint(QPainter *painter)
     if (m_image.isNull())
         return;
     const QRectF box = boundingRect();
+    painter->setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
+    if (m_fitWhole) {
+        const QSizeF fitted = QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+        painter->drawImage(QRectF(box.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), m_image);
+        return;
+    }
+    if (m_radius > 0) {
+        QPainterPath clip;
+        clip.addRoundedRect(box, m_radius, m_radius);
+        painter->setClipPath(clip);
+    }
     // Aspect fill: cut the picture's middle to the box's proportions.
     const QSizeF cover = QSizeF(box.size()).scaled(m_image.size(), Qt::KeepAspectRatio);
     const QRectF sourceRect(QPointF((m_image.width() - cover.width()) / 2, (m_image.height() - cover.height()) / 2), cover);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawImage(box, m_image, sourceRect);
 }

@@ -14,6 +14,10 @@ class ThumbnailImage : public QQuickPaintedItem
     QML_ELEMENT
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    // Corner radius of the rounded square the picture is cut to.
+    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY shapeChanged)
+    // Show the whole picture (previews) instead of filling the square.
+    Q_PROPERTY(bool fitWhole READ fitWhole WRITE setFitWhole NOTIFY shapeChanged)
 public:
     enum Status { Loading, Ready, Failed };
     Q_ENUM(Status)
@@ -24,12 +28,17 @@ public:
     QUrl source() const { return m_source; }
     void setSource(const QUrl &source);
     Status status() const { return m_status; }
+    double radius() const { return m_radius; }
+    void setRadius(double radius);
+    bool fitWhole() const { return m_fitWhole; }
+    void setFitWhole(bool fit);
 
     void paint(QPainter *painter) override;
 
 signals:
     void sourceChanged();
     void statusChanged();
+    void shapeChanged();
 
 protected:
     void componentComplete() override;
@@ -44,4 +53,6 @@ private:
     QImage m_image;
     QFutureWatcher<QImage> m_watcher;
     QSize m_requested;
+    double m_radius = 0;
+    bool m_fitWhole = false;
 };

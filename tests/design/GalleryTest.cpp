@@ -53,7 +53,7 @@ TEST_P(GalleryTest, RendersEverySheetWithoutWarnings)
     QDir().mkpath(dir);
     for (const char *language : {"en", "zh"}) {
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(language));
-        for (const QString &sheet : {QStringLiteral("GalleryKit.qml"), QStringLiteral("GalleryViews.qml")}) {
+        for (const QString &sheet : {QStringLiteral("GalleryKit.qml"), QStringLiteral("GalleryViews.qml"), QStringLiteral("GalleryDialogs.qml")}) {
             QStringList warnings;
             const QImage image = renderSheet(sheet, warnings);
             ASSERT_FALSE(image.isNull()) << sheet.toStdString() << ": " << warnings.join('\n').toStdString();

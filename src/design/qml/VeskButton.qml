@@ -11,6 +11,8 @@ T.Button {
     property bool prominent: false
     property bool destructive: false
     property string symbol
+    // A spinner takes the symbol's place while busy.
+    property bool busy: false
     property color labelColor: prominent ? "white" : Colors.primary
     property int taps: 0
 
@@ -52,9 +54,15 @@ T.Button {
 
     contentItem: Row {
         spacing: 6
+        Spinner {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: button.busy
+            size: button.font.pixelSize
+            color: button.labelColor
+        }
         Symbol {
             anchors.verticalCenter: parent.verticalCenter
-            visible: button.symbol.length > 0
+            visible: !button.busy && button.symbol.length > 0
             name: button.symbol
             color: button.labelColor
             size: button.font.pixelSize

@@ -1,0 +1,25 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Vesk.Design
+
+// Shows one file or folder in the file manager.
+T.Button {
+    id: reveal
+    property url url
+    implicitWidth: glyph.width
+    implicitHeight: glyph.height
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    contentItem: Symbol {
+        id: glyph
+        name: "magnifyingglass.circle.fill"
+        color: reveal.hovered ? Colors.primary : Colors.secondary
+        size: Fonts.px(15)
+    }
+    background: Item {}
+    ToolTip.visible: hovered
+    ToolTip.text: Lang.pick("在访达中显示", "Show in Finder")
+    Accessible.name: ToolTip.text
+    onClicked: Files.reveal(url)
+}

@@ -1,0 +1,78 @@
+import QtQuick
+import Vesk.Design
+
+// One tab of `SubTabs`: symbol, title and unread badge on a pill (the
+// highlight behind the selected pill belongs to `SubTabs`). Becoming selected bounces the pill and its symbol.
+Item {
+    id: pill
+    property var tab: ({})
+    property bool selected: false
+    signal activated()
+
+    implicitWidth: label.implicitWidth + 28
+    implicitHeight: label.implicitHeight + 16
+    width: implicitWidth
+    height: implicitHeight
+
+    transform: JellyScale {
+        id: pillBounce
+        amount: 0.5
+        origin.x: pill.width / 2
+        origin.y: pill.height / 2
+    }
+    onSelectedChanged: {
+        if (selected) {
+            pillBounce.bounce()
+            iconBounce.bounce()
+        }
+    }
+
+    Row {
+        id: label
+        anchors.centerIn: parent
+        spacing: 7
+        Symbol {
+            id: icon
+            anchors.verticalCenter: parent.verticalCenter
+            name: pill.tab.symbol || ""
+            color: title.color
+            size: title.font.pixelSize
+            transform: JellyScale {
+                id: iconBounce
+                amount: 1.5
+                origin.x: icon.width / 2
+                origin.y: icon.height
+            }
+        }
+        Text {
+            id: title
+            anchors.verticalCenter: parent.verticalCenter
+            text: pill.tab.title || ""
+            font: Fonts.brand(13.5, pill.selected ? Font.Bold : Font.Normal)
+            color: pill.selected ? Theme.palette.accent : Colors.secondary
+        }
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: (pill.tab.unreadCount || 0) >= 1
+            width: Math.max(height, count.implicitWidth + 10)
+            height: count.implicitHeight + 2
+            radius: height / 2
+            color: Colors.red
+            Text {
+                id: count
+                anchors.centerIn: parent
+                text: String(pill.tab.unreadCount || 0)
+                font: Fonts.system(10, Font.Bold)
+                color: "white"
+            }
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: pill.activated()
+    }
+    Accessible.role: Accessible.PageTab
+    Accessible.name: pill.tab.title || ""
+    Accessible.selected: pill.selected
+}

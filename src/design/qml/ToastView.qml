@@ -1,0 +1,87 @@
+import QtQuick
+import Vesk.Design
+
+// The feedback strip: the toast's symbol, title and detail, and an Undo
+// button when the toast reports a clean-up that can be undone. `toast` holds
+// { id, title, detail, symbol, recordID, inTrash }; `undo` asks the
+// application state to undo that clean record.
+Item {
+    id: toastView
+    property var toast: ({})
+    signal undo(string recordID)
+
+    readonly property string symbol: toast.symbol || ""
+    readonly property bool good: symbol.indexOf("checkmark") >= 0
+    readonly property bool undoable: !!toast.recordID
+
+    // Natural width from the parts' own sizes, at most 560 with the padding.
+    readonly property real naturalWidth: glyph.width + 12 + Math.max(titleText.implicitWidth, detailText.visible ? detailText.implicitWidth : 0)
+                                         + (undoable ? undoButton.implicitWidth + 6 + 12 : 0) + 40
+    implicitWidth: Math.min(560, naturalWidth) + 32
+    implicitHeight: strip.implicitHeight + 24
+
+    onToastChanged: glyphBounce.bounce()
+
+    CardSurface {
+        id: ground
+        x: 16
+        width: parent.width - 32
+        height: parent.height
+        radius: 18
+    }
+    Row {
+        id: strip
+        x: 16 + 20
+        y: 12
+        width: ground.width - 40
+        spacing: 12
+        Symbol {
+            id: glyph
+            anchors.verticalCenter: parent.verticalCenter
+            name: toastView.symbol
+            color: toastView.good ? Colors.green : Colors.orange
+            size: Fonts.px(17)
+            transform: JellyScale {
+                id: glyphBounce
+                amount: 1.0
+                origin.x: glyph.width / 2
+                origin.y: glyph.height
+            }
+        }
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(0, strip.width - glyph.width - strip.spacing - (toastView.undoable ? undoButton.implicitWidth + 6 + strip.spacing : 0))
+            spacing: 1
+            Text {
+                id: titleText
+                width: parent.width
+                text: toastView.toast.title || ""
+                font: Fonts.brand(14, Font.Bold)
+                color: Colors.primary
+                elide: Text.ElideRight
+            }
+            Text {
+                id: detailText
+                width: parent.width
+                visible: text.length > 0
+                text: toastView.toast.detail || ""
+                font: Fonts.scaledSystem10_5
+                color: Colors.secondary
+                elide: Text.ElideRight
+            }
+        }
+        Item {
+            visible: toastView.undoable
+            width: undoButton.width + 6
+            height: undoButton.height
+            anchors.verticalCenter: parent.verticalCenter
+            VeskButton {
+                id: undoButton
+                x: 6
+                text: Lang.pick("撤销", "Undo")
+                symbol: "arrow.uturn.backward"
+                onClicked: toastView.undo(toastView.toast.recordID)
+            }
+        }
+    }
+}
