@@ -1,6 +1,7 @@
 #include "mascot/PemmoFeast.h"
 
 #include "foundation/FS.h"
+#include "foundation/Lang.h"
 #include "foundation/UserTrash.h"
 #include "platform/MountedVolumes.h"
 
@@ -27,6 +28,21 @@ bool isInTrash(const QString &path, const QStringList &volumes)
             return true;
     }
     return false;
+}
+
+QString resultSummary(const RemoveResult &result)
+{
+    QStringList parts;
+    const qsizetype eaten = result.removed.size() - result.missing.size();
+    parts << Lang::pick(QStringLiteral("%1 项完成").arg(eaten), QStringLiteral("%1 completed").arg(eaten));
+    if (const qsizetype skipped = result.skipped.size(); skipped > 0)
+        parts << Lang::pick(QStringLiteral("跳过 %1 项").arg(skipped), QStringLiteral("%1 skipped").arg(skipped));
+    // Skipped items are also listed among the failures; count them once.
+    if (const qsizetype failed = result.failed.size() - result.skipped.size(); failed > 0)
+        parts << Lang::pick(QStringLiteral("%1 项失败").arg(failed), QStringLiteral("%1 failed").arg(failed));
+    if (const qsizetype gone = result.missing.size(); gone > 0)
+        parts << Lang::pick(QStringLiteral("%1 项已不存在").arg(gone), QStringLiteral("%1 already gone").arg(gone));
+    return parts.join(QStringLiteral(" · "));
 }
 
 } // namespace PemmoFeast

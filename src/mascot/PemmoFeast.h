@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/RemoveResult.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,5 +15,10 @@ namespace PemmoFeast {
 bool isInTrash(const QString &path);
 // The same against a given list of mounted volumes.
 bool isInTrash(const QString &path, const QStringList &volumes);
+
+// One line about a removal run: how many items went, and how many were
+// skipped, failed or already gone (the parts that are zero are left out,
+// except the first).
+QString resultSummary(const RemoveResult &result);
 
 } // namespace PemmoFeast

@@ -27,3 +27,24 @@ TEST(PemmoFeast, IsInTrashOnlyInsideTheTrashFolders)
     for (const Case &c : cases)
         EXPECT_EQ(PemmoFeast::isInTrash(c.path, {volume}), c.inTrash) << c.path.toStdString();
 }
+
+#include "foundation/Defaults.h"
+
+TEST(PemmoFeast, ResultSummaryCountsEachOutcomeOnce)
+{
+    Defaults::useMemoryBackend();
+    Defaults::shared().setValue("language", QStringLiteral("en"));
+    RemoveResult r;
+    EXPECT_EQ(PemmoFeast::resultSummary(r), QStringLiteral("0 completed"));
+
+    r.removed = {"/a", "/b", "/c", "/gone"};
+    r.missing = {"/gone"};
+    r.failed = {{"/x", "locked"}, {"/y", "running"}};
+    r.skipped = {{"/y", "running"}};
+    EXPECT_EQ(PemmoFeast::resultSummary(r),
+              QStringLiteral("3 completed · 1 skipped · 1 failed · 1 already gone"));
+
+    Defaults::shared().setValue("language", QStringLiteral("zh"));
+    EXPECT_EQ(PemmoFeast::resultSummary(r), QStringLiteral("3 项完成 · 跳过 1 项 · 1 项失败 · 1 项已不存在"));
+    Defaults::useMemoryBackend();
+}

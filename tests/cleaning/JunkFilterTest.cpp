@@ -1,0 +1,109 @@
+#include "cleaning/JunkFilter.h"
+#include "foundation/Defaults.h"
+#include "support/FakeRunningApps.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+FileItem item(const QString &url, qint64 size, bool selected = false)
+{
+    FileItem it;
+    it.url = url;
+    it.size = size;
+    it.selected = selected;
+    return it;
+}
+
+// English texts and an empty running list for every test.
+class JunkFilterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults::useMemoryBackend();
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    }
+    void TearDown() override { Defaults::useMemoryBackend(); }
+
+    TempHome home;
+    FakeRunningApps running;
+};
+
+} // namespace
+
+struct FilterCase
+{
+    const char *query;
+    bool onlySelected;
+    QList<int> expected; // indices, largest first
+};
+
+class JunkFilterCases : public JunkFilterTest, public ::testing::WithParamInterface<FilterCase>
+{
+};
+
+TEST_P(JunkFilterCases, SearchesNamePathAndOwner)
+{
+    const FilterCase &c = GetParam();
+    const QString caches = home.path() + QStringLiteral("/Library/Caches/");
+    QList<FileItem> items{
+        item(caches + QStringLiteral("com.google.Chrome"), 400, true), // owner name "Google Chrome"
+        item(caches + QStringLiteral("Report.log"), 300),
+        item(home.path() + QStringLiteral("/Library/Logs/other"), 200, true),
+    };
+    JunkRowCache rows;
+    rows.insert(JunkRowCache::describeAll(items));
+    JunkFilter f;
+    f.query = QString::fromUtf8(c.query);
+    f.onlySelected = c.onlySelected;
+    EXPECT_EQ(f.visibleIndices(items, rows), c.expected) << c.query;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JunkFilterCases,
+    ::testing::Values(FilterCase{"", false, {0, 1, 2}},       // no query
+                      FilterCase{"   ", false, {0, 1, 2}},    // spaces only match everything
+                      FilterCase{" REPORT", false, {1}},      // case and a leading space
+                      FilterCase{"chrome cache", false, {0}}, // through the owner's name
+                      FilterCase{"~/library/logs", false, {2}}, // the tilde form of the path
+                      FilterCase{"", true, {0, 2}},           // selected only
+                      FilterCase{"other", true, {2}},
+                      FilterCase{"nothing", false, {}}));
+
+TEST_F(JunkFilterTest, HomeFolderNameDoesNotMatchThroughThePath)
+{
+    const QString user = home.path().section(QLatin1Char('/'), -1);
+    QList<FileItem> items{item(home.path() + QStringLiteral("/Library/Logs/a.log"), 1)};
+    JunkRowCache rows;
+    rows.insert(JunkRowCache::describeAll(items));
+    JunkFilter f;
+    f.query = user;
+    EXPECT_TRUE(f.visibleIndices(items, rows).isEmpty());
+}
+
+TEST_F(JunkFilterTest, FilterSortsStablyBySizeAndNumericallyByName)
+{
+    QList<FileItem> items{item("/x/file10", 5), item("/x/File2", 5), item("/x/file1", 9)};
+    JunkRowCache rows;
+    JunkFilter f;
+    EXPECT_EQ(f.visibleIndices(items, rows), (QList<int>{2, 0, 1}));
+    f.sort = JunkFilter::Sort::name;
+    EXPECT_EQ(f.visibleIndices(items, rows), (QList<int>{2, 1, 0}));
+    EXPECT_EQ(JunkFilter::sortFromRaw(QStringLiteral("date")), std::nullopt);
+}
+
+TEST_F(JunkFilterTest, FilterHidesBlockedAndRunningOwnerItems)
+{
+    FileItem blocked = item("/x/a", 1);
+    blocked.blockReason = QStringLiteral("kept");
+    FileItem owned = item("/x/b", 1);
+    owned.stoppedOwnerIDs = {QStringLiteral("com.example.Busy")};
+    QList<FileItem> items{blocked, owned, item("/x/c", 1)};
+    JunkRowCache rows;
+    JunkFilter f;
+    EXPECT_EQ(f.visibleIndices(items, rows), (QList<int>{1, 2}));
+    running.add(QStringLiteral("com.example.Busy"), QStringLiteral("Busy"));
+    EXPECT_EQ(f.visibleIndices(items, rows), (QList<int>{2}));
+}
