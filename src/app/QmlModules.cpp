@@ -4,3 +4,4 @@
 
 Q_IMPORT_QML_PLUGIN(Vesk_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vesk_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Vesk_CleaningPlugin)

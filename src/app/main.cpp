@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppEngine.h"
 #include "app/AppState.h"
+#include "app/JunkPageWiring.h"
 #include "app/ProductWiring.h"
 #include "app/ServiceHooks.h"
 #include "app/ServiceStarts.h"
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     });
     delegate.willFinishLaunching(QApplication::arguments(), platform::physicalMemoryBytes());
 
+    JunkPageWiring::install();
     UrlRouter router(ProductWiring::routerActions());
     delegate.setRouter(&router);
 

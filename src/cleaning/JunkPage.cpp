@@ -1,0 +1,786 @@
+#include "cleaning/JunkPage.h"
+
+#include "cleaning/JunkModel.h"
+#include "cleaning/JunkPageServices.h"
+#include "cleaning/JunkReviewSession.h"
+#include "cleaning/JunkStatusCard.h"
+#include "foundation/Defaults.h"
+#include "foundation/DeleteMode.h"
+#include "foundation/Format.h"
+#include "foundation/ItemOwners.h"
+#include "foundation/Lang.h"
+#include "foundation/RunningApps.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QSet>
+#include <QThreadPool>
+#include <QTimer>
+
+JunkPageServices &JunkPageServices::shared()
+{
+    static JunkPageServices services;
+    return services;
+}
+
+namespace {
+
+QString itemsDetail(qsizetype n, qint64 bytes)
+{
+    return Lang::pick(QStringLiteral("%1 项 · ").arg(n), QStringLiteral("%1 items · ").arg(n)) + formatBytes(bytes);
+}
+
+int distinctUnchecked(const QList<JunkCategory> &categories, const QList<int> *only = nullptr)
+{
+    QSet<QString> paths;
+    for (int i = 0; i < categories.size(); ++i) {
+        if (only && !only->contains(i))
+            continue;
+        for (const QString &path : categories.at(i).unchecked)
+            paths.insert(path);
+    }
+    return int(paths.size());
+}
+
+} // namespace
+
+// ---- JunkCategoryList -------------------------------------------------------
+
+JunkCategoryList::JunkCategoryList(JunkPage *page, bool review)
+    : QAbstractListModel(page)
+    , m_page(page)
+    , m_review(review)
+{
+}
+
+int JunkCategoryList::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_indices.size());
+}
+
+QHash<int, QByteArray> JunkCategoryList::roleNames() const
+{
+    return {
+        {CategoryIndexRole, "categoryIndex"}, {CategoryIdRole, "categoryId"},
+        {TitleRole, "title"},                 {SubtitleRole, "subtitle"},
+        {SymbolRole, "symbol"},               {ColorRole, "tint"},
+        {SizeTextRole, "sizeText"},           {SelectionLineRole, "selectionLine"},
+        {SelectedCountRole, "selectedCount"}, {TriStateRole, "triState"},
+        {TriDisabledRole, "triDisabled"},     {TriLabelRole, "triLabel"},
+        {ExpandedRole, "expanded"},           {WarningRole, "warning"},
+        {WarningHelpRole, "warningHelp"},     {ReviewRole, "review"},
+        {AccessibleLabelRole, "accessibleLabel"},
+    };
+}
+
+QVariant JunkCategoryList::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || !m_page->junk())
+        return {};
+    const int ci = m_indices.at(index.row());
+    const QList<JunkCategory> &cats = m_page->junk()->categories();
+    if (ci < 0 || ci >= cats.size())
+        return {};
+    const JunkCategory &cat = cats.at(ci);
+
+    int selected = 0;
+    int selectable = 0;
+    int selectableSelected = 0;
+    qint64 total = 0;
+    for (const FileItem &item : cat.items) {
+        total += item.size;
+        if (item.selected)
+            ++selected;
+        if (!item.blockReason) {
+            ++selectable;
+            if (item.selected)
+                ++selectableSelected;
+        }
+    }
+    const int n = int(cat.items.size());
+    switch (role) {
+    case CategoryIndexRole:
+        return ci;
+    case CategoryIdRole:
+        return cat.id;
+    case TitleRole:
+        return cat.title;
+    case SubtitleRole:
+        return cat.subtitle;
+    case SymbolRole:
+        return cat.symbol;
+    case ColorRole:
+        return cat.color;
+    case SizeTextRole:
+        return formatBytes(total);
+    case SelectionLineRole:
+        return Lang::pick(QStringLiteral("已选 %1 / %2").arg(selected).arg(n),
+                          QStringLiteral("%1 / %2 selected").arg(selected).arg(n));
+    case SelectedCountRole:
+        return selected;
+    case TriStateRole:
+        if (selected == 0)
+            return 2;
+        return selectableSelected == selectable ? 0 : 1;
+    case TriDisabledRole:
+        return selectable == 0;
+    case TriLabelRole:
+        return Lang::pick("选择本分类「", "Select category ") + cat.title + Lang::pick("」", "");
+    case ExpandedRole:
+        return cat.expanded;
+    case WarningRole:
+        return cat.scanCancelled || !cat.unchecked.isEmpty();
+    case WarningHelpRole:
+        return Lang::pick(QStringLiteral("有 %1 个位置没能检查（权限不足或读取失败）").arg(cat.unchecked.size()),
+                          QStringLiteral("%1 locations couldn't be checked").arg(cat.unchecked.size()));
+    case ReviewRole:
+        return m_review;
+    case AccessibleLabelRole:
+        return Lang::pick(QStringLiteral("%1，%2，已选 %3 项，共 %4 项").arg(cat.title, formatBytes(total)).arg(selected).arg(n),
+                          QStringLiteral("%1, %2, %3 of %4 selected").arg(cat.title, formatBytes(total)).arg(selected).arg(n));
+    default:
+        return {};
+    }
+}
+
+void JunkCategoryList::update(const QList<int> &indices)
+{
+    if (indices == m_indices) {
+        if (!m_indices.isEmpty())
+            emit dataChanged(index(0), index(int(m_indices.size()) - 1));
+        return;
+    }
+    beginResetModel();
+    m_indices = indices;
+    endResetModel();
+    emit countChanged();
+}
+
+// ---- JunkBlockedList --------------------------------------------------------
+
+JunkBlockedList::JunkBlockedList(JunkPage *page)
+    : QAbstractListModel(page)
+    , m_page(page)
+{
+}
+
+int JunkBlockedList::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(std::min<qsizetype>(m_entries.size(), rowCap));
+}
+
+QHash<int, QByteArray> JunkBlockedList::roleNames() const
+{
+    return {
+        {CategoryIndexRole, "categoryIndex"}, {ItemIndexRole, "itemIndex"}, {NameRole, "name"},
+        {ReasonRole, "reason"},               {PathRole, "path"},           {UrlRole, "url"},
+        {SizeTextRole, "sizeText"},           {SelectedRole, "selected"},   {DeselectTextRole, "deselectText"},
+    };
+}
+
+QVariant JunkBlockedList::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || !m_page->junk())
+        return {};
+    const Entry &e = m_entries.at(index.row());
+    const QList<JunkCategory> &cats = m_page->junk()->categories();
+    if (e.category >= cats.size() || e.item >= cats.at(e.category).items.size())
+        return {};
+    const FileItem &item = cats.at(e.category).items.at(e.item);
+    switch (role) {
+    case CategoryIndexRole:
+        return e.category;
+    case ItemIndexRole:
+        return e.item;
+    case NameRole:
+        return m_page->rows().info(item).displayName;
+    case ReasonRole:
+        return e.reason;
+    case PathRole:
+        return m_page->rows().info(item).tildePath;
+    case UrlRole:
+        return item.url;
+    case SizeTextRole:
+        return formatBytes(item.size);
+    case SelectedRole:
+        return item.selected;
+    case DeselectTextRole:
+        return Lang::pick("将跳过 · 取消勾选", "Will skip · Deselect");
+    default:
+        return {};
+    }
+}
+
+QString JunkBlockedList::moreText() const
+{
+    const qsizetype r = m_entries.size() - rowCap;
+    if (r <= 0)
+        return {};
+    return Lang::pick(QStringLiteral("另有 %1 项").arg(r), QStringLiteral("%1 more").arg(r));
+}
+
+void JunkBlockedList::update(const QList<Entry> &entries)
+{
+    auto same = [](const QList<Entry> &a, const QList<Entry> &b) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a[i].category != b[i].category || a[i].item != b[i].item || a[i].reason != b[i].reason)
+                return false;
+        return true;
+    };
+    if (same(entries, m_entries)) {
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1));
+        return;
+    }
+    beginResetModel();
+    m_entries = entries;
+    endResetModel();
+    emit countChanged();
+}
+
+// ---- JunkUncheckedList ------------------------------------------------------
+
+JunkUncheckedList::JunkUncheckedList(JunkPage *page)
+    : QAbstractListModel(page)
+    , m_page(page)
+{
+}
+
+int JunkUncheckedList::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_indices.size());
+}
+
+QHash<int, QByteArray> JunkUncheckedList::roleNames() const
+{
+    return {
+        {CategoryIdRole, "categoryId"}, {TitleRole, "title"},       {SymbolRole, "symbol"},
+        {ColorRole, "tint"},            {DetailRole, "detail"},     {NeedsFDARole, "needsFDA"},
+        {HasPathsRole, "hasPaths"},     {PathsRole, "paths"},       {ReasonRole, "reason"},
+    };
+}
+
+QVariant JunkUncheckedList::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || !m_page->junk())
+        return {};
+    const QList<JunkCategory> &cats = m_page->junk()->categories();
+    const int ci = m_indices.at(index.row());
+    if (ci >= cats.size())
+        return {};
+    const JunkCategory &cat = cats.at(ci);
+    switch (role) {
+    case CategoryIdRole:
+        return cat.id;
+    case TitleRole:
+        return cat.title;
+    case SymbolRole:
+        return cat.symbol;
+    case ColorRole:
+        return cat.color;
+    case DetailRole:
+        if (cat.scanCancelled)
+            return Lang::pick("扫描已取消，结果不完整", "Scan cancelled — partial results");
+        return Lang::pick(QStringLiteral("%1 个位置没能读取").arg(cat.unchecked.size()),
+                          QStringLiteral("%1 locations couldn't be read").arg(cat.unchecked.size()));
+    case NeedsFDARole:
+        return cat.needsFDA;
+    case HasPathsRole:
+        return !cat.unchecked.isEmpty();
+    case PathsRole: {
+        QStringList paths;
+        for (qsizetype i = 0; i < cat.unchecked.size() && i < pathCap; ++i)
+            paths << tildePath(cat.unchecked.at(i));
+        return paths;
+    }
+    case ReasonRole:
+        return cat.needsFDA ? Lang::pick("缺少完全磁盘访问权限，或文件被锁定", "Full Disk Access missing, or the file is locked")
+                            : Lang::pick("读取失败，请检查权限、文件锁定或磁盘连接",
+                                         "Couldn't read — check permissions, locks or the disk");
+    default:
+        return {};
+    }
+}
+
+void JunkUncheckedList::update(const QList<int> &indices)
+{
+    if (indices == m_indices) {
+        if (!m_indices.isEmpty())
+            emit dataChanged(index(0), index(int(m_indices.size()) - 1));
+        return;
+    }
+    beginResetModel();
+    m_indices = indices;
+    endResetModel();
+    emit countChanged();
+}
+
+// ---- JunkPage ---------------------------------------------------------------
+
+JunkPage::JunkPage(QObject *parent)
+    : QObject(parent)
+    , m_routine(new JunkCategoryList(this, false))
+    , m_review(new JunkCategoryList(this, true))
+    , m_blocked(new JunkBlockedList(this))
+    , m_unchecked(new JunkUncheckedList(this))
+    , m_status(new JunkStatusCard(&m_rows, this))
+{
+}
+
+JunkPage::~JunkPage() = default;
+
+void JunkPage::setJunk(JunkModel *junk)
+{
+    if (m_junk == junk)
+        return;
+    if (m_junk)
+        disconnect(m_junk, nullptr, this, nullptr);
+    m_junk = junk;
+    m_status->setModel(junk);
+    if (junk) {
+        connect(junk, &JunkModel::categoriesChanged, this, &JunkPage::onCategoriesChanged);
+        connect(junk, &JunkModel::scanningChanged, this, &JunkPage::refresh);
+        connect(junk, &JunkModel::cleaningChanged, this, &JunkPage::refresh);
+        connect(junk, &JunkModel::scannedOnceChanged, this, &JunkPage::refresh);
+        connect(junk, &JunkModel::progressChanged, this, &JunkPage::progressChanged);
+        connect(junk, &JunkModel::focusChanged, this, &JunkPage::applyFocusRequest);
+        connect(junk, &JunkModel::lastRecordIDChanged, this, &JunkPage::refresh);
+        connect(junk, &JunkModel::lastTrashedChanged, this, &JunkPage::refresh);
+    }
+    emit junkChanged();
+    onCategoriesChanged();
+    applyFocusRequest();
+}
+
+void JunkPage::onCategoriesChanged()
+{
+    describeMissingRows();
+    refresh();
+}
+
+void JunkPage::describeMissingRows()
+{
+    if (!m_junk)
+        return;
+    QList<FileItem> missing;
+    for (const JunkCategory &cat : m_junk->categories())
+        for (const FileItem &item : cat.items)
+            if (!m_rows.contains(item.id) && !m_describing.contains(item.id))
+                missing << item;
+    if (missing.isEmpty())
+        return;
+    // Items of a new result: describe them on a worker (owner lookups read
+    // the disk) and refresh when they are in.
+    for (const FileItem &item : std::as_const(missing))
+        m_describing.insert(item.id);
+    ++m_rowsPending;
+    QPointer<JunkPage> self(this);
+    QThreadPool::globalInstance()->start([self, missing] {
+        QHash<QUuid, JunkRowInfo> described = JunkRowCache::describeAll(missing);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, described = std::move(described)] {
+                if (!self)
+                    return;
+                for (auto it = described.cbegin(); it != described.cend(); ++it)
+                    self->m_describing.remove(it.key());
+                --self->m_rowsPending;
+                self->m_rows.insert(described);
+                if (self->m_junk) {
+                    QList<FileItem> all;
+                    for (const JunkCategory &cat : self->m_junk->categories())
+                        all << cat.items;
+                    self->m_rows.retainOnly(all); // forget the rows of older results
+                }
+                self->refresh();
+                emit self->rowsDescribed();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+std::optional<QString> JunkPage::blockedNow(const FileItem &item)
+{
+    if (item.blockReason)
+        return item.blockReason;
+    for (const QString &owner : item.stoppedOwnerIDs)
+        if (RunningApps::isRunning(owner))
+            return appDisplayName(owner) + Lang::pick(" 正在运行，退出后再清理", " is running — quit it first");
+    return std::nullopt;
+}
+
+QList<int> JunkPage::visibleIndices(int category) const
+{
+    if (!m_junk || category < 0 || category >= m_junk->categories().size())
+        return {};
+    return m_filter.visibleIndices(m_junk->categories().at(category).items, m_rows);
+}
+
+void JunkPage::refresh()
+{
+    const QList<JunkCategory> empty;
+    const QList<JunkCategory> &cats = m_junk ? m_junk->categories() : empty;
+
+    QList<int> routine;
+    QList<int> review;
+    qsizetype routineCount = 0, reviewCount = 0;
+    qint64 routineBytes = 0, reviewBytes = 0;
+    QList<JunkBlockedList::Entry> blocked;
+    qint64 blockedBytes = 0;
+    QList<int> unchecked;
+    QStringList emptyTitles;
+    int hidden = 0;
+    const bool queried = !m_filter.query.isEmpty();
+
+    for (int ci = 0; ci < cats.size(); ++ci) {
+        const JunkCategory &cat = cats.at(ci);
+        const QList<int> visible = m_filter.visibleIndices(cat.items, m_rows);
+        const bool isReview = cat.review || cat.alwaysPermanent;
+        if (!visible.isEmpty()) {
+            qint64 bytes = 0;
+            for (int i : visible)
+                bytes += cat.items.at(i).size;
+            if (isReview) {
+                review << ci;
+                reviewCount += visible.size();
+                reviewBytes += bytes;
+            } else {
+                routine << ci;
+                routineCount += visible.size();
+                routineBytes += bytes;
+            }
+        }
+        for (int ii = 0; ii < cat.items.size(); ++ii) {
+            const FileItem &item = cat.items.at(ii);
+            if (const std::optional<QString> reason = blockedNow(item)) {
+                blocked << JunkBlockedList::Entry{ci, ii, *reason};
+                blockedBytes += item.size;
+            }
+            if (queried && item.selected && !m_filter.matches(item, m_rows.info(item)))
+                ++hidden;
+        }
+        if (cat.scanCancelled || !cat.unchecked.isEmpty())
+            unchecked << ci;
+        else if (cat.items.isEmpty())
+            emptyTitles << cat.title;
+    }
+
+    m_routineDetail = itemsDetail(routineCount, routineBytes);
+    m_reviewDetail = itemsDetail(reviewCount, reviewBytes);
+    m_blockedDetail = itemsDetail(blocked.size(), blockedBytes);
+    const int l = distinctUnchecked(cats, &unchecked);
+    m_uncheckedDetail = Lang::pick(QStringLiteral("%1 个位置").arg(l), QStringLiteral("%1 locations").arg(l));
+    m_nothingFound = emptyTitles.isEmpty() ? QString()
+                     : Lang::isEnglish()   ? QStringLiteral("Nothing found in: ") + emptyTitles.join(QStringLiteral(", "))
+                                           : emptyTitles.join(QStringLiteral("、")) + QStringLiteral("：没有发现");
+    m_noMatch = routine.isEmpty() && review.isEmpty() && m_filter.isActive();
+    m_hiddenSelected = hidden;
+    m_plan = JunkDeletionPlan::fromCategories(cats, DeleteMode::current());
+
+    m_routine->update(routine);
+    m_review->update(review);
+    m_blocked->update(blocked);
+    m_unchecked->update(unchecked);
+    m_status->update(m_plan);
+    emit updated();
+}
+
+QString JunkPage::state() const
+{
+    if (m_junk && m_junk->scanning())
+        return QStringLiteral("scanning");
+    if (m_junk && m_junk->scannedOnce())
+        return QStringLiteral("result");
+    return QStringLiteral("start");
+}
+
+QString JunkPage::subtitle() const
+{
+    if (!m_junk || !m_junk->scannedOnce() || m_junk->scanning())
+        return Lang::pick("缓存、日志、开发垃圾，以及已卸载 App 留下的残留",
+                          "Caches, logs, dev junk and leftovers of removed apps");
+    const QList<JunkCategory> &cats = m_junk->categories();
+    QString time;
+    if (const std::optional<QDateTime> when = Defaults::shared().dateValue(QStringLiteral("lastJunkScan")))
+        time = QLocale().toString(when->toLocalTime().time(), QLocale::ShortFormat);
+    qsizetype n = 0;
+    bool cancelled = false;
+    for (const JunkCategory &cat : cats) {
+        n += cat.items.size();
+        cancelled = cancelled || cat.scanCancelled;
+    }
+    const int u = distinctUnchecked(cats);
+    QStringList parts;
+    parts << Lang::pick(time + QStringLiteral(" 扫描"), QStringLiteral("Scanned ") + time);
+    parts << Lang::pick(QStringLiteral("%1 个候选").arg(n), QStringLiteral("%1 candidates").arg(n));
+    if (u > 0)
+        parts << Lang::pick(QStringLiteral("%1 个位置未检查").arg(u), QStringLiteral("%1 unchecked").arg(u));
+    else if (cancelled)
+        parts << Lang::pick("扫描未完成", "Scan incomplete");
+    else
+        parts << Lang::pick("范围已全部检查", "All locations checked");
+    return parts.join(QStringLiteral(" · "));
+}
+
+bool JunkPage::scanning() const
+{
+    return m_junk && m_junk->scanning();
+}
+
+bool JunkPage::busy() const
+{
+    return m_junk && m_junk->cleaning();
+}
+
+bool JunkPage::rescanVisible() const
+{
+    return m_junk && m_junk->scannedOnce() && !m_junk->scanning();
+}
+
+double JunkPage::progress() const
+{
+    return m_junk ? std::clamp(m_junk->progress(), 0.0, 1.0) : 0.0;
+}
+
+QString JunkPage::progressLabel() const
+{
+    return m_junk ? m_junk->progressLabel() : QString();
+}
+
+void JunkPage::setFilter(const JunkFilter &filter)
+{
+    if (m_filter == filter)
+        return;
+    m_filter = filter;
+    emit filterChanged();
+    refresh();
+}
+
+void JunkPage::setQuery(const QString &query)
+{
+    JunkFilter f = m_filter;
+    f.query = query;
+    setFilter(f);
+}
+
+void JunkPage::setSortIndex(int index)
+{
+    JunkFilter f = m_filter;
+    f.sort = index == 1 ? JunkFilter::Sort::name : JunkFilter::Sort::size;
+    setFilter(f);
+}
+
+void JunkPage::setOnlySelected(bool on)
+{
+    JunkFilter f = m_filter;
+    f.onlySelected = on;
+    setFilter(f);
+}
+
+QStringList JunkPage::sortLabels() const
+{
+    return {JunkFilter::label(JunkFilter::Sort::size), JunkFilter::label(JunkFilter::Sort::name)};
+}
+
+QString JunkPage::summary() const
+{
+    return m_plan.summary();
+}
+
+QString JunkPage::shortSummary() const
+{
+    return m_plan.shortSummary();
+}
+
+QString JunkPage::barNote() const
+{
+    if (m_hiddenSelected >= 1)
+        return Lang::pick(QStringLiteral("另有 %1 项已选被搜索隐藏，仍会处理").arg(m_hiddenSelected),
+                          QStringLiteral("%1 selected items hidden by search will still be processed").arg(m_hiddenSelected));
+    if (!m_plan.allItems().isEmpty() && m_plan.unblockedAll().isEmpty())
+        return Lang::pick("已选的都会跳过，原因见「当前无法处理」",
+                          "Everything selected will be skipped — see Can't Process Now");
+    return {};
+}
+
+bool JunkPage::barNoteWarns() const
+{
+    return m_hiddenSelected >= 1;
+}
+
+bool JunkPage::canSuggest() const
+{
+    return m_junk && m_junk->hasUnselectedSuggestions();
+}
+
+bool JunkPage::hasSelection() const
+{
+    return !m_plan.allItems().isEmpty();
+}
+
+bool JunkPage::reviewEnabled() const
+{
+    return !busy() && !m_plan.unblockedAll().isEmpty();
+}
+
+void JunkPage::startScan()
+{
+    if (m_junk)
+        m_junk->startScan();
+}
+
+void JunkPage::selectSuggested()
+{
+    if (m_junk && !busy())
+        m_junk->selectSuggested();
+}
+
+void JunkPage::clearSelection()
+{
+    if (m_junk && !busy())
+        m_junk->clearSelection();
+}
+
+void JunkPage::toggleCategory(int category)
+{
+    if (!m_junk || category < 0 || category >= m_junk->categories().size())
+        return;
+    const JunkCategory &cat = m_junk->categories().at(category);
+    bool selectable = false;
+    bool allOn = true;
+    bool any = false;
+    for (const FileItem &item : cat.items) {
+        any = any || item.selected;
+        if (!item.blockReason) {
+            selectable = true;
+            allOn = allOn && item.selected;
+        }
+    }
+    if (!selectable)
+        return;
+    // On: clear everything, blocked items too. Mixed or off: select every
+    // selectable item and leave the blocked ones as they are.
+    const bool on = !(any && allOn);
+    QList<JunkCategory> cats = m_junk->categories();
+    for (FileItem &item : cats[category].items)
+        if (!on || !item.blockReason)
+            item.selected = on;
+    m_junk->setCategories(cats);
+}
+
+void JunkPage::toggleExpanded(int category)
+{
+    if (!m_junk || category < 0 || category >= m_junk->categories().size())
+        return;
+    QList<JunkCategory> cats = m_junk->categories();
+    cats[category].expanded = !cats[category].expanded;
+    m_junk->setCategories(cats);
+}
+
+void JunkPage::setItemSelected(int category, int item, bool on)
+{
+    if (!m_junk || category < 0 || category >= m_junk->categories().size())
+        return;
+    const QList<FileItem> &items = m_junk->categories().at(category).items;
+    if (item < 0 || item >= items.size() || items.at(item).selected == on)
+        return;
+    QList<JunkCategory> cats = m_junk->categories();
+    cats[category].items[item].selected = on;
+    m_junk->setCategories(cats);
+}
+
+void JunkPage::openReview()
+{
+    if (!m_junk || m_pending || !reviewEnabled())
+        return;
+    auto *session = new JunkReviewSession(JunkDeletionPlan::fromCategories(m_junk->categories(), DeleteMode::current()),
+                                          &m_rows, this);
+    connect(session, &JunkReviewSession::cancelled, this, &JunkPage::closeReview);
+    connect(session, &JunkReviewSession::confirmed, this, [this](const JunkDeletionPlan &plan) {
+        closeReview();
+        QPointer<JunkModel> model = m_junk;
+        // The sheet is gone before the clean-up starts; nothing waits for it.
+        QTimer::singleShot(0, this, [model, plan] {
+            if (model && JunkPageServices::shared().runCleanup)
+                JunkPageServices::shared().runCleanup(model, plan, true, true);
+        });
+    });
+    m_pending = session;
+    emit reviewChanged();
+    session->startCheck();
+}
+
+void JunkPage::closeReview()
+{
+    if (!m_pending)
+        return;
+    m_pending->deleteLater();
+    m_pending = nullptr;
+    emit reviewChanged();
+}
+
+void JunkPage::openFullDiskAccess()
+{
+    if (JunkPageServices::shared().openFullDiskAccess)
+        JunkPageServices::shared().openFullDiskAccess();
+}
+
+void JunkPage::reveal(const QString &path)
+{
+    if (JunkPageServices::shared().reveal)
+        JunkPageServices::shared().reveal(path);
+}
+
+void JunkPage::setFocusTarget(const QString &id)
+{
+    if (m_focusTarget == id)
+        return;
+    m_focusTarget = id;
+    emit focusTargetChanged();
+}
+
+void JunkPage::applyFocusRequest()
+{
+    if (!m_junk || m_junk->focus().isEmpty())
+        return;
+    const QString focus = m_junk->focus();
+    const QList<JunkCategory> &cats = m_junk->categories();
+    for (int i = 0; i < cats.size(); ++i) {
+        if (cats.at(i).id == focus && !cats.at(i).expanded) {
+            toggleExpanded(i);
+            break;
+        }
+    }
+    JunkFilter f = m_filter;
+    f.query.clear();
+    f.onlySelected = false;
+    setFilter(f);
+
+    // One turn later, so that the view has laid the open card out.
+    QPointer<JunkModel> model = m_junk;
+    QTimer::singleShot(0, this, [this, model, focus] {
+        if (!model || model != m_junk)
+            return;
+        emit scrollRequested(focus);
+        QString target;
+        const QList<JunkCategory> &cats = model->categories();
+        if (focus == QLatin1String("review")) {
+            for (const JunkCategory &cat : cats)
+                if ((cat.review || cat.alwaysPermanent) && !cat.items.isEmpty()) {
+                    target = cat.id;
+                    break;
+                }
+        } else if (focus != QLatin1String("unchecked")) {
+            for (const JunkCategory &cat : cats)
+                if (cat.id == focus) {
+                    target = cat.id;
+                    break;
+                }
+        }
+        setFocusTarget(target);
+        if (model->focus() == focus)
+            model->setFocus(QString());
+    });
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "cleaning/JunkDeletionPlan.h"
+#include "cleaning/JunkRowInfo.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// The last look before anything is removed: one pending plan, re-checked off
+// the GUI thread, shown as the items going to the Trash, those deleted for
+// good and those skipped this time. The user may leave single items out;
+// confirming hands the narrowed plan on, cancelling drops it.
+class JunkReviewSession : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the junk page")
+    Q_PROPERTY(bool checking READ checking NOTIFY changed)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+    Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
+    Q_PROPERTY(QString tone READ tone NOTIFY changed)
+    Q_PROPERTY(QString cancelTitle READ cancelTitle CONSTANT)
+    Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY changed)
+    Q_PROPERTY(bool confirmEnabled READ confirmEnabled NOTIFY changed)
+    Q_PROPERTY(bool confirmIsDefault READ confirmIsDefault NOTIFY changed)
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    Q_PROPERTY(QString openSection READ openSection NOTIFY changed)
+    Q_PROPERTY(bool nothingLeft READ nothingLeft NOTIFY changed)
+    Q_PROPERTY(QString nothingLeftText READ nothingLeftText CONSTANT)
+    Q_PROPERTY(bool mixedNotice READ mixedNotice NOTIFY changed)
+    Q_PROPERTY(QString mixedNoticeText READ mixedNoticeText CONSTANT)
+
+public:
+    static constexpr int rowCap = 300;
+
+    // `rows` (may be null) supplies the names worked out at scan time.
+    JunkReviewSession(const JunkDeletionPlan &plan, const JunkRowCache *rows, QObject *parent = nullptr);
+
+    // Starts the re-check of every item on a worker thread.
+    void startCheck();
+
+    const JunkDeletionPlan &plan() const { return m_plan; }
+    JunkDeletionPlan effectivePlan() const;
+    QList<FileItem> trashList() const;
+    QList<FileItem> permanentList() const;
+    struct SkippedRow
+    {
+        FileItem item;
+        QString reason;
+    };
+    QList<SkippedRow> skippedRows() const;
+
+    bool checking() const { return m_checking; }
+    QString title() const;
+    QString subtitle() const;
+    QString symbol() const;
+    QString tone() const;
+    QString cancelTitle() const;
+    QString confirmTitle() const;
+    bool confirmEnabled() const;
+    bool confirmIsDefault() const;
+    QVariantList sections() const;
+    QString openSection() const { return m_open; }
+    bool nothingLeft() const;
+    QString nothingLeftText() const;
+    bool mixedNotice() const;
+    QString mixedNoticeText() const;
+
+    // Stores the re-check's result (the worker's answer arrives here).
+    void applyChanged(const QSet<QString> &changed);
+
+    Q_INVOKABLE void leaveOut(const QString &url);
+    Q_INVOKABLE void toggleSection(const QString &key);
+    Q_INVOKABLE void confirm();
+    Q_INVOKABLE void cancel();
+
+signals:
+    void changed();
+    // The narrowed plan without blocked items, ready for the clean-up.
+    void confirmed(const JunkDeletionPlan &plan);
+    void cancelled();
+
+private:
+    QString nameOf(const FileItem &item) const;
+
+    JunkDeletionPlan m_plan;
+    const JunkRowCache *m_rows = nullptr;
+    QSet<QString> m_removed;
+    QSet<QString> m_changed;
+    bool m_checking = true;
+    QString m_open;
+    bool m_done = false;
+};

@@ -1,0 +1,165 @@
+#include "cleaning/JunkStatusCard.h"
+
+#include "cleaning/JunkModel.h"
+#include "cleaning/JunkPageServices.h"
+#include "cleaning/JunkRowInfo.h"
+#include "foundation/Format.h"
+#include "foundation/ItemOwners.h"
+#include "foundation/Lang.h"
+#include "foundation/RunningApps.h"
+#include "mascot/PemmoFeast.h"
+
+#include <QFileInfo>
+
+JunkStatusCard::JunkStatusCard(const JunkRowCache *rows, QObject *parent)
+    : QObject(parent)
+    , m_rows(rows)
+{
+}
+
+void JunkStatusCard::setModel(JunkModel *model)
+{
+    m_model = model;
+    emit changed();
+}
+
+void JunkStatusCard::update(const JunkDeletionPlan &currentPlan)
+{
+    m_plan = currentPlan;
+    emit changed();
+}
+
+bool JunkStatusCard::failures() const
+{
+    return m_model && !m_model->cleanupFailures().isEmpty();
+}
+
+bool JunkStatusCard::visible() const
+{
+    return failures() || skips() || (m_model && m_model->lastCleanupResult());
+}
+
+QString JunkStatusCard::title() const
+{
+    if (failures())
+        return Lang::pick("清理未完成", "Cleanup Incomplete");
+    if (skips())
+        return Lang::pick("部分项目将跳过", "Some Items Will Be Skipped");
+    return Lang::pick("清理结果", "Cleanup Result");
+}
+
+QStringList JunkStatusCard::runningOwnerIDs() const
+{
+    QStringList ids;
+    for (const FileItem &item : m_plan.blocked) {
+        QStringList owners;
+        const JunkRowInfo *row = m_rows ? m_rows->find(item.id) : nullptr;
+        if (row)
+            owners = row->owners; // stopped owners, then the owners of the path
+        else
+            owners = item.stoppedOwnerIDs + ownerBundleIDs(item.url);
+        for (const QString &id : std::as_const(owners))
+            if (RunningApps::isRunning(id))
+                ids << id;
+    }
+    ids.removeDuplicates();
+    ids.sort();
+    return ids;
+}
+
+QString JunkStatusCard::detail() const
+{
+    if (!m_model)
+        return {};
+    if (!m_model->lastCleanupResult()) {
+        QStringList names;
+        for (const QString &id : runningOwnerIDs())
+            names << appDisplayName(id);
+        const qsizetype b = m_plan.blocked.size();
+        return Lang::pick(names.join(QStringLiteral("、")) + QStringLiteral(" 正在运行，跳过 %1 项；其余内容可继续处理。").arg(b),
+                          names.join(QStringLiteral(", ")) + QStringLiteral(" is running; skip %1 items and continue with the rest.").arg(b));
+    }
+    const RemoveResult result = *m_model->lastCleanupResult();
+    QString text = PemmoFeast::resultSummary(result);
+    if (result.trashedBytes >= 1) {
+        const QString t = formatBytes(result.trashedBytes);
+        text += Lang::pick(QStringLiteral(" · 已移到废纸篓 ") + t, QStringLiteral(" · ") + t + QStringLiteral(" in Trash"));
+    } else {
+        const qint64 f = result.freed - result.trashedBytes;
+        if (f < 1)
+            text += Lang::pick(" · 未释放空间", " · No space reclaimed");
+        else
+            text += Lang::pick(QStringLiteral(" · 已释放 ") + formatBytes(f),
+                               QStringLiteral(" · ") + formatBytes(f) + QStringLiteral(" reclaimed"));
+    }
+    return text;
+}
+
+QString JunkStatusCard::quitSentence() const
+{
+    return Lang::pick("请保存工作并自行退出以下应用，再重新核对。", "Save your work and quit these apps, then review again.");
+}
+
+QVariantList JunkStatusCard::runningApps() const
+{
+    QVariantList out;
+    for (const QString &id : runningOwnerIDs()) {
+        const QString name = appDisplayName(id);
+        out << QVariantMap{{QStringLiteral("bundleID"), id},
+                           {QStringLiteral("name"), name},
+                           {QStringLiteral("title"), Lang::pick("打开 ", "Open ") + name}};
+    }
+    return out;
+}
+
+QVariantList JunkStatusCard::failureRows() const
+{
+    QVariantList out;
+    if (!m_model)
+        return out;
+    for (const CleanupFailure &f : m_model->cleanupFailures())
+        out << QVariantMap{{QStringLiteral("id"), f.id.toString(QUuid::WithoutBraces)},
+                           {QStringLiteral("name"), QFileInfo(f.url).fileName()},
+                           {QStringLiteral("reason"), f.reason},
+                           {QStringLiteral("path"), f.url}};
+    return out;
+}
+
+bool JunkStatusCard::canRestore() const
+{
+    return m_model && m_model->lastRecordID() && m_model->lastTrashed() >= 1;
+}
+
+void JunkStatusCard::restore()
+{
+    if (!canRestore())
+        return;
+    const QUuid id = *m_model->lastRecordID();
+    QPointer<JunkStatusCard> self(this);
+    auto after = [self, id] {
+        if (!self || !self->m_model)
+            return;
+        const auto &find = JunkPageServices::shared().findRecord;
+        const std::optional<CleanRecord> record = find ? find(id) : std::nullopt;
+        // Still undoable: nothing came back, keep the button and the result.
+        if (record && record->isUndoable())
+            return;
+        JunkModel *model = self->m_model;
+        if (model->lastRecordID() == id) {
+            model->setLastRecordID(std::nullopt);
+            model->setLastTrashed(0);
+            model->setLastCleanupResult(std::nullopt);
+        }
+        emit self->changed();
+    };
+    if (const auto &undo = JunkPageServices::shared().undoClean)
+        undo(id, after);
+    else
+        after();
+}
+
+void JunkStatusCard::activateApp(const QString &bundleID)
+{
+    if (JunkPageServices::shared().activateApp)
+        JunkPageServices::shared().activateApp(bundleID);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "cleaning/JunkDeletionPlan.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class JunkModel;
+class JunkRowCache;
+
+// The first row of the junk result list: after a clean-up what happened,
+// before one which selected items will be skipped because their applications
+// run; opened, the applications to quit, the files that could not be removed
+// and the way to restore what went to the Trash.
+class JunkStatusCard : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the junk page")
+    Q_PROPERTY(bool visible READ visible NOTIFY changed)
+    Q_PROPERTY(bool warns READ warns NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString detail READ detail NOTIFY changed)
+    Q_PROPERTY(bool skips READ skips NOTIFY changed)
+    Q_PROPERTY(bool failures READ failures NOTIFY changed)
+    Q_PROPERTY(QString quitSentence READ quitSentence CONSTANT)
+    Q_PROPERTY(QVariantList runningApps READ runningApps NOTIFY changed)
+    Q_PROPERTY(QVariantList failureRows READ failureRows NOTIFY changed)
+    Q_PROPERTY(bool canRestore READ canRestore NOTIFY changed)
+
+public:
+    JunkStatusCard(const JunkRowCache *rows, QObject *parent = nullptr);
+
+    void setModel(JunkModel *model);
+    void update(const JunkDeletionPlan &currentPlan);
+
+    bool visible() const;
+    bool warns() const { return failures() || skips(); }
+    bool failures() const;
+    bool skips() const { return !m_plan.blocked.isEmpty(); }
+    QString title() const;
+    QString detail() const;
+    QString quitSentence() const;
+    // Bundle ids of the running owners of the skipped items, sorted, unique.
+    QStringList runningOwnerIDs() const;
+    QVariantList runningApps() const;
+    QVariantList failureRows() const;
+    bool canRestore() const;
+
+    Q_INVOKABLE void restore();
+    Q_INVOKABLE void activateApp(const QString &bundleID);
+
+signals:
+    void changed();
+
+private:
+    QPointer<JunkModel> m_model;
+    const JunkRowCache *m_rows;
+    JunkDeletionPlan m_plan;
+};

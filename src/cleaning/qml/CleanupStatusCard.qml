@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import Vesk.Design
+
+// What the last clean-up did, or which selected items will be skipped;
+// opened, the applications to quit, the files left behind and Restore.
+Rectangle {
+    id: card
+    property var status
+    property var page
+    property bool expanded: false
+
+    objectName: "cleanupStatusCard"
+    visible: status.visible
+    implicitHeight: visible ? body.implicitHeight + 32 : 0
+    radius: 12
+    color: Colors.alpha(Colors.orange, status.warns ? 0.07 : 0.025)
+
+    Column {
+        id: body
+        x: 16; y: 16
+        width: card.width - 32
+        spacing: 10
+
+        Row {
+            width: parent.width
+            spacing: 10
+            Symbol {
+                name: card.status.warns ? "exclamationmark.circle" : "checkmark.circle"
+                size: 16
+                color: card.status.warns ? Colors.orange : "#0a84ff"
+            }
+            Column {
+                width: parent.width - 120
+                spacing: 4
+                Text { objectName: "statusTitle"; text: card.status.title; font: Fonts.brand(14, Font.Bold); color: Colors.primary }
+                Text { objectName: "statusDetail"; width: parent.width; text: card.status.detail; font: Fonts.system(12); color: Colors.secondary; wrapMode: Text.Wrap }
+            }
+            Text {
+                text: card.expanded ? Lang.pick("收起", "Hide") : Lang.pick("查看详情", "Details")
+                font: Fonts.system(12)
+                color: Theme.palette.accent
+                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: card.expanded = !card.expanded }
+            }
+        }
+
+        Column {
+            visible: card.expanded
+            width: parent.width
+            spacing: 6
+            Text { visible: card.status.skips; text: card.status.quitSentence; font: Fonts.system(12); color: Colors.primary }
+            Repeater {
+                model: card.status.skips ? card.status.runningApps : []
+                delegate: Text {
+                    required property var modelData
+                    text: modelData.title
+                    font: Fonts.system(12)
+                    color: Theme.palette.accent
+                    MouseArea { anchors.fill: parent; onClicked: card.status.activateApp(modelData.bundleID) }
+                }
+            }
+            Repeater {
+                model: card.status.failureRows
+                delegate: Column {
+                    required property var modelData
+                    spacing: 3
+                    topPadding: 4; bottomPadding: 4
+                    Text { text: modelData.name; font: Fonts.system(13, Font.Medium); color: Colors.primary }
+                    Text { text: modelData.reason; font: Fonts.system(12); color: Colors.secondary }
+                    TextEdit { text: modelData.path; readOnly: true; selectByMouse: true; font: Fonts.system(10.5); color: Colors.secondary }
+                    Text {
+                        text: Lang.pick("在访达中查看", "Show in Finder")
+                        font: Fonts.system(12); color: Theme.palette.accent
+                        MouseArea { anchors.fill: parent; onClicked: card.page.reveal(modelData.path) }
+                    }
+                }
+            }
+            Text {
+                visible: card.status.failures
+                text: Lang.pick("检查磁盘访问权限", "Check Disk Access")
+                font: Fonts.system(12); color: Theme.palette.accent
+                MouseArea { anchors.fill: parent; onClicked: card.page.openFullDiskAccess() }
+            }
+            Text {
+                objectName: "restoreButton"
+                visible: card.status.canRestore
+                text: Lang.pick("恢复到原位置", "Restore Original Files")
+                font: Fonts.system(12); color: Theme.palette.accent
+                MouseArea { anchors.fill: parent; onClicked: card.status.restore() }
+            }
+        }
+    }
+}

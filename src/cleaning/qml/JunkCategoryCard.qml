@@ -1,0 +1,167 @@
+import QtQuick
+import QtQuick.Controls
+import Vesk.Cleaning
+import Vesk.Design
+
+// One junk category: header with its check box (or the item-by-item hint),
+// size and selection line; opened, its visible items as selectable rows, 100
+// more per click on the "more" line.
+GlassCard {
+    id: card
+    property var page
+    // Model roles of JunkCategoryList.
+    property int categoryIndex
+    property string categoryId
+    property string title
+    property string subtitle
+    property string sizeText
+    property string selectionLine
+    property int selectedCount
+    property int triState
+    property bool triDisabled
+    property string triLabel
+    property bool expanded
+    property bool warning
+    property string warningHelp
+    property bool review
+    property string accessibleLabel
+
+    objectName: "card_" + categoryId
+    padding: 16
+    radius: 16
+
+    JunkCardRows {
+        id: rows
+        page: card.expanded ? card.page : null
+        categoryIndex: card.categoryIndex
+    }
+
+    Column {
+        width: parent.width
+        spacing: 8
+
+        Row {
+            id: head
+            width: parent.width
+            spacing: 12
+
+            TriStateBox {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !card.review
+                boxState: card.triState
+                disabled: card.triDisabled
+                label: card.triLabel
+                onToggle: card.page.toggleCategory(card.categoryIndex)
+            }
+            Symbol {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: card.review
+                width: 15
+                name: "hand.point.up.left"
+                size: 13
+                color: Colors.secondary
+                ToolTip.text: Lang.pick("这一类需要逐项确认", "Choose items in this category one by one")
+            }
+            Item {
+                id: headerButton
+                objectName: "cardHeader"
+                width: head.width - head.spacing - 20
+                height: Math.max(texts.implicitHeight, figures.implicitHeight)
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: card.accessibleLabel
+                Accessible.description: Lang.pick("展开或收起文件列表", "Show or hide the files")
+                Keys.onSpacePressed: card.page.toggleExpanded(card.categoryIndex)
+
+                Column {
+                    id: texts
+                    anchors.left: parent.left
+                    anchors.right: figures.left
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 1
+                    Text { width: parent.width; text: card.title; font: Fonts.brand(14, Font.Bold); color: Colors.primary; elide: Text.ElideRight }
+                    Text { width: parent.width; text: card.subtitle; font: Fonts.system(10.5); color: Colors.secondary; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
+                }
+                Row {
+                    id: figures
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 12
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 1
+                        Text { anchors.right: parent.right; text: card.sizeText; font: Fonts.digits(12, Font.DemiBold); color: Colors.primary }
+                        Text { anchors.right: parent.right; text: card.selectionLine; font: Fonts.digits(10.5); color: card.selectedCount > 0 ? Theme.palette.accent : Colors.secondary }
+                    }
+                    Symbol {
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: card.warning
+                        name: "exclamationmark.triangle.fill"
+                        size: 13
+                        color: Colors.orange
+                        ToolTip.text: card.warningHelp
+                    }
+                    Symbol {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "chevron.down"
+                        size: 12
+                        color: Colors.secondary
+                        rotation: card.expanded ? 180 : 0
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: card.page.toggleExpanded(card.categoryIndex)
+                }
+            }
+        }
+
+        Rectangle { visible: card.expanded; width: parent.width; height: 1; color: Colors.alpha(Colors.primary, 0.08) }
+
+        Column {
+            visible: card.expanded
+            width: parent.width
+            Repeater {
+                model: card.expanded ? rows : null
+                delegate: Item {
+                    required property int index
+                    required property string name
+                    required property string path
+                    required property string sizeText
+                    required property bool selected
+                    width: parent ? parent.width : 0
+                    height: 40
+                    Row {
+                        anchors.fill: parent
+                        spacing: 10
+                        CheckBox {
+                            anchors.verticalCenter: parent.verticalCenter
+                            checked: selected
+                            onToggled: rows.setSelected(index, checked)
+                            Accessible.name: name
+                        }
+                        Column {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width - 140
+                            Text { width: parent.width; text: name; font: Fonts.system(12, Font.Medium); color: Colors.primary; elide: Text.ElideRight }
+                            Text { width: parent.width; text: path; font: Fonts.system(10.5); color: Colors.secondary; elide: Text.ElideMiddle }
+                        }
+                        Text { anchors.verticalCenter: parent.verticalCenter; width: 70; horizontalAlignment: Text.AlignRight; text: sizeText; font: Fonts.digits(12); color: Colors.secondary }
+                    }
+                }
+            }
+            Text {
+                visible: rows.hasMore
+                topPadding: 6
+                text: rows.moreText
+                font: Fonts.system(12)
+                color: Theme.palette.accent
+                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: rows.showMore() }
+            }
+        }
+    }
+
+    function takeFocus() { headerButton.forceActiveFocus() }
+}

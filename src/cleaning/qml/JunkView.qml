@@ -1,0 +1,308 @@
+import QtQuick
+import QtQuick.Controls
+import Vesk.Cleaning
+import Vesk.Design
+
+// The junk page: start, scanning or the result list with its four sections,
+// the action bar pinned under it and the review sheet over it.
+Item {
+    id: view
+    property var junk
+    readonly property alias page: page
+    objectName: "page_junk"
+
+    JunkPage { id: page; junk: view.junk }
+
+    PageHeader {
+        id: header
+        x: 28; y: 28
+        width: view.width - 56
+        title: Lang.pick("缓存与临时文件", "Caches & Temporary Files")
+        subtitle: page.subtitle
+        VeskButton {
+            objectName: "rescanButton"
+            visible: page.rescanVisible
+            enabled: !page.busy
+            text: Lang.pick("重新扫描", "Rescan")
+            symbol: "arrow.clockwise"
+            onClicked: page.startScan()
+        }
+    }
+
+    Item {
+        id: body
+        anchors.top: header.bottom
+        anchors.topMargin: 28
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        // Start
+        Column {
+            objectName: "junkStart"
+            visible: page.state === "start"
+            anchors.centerIn: parent
+            width: Math.min(460, parent.width - 56)
+            spacing: 14
+            IconBadge { anchors.horizontalCenter: parent.horizontalCenter; symbol: "sparkles"; color: Theme.palette.accent; size: 64 }
+            Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: Lang.pick("扫描缓存与临时文件", "Scan Caches & Temporary Files"); font: Fonts.brand(22, Font.Bold); color: Colors.primary; wrapMode: Text.Wrap }
+            Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: Lang.pick("检查缓存、日志、崩溃报告、浏览器与开发工具缓存，以及已删除 App 的残留文件", "Checks caches, logs, crash reports, browser & developer caches, and files left by deleted apps"); font: Fonts.system(13); color: Colors.secondary; wrapMode: Text.Wrap }
+            VeskButton { objectName: "startScanButton"; anchors.horizontalCenter: parent.horizontalCenter; prominent: true; text: Lang.pick("开始扫描", "Start Scan"); onClicked: page.startScan() }
+        }
+
+        // Scanning
+        Column {
+            objectName: "junkScanning"
+            visible: page.state === "scanning"
+            anchors.centerIn: parent
+            width: Math.min(460, parent.width - 56)
+            spacing: 12
+            Spinner { anchors.horizontalCenter: parent.horizontalCenter; size: 32; color: Theme.palette.highlight; running: parent.visible }
+            Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: Lang.pick("正在扫描缓存与临时文件…", "Scanning caches & temporary files…"); font: Fonts.brand(17, Font.Bold); color: Colors.primary }
+            Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: page.progressLabel; font: Fonts.system(12); color: Colors.secondary; elide: Text.ElideMiddle }
+            ProgressBar { anchors.horizontalCenter: parent.horizontalCenter; width: Math.min(360, parent.width); from: 0; to: 1; value: page.progress }
+        }
+
+        // Result
+        Flickable {
+            id: flick
+            objectName: "junkResults"
+            visible: page.state === "result"
+            anchors.fill: parent
+            anchors.bottomMargin: actionBar.height
+            contentHeight: list.implicitHeight + 20
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            Column {
+                id: list
+                x: Math.max(28, (flick.width - 1120) / 2)
+                width: Math.min(1120, flick.width - 56)
+                spacing: 12
+
+                CleanupStatusCard { width: list.width; status: page.status; page: page }
+                JunkFilterBar { width: list.width; page: page }
+
+                JunkSectionHeader {
+                    width: list.width
+                    visible: page.routine.count > 0
+                    title: Lang.pick("建议处理", "Recommended")
+                    symbol: "sparkles"
+                    detail: page.routineDetail
+                    subtitle: Lang.pick("可重建的缓存和临时文件，默认移入废纸篓", "Rebuildable caches and temp files, moved to the Trash by default")
+                }
+                Repeater {
+                    model: page.routine
+                    delegate: JunkCategoryCard {
+                        required property var model
+                        width: list.width
+                        page: view.page
+                        categoryIndex: model.categoryIndex; categoryId: model.categoryId; title: model.title; subtitle: model.subtitle
+                        sizeText: model.sizeText; selectionLine: model.selectionLine; selectedCount: model.selectedCount
+                        triState: model.triState; triDisabled: model.triDisabled; triLabel: model.triLabel
+                        expanded: model.expanded; warning: model.warning; warningHelp: model.warningHelp
+                        review: model.review; accessibleLabel: model.accessibleLabel
+                    }
+                }
+
+                JunkSectionHeader {
+                    objectName: "anchor_review"
+                    width: list.width
+                    visible: page.reviewCategories.count > 0
+                    title: Lang.pick("需逐项确认", "Needs Review")
+                    symbol: "checklist"
+                    detail: page.reviewDetail
+                    subtitle: Lang.pick("删了要重新下载或安装，或无法撤销；只能一项项勾选", "Need re-downloading, reinstalling or can't be undone — choose item by item")
+                }
+                Repeater {
+                    model: page.reviewCategories
+                    delegate: JunkCategoryCard {
+                        required property var model
+                        width: list.width
+                        page: view.page
+                        categoryIndex: model.categoryIndex; categoryId: model.categoryId; title: model.title; subtitle: model.subtitle
+                        sizeText: model.sizeText; selectionLine: model.selectionLine; selectedCount: model.selectedCount
+                        triState: model.triState; triDisabled: model.triDisabled; triLabel: model.triLabel
+                        expanded: model.expanded; warning: model.warning; warningHelp: model.warningHelp
+                        review: model.review; accessibleLabel: model.accessibleLabel
+                    }
+                }
+
+                JunkSectionHeader {
+                    objectName: "anchor_blocked"
+                    width: list.width
+                    visible: page.blocked.count > 0
+                    title: Lang.pick("当前无法处理", "Can't Process Now")
+                    symbol: "hand.raised"
+                    detail: page.blockedDetail
+                    subtitle: Lang.pick("应用正在运行，或目录里有需要单独确认的内容", "An app is running, or the folder contains items needing separate review")
+                }
+                GlassCard {
+                    width: list.width
+                    visible: page.blocked.count > 0
+                    padding: 12
+                    radius: 16
+                    Column {
+                        width: parent.width
+                        Repeater {
+                            model: page.blocked
+                            delegate: Column {
+                                required property int index
+                                required property var model
+                                width: parent ? parent.width : 0
+                                Rectangle { visible: index > 0; width: parent.width; height: 1; color: Colors.alpha(Colors.primary, 0.08) }
+                                Row {
+                                    width: parent.width
+                                    topPadding: 5; bottomPadding: 5
+                                    spacing: 10
+                                    Accessible.role: Accessible.ListItem
+                                    Accessible.name: model.name + ", " + model.reason
+                                    Symbol { anchors.verticalCenter: parent.verticalCenter; name: "doc"; size: 20; color: Colors.secondary }
+                                    Column {
+                                        width: parent.width - 240
+                                        spacing: 2
+                                        Text { width: parent.width; text: model.name; font: Fonts.system(13); color: Colors.primary; elide: Text.ElideRight }
+                                        Text { width: parent.width; text: model.reason; font: Fonts.system(10.5); color: Colors.orange; wrapMode: Text.Wrap }
+                                        Text { width: parent.width; text: model.path; font: Fonts.system(10.5); color: Colors.secondary; elide: Text.ElideMiddle }
+                                    }
+                                    Text { anchors.verticalCenter: parent.verticalCenter; width: 70; horizontalAlignment: Text.AlignRight; text: model.sizeText; font: Fonts.digits(12); color: Colors.secondary }
+                                    Text {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        visible: model.selected
+                                        text: model.deselectText
+                                        font: Fonts.system(10.5); color: Theme.palette.accent
+                                        MouseArea { anchors.fill: parent; onClicked: page.setItemSelected(model.categoryIndex, model.itemIndex, false) }
+                                    }
+                                    Symbol {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: "magnifyingglass"; size: 12; color: Colors.secondary
+                                        MouseArea { anchors.fill: parent; onClicked: page.reveal(model.url) }
+                                    }
+                                }
+                            }
+                        }
+                        Text { visible: page.blocked.moreText.length > 0; topPadding: 6; text: page.blocked.moreText; font: Fonts.system(11); color: Colors.secondary }
+                    }
+                }
+
+                JunkSectionHeader {
+                    objectName: "anchor_unchecked"
+                    width: list.width
+                    visible: page.unchecked.count > 0
+                    title: Lang.pick("未检查", "Not Checked")
+                    symbol: "exclamationmark.triangle"
+                    detail: page.uncheckedDetail
+                    subtitle: Lang.pick("这些位置没能读取，不代表没有可清理的内容", "These couldn't be read — that doesn't mean they're clean")
+                }
+                Repeater {
+                    model: page.unchecked
+                    delegate: GlassCard {
+                        id: uncheckedCard
+                        required property var model
+                        property bool expanded: false
+                        width: list.width
+                        padding: 14
+                        radius: 16
+                        Column {
+                            width: parent.width
+                            spacing: 8
+                            Row {
+                                width: parent.width
+                                spacing: 10
+                                IconBadge { symbol: uncheckedCard.model.symbol; color: uncheckedCard.model.tint; size: 28 }
+                                Column {
+                                    width: parent.width - 260
+                                    spacing: 1
+                                    Text { text: uncheckedCard.model.title; font: Fonts.system(12, Font.DemiBold); color: Colors.primary }
+                                    Text { text: uncheckedCard.model.detail; font: Fonts.system(10.5); color: Colors.secondary }
+                                }
+                                VeskButton {
+                                    visible: uncheckedCard.model.needsFDA
+                                    text: Lang.pick("去授权", "Grant Access")
+                                    ToolTip.text: Lang.pick("需要「完全磁盘访问权限」才能检查这些位置", "Needs Full Disk Access to check these places")
+                                    onClicked: page.openFullDiskAccess()
+                                }
+                                Text {
+                                    visible: uncheckedCard.model.hasPaths
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: uncheckedCard.expanded ? Lang.pick("收起", "Hide") : Lang.pick("查看位置", "Show Locations")
+                                    font: Fonts.system(12); color: Theme.palette.accent
+                                    MouseArea { anchors.fill: parent; onClicked: uncheckedCard.expanded = !uncheckedCard.expanded }
+                                }
+                            }
+                            Repeater {
+                                model: uncheckedCard.expanded ? uncheckedCard.model.paths : []
+                                delegate: Column {
+                                    required property string modelData
+                                    spacing: 1
+                                    TextEdit { text: modelData; readOnly: true; selectByMouse: true; font: Fonts.system(10.5); color: Colors.primary }
+                                    Text { text: uncheckedCard.model.reason; font: Fonts.system(10); color: Colors.secondary }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Row {
+                    visible: page.nothingFound.length > 0
+                    topPadding: 2
+                    spacing: 6
+                    Symbol { name: "checkmark.circle"; size: 11; color: Colors.secondary }
+                    Text { width: list.width - 30; text: page.nothingFound; font: Fonts.system(11); color: Colors.secondary; wrapMode: Text.Wrap }
+                }
+                Text {
+                    visible: page.noMatch
+                    width: list.width
+                    topPadding: 24; bottomPadding: 24
+                    horizontalAlignment: Text.AlignHCenter
+                    text: Lang.pick("没有符合筛选条件的项目", "No items match the filter")
+                    font: Fonts.system(13)
+                    color: Colors.secondary
+                }
+            }
+        }
+
+        JunkActionBar {
+            id: actionBar
+            visible: page.state === "result"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            page: page
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: page.review !== null
+        sourceComponent: JunkReviewSheet { review: page.review }
+    }
+
+    function findAnchor(item, name) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.objectName === name)
+                return child
+        }
+        return null
+    }
+
+    Connections {
+        target: page
+        function onScrollRequested(anchor) {
+            const target = view.findAnchor(list, "anchor_" + anchor) || view.findAnchor(list, "card_" + anchor)
+            if (target)
+                flick.contentY = Math.max(0, Math.min(target.y, flick.contentHeight - flick.height))
+        }
+        function onFocusTargetChanged() {
+            if (page.focusTarget.length === 0)
+                return
+            const card = view.findAnchor(list, "card_" + page.focusTarget)
+            if (card) {
+                card.takeFocus()
+                page.focusTarget = ""
+            }
+        }
+    }
+}

@@ -1,0 +1,362 @@
+#include "cleaning/JunkCardRows.h"
+#include "cleaning/JunkModel.h"
+#include "cleaning/JunkPage.h"
+#include "cleaning/JunkPageServices.h"
+#include "cleaning/JunkReviewSession.h"
+#include "cleaning/JunkStatusCard.h"
+#include "foundation/Defaults.h"
+#include "foundation/Format.h"
+#include "foundation/FileSnapshot.h"
+#include "support/FakeRunningApps.h"
+#include "support/TempHome.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+FileItem item(const QString &url, qint64 size, bool selected = false)
+{
+    FileItem it;
+    it.url = url;
+    it.size = size;
+    it.selected = selected;
+    it.suggested = true;
+    return it;
+}
+
+JunkCategory category(const QString &id, QList<FileItem> items, bool review = false, bool permanent = false)
+{
+    JunkCategory c;
+    c.id = id;
+    c.title = id;
+    c.items = std::move(items);
+    c.review = review;
+    c.alwaysPermanent = permanent;
+    return c;
+}
+
+// English texts, fresh services and an empty running list for every test.
+class JunkPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults::useMemoryBackend();
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        JunkPageServices::shared() = {};
+    }
+    void TearDown() override
+    {
+        JunkPageServices::shared() = {};
+        Defaults::useMemoryBackend();
+    }
+
+    // Waits for the page's worker to describe the rows of the last result.
+    void waitForRows(JunkPage &page)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.rowsReady(); }, 5000));
+    }
+
+    TempHome home;
+    FakeRunningApps running;
+};
+
+} // namespace
+
+// ---- Page, cards and models -----------------------------------------------
+
+TEST_F(JunkPageTest, TriStateBoxWithBlockedItems)
+{
+    JunkModel model;
+    FileItem blockedOn = item("/x/blocked", 1, true);
+    blockedOn.blockReason = QStringLiteral("kept");
+    model.setCategories({category("c", {blockedOn, item("/x/a", 1), item("/x/b", 1, true)}),
+                         category("allBlocked", {blockedOn})});
+    JunkPage page;
+    page.setJunk(&model);
+    QAbstractItemModelTester tester(page.routine(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    waitForRows(page);
+
+    auto state = [&](int row) { return page.routine()->index(row).data(JunkCategoryList::TriStateRole).toInt(); };
+    ASSERT_EQ(page.routine()->rowCount(), 1); // the all-blocked category has no visible row
+    EXPECT_EQ(state(0), 1);                    // mixed
+    page.toggleCategory(0);
+    EXPECT_EQ(state(0), 0); // every selectable item on
+    EXPECT_TRUE(model.categories()[0].items[0].selected);
+    page.toggleCategory(0);
+    EXPECT_EQ(state(0), 2); // everything off, the blocked item too
+    EXPECT_FALSE(model.categories()[0].items[0].selected);
+
+    // A category made only of blocked items: box disabled, on while one is selected.
+    JunkCategoryList list(&page, false);
+    list.update({1});
+    EXPECT_TRUE(list.index(0).data(JunkCategoryList::TriDisabledRole).toBool());
+    EXPECT_EQ(list.index(0).data(JunkCategoryList::TriStateRole).toInt(), 0);
+    EXPECT_EQ(list.index(0).data(JunkCategoryList::SelectionLineRole).toString(), QStringLiteral("1 / 1 selected"));
+}
+
+TEST_F(JunkPageTest, OpenCardPagesItsRowsByHundreds)
+{
+    QList<FileItem> items;
+    for (int i = 0; i < 250; ++i)
+        items << item(QStringLiteral("/x/f%1").arg(i), 1000 - i);
+    JunkModel model;
+    model.setCategories({category("big", items)});
+    JunkPage page;
+    page.setJunk(&model);
+    JunkCardRows rows;
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    rows.setPage(&page);
+    rows.setCategoryIndex(0);
+
+    EXPECT_EQ(rows.rowCount(), 100);
+    EXPECT_EQ(rows.moreText(), QStringLiteral("Show 100 more (150 left)"));
+    rows.showMore();
+    EXPECT_EQ(rows.rowCount(), 200);
+    EXPECT_EQ(rows.moreText(), QStringLiteral("Show 50 more (50 left)"));
+    rows.showMore();
+    EXPECT_EQ(rows.rowCount(), 250);
+    EXPECT_FALSE(rows.hasMore());
+
+    // Selecting a row updates it in place.
+    rows.setSelected(3, true);
+    EXPECT_TRUE(model.categories()[0].items[3].selected);
+    EXPECT_EQ(rows.rowCount(), 250);
+    EXPECT_TRUE(rows.index(3).data(JunkCardRows::SelectedRole).toBool());
+}
+
+TEST_F(JunkPageTest, SectionsBlockedListAndHiddenSelectionNote)
+{
+    JunkModel model;
+    FileItem owned = item("/x/owned", 7, true);
+    owned.stoppedOwnerIDs = {QStringLiteral("com.example.Busy")};
+    QList<FileItem> many;
+    for (int i = 0; i < 250; ++i) {
+        FileItem b = item(QStringLiteral("/y/b%1").arg(i), 1);
+        b.blockReason = QStringLiteral("kept");
+        many << b;
+    }
+    JunkCategory unread = category("unread", {});
+    unread.unchecked = {QStringLiteral("/z/a"), QStringLiteral("/z/b")};
+    model.setCategories({category("logs", {item("/x/alpha.log", 10, true), item("/x/beta.log", 20, true), owned}),
+                         category("dev", {item("/x/gamma", 5, true)}, true),
+                         category("blocked", many), unread, category("empty", {})});
+    running.add(QStringLiteral("com.example.Busy"), QStringLiteral("Busy"));
+    JunkPage page;
+    page.setJunk(&model);
+    QAbstractItemModelTester t1(page.blocked(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester t2(page.unchecked(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester t3(page.reviewCategories(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    waitForRows(page);
+
+    EXPECT_EQ(page.routine()->count(), 1);
+    EXPECT_EQ(page.reviewCategories()->count(), 1);
+    EXPECT_EQ(page.routineDetail(), QStringLiteral("2 items · ") + formatBytes(30));
+    EXPECT_EQ(page.blocked()->count(), 251);
+    EXPECT_EQ(page.blocked()->rowCount(), 200);
+    EXPECT_EQ(page.blocked()->moreText(), QStringLiteral("51 more"));
+    EXPECT_EQ(page.blocked()->index(0).data(JunkBlockedList::ReasonRole).toString(),
+              QStringLiteral("Busy is running — quit it first"));
+    EXPECT_EQ(page.unchecked()->count(), 1);
+    EXPECT_EQ(page.uncheckedDetail(), QStringLiteral("2 locations"));
+    EXPECT_EQ(page.nothingFound(), QStringLiteral("Nothing found in: empty"));
+    EXPECT_EQ(page.barNote(), QString());
+
+    // The search hides three selected items: the note counts them, and they
+    // stay in the plan.
+    page.setQuery(QStringLiteral("alpha"));
+    EXPECT_EQ(page.hiddenSelected(), 3);
+    EXPECT_EQ(page.barNote(), QStringLiteral("3 selected items hidden by search will still be processed"));
+    EXPECT_EQ(page.plan().allItems().size(), 4);
+    EXPECT_EQ(page.blocked()->count(), 251); // the blocked list ignores the search
+
+    page.setQuery(QStringLiteral("no such thing"));
+    EXPECT_TRUE(page.noMatch());
+    EXPECT_EQ(page.routine()->count(), 0);
+
+    // Only the running owner's item selected: everything will be skipped.
+    page.setQuery(QString());
+    model.clearSelection();
+    page.setItemSelected(0, 2, true);
+    EXPECT_EQ(page.barNote(), QStringLiteral("Everything selected will be skipped — see Can't Process Now"));
+    EXPECT_FALSE(page.reviewEnabled());
+    EXPECT_EQ(page.status()->title(), QStringLiteral("Some Items Will Be Skipped"));
+    EXPECT_EQ(page.status()->detail(), QStringLiteral("Busy is running; skip 1 items and continue with the rest."));
+}
+
+TEST_F(JunkPageTest, FocusRequestOpensTheCardAndClearsTheSearch)
+{
+    JunkModel model;
+    model.setCategories({category("logs", {item("/x/a", 1)}), category("dev", {item("/x/b", 1)}, true)});
+    JunkPage page;
+    page.setJunk(&model);
+    page.setQuery(QStringLiteral("zzz"));
+    QSignalSpy scroll(&page, &JunkPage::scrollRequested);
+    model.setFocus(QStringLiteral("review"));
+    ASSERT_TRUE(scroll.wait(2000));
+    EXPECT_EQ(scroll.first().first().toString(), QStringLiteral("review"));
+    EXPECT_EQ(page.query(), QString());
+    EXPECT_EQ(page.focusTarget(), QStringLiteral("dev"));
+    EXPECT_TRUE(model.focus().isEmpty());
+
+    model.setFocus(QStringLiteral("logs"));
+    ASSERT_TRUE(scroll.wait(2000));
+    EXPECT_TRUE(model.categories()[0].expanded);
+    EXPECT_EQ(page.focusTarget(), QStringLiteral("logs"));
+}
+
+// ---- Review sheet ---------------------------------------------------------
+
+TEST_F(JunkPageTest, ReviewWithEveryFileChangedLeavesNothingToProcess)
+{
+    JunkPageServices::shared().changedItems = [](const QList<FileItem> &items) {
+        QSet<QString> all;
+        for (const FileItem &i : items)
+            all.insert(i.url);
+        return all;
+    };
+    JunkModel model;
+    model.setCategories({category("logs", {item("/x/a", 1, true), item("/x/b", 2, true)})});
+    JunkPage page;
+    page.setJunk(&model);
+    page.openReview();
+    JunkReviewSession *review = page.review();
+    ASSERT_NE(review, nullptr);
+    EXPECT_TRUE(review->checking());
+    EXPECT_FALSE(review->confirmEnabled());
+    EXPECT_EQ(review->subtitle(), QStringLiteral("Making sure nothing changed…"));
+
+    QSignalSpy changed(review, &JunkReviewSession::changed);
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_FALSE(review->checking());
+    EXPECT_TRUE(review->nothingLeft());
+    EXPECT_EQ(review->nothingLeftText(), QStringLiteral("Nothing left to process."));
+    EXPECT_FALSE(review->confirmEnabled());
+    const QVariantList sections = review->sections();
+    ASSERT_EQ(sections.size(), 1);
+    EXPECT_EQ(sections[0].toMap()[QStringLiteral("key")].toString(), QStringLiteral("skipped"));
+    EXPECT_EQ(sections[0].toMap()[QStringLiteral("count")].toInt(), 2);
+    review->toggleSection(QStringLiteral("skipped"));
+    const QVariantMap row = review->sections()[0].toMap()[QStringLiteral("rows")].toList()[0].toMap();
+    EXPECT_EQ(row[QStringLiteral("reason")].toString(),
+              QStringLiteral("File changed since scan — skipped; rescan and review again"));
+}
+
+TEST_F(JunkPageTest, ReviewLeavingOutTheTrashSectionSwitchesTheTitle)
+{
+    bool ran = false;
+    JunkDeletionPlan handed;
+    JunkPageServices::shared().changedItems = [](const QList<FileItem> &) { return QSet<QString>(); };
+    JunkPageServices::shared().runCleanup = [&](JunkModel *, const JunkDeletionPlan &plan, bool rescan, bool admin) {
+        ran = rescan && admin;
+        handed = plan;
+    };
+    JunkModel model;
+    model.setCategories({category("logs", {item("/x/t1", 1, true), item("/x/t2", 1, true)}),
+                         category("trash", {item("/x/p1", 1, true)}, false, true)});
+    JunkPage page;
+    page.setJunk(&model);
+    page.openReview();
+    JunkReviewSession *review = page.review();
+    ASSERT_NE(review, nullptr);
+    ASSERT_TRUE(QSignalSpy(review, &JunkReviewSession::changed).wait(5000));
+
+    EXPECT_EQ(review->confirmTitle(), QStringLiteral("Delete 1 permanently, trash 2"));
+    EXPECT_TRUE(review->mixedNotice());
+    EXPECT_EQ(review->tone(), QStringLiteral("danger"));
+    EXPECT_FALSE(review->confirmIsDefault());
+    review->leaveOut(QStringLiteral("/x/t1"));
+    review->leaveOut(QStringLiteral("/x/t2"));
+    EXPECT_EQ(review->confirmTitle(), QStringLiteral("Delete 1 Permanently"));
+    EXPECT_FALSE(review->mixedNotice());
+    EXPECT_EQ(review->sections().size(), 1);
+
+    const QUuid id = review->plan().id;
+    review->confirm();
+    EXPECT_EQ(page.review(), nullptr); // the sheet closes first
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 2000));
+    EXPECT_EQ(handed.id, id);
+    ASSERT_EQ(handed.allItems().size(), 1);
+    EXPECT_EQ(handed.allItems()[0].url, QStringLiteral("/x/p1"));
+}
+
+TEST_F(JunkPageTest, ReviewSectionShowsAtMost300Rows)
+{
+    QList<FileItem> items;
+    for (int i = 0; i < 301; ++i)
+        items << item(QStringLiteral("/x/f%1").arg(i), 1, true);
+    JunkReviewSession review(JunkDeletionPlan::fromCategories({category("c", items)}, DeleteMode::trash), nullptr);
+    review.applyChanged({});
+    review.toggleSection(QStringLiteral("trash"));
+    const QVariantMap trash = review.sections()[0].toMap();
+    EXPECT_EQ(trash[QStringLiteral("rows")].toList().size(), 300);
+    EXPECT_EQ(trash[QStringLiteral("moreText")].toString(), QStringLiteral("1 more — see the cleaner page"));
+    review.toggleSection(QStringLiteral("trash"));
+    EXPECT_TRUE(review.sections()[0].toMap()[QStringLiteral("rows")].toList().isEmpty());
+}
+
+// ---- Status card ----------------------------------------------------------
+
+TEST_F(JunkPageTest, FailedRestoreKeepsTheRecordUndoable)
+{
+    CleanRecord record;
+    record.undo = QList<UndoPair>{UndoPair{}};
+    int undos = 0;
+    JunkPageServices::shared().undoClean = [&](const QUuid &, std::function<void()> done) {
+        ++undos;
+        done();
+    };
+    JunkPageServices::shared().findRecord = [&](const QUuid &id) -> std::optional<CleanRecord> {
+        if (id == record.id)
+            return record;
+        return std::nullopt;
+    };
+
+    JunkModel model;
+    RemoveResult result;
+    result.removed = {QStringLiteral("/x/a")};
+    result.freed = 4096;
+    result.trashedBytes = 4096;
+    model.setLastCleanupResult(result);
+    model.setLastRecordID(record.id);
+    model.setLastTrashed(4096);
+    JunkPage page;
+    page.setJunk(&model);
+    JunkStatusCard *card = page.status();
+    EXPECT_TRUE(card->visible());
+    EXPECT_EQ(card->title(), QStringLiteral("Cleanup Result"));
+    EXPECT_EQ(card->detail(), QStringLiteral("1 completed · ") + formatBytes(4096) + QStringLiteral(" in Trash"));
+    ASSERT_TRUE(card->canRestore());
+
+    card->restore(); // nothing came back: the record is still undoable
+    EXPECT_EQ(undos, 1);
+    EXPECT_TRUE(card->canRestore());
+    EXPECT_TRUE(model.lastCleanupResult().has_value());
+
+    record.undone = true; // the next attempt goes through
+    card->restore();
+    EXPECT_FALSE(card->canRestore());
+    EXPECT_FALSE(model.lastCleanupResult().has_value());
+    EXPECT_FALSE(card->visible());
+}
+
+TEST_F(JunkPageTest, StatusDetailReportsFreedSpaceOrNone)
+{
+    JunkModel model;
+    JunkPage page;
+    page.setJunk(&model);
+    RemoveResult result;
+    result.removed = {QStringLiteral("/x/a")};
+    result.freed = 2048;
+    model.setLastCleanupResult(result);
+    page.refresh();
+    EXPECT_EQ(page.status()->detail(), QStringLiteral("1 completed · ") + formatBytes(2048) + QStringLiteral(" reclaimed"));
+    result.freed = 0;
+    model.setLastCleanupResult(result);
+    page.refresh();
+    EXPECT_EQ(page.status()->detail(), QStringLiteral("1 completed · No space reclaimed"));
+}
