@@ -40,8 +40,6 @@
 class AppState : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 
     Q_PROPERTY(QString page READ pageID WRITE setPageID NOTIFY pageChanged)
     Q_PROPERTY(QVariantMap tabs READ tabsVariant NOTIFY tabsChanged)
@@ -262,4 +260,17 @@ private:
     QString m_language;
     std::function<void()> m_openMainWindow;
     bool m_quickCleaning = false;
+};
+
+// QML's `AppState` is the one shared instance. Registered through this
+// wrapper because QML on Qt 6.4 would otherwise build its own instance with
+// the public constructor instead of asking `create`.
+struct AppStateForeign
+{
+    Q_GADGET
+    QML_FOREIGN(AppState)
+    QML_NAMED_ELEMENT(AppState)
+    QML_SINGLETON
+public:
+    static AppState *create(QQmlEngine *engine, QJSEngine *js) { return AppState::create(engine, js); }
 };

@@ -5,6 +5,7 @@
 #include "app/ServiceStarts.h"
 
 #include "app/AppState.h"
+#include "app/MainWindowHandlers.h"
 #include "app/ServiceHooks.h"
 #include "care/MemoryTrim.h"
 #include "care/PowerManager.h"
@@ -20,4 +21,7 @@ void ServiceStarts::registerAll(ServiceHooks &hooks)
     hooks.set(QStringLiteral("JunkModel.startScan"), [] { AppState::shared().junk()->startScan(); });
     hooks.set(QStringLiteral("PowerManager.start"), [] { PowerManager::shared().start(); });
     hooks.set(QStringLiteral("NotchController.start"), [] { NotchController::shared().start(); });
+    // The main window's own, registered last: "AppState.showMainWindow" and
+    // the memory trim 2 s after the main window closes ("MemoryTrim.relieve").
+    MainWindowHandlers::registerHooks(hooks);
 }

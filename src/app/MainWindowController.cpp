@@ -1,0 +1,193 @@
+#include "app/MainWindowController.h"
+
+#include "app/AppState.h"
+#include "design/Haptics.h"
+#include "foundation/Defaults.h"
+#include "foundation/Lang.h"
+#include "tools/FileWorkbench.h"
+
+#include <QQuickWindow>
+
+namespace {
+
+const QString kCompact = QStringLiteral("sidebarCompact");
+const QString kSimpleMode = QStringLiteral("simpleMode");
+const QString kCompanion = QStringLiteral("pemmoCompanion");
+const QString kTheme = QStringLiteral("theme");
+const QString kTextScale = QStringLiteral("textScale");
+const QString kOnboarded = QStringLiteral("permissionsOnboarded");
+
+} // namespace
+
+MainWindowController::MainWindowController(QObject *parent)
+    : MainWindowController(AppState::shared(), FileWorkbench::shared(), parent)
+{
+}
+
+MainWindowController::MainWindowController(AppState &state, FileWorkbench &workbench, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_workbench(workbench)
+{
+    connect(&Defaults::shared(), &Defaults::changed, this, &MainWindowController::defaultsChanged);
+    connect(&m_state, &AppState::languageChanged, this, &MainWindowController::identityChanged);
+    connect(&m_state, &AppState::pageChanged, this, &MainWindowController::visiblePageChanged);
+    connect(&m_state, &AppState::tabsChanged, this, &MainWindowController::visiblePageChanged);
+    // A light tick on every page change; two changes in one update tick once.
+    connect(&m_state, &AppState::pageChanged, this, [] { Haptics::instance()->tap(); });
+    connect(&m_state, &AppState::tabsChanged, this, [] { Haptics::instance()->tap(); });
+}
+
+QString MainWindowController::identity() const
+{
+    const Defaults &d = Defaults::shared();
+    return d.stringOr(QStringLiteral("language"), QStringLiteral("system")) + d.stringOr(kTheme, QStringLiteral("auto"))
+           + QString::number(d.doubleOr(kTextScale, 1.0)) + (simpleMode() ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+QString MainWindowController::windowTitle()
+{
+    return Lang::pick(QStringLiteral("Pemmo · Pemmo"), QStringLiteral("Pemmo"));
+}
+
+bool MainWindowController::compact()
+{
+    return Defaults::shared().boolOr(kCompact, false);
+}
+
+void MainWindowController::setCompact(bool value)
+{
+    Defaults::shared().setValue(kCompact, value);
+}
+
+void MainWindowController::toggleSidebar()
+{
+    setCompact(!compact());
+}
+
+bool MainWindowController::simpleMode()
+{
+    return Defaults::shared().boolOr(kSimpleMode, false);
+}
+
+bool MainWindowController::companion()
+{
+    return Defaults::shared().boolOr(kCompanion, true);
+}
+
+void MainWindowController::setColumns(const QString &value)
+{
+    if (value == QLatin1String("detailOnly")) {
+        // The sidebar is never hidden: it folds to icons.
+        setCompact(true);
+        emit columnsChanged(); // tell the view its value did not take
+        return;
+    }
+    if (m_columns == value)
+        return;
+    m_columns = value;
+    emit columnsChanged();
+}
+
+bool MainWindowController::workbenchShowing() const
+{
+    return m_state.page() == Page::system && m_state.tabs().value(Page::system, Page::system) == Page::workbench;
+}
+
+bool MainWindowController::uninstallerShowing() const
+{
+    return m_state.page() == Page::apps && m_state.visibleAppsPage() == Page::uninstaller;
+}
+
+void MainWindowController::setSidebarWidth(double value)
+{
+    if (qFuzzyCompare(m_sidebarWidth, value))
+        return;
+    m_sidebarWidth = value;
+    emit sidebarWidthChanged();
+}
+
+void MainWindowController::setWindow(QQuickWindow *window)
+{
+    if (m_window == window)
+        return;
+    m_window = window;
+    emit windowChanged();
+}
+
+void MainWindowController::togglePalette()
+{
+    m_state.setPaletteOpen(!m_state.paletteOpen());
+}
+
+void MainWindowController::openPage(const QString &pageID)
+{
+    m_state.showMainWindow();
+    m_state.navigate(pageID);
+}
+
+void MainWindowController::appeared()
+{
+    QPointer<QQuickWindow> window = m_window;
+    m_state.setOpenMainWindow([window] {
+        if (!window)
+            return;
+        window->show();
+        window->raise();
+        window->requestActivate();
+    });
+    if (!Defaults::shared().boolOr(kOnboarded, false))
+        m_state.setShowPermissions(true);
+}
+
+void MainWindowController::permissionsDone()
+{
+    m_state.setShowPermissions(false);
+    m_state.refreshStatus();
+}
+
+bool MainWindowController::handleDrop(const QList<QUrl> &urls)
+{
+    if (workbenchShowing()) {
+        handleWorkbenchDrop(urls);
+        return true;
+    }
+    if (urls.isEmpty())
+        return false;
+    // Only the first item counts; anything but an application is dropped by
+    // the uninstaller's review without a message.
+    const QUrl first = urls.first();
+    if (first.isLocalFile() && m_droppedApps)
+        m_droppedApps({first});
+    return true;
+}
+
+void MainWindowController::handleWorkbenchDrop(const QList<QUrl> &urls)
+{
+    if (m_workbench.busy())
+        return;
+    m_workbench.setBusy(true);
+    QList<QUrl> kept;
+    for (const QUrl &url : urls.mid(0, kWorkbenchDropCap)) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            kept.append(url);
+    }
+    m_workbench.setBusy(false);
+    m_workbench.addInputs(kept);
+    if (kept.size() != urls.size())
+        m_workbench.setNotice(Lang::pick(QStringLiteral("部分拖入项未载入，请分批重试"),
+                                         QStringLiteral("Some dropped items were not loaded; try smaller batches")));
+}
+
+void MainWindowController::defaultsChanged(const QString &key)
+{
+    if (key == kCompact)
+        emit compactChanged();
+    else if (key == kSimpleMode) {
+        emit simpleModeChanged();
+        emit identityChanged();
+    } else if (key == kCompanion)
+        emit companionChanged();
+    else if (key == kTheme || key == kTextScale || key == QLatin1String("language"))
+        emit identityChanged();
+}

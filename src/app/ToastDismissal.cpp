@@ -1,0 +1,74 @@
+#include "app/ToastDismissal.h"
+
+#include "app/AppState.h"
+#include "foundation/Clock.h"
+
+ToastDismissal::ToastDismissal(QObject *parent)
+    : ToastDismissal(AppState::shared(), parent)
+{
+}
+
+ToastDismissal::ToastDismissal(AppState &state, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &ToastDismissal::check);
+    connect(&m_state, &AppState::toastChanged, this, &ToastDismissal::toastChanged);
+    toastChanged();
+}
+
+ToastDismissal::~ToastDismissal()
+{
+    finishEarly();
+}
+
+int ToastDismissal::displayMs(const Toast &toast)
+{
+    if (toast.recordID)
+        return 12000;
+    if (toast.symbol.contains(QLatin1String("exclamationmark")))
+        return 8000;
+    return 4000;
+}
+
+void ToastDismissal::toastChanged()
+{
+    const std::optional<Toast> &toast = m_state.toast();
+    const std::optional<QUuid> id = toast ? std::optional<QUuid>(toast->id) : std::nullopt;
+    if (id == m_pending)
+        return; // the same message, perhaps reworded: its wait goes on
+    finishEarly();
+    if (!toast)
+        return;
+    m_pending = toast->id;
+    const int wait = displayMs(*toast);
+    m_deadline = Clock::current().monotonicMs() + wait;
+    m_timer.start(wait);
+}
+
+void ToastDismissal::check()
+{
+    if (!m_pending)
+        return;
+    const qint64 left = m_deadline - Clock::current().monotonicMs();
+    if (left > 0) {
+        m_timer.start(int(left));
+        return;
+    }
+    const QUuid id = *m_pending;
+    m_pending.reset();
+    m_timer.stop();
+    m_state.dismissToast(id.toString(QUuid::WithoutBraces));
+}
+
+void ToastDismissal::finishEarly()
+{
+    if (!m_pending)
+        return;
+    const QUuid id = *m_pending;
+    m_pending.reset();
+    m_timer.stop();
+    // Clears only when that toast is still the one shown.
+    m_state.dismissToast(id.toString(QUuid::WithoutBraces));
+}

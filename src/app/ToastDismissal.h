@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/Toast.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QTimer>
+#include <QUuid>
+#include <optional>
+
+class AppState;
+
+// Takes the toast of the main window away after its display time: 12 s when
+// it reports a clean record (it offers undo), 8 s for a warning (its symbol
+// contains "exclamationmark"), 4 s otherwise. The wait belongs to one toast:
+// a new toast starts its own full wait and is never cleared by the old one.
+// When the waiting ends early (a new toast, or the window's view goes away),
+// the old toast is cleared at once if it is still the one shown.
+class ToastDismissal : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit ToastDismissal(QObject *parent = nullptr);
+    // Watches `state` instead of the shared application state (tests).
+    explicit ToastDismissal(AppState &state, QObject *parent = nullptr);
+    ~ToastDismissal() override;
+
+    static int displayMs(const Toast &toast);
+
+    // Clears the toast when its time is up on the shared clock. The timer
+    // calls it; tests call it after moving a manual clock.
+    void check();
+    // The toast waited for, if any.
+    std::optional<QUuid> pendingID() const { return m_pending; }
+    qint64 deadlineMs() const { return m_deadline; }
+
+private:
+    void toastChanged();
+    void finishEarly();
+
+    AppState &m_state;
+    QTimer m_timer;
+    std::optional<QUuid> m_pending;
+    qint64 m_deadline = 0; // on the monotonic clock
+};

@@ -1,0 +1,29 @@
+import QtQuick
+import Vesk.Design
+import Vesk.App
+
+// Rows stacked without spacing, with a hairline after every row but the
+// last, starting where the row titles start (54 pt in).
+Item {
+    id: divided
+    default property alias rows: column.data
+
+    implicitHeight: column.implicitHeight
+
+    Column {
+        id: column
+        width: divided.width
+    }
+    Repeater {
+        model: Math.max(column.children.length - 1, 0)
+        delegate: Rectangle {
+            required property int index
+            readonly property Item above: column.children[index]
+            x: 54
+            y: above ? above.y + above.height - height / 2 : 0
+            width: divided.width - 54
+            height: 0.5
+            color: Colors.alpha(Colors.base, 0.07)
+        }
+    }
+}

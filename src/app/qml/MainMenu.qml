@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import Vesk.Design
+import Vesk.App
+
+// The application's menus: About, the sidebar and quick-search commands, and
+// the Tools menu that opens pages directly.
+MenuBar {
+    id: bar
+    required property MainWindowController controller
+
+    // Menu texts follow the language setting while the window stays open.
+    readonly property bool english: Lang.english
+    function pick(zh, en) {
+        return bar.english ? en : zh
+    }
+
+    function openPage(page) {
+        bar.controller.openPage(page)
+    }
+
+    Menu {
+        title: "Pemmo"
+        Action {
+            // The About window is not part of this build.
+            text: bar.pick("关于Pemmo", "About Pemmo")
+            enabled: false
+        }
+        MenuSeparator {}
+        Action {
+            text: bar.pick("退出 Pemmo", "Quit Pemmo")
+            shortcut: StandardKey.Quit
+            onTriggered: Qt.quit()
+        }
+    }
+    Menu {
+        title: bar.pick("显示", "View")
+        Action {
+            text: bar.pick("收起 / 展开侧边栏", "Toggle Sidebar")
+            shortcut: "Meta+Ctrl+S"
+            onTriggered: bar.controller.toggleSidebar()
+        }
+        Action {
+            text: bar.pick("快速搜索…", "Quick Search…")
+            shortcut: "Ctrl+K"
+            onTriggered: bar.controller.togglePalette()
+        }
+    }
+    Menu {
+        title: bar.pick("工具", "Tools")
+        Action { text: bar.pick("电脑问题向导", "Troubleshooter"); onTriggered: bar.openPage("diagnose") }
+        Action { text: bar.pick("空间增长账单", "Space Growth"); onTriggered: bar.openPage("spaceGrowth") }
+        Action { text: bar.pick("文件工作台", "File Workbench"); onTriggered: bar.openPage("workbench") }
+        Action { text: bar.pick("截图与贴图", "Capture & Pin"); onTriggered: bar.openPage("screenshots") }
+        Action {
+            // Region capture is not part of this build.
+            text: bar.pick("截取区域", "Capture Region")
+            shortcut: "Alt+Ctrl+S"
+            enabled: false
+        }
+        MenuSeparator {}
+        Action { text: bar.pick("问Pemmo", "Ask Pemmo"); onTriggered: bar.openPage("assistant") }
+        Action { text: bar.pick("每周报告", "Weekly Report"); onTriggered: bar.openPage("weeklyReport") }
+        Action { text: bar.pick("桌面收纳", "Desktop Vesk"); onTriggered: bar.openPage("desktopVesk") }
+    }
+}

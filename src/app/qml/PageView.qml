@@ -1,0 +1,28 @@
+import QtQuick
+import Vesk.Design
+import Vesk.App
+
+// The page router: the view of one page. The two pairs of system pages open
+// as a two-page pager when pairs are allowed. Pages the router does not
+// place (overview, assistant, journal, the sections, settings) give an
+// empty view.
+Loader {
+    id: view
+    property string page
+    property bool allowPairs: true
+
+    readonly property var pair: SectionRouter.pair(page)
+    readonly property bool routed: page.length > 0 && SectionRouter.rootViewOf(page) === "section" && !Pages.isSection(page)
+
+    sourceComponent: !routed ? emptyView : (allowPairs && pair.length > 0 ? pairedView : featureView)
+
+    // A new page is a new view: a pager starts again at the page it was asked for.
+    onPageChanged: {
+        active = false
+        active = true
+    }
+
+    Component { id: emptyView; Item {} }
+    Component { id: featureView; PlaceholderPage { page: view.page } }
+    Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
+}

@@ -1,0 +1,33 @@
+import QtQuick
+import Vesk.Design
+import Vesk.App
+
+// A page whose feature is not part of this build: its own header (symbol,
+// title, accent) over an empty body.
+Item {
+    id: placeholder
+    property string page
+    objectName: "page_" + page
+
+    readonly property color accent: Theme.palette[Pages.accent(page)]
+
+    Row {
+        id: head
+        x: 28
+        y: 14
+        width: parent.width - 56
+        spacing: 14
+        IconBadge {
+            id: badge
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: Pages.symbol(placeholder.page)
+            color: placeholder.accent
+            size: 40
+        }
+        PageHeader {
+            anchors.verticalCenter: parent.verticalCenter
+            width: head.width - badge.width - head.spacing
+            title: (Pages.revision, Pages.title(placeholder.page))
+        }
+    }
+}

@@ -1,0 +1,113 @@
+import QtQuick
+import QtQuick.Controls
+import Vesk.Design
+import Vesk.App
+
+// The content of the main window: the sidebar and the detail column side by
+// side. Built afresh whenever the language, theme, text scale or simple mode
+// changes.
+Item {
+    id: content
+    required property MainWindowController controller
+    readonly property bool compact: controller.compact
+
+    SidebarWidthSync {
+        id: widthSync
+        compact: content.compact
+        animated: !MotionPolicy.reduced
+        textScale: TextScale.current
+        onLimitsChanged: Qt.callLater(content.syncWidth)
+    }
+
+    function syncWidth() {
+        const target = widthSync.applyTo(sidebar.width)
+        if (target < 0)
+            return
+        widthAnimation.stop()
+        if (widthSync.lastMoveAnimated()) {
+            content.sidebarTarget = sidebar.width
+            widthAnimation.to = target
+            widthAnimation.start()
+        } else {
+            sidebar.SplitView.preferredWidth = target
+        }
+    }
+
+    SplitView {
+        id: split
+        anchors.fill: parent
+        orientation: Qt.Horizontal
+        handle: Item {
+            implicitWidth: 1
+            Rectangle {
+                anchors.fill: parent
+                color: Colors.alpha(Colors.base, 0.08)
+            }
+        }
+
+        Sidebar {
+            id: sidebar
+            objectName: "sidebar"
+            SplitView.minimumWidth: widthSync.minimum
+            SplitView.maximumWidth: widthSync.maximum
+            SplitView.preferredWidth: content.controller.sidebarWidth > 0 ? content.controller.sidebarWidth : widthSync.defaultWidth
+            compact: content.compact
+            simpleMode: content.controller.simpleMode
+            companion: content.controller.companion
+            onWidthChanged: if (width > 0) content.controller.sidebarWidth = width
+        }
+        DetailColumn {
+            SplitView.fillWidth: true
+            controller: content.controller
+        }
+    }
+    // The divider's animated position while the sidebar changes form.
+    property real sidebarTarget: 0
+    onSidebarTargetChanged: if (widthAnimation.running) sidebar.SplitView.preferredWidth = sidebarTarget
+    NumberAnimation {
+        id: widthAnimation
+        target: content
+        property: "sidebarTarget"
+        duration: 240
+        easing.type: Easing.InOutQuad
+    }
+
+    Component.onCompleted: Qt.callLater(syncWidth)
+
+    // The first-run permissions sheet.
+    Popup {
+        id: permissionsSheet
+        parent: Overlay.overlay
+        x: Math.round((parent.width - width) / 2)
+        y: Math.max(20, Math.round((parent.height - height) / 2))
+        // The sheet's height: its visible step and its padding.
+        readonly property real sheetHeight: {
+            let tallest = 0
+            const children = sheet.contentChildren
+            for (let i = 0; i < children.length; ++i) {
+                if (children[i].visible)
+                    tallest = Math.max(tallest, children[i].implicitHeight)
+            }
+            return tallest + sheet.topPadding + sheet.bottomPadding
+        }
+        width: sheet.width
+        height: Math.min(sheetHeight, parent.height - 40)
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        padding: 0
+        visible: AppState.showPermissions
+        background: CardSurface { radius: 18 }
+        contentItem: Flickable {
+            clip: true
+            contentWidth: sheet.width
+            contentHeight: permissionsSheet.sheetHeight
+            boundsBehavior: Flickable.StopAtBounds
+            PermissionsView {
+                id: sheet
+                height: permissionsSheet.sheetHeight
+                intro: !PermissionCenter.onboarded
+                onDone: content.controller.permissionsDone()
+            }
+        }
+    }
+}

@@ -1,0 +1,308 @@
+import QtQuick
+import QtQuick.Controls
+import Vesk.Design
+import Vesk.App
+
+// The leading column of the main window: the brand header, the top-level
+// pages (full list, or the simple list with its More group), and the bottom
+// bar with the settings button. Up and down arrows move through the pages
+// in a fixed order, stopping at the ends.
+Rectangle {
+    id: sidebar
+    property bool compact: false
+    property bool simpleMode: false
+    property bool companion: true
+    property bool showMore: false
+    readonly property string selected: AppState.page
+
+    color: Theme.palette.sidebar
+
+    function select(page) {
+        AppState.page = page
+    }
+
+    // Header: the mark, and in the wide form the name and tagline.
+    Item {
+        id: header
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.topMargin: 10
+        anchors.leftMargin: sidebar.compact ? 0 : 18
+        anchors.rightMargin: sidebar.compact ? 0 : 18
+        height: Math.max(mark.height, names.implicitHeight)
+
+        BrandMark {
+            id: mark
+            width: sidebar.compact ? 36 : 40
+            height: width
+            x: sidebar.compact ? (header.width - width) / 2 : 0
+            anchors.verticalCenter: parent.verticalCenter
+            transform: [
+                JellyScale { id: markJelly; amount: 0.6; origin.x: mark.width / 2; origin.y: mark.height },
+                CleanupPulse { origin.x: mark.width / 2; origin.y: mark.height / 2 }
+            ]
+            HoverHandler { id: markHover }
+            ToolTip.visible: sidebar.compact && markHover.hovered
+            ToolTip.text: "Pemmo"
+        }
+        Connections {
+            target: AppState
+            function onPageChanged() { markJelly.bounce() }
+        }
+        Column {
+            id: names
+            anchors.left: mark.right
+            anchors.leftMargin: 11
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 1
+            opacity: sidebar.compact ? 0 : 1
+            visible: opacity > 0
+            Behavior on opacity { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 160 } }
+            Text {
+                width: parent.width
+                text: "Pemmo"
+                font: Fonts.brand(20, Font.Bold)
+                color: Colors.primary
+                elide: Text.ElideRight
+            }
+            Text {
+                width: parent.width
+                text: Lang.pick("Q 弹的 Mac 管家", "Your cozy Mac helper")
+                font: Fonts.system(11, Font.Medium)
+                color: Colors.secondary
+                elide: Text.ElideRight
+            }
+        }
+        IntroReveal { target: header; index: 0; fromLeading: true }
+    }
+
+    // The list of pages.
+    Flickable {
+        id: list
+        objectName: "sidebarList"
+        anchors.top: header.bottom
+        anchors.topMargin: 18
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bottomBar.top
+        contentHeight: rows.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        focus: true
+        activeFocusOnTab: true
+
+        Keys.onUpPressed: event => {
+            sidebar.select(SidebarLayout.arrow(AppState.page, true))
+            event.accepted = true
+        }
+        Keys.onDownPressed: event => {
+            sidebar.select(SidebarLayout.arrow(AppState.page, false))
+            event.accepted = true
+        }
+        Component.onCompleted: forceActiveFocus()
+
+        Column {
+            id: rows
+            x: 10
+            width: list.width - 20
+            spacing: 3
+            Repeater {
+                model: (Pages.revision, SidebarLayout.entryList(sidebar.simpleMode, sidebar.compact, sidebar.showMore, sidebar.selected))
+                delegate: Loader {
+                    id: entry
+                    required property var modelData
+                    width: rows.width
+                    sourceComponent: modelData.kind === "row" ? rowComponent
+                                   : modelData.kind === "header" ? headerComponent
+                                   : modelData.kind === "more" ? moreButtonComponent : moreMenuComponent
+                    Component {
+                        id: rowComponent
+                        Item {
+                            implicitHeight: 42
+                            SidebarRow {
+                                page: entry.modelData.page
+                                selected: sidebar.selected === entry.modelData.page
+                                compact: sidebar.compact
+                                revealIndex: entry.modelData.revealIndex
+                                width: sidebar.compact ? 46 : parent.width
+                                height: 42
+                                x: sidebar.compact ? (parent.width - width) / 2 : 0
+                                onClicked: sidebar.select(page)
+                            }
+                        }
+                    }
+                    Component {
+                        id: headerComponent
+                        Item {
+                            implicitHeight: sidebar.compact ? 17 + entry.modelData.topPadding : groupTitle.implicitHeight + 4 + entry.modelData.topPadding
+                            Rectangle {
+                                visible: sidebar.compact
+                                width: 24
+                                height: 1
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                y: 8 + entry.modelData.topPadding
+                                color: Colors.alpha(Colors.base, 0.08)
+                            }
+                            Text {
+                                id: groupTitle
+                                visible: !sidebar.compact
+                                x: 12
+                                y: entry.modelData.topPadding
+                                width: parent.width - 12
+                                text: entry.modelData.title
+                                font: Fonts.brand(11.5)
+                                color: Colors.secondary
+                                elide: Text.ElideRight
+                            }
+                        }
+                    }
+                    Component {
+                        id: moreButtonComponent
+                        Item {
+                            implicitHeight: 36 + entry.modelData.topPadding
+                            AbstractButton {
+                                y: entry.modelData.topPadding
+                                width: parent.width
+                                height: 36
+                                focusPolicy: Qt.NoFocus
+                                leftPadding: 12
+                                rightPadding: 12
+                                onClicked: sidebar.showMore = !sidebar.showMore
+                                contentItem: Row {
+                                    spacing: 8
+                                    Symbol {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: sidebar.showMore ? "chevron.down" : "chevron.right"
+                                        size: 11 * TextScale.current
+                                        color: Colors.secondary
+                                    }
+                                    Text {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: Lang.pick("更多功能", "More")
+                                        font: Fonts.brand(15)
+                                        color: Colors.secondary
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    Component {
+                        id: moreMenuComponent
+                        Item {
+                            implicitHeight: 42 + entry.modelData.topPadding
+                            AbstractButton {
+                                id: moreMenuButton
+                                y: entry.modelData.topPadding
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                width: 42
+                                height: 42
+                                hoverEnabled: true
+                                focusPolicy: Qt.NoFocus
+                                ToolTip.visible: hovered && !moreMenu.visible
+                                ToolTip.text: Lang.pick("更多功能", "More")
+                                onClicked: moreMenu.open()
+                                contentItem: Item {
+                                    Rectangle {
+                                        anchors.centerIn: parent
+                                        width: 28
+                                        height: 28
+                                        radius: 9
+                                        color: Colors.alpha(Colors.base, 0.06)
+                                        Symbol {
+                                            anchors.centerIn: parent
+                                            name: "ellipsis"
+                                            size: 13 * TextScale.current
+                                            color: Colors.secondary
+                                        }
+                                    }
+                                }
+                                Menu {
+                                    id: moreMenu
+                                    y: moreMenuButton.height
+                                    Instantiator {
+                                        model: SidebarLayout.moreMenuPages()
+                                        delegate: MenuItem {
+                                            required property string modelData
+                                            text: Pages.title(modelData)
+                                            icon.source: Symbols.source(Pages.symbol(modelData))
+                                            onTriggered: sidebar.select(modelData)
+                                        }
+                                        onObjectAdded: (index, object) => moreMenu.insertItem(index, object)
+                                        onObjectRemoved: (index, object) => moreMenu.removeItem(object)
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Bottom bar: the settings button over a hairline.
+    Item {
+        id: bottomBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 32 + 24
+        readonly property bool settingsSelected: sidebar.selected === "settings"
+
+        Rectangle {
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 14
+            anchors.rightMargin: 14
+            height: 1
+            color: Colors.alpha(Colors.base, 0.06)
+        }
+        AbstractButton {
+            id: settingsButton
+            objectName: "settingsButton"
+            anchors.verticalCenter: parent.verticalCenter
+            x: sidebar.compact ? (parent.width - width) / 2 : 12
+            height: 32
+            width: sidebar.compact ? 32 : implicitWidth
+            leftPadding: sidebar.compact ? 0 : 10
+            rightPadding: sidebar.compact ? 0 : 10
+            hoverEnabled: true
+            focusPolicy: Qt.NoFocus
+            Accessible.name: Lang.pick("设置", "Settings")
+            ToolTip.visible: sidebar.compact && hovered
+            ToolTip.text: Lang.pick("设置", "Settings")
+            onClicked: sidebar.select("settings")
+            readonly property color ink: bottomBar.settingsSelected ? Theme.palette.accent : Colors.secondary
+            background: Rectangle {
+                radius: height / 2
+                color: bottomBar.settingsSelected ? Colors.alpha(Theme.palette.accent, 0.14) : "transparent"
+            }
+            contentItem: Item {
+                implicitWidth: gearRow.implicitWidth
+                implicitHeight: 32
+                Row {
+                    id: gearRow
+                    anchors.centerIn: parent
+                    spacing: 8
+                    Symbol {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "gearshape"
+                        size: 13 * TextScale.current
+                        color: settingsButton.ink
+                        rotation: bottomBar.settingsSelected ? 60 : 0
+                        Behavior on rotation { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 300; easing.type: Easing.OutBack } }
+                    }
+                    Text {
+                        visible: !sidebar.compact
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Lang.pick("设置", "Settings")
+                        font: Fonts.brand(15, bottomBar.settingsSelected ? Font.Bold : Font.Normal)
+                        color: settingsButton.ink
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,163 @@
+#include "app/AppEngine.h"
+#include "app/AppState.h"
+#include "app/Page.h"
+#include "foundation/Defaults.h"
+#include "support/FakeSystemStatus.h"
+#include "support/QmlWarnings.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQuickWindow>
+#include <QQuickItem>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString screensDir()
+{
+    const QString fromEnv = qEnvironmentVariable("VESK_SCREENS_DIR");
+    return fromEnv.isEmpty() ? QStringLiteral(VESK_SCREENS_DIR) : fromEnv;
+}
+
+// Shows a page the way the sidebar, the sub-tabs and the toolbox reach it.
+void show(AppState &state, Page page)
+{
+    if (page.section() || page == Page::system)
+        state.navigate(page);
+    else
+        state.setPage(page);
+}
+
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QString expectedView(Page page)
+{
+    if (page == Page::system || page.section() == Page(Page::system))
+        return QStringLiteral("toolbox");
+    if (page.isSection())
+        return QStringLiteral("section_") + page.rawValue();
+    if (const std::optional<Page> section = page.section())
+        return QStringLiteral("section_") + section->rawValue();
+    return QStringLiteral("page_") + page.rawValue();
+}
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(1);
+    }
+}
+
+} // namespace
+
+// Opens the real main window offscreen, visits every page in both languages
+// and keeps a picture of each. Any QML warning fails the test.
+TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    // Pictures of the settled views, not of their entrances.
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(AppEngine::loadRoot(engine));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    AppState &state = AppState::shared();
+    // The views and the program share one application state.
+    ASSERT_EQ(engine.singletonInstance<AppState *>(qmlTypeId("Vesk.App", 1, 0, "AppState")), &state);
+
+    state.setShowPermissions(false);
+    int saved = 0;
+    for (const char *lang : {"en", "zh"}) {
+        defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        const QString folder = screensDir() + QStringLiteral("/pages/") + QString::fromLatin1(lang);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (Page page : Page::allCases()) {
+            show(state, page);
+            settle();
+            // The detail column shows the page's section, toolbox or own page.
+            QQuickItem *host = findItem(window->contentItem(), QStringLiteral("pageHost"));
+            ASSERT_NE(host, nullptr);
+            ASSERT_EQ(host->childItems().size(), 1);
+            EXPECT_EQ(host->childItems().first()->objectName(), expectedView(page)) << page.rawValue().toStdString();
+            const QImage image = window->grabWindow();
+            ASSERT_FALSE(image.isNull()) << page.rawValue().toStdString();
+            EXPECT_TRUE(image.save(folder + u'/' + page.rawValue() + QStringLiteral(".png")));
+            ++saved;
+            EXPECT_TRUE(warnings.messages().isEmpty())
+                << lang << " " << page.rawValue().toStdString() << ": " << warnings.messages().join('\n').toStdString();
+            warnings.clear();
+        }
+    }
+    EXPECT_EQ(saved, 2 * Page::count);
+
+    // The window in its other forms: icon-only, simple mode, the largest text,
+    // a dark theme, a toast and the first-run sheet.
+    struct Variant
+    {
+        const char *name;
+        QVariantMap settings;
+        Page page;
+    };
+    const Variant variants[] = {
+        {"compact", {{"sidebarCompact", true}}, Page::security},
+        {"simple", {{"simpleMode", true}}, Page::journal},
+        {"simple-compact", {{"simpleMode", true}, {"sidebarCompact", true}}, Page::journal},
+        {"scale-1.4", {{"textScale", 1.4}}, Page::largeFiles},
+        {"scale-1.4-simple", {{"textScale", 1.4}, {"simpleMode", true}}, Page::machine},
+        {"night", {{"theme", QStringLiteral("night")}}, Page::junk},
+        {"toast", {}, Page::uninstaller},
+        {"permissions", {{"permissionsOnboarded", false}}, Page::dashboard},
+    };
+    for (const char *lang : {"en", "zh"}) {
+        defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        const QString folder = screensDir() + QStringLiteral("/window/") + QString::fromLatin1(lang);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const Variant &v : variants) {
+            for (auto it = v.settings.begin(); it != v.settings.end(); ++it)
+                defaults.setValue(it.key(), it.value());
+            show(state, v.page);
+            if (QLatin1String(v.name) == QLatin1String("toast")) {
+                Toast toast;
+                toast.title = QStringLiteral("Moved 12 items to the Trash");
+                toast.detail = QStringLiteral("Space comes back once the Trash is emptied");
+                toast.symbol = QStringLiteral("checkmark.circle.fill");
+                state.setToast(toast);
+            }
+            if (QLatin1String(v.name) == QLatin1String("permissions"))
+                state.setShowPermissions(true);
+            settle();
+            EXPECT_TRUE(window->grabWindow().save(folder + u'/' + QString::fromLatin1(v.name) + QStringLiteral(".png")));
+            EXPECT_TRUE(warnings.messages().isEmpty())
+                << lang << " " << v.name << ": " << warnings.messages().join('\n').toStdString();
+            warnings.clear();
+            for (auto it = v.settings.begin(); it != v.settings.end(); ++it)
+                defaults.remove(it.key());
+            defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+            state.setShowPermissions(false);
+            state.setToast(std::nullopt);
+        }
+    }
+    state.navigate(Page::dashboard);
+    defaults.remove(QStringLiteral("language"));
+    defaults.remove(QStringLiteral("reducedEffects"));
+}
