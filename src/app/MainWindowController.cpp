@@ -28,6 +28,7 @@ MainWindowController::MainWindowController(AppState &state, FileWorkbench &workb
     : QObject(parent)
     , m_state(state)
     , m_workbench(workbench)
+    , m_droppedApps([&state](const QList<QUrl> &urls) { state.openDroppedApps(urls); })
 {
     connect(&Defaults::shared(), &Defaults::changed, this, &MainWindowController::defaultsChanged);
     connect(&m_state, &AppState::languageChanged, this, &MainWindowController::identityChanged);

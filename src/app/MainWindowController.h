@@ -82,7 +82,8 @@ public:
     // notice when some were not taken. Elsewhere: the first item goes to the
     // uninstaller's review.
     Q_INVOKABLE bool handleDrop(const QList<QUrl> &urls);
-    // Where application drops go (the uninstaller's review).
+    // Where application drops go (the uninstaller's review of the
+    // application state, unless replaced).
     void setDroppedAppsHandler(std::function<void(const QList<QUrl> &)> handler) { m_droppedApps = std::move(handler); }
 
 signals:
