@@ -80,17 +80,8 @@ Item {
         parent: Overlay.overlay
         x: Math.round((parent.width - width) / 2)
         y: Math.max(20, Math.round((parent.height - height) / 2))
-        // The sheet's height: its visible step and its padding.
-        readonly property real sheetHeight: {
-            let tallest = 0
-            const children = sheet.contentChildren
-            for (let i = 0; i < children.length; ++i) {
-                if (children[i].visible)
-                    tallest = Math.max(tallest, children[i].implicitHeight)
-            }
-            return tallest + sheet.topPadding + sheet.bottomPadding
-        }
-        width: sheet.width
+        readonly property real sheetHeight: sheet.implicitHeight
+        width: sheet.implicitWidth
         height: Math.min(sheetHeight, parent.height - 40)
         modal: true
         closePolicy: Popup.NoAutoClose
@@ -99,12 +90,13 @@ Item {
         background: CardSurface { radius: 18 }
         contentItem: Flickable {
             clip: true
-            contentWidth: sheet.width
+            contentWidth: sheet.implicitWidth
             contentHeight: permissionsSheet.sheetHeight
             boundsBehavior: Flickable.StopAtBounds
             PermissionsView {
                 id: sheet
-                height: permissionsSheet.sheetHeight
+                width: implicitWidth
+                height: implicitHeight
                 intro: !PermissionCenter.onboarded
                 onDone: content.controller.permissionsDone()
             }
