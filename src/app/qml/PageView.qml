@@ -1,6 +1,7 @@
 import QtQuick
 import Vesk.Design
 import Vesk.App
+import Vesk.Cleaning
 
 // The page router: the view of one page. The two pairs of system pages open
 // as a two-page pager when pairs are allowed. Pages the router does not
@@ -23,6 +24,15 @@ Loader {
     }
 
     Component { id: emptyView; Item {} }
-    Component { id: featureView; PlaceholderPage { page: view.page } }
+    Component {
+        id: featureView
+        Loader {
+            // Pages whose feature is built show their own view; the others
+            // show their header over an empty body until their feature lands.
+            sourceComponent: view.page === "junk" ? junkView : placeholderView
+        }
+    }
+    Component { id: junkView; JunkView { junk: AppState.junk } }
+    Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
 }
