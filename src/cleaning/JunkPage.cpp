@@ -44,18 +44,38 @@ int distinctUnchecked(const QList<JunkCategory> &categories, const QList<int> *o
 
 } // namespace
 
-// ---- JunkCategoryList -------------------------------------------------------
+// ---- JunkIndexList ----------------------------------------------------------
 
-JunkCategoryList::JunkCategoryList(JunkPage *page, bool review)
+JunkIndexList::JunkIndexList(JunkPage *page)
     : QAbstractListModel(page)
     , m_page(page)
-    , m_review(review)
 {
 }
 
-int JunkCategoryList::rowCount(const QModelIndex &parent) const
+int JunkIndexList::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_indices.size());
+}
+
+void JunkIndexList::update(const QList<int> &indices)
+{
+    if (indices == m_indices) {
+        if (!m_indices.isEmpty())
+            emit dataChanged(index(0), index(int(m_indices.size()) - 1));
+        return;
+    }
+    beginResetModel();
+    m_indices = indices;
+    endResetModel();
+    emit countChanged();
+}
+
+// ---- JunkCategoryList -------------------------------------------------------
+
+JunkCategoryList::JunkCategoryList(JunkPage *page, bool review)
+    : JunkIndexList(page)
+    , m_review(review)
+{
 }
 
 QHash<int, QByteArray> JunkCategoryList::roleNames() const
@@ -143,18 +163,6 @@ QVariant JunkCategoryList::data(const QModelIndex &index, int role) const
     }
 }
 
-void JunkCategoryList::update(const QList<int> &indices)
-{
-    if (indices == m_indices) {
-        if (!m_indices.isEmpty())
-            emit dataChanged(index(0), index(int(m_indices.size()) - 1));
-        return;
-    }
-    beginResetModel();
-    m_indices = indices;
-    endResetModel();
-    emit countChanged();
-}
 
 // ---- JunkBlockedList --------------------------------------------------------
 
@@ -243,14 +251,8 @@ void JunkBlockedList::update(const QList<Entry> &entries)
 // ---- JunkUncheckedList ------------------------------------------------------
 
 JunkUncheckedList::JunkUncheckedList(JunkPage *page)
-    : QAbstractListModel(page)
-    , m_page(page)
+    : JunkIndexList(page)
 {
-}
-
-int JunkUncheckedList::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_indices.size());
 }
 
 QHash<int, QByteArray> JunkUncheckedList::roleNames() const
@@ -304,18 +306,6 @@ QVariant JunkUncheckedList::data(const QModelIndex &index, int role) const
     }
 }
 
-void JunkUncheckedList::update(const QList<int> &indices)
-{
-    if (indices == m_indices) {
-        if (!m_indices.isEmpty())
-            emit dataChanged(index(0), index(int(m_indices.size()) - 1));
-        return;
-    }
-    beginResetModel();
-    m_indices = indices;
-    endResetModel();
-    emit countChanged();
-}
 
 // ---- JunkPage ---------------------------------------------------------------
 

@@ -17,15 +17,36 @@
 
 class JunkPage;
 
+// A list of category indices of the junk model. A change of the same rows
+// updates them in place; a change of which categories show resets them.
+class JunkIndexList : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    explicit JunkIndexList(JunkPage *page);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int count() const { return int(m_indices.size()); }
+    const QList<int> &indices() const { return m_indices; }
+    void update(const QList<int> &indices);
+
+signals:
+    void countChanged();
+
+protected:
+    JunkPage *m_page;
+    QList<int> m_indices;
+};
+
 // One section's category cards (Recommended or Needs Review). Rows are
 // category indices of the junk model; a change of selection or expansion
 // updates the rows in place, a change of which categories show resets them.
-class JunkCategoryList : public QAbstractListModel
+class JunkCategoryList : public JunkIndexList
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the junk page")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role {
@@ -51,21 +72,11 @@ public:
 
     JunkCategoryList(JunkPage *page, bool review);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-    int count() const { return int(m_indices.size()); }
-    const QList<int> &indices() const { return m_indices; }
-
-    void update(const QList<int> &indices);
-
-signals:
-    void countChanged();
 
 private:
-    JunkPage *m_page;
     bool m_review;
-    QList<int> m_indices;
 };
 
 // The items that cannot be processed now, at most 200 rows.
@@ -117,12 +128,11 @@ private:
 };
 
 // The categories with places that could not be read, or whose scan was cancelled.
-class JunkUncheckedList : public QAbstractListModel
+class JunkUncheckedList : public JunkIndexList
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the junk page")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     static constexpr int pathCap = 100;
@@ -139,19 +149,8 @@ public:
     };
 
     explicit JunkUncheckedList(JunkPage *page);
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-    int count() const { return int(m_indices.size()); }
-
-    void update(const QList<int> &indices);
-
-signals:
-    void countChanged();
-
-private:
-    JunkPage *m_page;
-    QList<int> m_indices;
 };
 
 // The junk page's state: which of its three states shows, the search and
