@@ -5,6 +5,8 @@
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 
+#include <QUrl>
+
 JunkCardRows::JunkCardRows(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -77,7 +79,7 @@ QVariant JunkCardRows::data(const QModelIndex &index, int role) const
     case PathRole:
         return m_page->rows().info(item).tildePath;
     case UrlRole:
-        return item.url;
+        return QUrl::fromLocalFile(item.url);
     case SizeRole:
         return item.size;
     case SizeTextRole:

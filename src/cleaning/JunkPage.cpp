@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QThreadPool>
 #include <QTimer>
+#include <QUrl>
 
 JunkPageServices &JunkPageServices::shared()
 {
@@ -183,6 +184,7 @@ QHash<int, QByteArray> JunkBlockedList::roleNames() const
         {CategoryIndexRole, "categoryIndex"}, {ItemIndexRole, "itemIndex"}, {NameRole, "name"},
         {ReasonRole, "reason"},               {PathRole, "path"},           {UrlRole, "url"},
         {SizeTextRole, "sizeText"},           {SelectedRole, "selected"},   {DeselectTextRole, "deselectText"},
+        {FileUrlRole, "fileUrl"},
     };
 }
 
@@ -214,6 +216,8 @@ QVariant JunkBlockedList::data(const QModelIndex &index, int role) const
         return item.selected;
     case DeselectTextRole:
         return Lang::pick("将跳过 · 取消勾选", "Will skip · Deselect");
+    case FileUrlRole:
+        return QUrl::fromLocalFile(item.url);
     default:
         return {};
     }

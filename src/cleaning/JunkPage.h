@@ -100,6 +100,7 @@ public:
         SizeTextRole,
         SelectedRole,
         DeselectTextRole,
+        FileUrlRole,
     };
 
     struct Entry

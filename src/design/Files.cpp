@@ -1,7 +1,7 @@
 #include "design/Files.h"
 
+#include "foundation/FS.h"
 #include "platform/FileViewer.h"
-#include "platform/SystemPaths.h"
 
 Files *Files::instance()
 {
@@ -25,7 +25,7 @@ void Files::reveal(const QUrl &url)
 
 QString Files::tildePath(const QString &path)
 {
-    const QString home = platform::systemHome();
+    const QString home = FS::home();
     if (home.isEmpty() || home == QLatin1String("/"))
         return path;
     QString shown = path;

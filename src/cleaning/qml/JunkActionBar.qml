@@ -66,12 +66,16 @@ Rectangle {
             objectName: "reviewAndClean"
             anchors.verticalCenter: parent.verticalCenter
             prominent: true
-            symbol: bar.page.busy ? "" : "checklist"
+            symbol: "checklist"
+            busy: bar.page.busy
             text: Lang.pick("核对并清理…", "Review & Clean…")
             font: Fonts.brand(14, Font.Bold)
+            leftPadding: 12 + 14
+            rightPadding: 12 + 14
+            topPadding: 8 + 6
+            bottomPadding: 8 + 6
             enabled: bar.page.reviewEnabled
             onClicked: bar.page.openReview()
-            Spinner { anchors.left: parent.left; anchors.leftMargin: 8; anchors.verticalCenter: parent.verticalCenter; visible: bar.page.busy; color: "white" }
         }
     }
 }

@@ -125,31 +125,12 @@ GlassCard {
             width: parent.width
             Repeater {
                 model: card.expanded ? rows : null
-                delegate: Item {
+                delegate: FileRow {
                     required property int index
-                    required property string name
-                    required property string path
-                    required property string sizeText
-                    required property bool selected
+                    required property var model
                     width: parent ? parent.width : 0
-                    height: 40
-                    Row {
-                        anchors.fill: parent
-                        spacing: 10
-                        CheckBox {
-                            anchors.verticalCenter: parent.verticalCenter
-                            checked: selected
-                            onToggled: rows.setSelected(index, checked)
-                            Accessible.name: name
-                        }
-                        Column {
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: parent.width - 140
-                            Text { width: parent.width; text: name; font: Fonts.system(12, Font.Medium); color: Colors.primary; elide: Text.ElideRight }
-                            Text { width: parent.width; text: path; font: Fonts.system(10.5); color: Colors.secondary; elide: Text.ElideMiddle }
-                        }
-                        Text { anchors.verticalCenter: parent.verticalCenter; width: 70; horizontalAlignment: Text.AlignRight; text: sizeText; font: Fonts.digits(12); color: Colors.secondary }
-                    }
+                    item: ({ url: model.url, size: model.size, note: model.note, selected: model.selected })
+                    onToggled: value => rows.setSelected(index, value)
                 }
             }
             Text {

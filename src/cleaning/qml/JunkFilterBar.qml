@@ -42,19 +42,51 @@ Row {
             }
         }
     }
-    ComboBox {
+    // Sort: a menu-style picker showing the current order.
+    VeskButton {
+        id: sortButton
+        objectName: "junkSort"
         anchors.verticalCenter: parent.verticalCenter
-        model: bar.page.sortLabels
-        currentIndex: bar.page.sortIndex
-        onActivated: (i) => bar.page.sortIndex = i
+        text: bar.page.sortLabels[bar.page.sortIndex]
+        symbol: "arrow.up.arrow.down"
         Accessible.name: Lang.pick("排序", "Sort")
-        font: Fonts.system(12)
+        onClicked: sortMenu.popup(sortButton, 0, sortButton.height + 4)
+        Menu {
+            id: sortMenu
+            title: Lang.pick("排序", "Sort")
+            MenuItem {
+                text: bar.page.sortLabels[0]
+                checkable: true
+                checked: bar.page.sortIndex === 0
+                onTriggered: bar.page.sortIndex = 0
+            }
+            MenuItem {
+                text: bar.page.sortLabels[1]
+                checkable: true
+                checked: bar.page.sortIndex === 1
+                onTriggered: bar.page.sortIndex = 1
+            }
+        }
     }
-    CheckBox {
+    // Selected only: the box and its label both flip it.
+    Row {
         anchors.verticalCenter: parent.verticalCenter
-        text: Lang.pick("仅看已选", "Selected Only")
-        checked: bar.page.onlySelected
-        onToggled: bar.page.onlySelected = checked
-        font: Fonts.system(12)
+        spacing: 6
+        CheckBox {
+            id: onlySelectedBox
+            objectName: "junkOnlySelected"
+            anchors.verticalCenter: parent.verticalCenter
+            checked: bar.page.onlySelected
+            onToggled: bar.page.onlySelected = checked
+            Accessible.name: onlySelectedLabel.text
+        }
+        Text {
+            id: onlySelectedLabel
+            anchors.verticalCenter: parent.verticalCenter
+            text: Lang.pick("仅看已选", "Selected Only")
+            font: Fonts.system(12)
+            color: Colors.primary
+            MouseArea { anchors.fill: parent; onClicked: bar.page.onlySelected = !bar.page.onlySelected }
+        }
     }
 }

@@ -37,30 +37,52 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
 
-        // Start
-        Column {
+        StartView {
             objectName: "junkStart"
             visible: page.state === "start"
-            anchors.centerIn: parent
-            width: Math.min(460, parent.width - 56)
-            spacing: 14
-            IconBadge { anchors.horizontalCenter: parent.horizontalCenter; symbol: "sparkles"; color: Theme.palette.accent; size: 64 }
-            Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: Lang.pick("扫描缓存与临时文件", "Scan Caches & Temporary Files"); font: Fonts.brand(22, Font.Bold); color: Colors.primary; wrapMode: Text.Wrap }
-            Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: Lang.pick("检查缓存、日志、崩溃报告、浏览器与开发工具缓存，以及已删除 App 的残留文件", "Checks caches, logs, crash reports, browser & developer caches, and files left by deleted apps"); font: Fonts.system(13); color: Colors.secondary; wrapMode: Text.Wrap }
-            VeskButton { objectName: "startScanButton"; anchors.horizontalCenter: parent.horizontalCenter; prominent: true; text: Lang.pick("开始扫描", "Start Scan"); onClicked: page.startScan() }
+            anchors.fill: parent
+            symbol: "sparkles"
+            color: Theme.palette.accent
+            title: Lang.pick("扫描缓存与临时文件", "Scan Caches & Temporary Files")
+            detail: Lang.pick("检查缓存、日志、崩溃报告、浏览器与开发工具缓存，以及已删除 App 的残留文件", "Checks caches, logs, crash reports, browser & developer caches, and files left by deleted apps")
+            button: Lang.pick("开始扫描", "Start Scan")
+            onAction: page.startScan()
         }
 
-        // Scanning
-        Column {
+        Item {
             objectName: "junkScanning"
             visible: page.state === "scanning"
-            anchors.centerIn: parent
-            width: Math.min(460, parent.width - 56)
-            spacing: 12
-            Spinner { anchors.horizontalCenter: parent.horizontalCenter; size: 32; color: Theme.palette.highlight; running: parent.visible }
-            Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: Lang.pick("正在扫描缓存与临时文件…", "Scanning caches & temporary files…"); font: Fonts.brand(17, Font.Bold); color: Colors.primary }
-            Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: page.progressLabel; font: Fonts.system(12); color: Colors.secondary; elide: Text.ElideMiddle }
-            ProgressBar { anchors.horizontalCenter: parent.horizontalCenter; width: Math.min(360, parent.width); from: 0; to: 1; value: page.progress }
+            anchors.fill: parent
+            ScanningView {
+                id: scanningView
+                anchors.fill: parent
+                anchors.bottomMargin: 40
+                title: Lang.pick("正在扫描缓存与临时文件…", "Scanning caches & temporary files…")
+                detail: page.progressLabel
+                color: Theme.palette.highlight
+            }
+            // The scan's progress: a slim bar in the highlight colour.
+            Rectangle {
+                objectName: "scanProgress"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: (parent.height - 40) / 2 + 112
+                width: Math.min(360, parent.width - 56)
+                height: 6
+                radius: 3
+                color: Colors.alpha(Theme.palette.highlight, 0.18)
+                Accessible.role: Accessible.ProgressBar
+                Accessible.name: Lang.pick("扫描进度", "Scan progress")
+                Rectangle {
+                    width: parent.width * Math.max(0, Math.min(1, page.progress))
+                    height: parent.height
+                    radius: parent.radius
+                    color: Theme.palette.highlight
+                    Behavior on width {
+                        enabled: !MotionPolicy.reduced
+                        NumberAnimation { duration: 200; easing.type: Easing.OutQuad }
+                    }
+                }
+            }
         }
 
         // Result
@@ -152,32 +174,47 @@ Item {
                                 required property var model
                                 width: parent ? parent.width : 0
                                 Rectangle { visible: index > 0; width: parent.width; height: 1; color: Colors.alpha(Colors.primary, 0.08) }
-                                Row {
+                                Item {
                                     width: parent.width
-                                    topPadding: 5; bottomPadding: 5
-                                    spacing: 10
+                                    height: blockedRow.implicitHeight + 10
                                     Accessible.role: Accessible.ListItem
                                     Accessible.name: model.name + ", " + model.reason
-                                    Symbol { anchors.verticalCenter: parent.verticalCenter; name: "doc"; size: 20; color: Colors.secondary }
-                                    Column {
-                                        width: parent.width - 240
-                                        spacing: 2
-                                        Text { width: parent.width; text: model.name; font: Fonts.system(13); color: Colors.primary; elide: Text.ElideRight }
-                                        Text { width: parent.width; text: model.reason; font: Fonts.system(10.5); color: Colors.orange; wrapMode: Text.Wrap }
-                                        Text { width: parent.width; text: model.path; font: Fonts.system(10.5); color: Colors.secondary; elide: Text.ElideMiddle }
+                                    Row {
+                                        id: blockedRow
+                                        y: 5
+                                        width: parent.width
+                                        spacing: 10
+                                        FileIconImage {
+                                            id: blockedIcon
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            width: 24; height: 24
+                                            path: model.url
+                                            Symbol { anchors.centerIn: parent; visible: blockedIcon.empty; name: "doc.fill"; size: 18; color: Colors.tertiary }
+                                        }
+                                        Column {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            width: parent.width - 24 - blockedTrailing.width - 2 * parent.spacing - 8
+                                            spacing: 2
+                                            Text { width: parent.width; text: model.name; font: Fonts.system(13); color: Colors.primary; elide: Text.ElideRight; maximumLineCount: 1 }
+                                            Text { width: parent.width; text: model.reason; font: Fonts.scaledSystem10_5; color: Colors.orange; wrapMode: Text.Wrap }
+                                            Text { width: parent.width; text: model.path; font: Fonts.scaledSystem10_5; color: Colors.secondary; elide: Text.ElideMiddle; maximumLineCount: 1 }
+                                        }
                                     }
-                                    Text { anchors.verticalCenter: parent.verticalCenter; width: 70; horizontalAlignment: Text.AlignRight; text: model.sizeText; font: Fonts.digits(12); color: Colors.secondary }
-                                    Text {
+                                    Row {
+                                        id: blockedTrailing
+                                        anchors.right: parent.right
                                         anchors.verticalCenter: parent.verticalCenter
-                                        visible: model.selected
-                                        text: model.deselectText
-                                        font: Fonts.system(10.5); color: Theme.palette.accent
-                                        MouseArea { anchors.fill: parent; onClicked: page.setItemSelected(model.categoryIndex, model.itemIndex, false) }
-                                    }
-                                    Symbol {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        name: "magnifyingglass"; size: 12; color: Colors.secondary
-                                        MouseArea { anchors.fill: parent; onClicked: page.reveal(model.url) }
+                                        spacing: 10
+                                        Text { anchors.verticalCenter: parent.verticalCenter; text: model.sizeText; font: Fonts.digits(12); color: Colors.secondary }
+                                        Text {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            visible: model.selected
+                                            text: model.deselectText
+                                            font: Fonts.scaledSystem10_5
+                                            color: Theme.palette.accent
+                                            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.setItemSelected(model.categoryIndex, model.itemIndex, false) }
+                                        }
+                                        RevealButton { anchors.verticalCenter: parent.verticalCenter; url: model.fileUrl }
                                     }
                                 }
                             }
@@ -273,10 +310,11 @@ Item {
         }
     }
 
+    // The review sheet lives while the page holds a review session.
     Loader {
         anchors.fill: parent
         active: page.review !== null
-        sourceComponent: JunkReviewSheet { review: page.review }
+        sourceComponent: Item { JunkReviewSheet { review: page.review } }
     }
 
     function findAnchor(item, name) {

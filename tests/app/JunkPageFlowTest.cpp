@@ -1,0 +1,234 @@
+// The junk page end to end in the main window, on a generated home: start,
+// scan, choose, review, confirm; the files land in the Trash with a clean
+// record, the clean-up message names the size, the page rescans, and Restore
+// on the status card brings everything back. Keeps a picture of each state.
+#include "app/AppEngine.h"
+#include "app/AppState.h"
+#include "app/JunkPageWiring.h"
+#include "app/Page.h"
+#include "cleaning/JunkModel.h"
+#include "cleaning/JunkPage.h"
+#include "cleaning/JunkPageServices.h"
+#include "cleaning/JunkReviewSession.h"
+#include "cleaning/JunkStatusCard.h"
+#include "fixtures/MacHomeGenerator.h"
+#include "foundation/CleanRecord.h"
+#include "foundation/Defaults.h"
+#include "foundation/Format.h"
+#include "foundation/UserTrash.h"
+#include "overview/CleanHistory.h"
+#include "support/FakeRunningApps.h"
+#include "support/FakeSystemStatus.h"
+#include "support/QmlWarnings.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString screensDir()
+{
+    const QString fromEnv = qEnvironmentVariable("VESK_SCREENS_DIR");
+    return (fromEnv.isEmpty() ? QStringLiteral(VESK_SCREENS_DIR) : fromEnv) + QStringLiteral("/junk");
+}
+
+// The first visible item under `item` whose object name or text is `key`.
+QQuickItem *findItem(QQuickItem *item, const QString &key)
+{
+    if (!item->isVisible())
+        return nullptr;
+    if (item->objectName() == key || item->property("text").toString() == key)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, key))
+            return found;
+    }
+    return nullptr;
+}
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(1);
+    }
+}
+
+// Clicks the middle of an item the way a person would.
+void click(QQuickWindow *window, QQuickItem *item)
+{
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    settle();
+}
+
+void savePicture(QQuickWindow *window, const QString &name)
+{
+    settle();
+    ASSERT_TRUE(QDir().mkpath(screensDir()));
+    const QImage image = window->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(screensDir() + u'/' + name + QStringLiteral(".png")));
+}
+
+QStringList urls(const QList<FileItem> &items)
+{
+    QStringList list;
+    for (const FileItem &item : items)
+        list.append(item.url);
+    return list;
+}
+
+QStringList scannedUrls(const JunkModel &model)
+{
+    QStringList list;
+    for (const JunkCategory &category : model.categories())
+        list += urls(category.items);
+    return list;
+}
+
+} // namespace
+
+TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    FakeRunningApps running;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+
+    fixtures::MacHomeOptions options;
+    options.files = 300;
+    options.payloadBytes = 2 * 1024 * 1024;
+    fixtures::generateMacHome(home.path(), options);
+    CleanHistory::attachToRecords();
+    JunkPageWiring::install();
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(AppEngine::loadRoot(engine));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    AppState &state = AppState::shared();
+    state.setShowPermissions(false);
+    state.navigate(Page::junk);
+    settle();
+
+    QQuickItem *view = findItem(window->contentItem(), QStringLiteral("page_junk"));
+    ASSERT_NE(view, nullptr);
+    auto *page = view->property("page").value<JunkPage *>();
+    ASSERT_NE(page, nullptr);
+    JunkModel &model = *state.junk();
+    ASSERT_EQ(page->junk(), &model);
+
+    // Start.
+    EXPECT_EQ(page->state(), QStringLiteral("start"));
+    savePicture(window, QStringLiteral("start"));
+
+    // Scanning: the picture is taken before the scan's results come back.
+    click(window, findItem(view, QStringLiteral("Start Scan")));
+    ASSERT_TRUE(model.scanning());
+    EXPECT_EQ(page->state(), QStringLiteral("scanning"));
+    // Hold a step of the way for the picture; the scan's own reports follow.
+    model.setProgress(0.4);
+    model.setProgressLabel(QStringLiteral("User Caches"));
+    savePicture(window, QStringLiteral("scanning"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.scannedOnce() && !model.scanning(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->rowsReady(); }, 10000));
+    EXPECT_EQ(page->state(), QStringLiteral("result"));
+    ASSERT_GT(page->routine()->count(), 0);
+
+    // Results: start from an empty choice, take the recommended items and
+    // open the first card.
+    if (page->hasSelection())
+        click(window, findItem(view, QStringLiteral("Clear")));
+    EXPECT_FALSE(page->hasSelection());
+    EXPECT_FALSE(page->reviewEnabled());
+    click(window, findItem(view, QStringLiteral("selectRecommended")));
+    const int first = page->routine()->indices().first();
+    page->toggleExpanded(first);
+    const QList<FileItem> chosen = page->plan().unblockedAll();
+    ASSERT_FALSE(chosen.isEmpty());
+    EXPECT_TRUE(page->reviewEnabled());
+    savePicture(window, QStringLiteral("results"));
+
+    // Review sheet: the re-check runs, then the Trash section is opened.
+    click(window, findItem(view, QStringLiteral("reviewAndClean")));
+    JunkReviewSession *review = page->review();
+    ASSERT_NE(review, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !review->checking(); }, 10000));
+    review->toggleSection(QStringLiteral("trash"));
+    savePicture(window, QStringLiteral("review"));
+    ASSERT_TRUE(review->confirmEnabled());
+    const QString confirmTitle = review->confirmTitle();
+    EXPECT_TRUE(confirmTitle.startsWith(QStringLiteral("Move "))) << confirmTitle.toStdString();
+    click(window, findItem(window->contentItem(), confirmTitle));
+    EXPECT_EQ(page->review(), nullptr);
+
+    // The clean-up ends, the page rescans.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.lastCleanupResult().has_value(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.cleaning() && !model.scanning(); }, 60000));
+    settle();
+    for (const FileItem &item : chosen)
+        EXPECT_FALSE(QFileInfo::exists(item.url)) << item.url.toStdString();
+    EXPECT_FALSE(QDir(UserTrash::folder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    const QStringList rescanned = scannedUrls(model);
+    for (const QString &url : urls(chosen))
+        EXPECT_FALSE(rescanned.contains(url)) << url.toStdString();
+
+    // One clean record, undoable; the clean-up message names the size moved
+    // to the Trash and offers undo.
+    ASSERT_TRUE(model.lastRecordID().has_value());
+    const QList<CleanRecord> records = CleanHistory::load();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first().id, *model.lastRecordID());
+    EXPECT_TRUE(records.first().isUndoable());
+    const qint64 trashed = model.lastCleanupResult()->trashedBytes;
+    EXPECT_GT(trashed, 0);
+    ASSERT_TRUE(state.cleanupFeedback().has_value());
+    EXPECT_EQ(state.cleanupFeedback()->title, QStringLiteral("Moved ") + formatBytes(trashed) + QStringLiteral(" to Trash"));
+    EXPECT_EQ(state.cleanupFeedback()->recordID, model.lastRecordID());
+
+    // Result: the status card reports what went to the Trash.
+    EXPECT_EQ(page->state(), QStringLiteral("result"));
+    EXPECT_EQ(page->status()->title(), QStringLiteral("Cleanup Result"));
+    EXPECT_TRUE(page->status()->detail().endsWith(QStringLiteral(" · ") + formatBytes(trashed) + QStringLiteral(" in Trash")))
+        << page->status()->detail().toStdString();
+    EXPECT_TRUE(page->status()->canRestore());
+    QQuickItem *statusCard = findItem(view, QStringLiteral("cleanupStatusCard"));
+    ASSERT_NE(statusCard, nullptr);
+    click(window, findItem(statusCard, QStringLiteral("Details")));
+    savePicture(window, QStringLiteral("result"));
+
+    // Restore brings every file back, marks the record undone and closes the
+    // result.
+    click(window, findItem(statusCard, QStringLiteral("restoreButton")));
+    for (const FileItem &item : chosen)
+        EXPECT_TRUE(QFileInfo::exists(item.url)) << item.url.toStdString();
+    EXPECT_FALSE(CleanHistory::load().first().isUndoable());
+    EXPECT_FALSE(model.lastRecordID().has_value());
+    EXPECT_FALSE(page->status()->canRestore());
+    ASSERT_TRUE(state.toast().has_value());
+    EXPECT_EQ(state.toast()->title, QStringLiteral("Undone — restored %1 items").arg(records.first().undo->size()));
+
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
+    state.setToast(std::nullopt);
+    state.navigate(Page::dashboard);
+    JunkPageServices::shared() = {};
+    CleanRecord::setStore(nullptr);
+    for (const char *key : {"language", "permissionsOnboarded", "reducedEffects"})
+        defaults.remove(QString::fromLatin1(key));
+}
