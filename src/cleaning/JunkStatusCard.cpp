@@ -103,11 +103,15 @@ QString JunkStatusCard::quitSentence() const
 QVariantList JunkStatusCard::runningApps() const
 {
     QVariantList out;
+    // Without a way to bring an application to the front the names are
+    // listed plainly instead of as buttons that would do nothing.
+    const bool canOpen = bool(JunkPageServices::shared().activateApp);
     for (const QString &id : runningOwnerIDs()) {
         const QString name = appDisplayName(id);
         out << QVariantMap{{QStringLiteral("bundleID"), id},
                            {QStringLiteral("name"), name},
-                           {QStringLiteral("title"), Lang::pick("打开 ", "Open ") + name}};
+                           {QStringLiteral("title"), Lang::pick("打开 ", "Open ") + name},
+                           {QStringLiteral("canOpen"), canOpen}};
     }
     return out;
 }

@@ -60,11 +60,12 @@ void settle()
     }
 }
 
-// Clicks the middle of an item the way a person would.
-void click(QQuickWindow *window, QQuickItem *item)
+// Clicks the middle of the item named `key` under `root` the way a person would.
+void click(QQuickWindow *window, QQuickItem *root, const QString &key)
 {
-    ASSERT_NE(item, nullptr);
-    ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+    QQuickItem *item = findItem(root, key);
+    ASSERT_NE(item, nullptr) << key.toStdString();
+    ASSERT_TRUE(item->isEnabled()) << key.toStdString();
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
     settle();
@@ -112,7 +113,7 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     fixtures::MacHomeOptions options;
     options.files = 300;
     options.payloadBytes = 2 * 1024 * 1024;
-    fixtures::generateMacHome(home.path(), options);
+    const fixtures::MacHomeManifest manifest = fixtures::generateMacHome(home.path(), options);
     CleanHistory::attachToRecords();
     JunkPageWiring::install();
 
@@ -139,7 +140,7 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     savePicture(window, QStringLiteral("start"));
 
     // Scanning: the picture is taken before the scan's results come back.
-    click(window, findItem(view, QStringLiteral("Start Scan")));
+    click(window, view, QStringLiteral("Start Scan"));
     ASSERT_TRUE(model.scanning());
     EXPECT_EQ(page->state(), QStringLiteral("scanning"));
     // Hold a step of the way for the picture; the scan's own reports follow.
@@ -154,10 +155,10 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     // Results: start from an empty choice, take the recommended items and
     // open the first card.
     if (page->hasSelection())
-        click(window, findItem(view, QStringLiteral("Clear")));
+        click(window, view, QStringLiteral("Clear"));
     EXPECT_FALSE(page->hasSelection());
     EXPECT_FALSE(page->reviewEnabled());
-    click(window, findItem(view, QStringLiteral("selectRecommended")));
+    click(window, view, QStringLiteral("selectRecommended"));
     const int first = page->routine()->indices().first();
     page->toggleExpanded(first);
     const QList<FileItem> chosen = page->plan().unblockedAll();
@@ -166,7 +167,7 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     savePicture(window, QStringLiteral("results"));
 
     // Review sheet: the re-check runs, then the Trash section is opened.
-    click(window, findItem(view, QStringLiteral("reviewAndClean")));
+    click(window, view, QStringLiteral("reviewAndClean"));
     JunkReviewSession *review = page->review();
     ASSERT_NE(review, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !review->checking(); }, 10000));
@@ -175,7 +176,7 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     ASSERT_TRUE(review->confirmEnabled());
     const QString confirmTitle = review->confirmTitle();
     EXPECT_TRUE(confirmTitle.startsWith(QStringLiteral("Move "))) << confirmTitle.toStdString();
-    click(window, findItem(window->contentItem(), confirmTitle));
+    click(window, window->contentItem(), confirmTitle);
     EXPECT_EQ(page->review(), nullptr);
 
     // The clean-up ends, the page rescans.
@@ -210,12 +211,12 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     EXPECT_TRUE(page->status()->canRestore());
     QQuickItem *statusCard = findItem(view, QStringLiteral("cleanupStatusCard"));
     ASSERT_NE(statusCard, nullptr);
-    click(window, findItem(statusCard, QStringLiteral("Details")));
+    click(window, statusCard, QStringLiteral("Details"));
     savePicture(window, QStringLiteral("result"));
 
     // Restore brings every file back, marks the record undone and closes the
     // result.
-    click(window, findItem(statusCard, QStringLiteral("restoreButton")));
+    click(window, statusCard, QStringLiteral("restoreButton"));
     for (const FileItem &item : chosen)
         EXPECT_TRUE(QFileInfo::exists(item.url)) << item.url.toStdString();
     EXPECT_FALSE(CleanHistory::load().first().isUndoable());
@@ -224,8 +225,64 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     ASSERT_TRUE(state.toast().has_value());
     EXPECT_EQ(state.toast()->title, QStringLiteral("Undone — restored %1 items").arg(records.first().undo->size()));
 
-    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
+    // Skips ahead: after a rescan, one chosen cache belongs to an application
+    // that is running now. The status card names it, the review sheet lists
+    // the cache under Skipped, and nothing is handed over for it.
     state.setToast(std::nullopt);
+    click(window, view, QStringLiteral("Rescan"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.scanning() && page->rowsReady(); }, 60000));
+    if (!page->hasSelection())
+        click(window, view, QStringLiteral("selectRecommended"));
+    QString runningID;
+    for (const FileItem &item : page->plan().unblockedAll()) {
+        const QString id = QFileInfo(item.url).fileName();
+        if (item.url == home.path() + QStringLiteral("/Library/Caches/") + id && manifest.installedBundleIDs.contains(id)) {
+            runningID = id;
+            break;
+        }
+    }
+    ASSERT_FALSE(runningID.isEmpty());
+    running.add(runningID, QStringLiteral("Sketchbook"));
+    page->refresh();
+    ASSERT_EQ(page->plan().blocked.size(), 1);
+    EXPECT_EQ(page->status()->title(), QStringLiteral("Some Items Will Be Skipped"));
+    EXPECT_EQ(page->status()->detail(), QStringLiteral("Sketchbook is running; skip 1 items and continue with the rest."));
+    // The card stays open from the result above.
+    EXPECT_NE(findItem(statusCard, QStringLiteral("Hide")), nullptr);
+    savePicture(window, QStringLiteral("skips"));
+
+    click(window, view, QStringLiteral("reviewAndClean"));
+    review = page->review();
+    ASSERT_NE(review, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !review->checking(); }, 10000));
+    review->toggleSection(QStringLiteral("skipped"));
+    QQuickItem *skipped = findItem(window->contentItem(), QStringLiteral("reviewSection_skipped"));
+    ASSERT_NE(skipped, nullptr);
+    savePicture(window, QStringLiteral("review-skipped"));
+    click(window, window->contentItem(), QStringLiteral("Back to Review"));
+    EXPECT_EQ(page->review(), nullptr);
+    EXPECT_EQ(CleanHistory::load().size(), 1);
+
+    // The same page in Chinese after a rescan, with the review sheet open.
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    settle();
+    view = findItem(window->contentItem(), QStringLiteral("page_junk"));
+    ASSERT_NE(view, nullptr);
+    page = view->property("page").value<JunkPage *>();
+    ASSERT_NE(page, nullptr);
+    click(window, view, QStringLiteral("重新扫描"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.scanning() && page->rowsReady(); }, 60000));
+    savePicture(window, QStringLiteral("results-zh"));
+    click(window, view, QStringLiteral("reviewAndClean"));
+    review = page->review();
+    ASSERT_NE(review, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !review->checking(); }, 10000));
+    review->toggleSection(QStringLiteral("trash"));
+    savePicture(window, QStringLiteral("review-zh"));
+    click(window, window->contentItem(), QStringLiteral("返回检查"));
+    EXPECT_EQ(page->review(), nullptr);
+
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
     state.navigate(Page::dashboard);
     JunkPageServices::shared() = {};
     CleanRecord::setStore(nullptr);

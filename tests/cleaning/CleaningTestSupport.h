@@ -2,10 +2,22 @@
 
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
+#include "foundation/FileItem.h"
 
 #include <QString>
 #include <QStringList>
 #include <ostream>
+
+// A scanned item with the fields the page and the filter look at.
+inline FileItem junkItem(const QString &url, qint64 size, bool selected = false, bool suggested = false)
+{
+    FileItem it;
+    it.url = url;
+    it.size = size;
+    it.selected = selected;
+    it.suggested = suggested;
+    return it;
+}
 
 // English texts for the duration of a test.
 struct EnglishTexts

@@ -1,3 +1,4 @@
+#include "CleaningTestSupport.h"
 #include "cleaning/JunkFilter.h"
 #include "foundation/Defaults.h"
 #include "support/FakeRunningApps.h"
@@ -9,11 +10,7 @@ namespace {
 
 FileItem item(const QString &url, qint64 size, bool selected = false)
 {
-    FileItem it;
-    it.url = url;
-    it.size = size;
-    it.selected = selected;
-    return it;
+    return junkItem(url, size, selected);
 }
 
 // English texts and an empty running list for every test.

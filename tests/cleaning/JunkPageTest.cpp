@@ -1,3 +1,4 @@
+#include "CleaningTestSupport.h"
 #include "cleaning/JunkCardRows.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkPage.h"
@@ -20,12 +21,7 @@ namespace {
 
 FileItem item(const QString &url, qint64 size, bool selected = false)
 {
-    FileItem it;
-    it.url = url;
-    it.size = size;
-    it.selected = selected;
-    it.suggested = true;
-    return it;
+    return junkItem(url, size, selected, true);
 }
 
 JunkCategory category(const QString &id, QList<FileItem> items, bool review = false, bool permanent = false)

@@ -53,10 +53,15 @@ Rectangle {
                 model: card.status.skips ? card.status.runningApps : []
                 delegate: Text {
                     required property var modelData
-                    text: modelData.title
+                    text: modelData.canOpen ? modelData.title : "· " + modelData.name
                     font: Fonts.system(12)
-                    color: Theme.palette.accent
-                    MouseArea { anchors.fill: parent; onClicked: card.status.activateApp(modelData.bundleID) }
+                    color: modelData.canOpen ? Theme.palette.accent : Colors.primary
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: modelData.canOpen
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: card.status.activateApp(modelData.bundleID)
+                    }
                 }
             }
             Repeater {

@@ -32,7 +32,8 @@ PemmoDialog {
 
         Column {
             id: sections
-            width: parent.width
+            // A gutter for the scroll bar, so it never covers the leave-out buttons.
+            width: parent.width - 12
             spacing: 10
             move: Transition {
                 enabled: !MotionPolicy.reduced
