@@ -1,6 +1,7 @@
 #include "foundation/ItemOwners.h"
 
 #include "foundation/FS.h"
+#include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
 #include "foundation/RunningApps.h"
 
@@ -41,6 +42,14 @@ QString appDisplayName(const QString &bundleID)
         return *it;
     if (const QString running = RunningApps::runningName(bundleID); !running.isEmpty())
         return running;
+    if (const QString bundle = InstalledAppIndex::applicationPath(bundleID); !bundle.isEmpty()) {
+        // The bundle's file name is its display name here: this system has no
+        // localized names or hidden extensions.
+        QString name = bundle.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
+        name.remove(QStringLiteral(".app"));
+        if (!name.isEmpty())
+            return name;
+    }
     const QStringList parts = bundleID.split(QLatin1Char('.'), Qt::SkipEmptyParts);
     return parts.isEmpty() ? bundleID : parts.last();
 }

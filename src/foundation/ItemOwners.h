@@ -16,7 +16,9 @@
 QStringList ownerBundleIDs(const QString &path);
 
 // A name to show for a bundle identifier: the fixed browser names, else the
-// running application's name, else the identifier's last component.
+// running application's name, else the installed bundle's file name with every
+// ".app" removed (identifier compared without regard to case), else the
+// identifier's last component.
 QString appDisplayName(const QString &bundleID);
 
 // Why `item` may not be removed right now: its stored block reason, else

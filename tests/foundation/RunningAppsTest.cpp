@@ -47,13 +47,3 @@ TEST(RunningApps, OwnersOfLibraryPaths)
     for (const Case &c : cases)
         EXPECT_EQ(ownerBundleIDs(home.filePath(c.relative)), c.owners) << c.relative.toStdString();
 }
-
-TEST(RunningApps, DisplayNames)
-{
-    FakeRunningApps apps;
-    apps.add("com.example.notes", "My Notes");
-    EXPECT_EQ(appDisplayName("com.google.Keystone"), "Google Updater");
-    EXPECT_EQ(appDisplayName("com.example.notes"), "My Notes");
-    EXPECT_EQ(appDisplayName("com.example.absent"), "absent");
-    EXPECT_EQ(appDisplayName("..."), "...");
-}

@@ -1,0 +1,85 @@
+#include "platform/InstalledApplications.h"
+
+#include "platform/RunningApplications.h"
+#include "platform/SystemLocations.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <atomic>
+
+namespace platform {
+
+namespace {
+
+std::atomic<const InstalledApplications *> installed{nullptr};
+
+bool isBundleName(const QString &name)
+{
+    return name.endsWith(QLatin1String(".app")) && name.size() > 4;
+}
+
+// Direct entries of a folder (logical path), hidden ones skipped, by name.
+QStringList entriesOf(const QString &logicalFolder)
+{
+    const QDir dir(systemLocation(logicalFolder));
+    QStringList entries;
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    for (const QString &name : names) {
+        if (!name.startsWith(QLatin1Char('.')))
+            entries.append(logicalFolder + QLatin1Char('/') + name);
+    }
+    return entries;
+}
+
+} // namespace
+
+const InstalledApplications &InstalledApplications::current()
+{
+    static const FolderInstalledApplications host;
+    const InstalledApplications *override = installed.load();
+    return override ? *override : host;
+}
+
+void InstalledApplications::install(const InstalledApplications *applications)
+{
+    installed.store(applications);
+}
+
+QList<InstalledApplication> FolderInstalledApplications::list(const QString &home) const
+{
+    QStringList folders = {QStringLiteral("/Applications"), QStringLiteral("/Applications/Utilities"),
+                           QStringLiteral("/System/Applications"), QStringLiteral("/System/Applications/Utilities")};
+    if (!home.isEmpty())
+        folders.append(QDir::cleanPath(home) + QStringLiteral("/Applications"));
+
+    QList<InstalledApplication> apps;
+    QSet<QString> seen; // "Utilities" is both a folder of its own and a sub-folder
+    const auto consider = [&](const QString &logicalPath) {
+        if (!isBundleName(QFileInfo(logicalPath).fileName()) || seen.contains(logicalPath))
+            return;
+        seen.insert(logicalPath);
+        const QString real = systemLocation(logicalPath);
+        if (!QFileInfo(real).isDir())
+            return;
+        RunningApplication bundle;
+        if (ProcRunningApplications::readBundle(real, bundle))
+            apps.append({bundle.bundleIdentifier, logicalPath});
+    };
+    for (const QString &folder : folders) {
+        for (const QString &entry : entriesOf(folder)) {
+            if (isBundleName(QFileInfo(entry).fileName())) {
+                consider(entry);
+                continue;
+            }
+            const QFileInfo info(systemLocation(entry));
+            if (info.isDir() && !info.isSymLink()) {
+                for (const QString &inner : entriesOf(entry))
+                    consider(inner);
+            }
+        }
+    }
+    return apps;
+}
+
+} // namespace platform
