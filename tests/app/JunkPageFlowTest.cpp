@@ -273,6 +273,10 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     click(window, view, QStringLiteral("重新扫描"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.scanning() && page->rowsReady(); }, 60000));
     savePicture(window, QStringLiteral("results-zh"));
+    // A request to show the places that could not be read scrolls to them.
+    model.setFocus(QStringLiteral("unchecked"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.focus().isEmpty(); }, 5000));
+    savePicture(window, QStringLiteral("unchecked-zh"));
     click(window, view, QStringLiteral("reviewAndClean"));
     review = page->review();
     ASSERT_NE(review, nullptr);
