@@ -1,7 +1,7 @@
 #include "cleaning/SpaceHog.h"
 
-#include "apps/InstalledApps.h"
 #include "foundation/FS.h"
+#include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
 #include "platform/SystemLocations.h"
 
@@ -46,16 +46,6 @@ QHash<QString, QString> knownHogs()
     return labels;
 }
 
-// The installed application with this bundle identifier (compared without
-// regard to case, as the system's application lookup does).
-std::optional<AppInfo> applicationFor(const QString &bundleID)
-{
-    for (const AppInfo &app : InstalledApps::installedApps(true))
-        if (app.bundleID.compare(bundleID, Qt::CaseInsensitive) == 0)
-            return app;
-    return std::nullopt;
-}
-
 } // namespace
 
 std::pair<QString, std::optional<bool>> SpaceHog::ownerLabel(const QString &path)
@@ -69,8 +59,10 @@ std::pair<QString, std::optional<bool>> SpaceHog::ownerLabel(const QString &path
     for (const QString &candidate : {name, dot >= 0 ? name.mid(dot + 1) : QString()}) {
         if (!candidate.contains(QLatin1Char('.')))
             continue;
-        if (const auto app = applicationFor(candidate)) {
-            QString label = QFileInfo(app->url).fileName();
+        // The installed application with this identifier, found through the
+        // one shared index (compared without regard to case).
+        if (const QString app = InstalledAppIndex::applicationPath(candidate); !app.isEmpty()) {
+            QString label = QFileInfo(app).fileName();
             label.remove(QStringLiteral(".app"));
             return {label, true};
         }
