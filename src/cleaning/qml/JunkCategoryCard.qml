@@ -108,6 +108,7 @@ GlassCard {
                         size: 12
                         color: Colors.secondary
                         rotation: card.expanded ? 180 : 0
+                        Behavior on rotation { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
                     }
                 }
                 MouseArea {

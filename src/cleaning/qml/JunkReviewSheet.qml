@@ -99,7 +99,12 @@ PemmoDialog {
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 8
                                 Text { text: section.modelData.sizeText; font: Fonts.digits(13, Font.Bold); color: section.danger ? section.toneColor : Colors.primary }
-                                Symbol { anchors.verticalCenter: parent.verticalCenter; name: "chevron.down"; size: 12; color: Colors.secondary; rotation: section.modelData.open ? 180 : 0 }
+                                Symbol {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: "chevron.down"; size: 12; color: Colors.secondary
+                                    rotation: section.modelData.open ? 180 : 0
+                                    Behavior on rotation { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
+                                }
                             }
                             MouseArea {
                                 anchors.fill: parent
