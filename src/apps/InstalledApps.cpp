@@ -32,20 +32,6 @@ QString withoutExtension(const QString &name)
     return dot <= 0 ? name : name.left(dot);
 }
 
-// Direct entries of a folder (logical path), hidden ones skipped. A folder that
-// cannot be listed gives nothing.
-QStringList entriesOf(const QString &logicalFolder)
-{
-    QDir dir(platform::systemLocation(logicalFolder));
-    QStringList entries;
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
-    for (const QString &name : names) {
-        if (!name.startsWith(QLatin1Char('.')))
-            entries.append(logicalFolder + QLatin1Char('/') + name);
-    }
-    return entries;
-}
-
 // An entry's own kind, without following a link at its place.
 bool isRealDirectory(const QString &logicalPath)
 {
@@ -138,11 +124,11 @@ QList<AppInfo> InstalledApps::installedApps(bool includeApple)
     QSet<QString> seen;
     QList<AppInfo> result;
     for (const QString &folder : appFolders()) {
-        for (const QString &entry : entriesOf(folder)) {
+        for (const QString &entry : platform::visibleEntries(folder)) {
             if (pathExtension(entry) == kAppExtension) {
                 addFolderEntry(entry, includeApple, seen, result);
             } else if (isRealDirectory(entry)) {
-                for (const QString &inner : entriesOf(entry))
+                for (const QString &inner : platform::visibleEntries(entry))
                     addFolderEntry(inner, includeApple, seen, result);
             }
         }
@@ -185,7 +171,7 @@ QSet<QString> InstalledApps::installedBundleIDs()
     for (const AppInfo &app : installedApps(true))
         ids.insert(app.bundleID.toLower());
     for (const QString &folder : systemAppFolders()) {
-        for (const QString &entry : entriesOf(folder)) {
+        for (const QString &entry : platform::visibleEntries(folder)) {
             if (pathExtension(entry) != kAppExtension)
                 continue;
             const std::optional<QVariantMap> info = bundleInfo(entry);

@@ -19,19 +19,6 @@ bool isBundleName(const QString &name)
     return name.endsWith(QLatin1String(".app")) && name.size() > 4;
 }
 
-// Direct entries of a folder (logical path), hidden ones skipped, by name.
-QStringList entriesOf(const QString &logicalFolder)
-{
-    const QDir dir(systemLocation(logicalFolder));
-    QStringList entries;
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
-    for (const QString &name : names) {
-        if (!name.startsWith(QLatin1Char('.')))
-            entries.append(logicalFolder + QLatin1Char('/') + name);
-    }
-    return entries;
-}
-
 } // namespace
 
 const InstalledApplications &InstalledApplications::current()
@@ -67,14 +54,14 @@ QList<InstalledApplication> FolderInstalledApplications::list(const QString &hom
             apps.append({bundle.bundleIdentifier, logicalPath});
     };
     for (const QString &folder : folders) {
-        for (const QString &entry : entriesOf(folder)) {
+        for (const QString &entry : visibleEntries(folder)) {
             if (isBundleName(QFileInfo(entry).fileName())) {
                 consider(entry);
                 continue;
             }
             const QFileInfo info(systemLocation(entry));
             if (info.isDir() && !info.isSymLink()) {
-                for (const QString &inner : entriesOf(entry))
+                for (const QString &inner : visibleEntries(entry))
                     consider(inner);
             }
         }

@@ -50,4 +50,16 @@ QString systemLocation(const QString &logicalPath)
     return openablePath(logicalPath);
 }
 
+QStringList visibleEntries(const QString &logicalFolder)
+{
+    const QDir dir(systemLocation(logicalFolder));
+    QStringList entries;
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    for (const QString &name : names) {
+        if (!name.startsWith(QLatin1Char('.')))
+            entries.append(logicalFolder + QLatin1Char('/') + name);
+    }
+    return entries;
+}
+
 } // namespace platform

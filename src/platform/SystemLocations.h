@@ -22,4 +22,8 @@ const QStringList &systemRoots();
 // path itself. Paths outside the table are returned openable, unchanged.
 QString systemLocation(const QString &logicalPath);
 
+// The direct entries of a folder, as logical paths, hidden ones skipped, by
+// name. A folder that cannot be listed gives nothing.
+QStringList visibleEntries(const QString &logicalFolder);
+
 } // namespace platform
