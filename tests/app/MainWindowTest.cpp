@@ -1,8 +1,67 @@
 #include "app/AppEngine.h"
+#include "app/AppState.h"
+#include "app/Page.h"
+#include "foundation/CleanRecord.h"
+#include "foundation/Defaults.h"
+#include "overview/CleanHistory.h"
+#include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
 
+#include <QFileInfo>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <gtest/gtest.h>
+
+namespace {
+
+using SceneItems::click;
+using SceneItems::settle;
+
+// The real main window on the shared application state, in English, with
+// reduced effects so nothing is caught mid-animation.
+class MainWindowViewsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults::useMemoryBackend();
+        Defaults &defaults = Defaults::shared();
+        defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+        defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+        defaults.setValue(QStringLiteral("reducedEffects"), true);
+        defaults.remove(CleanHistory::key);
+        CleanHistory::resetMemo();
+        ASSERT_TRUE(AppEngine::loadRoot(engine));
+        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        state.setShowPermissions(false);
+    }
+    void TearDown() override
+    {
+        state.setToast(std::nullopt);
+        state.navigate(Page::dashboard);
+        Defaults &defaults = Defaults::shared();
+        for (const char *key : {"language", "reducedEffects"})
+            defaults.remove(QString::fromLatin1(key));
+        defaults.remove(CleanHistory::key);
+        CleanHistory::resetMemo();
+        EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+    }
+
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = nullptr;
+    AppState &state = AppState::shared();
+};
+
+} // namespace
 
 TEST(MainWindowTest, OpensWithoutQmlWarnings)
 {
@@ -17,4 +76,65 @@ TEST(MainWindowTest, OpensWithoutQmlWarnings)
     EXPECT_EQ(window->minimumWidth(), 940);
     EXPECT_EQ(window->minimumHeight(), 600);
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
+// A click on a sub-tab goes through the section router, and the tabs keep
+// following the section afterwards, when a page is opened from elsewhere.
+TEST_F(MainWindowViewsTest, SubTabsFollowTheSectionAfterAClick)
+{
+    state.navigate(Page::junk);
+    settle();
+    const auto selection = [&] {
+        QQuickItem *tabs = SceneItems::find(window->contentItem(), [](const QQuickItem &i) {
+            return i.property("tabs").isValid() && i.property("selection").isValid();
+        });
+        return tabs ? tabs->property("selection").toString() : QStringLiteral("<no tabs>");
+    };
+    EXPECT_EQ(selection(), QStringLiteral("junk"));
+
+    QQuickItem *chat = SceneItems::find(window->contentItem(), [](const QQuickItem &i) {
+        return i.property("tab").toMap().value(QStringLiteral("id")).toString() == QLatin1String("chatFiles");
+    });
+    ASSERT_NE(chat, nullptr);
+    click(window, *chat);
+    EXPECT_EQ(state.page(), Page(Page::clean));
+    EXPECT_EQ(state.tabs().value(Page::clean), Page(Page::chatFiles));
+    EXPECT_EQ(selection(), QStringLiteral("chatFiles"));
+
+    state.navigate(Page::privacy);
+    settle();
+    EXPECT_EQ(selection(), QStringLiteral("privacy"));
+}
+
+// Undo on the toast hands its clean record to the application state, which
+// puts the files back.
+TEST_F(MainWindowViewsTest, ToastUndoRestoresTheCleanRecord)
+{
+    const QString original = home.filePath(QStringLiteral("Library/Caches/app/a.cache"));
+    const QString trashed = home.makeFile(QStringLiteral(".Trash/a.cache"), 2000);
+    CleanRecord record;
+    record.title = QStringLiteral("Clean system junk");
+    record.count = 1;
+    record.undo = QList<UndoPair>{{original, trashed}};
+    record.schema = CleanRecord::currentSchema;
+    CleanHistory::save({record});
+
+    Toast toast;
+    toast.title = QStringLiteral("Moved 2 KB to Trash");
+    toast.symbol = QStringLiteral("checkmark.circle.fill");
+    toast.recordID = record.id;
+    toast.inTrash = true;
+    state.setToast(toast);
+    settle();
+
+    QQuickItem *view = SceneItems::named(window->contentItem(), QStringLiteral("toast"));
+    ASSERT_NE(view, nullptr);
+    QQuickItem *undo = SceneItems::find(view, [](const QQuickItem &i) { return i.property("text").toString() == QLatin1String("Undo"); });
+    ASSERT_NE(undo, nullptr);
+    click(window, *undo);
+
+    EXPECT_TRUE(QFileInfo::exists(original));
+    EXPECT_FALSE(QFileInfo::exists(trashed));
+    ASSERT_TRUE(state.toast().has_value());
+    EXPECT_EQ(state.toast()->title, QStringLiteral("Undone — restored 1 items"));
 }

@@ -4,6 +4,7 @@
 #include "foundation/Defaults.h"
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"
+#include "support/SceneItems.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -30,17 +31,6 @@ void show(AppState &state, Page page)
         state.setPage(page);
 }
 
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 QString expectedView(Page page)
 {
     if (page == Page::system || page.section() == Page(Page::system))
@@ -52,13 +42,7 @@ QString expectedView(Page page)
     return QStringLiteral("page_") + page.rawValue();
 }
 
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(1);
-    }
-}
+using SceneItems::settle;
 
 } // namespace
 
@@ -95,10 +79,16 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
             show(state, page);
             settle();
             // The detail column shows the page's section, toolbox or own page.
-            QQuickItem *host = findItem(window->contentItem(), QStringLiteral("pageHost"));
+            QQuickItem *host = SceneItems::named(window->contentItem(), QStringLiteral("pageHost"));
             ASSERT_NE(host, nullptr);
             ASSERT_EQ(host->childItems().size(), 1);
-            EXPECT_EQ(host->childItems().first()->objectName(), expectedView(page)) << page.rawValue().toStdString();
+            QQuickItem *view = host->childItems().first();
+            EXPECT_EQ(view->objectName(), expectedView(page)) << page.rawValue().toStdString();
+            // A section shows the child page that was asked for, also when it
+            // was already showing another child.
+            if (view->objectName().startsWith(QLatin1String("section_")) && !page.isSection()) {
+                EXPECT_EQ(view->property("child").toString(), page.rawValue());
+            }
             const QImage image = window->grabWindow();
             ASSERT_FALSE(image.isNull()) << page.rawValue().toStdString();
             EXPECT_TRUE(image.save(folder + u'/' + page.rawValue() + QStringLiteral(".png")));

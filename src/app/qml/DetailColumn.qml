@@ -110,16 +110,18 @@ Item {
     }
 
     // The toast, 14 pt below the top edge (the root view takes it away after
-    // its display time).
-    ToastCard {
-        id: toastCard
+    // its display time). While it fades out it keeps showing the last message.
+    ToastView {
+        id: toastView
+        objectName: "toast"
         anchors.horizontalCenter: parent.horizontalCenter
         y: 14
         z: 3
-        property var shown: AppState.toast
-        toast: shown ? shown : lastToast
+        property var live: AppState.toast
         property var lastToast: null
-        onShownChanged: if (shown) lastToast = shown
+        toast: live ? live : lastToast
+        onLiveChanged: if (live) lastToast = live
+        onUndo: recordID => AppState.undoClean(recordID)
         visible: opacity > 0
         opacity: AppState.toast ? 1 : 0
         Behavior on opacity { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }

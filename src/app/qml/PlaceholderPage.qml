@@ -27,7 +27,8 @@ Item {
         PageHeader {
             anchors.verticalCenter: parent.verticalCenter
             width: head.width - badge.width - head.spacing
-            title: (Pages.revision, Pages.title(placeholder.page))
+            // `revision` is read in the condition so the binding runs again when it grows.
+            title: Pages.revision >= 0 ? Pages.title(placeholder.page) : ""
         }
     }
 }

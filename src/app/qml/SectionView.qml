@@ -11,18 +11,23 @@ Item {
     property bool forward: true
     objectName: "section_" + section
 
-    readonly property string child: (SectionRouter.revision, SectionRouter.current(section))
-    readonly property bool tabsHidden: (SectionRouter.revision, SectionRouter.tabsHidden(section))
+    // Each binding below reads `revision` in its condition so that it runs
+    // again when the router's state changes (a comma expression's discarded
+    // first operand is not tracked as a dependency).
+    readonly property string child: SectionRouter.revision >= 0 ? SectionRouter.current(section) : ""
+    readonly property bool tabsHidden: SectionRouter.revision >= 0 && SectionRouter.tabsHidden(section)
 
-    SectionTabs {
+    SubTabs {
         id: tabs
         visible: !view.tabsHidden
         y: 16
         width: parent.width
         height: visible ? implicitHeight : 0
-        pages: (SectionRouter.revision, Pages.revision, SectionRouter.tabs(view.section))
+        tabs: SectionRouter.revision + Pages.revision >= 0 ? SectionRouter.tabs(view.section).map(page => ({
+            id: page, title: Pages.title(page), symbol: Pages.symbol(page), unreadCount: Pages.unreadCount(page)
+        })) : []
         selection: view.child
-        onChosen: page => view.forward = SectionRouter.select(view.section, page)
+        onPicked: page => view.forward = SectionRouter.select(view.section, page)
     }
 
     Item {

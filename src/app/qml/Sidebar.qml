@@ -32,19 +32,21 @@ Rectangle {
         anchors.rightMargin: sidebar.compact ? 0 : 18
         height: Math.max(mark.height, names.implicitHeight)
 
-        BrandMark {
+        CleanupPulse {
             id: mark
             width: sidebar.compact ? 36 : 40
             height: width
             x: sidebar.compact ? (header.width - width) / 2 : 0
             anchors.verticalCenter: parent.verticalCenter
-            transform: [
-                JellyScale { id: markJelly; amount: 0.6; origin.x: mark.width / 2; origin.y: mark.height },
-                CleanupPulse { origin.x: mark.width / 2; origin.y: mark.height / 2 }
-            ]
-            HoverHandler { id: markHover }
-            ToolTip.visible: sidebar.compact && markHover.hovered
-            ToolTip.text: "Pemmo"
+            feedbackId: AppState.cleanupFeedback ? AppState.cleanupFeedback.id : ""
+            BrandMark {
+                width: mark.width
+                height: mark.height
+                transform: JellyScale { id: markJelly; amount: 0.6; origin.x: mark.width / 2; origin.y: mark.height }
+                HoverHandler { id: markHover }
+                ToolTip.visible: sidebar.compact && markHover.hovered
+                ToolTip.text: "Pemmo"
+            }
         }
         Connections {
             target: AppState
@@ -109,7 +111,8 @@ Rectangle {
             width: list.width - 20
             spacing: 3
             Repeater {
-                model: (Pages.revision, SidebarLayout.entryList(sidebar.simpleMode, sidebar.compact, sidebar.showMore, sidebar.selected))
+                // `revision` is read in the condition so the binding runs again when it grows.
+                model: Pages.revision >= 0 ? SidebarLayout.entryList(sidebar.simpleMode, sidebar.compact, sidebar.showMore, sidebar.selected) : []
                 delegate: Loader {
                     id: entry
                     required property var modelData

@@ -14,8 +14,9 @@ AbstractButton {
     property int revealIndex: -1
 
     readonly property color tint: Theme.palette[SidebarLayout.tint(page)]
-    readonly property int unread: (Pages.revision, Pages.unreadCount(page))
-    readonly property string rowTitle: (Pages.revision, SidebarLayout.title(page))
+    // `revision` is read in the condition so the binding runs again when it grows.
+    readonly property int unread: Pages.revision >= 0 ? Pages.unreadCount(page) : 0
+    readonly property string rowTitle: Pages.revision >= 0 ? SidebarLayout.title(page) : ""
 
     implicitHeight: 42
     implicitWidth: compact ? 46 : 200
@@ -29,7 +30,7 @@ AbstractButton {
     Accessible.selected: selected
     ToolTip.visible: hovered && ToolTip.text.length > 0
     ToolTip.delay: 600
-    ToolTip.text: (Pages.revision, SidebarLayout.tooltipOf(page))
+    ToolTip.text: Pages.revision >= 0 ? SidebarLayout.tooltipOf(page) : ""
 
     onSelectedChanged: if (selected) jelly.bounce()
 

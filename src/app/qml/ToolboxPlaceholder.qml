@@ -9,7 +9,8 @@ import Vesk.App
 Item {
     id: toolbox
     objectName: "toolbox"
-    readonly property string tool: (SectionRouter.revision, AppState.tabs["system"] || "")
+    // `revision` is read in the condition so the binding runs again when it grows.
+    readonly property string tool: SectionRouter.revision >= 0 ? (AppState.tabs["system"] || "") : ""
 
     PlaceholderPage {
         anchors.fill: parent
@@ -43,7 +44,7 @@ Item {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: (Pages.revision, Pages.title("system"))
+                text: Pages.revision >= 0 ? Pages.title("system") : ""
                 font: Fonts.system(12, Font.Medium)
                 color: Colors.secondary
             }

@@ -4,7 +4,9 @@ import Vesk.Design
 
 // The segmented tabs of a page section. `tabs` holds one object per child
 // page: { id, title, symbol, unreadCount }; `selection` is the id shown.
-// Choosing a tab sets `selection` and announces it with `picked`.
+// Choosing a tab announces it with `picked`; an owner that binds `selection`
+// to its own state updates that state there and the binding follows. When
+// nobody did, the tabs take the choice themselves.
 Item {
     id: subTabs
     property var tabs: []
@@ -25,7 +27,8 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
-        // The highlight slides to the selected tab.
+        // The highlight slides to the selected tab in 0.28 s and settles
+        // without overshoot.
         Rectangle {
             readonly property int index: subTabs.tabs.findIndex(t => t.id === subTabs.selection)
             readonly property Item current: index >= 0 && repeater.count > index ? repeater.itemAt(index) : null
@@ -36,8 +39,8 @@ Item {
             height: current ? current.height : 0
             radius: height / 2
             color: Colors.alpha(Theme.palette.accent, 0.14)
-            Behavior on x { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 320; easing.type: Easing.OutBack; easing.overshoot: 0.8 } }
-            Behavior on width { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 320; easing.type: Easing.OutBack; easing.overshoot: 0.8 } }
+            Behavior on x { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
+            Behavior on width { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
         }
 
         Row {
@@ -53,8 +56,9 @@ Item {
                     tab: modelData
                     selected: modelData.id === subTabs.selection
                     onActivated: {
-                        subTabs.selection = modelData.id
                         subTabs.picked(modelData.id)
+                        if (subTabs.selection !== modelData.id)
+                            subTabs.selection = modelData.id
                     }
                 }
             }

@@ -3,16 +3,17 @@ import Vesk.Design
 
 // The feedback strip: the toast's symbol, title and detail, and an Undo
 // button when the toast reports a clean-up that can be undone. `toast` holds
-// { id, title, detail, symbol, recordID, inTrash }; `undo` asks the
-// application state to undo that clean record.
+// { id, title, detail, symbol, recordID, inTrash }, or nothing (an empty
+// strip); `undo` asks the application state to undo that clean record.
 Item {
     id: toastView
     property var toast: ({})
     signal undo(string recordID)
 
-    readonly property string symbol: toast.symbol || ""
+    readonly property var message: toast || ({})
+    readonly property string symbol: message.symbol || ""
     readonly property bool good: symbol.indexOf("checkmark") >= 0
-    readonly property bool undoable: !!toast.recordID
+    readonly property bool undoable: !!message.recordID
 
     // Natural width from the parts' own sizes, at most 560 with the padding.
     readonly property real naturalWidth: glyph.width + 12 + Math.max(titleText.implicitWidth, detailText.visible ? detailText.implicitWidth : 0)
@@ -55,7 +56,7 @@ Item {
             Text {
                 id: titleText
                 width: parent.width
-                text: toastView.toast.title || ""
+                text: toastView.message.title || ""
                 font: Fonts.brand(14, Font.Bold)
                 color: Colors.primary
                 elide: Text.ElideRight
@@ -64,7 +65,7 @@ Item {
                 id: detailText
                 width: parent.width
                 visible: text.length > 0
-                text: toastView.toast.detail || ""
+                text: toastView.message.detail || ""
                 font: Fonts.scaledSystem10_5
                 color: Colors.secondary
                 elide: Text.ElideRight
@@ -80,7 +81,7 @@ Item {
                 x: 6
                 text: Lang.pick("撤销", "Undo")
                 symbol: "arrow.uturn.backward"
-                onClicked: toastView.undo(toastView.toast.recordID)
+                onClicked: toastView.undo(toastView.message.recordID)
             }
         }
     }
