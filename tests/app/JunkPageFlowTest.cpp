@@ -20,6 +20,7 @@
 #include "support/FakeRunningApps.h"
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"
+#include "support/SceneItems.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -38,27 +39,15 @@ QString screensDir()
     return (fromEnv.isEmpty() ? QStringLiteral(VESK_SCREENS_DIR) : fromEnv) + QStringLiteral("/junk");
 }
 
-// The first visible item under `item` whose object name or text is `key`.
-QQuickItem *findItem(QQuickItem *item, const QString &key)
+// The nearest visible item under `root` whose object name or text is `key`.
+QQuickItem *findItem(QQuickItem *root, const QString &key)
 {
-    if (!item->isVisible())
-        return nullptr;
-    if (item->objectName() == key || item->property("text").toString() == key)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, key))
-            return found;
-    }
-    return nullptr;
+    return SceneItems::find(root, [&](const QQuickItem &item) {
+        return item.objectName() == key || item.property("text").toString() == key;
+    });
 }
 
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(1);
-    }
-}
+using SceneItems::settle;
 
 // Clicks the middle of the item named `key` under `root` the way a person would.
 void click(QQuickWindow *window, QQuickItem *root, const QString &key)
@@ -66,9 +55,7 @@ void click(QQuickWindow *window, QQuickItem *root, const QString &key)
     QQuickItem *item = findItem(root, key);
     ASSERT_NE(item, nullptr) << key.toStdString();
     ASSERT_TRUE(item->isEnabled()) << key.toStdString();
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-    settle();
+    SceneItems::click(window, *item);
 }
 
 void savePicture(QQuickWindow *window, const QString &name)

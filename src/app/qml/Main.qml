@@ -14,7 +14,8 @@ ApplicationWindow {
     minimumWidth: 940
     minimumHeight: 600
     visible: true
-    title: (controller.identity, controller.windowTitle)
+    // The title changes with the identity (both announce identityChanged).
+    title: controller.windowTitle
     color: Theme.palette.background
     font: Fonts.scaledSystem13Regular
     locale: Qt.locale(Lang.localeName)
