@@ -139,6 +139,20 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     EXPECT_EQ(page->state(), QStringLiteral("result"));
     ASSERT_GT(page->routine()->count(), 0);
 
+    // Typing in the search narrows the cards to the matching rows (here by
+    // the owner's name); clearing it brings every card back.
+    const int routineCards = page->routine()->count();
+    click(window, view, QStringLiteral("junkSearch"));
+    for (const char key : std::string("Spotify"))
+        QTest::keyClick(window, key);
+    settle();
+    EXPECT_EQ(page->query(), QStringLiteral("Spotify"));
+    EXPECT_GT(page->routine()->count(), 0);
+    EXPECT_LT(page->routine()->count(), routineCards);
+    click(window, view, QStringLiteral("clearSearch"));
+    EXPECT_TRUE(page->query().isEmpty());
+    EXPECT_EQ(page->routine()->count(), routineCards);
+
     // Results: start from an empty choice, take the recommended items and
     // open the first card.
     if (page->hasSelection())

@@ -10,9 +10,10 @@ Row {
 
     Rectangle {
         width: Math.min(320, bar.width * 0.45)
-        height: field.implicitHeight + 8
+        height: Math.ceil(searchMetrics.height) + 14
         radius: 8
         color: Colors.alpha(Colors.primary, 0.05)
+        FontMetrics { id: searchMetrics; font: field.font }
         Row {
             anchors.fill: parent
             anchors.leftMargin: 10
@@ -24,8 +25,12 @@ Row {
                 objectName: "junkSearch"
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 40
+                height: parent.height
+                padding: 0
+                verticalAlignment: TextInput.AlignVCenter
                 background: null
                 placeholderText: Lang.pick("按名称、应用或路径搜索", "Search by name, app or path")
+                placeholderTextColor: Colors.tertiary
                 text: bar.page.query
                 onTextEdited: bar.page.query = text
                 font: Fonts.system(13)
@@ -33,6 +38,7 @@ Row {
             }
             Symbol {
                 anchors.verticalCenter: parent.verticalCenter
+                objectName: "clearSearch"
                 visible: bar.page.query.length > 0
                 name: "xmark.circle.fill"
                 size: 13
