@@ -9,22 +9,36 @@ namespace PemmoFeast {
 
 bool isInTrash(const QString &path)
 {
-    return isInTrash(path, platform::mountedVolumes());
+    return TrashFolders().contain(path);
 }
 
 bool isInTrash(const QString &path, const QStringList &volumes)
 {
-    const QString p = FS::canonicalPath(path);
-    QStringList trashes{FS::canonicalPath(UserTrash::folder())};
+    return TrashFolders(volumes).contain(path);
+}
+
+TrashFolders::TrashFolders()
+    : TrashFolders(platform::mountedVolumes())
+{
+}
+
+TrashFolders::TrashFolders(const QStringList &volumes)
+{
+    m_prefixes.append(FS::canonicalPath(UserTrash::folder()) + QLatin1Char('/'));
     const QString perUser = QStringLiteral(".Trashes/") + QString::number(platform::currentUserId());
     for (const QString &volume : volumes) {
         QString base = FS::canonicalPath(volume);
         if (!base.endsWith(QLatin1Char('/')))
             base += QLatin1Char('/');
-        trashes.append(FS::canonicalPath(base + perUser));
+        m_prefixes.append(FS::canonicalPath(base + perUser) + QLatin1Char('/'));
     }
-    for (const QString &trash : trashes) {
-        if (p.startsWith(trash + QLatin1Char('/')))
+}
+
+bool TrashFolders::contain(const QString &path) const
+{
+    const QString p = FS::canonicalPath(path);
+    for (const QString &prefix : m_prefixes) {
+        if (p.startsWith(prefix))
             return true;
     }
     return false;

@@ -16,6 +16,23 @@ bool isInTrash(const QString &path);
 // The same against a given list of mounted volumes.
 bool isInTrash(const QString &path, const QStringList &volumes);
 
+// The Trash folders isInTrash tests against, resolved once: for testing many
+// paths without reading the mount table and resolving every volume's Trash
+// folder again for each.
+class TrashFolders
+{
+public:
+    // Those of the volumes mounted now.
+    TrashFolders();
+    explicit TrashFolders(const QStringList &volumes);
+
+    // isInTrash of `path` against these folders.
+    bool contain(const QString &path) const;
+
+private:
+    QStringList m_prefixes; // canonical folder paths, each followed by "/"
+};
+
 // One line about a removal run: how many items went, and how many were
 // skipped, failed or already gone (the parts that are zero are left out,
 // except the first).

@@ -122,10 +122,11 @@ qint64 CleanHistory::purgeTrashed(const QUuid &recordID)
     qint64 freed = 0;
     QList<UndoPair> pending;
     QList<UndoPair> needAdmin;
+    const PemmoFeast::TrashFolders trash;
     for (const UndoPair &pair : *record.undo) {
         if (!exists(pair.trashed))
             continue;
-        if (!PemmoFeast::isInTrash(pair.trashed)) {
+        if (!trash.contain(pair.trashed)) {
             pending << pair; // the user took it back out of the Trash
             continue;
         }
