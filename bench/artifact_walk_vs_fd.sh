@@ -11,10 +11,8 @@ FILES="${1:-300000}"
 RUNS="${2:-5}"
 BUILD_DIR="${BUILD_DIR:-build}"
 
-if ! command -v fdfind >/dev/null; then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get install -y -qq --no-install-recommends fd-find >/dev/null
-fi
+source bench/timing.sh
+need_tool fdfind fd-find
 cmake --build "$BUILD_DIR" --target vesk-gen-home vesk-artifact-walk -j3 >/dev/null
 
 WORK="$(mktemp -d)"

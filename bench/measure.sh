@@ -21,12 +21,8 @@ ROOTS=8
 RUNS="${RUNS:-5}"
 BUILD_DIR="${BUILD_DIR:-build}"
 
-if ! command -v gdu >/dev/null; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get install -y -qq gdu >/dev/null || { $SUDO apt-get update -qq && $SUDO apt-get install -y -qq gdu >/dev/null; }
-fi
+source bench/timing.sh
+need_tool gdu gdu
 [ -f "$BUILD_DIR/build.ninja" ] || cmake -S . -B "$BUILD_DIR" -G Ninja >/dev/null
 cmake --build "$BUILD_DIR" -j3 --target vesk-measure >/dev/null
 MEASURE="$BUILD_DIR/bench/vesk-measure"
@@ -40,35 +36,40 @@ ROOT_PATHS=()
 for ((i = 0; i < ROOTS; i++)); do ROOT_PATHS+=("$TREE/root$i"); done
 
 OUT="$WORK/out"
-source bench/timing.sh
+
+# The bytes du counts under PATHS... that a measurement does not: the blocks
+# of the folders and links themselves.
+not_counted() { find "$@" -xdev \( -type d -o -type l \) -printf '%b\n' | awk '{ s += $1 } END { print s * 512 }'; }
+fail=0
+# check_total OURS EXPECTED: a differing byte total fails the run.
+check_total() {
+  if [ "$1" != "$2" ]; then echo "MISMATCH: ours $1, du (files only) $2"; fail=1; fi
+}
 
 du -sxB1 "$TREE" >/dev/null # warm the cache
-not_counted=$(find "$TREE" -xdev \( -type d -o -type l \) -printf '%b\n' | awk '{ s += $1 } END { print s * 512 }')
 
-fail=0
 echo "== one walk over $FILES files"
 t_ours=$(best "$MEASURE" one "$TREE"); ours=$(awk '{ print $1 }' "$OUT")
 t_du=$(best du -sxB1 "$TREE"); du_total=$(awk '{ print $1 }' "$OUT")
 t_gdu=$(best gdu -n -p -s -x --no-prefix "$TREE"); gdu_total=$(awk '{ print $1 }' "$OUT")
-expected=$((du_total - not_counted))
+expected=$((du_total - $(not_counted "$TREE")))
 echo "FS::allocatedSize $(ms "$t_ours")  bytes $ours"
 echo "du -sxB1          $(ms "$t_du")  bytes $du_total (files only: $expected)"
 echo "gdu -npsx         $(ms "$t_gdu")  bytes $gdu_total"
 echo "ratio ours/du  $(ratio "$t_ours" "$t_du")"
 echo "ratio ours/gdu $(ratio "$t_ours" "$t_gdu")"
-if [ "$ours" != "$expected" ]; then echo "MISMATCH: ours $ours, du (files only) $expected"; fail=1; fi
+check_total "$ours" "$expected"
 
 echo "== measureAll over $ROOTS roots"
 t_all=$(best "$MEASURE" all "${ROOT_PATHS[@]}"); all_total=$(awk '{ print $1 }' "$OUT")
 t_gdu_all=$(best gdu -n -p -s -x --no-prefix "$TREE")
 t_du_all=$(best du -sxB1 "${ROOT_PATHS[@]}")
 du_all=$(awk '{ s += $1 } END { print s }' "$OUT")
-not_counted_roots=$(find "${ROOT_PATHS[@]}" -xdev \( -type d -o -type l \) -printf '%b\n' | awk '{ s += $1 } END { print s * 512 }')
-expected_all=$((du_all - not_counted_roots))
+expected_all=$((du_all - $(not_counted "${ROOT_PATHS[@]}")))
 echo "FS::measureAll    $(ms "$t_all")  bytes $all_total"
 echo "gdu (parent)      $(ms "$t_gdu_all")"
 echo "du (8 roots)      $(ms "$t_du_all")  files only: $expected_all"
 echo "ratio ours/gdu $(ratio "$t_all" "$t_gdu_all")"
 echo "ratio ours/du  $(ratio "$t_all" "$t_du_all")"
-if [ "$all_total" != "$expected_all" ]; then echo "MISMATCH: ours $all_total, du (files only) $expected_all"; fail=1; fi
+check_total "$all_total" "$expected_all"
 exit $fail

@@ -1,4 +1,13 @@
-# Shared timing helpers of the comparison scripts (sourced, not run).
+# Shared helpers of the comparison scripts (sourced, not run).
+# need_tool COMMAND PACKAGE: installs the Debian PACKAGE when COMMAND is missing.
+need_tool() {
+  command -v "$1" >/dev/null && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get install -y -qq --no-install-recommends "$2" >/dev/null ||
+    { $sudo apt-get update -qq && $sudo apt-get install -y -qq --no-install-recommends "$2" >/dev/null; }
+}
 # best CMD...: the best wall time in microseconds of $RUNS runs; the last
 # run's standard output goes to $OUT.
 best() {
