@@ -7,6 +7,7 @@
 #include "support/FakeAdminShell.h"
 #include "support/FakeRunningApps.h"
 #include "support/TempHome.h"
+#include "support/Unprivileged.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -22,7 +23,6 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace DeletionEngine;
@@ -311,22 +311,16 @@ TEST_F(DeletionEngineTest, ARealEaccesIsAPermissionFailure)
     chmod(QFile::encodeName(home.filePath("Downloads")).constData(), 0755);
     const FileItem item = scanned(locked, 3);
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(3);
+    const std::optional<QByteArray> answer = runUnprivileged([&] {
         const CancelFlag flag;
         const RemovalOutcome trash = remove({item}, DeleteMode::trash, flag, {}, {});
         const RemovalOutcome permanent = remove({item}, DeleteMode::permanent, flag, {}, {});
         const bool ok = trash.refused.size() == 1 && trash.failures.isEmpty() && permanent.refused.size() == 1
                         && permanent.failures.isEmpty();
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return QByteArray(ok ? "refused" : "not refused");
+    });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, "refused");
     EXPECT_TRUE(QFileInfo::exists(locked));
 }
 

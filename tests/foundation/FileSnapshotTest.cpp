@@ -1,6 +1,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/FileSnapshot.h"
 #include "support/TempHome.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -128,27 +128,14 @@ TEST(FileSnapshotTest, UnreadableSubFolderStopsTheVerification)
     ASSERT_EQ(FileSnapshot::verifyDirectory(dir, later, device), std::nullopt);
 
     Defaults::shared().setValue("language", QStringLiteral("en"));
+    // Looked at from a child process without root's rights, which would read everything.
+    openUp(tmp.path());
+    openUp(dir);
+    chmod(QFile::encodeName(dir + "/locked").constData(), 0);
+    const std::optional<QByteArray> reason = runUnprivileged(
+        [&] { return FileSnapshot::verifyDirectory(dir, later, device).value_or(QString()).toUtf8(); });
     chmod(QFile::encodeName(dir + "/locked").constData(), 0700);
-    if (geteuid() == 0) {
-        // Root reads everything: look as an unprivileged user from a child process.
-        chmod(QFile::encodeName(tmp.path()).constData(), 0755);
-        chmod(QFile::encodeName(dir).constData(), 0755);
-        const pid_t child = fork();
-        if (child == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0)
-                _exit(2);
-            const auto reason = FileSnapshot::verifyDirectory(dir, later, device);
-            _exit(reason == QStringLiteral("Some contents couldn't be read") ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    } else {
-        chmod(QFile::encodeName(dir + "/locked").constData(), 0);
-        EXPECT_EQ(FileSnapshot::verifyDirectory(dir, later, device),
-                  QStringLiteral("Some contents couldn't be read"));
-        chmod(QFile::encodeName(dir + "/locked").constData(), 0700);
-    }
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_EQ(QString::fromUtf8(*reason), QStringLiteral("Some contents couldn't be read"));
     Defaults::useMemoryBackend();
 }
