@@ -3,10 +3,10 @@
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
 #include "foundation/FileItem.h"
+#include "support/Printers.h"
 
 #include <QString>
 #include <QStringList>
-#include <ostream>
 
 // A scanned item with the fields the page and the filter look at.
 inline FileItem junkItem(const QString &url, qint64 size, bool selected = false, bool suggested = false)
@@ -33,9 +33,3 @@ struct DiskAccess
     ~DiskAccess() { FS::setHasFullDiskAccess(m_previous); }
     bool m_previous;
 };
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}

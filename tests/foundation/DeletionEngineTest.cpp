@@ -6,6 +6,7 @@
 #include "platform/FileOps.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeRunningApps.h"
+#include "support/Printers.h"
 #include "support/TempHome.h"
 #include "support/Unprivileged.h"
 
@@ -26,12 +27,6 @@
 #include <unistd.h>
 
 using namespace DeletionEngine;
-
-// Readable failure messages for paths and reasons.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
