@@ -6,7 +6,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -45,14 +45,13 @@ TEST(InstallerSearch, DepthCapitalsFoldersAndProjects)
 {
     TempHome home;
     ClockAt clock(kNow);
-    QTemporaryDir system;
-    qputenv("VESK_TEST_SYSTEM_ROOT", system.path().toUtf8());
-    for (const char *app : {"Applications/Install macOS Sonoma.app/Contents/Info.plist",
-                            "Applications/Install macOS Big Sur.app/Contents/Info.plist",
-                            "Applications/install macOS Lower.app/Contents/Info.plist",
-                            "Applications/Install Office.app/Contents/Info.plist"}) {
-        QDir().mkpath(system.filePath(QString(app).section('/', 0, -2)));
-        QFile(system.filePath(app)).open(QIODevice::WriteOnly);
+    for (const char *app : {"/Applications/Install macOS Sonoma.app/Contents/Info.plist",
+                            "/Applications/Install macOS Big Sur.app/Contents/Info.plist",
+                            "/Applications/install macOS Lower.app/Contents/Info.plist",
+                            "/Applications/Install Office.app/Contents/Info.plist"}) {
+        const QString file = home.systemPath(QString::fromUtf8(app));
+        QDir().mkpath(QFileInfo(file).path());
+        QFile(file).open(QIODevice::WriteOnly);
     }
     struct Case
     {
