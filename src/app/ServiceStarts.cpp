@@ -7,21 +7,17 @@
 #include "app/AppState.h"
 #include "app/MainWindowHandlers.h"
 #include "app/ServiceHooks.h"
-#include "care/MemoryTrim.h"
 #include "care/PowerManager.h"
 #include "design/MotionPolicy.h"
 #include "notch/NotchController.h"
 
 void ServiceStarts::registerAll(ServiceHooks &hooks)
 {
-    hooks.set(QStringLiteral("AppState.showMainWindow"), [] { AppState::shared().showMainWindow(); });
-    hooks.set(QStringLiteral("AppState.openFullDiskAccessSettings"), [] { AppState::shared().openFullDiskAccessSettings(); });
     hooks.set(QStringLiteral("revealArmed"), [] { MotionPolicy::instance()->setRevealArmed(true); });
-    hooks.set(QStringLiteral("MemoryTrim.relieve"), [] { MemoryTrim::relieve(); });
     hooks.set(QStringLiteral("JunkModel.startScan"), [] { AppState::shared().junk()->startScan(); });
     hooks.set(QStringLiteral("PowerManager.start"), [] { PowerManager::shared().start(); });
     hooks.set(QStringLiteral("NotchController.start"), [] { NotchController::shared().start(); });
-    // The main window's own, registered last: "AppState.showMainWindow" and
-    // the memory trim 2 s after the main window closes ("MemoryTrim.relieve").
+    // The main window's own: "AppState.showMainWindow" and the memory trim
+    // 2 s after the main window closes ("MemoryTrim.relieve").
     MainWindowHandlers::registerHooks(hooks);
 }
