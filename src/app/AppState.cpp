@@ -1,7 +1,8 @@
 #include "app/AppState.h"
 
-#include "app/ServiceLinks.h"
 #include "foundation/Defaults.h"
+#include "foundation/FS.h"
+#include "foundation/Telemetry.h"
 #include "monitor/SystemMonitor.h"
 #include "notch/NotchController.h"
 #include "platform/Workspace.h"
@@ -53,7 +54,7 @@ AppState::AppState(QObject *parent)
 
     m_disk = DiskStatus::read();
     m_memory = MemoryStatus::read();
-    m_hasFDA = ServiceLinks::probeFullDiskAccess();
+    m_hasFDA = FS::probeFullDiskAccess();
 
     m_language = Defaults::shared().stringOr(QStringLiteral("language"), QStringLiteral("system"));
 
@@ -182,7 +183,8 @@ void AppState::reportPageView(Page page)
     QMetaObject::invokeMethod(
         this,
         [this, id] {
-            ServiceLinks::reportPageView(id);
+            // The telemetry drops a page equal to the last one it sent.
+            Telemetry::shared().pageView(id);
             emit pageViewReported(id);
         },
         Qt::QueuedConnection);
@@ -243,12 +245,12 @@ void AppState::refreshStatus()
         emit memoryChanged();
     }
     SystemMonitor::shared().noteStorage(m_disk.total, m_disk.free, m_memory.total, m_memory.used);
-    const bool fda = ServiceLinks::probeFullDiskAccess();
+    const bool fda = FS::probeFullDiskAccess();
     if (fda != m_hasFDA) {
         m_hasFDA = fda;
         emit hasFDAChanged();
     }
-    ServiceLinks::storeFullDiskAccess(fda);
+    FS::setHasFullDiskAccess(fda);
 }
 
 // ---- Messages ----

@@ -2,7 +2,7 @@
 // undo and purge of clean records.
 #include "app/AppState.h"
 
-#include "app/ServiceLinks.h"
+#include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "overview/CleanHistory.h"
 
@@ -26,7 +26,7 @@ AppState::Toast AppState::reportCleanup(const RemoveResult &result, const std::o
     if (result.trashedBytes >= 1 && result.recordID) {
         // Only what really went to the Trash can be reclaimed by emptying it;
         // items of always-permanent batches are already gone for good.
-        const QString bytes = ServiceLinks::formatBytes(result.trashedBytes);
+        const QString bytes = formatBytes(result.trashedBytes);
         message.title = Lang::pick(QStringLiteral("已移到废纸篓 "), QStringLiteral("Moved ")) + bytes
                         + Lang::pick(QString(), QStringLiteral(" to Trash"));
         message.detail = count + Lang::pick(QStringLiteral("，清空后才会腾出空间"),
@@ -35,7 +35,7 @@ AppState::Toast AppState::reportCleanup(const RemoveResult &result, const std::o
     } else {
         if (n > 0 || m == 0)
             message.title = title.value_or(Lang::pick(QStringLiteral("已清理"), QStringLiteral("Cleaned")))
-                            + QLatin1Char(' ') + ServiceLinks::formatBytes(result.freed);
+                            + QLatin1Char(' ') + formatBytes(result.freed);
         else
             message.title = Lang::pick(QStringLiteral("清理未完成"), QStringLiteral("Cleanup incomplete"));
         message.detail = count + failureLine;
@@ -96,7 +96,7 @@ void AppState::purgeTrashedItems(const QUuid &recordID)
     }
 
     Toast message;
-    message.title = Lang::pick(QStringLiteral("已腾出约 "), QStringLiteral("Reclaimed about ")) + ServiceLinks::formatBytes(freed);
+    message.title = Lang::pick(QStringLiteral("已腾出约 "), QStringLiteral("Reclaimed about ")) + formatBytes(freed);
     if (pending > 0) {
         message.detail = Lang::pick(QStringLiteral("%1 项没能删除，可以稍后再试"),
                                     QStringLiteral("%1 items couldn't be removed — try again later"))
