@@ -63,9 +63,6 @@ public:
     // QML side: entries as maps {kind, page, title, revealIndex, topPadding}.
     Q_INVOKABLE QVariantList entryList(bool simpleMode, bool compact, bool showMore, const QString &selected) const;
     Q_INVOKABLE QString arrow(const QString &selected, bool up) const;
-    Q_INVOKABLE double minimumWidth(bool compact, double textScale) const { return columnWidth(compact, textScale).minimum; }
-    Q_INVOKABLE double idealWidth(bool compact, double textScale) const { return columnWidth(compact, textScale).ideal; }
-    Q_INVOKABLE double maximumWidth(bool compact, double textScale) const { return columnWidth(compact, textScale).maximum; }
     Q_INVOKABLE QString title(const QString &page) const;
     Q_INVOKABLE QString tint(const QString &page) const;
     Q_INVOKABLE QString tooltipOf(const QString &page) const;

@@ -47,8 +47,8 @@ public:
     // nothing has to move.
     std::optional<Move> apply(double currentWidth);
 
-    // QML side: the new width, or -1 when the column stays; `animate` tells
-    // whether to animate the move.
+    // QML side: the new width, or -1 when the column stays;
+    // lastMoveAnimated() tells whether to animate the move.
     Q_INVOKABLE double applyTo(double currentWidth);
     Q_INVOKABLE bool lastMoveAnimated() const { return m_lastMoveAnimated; }
 
