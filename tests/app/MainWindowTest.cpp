@@ -1,6 +1,7 @@
 #include "app/AppEngine.h"
 #include "app/AppState.h"
 #include "app/Page.h"
+#include "app/UsageMode.h"
 #include "foundation/CleanRecord.h"
 #include "foundation/Defaults.h"
 #include "overview/CleanHistory.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -137,4 +139,23 @@ TEST_F(MainWindowViewsTest, ToastUndoRestoresTheCleanRecord)
     EXPECT_FALSE(QFileInfo::exists(trashed));
     ASSERT_TRUE(state.toast().has_value());
     EXPECT_EQ(state.toast()->title, QStringLiteral("Undone — restored 1 items"));
+}
+
+// Choosing the usage mode writes two of the settings the content is built
+// for (simple mode and the text scale): the window builds its content once
+// for both, not once per setting.
+TEST_F(MainWindowViewsTest, SettingsWrittenTogetherRebuildTheContentOnce)
+{
+    QQuickItem *content = SceneItems::named(window->contentItem(), QStringLiteral("rootContent"));
+    ASSERT_NE(content, nullptr);
+    QSignalSpy built(content, SIGNAL(itemAdded(int, QQuickItem *)));
+    UsageMode().choose(true);
+    settle();
+    EXPECT_EQ(built.count(), 1);
+    EXPECT_NE(SceneItems::named(window->contentItem(), QStringLiteral("sidebar")), nullptr);
+
+    for (const char *key : {"simpleMode", "textScale"})
+        Defaults::shared().remove(QString::fromLatin1(key));
+    settle();
+    EXPECT_EQ(built.count(), 2);
 }

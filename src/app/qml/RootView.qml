@@ -4,7 +4,9 @@ import Vesk.App
 
 // The whole content of the main window. A change of the language, theme,
 // text scale or simple mode builds the content anew rather than updating it
-// in place.
+// in place. Settings written together in one step (choosing the usage mode
+// writes simple mode and the text scale) give one rebuild, on the next turn
+// of the event loop, not one per setting.
 Item {
     id: root
     required property MainWindowController controller
@@ -13,8 +15,21 @@ Item {
     // toast's time short, and content on its way out never touches a new one.
     ToastDismissal {}
 
+    // The identity the content shown was built for.
+    property string builtFor: controller.identity
+    function rebuild() {
+        builtFor = controller.identity
+    }
+    Connections {
+        target: root.controller
+        function onIdentityChanged() {
+            Qt.callLater(root.rebuild)
+        }
+    }
+
     Repeater {
-        model: [root.controller.identity]
+        objectName: "rootContent"
+        model: [root.builtFor]
         delegate: RootContent {
             required property string modelData
             width: root.width
@@ -24,6 +39,8 @@ Item {
     }
 
     Component.onCompleted: {
+        // From here on the content follows `rebuild`, not every change.
+        builtFor = controller.identity
         controller.appeared()
         AppState.refreshStatus()
     }
