@@ -16,7 +16,6 @@
 #include "platform/ProcessInfo.h"
 #include "platform/SystemLocations.h"
 #include "platform/SystemPaths.h"
-#include "foundation/Defaults.h"
 
 #include <QDir>
 #include <QHash>
@@ -185,15 +184,7 @@ QStringList cnAppCacheFolders()
         }
     }
 
-    // The user's exclusions in three forms: as normalised, as canonical, and
-    // normalised after resolving every link.
-    QStringList exclusions;
-    for (const QString &entry : Prefs::whitelist()) {
-        exclusions << FS::normalizePath(entry) << FS::canonicalPath(entry);
-        const QString resolved = QFileInfo(platform::openablePath(FS::normalizePath(entry))).canonicalFilePath();
-        exclusions << FS::normalizePath(resolved.isEmpty() ? entry : resolved);
-    }
-    exclusions.removeDuplicates();
+    const QStringList exclusions = DeletionEngine::userExclusions();
     QStringList out;
     for (const QString &path : taken)
         if (!DeletionEngine::isProtected(path, exclusions))

@@ -374,6 +374,21 @@ TEST_F(JunkScannerTest, RunningOwnerHoldsItsGroupBack)
     EXPECT_EQ(it->stoppedOwnerIDs, QStringList{"com.example.editor"});
 }
 
+TEST_F(JunkScannerTest, ChineseAppCachesHonourExclusionsButNotAnEmptyOne)
+{
+    const QString gpu = home.makeFile("Library/Application Support/DingTalk/GPUCache/data_0", 4000);
+    const QString logs = home.makeFile("Library/Application Support/DingTalk/logs/today.log", 4000);
+    // An empty entry names no place; taken as a path it would be the working
+    // folder and hide everything below it.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(home.path());
+    Defaults::shared().setValue("whitelist", QStringList{QString(), QFileInfo(logs).path()});
+    const QStringList cn = JunkScanner::cnAppCacheFolders();
+    QDir::setCurrent(previous);
+    Defaults::shared().remove("whitelist");
+    EXPECT_EQ(cn, QStringList{QFileInfo(gpu).path()});
+}
+
 TEST_F(JunkScannerTest, UnreadableRootIsUncheckedAndAsksForAccess)
 {
     home.makeFile("Library/Logs/app.log", 10);
