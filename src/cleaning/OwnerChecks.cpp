@@ -1,8 +1,8 @@
 #include "cleaning/OwnerChecks.h"
 
+#include "platform/FileAccess.h"
+
 #include <QDir>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace RunningApps {
 
@@ -27,11 +27,8 @@ bool matches(const platform::RunningApplication &running, const AppInfo &app)
 
 bool needsAdminToDelete(const QString &path)
 {
-    const QByteArray native = path.toUtf8();
-    struct stat st;
-    if (::lstat(native.constData(), &st) != 0)
-        return false;
-    if (st.st_uid != ::getuid())
-        return true;
-    return ::access(native.constData(), W_OK) != 0;
+    // The same test the clean-up uses to set such items aside, so the note
+    // shown at scan time matches what the removal will do.
+    const std::optional<platform::ChangeRights> rights = platform::changeRights(path);
+    return rights && (!rights->ownedByCurrentUser || !rights->writable);
 }
