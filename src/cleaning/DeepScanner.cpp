@@ -148,22 +148,33 @@ QStringList keptAIPaths()
     return paths;
 }
 
-bool isKeptAIData(const QString &path)
+KeptAIData::KeptAIData()
+    : m_supportFolder(FS::userLibrary(QStringLiteral("Application Support")))
+{
+    for (const QString &kept : keptAIPaths())
+        m_kept << FS::canonicalPath(kept);
+}
+
+bool KeptAIData::contains(const QString &path) const
 {
     const QString clean = QDir::cleanPath(path);
     const QString last = clean.section(QLatin1Char('/'), -1);
     if (AISpace::cacheFolderNames().contains(last)) {
         const QString grandparent = clean.section(QLatin1Char('/'), 0, -3);
-        if (grandparent == FS::userLibrary(QStringLiteral("Application Support")))
+        if (grandparent == m_supportFolder)
             return false;
     }
     const QString key = FS::canonicalPath(clean);
-    for (const QString &kept : keptAIPaths()) {
-        const QString k = FS::canonicalPath(kept);
+    for (const QString &k : m_kept) {
         if (key == k || key.startsWith(k + QLatin1Char('/')) || k.startsWith(key + QLatin1Char('/')))
             return true;
     }
     return false;
+}
+
+bool isKeptAIData(const QString &path)
+{
+    return KeptAIData().contains(path);
 }
 
 // --- The finisher ---------------------------------------------------------------
@@ -179,11 +190,12 @@ JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candid
     category.review = row.review;
 
     const QStringList exclusions = DeletionEngine::userExclusions();
+    const KeptAIData kept;
     QSet<QString> seen;
     QStringList blocked;
     QList<Candidate> remaining;
     for (const Candidate &candidate : candidates) {
-        if (DeletionEngine::isProtected(candidate.url, exclusions) || isKeptAIData(candidate.url))
+        if (DeletionEngine::isProtected(candidate.url, exclusions) || kept.contains(candidate.url))
             continue;
         const QString key = FS::canonicalPath(candidate.url);
         if (seen.contains(key))

@@ -60,6 +60,19 @@ QStringList keptAIPaths();
 // folder directly inside an app's support folder is never kept.
 bool isKeptAIData(const QString &path);
 
+// The same rule with the kept folders resolved once, for testing a run of
+// paths (a scan asks it for every location it finds).
+class KeptAIData
+{
+public:
+    KeptAIData();
+    bool contains(const QString &path) const;
+
+private:
+    QString m_supportFolder;
+    QStringList m_kept; // canonical
+};
+
 // The shared finisher: drops protected, kept and repeated paths, measures the
 // rest (at most 6 at a time), applies the minimum size, the notes and the
 // pre-selection rule, and sorts by size, largest first.

@@ -404,11 +404,12 @@ Found enumerate(const Spec &spec)
 
     const QStringList exclusions = DeletionEngine::userExclusions();
     const QString ownID = platform::ownBundleIdentifier();
+    const DeepScanner::KeptAIData keptAIData;
     QStringList kept;
     for (const QString &path : found.paths) {
         if (DeletionEngine::isProtected(path, exclusions))
             continue;
-        if (DeepScanner::isKeptAIData(path))
+        if (keptAIData.contains(path))
             continue;
         if (!ownID.isEmpty() && lastComponent(path) == ownID)
             continue;
@@ -482,8 +483,9 @@ JunkCategory orphansCategory(const QList<FileItem> &items)
                             "Files of apps you already deleted. Inferred from names only, so nothing is pre-selected");
     c.symbol = QStringLiteral("puzzlepiece.extension.fill");
     c.color = NamedColor::purple();
+    const DeepScanner::KeptAIData keptAIData;
     for (const FileItem &item : items) {
-        if (DeepScanner::isKeptAIData(item.url))
+        if (keptAIData.contains(item.url))
             continue;
         const QString name = lastComponent(item.url).toLower();
         if (std::any_of(aiBundlePrefixes().begin(), aiBundlePrefixes().end(),
