@@ -4,6 +4,9 @@
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "foundation/ItemOwners.h"
+#include "platform/SystemPaths.h"
+
+#include <QFile>
 
 #include <sys/stat.h>
 
@@ -185,19 +188,10 @@ QSet<QString> JunkDeletionPlan::changedItems(const QList<FileItem> &items)
         if (!item.snapshot)
             continue;
         struct stat st;
-        if (::lstat(item.url.toLocal8Bit().constData(), &st) != 0)
+        if (::lstat(QFile::encodeName(platform::openablePath(item.url)).constData(), &st) != 0)
             continue; // gone: the engine reports it as missing later
-        const std::optional<FileSnapshot> now = FileSnapshot::capture(item.url);
-        if (!now) {
-            changed.insert(item.url);
-            continue;
-        }
-        const FileSnapshot &then = *item.snapshot;
-        if (now->device != then.device || now->inode != then.inode || now->directory != then.directory) {
-            changed.insert(item.url);
-            continue;
-        }
-        if (!now->directory && (now->logicalSize != then.logicalSize || now->modified != then.modified))
+        // Otherwise the engine's own last-moment comparison decides.
+        if (!FileSnapshot::matchesCurrent(item.url, *item.snapshot))
             changed.insert(item.url);
     }
     return changed;
