@@ -129,13 +129,15 @@ void JunkModel::setFocus(const QString &focus)
 
 QList<JunkCategory> JunkModel::runScan(const std::function<void(int, int, const QString &)> &progress)
 {
-    const int total = int(JunkScanner::baseSpecs().size()) + 2;
+    // The table is built once: it looks for the AI and Chinese app caches on disk.
+    const QList<JunkScanner::Spec> specs = JunkScanner::baseSpecs();
+    const int total = int(specs.size()) + 2;
     JunkScanner::Counter counter;
     // The deep analysis runs beside the base categories and the leftovers.
     QFuture<QList<JunkCategory>> deep = QtConcurrent::run(
         Task::inherit([&] { return JunkScanner::deepAnalysis(progress, counter, total); }));
     QList<JunkCategory> categories;
-    for (auto &pair : JunkScanner::scan(progress, counter, total))
+    for (auto &pair : JunkScanner::scan(specs, progress, counter, total))
         categories << pair.second;
     categories << deep.result();
     categories = JunkScanner::assemble(categories);

@@ -513,9 +513,9 @@ QThreadPool &scanPool()
 
 } // namespace
 
-QList<std::pair<int, JunkCategory>> scan(const Progress &progress, Counter &counter, int total)
+QList<std::pair<int, JunkCategory>> scan(const QList<Spec> &specs, const Progress &progress, Counter &counter,
+                                         int total)
 {
-    const QList<Spec> specs = baseSpecs();
     QList<QFuture<std::pair<int, JunkCategory>>> children;
     const Task::Token parent = Task::current();
     for (int i = 0; i < specs.size(); ++i) {

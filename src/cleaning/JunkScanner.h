@@ -70,8 +70,11 @@ JunkCategory annotate(const Spec &spec, const Found &found);
 // Both halves for one spec.
 JunkCategory scanSpec(const Spec &spec);
 
-// The base categories and the leftovers, as (index, category) ordered by index.
-QList<std::pair<int, JunkCategory>> scan(const Progress &progress, Counter &counter, int total);
+// The base categories of `specs` (baseSpecs(), built once by the caller, who
+// also sizes the progress with them) and the leftovers, as (index, category)
+// ordered by index.
+QList<std::pair<int, JunkCategory>> scan(const QList<Spec> &specs, const Progress &progress, Counter &counter,
+                                         int total);
 // The deep categories; advances the counter and reports "Deep analysis".
 QList<JunkCategory> deepAnalysis(const Progress &progress, Counter &counter, int total);
 
