@@ -11,6 +11,7 @@
 #include "foundation/ItemOwners.h"
 #include "foundation/RunningApps.h"
 #include "cleaning/OwnerChecks.h"
+#include "cleaning/ScanMeasurements.h"
 #include "foundation/NamedColor.h"
 #include "foundation/Task.h"
 #include "platform/ProcessInfo.h"
@@ -419,14 +420,15 @@ Found enumerate(const Spec &spec)
     return found;
 }
 
-JunkCategory annotate(const Spec &spec, const Found &found)
+JunkCategory annotate(const Spec &spec, const Found &found, ScanMeasurements *measurements)
 {
     JunkCategory category = categoryFrom(spec);
     category.needsFDA = found.needsFDA;
     category.scanCancelled = Task::isCancelled();
     QStringList unreadable = found.unreadable;
 
-    const QHash<QString, FS::Measurement> sizes = FS::measureAll(found.paths, 6);
+    const QHash<QString, FS::Measurement> sizes =
+        measurements ? measurements->measureAll(found.paths, 6) : FS::measureAll(found.paths, 6);
     const QDateTime now = Clock::current().now();
     for (const QString &path : found.paths) {
         const auto it = sizes.constFind(path);
@@ -469,9 +471,9 @@ JunkCategory annotate(const Spec &spec, const Found &found)
     return category;
 }
 
-JunkCategory scanSpec(const Spec &spec)
+JunkCategory scanSpec(const Spec &spec, ScanMeasurements *measurements)
 {
-    return annotate(spec, enumerate(spec));
+    return annotate(spec, enumerate(spec), measurements);
 }
 
 JunkCategory orphansCategory(const QList<FileItem> &items)
@@ -518,18 +520,20 @@ QList<std::pair<int, JunkCategory>> scan(const QList<Spec> &specs, const Progres
 {
     QList<QFuture<std::pair<int, JunkCategory>>> children;
     const Task::Token parent = Task::current();
+    // Lives until every child has returned (the results are awaited below).
+    ScanMeasurements measurements;
     for (int i = 0; i < specs.size(); ++i) {
         const Spec spec = specs.at(i);
-        children << QtConcurrent::run(&scanPool(), Task::inherit(parent, [=, &counter]() {
-            JunkCategory category = scanSpec(spec);
+        children << QtConcurrent::run(&scanPool(), Task::inherit(parent, [=, &counter, &measurements]() {
+            JunkCategory category = scanSpec(spec, &measurements);
             const int done = counter.next();
             if (progress)
                 progress(done, total, category.title);
             return std::make_pair(i, category);
         }));
     }
-    children << QtConcurrent::run(&scanPool(), Task::inherit(parent, [=, &counter]() {
-        JunkCategory category = orphansCategory(scanOrphans());
+    children << QtConcurrent::run(&scanPool(), Task::inherit(parent, [=, &counter, &measurements]() {
+        JunkCategory category = orphansCategory(scanOrphans(&measurements));
         const int done = counter.next();
         if (progress)
             progress(done, total, category.title);

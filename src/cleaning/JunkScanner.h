@@ -13,6 +13,8 @@
 #include <optional>
 #include <utility>
 
+class ScanMeasurements;
+
 // Finds rebuildable junk in the fourteen base categories and assembles them,
 // with the leftovers of removed applications and the deep categories, into one
 // list without duplicates. Keeps no state between scans.
@@ -65,10 +67,11 @@ const QStringList &aiBundlePrefixes();
 
 // Lists one spec's locations (roots' children and singles), filtered.
 Found enumerate(const Spec &spec);
-// Measures and annotates the found locations into the category.
-JunkCategory annotate(const Spec &spec, const Found &found);
+// Measures and annotates the found locations into the category; within a
+// scan, through the measurements its units share.
+JunkCategory annotate(const Spec &spec, const Found &found, ScanMeasurements *measurements = nullptr);
 // Both halves for one spec.
-JunkCategory scanSpec(const Spec &spec);
+JunkCategory scanSpec(const Spec &spec, ScanMeasurements *measurements = nullptr);
 
 // The base categories of `specs` (baseSpecs(), built once by the caller, who
 // also sizes the progress with them) and the leftovers, as (index, category)

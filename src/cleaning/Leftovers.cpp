@@ -1,6 +1,7 @@
 #include "cleaning/Leftovers.h"
 
 #include "apps/InstalledApps.h"
+#include "cleaning/ScanMeasurements.h"
 #include "foundation/Clock.h"
 #include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"
@@ -127,7 +128,7 @@ void setInstalledBundleIDsSource(std::function<QSet<QString>()> source)
     installedSource() = std::move(source);
 }
 
-QList<FileItem> scanOrphans()
+QList<FileItem> scanOrphans(ScanMeasurements *measurements)
 {
     std::function<QSet<QString>()> source;
     {
@@ -166,7 +167,8 @@ QList<FileItem> scanOrphans()
     QStringList paths;
     for (const Kept &k : kept)
         paths << k.path;
-    const QHash<QString, FS::Measurement> sizes = FS::measureAll(paths, 6);
+    const QHash<QString, FS::Measurement> sizes =
+        measurements ? measurements->measureAll(paths, 6) : FS::measureAll(paths, 6);
 
     QList<FileItem> items;
     const QDateTime now = Clock::current().now();

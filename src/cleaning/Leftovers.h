@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class ScanMeasurements;
+
 // Leftovers of removed applications: entries of ten Library folders named like
 // a bundle identifier that belongs to no installed application. The match
 // rests on a name alone, so nothing found here is ever pre-selected.
@@ -40,8 +42,9 @@ std::optional<QString> bundleIDLike(const QString &name);
 // same vendor (the first two parts). `installed` holds lower-cased identifiers.
 bool isInstalled(const QString &id, const QSet<QString> &installed);
 
-// The leftovers, largest first. Never fails.
-QList<FileItem> scanOrphans();
+// The leftovers, largest first. Never fails. Within a junk scan, measured
+// through the measurements its units share.
+QList<FileItem> scanOrphans(ScanMeasurements *measurements = nullptr);
 
 // Where scanOrphans gets the installed identifiers from (lower-cased); the
 // installed applications unless a test replaces it. Null restores that.

@@ -1,6 +1,7 @@
 #include "cleaning/JunkDeletionPlan.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkScanner.h"
+#include "cleaning/ScanMeasurements.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtConcurrent>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -387,6 +389,36 @@ TEST_F(JunkScannerTest, ChineseAppCachesHonourExclusionsButNotAnEmptyOne)
     QDir::setCurrent(previous);
     Defaults::shared().remove("whitelist");
     EXPECT_EQ(cn, QStringList{QFileInfo(gpu).path()});
+}
+
+TEST_F(JunkScannerTest, UnitsOfOneScanShareTheirMeasurements)
+{
+    const QString xcode = QFileInfo(home.makeFile("Library/Caches/com.apple.dt.Xcode/db", 4096)).path();
+    const QString other = QFileInfo(home.makeFile("Library/Caches/com.example.old/db", 4096)).path();
+    ScanMeasurements shared;
+    const auto first = shared.measureAll({xcode}, 6);
+    ASSERT_TRUE(first.contains(xcode));
+
+    // Grows after the first unit walked it: a second unit of the same scan
+    // takes the first result, a new scan walks again.
+    home.makeFile("Library/Caches/com.apple.dt.Xcode/more", 1 << 20);
+    const auto second = shared.measureAll({other, xcode, other}, 6);
+    EXPECT_EQ(second.value(xcode), first.value(xcode));
+    EXPECT_EQ(second.value(other), FS::allocatedSize(other));
+    EXPECT_GT(ScanMeasurements().measureAll({xcode}, 6).value(xcode).bytes, first.value(xcode).bytes);
+
+    // Units asking at once for overlapping locations each get all of theirs.
+    ScanMeasurements concurrent;
+    QList<QFuture<QHash<QString, FS::Measurement>>> units;
+    for (int i = 0; i < 8; ++i)
+        units << QtConcurrent::run([&, i] {
+            return concurrent.measureAll(i % 2 ? QStringList{xcode, other} : QStringList{other, xcode}, 2);
+        });
+    for (auto &unit : units) {
+        const auto result = unit.result();
+        EXPECT_EQ(result.size(), 2);
+        EXPECT_EQ(result.value(other), FS::allocatedSize(other));
+    }
 }
 
 TEST_F(JunkScannerTest, UnreadableRootIsUncheckedAndAsksForAccess)
