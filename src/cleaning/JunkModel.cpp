@@ -347,10 +347,15 @@ QList<SpaceHog> JunkModel::measureHogs(const QList<FileItem> &junkItems)
 
     const QHash<QString, FS::Measurement> sizes = FS::measureAll(kept, 8);
 
+    QStringList junkUrls;
+    junkUrls.reserve(junkItems.size());
+    for (const FileItem &item : junkItems)
+        junkUrls << item.url;
+    const QStringList keys = JunkScanner::canonicalKeys(junkUrls);
     QList<std::pair<QString, qint64>> junkKeys;
     junkKeys.reserve(junkItems.size());
-    for (const FileItem &item : junkItems)
-        junkKeys.append({JunkScanner::canonicalKey(item.url), item.size});
+    for (qsizetype i = 0; i < junkItems.size(); ++i)
+        junkKeys.append({keys.at(i), junkItems.at(i).size});
 
     QList<SpaceHog> hogs;
     for (const QString &path : kept) {

@@ -561,29 +561,45 @@ QString canonicalKey(const QString &path)
     return FS::canonicalPath(path);
 }
 
+QStringList canonicalKeys(const QStringList &paths)
+{
+    QHash<QString, QString> resolvedParents; // normalised parent -> its resolved form
+    QStringList keys;
+    keys.reserve(paths.size());
+    for (const QString &path : paths) {
+        const QString n = FS::normalizePath(path);
+        if (n == QLatin1String("/")) {
+            keys << n;
+            continue;
+        }
+        const QString parent = parentOf(n);
+        const auto it = resolvedParents.constFind(parent);
+        if (it == resolvedParents.constEnd()) {
+            const QString key = canonicalKey(n);
+            resolvedParents.insert(parent, parentOf(key));
+            keys << key;
+            continue;
+        }
+        const QString &base = *it;
+        keys << FS::normalizePath(base == QLatin1String("/") ? QLatin1Char('/') + lastComponent(n)
+                                                             : base + QLatin1Char('/') + lastComponent(n));
+    }
+    return keys;
+}
+
 QList<JunkCategory> assemble(QList<JunkCategory> categories)
 {
     // Keys once per item; parents resolved once per folder.
-    QHash<QString, QString> resolvedParents;
-    const auto keyOf = [&](const QString &url) {
-        const QString n = FS::normalizePath(url);
-        if (n == QLatin1String("/"))
-            return n;
-        const QString parent = parentOf(n);
-        auto it = resolvedParents.constFind(parent);
-        if (it == resolvedParents.constEnd())
-            it = resolvedParents.insert(parent, FS::canonicalPath(parent));
-        const QString base = *it;
-        return FS::normalizePath(base == QLatin1String("/") ? QLatin1Char('/') + lastComponent(n)
-                                                           : base + QLatin1Char('/') + lastComponent(n));
-    };
-    QList<QStringList> keys;
-    for (const JunkCategory &c : categories) {
-        QStringList k;
-        k.reserve(c.items.size());
+    QStringList urls;
+    for (const JunkCategory &c : categories)
         for (const FileItem &item : c.items)
-            k << keyOf(item.url);
-        keys << k;
+            urls << item.url;
+    const QStringList allKeys = canonicalKeys(urls);
+    QList<QStringList> keys;
+    qsizetype next = 0;
+    for (const JunkCategory &c : categories) {
+        keys << allKeys.mid(next, c.items.size());
+        next += c.items.size();
     }
 
     // Exact duplicates: the first item seen with a key stays; later ones merge into it.

@@ -85,6 +85,8 @@ JunkCategory orphansCategory(const QList<FileItem> &items);
 
 // The comparison key of an item: normalised, parent's links resolved.
 QString canonicalKey(const QString &path);
+// canonicalKey of each path, each parent folder resolved once.
+QStringList canonicalKeys(const QStringList &paths);
 QList<JunkCategory> assemble(QList<JunkCategory> categories);
 
 } // namespace JunkScanner

@@ -137,6 +137,20 @@ TEST_F(JunkScannerTest, DuplicatesMergeIntoTheFirstSeen)
     EXPECT_EQ(out[0].items[0].note, QStringLiteral("why not"));
 }
 
+TEST_F(JunkScannerTest, DuplicatesMeetThroughALinkedParentFolder)
+{
+    home.makeFile("Elsewhere/Caches/x/blob", 10);
+    const QString link = home.filePath("Library/LinkedCaches");
+    home.makeDir("Library");
+    ASSERT_TRUE(QFile::link(home.filePath("Elsewhere/Caches"), link));
+    const auto out = JunkScanner::assemble({category("one", {item(link + "/x", 10), item(link + "/y", 10)}),
+                                            category("two", {item(home.filePath("Elsewhere/Caches/x"), 10)})});
+    EXPECT_EQ(out[0].items.size(), 2);
+    EXPECT_TRUE(out[1].items.isEmpty()) << "the same folder reached through the link and directly";
+    EXPECT_EQ(JunkScanner::canonicalKeys({link + "/x", link + "/y"}),
+              (QStringList{JunkScanner::canonicalKey(link + "/x"), JunkScanner::canonicalKey(link + "/y")}));
+}
+
 TEST_F(JunkScannerTest, AnItemInsideAnotherCategorysItemBlocksTheOuterOne)
 {
     const QString outer = home.filePath("Library/Developer");
