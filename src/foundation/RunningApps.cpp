@@ -125,24 +125,42 @@ QString runningName(const QString &bundleID)
     return fromSnapshot([&](const Snapshot &s) { return s.names.value(bundleID); });
 }
 
-QList<OwnerEntry> ownerPrefixes()
+namespace {
+
+// The owner table and the Caches prefix, built together once for the home
+// folder in use; only tests change the home. Both are canonical paths, so
+// building them reads the file system: callers ask per scanned item.
+struct OwnerTables
 {
-    // Built once for the home folder in use; only tests change the home.
+    QString home;
+    QList<OwnerEntry> entries;
+    QString cachesPrefix;
+};
+
+OwnerTables ownerTables()
+{
     static QMutex mutex;
-    static QString builtFor;
-    static QList<OwnerEntry> table;
+    static OwnerTables tables;
     QMutexLocker lock(&mutex);
     const QString home = FS::home();
-    if (builtFor != home || table.isEmpty()) {
-        table = buildOwnerPrefixes();
-        builtFor = home;
+    if (tables.home != home || tables.entries.isEmpty()) {
+        tables.home = home;
+        tables.entries = buildOwnerPrefixes();
+        tables.cachesPrefix = FS::canonicalPath(FS::userLibrary(QStringLiteral("Caches"))) + QLatin1Char('/');
     }
-    return table;
+    return tables;
+}
+
+} // namespace
+
+QList<OwnerEntry> ownerPrefixes()
+{
+    return ownerTables().entries;
 }
 
 QString cachesPrefix()
 {
-    return FS::canonicalPath(FS::userLibrary(QStringLiteral("Caches"))) + QLatin1Char('/');
+    return ownerTables().cachesPrefix;
 }
 
 void resetSnapshot()

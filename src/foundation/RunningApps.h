@@ -27,7 +27,8 @@ struct OwnerEntry
 // Built on first use for the current home folder.
 QList<OwnerEntry> ownerPrefixes();
 
-// Canonical path of the user's Caches folder followed by "/".
+// Canonical path of the user's Caches folder followed by "/"; built with the
+// owner table.
 QString cachesPrefix();
 
 // Forgets the snapshot so that the next question asks the system again.
