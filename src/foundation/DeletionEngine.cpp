@@ -54,14 +54,6 @@ void skip(Outcome &out, const FileItem &item, const QString &text)
     out.skips.append({item.url, text});
 }
 
-// Same identity and kind, and for a file the same size and date.
-bool sameItem(const FileSnapshot &now, const FileSnapshot &then)
-{
-    if (now.device != then.device || now.inode != then.inode || now.directory != then.directory)
-        return false;
-    return then.directory || (now.logicalSize == then.logicalSize && now.modified == then.modified);
-}
-
 // The path as the shell must see it: keys carry "/private" where the host may not.
 QString shellPath(const QString &path)
 {
@@ -263,8 +255,7 @@ AdminOutcome moveToTrash(const QList<FileItem> &items, const QStringList &exclus
         } else if (!item.snapshot || !source.ok()) {
             out.failures.append({item.url, blockedMoveText()});
         } else {
-            const std::optional<FileSnapshot> now = FileSnapshot::capture(item.url);
-            if (now && sameItem(*now, *item.snapshot))
+            if (FileSnapshot::matchesCurrent(item.url, *item.snapshot))
                 out.failures.append({item.url, blockedMoveText()});
             else
                 skip(out, item, changedText());
@@ -319,8 +310,7 @@ AdminOutcome deletePermanently(const QList<FileItem> &items, const QStringList &
     for (const FileItem &item : planned) {
         const platform::FileError status = platform::linkStatus(item.url);
         if (ok && item.snapshot && status.ok()) {
-            const std::optional<FileSnapshot> now = FileSnapshot::capture(item.url);
-            if (!now || !sameItem(*now, *item.snapshot)) {
+            if (!FileSnapshot::matchesCurrent(item.url, *item.snapshot)) {
                 skip(out, item, changedText());
                 continue;
             }
