@@ -18,13 +18,10 @@ namespace FS {
 
 QString home()
 {
-    // Read each time: tests set the variable per case. The product ignores it.
-    static const bool isTestProcess = platform::processName() == QLatin1String("VeskTests");
-    if (isTestProcess) {
-        const QString test = qEnvironmentVariable("VESK_TEST_HOME");
-        if (!test.isEmpty())
-            return QDir::cleanPath(test);
-    }
+    // The product ignores the variable; tests set it per case.
+    const QString test = platform::testFolderOverride("VESK_TEST_HOME");
+    if (!test.isEmpty())
+        return test;
     static const QString real = QDir::cleanPath(platform::systemHome());
     return real;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/RunningApplications.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <errno.h>
 
@@ -10,6 +11,15 @@ namespace platform {
 QString processName()
 {
     return QString::fromLocal8Bit(program_invocation_short_name);
+}
+
+QString testFolderOverride(const char *variable)
+{
+    static const bool isTestProcess = processName() == QLatin1String("VeskTests");
+    if (!isTestProcess)
+        return QString();
+    const QString folder = qEnvironmentVariable(variable);
+    return folder.isEmpty() ? QString() : QDir::cleanPath(folder);
 }
 
 QString ownBundleIdentifier()

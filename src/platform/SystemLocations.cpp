@@ -21,16 +21,6 @@ const QStringList &systemRoots()
 
 namespace {
 
-QString testRoot()
-{
-    static const bool isTestProcess = processName() == QLatin1String("VeskTests");
-    if (!isTestProcess)
-        return QString();
-    // Read each time: tests set it per case.
-    const QString root = qEnvironmentVariable("VESK_TEST_SYSTEM_ROOT");
-    return root.isEmpty() ? QString() : QDir::cleanPath(root);
-}
-
 bool isUnder(const QString &path, const QString &root)
 {
     return path == root || path.startsWith(root + QLatin1Char('/'));
@@ -40,7 +30,7 @@ bool isUnder(const QString &path, const QString &root)
 
 QString systemLocation(const QString &logicalPath)
 {
-    const QString root = testRoot();
+    const QString root = testFolderOverride("VESK_TEST_SYSTEM_ROOT");
     if (!root.isEmpty()) {
         for (const QString &systemRoot : systemRoots()) {
             if (isUnder(logicalPath, systemRoot))

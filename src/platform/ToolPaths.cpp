@@ -2,21 +2,10 @@
 
 #include "platform/ProcessInfo.h"
 
-#include <QDir>
 
 namespace platform {
 
 namespace {
-
-QString fakeToolFolder()
-{
-    static const bool isTestProcess = processName() == QLatin1String("VeskTests");
-    if (!isTestProcess)
-        return QString();
-    // Read each time: tests set it per case.
-    const QString folder = qEnvironmentVariable("VESK_TEST_TOOLS");
-    return folder.isEmpty() ? QString() : QDir::cleanPath(folder);
-}
 
 bool isInToolFolder(const QString &path)
 {
@@ -51,7 +40,7 @@ QString shellWord(const QString &text)
 
 QString toolPath(const QString &systemPath)
 {
-    const QString fakes = fakeToolFolder();
+    const QString fakes = testFolderOverride("VESK_TEST_TOOLS");
     if (fakes.isEmpty() || !isInToolFolder(systemPath))
         return systemPath;
     return fakes + systemPath.mid(systemPath.lastIndexOf(QLatin1Char('/')));
