@@ -1,6 +1,7 @@
 #include "foundation/ItemKind.h"
 
 #include "foundation/Lang.h"
+#include "foundation/NamedColor.h"
 
 namespace {
 
@@ -10,25 +11,25 @@ struct KindRow
     const char *en;
     const char *zh;
     const char *symbol;
-    QRgb color; // the system's standard named colours (light appearance)
+    QRgb color;
 };
 
 // Indexed by ItemKind::Value.
 constexpr KindRow kRows[ItemKind::count] = {
-    {"app", "Application", "应用程序", "app.dashed", 0xFF007AFF},                          // blue
-    {"cache", "Caches", "缓存", "archivebox.fill", 0xFFFF9500},                            // orange
-    {"appSupport", "Application Support", "应用支持文件", "folder.fill", 0xFF5856D6},      // indigo
-    {"preferences", "Preferences", "偏好设置", "gearshape.fill", 0xFF8E8E93},              // gray
-    {"container", "Containers", "沙盒容器", "shippingbox.fill", 0xFF30B0C7},               // teal
-    {"groupContainer", "Group Containers", "共享容器", "square.stack.3d.up.fill", 0xFF32ADE6}, // cyan
-    {"savedState", "Saved State", "窗口状态", "macwindow", 0xFF00C7BE},                    // mint
-    {"logs", "Logs", "日志", "doc.text.fill", 0xFFA2845E},                                 // brown
-    {"webData", "Web Data / Cookies", "网页数据 / Cookies", "globe", 0xFF34C759},          // green
-    {"launchItem", "Launch Items", "启动项 / 后台服务", "bolt.fill", 0xFFFFCC00},          // yellow
-    {"receipt", "Install Receipts", "安装收据", "receipt.fill", 0xFFAF52DE},               // purple
-    {"temp", "Temporary Files", "临时文件", "clock.arrow.circlepath", 0xFFFF2D55},         // pink
-    {"crash", "Crash Reports", "崩溃报告", "exclamationmark.triangle.fill", 0xFFFF3B30},   // red
-    {"other", "Other", "其他", "doc.fill", 0x993C3C43},                                    // secondary label
+    {"app", "Application", "应用程序", "app.dashed", NamedColor::rgb::blue},
+    {"cache", "Caches", "缓存", "archivebox.fill", NamedColor::rgb::orange},
+    {"appSupport", "Application Support", "应用支持文件", "folder.fill", NamedColor::rgb::indigo},
+    {"preferences", "Preferences", "偏好设置", "gearshape.fill", NamedColor::rgb::gray},
+    {"container", "Containers", "沙盒容器", "shippingbox.fill", NamedColor::rgb::teal},
+    {"groupContainer", "Group Containers", "共享容器", "square.stack.3d.up.fill", NamedColor::rgb::cyan},
+    {"savedState", "Saved State", "窗口状态", "macwindow", NamedColor::rgb::mint},
+    {"logs", "Logs", "日志", "doc.text.fill", NamedColor::rgb::brown},
+    {"webData", "Web Data / Cookies", "网页数据 / Cookies", "globe", NamedColor::rgb::green},
+    {"launchItem", "Launch Items", "启动项 / 后台服务", "bolt.fill", NamedColor::rgb::yellow},
+    {"receipt", "Install Receipts", "安装收据", "receipt.fill", NamedColor::rgb::purple},
+    {"temp", "Temporary Files", "临时文件", "clock.arrow.circlepath", NamedColor::rgb::pink},
+    {"crash", "Crash Reports", "崩溃报告", "exclamationmark.triangle.fill", NamedColor::rgb::red},
+    {"other", "Other", "其他", "doc.fill", 0x993C3C43}, // the secondary label colour
 };
 
 const KindRow &row(ItemKind kind)
