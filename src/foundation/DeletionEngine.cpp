@@ -9,8 +9,8 @@
 #include "foundation/OutermostPaths.h"
 #include "foundation/UserTrash.h"
 #include "platform/FileOps.h"
-#include "platform/ShellCommands.h"
 #include "platform/SystemPaths.h"
+#include "platform/ToolPaths.h"
 
 #include <QCoreApplication>
 #include <QMutex>
