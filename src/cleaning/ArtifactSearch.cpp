@@ -26,11 +26,6 @@ QString home(const QString &relative)
     return FS::home() + QLatin1Char('/') + relative;
 }
 
-QString lastComponent(const QString &path)
-{
-    return path.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
-}
-
 QString parentOf(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -347,7 +342,7 @@ QList<std::pair<QString, QString>> findArtifacts(const QStringList &roots, int m
         if (fd < 0)
             continue;
         std::string path = root.toStdString();
-        walk.walk(fd, path, lastComponent(root).toStdString(), 1);
+        walk.walk(fd, path, FS::lastComponent(root).toStdString(), 1);
     }
     return walk.found;
 }

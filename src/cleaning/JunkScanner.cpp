@@ -60,11 +60,6 @@ bool canList(const QString &path)
     return true;
 }
 
-QString lastComponent(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 QString parentOf(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -412,7 +407,7 @@ Found enumerate(const Spec &spec)
             continue;
         if (keptAIData.contains(path))
             continue;
-        if (!ownID.isEmpty() && lastComponent(path) == ownID)
+        if (!ownID.isEmpty() && FS::lastComponent(path) == ownID)
             continue;
         kept << path;
     }
@@ -489,7 +484,7 @@ JunkCategory orphansCategory(const QList<FileItem> &items)
     for (const FileItem &item : items) {
         if (keptAIData.contains(item.url))
             continue;
-        const QString name = lastComponent(item.url).toLower();
+        const QString name = FS::lastComponent(item.url).toLower();
         if (std::any_of(aiBundlePrefixes().begin(), aiBundlePrefixes().end(),
                         [&](const QString &prefix) { return name.startsWith(prefix); }))
             continue;
@@ -581,8 +576,8 @@ QStringList canonicalKeys(const QStringList &paths)
             continue;
         }
         const QString &base = *it;
-        keys << FS::normalizePath(base == QLatin1String("/") ? QLatin1Char('/') + lastComponent(n)
-                                                             : base + QLatin1Char('/') + lastComponent(n));
+        keys << FS::normalizePath(base == QLatin1String("/") ? QLatin1Char('/') + FS::lastComponent(n)
+                                                             : base + QLatin1Char('/') + FS::lastComponent(n));
     }
     return keys;
 }

@@ -25,19 +25,10 @@ void Files::reveal(const QUrl &url)
 
 QString Files::tildePath(const QString &path)
 {
-    const QString home = FS::home();
-    if (home.isEmpty() || home == QLatin1String("/"))
-        return path;
-    QString shown = path;
-    shown.replace(home, QStringLiteral("~"));
-    return shown;
+    return FS::tildePath(path);
 }
 
 QString Files::lastComponent(const QString &path)
 {
-    QString p = path;
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? p : p.mid(slash + 1);
+    return FS::lastComponent(path);
 }

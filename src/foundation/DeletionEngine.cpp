@@ -3,6 +3,7 @@
 #include "foundation/AdminShell.h"
 #include "foundation/CleanRecord.h"
 #include "foundation/DeleteQueue.h"
+#include "foundation/FS.h"
 #include "foundation/FileSnapshot.h"
 #include "foundation/ItemOwners.h"
 #include "foundation/Lang.h"
@@ -58,11 +59,6 @@ void skip(Outcome &out, const FileItem &item, const QString &text)
 QString shellPath(const QString &path)
 {
     return AdminShell::quote(platform::openablePath(path));
-}
-
-QString lastComponent(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 // The checks both administrator operations make before planning an item;
@@ -214,7 +210,7 @@ AdminOutcome moveToTrash(const QList<FileItem> &items, const QStringList &exclus
     for (const FileItem &item : items) {
         if (!passesAdminChecks(out, item, exclusions, check, cancel))
             continue;
-        const QString target = trash.freeName(lastComponent(item.url), chosen);
+        const QString target = trash.freeName(FS::lastComponent(item.url), chosen);
         chosen.insert(target);
         planned.append({item, target});
     }

@@ -84,6 +84,23 @@ QString resolveAsFarAsPossible(const QString &path)
 
 } // namespace
 
+QString lastComponent(const QString &path)
+{
+    QStringView p(path);
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    return p.mid(p.lastIndexOf(QLatin1Char('/')) + 1).toString();
+}
+
+QString tildePath(const QString &path)
+{
+    const QString h = home();
+    if (h.isEmpty() || h == QLatin1String("/"))
+        return path;
+    QString shown = path;
+    return shown.replace(h, QStringLiteral("~"));
+}
+
 QString canonicalPath(const QString &path)
 {
     const QString n = normalizePath(path);

@@ -37,6 +37,14 @@ QString normalizePath(const QString &path);
 // component itself is never resolved, so a link keeps its own path.
 QString canonicalPath(const QString &path);
 
+// The last component of a path ("b" for "/a/b" and "/a/b/"); the path itself
+// when it has no slash.
+QString lastComponent(const QString &path);
+
+// The path with every occurrence of the home folder written as "~", the form
+// the windows show (and the junk search matches against).
+QString tildePath(const QString &path);
+
 // The per-user temporary folder and its sibling "C" (the system's per-user
 // cache folder), in this order.
 QStringList userTempRoots();
