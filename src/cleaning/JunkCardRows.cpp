@@ -2,7 +2,6 @@
 
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkPage.h"
-#include "foundation/Format.h"
 #include "foundation/Lang.h"
 
 #include <QUrl>
@@ -53,9 +52,10 @@ int JunkCardRows::rowCount(const QModelIndex &parent) const
 QHash<int, QByteArray> JunkCardRows::roleNames() const
 {
     return {
-        {ItemIndexRole, "itemIndex"}, {NameRole, "name"},         {PathRole, "path"},
-        {UrlRole, "url"},             {SizeRole, "size"},         {SizeTextRole, "sizeText"},
-        {SelectedRole, "selected"},   {NoteRole, "note"},
+        {UrlRole, "url"},
+        {SizeRole, "size"},
+        {SelectedRole, "selected"},
+        {NoteRole, "note"},
     };
 }
 
@@ -72,18 +72,10 @@ QVariant JunkCardRows::data(const QModelIndex &index, int role) const
         return {};
     const FileItem &item = cats.at(m_category).items.at(ii);
     switch (role) {
-    case ItemIndexRole:
-        return ii;
-    case NameRole:
-        return m_page->rows().info(item).displayName;
-    case PathRole:
-        return m_page->rows().info(item).tildePath;
     case UrlRole:
         return QUrl::fromLocalFile(item.url);
     case SizeRole:
         return item.size;
-    case SizeTextRole:
-        return formatBytes(item.size);
     case SelectedRole:
         return item.selected;
     case NoteRole:

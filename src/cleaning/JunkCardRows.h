@@ -23,13 +23,10 @@ class JunkCardRows : public QAbstractListModel
 
 public:
     static constexpr int pageSize = 100;
+    // What a file row shows: { url, size, selected, note }.
     enum Role {
-        ItemIndexRole = Qt::UserRole + 1,
-        NameRole,
-        PathRole,
-        UrlRole,
+        UrlRole = Qt::UserRole + 1,
         SizeRole,
-        SizeTextRole,
         SelectedRole,
         NoteRole,
     };

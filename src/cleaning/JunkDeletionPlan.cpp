@@ -12,16 +12,6 @@
 
 namespace {
 
-QList<FileItem> blockedOf(const QList<JunkDeletionPlan::Batch> &batches)
-{
-    QList<FileItem> blocked;
-    for (const auto &batch : batches)
-        for (const FileItem &item : batch.items)
-            if (liveBlockReason(item))
-                blocked << item;
-    return blocked;
-}
-
 template<typename Keep>
 QList<JunkDeletionPlan::Batch> filtered(const QList<JunkDeletionPlan::Batch> &batches, Keep keep)
 {
@@ -40,7 +30,8 @@ QList<JunkDeletionPlan::Batch> filtered(const QList<JunkDeletionPlan::Batch> &ba
 
 } // namespace
 
-JunkDeletionPlan JunkDeletionPlan::fromCategories(const QList<JunkCategory> &categories, DeleteMode mode)
+JunkDeletionPlan JunkDeletionPlan::fromCategories(const QList<JunkCategory> &categories, DeleteMode mode,
+                                                  const PathOwnersLookup &pathOwners)
 {
     QList<Batch> batches;
     for (const JunkCategory &category : categories) {
@@ -56,15 +47,20 @@ JunkDeletionPlan JunkDeletionPlan::fromCategories(const QList<JunkCategory> &cat
         batch.mode = category.alwaysPermanent ? DeleteMode(DeleteMode::permanent) : mode;
         batches << batch;
     }
-    return rebuild(QUuid::createUuid(), batches);
+    return rebuild(QUuid::createUuid(), batches, pathOwners);
 }
 
-JunkDeletionPlan JunkDeletionPlan::rebuild(const QUuid &id, const QList<Batch> &batches)
+JunkDeletionPlan JunkDeletionPlan::rebuild(const QUuid &id, const QList<Batch> &batches,
+                                           const PathOwnersLookup &pathOwners)
 {
     JunkDeletionPlan plan;
     plan.id = id;
     plan.batches = batches;
-    plan.blocked = blockedOf(batches);
+    plan.pathOwners = pathOwners;
+    for (const auto &batch : batches)
+        for (const FileItem &item : batch.items)
+            if (plan.blockReason(item))
+                plan.blocked << item;
     return plan;
 }
 
@@ -165,7 +161,7 @@ JunkDeletionPlan JunkDeletionPlan::removing(const QSet<QString> &urls) const
 {
     if (urls.isEmpty())
         return *this;
-    return rebuild(id, filtered(batches, [&](const FileItem &item) { return !urls.contains(item.url); }));
+    return rebuild(id, filtered(batches, [&](const FileItem &item) { return !urls.contains(item.url); }), pathOwners);
 }
 
 JunkDeletionPlan JunkDeletionPlan::withoutBlocked() const
@@ -173,12 +169,13 @@ JunkDeletionPlan JunkDeletionPlan::withoutBlocked() const
     QSet<QString> blockedUrls;
     for (const FileItem &item : blocked)
         blockedUrls.insert(item.url);
-    return rebuild(id, filtered(batches, [&](const FileItem &item) { return !blockedUrls.contains(item.url); }));
+    return rebuild(id, filtered(batches, [&](const FileItem &item) { return !blockedUrls.contains(item.url); }),
+                   pathOwners);
 }
 
 JunkDeletionPlan JunkDeletionPlan::keeping(const QSet<QString> &urls) const
 {
-    return rebuild(id, filtered(batches, [&](const FileItem &item) { return urls.contains(item.url); }));
+    return rebuild(id, filtered(batches, [&](const FileItem &item) { return urls.contains(item.url); }), pathOwners);
 }
 
 QSet<QString> JunkDeletionPlan::changedItems(const QList<FileItem> &items)

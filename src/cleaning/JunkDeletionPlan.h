@@ -2,6 +2,7 @@
 
 #include "foundation/DeleteMode.h"
 #include "foundation/FileItem.h"
+#include "foundation/ItemOwners.h"
 #include "foundation/JunkCategory.h"
 
 #include <QColor>
@@ -28,9 +29,17 @@ struct JunkDeletionPlan
     QUuid id;
     QList<Batch> batches;
     QList<FileItem> blocked; // also still inside their batch
+    // Where the block test finds the owners of a cache's path; empty: the file
+    // system. Narrowed plans keep it.
+    PathOwnersLookup pathOwners;
 
-    static JunkDeletionPlan fromCategories(const QList<JunkCategory> &categories, DeleteMode mode);
-    static JunkDeletionPlan rebuild(const QUuid &id, const QList<Batch> &batches);
+    static JunkDeletionPlan fromCategories(const QList<JunkCategory> &categories, DeleteMode mode,
+                                           const PathOwnersLookup &pathOwners = {});
+    static JunkDeletionPlan rebuild(const QUuid &id, const QList<Batch> &batches,
+                                    const PathOwnersLookup &pathOwners = {});
+
+    // Why `item` is held back now (the live block test with this plan's lookup).
+    std::optional<QString> blockReason(const FileItem &item) const { return liveBlockReason(item, pathOwners); }
 
     QList<FileItem> allItems() const;
     QList<FileItem> permanentItems() const;

@@ -5,6 +5,7 @@
 #include "cleaning/JunkReviewSession.h"
 #include "cleaning/JunkStatusCard.h"
 #include "foundation/Defaults.h"
+#include "foundation/FS.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/Format.h"
 #include "foundation/ItemOwners.h"
@@ -60,6 +61,7 @@ int JunkIndexList::rowCount(const QModelIndex &parent) const
 
 void JunkIndexList::update(const QList<int> &indices)
 {
+    forget();
     if (indices == m_indices) {
         if (!m_indices.isEmpty())
             emit dataChanged(index(0), index(int(m_indices.size()) - 1));
@@ -94,6 +96,25 @@ QHash<int, QByteArray> JunkCategoryList::roleNames() const
     };
 }
 
+JunkCategoryList::Tally JunkCategoryList::tally(int category) const
+{
+    const auto found = m_tallies.constFind(category);
+    if (found != m_tallies.cend())
+        return *found;
+    Tally t;
+    for (const FileItem &item : m_page->junk()->categories().at(category).items) {
+        t.total += item.size;
+        if (item.selected)
+            ++t.selected;
+        if (!item.blockReason) {
+            ++t.selectable;
+            if (item.selected)
+                ++t.selectableSelected;
+        }
+    }
+    return *m_tallies.insert(category, t);
+}
+
 QVariant JunkCategoryList::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || !m_page->junk())
@@ -103,21 +124,7 @@ QVariant JunkCategoryList::data(const QModelIndex &index, int role) const
     if (ci < 0 || ci >= cats.size())
         return {};
     const JunkCategory &cat = cats.at(ci);
-
-    int selected = 0;
-    int selectable = 0;
-    int selectableSelected = 0;
-    qint64 total = 0;
-    for (const FileItem &item : cat.items) {
-        total += item.size;
-        if (item.selected)
-            ++selected;
-        if (!item.blockReason) {
-            ++selectable;
-            if (item.selected)
-                ++selectableSelected;
-        }
-    }
+    const auto [selected, selectable, selectableSelected, total] = tally(ci);
     const int n = int(cat.items.size());
     switch (role) {
     case CategoryIndexRole:
@@ -298,7 +305,7 @@ QVariant JunkUncheckedList::data(const QModelIndex &index, int role) const
     case PathsRole: {
         QStringList paths;
         for (qsizetype i = 0; i < cat.unchecked.size() && i < pathCap; ++i)
-            paths << tildePath(cat.unchecked.at(i));
+            paths << FS::tildePath(cat.unchecked.at(i));
         return paths;
     }
     case ReasonRole:
@@ -471,7 +478,9 @@ void JunkPage::refresh()
                                            : emptyTitles.join(QStringLiteral("、")) + QStringLiteral("：没有发现");
     m_noMatch = routine.isEmpty() && review.isEmpty() && m_filter.isActive();
     m_hiddenSelected = hidden;
-    m_plan = JunkDeletionPlan::fromCategories(cats, DeleteMode::current());
+    // Owners as described at scan time: a refresh (every keystroke in the
+    // search) reads no disk.
+    m_plan = JunkDeletionPlan::fromCategories(cats, DeleteMode::current(), m_rows.pathOwnersLookup());
 
     m_routine->update(routine);
     m_review->update(review);
@@ -689,8 +698,9 @@ void JunkPage::openReview()
 {
     if (!m_junk || m_pending || !reviewEnabled())
         return;
-    auto *session = new JunkReviewSession(JunkDeletionPlan::fromCategories(m_junk->categories(), DeleteMode::current()),
-                                          &m_rows, this);
+    auto *session = new JunkReviewSession(
+        JunkDeletionPlan::fromCategories(m_junk->categories(), DeleteMode::current(), m_rows.pathOwnersLookup()), &m_rows,
+        this);
     connect(session, &JunkReviewSession::cancelled, this, &JunkPage::closeReview);
     connect(session, &JunkReviewSession::confirmed, this, [this](const JunkDeletionPlan &plan) {
         closeReview();

@@ -35,6 +35,9 @@ signals:
     void countChanged();
 
 protected:
+    // Forgets what the rows worked out from the previous state.
+    virtual void forget() {}
+
     JunkPage *m_page;
     QList<int> m_indices;
 };
@@ -76,7 +79,19 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
+    // A category's counts, worked out once per update for all its roles.
+    struct Tally
+    {
+        int selected = 0;
+        int selectable = 0;
+        int selectableSelected = 0;
+        qint64 total = 0;
+    };
+    Tally tally(int category) const;
+    void forget() override { m_tallies.clear(); }
+
     bool m_review;
+    mutable QHash<int, Tally> m_tallies;
 };
 
 // The items that cannot be processed now, at most 200 rows.

@@ -1,8 +1,8 @@
 #include "cleaning/JunkReviewSession.h"
 
 #include "cleaning/JunkPageServices.h"
+#include "foundation/FS.h"
 #include "foundation/Format.h"
-#include "foundation/ItemOwners.h"
 #include "foundation/Lang.h"
 
 #include <QCoreApplication>
@@ -30,8 +30,14 @@ qint64 sumSizes(const QList<FileItem> &items)
 JunkReviewSession::JunkReviewSession(const JunkDeletionPlan &plan, const JunkRowCache *rows, QObject *parent)
     : QObject(parent)
     , m_plan(plan)
+    , m_effective(plan)
     , m_rows(rows)
 {
+}
+
+void JunkReviewSession::narrow()
+{
+    m_effective = m_plan.removing(m_removed | m_changed);
 }
 
 void JunkReviewSession::startCheck()
@@ -57,31 +63,25 @@ void JunkReviewSession::applyChanged(const QSet<QString> &changed)
 {
     m_changed = changed;
     m_checking = false;
+    narrow();
     emit this->changed();
-}
-
-JunkDeletionPlan JunkReviewSession::effectivePlan() const
-{
-    return m_plan.removing(m_removed | m_changed);
 }
 
 QList<FileItem> JunkReviewSession::trashList() const
 {
-    const JunkDeletionPlan p = effectivePlan();
-    return p.unblocked(p.trashItems());
+    return m_effective.unblocked(m_effective.trashItems());
 }
 
 QList<FileItem> JunkReviewSession::permanentList() const
 {
-    const JunkDeletionPlan p = effectivePlan();
-    return p.unblocked(p.permanentItems());
+    return m_effective.unblocked(m_effective.permanentItems());
 }
 
 QList<JunkReviewSession::SkippedRow> JunkReviewSession::skippedRows() const
 {
     QList<SkippedRow> rows;
-    for (const FileItem &item : effectivePlan().blocked)
-        rows << SkippedRow{item, liveBlockReason(item).value_or(QString())};
+    for (const FileItem &item : m_effective.blocked)
+        rows << SkippedRow{item, m_effective.blockReason(item).value_or(QString())};
     if (!m_changed.isEmpty()) {
         for (const FileItem &item : m_plan.allItems())
             if (m_changed.contains(item.url))
@@ -207,7 +207,7 @@ QVariantList JunkReviewSession::sections() const
                 const FileItem &item = items.at(i);
                 rows << QVariantMap{
                     {QStringLiteral("name"), nameOf(item)},
-                    {QStringLiteral("path"), tildePath(item.url)},
+                    {QStringLiteral("path"), FS::tildePath(item.url)},
                     {QStringLiteral("url"), item.url},
                     {QStringLiteral("sizeText"), formatBytes(item.size)},
                     {QStringLiteral("reason"), def.sized ? QString() : reasons.value(item.url)},
@@ -248,6 +248,7 @@ void JunkReviewSession::leaveOut(const QString &url)
     if (m_done || m_removed.contains(url))
         return;
     m_removed.insert(url);
+    narrow();
     emit changed();
 }
 

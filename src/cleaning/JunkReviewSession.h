@@ -44,7 +44,8 @@ public:
     void startCheck();
 
     const JunkDeletionPlan &plan() const { return m_plan; }
-    JunkDeletionPlan effectivePlan() const;
+    // The plan narrowed by what was left out and what changed since the scan.
+    const JunkDeletionPlan &effectivePlan() const { return m_effective; }
     QList<FileItem> trashList() const;
     QList<FileItem> permanentList() const;
     struct SkippedRow
@@ -86,8 +87,10 @@ signals:
 
 private:
     QString nameOf(const FileItem &item) const;
+    void narrow();
 
     JunkDeletionPlan m_plan;
+    JunkDeletionPlan m_effective;
     const JunkRowCache *m_rows = nullptr;
     QSet<QString> m_removed;
     QSet<QString> m_changed;

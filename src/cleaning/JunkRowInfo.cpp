@@ -8,22 +8,6 @@
 
 namespace {
 
-QString lastComponent(const QString &path)
-{
-    QString p = path;
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? p : p.mid(slash + 1);
-}
-
-QStringList ownersOf(const FileItem &item)
-{
-    QStringList owners = item.stoppedOwnerIDs;
-    owners += ownerBundleIDs(item.url);
-    return owners;
-}
-
 QString nameFor(const QStringList &owners, const QString &fileName)
 {
     if (owners.isEmpty())
@@ -33,28 +17,12 @@ QString nameFor(const QStringList &owners, const QString &fileName)
 
 } // namespace
 
-QString tildePath(const QString &path)
-{
-    const QString home = FS::home();
-    if (home.isEmpty() || home == QLatin1String("/"))
-        return path;
-    QString out = path;
-    return out.replace(home, QStringLiteral("~"));
-}
-
-QString junkDisplayName(const FileItem &item)
-{
-    return nameFor(ownersOf(item), lastComponent(item.url));
-}
-
 JunkRowInfo JunkRowInfo::describeLight(const FileItem &item)
 {
     JunkRowInfo row;
-    row.canonicalKey = item.url;
-    row.fileName = lastComponent(item.url);
-    row.tildePath = ::tildePath(item.url);
-    row.displayName = item.stoppedOwnerIDs.isEmpty() ? row.fileName : nameFor(item.stoppedOwnerIDs, row.fileName);
-    row.owners = item.stoppedOwnerIDs;
+    row.fileName = FS::lastComponent(item.url);
+    row.tildePath = FS::tildePath(item.url);
+    row.displayName = nameFor(item.stoppedOwnerIDs, row.fileName);
     row.fileNameLower = row.fileName.toLower();
     row.tildePathLower = row.tildePath.toLower();
     row.displayNameLower = row.displayName.toLower();
@@ -64,9 +32,8 @@ JunkRowInfo JunkRowInfo::describeLight(const FileItem &item)
 JunkRowInfo JunkRowInfo::describe(const FileItem &item)
 {
     JunkRowInfo row = describeLight(item);
-    row.canonicalKey = FS::canonicalPath(item.url);
-    row.owners = ownersOf(item);
-    row.displayName = nameFor(row.owners, row.fileName);
+    row.pathOwners = ownerBundleIDs(item.url);
+    row.displayName = nameFor(item.stoppedOwnerIDs + row.pathOwners, row.fileName);
     row.displayNameLower = row.displayName.toLower();
     return row;
 }
@@ -105,4 +72,15 @@ JunkRowInfo JunkRowCache::info(const FileItem &item) const
     if (const JunkRowInfo *row = find(item.id))
         return *row;
     return JunkRowInfo::describeLight(item);
+}
+
+QStringList JunkRowCache::pathOwners(const FileItem &item) const
+{
+    const JunkRowInfo *row = find(item.id);
+    return row ? row->pathOwners : ownerBundleIDs(item.url);
+}
+
+PathOwnersLookup JunkRowCache::pathOwnersLookup() const
+{
+    return [rows = *this](const FileItem &item) { return rows.pathOwners(item); };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FileItem.h"
+#include "foundation/ItemOwners.h"
 
 #include <QHash>
 #include <QList>
@@ -13,11 +14,10 @@
 // running applications.
 struct JunkRowInfo
 {
-    QString canonicalKey; // the item's path with links resolved, for comparisons
-    QStringList owners;   // stopped owners first, then the owners of the path
-    QString displayName;  // "<App> Cache" when an owner is known, else the file name
-    QString fileName;     // last path component
-    QString tildePath;    // the path with the home folder written as "~"
+    QStringList pathOwners; // the applications owning the item's path
+    QString displayName;    // "<App> Cache" when an owner is known, else the file name
+    QString fileName;       // last path component
+    QString tildePath;      // the path with the home folder written as "~"
     // Lower-cased copies for the search.
     QString fileNameLower;
     QString tildePathLower;
@@ -28,13 +28,6 @@ struct JunkRowInfo
     // The cheap form that needs no disk: file name and path only.
     static JunkRowInfo describeLight(const FileItem &item);
 };
-
-// The path with every occurrence of the home folder replaced by "~".
-QString tildePath(const QString &path);
-
-// The name the junk page, the review sheet and the blocked rows show for an
-// item: the first owner's name followed by " Cache", else the file name.
-QString junkDisplayName(const FileItem &item);
 
 // Row descriptions keyed by item id, filled after each scan.
 class JunkRowCache
@@ -51,6 +44,12 @@ public:
     // The stored description, or the light one when the item is not described yet.
     JunkRowInfo info(const FileItem &item) const;
     const JunkRowInfo *find(const QUuid &id) const;
+    // The owners of an item's path as described at scan time; asks the file
+    // system only for an item not described yet.
+    QStringList pathOwners(const FileItem &item) const;
+    // The same lookup for a deletion plan, over a snapshot of the rows, so that
+    // building and narrowing plans reads no disk for described items.
+    PathOwnersLookup pathOwnersLookup() const;
 
 private:
     QHash<QUuid, JunkRowInfo> m_rows;

@@ -52,12 +52,8 @@ QStringList JunkStatusCard::runningOwnerIDs() const
 {
     QStringList ids;
     for (const FileItem &item : m_plan.blocked) {
-        QStringList owners;
-        const JunkRowInfo *row = m_rows ? m_rows->find(item.id) : nullptr;
-        if (row)
-            owners = row->owners; // stopped owners, then the owners of the path
-        else
-            owners = item.stoppedOwnerIDs + ownerBundleIDs(item.url);
+        const QStringList owners =
+            item.stoppedOwnerIDs + (m_rows ? m_rows->pathOwners(item) : ownerBundleIDs(item.url));
         for (const QString &id : std::as_const(owners))
             if (RunningApps::isRunning(id))
                 ids << id;

@@ -56,11 +56,16 @@ QString appDisplayName(const QString &bundleID)
 
 std::optional<QString> liveBlockReason(const FileItem &item)
 {
+    return liveBlockReason(item, PathOwnersLookup());
+}
+
+std::optional<QString> liveBlockReason(const FileItem &item, const PathOwnersLookup &pathOwners)
+{
     if (item.blockReason)
         return item.blockReason;
     QStringList owners = item.stoppedOwnerIDs;
     if (item.kind == ItemKind::cache)
-        owners += ownerBundleIDs(item.url);
+        owners += pathOwners ? pathOwners(item) : ownerBundleIDs(item.url);
     for (const QString &id : owners) {
         if (RunningApps::isRunning(id)) {
             const QString name = appDisplayName(id);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Which applications own a path, and what an application is called. The
@@ -25,3 +26,10 @@ QString appDisplayName(const QString &bundleID);
 // "<name> is running — quit it, then retry" for the first running owner (its
 // stoppedOwnerIDs, plus, for caches, the owners of its path), else none.
 std::optional<QString> liveBlockReason(const FileItem &item);
+
+// Finds the owners of an item's path (ownerBundleIDs of its URL, or a copy of
+// them worked out earlier).
+using PathOwnersLookup = std::function<QStringList(const FileItem &item)>;
+// The same test with the path owners taken from `pathOwners`; an empty lookup
+// asks the file system.
+std::optional<QString> liveBlockReason(const FileItem &item, const PathOwnersLookup &pathOwners);

@@ -36,11 +36,9 @@ Rectangle {
                 Text { objectName: "statusTitle"; text: card.status.title; font: Fonts.brand(14, Font.Bold); color: Colors.primary }
                 Text { objectName: "statusDetail"; width: parent.width; text: card.status.detail; font: Fonts.system(12); color: Colors.secondary; wrapMode: Text.Wrap }
             }
-            Text {
+            JunkLink {
                 text: card.expanded ? Lang.pick("收起", "Hide") : Lang.pick("查看详情", "Details")
-                font: Fonts.system(12)
-                color: Theme.palette.accent
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: card.expanded = !card.expanded }
+                onClicked: card.expanded = !card.expanded
             }
         }
 
@@ -51,17 +49,11 @@ Rectangle {
             Text { visible: card.status.skips; text: card.status.quitSentence; font: Fonts.system(12); color: Colors.primary }
             Repeater {
                 model: card.status.skips ? card.status.runningApps : []
-                delegate: Text {
+                delegate: JunkLink {
                     required property var modelData
                     text: modelData.canOpen ? modelData.title : "· " + modelData.name
-                    font: Fonts.system(12)
-                    color: modelData.canOpen ? Theme.palette.accent : Colors.primary
-                    MouseArea {
-                        anchors.fill: parent
-                        enabled: modelData.canOpen
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: card.status.activateApp(modelData.bundleID)
-                    }
+                    active: modelData.canOpen
+                    onClicked: card.status.activateApp(modelData.bundleID)
                 }
             }
             Repeater {
@@ -73,25 +65,22 @@ Rectangle {
                     Text { text: modelData.name; font: Fonts.system(13, Font.Medium); color: Colors.primary }
                     Text { text: modelData.reason; font: Fonts.system(12); color: Colors.secondary }
                     TextEdit { text: modelData.path; readOnly: true; selectByMouse: true; font: Fonts.system(10.5); color: Colors.secondary }
-                    Text {
+                    JunkLink {
                         text: Lang.pick("在访达中查看", "Show in Finder")
-                        font: Fonts.system(12); color: Theme.palette.accent
-                        MouseArea { anchors.fill: parent; onClicked: card.page.reveal(modelData.path) }
+                        onClicked: card.page.reveal(modelData.path)
                     }
                 }
             }
-            Text {
+            JunkLink {
                 visible: card.status.failures
                 text: Lang.pick("检查磁盘访问权限", "Check Disk Access")
-                font: Fonts.system(12); color: Theme.palette.accent
-                MouseArea { anchors.fill: parent; onClicked: card.page.openFullDiskAccess() }
+                onClicked: card.page.openFullDiskAccess()
             }
-            Text {
+            JunkLink {
                 objectName: "restoreButton"
                 visible: card.status.canRestore
                 text: Lang.pick("恢复到原位置", "Restore Original Files")
-                font: Fonts.system(12); color: Theme.palette.accent
-                MouseArea { anchors.fill: parent; onClicked: card.status.restore() }
+                onClicked: card.status.restore()
             }
         }
     }

@@ -9,22 +9,23 @@ import Vesk.Design
 GlassCard {
     id: card
     property var page
-    // Model roles of JunkCategoryList.
-    property int categoryIndex
-    property string categoryId
-    property string title
-    property string subtitle
-    property string sizeText
-    property string selectionLine
-    property int selectedCount
-    property int triState
-    property bool triDisabled
-    property string triLabel
-    property bool expanded
-    property bool warning
-    property string warningHelp
-    property bool review
-    property string accessibleLabel
+    // One row of JunkCategoryList, handed in by the section's repeater.
+    required property var model
+    readonly property int categoryIndex: model.categoryIndex
+    readonly property string categoryId: model.categoryId
+    readonly property string title: model.title
+    readonly property string subtitle: model.subtitle
+    readonly property string sizeText: model.sizeText
+    readonly property string selectionLine: model.selectionLine
+    readonly property int selectedCount: model.selectedCount
+    readonly property int triState: model.triState
+    readonly property bool triDisabled: model.triDisabled
+    readonly property string triLabel: model.triLabel
+    readonly property bool expanded: model.expanded
+    readonly property bool warning: model.warning
+    readonly property string warningHelp: model.warningHelp
+    readonly property bool review: model.review
+    readonly property string accessibleLabel: model.accessibleLabel
 
     objectName: "card_" + categoryId
     padding: 16
@@ -134,13 +135,11 @@ GlassCard {
                     onToggled: value => rows.setSelected(index, value)
                 }
             }
-            Text {
+            JunkLink {
                 visible: rows.hasMore
                 topPadding: 6
                 text: rows.moreText
-                font: Fonts.system(12)
-                color: Theme.palette.accent
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: rows.showMore() }
+                onClicked: rows.showMore()
             }
         }
     }

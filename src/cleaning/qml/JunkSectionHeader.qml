@@ -9,7 +9,6 @@ Column {
     property string symbol
     property string detail
     property string subtitle
-    property string anchorName
 
     spacing: 2
     topPadding: 8

@@ -116,16 +116,7 @@ Item {
                 }
                 Repeater {
                     model: page.routine
-                    delegate: JunkCategoryCard {
-                        required property var model
-                        width: list.width
-                        page: view.page
-                        categoryIndex: model.categoryIndex; categoryId: model.categoryId; title: model.title; subtitle: model.subtitle
-                        sizeText: model.sizeText; selectionLine: model.selectionLine; selectedCount: model.selectedCount
-                        triState: model.triState; triDisabled: model.triDisabled; triLabel: model.triLabel
-                        expanded: model.expanded; warning: model.warning; warningHelp: model.warningHelp
-                        review: model.review; accessibleLabel: model.accessibleLabel
-                    }
+                    delegate: JunkCategoryCard { width: list.width; page: view.page }
                 }
 
                 JunkSectionHeader {
@@ -139,16 +130,7 @@ Item {
                 }
                 Repeater {
                     model: page.reviewCategories
-                    delegate: JunkCategoryCard {
-                        required property var model
-                        width: list.width
-                        page: view.page
-                        categoryIndex: model.categoryIndex; categoryId: model.categoryId; title: model.title; subtitle: model.subtitle
-                        sizeText: model.sizeText; selectionLine: model.selectionLine; selectedCount: model.selectedCount
-                        triState: model.triState; triDisabled: model.triDisabled; triLabel: model.triLabel
-                        expanded: model.expanded; warning: model.warning; warningHelp: model.warningHelp
-                        review: model.review; accessibleLabel: model.accessibleLabel
-                    }
+                    delegate: JunkCategoryCard { width: list.width; page: view.page }
                 }
 
                 JunkSectionHeader {
@@ -206,13 +188,12 @@ Item {
                                         anchors.verticalCenter: parent.verticalCenter
                                         spacing: 10
                                         Text { anchors.verticalCenter: parent.verticalCenter; text: model.sizeText; font: Fonts.digits(12); color: Colors.secondary }
-                                        Text {
+                                        JunkLink {
                                             anchors.verticalCenter: parent.verticalCenter
                                             visible: model.selected
                                             text: model.deselectText
                                             font: Fonts.scaledSystem10_5
-                                            color: Theme.palette.accent
-                                            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.setItemSelected(model.categoryIndex, model.itemIndex, false) }
+                                            onClicked: page.setItemSelected(model.categoryIndex, model.itemIndex, false)
                                         }
                                         RevealButton { anchors.verticalCenter: parent.verticalCenter; url: model.fileUrl }
                                     }
@@ -260,12 +241,11 @@ Item {
                                     ToolTip.text: Lang.pick("需要「完全磁盘访问权限」才能检查这些位置", "Needs Full Disk Access to check these places")
                                     onClicked: page.openFullDiskAccess()
                                 }
-                                Text {
+                                JunkLink {
                                     visible: uncheckedCard.model.hasPaths
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: uncheckedCard.expanded ? Lang.pick("收起", "Hide") : Lang.pick("查看位置", "Show Locations")
-                                    font: Fonts.system(12); color: Theme.palette.accent
-                                    MouseArea { anchors.fill: parent; onClicked: uncheckedCard.expanded = !uncheckedCard.expanded }
+                                    onClicked: uncheckedCard.expanded = !uncheckedCard.expanded
                                 }
                             }
                             Repeater {
