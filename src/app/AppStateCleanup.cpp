@@ -83,13 +83,8 @@ void AppState::purgeTrashedItems(const QUuid &recordID)
     const qint64 freed = CleanHistory::purgeTrashed(recordID);
     refreshStatus();
 
-    qsizetype pending = 0;
-    for (const CleanRecord &record : CleanHistory::load()) {
-        if (record.id == recordID) {
-            pending = record.undo ? record.undo->size() : 0;
-            break;
-        }
-    }
+    const std::optional<CleanRecord> record = CleanHistory::find(recordID);
+    const qsizetype pending = record && record->undo ? record->undo->size() : 0;
     if (m_junk->lastRecordID() == recordID && pending == 0) {
         m_junk->setLastRecordID(std::nullopt);
         m_junk->setLastTrashed(0);

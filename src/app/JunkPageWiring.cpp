@@ -18,12 +18,7 @@ void install()
         AppState::shared().undoClean(recordID);
         done();
     };
-    services.findRecord = [](const QUuid &recordID) -> std::optional<CleanRecord> {
-        for (const CleanRecord &record : CleanHistory::load())
-            if (record.id == recordID)
-                return record;
-        return std::nullopt;
-    };
+    services.findRecord = &CleanHistory::find;
     services.openFullDiskAccess = [] { AppState::shared().openFullDiskAccessSettings(); };
     services.reveal = [](const QString &path) { platform::revealInFileManager(path); };
 }

@@ -158,6 +158,14 @@ QList<CleanRecord> CleanHistory::load()
     return *records;
 }
 
+std::optional<CleanRecord> CleanHistory::find(const QUuid &id)
+{
+    for (const CleanRecord &record : load())
+        if (record.id == id)
+            return record;
+    return std::nullopt;
+}
+
 void CleanHistory::save(const QList<CleanRecord> &records)
 {
     const QByteArray data = encode(records);

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUuid>
 #include <functional>
+#include <optional>
 
 // The stored list of clean records, newest first, at most 200, kept as one
 // JSON array under the defaults key "cleanHistory". Static operations callable
@@ -27,6 +28,8 @@ public:
     static CleanHistory &shared();
 
     static QList<CleanRecord> load();
+    // The stored record with `id`, if the history still holds it.
+    static std::optional<CleanRecord> find(const QUuid &id);
     // Replaces the stored list (already ordered and trimmed), then announces.
     static void save(const QList<CleanRecord> &records);
     // Puts a new record first, keeps the newest 200, saves, feeds the mascot
