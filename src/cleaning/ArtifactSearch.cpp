@@ -73,10 +73,12 @@ struct InstallerWalk
     QString root;
     int limit;
     QList<Candidate> *out;
+    QStringList *unfaithful;
     QDateTime cutoff;
 
-    // Lists the folder at `path` whose entries are at `level`.
-    void walk(int fd, const QString &path, int level)
+    // Lists the folder at `path` whose entries are at `level`; `faithful`
+    // tells whether `path` gives the folder's bytes back.
+    void walk(int fd, const QString &path, int level, bool faithful)
     {
         DIR *dir = ::fdopendir(fd);
         if (!dir) {
@@ -88,22 +90,24 @@ struct InstallerWalk
                 continue; // hidden entries (and . and ..) are skipped
             const QString name = QString::fromUtf8(entry->d_name);
             const QString full = path + QLatin1Char('/') + name;
+            const bool fullFaithful = faithful && FS::nameRoundTrips(entry->d_name);
             const EntryType type = typeOf(::dirfd(dir), entry);
             if (level > limit)
                 continue;
-            consider(full, name, type == EntryType::folder || (type == EntryType::link && QFileInfo(full).isDir()));
+            consider(full, name, type == EntryType::folder || (type == EntryType::link && QFileInfo(full).isDir()),
+                     fullFaithful);
             // Sub-folders are entered while their entries stay within the limit;
             // packages are never looked into.
             if (type == EntryType::folder && level < limit && !platform::isPackageName(entry->d_name)) {
                 const int child = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 if (child >= 0)
-                    walk(child, full, level + 1);
+                    walk(child, full, level + 1, fullFaithful);
             }
         }
         ::closedir(dir);
     }
 
-    void consider(const QString &full, const QString &name, bool isFolder)
+    void consider(const QString &full, const QString &name, bool isFolder, bool faithful)
     {
         const QString ext = lowerExtension(name);
         if (!installerExtensions().contains(ext))
@@ -115,6 +119,10 @@ struct InstallerWalk
             for (const char *marker : {".git", "package.json", "Package.swift", "Cargo.toml"})
                 if (QFileInfo::exists(parent + QLatin1Char('/') + QLatin1String(marker)))
                     return; // part of a project
+        }
+        if (!faithful) {
+            *unfaithful << full; // the text names nothing on disk: listed, not offered
+            return;
         }
         const QDateTime modified = FS::modificationDate(full).value_or(Clock::current().now());
         const QString note = modified < cutoff
@@ -156,6 +164,7 @@ struct ArtifactWalk
     bool stopped = false;
     QSet<QString> seen;
     QList<std::pair<QString, QString>> found;
+    QStringList unfaithful; // artefacts under folders whose names are not valid UTF-8
     const Clock &clock = Clock::current();
 
     // Lists the folder open as `fd` (path `path`, its name `name`), whose
@@ -189,6 +198,12 @@ struct ArtifactWalk
             }
             if (rule && matches(*rule, dfd, entryName)) {
                 const QString full = QString::fromStdString(path) + QLatin1Char('/') + QString::fromUtf8(entryName, qsizetype(length));
+                // Rule names are ASCII: only a folder above can keep the text from naming it.
+                if (!FS::nameRoundTrips(path)) {
+                    if (!unfaithful.contains(full))
+                        unfaithful << full;
+                    continue;
+                }
                 const QString key = FS::canonicalPath(full);
                 if (!seen.contains(key)) {
                     seen.insert(key);
@@ -298,8 +313,9 @@ QStringList projectRoots()
 
 // --- Installers -----------------------------------------------------------------------------
 
-QList<Candidate> installerCandidates()
+QList<Candidate> installerCandidates(QStringList *unfaithful)
 {
+    QStringList skipped;
     QList<Candidate> candidates;
     const QDateTime cutoff = Clock::current().now().addSecs(-2592000);
     const std::pair<QString, int> roots[] = {{home(QStringLiteral("Downloads")), 2}, {home(QStringLiteral("Desktop")), 1}};
@@ -307,9 +323,11 @@ QList<Candidate> installerCandidates()
         const int fd = ::open(root.toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             continue;
-        InstallerWalk walk{root, limit, &candidates, cutoff};
-        walk.walk(fd, root, 1);
+        InstallerWalk walk{root, limit, &candidates, &skipped, cutoff};
+        walk.walk(fd, root, 1, true);
     }
+    if (unfaithful)
+        *unfaithful << skipped;
     const QString applications = QStringLiteral("/Applications");
     QDir listing(platform::systemLocation(applications));
     for (const QString &name : listing.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
@@ -324,13 +342,16 @@ QList<Candidate> installerCandidates()
 
 JunkCategory buildInstallers()
 {
-    const QList<Candidate> candidates = QtConcurrent::run(&installerCandidates).result();
-    return makeCategory(categoryTable()[installers], candidates);
+    QStringList unfaithful;
+    const QList<Candidate> candidates =
+        QtConcurrent::run([&unfaithful] { return installerCandidates(&unfaithful); }).result();
+    return makeCategory(categoryTable()[installers], candidates, unfaithful);
 }
 
 // --- Project artefacts ------------------------------------------------------------------------
 
-QList<std::pair<QString, QString>> findArtifacts(const QStringList &roots, int maxLevel, double timeBudget)
+QList<std::pair<QString, QString>> findArtifacts(const QStringList &roots, int maxLevel, double timeBudget,
+                                                 QStringList *unfaithful)
 {
     ArtifactWalk walk;
     walk.maxLevel = maxLevel;
@@ -344,6 +365,8 @@ QList<std::pair<QString, QString>> findArtifacts(const QStringList &roots, int m
         std::string path = root.toStdString();
         walk.walk(fd, path, FS::lastComponent(root).toStdString(), 1);
     }
+    if (unfaithful)
+        *unfaithful << walk.unfaithful;
     return walk.found;
 }
 
@@ -394,13 +417,14 @@ Candidate projectCandidate(const QString &url, const QString &name, const QDateT
 
 JunkCategory buildDevArtifacts()
 {
+    QStringList unfaithful;
     const QList<std::pair<QString, QString>> found =
-        QtConcurrent::run([] { return findArtifacts(projectRoots(), 6, 15); }).result();
+        QtConcurrent::run([&unfaithful] { return findArtifacts(projectRoots(), 6, 15, &unfaithful); }).result();
     const QDateTime cutoff = Clock::current().now().addSecs(-7776000);
     QList<Candidate> candidates;
     for (const auto &[url, name] : found)
         candidates << projectCandidate(url, name, cutoff);
-    return makeCategory(categoryTable()[devArtifacts], candidates);
+    return makeCategory(categoryTable()[devArtifacts], candidates, unfaithful);
 }
 
 } // namespace DeepScanner

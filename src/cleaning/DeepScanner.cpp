@@ -41,17 +41,25 @@ bool exists(const QString &path)
     return QFileInfo::exists(path);
 }
 
+// One entry of a folder listing: its decoded name, and whether that name
+// gives the entry's bytes back (see FS::nameRoundTrips).
+struct EntryName
+{
+    QString name;
+    bool faithful;
+};
+
 // Entry names of a folder, or nothing when it cannot be listed.
-std::optional<QStringList> entryNames(const QString &folder)
+std::optional<QList<EntryName>> entryNames(const QString &folder)
 {
     DIR *dir = ::opendir(folder.toUtf8().constData());
     if (!dir)
         return std::nullopt;
-    QStringList names;
+    QList<EntryName> names;
     while (const dirent *entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        names << QString::fromUtf8(entry->d_name);
+        names << EntryName{QString::fromUtf8(entry->d_name), FS::nameRoundTrips(entry->d_name)};
     }
     ::closedir(dir);
     return names;
@@ -179,7 +187,8 @@ bool isKeptAIData(const QString &path)
 
 // --- The finisher ---------------------------------------------------------------
 
-JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candidates)
+JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candidates,
+                          const QStringList &unfaithful)
 {
     JunkCategory category;
     category.id = row.id;
@@ -248,7 +257,9 @@ JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candid
     std::stable_sort(items.begin(), items.end(), [](const FileItem &a, const FileItem &b) { return a.size > b.size; });
     category.items = items;
 
-    QStringList all = blocked + unchecked;
+    for (const QString &path : unfaithful)
+        category.uncheckedReasons.insert(path, ScanCoverage::nameNotTextReason());
+    QStringList all = blocked + unchecked + unfaithful;
     all.removeDuplicates();
     all.sort();
     category.unchecked = all;
@@ -271,6 +282,7 @@ JunkCategory buildSandboxCaches()
         {FS::userLibrary(QStringLiteral("Group Containers")), QStringLiteral("Library/Caches"), true},
     };
     QStringList unreadable;
+    QStringList unfaithful;
     QList<Candidate> candidates;
     for (const Location &location : locations) {
         if (!AISpace::dirExists(location.root))
@@ -279,16 +291,20 @@ JunkCategory buildSandboxCaches()
             unreadable << location.root;
             continue;
         }
-        const std::optional<QStringList> names = entryNames(location.root);
+        const std::optional<QList<EntryName>> names = entryNames(location.root);
         if (!names) {
             unreadable << location.root;
             continue;
         }
-        for (const QString &name : *names) {
+        for (const auto &[name, faithful] : *names) {
             if (name.startsWith(QLatin1Char('.')))
                 continue;
             if (!own.isEmpty() && (name == own || name.endsWith(own)))
                 continue;
+            if (!faithful) {
+                unfaithful << location.root + QLatin1Char('/') + name;
+                continue;
+            }
             const QString folder = location.root + QLatin1Char('/') + name + QLatin1Char('/') + location.subPath;
             if (!AISpace::dirExists(folder))
                 continue;
@@ -301,7 +317,7 @@ JunkCategory buildSandboxCaches()
             candidates << ownedCandidate(folder, {owner});
         }
     }
-    JunkCategory category = makeCategory(categoryTable()[sandboxCache], candidates);
+    JunkCategory category = makeCategory(categoryTable()[sandboxCache], candidates, unfaithful);
     category.unchecked << unreadable;
     if (!unreadable.isEmpty())
         category.needsFDA = true;
@@ -394,9 +410,15 @@ JunkCategory buildAIRuntimes()
         }
     }
     const QString runtimes = home(QStringLiteral(".cache/codex-runtimes"));
-    for (const QString &name : entryNames(runtimes).value_or(QStringList())) {
-        if (name.contains(QStringLiteral("-install-")))
-            candidates << Candidate{runtimes + QLatin1Char('/') + name, false,
+    QStringList unfaithful;
+    for (const auto &[name, faithful] : entryNames(runtimes).value_or(QList<EntryName>())) {
+        if (!name.contains(QStringLiteral("-install-")))
+            continue;
+        const QString path = runtimes + QLatin1Char('/') + name;
+        if (!faithful)
+            unfaithful << path;
+        else
+            candidates << Candidate{path, false,
                                     Lang::pick("Codex 安装运行时中断留下的临时目录",
                                                "Leftover from an interrupted Codex runtime install"),
                                     {}};
@@ -420,7 +442,7 @@ JunkCategory buildAIRuntimes()
                                            name + QStringLiteral(" models/runtime — must be downloaded again")),
                                 {}};
     }
-    return makeCategory(categoryTable()[aiRuntime], candidates);
+    return makeCategory(categoryTable()[aiRuntime], candidates, unfaithful);
 }
 
 // --- 6. Re-downloadable media -------------------------------------------------------

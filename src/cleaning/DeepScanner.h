@@ -75,8 +75,11 @@ private:
 
 // The shared finisher: drops protected, kept and repeated paths, measures the
 // rest (at most 6 at a time), applies the minimum size, the notes and the
-// pre-selection rule, and sorts by size, largest first.
-JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candidates);
+// pre-selection rule, and sorts by size, largest first. `unfaithful` are the
+// places a builder found whose names are not valid UTF-8 (FS::nameRoundTrips):
+// listed as unchecked with that reason, never measured or offered.
+JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candidates,
+                          const QStringList &unfaithful = {});
 
 // The builders, one per category.
 JunkCategory buildSandboxCaches();
@@ -108,11 +111,14 @@ const QStringList &projectRootNames();
 // The existing project root folders, in table order.
 QStringList projectRoots();
 // Installers in ~/Downloads (two levels) and on the Desktop (one level), then
-// the "Install macOS" applications. Never pre-selected.
-QList<Candidate> installerCandidates();
+// the "Install macOS" applications. Never pre-selected. Installers whose path
+// is not valid UTF-8 go to `unfaithful` (when given) instead.
+QList<Candidate> installerCandidates(QStringList *unfaithful = nullptr);
 // Artefact folders below the roots with their project names, in the order
-// found; stops at the time budget (seconds) with what it has.
-QList<std::pair<QString, QString>> findArtifacts(const QStringList &roots, int maxLevel, double timeBudget);
+// found; stops at the time budget (seconds) with what it has. Artefacts whose
+// path is not valid UTF-8 go to `unfaithful` (when given) instead.
+QList<std::pair<QString, QString>> findArtifacts(const QStringList &roots, int maxLevel, double timeBudget,
+                                                 QStringList *unfaithful = nullptr);
 // The candidate of one artefact folder, with a note that helps decide.
 Candidate projectCandidate(const QString &url, const QString &name, const QDateTime &cutoff);
 // The AI assistant working on the folder, its parent or grandparent (never

@@ -272,6 +272,7 @@ QHash<int, QByteArray> JunkUncheckedList::roleNames() const
         {CategoryIdRole, "categoryId"}, {TitleRole, "title"},       {SymbolRole, "symbol"},
         {ColorRole, "tint"},            {DetailRole, "detail"},     {NeedsFDARole, "needsFDA"},
         {HasPathsRole, "hasPaths"},     {PathsRole, "paths"},       {ReasonRole, "reason"},
+        {ReasonsRole, "reasons"},
     };
 }
 
@@ -312,6 +313,13 @@ QVariant JunkUncheckedList::data(const QModelIndex &index, int role) const
         return cat.needsFDA ? Lang::pick("缺少完全磁盘访问权限，或文件被锁定", "Full Disk Access missing, or the file is locked")
                             : Lang::pick("读取失败，请检查权限、文件锁定或磁盘连接",
                                          "Couldn't read — check permissions, locks or the disk");
+    case ReasonsRole: {
+        const QString shared = data(index, ReasonRole).toString();
+        QStringList reasons;
+        for (qsizetype i = 0; i < cat.unchecked.size() && i < pathCap; ++i)
+            reasons << cat.uncheckedReasons.value(cat.unchecked.at(i), shared);
+        return reasons;
+    }
     default:
         return {};
     }

@@ -161,7 +161,8 @@ public:
         NeedsFDARole,
         HasPathsRole,
         PathsRole,
-        ReasonRole,
+        ReasonRole,  // the category's reason
+        ReasonsRole, // one per path of PathsRole: the path's own reason, else the category's
     };
 
     explicit JunkUncheckedList(JunkPage *page);
@@ -270,7 +271,7 @@ public:
     const JunkRowCache &rows() const { return m_rows; }
     QList<int> visibleIndices(int category) const;
     // The blocking reason of an item now, or none (stored reason first, then a
-    // running stopped owner).
+    // stopped owner in the published list of running applications).
     static std::optional<QString> blockedNow(const FileItem &item);
     // Waits for nothing: true once every item of the current scan is described.
     bool rowsReady() const { return m_rowsPending == 0; }

@@ -369,7 +369,15 @@ Found enumerate(const Spec &spec)
                         continue; // changed within the window: still in use
                 }
             }
-            children << root + QLatin1Char('/') + childName;
+            const QString child = root + QLatin1Char('/') + childName;
+            if (!FS::nameRoundTrips(name)) {
+                // The decoded path would name other bytes than the entry's:
+                // listed as not checked rather than offered under it.
+                found.unreadable << child;
+                found.reasons.insert(child, ScanCoverage::nameNotTextReason());
+                continue;
+            }
+            children << child;
         }
         ::closedir(dir);
         children.sort(); // a stable order, as the platform's listing gives
@@ -463,6 +471,7 @@ JunkCategory annotate(const Spec &spec, const Found &found, ScanMeasurements *me
     unreadable.removeDuplicates();
     unreadable.sort();
     category.unchecked = unreadable;
+    category.uncheckedReasons = found.reasons;
     return category;
 }
 

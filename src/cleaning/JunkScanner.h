@@ -4,6 +4,7 @@
 #include "foundation/JunkCategory.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QSet>
@@ -56,6 +57,7 @@ struct Found
 {
     QStringList paths;
     QStringList unreadable;
+    QHash<QString, QString> reasons; // unreadable path -> its own reason, where it has one
     bool needsFDA = false;
 };
 

@@ -207,6 +207,15 @@ QString fromCBytes(const char *bytes, qsizetype size)
     return QString::fromUtf8(bytes, length);
 }
 
+bool nameRoundTrips(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        if (uchar(c) >= 0x80)
+            return QFile::encodeName(QFile::decodeName(bytes.toByteArray())) == bytes;
+    }
+    return true; // plain ASCII, the common case, reads the same in any encoding
+}
+
 QStringList hexPairs(const QByteArray &digest)
 {
     QStringList pairs;

@@ -71,6 +71,11 @@ std::unique_ptr<QFile> openForReading(const QString &path, std::error_code &erro
 // Text from a fixed buffer the system filled: bytes up to the first NUL
 // (or the whole buffer), UTF-8 with invalid sequences replaced.
 QString fromCBytes(const char *bytes, qsizetype size);
+// True when a file name (or a whole path) read from the system as bytes comes
+// back as the same bytes once decoded to text and encoded again. Only then
+// does the text name the entry: a name that is not valid UTF-8 decodes with
+// replacement characters and the text names nothing on disk.
+bool nameRoundTrips(QByteArrayView bytes);
 // Each byte of a digest as two lower-case hex digits, in order.
 QStringList hexPairs(const QByteArray &digest);
 

@@ -3,6 +3,7 @@
 #include "foundation/FileItem.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,7 @@ struct JunkCategory
     bool expanded = false;        // the card shows its item list
     bool alwaysPermanent = false; // deleted for good, never moved to the Trash
     QStringList unchecked;        // paths the scan could not read
+    QHash<QString, QString> uncheckedReasons; // reasons of the unchecked paths that have their own
     bool needsFDA = false;        // a root was unreadable without Full Disk Access
     bool scanCancelled = false;   // cancelled before it finished
     bool review = false;          // never cleaned by routine or scheduled clean-up

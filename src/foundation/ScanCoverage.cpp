@@ -27,6 +27,11 @@ QString ScanCoverage::defaultReason()
                       "Could not read. Check permissions, file locks or disk connection, then retry.");
 }
 
+QString ScanCoverage::nameNotTextReason()
+{
+    return Lang::pick("名称不是有效的 UTF-8 文本，未检查", "Name isn't valid text (UTF-8) — not checked");
+}
+
 void ScanCoverage::markUnreadable(const QStringList &paths, const QHash<QString, QString> &given,
                                   bool wasCancelled)
 {

@@ -24,6 +24,9 @@ struct ScanCoverage
 
     // The default reason: "Could not read. Check permissions, …", by the language rule.
     static QString defaultReason();
+    // The reason of an entry whose name is not valid UTF-8: its decoded path
+    // names nothing on disk, so it is listed instead of measured or offered.
+    static QString nameNotTextReason();
 
     bool operator==(const ScanCoverage &other) const = default;
 };

@@ -252,9 +252,10 @@ Item {
                                 model: uncheckedCard.expanded ? uncheckedCard.model.paths : []
                                 delegate: Column {
                                     required property string modelData
+                                    required property int index
                                     spacing: 1
                                     TextEdit { text: modelData; readOnly: true; selectByMouse: true; font: Fonts.system(10.5); color: Colors.primary }
-                                    Text { text: uncheckedCard.model.reason; font: Fonts.system(10); color: Colors.secondary }
+                                    Text { text: uncheckedCard.model.reasons[index]; font: Fonts.system(10); color: Colors.secondary }
                                 }
                             }
                         }
