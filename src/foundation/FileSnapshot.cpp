@@ -1,6 +1,7 @@
 #include "foundation/FileSnapshot.h"
 
 #include "foundation/Lang.h"
+#include "platform/FileOps.h"
 #include "platform/SystemPaths.h"
 
 #include <QFile>
@@ -29,11 +30,16 @@ QString unreadableText()
     return Lang::pick("目录里有读不了的内容，未核对", "Some contents couldn't be read");
 }
 
+QString mountedInsideText()
+{
+    return Lang::pick("目录里挂载了别的磁盘，已跳过", "Another volume is mounted inside");
+}
+
 enum class WalkVerdict { ok, unreadable, otherVolume, changed };
 
 // One directory level of the verification walk: every entry is looked at with
-// lstat (links are never followed) and folders are entered depth first. The
-// first failing entry decides.
+// lstat (links are never followed) and folders are entered depth first; a
+// mount point is never entered. The first failing entry decides.
 WalkVerdict walk(int dirFd, dev_t device, double cutoff)
 {
     DIR *dir = fdopendir(dirFd);
@@ -54,13 +60,15 @@ WalkVerdict walk(int dirFd, dev_t device, double cutoff)
         if ((name[0] == '.' && name[1] == '\0') || (name[0] == '.' && name[1] == '.' && name[2] == '\0'))
             continue;
         struct stat st;
-        if (fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT)
+        bool mountPoint = false;
+        if (const int e = platform::statEntry(dirfd(dir), name, st, mountPoint)) {
+            if (e == ENOENT)
                 continue; // vanished during the walk
             verdict = WalkVerdict::unreadable;
             break;
         }
-        if (st.st_dev != device) {
+        // A bind mount of a folder of the same volume keeps the device number.
+        if (mountPoint || st.st_dev != device) {
             verdict = WalkVerdict::otherVolume;
             break;
         }
@@ -126,6 +134,8 @@ std::optional<QString> FileSnapshot::verifyDirectory(const QString &path, const 
                                                      quint64 device)
 {
     const double cutoff = double(since.toMSecsSinceEpoch()) / 1000.0 + 1.0;
+    if (platform::isMountPoint(path))
+        return mountedInsideText();
     const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return unreadableText();
@@ -135,7 +145,7 @@ std::optional<QString> FileSnapshot::verifyDirectory(const QString &path, const 
     case WalkVerdict::unreadable:
         return unreadableText();
     case WalkVerdict::otherVolume:
-        return Lang::pick("目录里挂载了别的磁盘，已跳过", "Another volume is mounted inside");
+        return mountedInsideText();
     case WalkVerdict::changed:
         return Lang::pick("目录内容在扫描后有变化，已跳过；请重新扫描",
                           "Folder contents changed after scanning — rescan first");

@@ -1,6 +1,9 @@
 #include "foundation/UserTrash.h"
 
 #include "foundation/FS.h"
+#include "foundation/Lang.h"
+
+#include <cerrno>
 
 namespace UserTrash {
 
@@ -12,6 +15,33 @@ QString folder()
 platform::Trash service()
 {
     return platform::Trash::forHome(FS::home());
+}
+
+QString failureText(const platform::TrashMove &move)
+{
+    const QString system = move.error.text();
+    if (move.partial)
+        return Lang::pick("只移到了废纸篓一部分，原处还留有删不掉的内容：",
+                          "Only partly moved to the Trash; some of the original stayed: ")
+               + system;
+    if (move.trashFault) {
+        switch (move.error.code) {
+        case ENOTDIR:
+            return Lang::pick("废纸篓（~/.Trash）不是文件夹", "The Trash (~/.Trash) is not a folder");
+        case EACCES:
+        case EPERM:
+            return Lang::pick("没有权限打开废纸篓（~/.Trash）",
+                              "The Trash (~/.Trash) can't be opened: permission denied");
+        case EEXIST:
+            return Lang::pick("废纸篓里已没有可用的名称",
+                              "No free name is left in the Trash for this item");
+        default:
+            return Lang::pick("废纸篓不可用：", "The Trash can't be used: ") + system;
+        }
+    }
+    if (move.error.code == EXDEV)
+        return Lang::pick("目录里挂载了别的磁盘，已跳过", "Another volume is mounted inside");
+    return system;
 }
 
 } // namespace UserTrash

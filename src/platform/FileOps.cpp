@@ -1,19 +1,29 @@
 #include "platform/FileOps.h"
 
+#include "platform/MountedVolumes.h"
 #include "platform/SystemPaths.h"
 
 #include <QByteArrayList>
 #include <QFile>
 #include <QMutex>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#ifndef STATX_ATTR_MOUNT_ROOT
+#define STATX_ATTR_MOUNT_ROOT 0x00002000
+#endif
 
 namespace platform {
 
@@ -72,42 +82,131 @@ void note(int &first, int error)
         first = error;
 }
 
+// What one removal walk did: its first error and how many entries it removed.
+struct Removal
+{
+    int first = 0;
+    qint64 removed = 0;
+};
+
 // Empties the folder open as `dirFd`. Subfolders are opened relative to it and
 // never through a link, so a link planted inside cannot lead the walk outside;
-// a folder on another device (a volume mounted inside) is not entered.
-void removeContents(int dirFd, dev_t device, int &first)
+// a mount point (another volume, or a bind mount from this one) is not entered.
+void removeContents(int dirFd, dev_t device, Removal &r)
 {
     QByteArrayList names;
     int error = 0;
     if (!listNames(dirFd, names, error)) {
-        note(first, error);
+        note(r.first, error);
         return;
     }
     for (const QByteArray &name : names) {
         struct stat st;
-        if (fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT)
-                note(first, errno);
+        bool mountPoint = false;
+        if (const int e = statEntry(dirFd, name.constData(), st, mountPoint)) {
+            if (e != ENOENT)
+                note(r.first, e);
+            continue;
+        }
+        if (mountPoint || (S_ISDIR(st.st_mode) && st.st_dev != device)) {
+            note(r.first, EXDEV);
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
-            if (st.st_dev != device) {
-                note(first, EXDEV);
-                continue;
-            }
             const int sub = openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (sub < 0) {
-                note(first, errno);
+                note(r.first, errno);
                 continue;
             }
-            removeContents(sub, device, first);
+            removeContents(sub, device, r);
             close(sub);
-            if (unlinkat(dirFd, name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT)
-                note(first, errno);
-        } else if (unlinkat(dirFd, name.constData(), 0) != 0 && errno != ENOENT) {
-            note(first, errno);
+            if (unlinkat(dirFd, name.constData(), AT_REMOVEDIR) == 0)
+                ++r.removed;
+            else if (errno != ENOENT)
+                note(r.first, errno);
+        } else if (unlinkat(dirFd, name.constData(), 0) == 0) {
+            ++r.removed;
+        } else if (errno != ENOENT) {
+            note(r.first, errno);
         }
     }
+}
+
+Removal removeTree(const QString &path)
+{
+    Removal r;
+    if ((r.first = testFault(path)))
+        return r;
+    const QByteArray p = encode(path);
+    struct stat st;
+    bool mountPoint = false;
+    if ((r.first = statEntry(AT_FDCWD, p.constData(), st, mountPoint)))
+        return r;
+    if (mountPoint) {
+        r.first = EXDEV;
+        return r;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        if (unlink(p.constData()) == 0)
+            r.removed = 1;
+        else
+            r.first = errno;
+        return r;
+    }
+    const int dirFd = open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0) {
+        r.first = errno;
+        return r;
+    }
+    removeContents(dirFd, st.st_dev, r);
+    close(dirFd);
+    if (rmdir(p.constData()) == 0)
+        ++r.removed;
+    else
+        note(r.first, errno);
+    return r;
+}
+
+// `path` with its folder's links resolved, the last component kept as it is.
+QByteArray canonicalEntry(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0 || path.size() == 1)
+        return path;
+    const QByteArray parent = slash == 0 ? QByteArray("/") : path.left(slash);
+    char *real = realpath(parent.constData(), nullptr);
+    if (!real)
+        return path;
+    QByteArray out(real);
+    std::free(real);
+    if (!out.endsWith('/'))
+        out += '/';
+    return out + path.mid(slash + 1);
+}
+
+// The mount table's word on the entry `name` of the folder open as `dirFd`,
+// for kernels whose statx cannot tell mount points.
+bool inMountTable(int dirFd, const char *name)
+{
+    QByteArray path;
+    if (name[0] != '/') {
+        char buffer[PATH_MAX];
+        if (dirFd == AT_FDCWD) {
+            if (!getcwd(buffer, sizeof buffer))
+                return false;
+            path = buffer;
+        } else {
+            const QByteArray link = "/proc/self/fd/" + QByteArray::number(dirFd);
+            const ssize_t n = readlink(link.constData(), buffer, sizeof buffer);
+            if (n <= 0)
+                return false;
+            path = QByteArray(buffer, n);
+        }
+        if (!path.endsWith('/'))
+            path += '/';
+    }
+    path += name;
+    return mountedVolumes().contains(QFile::decodeName(canonicalEntry(path)));
 }
 
 int copyFileContents(int in, int out)
@@ -135,11 +234,66 @@ int copyFileContents(int in, int out)
     }
 }
 
-int copyTree(const QByteArray &from, const QByteArray &to)
+// One copy walk: the device of its top, and whether every source entry must
+// also be found removable (for a move by copy and removal).
+struct CopyWalk
+{
+    dev_t device = 0;
+    bool checkRemovable = false;
+    bool madeTop = false; // the top of the copy was created by this walk
+};
+
+// Whether the sticky-bit rule lets this process unlink an entry with status
+// `st` from a folder with status `folder`: 0 or EPERM.
+int stickyAllows(const struct stat &folder, const struct stat &st)
+{
+    const uid_t me = geteuid();
+    if ((folder.st_mode & S_ISVTX) && me != 0 && st.st_uid != me && folder.st_uid != me)
+        return EPERM;
+    return 0;
+}
+
+// Whether entries can be unlinked from the folder at `path`: 0 or the errno.
+int entriesRemovable(const QByteArray &path)
+{
+    return faccessat(AT_FDCWD, path.constData(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// Immutable or append-only items cannot be removed (and nothing can be
+// unlinked from such a folder); file systems without these flags say nothing.
+int flagsAllowRemoval(int fd)
+{
+    int flags = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+        return 0;
+    return (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) ? EPERM : 0;
+}
+
+int copyTree(const QByteArray &from, const QByteArray &to, CopyWalk &walk, const struct stat *parent)
 {
     struct stat st;
-    if (lstat(from.constData(), &st) != 0)
-        return errno;
+    bool mountPoint = false;
+    if (const int e = statEntry(AT_FDCWD, from.constData(), st, mountPoint))
+        return e;
+    if (!parent)
+        walk.device = st.st_dev;
+    if (mountPoint || (S_ISDIR(st.st_mode) && st.st_dev != walk.device))
+        return EXDEV;
+    if (walk.checkRemovable) {
+        struct stat folderStatus;
+        const struct stat *folder = parent;
+        if (!folder) { // the item's own folder must let it go
+            const qsizetype slash = from.lastIndexOf('/');
+            const QByteArray folderPath = slash > 0 ? from.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+            if (stat(folderPath.constData(), &folderStatus) != 0)
+                return errno;
+            if (const int e = entriesRemovable(folderPath))
+                return e;
+            folder = &folderStatus;
+        }
+        if (const int e = stickyAllows(*folder, st))
+            return e;
+    }
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     const mode_t mode = st.st_mode & 07777;
 
@@ -151,6 +305,7 @@ int copyTree(const QByteArray &from, const QByteArray &to)
         target.truncate(n);
         if (symlink(target.constData(), to.constData()) != 0)
             return errno;
+        walk.madeTop = true;
         utimensat(AT_FDCWD, to.constData(), times, AT_SYMLINK_NOFOLLOW);
         return 0;
     }
@@ -158,12 +313,17 @@ int copyTree(const QByteArray &from, const QByteArray &to)
         const int in = open(from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (in < 0)
             return errno;
+        if (const int e = walk.checkRemovable ? flagsAllowRemoval(in) : 0) {
+            close(in);
+            return e;
+        }
         const int out = open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (out < 0) {
             const int e = errno;
             close(in);
             return e;
         }
+        walk.madeTop = true;
         int e = copyFileContents(in, out);
         if (e == 0 && fchmod(out, mode) != 0)
             e = errno;
@@ -175,19 +335,22 @@ int copyTree(const QByteArray &from, const QByteArray &to)
         return e;
     }
     if (S_ISDIR(st.st_mode)) {
-        if (mkdir(to.constData(), S_IRWXU) != 0)
-            return errno;
         const int dirFd = open(from.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (dirFd < 0)
             return errno;
+        int e = walk.checkRemovable ? flagsAllowRemoval(dirFd) : 0;
         QByteArrayList names;
-        int e = 0;
-        const bool listed = listNames(dirFd, names, e);
+        const bool listed = e == 0 && listNames(dirFd, names, e);
         close(dirFd);
         if (!listed)
             return e;
+        if (walk.checkRemovable && !names.isEmpty() && (e = entriesRemovable(from)) != 0)
+            return e;
+        if (mkdir(to.constData(), S_IRWXU) != 0)
+            return errno;
+        walk.madeTop = true;
         for (const QByteArray &name : names) {
-            e = copyTree(from + '/' + name, to + '/' + name);
+            e = copyTree(from + '/' + name, to + '/' + name, walk, &st);
             if (e != 0)
                 return e;
         }
@@ -196,8 +359,12 @@ int copyTree(const QByteArray &from, const QByteArray &to)
         utimensat(AT_FDCWD, to.constData(), times, 0);
         return 0;
     }
-    if (S_ISFIFO(st.st_mode))
-        return mkfifo(to.constData(), mode) == 0 ? 0 : errno;
+    if (S_ISFIFO(st.st_mode)) {
+        if (mkfifo(to.constData(), mode) != 0)
+            return errno;
+        walk.madeTop = true;
+        return 0;
+    }
     return EOPNOTSUPP; // sockets and device nodes are not copied
 }
 
@@ -231,34 +398,98 @@ FileError renameNoReplace(const QString &from, const QString &to)
 
 FileError removeItem(const QString &path)
 {
-    if (const int fault = testFault(path))
-        return {fault};
-    const QByteArray p = encode(path);
-    struct stat st;
-    if (lstat(p.constData(), &st) != 0)
-        return {errno};
-    if (!S_ISDIR(st.st_mode))
-        return {unlink(p.constData()) == 0 ? 0 : errno};
-    const int dirFd = open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dirFd < 0)
-        return {errno};
-    int first = 0;
-    removeContents(dirFd, st.st_dev, first);
-    close(dirFd);
-    if (rmdir(p.constData()) != 0)
-        note(first, errno);
-    return {first};
+    return {removeTree(path).first};
 }
 
 FileError copyItem(const QString &from, const QString &to)
 {
-    return {copyTree(encode(from), encode(to))};
+    CopyWalk walk;
+    return {copyTree(encode(from), encode(to), walk, nullptr)};
+}
+
+CopyMove moveByCopy(const QString &from, const QString &to)
+{
+    if (const int fault = testFault(from))
+        return {{fault}};
+    if (containsMountPoint(from)) // known at once from the mount table: copy nothing
+        return {{EXDEV}};
+    CopyWalk walk;
+    walk.checkRemovable = true;
+    if (const int e = copyTree(encode(from), encode(to), walk, nullptr)) {
+        if (walk.madeTop) // never what was at `to` before
+            removeTree(to);
+        return {{e}};
+    }
+    const Removal removal = removeTree(from);
+    if (removal.first == 0)
+        return {};
+    if (removal.removed == 0) { // the original is whole: the copy goes
+        removeTree(to);
+        return {{removal.first}};
+    }
+    return {{removal.first}, true};
 }
 
 FileError linkStatus(const QString &path)
 {
     struct stat st;
     return {lstat(encode(path).constData(), &st) == 0 ? 0 : errno};
+}
+
+int statEntry(int dirFd, const char *name, struct stat &st, bool &mountPoint)
+{
+    struct statx sx;
+    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS, &sx) != 0) {
+        if (errno != ENOSYS)
+            return errno;
+        if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno;
+        mountPoint = S_ISDIR(st.st_mode) && inMountTable(dirFd, name);
+        return 0;
+    }
+    st = {};
+    st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    st.st_ino = sx.stx_ino;
+    st.st_mode = sx.stx_mode;
+    st.st_nlink = sx.stx_nlink;
+    st.st_uid = sx.stx_uid;
+    st.st_gid = sx.stx_gid;
+    st.st_rdev = makedev(sx.stx_rdev_major, sx.stx_rdev_minor);
+    st.st_size = off_t(sx.stx_size);
+    st.st_blksize = blksize_t(sx.stx_blksize);
+    st.st_blocks = blkcnt_t(sx.stx_blocks);
+    st.st_atim = {sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec};
+    st.st_mtim = {sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec};
+    st.st_ctim = {sx.stx_ctime.tv_sec, sx.stx_ctime.tv_nsec};
+    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        mountPoint = (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    else
+        mountPoint = S_ISDIR(st.st_mode) && inMountTable(dirFd, name);
+    return 0;
+}
+
+bool isMountPoint(const QString &path)
+{
+    struct stat st;
+    bool mountPoint = false;
+    return statEntry(AT_FDCWD, encode(path).constData(), st, mountPoint) == 0 && mountPoint;
+}
+
+bool containsMountPoint(const QString &path)
+{
+    const QByteArray p = encode(path);
+    struct stat st;
+    if (lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    char *real = realpath(p.constData(), nullptr);
+    if (!real)
+        return false;
+    QString inside = QFile::decodeName(real);
+    std::free(real);
+    if (!inside.endsWith(QLatin1Char('/')))
+        inside += QLatin1Char('/');
+    const QStringList points = mountedVolumes();
+    return std::any_of(points.begin(), points.end(), [&](const QString &point) { return point.startsWith(inside); });
 }
 
 void setFileFaultForTesting(std::function<int(const QString &path)> fault)

@@ -3,10 +3,15 @@
 #include <QString>
 
 #include <functional>
+#include <sys/stat.h>
 
 // The file operations of removal: no-replace rename, removal and copy of whole
-// trees, and link status. Links are never followed; every failure is reported
-// as the errno the system gave.
+// trees, link status and mount points. Links are never followed; every failure
+// is reported as the errno the system gave.
+//
+// A mount point is the root of a mounted file system: another volume, or a bind
+// mount of a folder, which carries the same device number as its surroundings
+// when it comes from the same volume. Removal and copy walks never enter one.
 namespace platform {
 
 // 0 or the errno of a failure. Permission failures are EACCES and EPERM; a
@@ -27,17 +32,45 @@ FileError renameNoReplace(const QString &from, const QString &to);
 
 // Removes the item at `path` and, for a folder, everything inside it. Links are
 // removed, never followed, and nothing outside the item is touched (each folder
-// is opened relative to its parent without following links). A volume mounted
-// inside is left alone (EXDEV). Carries on past entries it cannot remove and
-// reports the first error.
+// is opened relative to its parent without following links). A mount point,
+// inside the folder or the item itself, is left alone with what it holds
+// (EXDEV). Carries on past entries it cannot remove and reports the first error.
 FileError removeItem(const QString &path);
 
 // Copies the item at `from` to `to`, which must not exist (EEXIST otherwise):
-// folders with their contents, links as links, modes and modification times kept.
+// folders with their contents, links as links, modes and modification times
+// kept. A mount point in the tree (or `from` itself being one) stops the copy
+// with EXDEV; what was copied until a failure stays at `to`.
 FileError copyItem(const QString &from, const QString &to);
+
+// Moves `from` to `to` on another device: copies it, then removes the original.
+// Before anything of the original is removed the whole tree has been copied and
+// found removable: no mount point inside (EXDEV), every folder writable and
+// searchable, nothing immutable or append-only, the sticky-bit rule kept
+// (EACCES/EPERM), and `from`'s own folder writable. Any failure until then
+// removes the partial copy and leaves the original as it was.
+struct CopyMove
+{
+    FileError error;
+    // The copy at `to` is complete but the original could only partly be
+    // removed (`error` says why): what is left of it stays at `from`, and the
+    // copy is kept as the one complete version. False on success.
+    bool partial = false;
+};
+CopyMove moveByCopy(const QString &from, const QString &to);
 
 // lstat() of `path`: 0, or the errno (ENOENT when nothing is there).
 FileError linkStatus(const QString &path);
+
+// Whether the item at `path` is a mount point (a link never is).
+bool isMountPoint(const QString &path);
+// Whether anything inside the folder at `path` is a mount point (the folder
+// itself is not counted). Asks the mount table, walks nothing.
+bool containsMountPoint(const QString &path);
+// lstat() of the entry `name` of the folder open as `dirFd` (or of a path with
+// AT_FDCWD), also telling whether the entry is a mount point: 0 or the errno.
+// For walks that must not enter other mounts.
+int statEntry(int dirFd, const char *name, struct stat &st, bool &mountPoint);
 
 // A seam for tests of the deletion paths: when set, every removal and move of
 // this layer first asks it with the item's path, and a non-zero errno makes the

@@ -36,8 +36,11 @@ QStringList mountedVolumes()
     QFile mounts(QStringLiteral("/proc/self/mounts"));
     if (!mounts.open(QIODevice::ReadOnly))
         return {QStringLiteral("/")};
-    while (!mounts.atEnd()) {
-        const QList<QByteArray> fields = mounts.readLine().split(' ');
+    // /proc files report a size of 0, so QFile::atEnd() is true at once: read
+    // the whole table instead.
+    const QList<QByteArray> lines = mounts.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.split(' ');
         if (fields.size() < 2)
             continue;
         const QString point = unescapeMountField(fields[1]);

@@ -40,43 +40,77 @@ Trash::Trash(QString root)
 {
 }
 
+TrashName Trash::freeName(const QString &name, const QSet<QString> &taken, NameMemory *memory) const
+{
+    // ENOENT is the only answer that makes a location free; any other error
+    // would come back for every number, so it ends the search.
+    const QString first = m_root + QLatin1Char('/') + name;
+    if (!taken.contains(first)) {
+        const FileError status = linkStatus(first);
+        if (status.isMissing())
+            return {first, {}};
+        if (!status.ok())
+            return {QString(), status};
+    }
+    const auto [base, ext] = splitExtension(name);
+    const QString prefix = m_root + QLatin1Char('/') + base + QLatin1Char(' ');
+    QString suffix;
+    if (!ext.isEmpty())
+        suffix = QLatin1Char('.') + ext;
+    for (int n = memory ? memory->m_next.value(name, 2) : 2; n <= maxNameNumber; ++n) {
+        const QString candidate = prefix + QString::number(n) + suffix;
+        if (taken.contains(candidate))
+            continue;
+        const FileError status = linkStatus(candidate);
+        if (status.ok())
+            continue;
+        if (!status.isMissing())
+            return {QString(), status};
+        if (memory)
+            memory->m_next.insert(name, n + 1);
+        return {candidate, {}};
+    }
+    if (memory)
+        memory->m_next.insert(name, maxNameNumber + 1);
+    return {QString(), {EEXIST}};
+}
+
 QString Trash::freeName(const QString &name, const QSet<QString> &taken) const
 {
-    const QString first = m_root + QLatin1Char('/') + name;
-    if (!taken.contains(first) && linkStatus(first).isMissing())
-        return first;
-    const auto [base, ext] = splitExtension(name);
-    for (int n = 2;; ++n) {
-        QString candidate = m_root + QLatin1Char('/') + base + QLatin1Char(' ') + QString::number(n);
-        if (!ext.isEmpty())
-            candidate += QLatin1Char('.') + ext;
-        if (!taken.contains(candidate) && linkStatus(candidate).isMissing())
-            return candidate;
-    }
+    return freeName(name, taken, nullptr).location;
 }
 
 FileError Trash::ensureRoot() const
 {
-    if (!linkStatus(m_root).isMissing())
-        return {};
-    if (mkdir(QFile::encodeName(openablePath(m_root)).constData(), S_IRWXU) != 0 && errno != EEXIST)
+    const QByteArray root = QFile::encodeName(openablePath(m_root));
+    struct stat st;
+    if (stat(root.constData(), &st) == 0)
+        return {S_ISDIR(st.st_mode) ? 0 : ENOTDIR};
+    if (errno != ENOENT)
+        return {errno};
+    if (!linkStatus(m_root).isMissing()) // a dangling link
+        return {ENOTDIR};
+    if (mkdir(root.constData(), S_IRWXU) != 0 && errno != EEXIST)
         return {errno};
     return {};
 }
 
-TrashMove Trash::moveItem(const QString &path) const
+TrashMove Trash::moveItem(const QString &path, NameMemory *memory) const
 {
     if (const int fault = testFault(path))
         return {QString(), {fault}};
     if (const FileError status = linkStatus(path); !status.ok())
         return {QString(), status};
     if (const FileError root = ensureRoot(); !root.ok())
-        return {QString(), root};
+        return {QString(), root, false, true};
 
     const QString name = lastComponent(path);
     QSet<QString> tried;
     for (;;) {
-        const QString target = freeName(name, tried);
+        const TrashName free = freeName(name, tried, memory);
+        if (!free.error.ok())
+            return {QString(), free.error, false, true};
+        const QString &target = free.location;
         const FileError renamed = renameNoReplace(path, target);
         if (renamed.ok())
             return {target, {}};
@@ -88,21 +122,15 @@ TrashMove Trash::moveItem(const QString &path) const
             return {QString(), renamed};
 
         // Another device: copy, then remove the original.
-        const FileError copied = copyItem(path, target);
-        if (copied.code == EEXIST) {
+        const CopyMove copied = moveByCopy(path, target);
+        if (copied.partial)
+            return {target, copied.error, true};
+        if (copied.error.code == EEXIST) {
             tried.insert(target);
             continue;
         }
-        if (!copied.ok()) {
-            removeItem(target);
-            return {QString(), copied};
-        }
-        const FileError removed = removeItem(path);
-        if (!removed.ok()) {
-            // The copy stays in the Trash: part of the original may already be
-            // gone, and the copy is then the only complete one.
-            return {QString(), removed};
-        }
+        if (!copied.error.ok())
+            return {QString(), copied.error};
         return {target, {}};
     }
 }

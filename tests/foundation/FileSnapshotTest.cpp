@@ -1,5 +1,6 @@
 #include "foundation/Defaults.h"
 #include "foundation/FileSnapshot.h"
+#include "support/ScratchMount.h"
 #include "support/TempHome.h"
 #include "support/Unprivileged.h"
 
@@ -137,5 +138,26 @@ TEST(FileSnapshotTest, UnreadableSubFolderStopsTheVerification)
     chmod(QFile::encodeName(dir + "/locked").constData(), 0700);
     ASSERT_TRUE(reason.has_value());
     EXPECT_EQ(QString::fromUtf8(*reason), QStringLiteral("Some contents couldn't be read"));
+    Defaults::useMemoryBackend();
+}
+
+// A folder of the same volume bound inside keeps the device number; the walk
+// still refuses to vouch for what lies behind it, inside the folder or as it.
+TEST(FileSnapshotTest, ABindMountInsideStopsTheVerification)
+{
+    TempHome home;
+    home.makeFile("Documents/Project/precious.txt", 4);
+    const QString dir = home.makeDir("Library/Caches/x");
+    const QString point = home.makeDir("Library/Caches/x/volume");
+    const quint64 device = FileSnapshot::capture(dir)->device;
+    const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(60);
+    ScratchMount bound(point, home.filePath("Documents/Project"));
+    if (!bound.mounted())
+        GTEST_SKIP() << "cannot mount here";
+    ASSERT_EQ(FileSnapshot::capture(point)->device, device);
+
+    Defaults::shared().setValue("language", QStringLiteral("en"));
+    EXPECT_EQ(FileSnapshot::verifyDirectory(dir, later, device), QStringLiteral("Another volume is mounted inside"));
+    EXPECT_EQ(FileSnapshot::verifyDirectory(point, later, device), QStringLiteral("Another volume is mounted inside"));
     Defaults::useMemoryBackend();
 }

@@ -1,6 +1,8 @@
 #include "platform/FileOps.h"
 #include "platform/Trash.h"
+#include "support/ScratchMount.h"
 #include "support/TempHome.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,9 +10,12 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +23,36 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool sameDevice(const QString &a, const QString &b)
+{
+    struct stat sa, sb;
+    return stat(QFile::encodeName(a).constData(), &sa) == 0 && stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev;
+}
+
+// Sets or clears the immutable flag; false where the file system has none.
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int flags = 0;
+    bool ok = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (fd >= 0)
+        close(fd);
+    return ok;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
 }
 
 } // namespace
@@ -30,27 +65,107 @@ TEST(Trash, FreeNamesCountUpBeforeTheExtension)
     struct Case
     {
         const char *name;
-        QStringList existing;
-        QStringList expected; // three successive choices within one call
+        QStringList existing; // "@name": a dangling link
+        QStringList expected; // successive choices within one call
     } cases[] = {
         {"report.pdf", {}, {"report.pdf", "report 2.pdf", "report 3.pdf"}},
-        {"report.pdf", {"report.pdf"}, {"report 2.pdf", "report 3.pdf", "report 4.pdf"}},
+        {"report.pdf", {"report.pdf", "report 3.pdf"}, {"report 2.pdf", "report 4.pdf", "report 5.pdf"}},
         {"archive", {}, {"archive", "archive 2", "archive 3"}},
         {"archive.tar.gz", {}, {"archive.tar.gz", "archive.tar 2.gz", "archive.tar 3.gz"}},
         {".hidden", {".hidden"}, {".hidden 2", ".hidden 3", ".hidden 4"}},
+        {"gone.txt", {"@gone.txt", "@gone 2.txt"}, {"gone 3.txt", "gone 4.txt"}},
     };
-    for (const Case &c : cases) {
-        QDir(root).removeRecursively();
-        QDir().mkpath(root);
-        for (const QString &e : c.existing)
-            home.makeFile(".Trash/" + e);
-        QSet<QString> taken;
-        for (const QString &expected : c.expected) {
-            const QString chosen = trash.freeName(QString::fromUtf8(c.name), taken);
-            EXPECT_EQ(chosen, root + "/" + expected) << c.name;
-            taken.insert(chosen);
+    // The same names with and without a memory of where the search stopped.
+    for (const bool remembered : {false, true}) {
+        for (const Case &c : cases) {
+            QDir(root).removeRecursively();
+            QDir().mkpath(root);
+            for (const QString &e : c.existing) {
+                if (e.startsWith('@'))
+                    ASSERT_TRUE(QFile::link(home.filePath("nowhere"), root + "/" + e.mid(1)));
+                else
+                    home.makeFile(".Trash/" + e);
+            }
+            platform::Trash::NameMemory memory;
+            QSet<QString> taken;
+            for (const QString &expected : c.expected) {
+                const platform::TrashName chosen =
+                    trash.freeName(QString::fromUtf8(c.name), taken, remembered ? &memory : nullptr);
+                EXPECT_TRUE(chosen.error.ok());
+                EXPECT_EQ(chosen.location, root + "/" + expected) << c.name << " remembered " << remembered;
+                taken.insert(chosen.location);
+            }
         }
     }
+}
+
+// Within a run the numbered search goes on where it stopped, so numbers only
+// grow; the plain name is still taken first whenever it is free.
+TEST(Trash, ANameMemoryGoesOnWhereTheSearchStopped)
+{
+    TempHome home;
+    const platform::Trash trash = platform::Trash::forHome(home.path());
+    platform::Trash::NameMemory memory;
+    QStringList chosen;
+    for (int i = 0; i < 4; ++i)
+        chosen.append(trash.moveItem(home.makeFile(QStringLiteral("D%1/report.pdf").arg(i)), &memory).location);
+    EXPECT_EQ(chosen, QStringList({home.filePath(".Trash/report.pdf"), home.filePath(".Trash/report 2.pdf"),
+                                   home.filePath(".Trash/report 3.pdf"), home.filePath(".Trash/report 4.pdf")}));
+
+    QFile::remove(home.filePath(".Trash/report.pdf"));
+    QFile::remove(home.filePath(".Trash/report 2.pdf"));
+    EXPECT_EQ(trash.moveItem(home.makeFile("E/report.pdf"), &memory).location, home.filePath(".Trash/report.pdf"));
+    EXPECT_EQ(trash.moveItem(home.makeFile("F/report.pdf"), &memory).location,
+              home.filePath(".Trash/report 5.pdf"));
+    // Other names keep their own count; without the memory the search starts over.
+    EXPECT_EQ(trash.moveItem(home.makeFile("G/notes"), &memory).location, home.filePath(".Trash/notes"));
+    EXPECT_EQ(trash.moveItem(home.makeFile("H/report.pdf")).location, home.filePath(".Trash/report 2.pdf"));
+}
+
+// A Trash that is a plain file, or a folder this user cannot search, ends the
+// search at once with the error (no endless counting); so does running out of
+// numbers.
+TEST(Trash, AnUnusableTrashEndsTheSearch)
+{
+    TempHome home;
+    const platform::Trash trash = platform::Trash::forHome(home.path());
+    const QString file = home.makeFile("Downloads/a.txt", 3);
+
+    QDir(home.filePath(".Trash")).removeRecursively();
+    home.makeFile(".Trash", 1); // a plain file
+    EXPECT_EQ(trash.freeName("a.txt", {}, nullptr).error.code, ENOTDIR);
+    EXPECT_EQ(trash.ensureRoot().code, ENOTDIR);
+    const platform::TrashMove onFile = trash.moveItem(file);
+    EXPECT_EQ(onFile.error.code, ENOTDIR);
+    EXPECT_TRUE(onFile.trashFault);
+    EXPECT_TRUE(onFile.location.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(file));
+
+    // Every number taken.
+    QFile::remove(home.filePath(".Trash"));
+    home.makeFile(".Trash/a.txt");
+    QSet<QString> taken;
+    for (int n = 2; n <= platform::Trash::maxNameNumber; ++n)
+        taken.insert(home.filePath(QStringLiteral(".Trash/a %1.txt").arg(n)));
+    const platform::TrashName none = trash.freeName("a.txt", taken, nullptr);
+    EXPECT_EQ(none.error.code, EEXIST);
+    EXPECT_TRUE(none.location.isEmpty());
+
+    // A Trash owned by root and private to it, seen by an ordinary user.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to drop to another user";
+    openUp(home.path());
+    chmod(QFile::encodeName(home.filePath("Downloads")).constData(), 0777);
+    chmod(QFile::encodeName(home.filePath(".Trash")).constData(), 0700);
+    const std::optional<QByteArray> seen = runUnprivileged([&] {
+        const platform::TrashMove moved = trash.moveItem(file);
+        return QByteArray::number(trash.freeName("a.txt", {}, nullptr).error.code) + ' '
+               + QByteArray::number(moved.error.code) + ' ' + QByteArray::number(moved.trashFault);
+    });
+    if (!seen)
+        GTEST_SKIP() << "cannot run as another user here";
+    EXPECT_EQ(*seen, QByteArray::number(EACCES) + ' ' + QByteArray::number(EACCES) + " 1");
+    EXPECT_TRUE(QFileInfo::exists(file));
 }
 
 TEST(Trash, MovesUnderFreeNamesAndNeverReplaces)
@@ -120,6 +235,69 @@ TEST(Trash, MovesAcrossDevicesByCopyAndRemove)
     EXPECT_TRUE(QFileInfo::exists(home.filePath("Downloads"))); // the link's target survived
 }
 
+// A move to a Trash on another file system that cannot finish: a mount point
+// or an immutable entry found while copying leaves the original whole and no
+// copy; an entry that becomes unremovable after the copy makes a partial move
+// that still gives the Trash location.
+TEST(Trash, ACrossDeviceMoveThatCannotFinish)
+{
+    QTemporaryDir other(QStringLiteral("/dev/shm/vesk-trash-XXXXXX"));
+    TempHome home;
+    if (!other.isValid() || sameDevice(other.path(), home.path()))
+        GTEST_SKIP() << "no second device to move from";
+    const platform::Trash trash = platform::Trash::forHome(home.path());
+    const QString src = other.filePath("bundle");
+    const QString inTrash = home.filePath(".Trash/bundle");
+    writeFile(src + "/own.txt", "own");
+    writeFile(src + "/sub/more.txt", "more");
+
+    { // A folder of the same volume bound inside.
+        const QString project = other.filePath("Project");
+        writeFile(project + "/precious.txt", "keep");
+        QDir().mkpath(src + "/volume");
+        ScratchMount bound(src + "/volume", project);
+        if (!bound.mounted())
+            GTEST_SKIP() << "cannot mount here";
+        const platform::TrashMove moved = trash.moveItem(src);
+        EXPECT_EQ(moved.error.code, EXDEV);
+        EXPECT_TRUE(moved.location.isEmpty());
+        EXPECT_FALSE(moved.partial);
+        EXPECT_EQ(readAll(src + "/own.txt"), "own");
+        EXPECT_EQ(readAll(src + "/sub/more.txt"), "more");
+        EXPECT_EQ(readAll(project + "/precious.txt"), "keep");
+        EXPECT_FALSE(QFileInfo::exists(inTrash));
+    }
+    QDir(src + "/volume").removeRecursively();
+
+    if (!setImmutable(src + "/sub/more.txt", true))
+        GTEST_SKIP() << "no immutable flag on this file system";
+    { // Found while copying.
+        const platform::TrashMove moved = trash.moveItem(src);
+        setImmutable(src + "/sub/more.txt", false);
+        EXPECT_EQ(moved.error.code, EPERM);
+        EXPECT_TRUE(moved.location.isEmpty());
+        EXPECT_EQ(readAll(src + "/own.txt"), "own");
+        EXPECT_FALSE(QFileInfo::exists(inTrash));
+    }
+    { // Made immutable between the copy and the removal.
+        platform::setFileFaultForTesting([&](const QString &p) {
+            if (p == src && QFileInfo::exists(inTrash))
+                setImmutable(src + "/sub/more.txt", true);
+            return 0;
+        });
+        const platform::TrashMove moved = trash.moveItem(src);
+        platform::setFileFaultForTesting({});
+        setImmutable(src + "/sub/more.txt", false);
+        EXPECT_EQ(moved.error.code, EPERM);
+        EXPECT_TRUE(moved.partial);
+        EXPECT_EQ(moved.location, inTrash);
+        EXPECT_EQ(readAll(inTrash + "/own.txt"), "own");
+        EXPECT_EQ(readAll(inTrash + "/sub/more.txt"), "more");
+        EXPECT_FALSE(QFileInfo::exists(src + "/own.txt"));
+        EXPECT_EQ(readAll(src + "/sub/more.txt"), "more");
+    }
+}
+
 TEST(FileOps, RenameNoReplaceRefusesAnExistingTarget)
 {
     TempHome home;
@@ -150,25 +328,35 @@ TEST(FileOps, RemovalNeverFollowsLinks)
     EXPECT_TRUE(platform::removeItem(link).isMissing());
 }
 
-TEST(FileOps, RemovalLeavesAVolumeMountedInsideAlone)
+// Another volume, or a folder of the same volume bound inside (same device
+// number): removal and copy never enter it, whether it lies inside the item or
+// is the item itself.
+TEST(FileOps, MountPointsAreNeverEntered)
 {
-    TempHome home;
-    const QString folder = home.makeDir("Caches/with-mount");
-    const QString point = home.makeDir("Caches/with-mount/volume");
-    home.makeFile("Caches/with-mount/junk.bin", 2);
-    if (mount("none", QFile::encodeName(point).constData(), "tmpfs", 0, "size=1m") != 0)
-        GTEST_SKIP() << "cannot mount a scratch volume here";
-    QFile onVolume(point + "/precious.txt");
-    onVolume.open(QIODevice::WriteOnly);
-    onVolume.write("keep");
-    onVolume.close();
+    for (const bool bind : {false, true}) {
+        TempHome home;
+        const QString folder = home.makeDir("Caches/x");
+        const QString point = home.makeDir("Caches/x/volume");
+        home.makeFile("Caches/x/junk.bin", 2);
+        const QString project = home.makeDir("Documents/Project");
+        ScratchMount mounted(point, bind ? project : QString());
+        if (!mounted.mounted())
+            GTEST_SKIP() << "cannot mount a scratch volume here";
+        writeFile(point + "/precious.txt", "keep");
 
-    const platform::FileError error = platform::removeItem(folder);
-    const bool kept = QFileInfo::exists(point + "/precious.txt");
-    umount(QFile::encodeName(point).constData());
-    EXPECT_EQ(error.code, EXDEV);
-    EXPECT_TRUE(kept);
-    EXPECT_FALSE(QFileInfo::exists(home.filePath("Caches/with-mount/junk.bin")));
+        EXPECT_TRUE(platform::isMountPoint(point)) << bind;
+        EXPECT_FALSE(platform::isMountPoint(folder));
+        EXPECT_TRUE(platform::containsMountPoint(folder));
+        EXPECT_TRUE(platform::containsMountPoint(home.filePath("Caches")));
+        EXPECT_FALSE(platform::containsMountPoint(home.filePath("Documents")));
+        EXPECT_FALSE(platform::containsMountPoint(point));
+
+        EXPECT_EQ(platform::copyItem(folder, home.filePath("copy")).code, EXDEV);
+        EXPECT_EQ(platform::removeItem(point).code, EXDEV);
+        EXPECT_EQ(platform::removeItem(folder).code, EXDEV);
+        EXPECT_EQ(readAll((bind ? project : point) + "/precious.txt"), "keep") << bind;
+        EXPECT_FALSE(QFileInfo::exists(home.filePath("Caches/x/junk.bin")));
+    }
 }
 
 TEST(FileOps, ErrorsClassifyByErrno)
