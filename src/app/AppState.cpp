@@ -24,6 +24,7 @@ constexpr int cleanupRefreshDelays[] = {250, 750, 2000, 1000};
 
 AppState::AppState(QObject *parent)
     : QObject(parent)
+    , m_statusSampler(this, &AppState::sampleStatus, [this](const StatusFigures &f) { publishStatus(f); })
 {
     m_tabs = {{Page::clean, Page::junk}, {Page::apps, Page::uninstaller}, {Page::space, Page::diskMap}};
 
@@ -52,14 +53,13 @@ AppState::AppState(QObject *parent)
     m_security = new SecurityModel(this);
     m_checkup = new CheckupModel(this);
 
-    m_disk = DiskStatus::read();
-    m_memory = MemoryStatus::read();
-    m_hasFDA = FS::probeFullDiskAccess();
-
     m_language = Defaults::shared().stringOr(QStringLiteral("language"), QStringLiteral("system"));
 
     m_cleanupRefresh.setSingleShot(true);
     connect(&m_cleanupRefresh, &QTimer::timeout, this, &AppState::runCleanupRefreshStep);
+
+    // The figures arrive a moment after the state exists.
+    refreshStatus();
 }
 
 AppState::~AppState() = default;
@@ -234,23 +234,32 @@ void AppState::setQuickCleaning(bool value)
 
 void AppState::refreshStatus()
 {
-    const DiskStatus disk = DiskStatus::read();
-    if (!(disk == m_disk)) {
-        m_disk = disk;
+    m_statusSampler.request();
+}
+
+AppState::StatusFigures AppState::sampleStatus()
+{
+    // statvfs, /proc/meminfo and the protected files: none of it on the GUI thread.
+    return {DiskStatus::read(), MemoryStatus::read(), FS::probeFullDiskAccess()};
+}
+
+void AppState::publishStatus(const StatusFigures &figures)
+{
+    if (!(figures.disk == m_disk)) {
+        m_disk = figures.disk;
         emit diskChanged();
     }
-    const MemoryStatus memory = MemoryStatus::read();
-    if (!(memory == m_memory)) {
-        m_memory = memory;
+    if (!(figures.memory == m_memory)) {
+        m_memory = figures.memory;
         emit memoryChanged();
     }
     SystemMonitor::shared().noteStorage(m_disk.total, m_disk.free, m_memory.total, m_memory.used);
-    const bool fda = FS::probeFullDiskAccess();
-    if (fda != m_hasFDA) {
-        m_hasFDA = fda;
+    if (figures.hasFDA != m_hasFDA) {
+        m_hasFDA = figures.hasFDA;
         emit hasFDAChanged();
     }
-    FS::setHasFullDiskAccess(fda);
+    FS::setHasFullDiskAccess(figures.hasFDA);
+    emit statusRefreshed();
 }
 
 // ---- Messages ----

@@ -4,6 +4,7 @@
 #include "app/MemoryStatus.h"
 #include "app/Page.h"
 #include "app/Toast.h"
+#include "foundation/CoalescedSampler.h"
 #include "foundation/RemoveResult.h"
 #include "apps/ExtensionsModel.h"
 #include "apps/LoginItemsModel.h"
@@ -147,8 +148,12 @@ public:
     qint64 memoryTotal() const { return m_memory.total; }
     qint64 memoryUsed() const { return m_memory.used; }
     bool hasFDA() const { return m_hasFDA; }
-    // Re-reads the start-up volume, memory and Full Disk Access.
+    // Re-reads the start-up volume, memory and Full Disk Access on a worker;
+    // the figures change a moment later. Requests made while a read is out
+    // fold into one more read after it.
     Q_INVOKABLE void refreshStatus();
+    // Whether a status read is out or waiting to go.
+    bool statusRefreshPending() const { return m_statusSampler.busy(); }
 
     // Messages
     const std::optional<Toast> &toast() const { return m_toast; }
@@ -210,12 +215,24 @@ signals:
     void diskChanged();
     void memoryChanged();
     void hasFDAChanged();
+    // A status read was published (after the change signals of its figures).
+    void statusRefreshed();
     void toastChanged();
     void cleanupFeedbackChanged();
     void languageChanged();
     void quickCleaningChanged();
 
 private:
+    // One read of the status figures, taken on a worker.
+    struct StatusFigures
+    {
+        DiskStatus disk;
+        MemoryStatus memory;
+        bool hasFDA = false;
+    };
+    static StatusFigures sampleStatus();
+    void publishStatus(const StatusFigures &figures);
+
     void reportPageView(Page page);
     void setCleanupFeedback(const std::optional<Toast> &feedback);
     void cancelCleanupRefresh();
@@ -249,6 +266,7 @@ private:
     DiskStatus m_disk;
     MemoryStatus m_memory;
     bool m_hasFDA = false;
+    CoalescedSampler<StatusFigures> m_statusSampler;
 
     std::optional<Toast> m_toast;
     std::optional<Toast> m_cleanupFeedback;

@@ -10,7 +10,7 @@
 #include "foundation/Format.h"
 #include "foundation/ItemOwners.h"
 #include "foundation/Lang.h"
-#include "foundation/RunningApps.h"
+#include "foundation/RunningAppsMonitor.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -336,6 +336,9 @@ JunkPage::JunkPage(QObject *parent)
     , m_unchecked(new JunkUncheckedList(this))
     , m_status(new JunkStatusCard(&m_rows, this))
 {
+    // The "is running" badges and the skip count follow the published list of
+    // running applications; reading it never lists processes here.
+    connect(&RunningAppsMonitor::shared(), &RunningAppsMonitor::changed, this, &JunkPage::refresh);
 }
 
 JunkPage::~JunkPage() = default;
@@ -415,7 +418,7 @@ std::optional<QString> JunkPage::blockedNow(const FileItem &item)
     if (item.blockReason)
         return item.blockReason;
     for (const QString &owner : item.stoppedOwnerIDs)
-        if (RunningApps::isRunning(owner))
+        if (RunningAppsMonitor::shared().isRunning(owner))
             return appDisplayName(owner) + Lang::pick(" 正在运行，退出后再清理", " is running — quit it first");
     return std::nullopt;
 }

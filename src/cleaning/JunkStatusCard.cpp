@@ -6,7 +6,7 @@
 #include "foundation/Format.h"
 #include "foundation/ItemOwners.h"
 #include "foundation/Lang.h"
-#include "foundation/RunningApps.h"
+#include "foundation/RunningAppsMonitor.h"
 #include "mascot/PemmoFeast.h"
 
 #include <QFileInfo>
@@ -55,7 +55,7 @@ QStringList JunkStatusCard::runningOwnerIDs() const
         const QStringList owners =
             item.stoppedOwnerIDs + (m_rows ? m_rows->pathOwners(item) : ownerBundleIDs(item.url));
         for (const QString &id : std::as_const(owners))
-            if (RunningApps::isRunning(id))
+            if (RunningAppsMonitor::shared().isRunning(id))
                 ids << id;
     }
     ids.removeDuplicates();

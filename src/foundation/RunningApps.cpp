@@ -2,22 +2,19 @@
 
 #include "foundation/Clock.h"
 #include "foundation/FS.h"
+#include "foundation/RunningAppsMonitor.h"
 #include "platform/RunningApplications.h"
 
-#include <QHash>
+#include <QCoreApplication>
 #include <QMutex>
+#include <QThread>
 
+#include <atomic>
 #include <optional>
 
 namespace RunningApps {
 
 namespace {
-
-struct Snapshot
-{
-    qint64 takenMs = 0;
-    QHash<QString, QString> names; // bundle identifier → name of its first instance
-};
 
 QMutex &snapshotMutex()
 {
@@ -25,30 +22,32 @@ QMutex &snapshotMutex()
     return mutex;
 }
 
-std::optional<Snapshot> &snapshot()
+std::optional<Listing> &snapshot()
 {
-    static std::optional<Snapshot> value;
+    static std::optional<Listing> value;
     return value;
 }
 
-// Answers `ask` from a snapshot taken less than a second ago, or from a new one.
+std::atomic<quint64> &generationCount()
+{
+    static std::atomic<quint64> count{0};
+    return count;
+}
+
+bool onGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Answers `ask` from a snapshot taken less than a second ago, or from a new
+// one; on the GUI thread from the monitor's published list.
 template<typename Ask>
 auto fromSnapshot(Ask ask)
 {
-    QMutexLocker lock(&snapshotMutex());
-    const qint64 now = Clock::current().monotonicMs();
-    std::optional<Snapshot> &current = snapshot();
-    if (!current || now - current->takenMs >= 1000) {
-        Snapshot fresh;
-        fresh.takenMs = now;
-        const QList<platform::RunningApplication> apps = platform::RunningApplications::current().list();
-        for (const platform::RunningApplication &app : apps) {
-            if (!app.bundleIdentifier.isEmpty() && !fresh.names.contains(app.bundleIdentifier))
-                fresh.names.insert(app.bundleIdentifier, app.localizedName);
-        }
-        current = std::move(fresh);
-    }
-    return ask(*current);
+    if (onGuiThread())
+        return ask(RunningAppsMonitor::shared().names());
+    return ask(listing().names);
 }
 
 // The owners of the AI applications' own folders: their bundle identifiers and
@@ -117,12 +116,36 @@ QList<OwnerEntry> buildOwnerPrefixes()
 
 bool isRunning(const QString &bundleID)
 {
-    return fromSnapshot([&](const Snapshot &s) { return s.names.contains(bundleID); });
+    return fromSnapshot([&](const QHash<QString, QString> &names) { return names.contains(bundleID); });
 }
 
 QString runningName(const QString &bundleID)
 {
-    return fromSnapshot([&](const Snapshot &s) { return s.names.value(bundleID); });
+    return fromSnapshot([&](const QHash<QString, QString> &names) { return names.value(bundleID); });
+}
+
+Listing listing()
+{
+    QMutexLocker lock(&snapshotMutex());
+    const qint64 now = Clock::current().monotonicMs();
+    std::optional<Listing> &current = snapshot();
+    if (!current || now - current->takenMs >= 1000) {
+        Listing fresh;
+        fresh.takenMs = now;
+        fresh.generation = generationCount().load();
+        const QList<platform::RunningApplication> apps = platform::RunningApplications::current().list();
+        for (const platform::RunningApplication &app : apps) {
+            if (!app.bundleIdentifier.isEmpty() && !fresh.names.contains(app.bundleIdentifier))
+                fresh.names.insert(app.bundleIdentifier, app.localizedName);
+        }
+        current = std::move(fresh);
+    }
+    return *current;
+}
+
+quint64 generation()
+{
+    return generationCount().load();
 }
 
 namespace {
@@ -167,6 +190,7 @@ void resetSnapshot()
 {
     QMutexLocker lock(&snapshotMutex());
     snapshot().reset();
+    ++generationCount();
 }
 
 } // namespace RunningApps

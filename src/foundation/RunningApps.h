@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,6 +8,9 @@
 // "Is this application running?" for scanners and the deletion engine, over a
 // snapshot of the running applications that is at most one second old, and the
 // table of which applications own which folders of the user's Library.
+//
+// The GUI thread never lists processes: there the questions are answered from
+// the list RunningAppsMonitor last published, which a worker keeps fresh.
 namespace RunningApps {
 
 // True when an application with this bundle identifier runs (exact match).
@@ -16,6 +20,23 @@ bool isRunning(const QString &bundleID);
 // The name of the first running application with this identifier, from the
 // same snapshot; empty when none runs.
 QString runningName(const QString &bundleID);
+
+// One snapshot: bundle identifier → name of its first instance, the monotonic
+// time it was taken and the generation it belongs to.
+struct Listing
+{
+    QHash<QString, QString> names;
+    qint64 takenMs = 0;
+    quint64 generation = 0;
+};
+
+// The snapshot, taken anew when it is a second old. Lists the processes, so
+// it is for workers (RunningAppsMonitor takes it for the GUI thread).
+Listing listing();
+
+// Counts the snapshots forgotten with resetSnapshot; a listing of an older
+// generation is out of date.
+quint64 generation();
 
 struct OwnerEntry
 {
@@ -31,7 +52,8 @@ QList<OwnerEntry> ownerPrefixes();
 // owner table.
 QString cachesPrefix();
 
-// Forgets the snapshot so that the next question asks the system again.
+// Forgets the snapshot, and the list published to the GUI thread, so that the
+// next question asks the system again.
 void resetSnapshot();
 
 } // namespace RunningApps

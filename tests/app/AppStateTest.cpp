@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,6 +26,12 @@ protected:
             views << call.first().toString();
         spy.clear();
         return views;
+    }
+
+    // Waits until every status read asked for so far is published.
+    static bool settled(const AppState &state)
+    {
+        return QTest::qWaitFor([&] { return !state.statusRefreshPending(); }, 5000);
     }
 
     TempHome home;
@@ -88,6 +96,7 @@ TEST_F(AppStateTest, StatusRefreshReadsFiguresAndPushesThemToTheMonitor)
     memory.physical = 16'000'000'000LL;
     memory.used = 20'000'000'000LL; // more than installed: capped
     AppState state;
+    ASSERT_TRUE(settled(state));
     EXPECT_EQ(state.disk().total, 500'000'000'000LL);
     // Without a figure for important writes, the plain available space counts.
     EXPECT_EQ(state.disk().free, 100'000'000'000LL);
@@ -97,6 +106,7 @@ TEST_F(AppStateTest, StatusRefreshReadsFiguresAndPushesThemToTheMonitor)
     memory.used = std::nullopt;
     const int revision = SystemMonitor::shared().storageRevision();
     state.refreshStatus();
+    ASSERT_TRUE(settled(state));
     EXPECT_EQ(state.disk().free, 125'000'000'000LL);
     EXPECT_EQ(state.memory().used, 0);
     EXPECT_EQ(SystemMonitor::shared().storageRevision(), revision + 1);
@@ -106,6 +116,7 @@ TEST_F(AppStateTest, StatusRefreshReadsFiguresAndPushesThemToTheMonitor)
 
     volumes.figures = {};
     state.refreshStatus();
+    ASSERT_TRUE(settled(state));
     EXPECT_EQ(state.disk().total, 0);
     EXPECT_EQ(state.disk().free, 0);
     EXPECT_DOUBLE_EQ(SystemMonitor::shared().diskUsed(), 0.0);
@@ -114,10 +125,40 @@ TEST_F(AppStateTest, StatusRefreshReadsFiguresAndPushesThemToTheMonitor)
 TEST_F(AppStateTest, FullDiskAccessIsProbedAfresh)
 {
     AppState state;
+    ASSERT_TRUE(settled(state));
     EXPECT_FALSE(state.hasFDA());
     home.makeFile(QStringLiteral("Library/Safari/Bookmarks.plist"), 10);
+    QSignalSpy changed(&state, &AppState::hasFDAChanged);
     state.refreshStatus();
+    ASSERT_TRUE(settled(state));
     EXPECT_TRUE(state.hasFDA());
+    EXPECT_EQ(changed.size(), 1);
+}
+
+TEST_F(AppStateTest, StatusIsReadOffTheGuiThread)
+{
+    AppState state;
+    state.refreshStatus();
+    ASSERT_TRUE(settled(state));
+    const QList<QThread *> readers = volumes.readers();
+    ASSERT_FALSE(readers.isEmpty());
+    EXPECT_FALSE(readers.contains(QThread::currentThread()));
+}
+
+TEST_F(AppStateTest, ABurstOfStatusRefreshesCostsTwoReads)
+{
+    volumes.figures = {true, 1'000'000LL, std::nullopt, 400'000LL};
+    AppState state; // asks for the first read
+    QSignalSpy published(&state, &AppState::statusRefreshed);
+    QSignalSpy diskChanged(&state, &AppState::diskChanged);
+    for (int i = 0; i < 10; ++i)
+        state.refreshStatus();
+    EXPECT_TRUE(state.statusRefreshPending());
+    // The first read was out during the burst: the burst folds into one more.
+    ASSERT_TRUE(settled(state));
+    EXPECT_EQ(published.size(), 2);
+    EXPECT_EQ(diskChanged.size(), 1);
+    EXPECT_EQ(state.disk().free, 400'000LL);
 }
 
 TEST_F(AppStateTest, CleanupFeedbackShowsOnceAndPeeksInTheNotch)

@@ -244,7 +244,8 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     }
     ASSERT_FALSE(runningID.isEmpty());
     running.add(runningID, QStringLiteral("Sketchbook"));
-    page->refresh();
+    // The page follows the published list of running applications by itself.
+    ASSERT_TRUE(running.waitUntilPublished());
     ASSERT_EQ(page->plan().blocked.size(), 1);
     EXPECT_EQ(page->status()->title(), QStringLiteral("Some Items Will Be Skipped"));
     EXPECT_EQ(page->status()->detail(), QStringLiteral("Sketchbook is running; skip 1 items and continue with the rest."));

@@ -55,6 +55,7 @@ TEST(AISpace, CacheFoldersSkipRunningToolsAndExclusions)
     Defaults::shared().setValue("whitelist", QStringList{home.filePath("Library/Application Support/Code")});
     FakeRunningApps running;
     running.add("com.todesktop.230313mzl4w4u92", "Cursor");
+    ASSERT_TRUE(running.waitUntilPublished()); // asked on the GUI thread, which reads the published list
     const QStringList folders = AISpace::cacheFolders();
     Defaults::shared().remove("whitelist");
     QStringList relative;

@@ -141,6 +141,7 @@ TEST(DeepScanner, SandboxCachesOwnedByContainerAndGroupIdentifier)
     DiskAccess access(true);
     FakeRunningApps running;
     running.add("com.example.group");
+    ASSERT_TRUE(running.waitUntilPublished()); // scanned on the GUI thread, which reads the published list
     home.makeFile("Library/Containers/com.example.app/Data/Library/Caches/blob", 2 << 20);
     home.makeFile("Library/Group Containers/TEAM123.com.example.group/Library/Caches/blob", 3 << 20);
     home.makeFile("Library/Containers/com.small.app/Data/Library/Caches/blob", 1000); // under 1 MiB

@@ -102,5 +102,6 @@ TEST_F(JunkFilterTest, FilterHidesBlockedAndRunningOwnerItems)
     JunkFilter f;
     EXPECT_EQ(f.visibleIndices(items, rows), (QList<int>{1, 2}));
     running.add(QStringLiteral("com.example.Busy"), QStringLiteral("Busy"));
+    ASSERT_TRUE(running.waitUntilPublished()); // the GUI thread reads the published list
     EXPECT_EQ(f.visibleIndices(items, rows), (QList<int>{2}));
 }

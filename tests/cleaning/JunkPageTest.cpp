@@ -142,6 +142,7 @@ TEST_F(JunkPageTest, SectionsBlockedListAndHiddenSelectionNote)
                          category("dev", {item("/x/gamma", 5, true)}, true),
                          category("blocked", many), unread, category("empty", {})});
     running.add(QStringLiteral("com.example.Busy"), QStringLiteral("Busy"));
+    ASSERT_TRUE(running.waitUntilPublished()); // the page reads the published list
     JunkPage page;
     page.setJunk(&model);
     QAbstractItemModelTester t1(page.blocked(), QAbstractItemModelTester::FailureReportingMode::Fatal);

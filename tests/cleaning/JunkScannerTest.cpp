@@ -373,6 +373,7 @@ TEST_F(JunkScannerTest, RunningOwnerHoldsItsGroupBack)
     FakeRunningApps running;
     running.add("com.lemon.lvpro", "CapCut");
     running.add("com.example.editor", "Editor");
+    ASSERT_TRUE(running.waitUntilPublished()); // scanned on the GUI thread, which reads the published list
 
     const QStringList cn = JunkScanner::cnAppCacheFolders();
     EXPECT_FALSE(cn.contains(home.filePath("Movies/CapCut/User Data/Cache")));

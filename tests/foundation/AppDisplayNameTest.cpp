@@ -47,6 +47,7 @@ TEST_F(AppDisplayName, FirstRuleThatGivesAName)
     makeBundle(home.systemPath("/Applications/Unbundled"), "com.example.unbundled"); // no ".app"
     FakeRunningApps running;
     running.add("com.example.runner", "Runner");
+    ASSERT_TRUE(running.waitUntilPublished()); // the GUI thread reads the published list
 
     const struct
     {

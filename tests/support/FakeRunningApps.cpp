@@ -1,6 +1,10 @@
 #include "support/FakeRunningApps.h"
 
+#include "foundation/CoalescedSampler.h"
 #include "foundation/RunningApps.h"
+#include "foundation/RunningAppsMonitor.h"
+
+#include <QTest>
 
 FakeRunningApps::FakeRunningApps()
 {
@@ -11,6 +15,8 @@ FakeRunningApps::FakeRunningApps()
 FakeRunningApps::~FakeRunningApps()
 {
     platform::RunningApplications::install(nullptr);
+    // A list being taken for the GUI thread may still be asking this fake.
+    samplingPool().waitForDone();
     RunningApps::resetSnapshot();
 }
 
@@ -39,12 +45,33 @@ void FakeRunningApps::clear()
 QList<platform::RunningApplication> FakeRunningApps::list() const
 {
     QMutexLocker lock(&m_mutex);
-    ++m_queries;
+    m_queryThreads.append(QThread::currentThread());
     return m_apps;
 }
 
 int FakeRunningApps::queries() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_queries;
+    return int(m_queryThreads.size());
+}
+
+QList<QThread *> FakeRunningApps::queryThreads() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_queryThreads;
+}
+
+bool FakeRunningApps::waitUntilPublished() const
+{
+    QHash<QString, QString> expected;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const platform::RunningApplication &app : m_apps)
+            if (!expected.contains(app.bundleIdentifier))
+                expected.insert(app.bundleIdentifier, app.localizedName);
+    }
+    // Reading a forgotten list asks for a new one; a forgotten list reads as
+    // empty, so the wait also lasts until no list is being taken.
+    RunningAppsMonitor &monitor = RunningAppsMonitor::shared();
+    return QTest::qWaitFor([&] { return monitor.names() == expected && !monitor.refreshing(); }, 5000);
 }
