@@ -1,3 +1,4 @@
+#include "app/AdminPrompt.h"
 #include "app/AppDelegate.h"
 #include "app/AppEngine.h"
 #include "app/AppState.h"
@@ -46,6 +47,8 @@ int main(int argc, char *argv[])
     delegate.willFinishLaunching(QApplication::arguments(), platform::physicalMemoryBytes());
 
     JunkPageWiring::install();
+    // Every administrator step asks the user in the main window first.
+    AdminPrompt::shared().install();
     UrlRouter router(ProductWiring::routerActions());
     delegate.setRouter(&router);
 

@@ -1,7 +1,9 @@
+#include "app/AdminPrompt.h"
 #include "app/AppEngine.h"
 #include "app/AppState.h"
 #include "app/Page.h"
 #include "foundation/Defaults.h"
+#include "foundation/Lang.h"
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
@@ -101,7 +103,7 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
     EXPECT_EQ(saved, 2 * Page::count);
 
     // The window in its other forms: icon-only, simple mode, the largest text,
-    // a dark theme, a toast and the first-run sheet.
+    // a dark theme, a toast, the first-run sheet and the administrator prompt.
     struct Variant
     {
         const char *name;
@@ -117,6 +119,7 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
         {"night", {{"theme", QStringLiteral("night")}}, Page::junk},
         {"toast", {}, Page::uninstaller},
         {"permissions", {{"permissionsOnboarded", false}}, Page::dashboard},
+        {"admin-prompt", {}, Page::junk},
     };
     for (const char *lang : {"en", "zh"}) {
         defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
@@ -135,6 +138,14 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
             }
             if (QLatin1String(v.name) == QLatin1String("permissions"))
                 state.setShowPermissions(true);
+            if (QLatin1String(v.name) == QLatin1String("admin-prompt")) {
+                platform::AdminRequest request;
+                request.itemCount = 2;
+                request.reason = Lang::pick("这些项目属于系统或其他用户，你的账户无权把它们移到废纸篓。",
+                                            "These items belong to the system or another user, so your account may "
+                                            "not move them to the Trash.");
+                AdminPrompt::shared().ask(request);
+            }
             settle();
             EXPECT_TRUE(window->grabWindow().save(folder + u'/' + QString::fromLatin1(v.name) + QStringLiteral(".png")));
             EXPECT_TRUE(warnings.messages().isEmpty())
@@ -145,6 +156,13 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
             defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
             state.setShowPermissions(false);
             state.setToast(std::nullopt);
+            if (AdminPrompt::shared().isOpen()) {
+                const QString title = AdminPrompt::shared().title();
+                EXPECT_NE(SceneItems::find(window->contentItem(),
+                                           [&](const QQuickItem &item) { return item.property("text") == title; }),
+                          nullptr);
+                AdminPrompt::shared().reply(false);
+            }
         }
     }
     state.navigate(Page::dashboard);

@@ -102,4 +102,19 @@ Item {
             }
         }
     }
+
+    // The administrator shell's question, one request at a time, answered
+    // only by its buttons. The request lives in C++: a rebuild of the content
+    // shows it again in the new language.
+    PemmoDialog {
+        objectName: "adminPrompt"
+        visible: AdminPrompt.open
+        tone: "caution"
+        symbol: "lock.shield"
+        title: AdminPrompt.title
+        message: AdminPrompt.message
+        confirmTitle: Lang.pick("继续", "Continue")
+        onCancel: AdminPrompt.reply(false)
+        onConfirm: AdminPrompt.reply(true)
+    }
 }
