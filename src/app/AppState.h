@@ -18,6 +18,7 @@
 #include "cleaning/PrivacyModel.h"
 #include "cleaning/SlimModel.h"
 #include "overview/CheckupModel.h"
+#include "overview/CleanHistory.h"
 #include "photos/SimilarModel.h"
 #include "security/SecurityModel.h"
 #include "storage/BigFilesModel.h"
@@ -183,8 +184,9 @@ public:
     Toast reportCleanup(const RemoveResult &result, const std::optional<QString> &title = std::nullopt);
 
     // Undo and purge of a clean record, each ending with a message.
-    void undoClean(const QUuid &recordID);
-    void purgeTrashedItems(const QUuid &recordID);
+    // Both answer when the files are back or gone and the message is shown.
+    QFuture<void> undoClean(const QUuid &recordID);
+    QFuture<void> purgeTrashedItems(const QUuid &recordID);
     Q_INVOKABLE void undoClean(const QString &recordID) { undoClean(QUuid::fromString(recordID)); }
     Q_INVOKABLE void purgeTrashedItems(const QString &recordID) { purgeTrashedItems(QUuid::fromString(recordID)); }
 
@@ -236,6 +238,8 @@ private:
     void reportPageView(Page page);
     void setCleanupFeedback(const std::optional<Toast> &feedback);
     void cancelCleanupRefresh();
+    void reportUndo(const QUuid &recordID, const CleanHistory::RestoreOutcome &outcome);
+    void reportPurge(const QUuid &recordID, qint64 freed);
     void runCleanupRefreshStep();
     bool applicationIsActive() const;
 

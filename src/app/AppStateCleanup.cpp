@@ -48,12 +48,19 @@ AppState::Toast AppState::reportCleanup(const RemoveResult &result, const std::o
     return message;
 }
 
-void AppState::undoClean(const QUuid &recordID)
+QFuture<void> AppState::undoClean(const QUuid &recordID)
 {
     cancelCleanupRefresh();
     setCleanupFeedback(std::nullopt);
+    QPointer<AppState> self(this);
+    return CleanHistory::restore(recordID).then(this, [self, recordID](const CleanHistory::RestoreOutcome &outcome) {
+        if (self)
+            self->reportUndo(recordID, outcome);
+    });
+}
 
-    const CleanHistory::RestoreOutcome outcome = CleanHistory::restore(recordID);
+void AppState::reportUndo(const QUuid &recordID, const CleanHistory::RestoreOutcome &outcome)
+{
     Toast message;
     message.title = Lang::pick(QStringLiteral("已撤销，恢复 %1 项"), QStringLiteral("Undone — restored %1 items"))
                         .arg(outcome.restored);
@@ -78,9 +85,17 @@ void AppState::undoClean(const QUuid &recordID)
     refreshStatus();
 }
 
-void AppState::purgeTrashedItems(const QUuid &recordID)
+QFuture<void> AppState::purgeTrashedItems(const QUuid &recordID)
 {
-    const qint64 freed = CleanHistory::purgeTrashed(recordID);
+    QPointer<AppState> self(this);
+    return CleanHistory::purgeTrashed(recordID).then(this, [self, recordID](qint64 freed) {
+        if (self)
+            self->reportPurge(recordID, freed);
+    });
+}
+
+void AppState::reportPurge(const QUuid &recordID, qint64 freed)
+{
     refreshStatus();
 
     const std::optional<CleanRecord> record = CleanHistory::find(recordID);

@@ -15,8 +15,7 @@ void install()
         model->runCleanup(plan, rescan, adminRetry);
     };
     services.undoClean = [](const QUuid &recordID, std::function<void()> done) {
-        AppState::shared().undoClean(recordID);
-        done();
+        AppState::shared().undoClean(recordID).then(&AppState::shared(), [done] { done(); });
     };
     services.findRecord = &CleanHistory::find;
     services.openFullDiskAccess = [] { AppState::shared().openFullDiskAccessSettings(); };

@@ -1,16 +1,23 @@
 #pragma once
 
+#include "platform/AdminShellBackend.h"
+
+#include <QFuture>
 #include <QString>
 
-// Runs one shell command line with administrator rights, asking the user
-// every time. Callers build the line themselves with every path quoted by
-// `quote`, and look at the file system afterwards to learn what happened.
+// Runs shell lines with administrator rights, asking the user every time.
+// Callers build the lines themselves with every path quoted by `quote`, and
+// look at the file system afterwards to learn what happened.
 namespace AdminShell {
 
-// True when the user agreed and the line ran and exited with status 0;
-// false for every other outcome, which are not told apart. Blocks the
-// calling thread while the user is asked and while the line runs.
-bool run(const QString &command);
+using Result = platform::AdminResult;
+using Status = platform::AdminResult::Status;
+
+// Asks the user (naming `itemCount` items and `reason` when given) and runs
+// `script` through /bin/sh with administrator rights. The script reaches the
+// shell on its standard input, so its size is not limited by the system's
+// limit on one argument. Callable from any thread; never blocks.
+QFuture<Result> run(const QString &script, int itemCount = 0, const QString &reason = QString());
 
 // The text the user is asked with, by the language rule, at call time.
 QString prompt();
@@ -18,5 +25,10 @@ QString prompt();
 // `text` as one shell word: in single quotes, each single quote inside
 // written as '\'' (quote, backslash, quote, quote).
 QString quote(const QString &text);
+
+// What an unsuccessful result means for an item it left in place, in one
+// bilingual sentence: declined, authentication failed, no password prompt
+// available on this desktop, or the script's own failure.
+QString failureText(const Result &result);
 
 } // namespace AdminShell

@@ -1,23 +1,25 @@
 #include "foundation/DeletionEngine.h"
 
-#include "foundation/AdminShell.h"
 #include "foundation/CleanRecord.h"
 #include "foundation/DeleteQueue.h"
-#include "foundation/FS.h"
+#include "foundation/DeletionEngineParts.h"
 #include "foundation/FileSnapshot.h"
 #include "foundation/ItemOwners.h"
 #include "foundation/Lang.h"
 #include "foundation/OutermostPaths.h"
 #include "foundation/UserTrash.h"
 #include "platform/FileOps.h"
+#include "platform/MountedVolumes.h"
 #include "platform/SystemPaths.h"
-#include "platform/ToolPaths.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMutex>
 #include <QPromise>
-#include <QSet>
 #include <QtConcurrent>
+
+#include <cerrno>
+#include <cstdlib>
 
 namespace DeletionEngine {
 
@@ -44,54 +46,90 @@ QString blockedDeletionText()
 {
     return Lang::pick("系统阻止了删除（可能需要完全磁盘访问权限）", "Blocked by macOS (Full Disk Access may be required)");
 }
-
-namespace {
-
-// "Skip with text t": a failure that is also a skip.
-template<typename Outcome>
-void skip(Outcome &out, const FileItem &item, const QString &text)
+QString unresolvedText()
 {
-    out.failures.append({item.url, text});
-    out.skips.append({item.url, text});
+    return Lang::pick("路径经过无法解析的链接或“..”，已跳过", "Path passes through a link or “..” that can't be resolved — skipped");
+}
+QString undecodableText()
+{
+    return Lang::pick("名称不是有效的文本，无法确认这个项目，已跳过", "Name isn't valid text, so the item can't be confirmed — skipped");
+}
+QString outsideTrashText()
+{
+    return Lang::pick("不在废纸篓里，未处理", "Not inside the Trash — left alone");
+}
+QString occupiedText()
+{
+    return Lang::pick("原位置已有同名项目，没有覆盖", "The original place is taken — not overwritten");
+}
+QString otherVolumeText() { return Lang::pick("目录里挂载了别的磁盘，已跳过", "Another volume is mounted inside"); }
+
+// ---------------------------------------------------------------- places
+
+namespace parts {
+
+std::optional<Place> place(const QString &path, FS::CanonicalCache &cache)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    if (FS::hasDotComponents(path)) {
+        // The kernel resolves a ".." after the links before it; the place is
+        // only known when that walk succeeds.
+        QString raw = path;
+        while (raw.size() > 1 && raw.endsWith(QLatin1Char('/')))
+            raw.chop(1);
+        const QString last = FS::lastComponent(raw);
+        if (last == QLatin1String(".") || last == QLatin1String(".."))
+            return std::nullopt;
+        const qsizetype slash = raw.lastIndexOf(QLatin1Char('/'));
+        const QString parent = slash <= 0 ? QStringLiteral("/") : raw.left(slash);
+        char *resolved = ::realpath(QFile::encodeName(platform::openablePath(parent)).constData(), nullptr);
+        if (!resolved)
+            return std::nullopt;
+        ::free(resolved);
+        const QString canonical = cache.canonical(path);
+        return Place{canonical, canonical, platform::openablePath(canonical), canonical};
+    }
+    const QString canonical = cache.canonical(path);
+    QString reported = path;
+    while (reported.size() > 1 && reported.endsWith(QLatin1Char('/')))
+        reported.chop(1);
+    return Place{FS::normalizePath(path), canonical, platform::openablePath(canonical), reported};
 }
 
-// The path as the shell must see it: keys carry "/private" where the host may not.
-QString shellPath(const QString &path)
+bool mountInside(const QString &canonical, const QStringList &mounts)
 {
-    return AdminShell::quote(platform::openablePath(path));
+    const QString prefix = canonical + QLatin1Char('/');
+    for (const QString &m : mounts) {
+        if (m.startsWith(prefix))
+            return true;
+    }
+    return false;
 }
 
-// The checks both administrator operations make before planning an item;
-// true when the item may be planned.
-bool passesAdminChecks(AdminOutcome &out, const FileItem &item, const QStringList &exclusions, const Check &check,
-                       const CancelFlag &cancel)
+QStringList mountPoints()
 {
-    if (cancel.isCancelled()) {
-        skip(out, item, cancelledText());
-        return false;
-    }
-    if (const std::optional<QString> reason = liveBlockReason(item)) {
-        skip(out, item, *reason);
-        return false;
-    }
-    if (check) {
-        if (const std::optional<QString> veto = check(item)) {
-            skip(out, item, *veto);
-            return false;
-        }
-    }
-    if (isProtected(item.url, exclusions)) {
-        skip(out, item, protectedText());
-        return false;
-    }
-    if (item.snapshot && !FileSnapshot::matchesCurrent(item.url, *item.snapshot)) {
-        skip(out, item, changedText());
-        return false;
-    }
-    return true;
+    QStringList out;
+    FS::CanonicalCache cache;
+    for (const QString &m : platform::mountedVolumes())
+        out.append(m == QLatin1String("/") ? m : cache.canonical(m));
+    return out;
 }
 
-} // namespace
+bool looksGone(int error, const QString &path)
+{
+    // A name decoded with replacement characters may not name the entry at
+    // all: "not found" proves nothing for it.
+    return error == ENOENT && !path.contains(QChar(QChar::ReplacementCharacter));
+}
+
+} // namespace parts
+
+std::optional<QString> actingPath(const QString &path, FS::CanonicalCache &cache)
+{
+    const std::optional<parts::Place> p = parts::place(path, cache);
+    return p ? std::optional<QString>(p->acting) : std::nullopt;
+}
 
 // ---------------------------------------------------------------- the pass
 
@@ -117,13 +155,31 @@ QList<FileItem> dropCovered(const QList<FileItem> &items)
 RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const CancelFlag &cancel,
                       const QStringList &exclusions, const Check &check)
 {
+    using parts::skip;
     RemovalOutcome out;
+    FS::CanonicalCache cache;
+    std::optional<QStringList> mounts; // read once, when a permanent deletion needs it
+    // One Trash for the run: the numbered search of each name goes on where
+    // it stopped, and the Trash folder's device is read once.
+    const platform::Trash trash = UserTrash::service();
+    platform::Trash::NameMemory names;
+    std::optional<quint64> trashDevice;
+    if (mode == DeleteMode::trash) {
+        trash.ensureRoot();
+        if (const std::optional<FileSnapshot> root = FileSnapshot::capture(trash.root()))
+            trashDevice = root->device;
+    }
     for (const FileItem &item : items) {
         if (cancel.isCancelled()) {
             skip(out, item, cancelledText());
             continue;
         }
-        if (isProtected(item.url, exclusions)) {
+        const std::optional<parts::Place> place = parts::place(item.url, cache);
+        if (!place) {
+            skip(out, item, unresolvedText());
+            continue;
+        }
+        if (isProtectedPlace(place->normal, place->canonical, exclusions)) {
             skip(out, item, protectedText());
             continue;
         }
@@ -142,34 +198,59 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
             continue;
         }
 
-        platform::FileError error = platform::linkStatus(item.url);
-        if (error.isMissing()) {
-            out.missing.append(item.url);
+        int status = 0;
+        const std::optional<FileSnapshot> now = FileSnapshot::capture(place->acting, status);
+        platform::FileError error{status};
+        if (status == ENOENT) {
+            if (parts::looksGone(status, item.url))
+                out.missing.append(item.url);
+            else
+                skip(out, item, undecodableText());
             continue;
         }
         if (error.ok()) {
-            if (item.snapshot && !FileSnapshot::matchesCurrent(item.url, *item.snapshot)) {
+            if (item.snapshot && !FileSnapshot::matches(now, *item.snapshot)) {
                 skip(out, item, changedText());
                 continue;
             }
             if (mode == DeleteMode::trash) {
-                const platform::TrashMove moved = trashItem(item.url);
-                if (moved.error.ok()) {
-                    out.undo.append({item.url, moved.location});
+                const platform::TrashMove moved = trash.moveItem(place->acting, &names);
+                if (!moved.location.isEmpty()) {
+                    // A rename keeps the entry's identity; a copy to another
+                    // device makes a new one, read where it landed.
+                    UndoPair pair{place->reported, moved.location, QString()};
+                    const bool renamed = now && trashDevice && now->device == *trashDevice && !moved.partial;
+                    if (renamed)
+                        pair.identity = now->identityText();
+                    else if (const std::optional<FileSnapshot> there = FileSnapshot::capture(moved.location))
+                        pair.identity = there->identityText();
+                    out.undo.append(pair);
                     out.trashedBytes += item.size;
                     out.removed.append(item);
                     continue;
                 }
+                if (moved.trashFault || !moved.error.isPermission()) {
+                    out.failures.append({item.url, UserTrash::failureText(moved)});
+                    continue;
+                }
                 error = moved.error;
             } else {
+                if (now && now->directory) {
+                    if (!mounts)
+                        mounts = parts::mountPoints();
+                    if (parts::mountInside(place->canonical, *mounts)) {
+                        skip(out, item, otherVolumeText());
+                        continue;
+                    }
+                }
                 if (item.snapshot && item.snapshot->directory && item.scannedAt) {
                     if (const std::optional<QString> reason =
-                            FileSnapshot::verifyDirectory(item.url, *item.scannedAt, item.snapshot->device)) {
+                            FileSnapshot::verifyDirectory(place->acting, *item.scannedAt, item.snapshot->device)) {
                         skip(out, item, *reason);
                         continue;
                     }
                 }
-                error = platform::removeItem(item.url);
+                error = platform::removeItem(place->acting);
                 if (error.ok()) {
                     out.removed.append(item);
                     continue;
@@ -180,141 +261,6 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
             out.refused.append(item);
         else
             out.failures.append({item.url, error.text()});
-    }
-    return out;
-}
-
-// ---------------------------------------------------------------- administrator retry
-
-QString adminCommand(const FileItem &item, const QString &action)
-{
-    if (!item.snapshot)
-        return action;
-    return QStringLiteral("[ \"$(") + platform::statIdentityCommand() + QLatin1Char(' ') + shellPath(item.url)
-           + QStringLiteral(" 2>/dev/null)\" = ") + AdminShell::quote(item.snapshot->identityText())
-           + QStringLiteral(" ] && ") + action;
-}
-
-AdminOutcome moveToTrash(const QList<FileItem> &items, const QStringList &exclusions, const Check &check,
-                         const CancelFlag &cancel)
-{
-    AdminOutcome out;
-    struct Planned
-    {
-        FileItem item;
-        QString target;
-    };
-    QList<Planned> planned;
-    QSet<QString> chosen;
-    const platform::Trash trash = UserTrash::service();
-    for (const FileItem &item : items) {
-        if (!passesAdminChecks(out, item, exclusions, check, cancel))
-            continue;
-        const QString target = trash.freeName(FS::lastComponent(item.url), chosen);
-        chosen.insert(target);
-        planned.append({item, target});
-    }
-    if (planned.isEmpty())
-        return out;
-
-    QStringList lines;
-    for (const Planned &p : planned)
-        lines.append(adminCommand(p.item, QStringLiteral("/bin/mv -n ") + shellPath(p.item.url) + QLatin1Char(' ')
-                                              + shellPath(p.target)));
-    const QString line = lines.join(QStringLiteral(" ; ")) + QStringLiteral(" ; true");
-
-    if (cancel.isCancelled()) {
-        for (const Planned &p : planned)
-            skip(out, p.item, cancelledText());
-        return out;
-    }
-    // The shell moves into the Trash folder; it has to be there first.
-    trash.ensureRoot();
-    const bool ok = AdminShell::run(line);
-
-    // What really happened: mv -n reports success even when it refused to move.
-    for (const Planned &p : planned) {
-        const FileItem &item = p.item;
-        const platform::FileError source = platform::linkStatus(item.url);
-        if (source.isMissing() && platform::linkStatus(p.target).ok()) {
-            if (item.snapshot) {
-                const std::optional<FileSnapshot> moved = FileSnapshot::capture(p.target);
-                if (moved && moved->device == item.snapshot->device && moved->inode != item.snapshot->inode) {
-                    out.failures.append({item.url, changedText()});
-                    continue;
-                }
-            }
-            out.removed.append(item);
-            out.undo.append({item.url, p.target});
-        } else if (!ok) {
-            out.failures.append({item.url, adminCancelledText()});
-        } else if (!item.snapshot || !source.ok()) {
-            out.failures.append({item.url, blockedMoveText()});
-        } else {
-            if (FileSnapshot::matchesCurrent(item.url, *item.snapshot))
-                out.failures.append({item.url, blockedMoveText()});
-            else
-                skip(out, item, changedText());
-        }
-    }
-    return out;
-}
-
-AdminOutcome deletePermanently(const QList<FileItem> &items, const QStringList &exclusions, const Check &check,
-                               const CancelFlag &cancel)
-{
-    AdminOutcome out;
-    QList<FileItem> planned;
-    for (const FileItem &item : items) {
-        if (!passesAdminChecks(out, item, exclusions, check, cancel))
-            continue;
-        if (item.snapshot && item.snapshot->directory && item.scannedAt) {
-            if (const std::optional<QString> reason =
-                    FileSnapshot::verifyDirectory(item.url, *item.scannedAt, item.snapshot->device)) {
-                skip(out, item, *reason);
-                continue;
-            }
-        }
-        planned.append(item);
-    }
-    if (planned.isEmpty())
-        return out;
-
-    QStringList unguarded;
-    QStringList guarded;
-    for (const FileItem &item : planned) {
-        if (item.snapshot)
-            guarded.append(adminCommand(item, QStringLiteral("/bin/rm -rf ") + shellPath(item.url)));
-        else
-            unguarded.append(shellPath(item.url));
-    }
-    QStringList lines;
-    if (!unguarded.isEmpty())
-        lines.append(QStringLiteral("/bin/rm -rf ") + unguarded.join(QLatin1Char(' ')));
-    lines += guarded;
-    QString line = lines.join(QStringLiteral(" ; "));
-    if (!guarded.isEmpty())
-        line += QStringLiteral(" ; true");
-
-    if (cancel.isCancelled()) {
-        for (const FileItem &item : planned)
-            skip(out, item, cancelledText());
-        return out;
-    }
-    const bool ok = AdminShell::run(line);
-
-    for (const FileItem &item : planned) {
-        const platform::FileError status = platform::linkStatus(item.url);
-        if (ok && item.snapshot && status.ok()) {
-            if (!FileSnapshot::matchesCurrent(item.url, *item.snapshot)) {
-                skip(out, item, changedText());
-                continue;
-            }
-        }
-        if (status.isMissing())
-            out.removed.append(item);
-        else
-            out.failures.append({item.url, ok ? blockedDeletionText() : adminCancelledText()});
     }
     return out;
 }
@@ -344,6 +290,8 @@ void Run::cancel() const
 namespace {
 
 using Promise = std::shared_ptr<QPromise<RemoveResult>>;
+using Request = std::shared_ptr<const RunRequest>;
+using Flag = std::shared_ptr<CancelFlag>;
 
 void deliver(const Promise &promise, const RemoveResult &result)
 {
@@ -359,16 +307,18 @@ void releaseQueueLater()
         QCoreApplication::instance(), [] { DeleteQueue::shared().release(); }, Qt::QueuedConnection);
 }
 
-RemoveResult allCancelled(const QList<FileItem> &items)
+RemoveResult allCancelled(const RunRequest &request)
 {
     RemoveResult result;
-    for (const FileItem &item : items)
+    for (const FileItem &item : request.items)
         result.failed.append({item.url, cancelledText()});
+    for (const UndoPair &pair : request.pairs)
+        result.failed.append({pair.trashed, cancelledText()});
     return result;
 }
 
-void finishRun(const RunRequest &request, const CancelFlag &flag, const QStringList &exclusions,
-               const RemovalOutcome &outcome, const Promise &promise)
+// The removal pass's outcome as a result, with the refused items still to decide.
+RemoveResult fromOutcome(const RemovalOutcome &outcome)
 {
     RemoveResult result;
     for (const FileItem &item : outcome.removed) {
@@ -381,36 +331,67 @@ void finishRun(const RunRequest &request, const CancelFlag &flag, const QStringL
     result.skipped = outcome.skips;
     result.trashed = outcome.undo;
     result.trashedBytes = outcome.trashedBytes;
+    return result;
+}
 
-    if (!outcome.refused.isEmpty()) {
-        if (flag.isCancelled()) {
-            for (const FileItem &item : outcome.refused)
-                result.failed.append({item.url, cancelledText()});
-        } else if (request.returnPermissionFailures) {
-            result.permissionRetry = outcome.refused;
-        } else if (request.retryAsAdministrator) {
-            const bool toTrash = request.mode == DeleteMode::trash;
-            const AdminOutcome admin = toTrash ? moveToTrash(outcome.refused, exclusions, request.check, flag)
-                                               : deletePermanently(outcome.refused, exclusions, request.check, flag);
-            for (const FileItem &item : admin.removed) {
-                result.removed.append(item.url);
-                result.freed += item.size;
-                if (toTrash)
-                    result.trashedBytes += item.size;
-            }
-            result.trashed += admin.undo;
-            result.failed += admin.failures;
-            result.skipped += admin.skips;
-        } else {
-            for (const FileItem &item : outcome.refused)
-                result.failed.append({item.url, accessDeniedText()});
-        }
+void addAdmin(RemoveResult &result, const AdminOutcome &admin, bool toTrash)
+{
+    for (const FileItem &item : admin.removed) {
+        result.removed.append(item.url);
+        result.freed += item.size;
+        if (toTrash)
+            result.trashedBytes += item.size;
     }
+    result.trashed += admin.undo;
+    result.failed += admin.failures;
+    result.skipped += admin.skips;
+}
 
-    if (request.recordTitle)
-        result.recordID = CleanRecord::record(result, *request.recordTitle);
-    deliver(promise, result);
-    releaseQueueLater();
+// Everything a removal run does off the main thread: the pass, then the
+// administrator retry of what was refused.
+QFuture<RemoveResult> removeOffThread(const Request &req, const Flag &flag)
+{
+    return QtConcurrent::run([req, flag]() -> QFuture<RemoveResult> {
+               const QStringList exclusions = userExclusions();
+               const QList<FileItem> kept = dropCovered(req->items);
+               const RemovalOutcome outcome = remove(kept, req->mode, *flag, exclusions, req->check);
+               RemoveResult result = fromOutcome(outcome);
+               if (outcome.refused.isEmpty())
+                   return QtFuture::makeReadyFuture(result);
+               if (flag->isCancelled()) {
+                   for (const FileItem &item : outcome.refused)
+                       result.failed.append({item.url, cancelledText()});
+               } else if (req->returnPermissionFailures) {
+                   result.permissionRetry = outcome.refused;
+               } else if (req->retryAsAdministrator) {
+                   const bool toTrash = req->mode == DeleteMode::trash;
+                   QFuture<AdminOutcome> admin =
+                       toTrash ? moveToTrash(outcome.refused, exclusions, req->check, *flag)
+                               : deletePermanently(outcome.refused, exclusions, req->check, *flag);
+                   return admin.then(QtFuture::Launch::Sync, [result, toTrash](const AdminOutcome &a) mutable {
+                       addAdmin(result, a, toTrash);
+                       return result;
+                   });
+               } else {
+                   for (const FileItem &item : outcome.refused)
+                       result.failed.append({item.url, accessDeniedText()});
+               }
+               return QtFuture::makeReadyFuture(result);
+           })
+        .unwrap();
+}
+
+QFuture<RemoveResult> workOffThread(const Request &req, const Flag &flag)
+{
+    switch (req->kind) {
+    case RunRequest::Kind::remove:
+        break;
+    case RunRequest::Kind::restore:
+        return parts::restorePairs(req->pairs, flag);
+    case RunRequest::Kind::purge:
+        return parts::purgePairs(req->pairs, flag);
+    }
+    return removeOffThread(req, flag);
 }
 
 } // namespace
@@ -424,7 +405,7 @@ Run run(RunRequest request)
     promise->start();
     handle.m_result = promise->future();
 
-    const auto req = std::make_shared<const RunRequest>(std::move(request));
+    const Request req = std::make_shared<const RunRequest>(std::move(request));
     const std::shared_ptr<Run::State> state = handle.d;
     const DeleteQueue::Turn turn = DeleteQueue::shared().acquire(state->token.isCancelled());
     {
@@ -435,24 +416,41 @@ Run run(RunRequest request)
     QFuture<bool> granted = turn.granted;
     granted.then(mainThread, [state, req, promise, mainThread](bool granted) {
         if (!granted) { // the wait was cancelled: the queue was never ours
-            deliver(promise, allCancelled(req->items));
+            deliver(promise, allCancelled(*req));
             return;
         }
-        const auto flag = std::make_shared<CancelFlag>(state->token);
+        const Flag flag = std::make_shared<CancelFlag>(state->token);
         if (flag->isCancelled()) {
-            deliver(promise, allCancelled(req->items));
+            deliver(promise, allCancelled(*req));
             releaseQueueLater();
             return;
         }
-        const QStringList exclusions = userExclusions();
-        QList<FileItem> kept = dropCovered(req->items);
-        QtConcurrent::run([req, flag, exclusions, kept = std::move(kept)] {
-            return remove(kept, req->mode, *flag, exclusions, req->check);
-        }).then(mainThread, [req, flag, exclusions, promise](const RemovalOutcome &outcome) {
-            finishRun(*req, *flag, exclusions, outcome, promise);
+        workOffThread(req, flag).then(mainThread, [req, promise](RemoveResult result) {
+            if (req->recordTitle)
+                result.recordID = CleanRecord::record(result, *req->recordTitle);
+            deliver(promise, result);
+            releaseQueueLater();
         });
     });
     return handle;
+}
+
+Run restore(const QList<UndoPair> &pairs)
+{
+    RunRequest request;
+    request.kind = RunRequest::Kind::restore;
+    request.pairs = pairs;
+    request.retryAsAdministrator = true;
+    return run(std::move(request));
+}
+
+Run purge(const QList<UndoPair> &pairs)
+{
+    RunRequest request;
+    request.kind = RunRequest::Kind::purge;
+    request.pairs = pairs;
+    request.retryAsAdministrator = true;
+    return run(std::move(request));
 }
 
 } // namespace DeletionEngine

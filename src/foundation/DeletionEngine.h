@@ -3,6 +3,7 @@
 #include "foundation/CancelFlag.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionProtection.h"
+#include "foundation/FS.h"
 #include "foundation/FileItem.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/Task.h"
@@ -19,11 +20,14 @@
 #include <memory>
 #include <optional>
 
-// The one place that removes the files and folders the scans offered. Every
-// feature hands its items to `run` and gets a RemoveResult back; runs take
-// turns through DeleteQueue, and every item is checked just before it is
-// touched: cancellation, protection, a running owner, the caller's own veto and
-// the scan-time snapshot.
+// The one place that removes the files and folders the scans offered, and
+// that puts trashed items back or empties them from the Trash. Every feature
+// hands its items to `run` and gets a RemoveResult back; runs take turns
+// through DeleteQueue, and every item is checked just before it is touched:
+// cancellation, protection, a running owner, the caller's own veto and the
+// scan-time snapshot. Items are judged and acted on at the place the kernel
+// will act on: trailing slashes dropped, links above the item resolved, the
+// item itself never followed.
 namespace DeletionEngine {
 
 using PathReason = RemoveResult::PathReason;
@@ -54,7 +58,14 @@ struct AdminOutcome
 
 struct RunRequest
 {
+    enum class Kind {
+        remove,  // remove `items` (to the Trash or for good, by `mode`)
+        restore, // put the trashed items of `pairs` back where they were
+        purge,   // delete the trashed items of `pairs` from the Trash for good
+    };
+    Kind kind = Kind::remove;
     QList<FileItem> items;
+    QList<UndoPair> pairs; // restore and purge: they always retry as administrator
     DeleteMode mode = DeleteMode::trash;
     std::optional<QString> recordTitle;  // none: no clean record
     bool retryAsAdministrator = false;
@@ -78,13 +89,25 @@ private:
     QFuture<RemoveResult> m_result;
 };
 
-// Removes the items of `request` in their own turn. Call on the main thread;
-// the per-item work runs on a worker thread, the administrator retry (when
-// asked for) on the main thread. Nothing throws: every item ends in removed
-// (possibly as already missing), failed (skipped as the subset refused by the
-// engine's own checks), permissionRetry, or is dropped as lying inside another
-// selected item. The run also follows the calling thread's current task.
+// Carries out `request` in its own turn. Call on the main thread; every file
+// operation and the administrator retry run on worker threads, and only the
+// result comes back to the main thread. Nothing throws: every item ends in
+// removed (possibly as already missing), failed (skipped as the subset
+// refused by the engine's own checks), permissionRetry, or is dropped as
+// lying inside another selected item. The run also follows the calling
+// thread's current task.
+//
+// Restore and purge report by the pairs' trashed paths: `removed` holds the
+// ones that left the Trash (put back, or deleted for good), `trashed` those
+// pairs, `missing` the ones no longer there, `failed` the ones left pending
+// with their reasons, `occupied` the original places already taken (undo never
+// overwrites), `freed` the bytes a purge freed. A pair is acted on only when
+// its trashed path lies inside a Trash folder without passing through a
+// link, is still the entry that was moved there (when its identity is known),
+// and its original place is not protected.
 Run run(RunRequest request);
+Run restore(const QList<UndoPair> &pairs);
+Run purge(const QList<UndoPair> &pairs);
 
 // The per-item pass, in the given order. Synchronous; runs on a worker thread.
 RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const CancelFlag &cancel,
@@ -98,17 +121,27 @@ QList<FileItem> dropCovered(const QList<FileItem> &items);
 platform::TrashMove trashItem(const QString &path);
 
 // The administrator retry of items refused for lack of permission: each item is
-// checked again, one guarded shell line is built for all of them and run once
-// through AdminShell, and the file system is then inspected item by item.
-AdminOutcome moveToTrash(const QList<FileItem> &items, const QStringList &exclusions, const Check &check,
-                         const CancelFlag &cancel);
-AdminOutcome deletePermanently(const QList<FileItem> &items, const QStringList &exclusions,
-                               const Check &check, const CancelFlag &cancel);
+// checked again on the calling thread, one script of guarded lines is built for
+// all of them and run once through AdminShell (one authorisation), and the file
+// system is then inspected item by item on a worker thread. Never blocks.
+QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringList &exclusions,
+                                  const Check &check, const CancelFlag &cancel);
+QFuture<AdminOutcome> deletePermanently(const QList<FileItem> &items, const QStringList &exclusions,
+                                        const Check &check, const CancelFlag &cancel);
 
 // `action` guarded by the item's scan-time identity: it runs only while the
 // path still names the same device and inode. Unchanged for an item without
 // a snapshot.
 QString adminCommand(const FileItem &item, const QString &action);
+// The same guard for a path and an identity text ("<device>:<inode>").
+QString guardedCommand(const QString &path, const QString &identity, const QString &action);
+
+// Where the kernel will act for an item given as `path`: trailing slashes
+// dropped, links above the last component resolved (a ".." after a link
+// climbs from its target), the last component kept; in the host's openable
+// form. None when the path cannot be resolved safely (a "." or ".." that
+// cannot be followed, or an item that is "." or ".." itself).
+std::optional<QString> actingPath(const QString &path, FS::CanonicalCache &cache);
 
 // Reason texts, by the language rule.
 QString cancelledText();
@@ -118,5 +151,10 @@ QString accessDeniedText();
 QString adminCancelledText();
 QString blockedMoveText();
 QString blockedDeletionText();
+QString unresolvedText();
+QString undecodableText();
+QString outsideTrashText();
+QString occupiedText();
+QString otherVolumeText();
 
 } // namespace DeletionEngine

@@ -126,6 +126,14 @@ QStringList userExclusions()
     return forms;
 }
 
+bool isProtectedPlace(const QString &normal, const QString &canonical, const QStringList &exclusions)
+{
+    const std::shared_ptr<const Tables> t = tables();
+    if (meetsRules(normal, *t, exclusions))
+        return true;
+    return canonical != normal && meetsRules(canonical, *t, exclusions);
+}
+
 bool isProtected(const QString &path, const QStringList &exclusions)
 {
     const std::shared_ptr<const Tables> t = tables();

@@ -27,5 +27,9 @@ QStringList userExclusions();
 // empty list where the user's exclusions do not apply. Judged by the path as
 // given and by its canonical form (links above it resolved). Thread-safe.
 bool isProtected(const QString &path, const QStringList &exclusions);
+// The same test for a place whose two forms are known already: `normal` as
+// FS::normalizePath gives it and `canonical` as FS::canonicalPath gives it.
+// Reads nothing from the disk.
+bool isProtectedPlace(const QString &normal, const QString &canonical, const QStringList &exclusions);
 
 } // namespace DeletionEngine

@@ -4,10 +4,12 @@
 #include "platform/SystemPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -58,13 +60,27 @@ QString normalizePath(const QString &path)
 
 namespace {
 
+// realpath(3) of `path`, the kernel's own reading of it ("..", links and all);
+// empty when it cannot be resolved.
+QString realPath(const QString &path)
+{
+    char *resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!resolved)
+        return QString();
+    QString out = QFile::decodeName(resolved);
+    ::free(resolved);
+    return out;
+}
+
 // Resolves links in an existing prefix of `path` and appends the rest as is.
+// The prefix is resolved as the kernel resolves it, so a ".." after a link
+// climbs from the link's target, not from the link's own folder.
 QString resolveAsFarAsPossible(const QString &path)
 {
     QString existing = path;
     QStringList rest;
     while (!existing.isEmpty() && existing != QLatin1String("/")) {
-        const QString canonical = QFileInfo(existing).canonicalFilePath();
+        const QString canonical = realPath(existing);
         if (!canonical.isEmpty()) {
             existing = canonical;
             break;
@@ -82,7 +98,66 @@ QString resolveAsFarAsPossible(const QString &path)
     return out;
 }
 
+// The absolute form of `path` with repeated and trailing slashes dropped but
+// "." and ".." kept: the text the kernel will walk.
+QString kernelText(const QString &path)
+{
+    QString p = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    while (p.contains(QLatin1String("//")))
+        p.replace(QLatin1String("//"), QLatin1String("/"));
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    return p;
+}
+
 } // namespace
+
+QString canonicalPath(const QString &path)
+{
+    return CanonicalCache().canonical(path);
+}
+
+QString CanonicalCache::canonical(const QString &path)
+{
+    const QString raw = kernelText(path);
+    if (raw == QLatin1String("/"))
+        return raw;
+    const qsizetype slash = raw.lastIndexOf(QLatin1Char('/'));
+    const QString parent = slash <= 0 ? QStringLiteral("/") : raw.left(slash);
+    const QString last = raw.mid(slash + 1);
+    if (last == QLatin1String(".") || last == QLatin1String(".."))
+        return normalizePath(resolveAsFarAsPossible(platform::openablePath(normalizeRoot(raw))));
+    auto it = m_parents.constFind(parent);
+    if (it == m_parents.cend()) {
+        QString resolved = resolveAsFarAsPossible(platform::openablePath(normalizeRoot(parent)));
+        resolved = normalizePath(resolved);
+        if (!resolved.endsWith(QLatin1Char('/')))
+            resolved += QLatin1Char('/');
+        it = m_parents.insert(parent, resolved);
+    }
+    return *it + last;
+}
+
+QString CanonicalCache::normalizeRoot(const QString &raw)
+{
+    // "/tmp/x" and "/private/tmp/x" name one place; the key form carries
+    // "/private", which openablePath maps back where the host has none.
+    for (const char *root : {"/var", "/etc", "/tmp"}) {
+        const QString r = QString::fromLatin1(root);
+        if (raw == r || raw.startsWith(r + QLatin1Char('/')))
+            return QStringLiteral("/private") + raw;
+    }
+    return raw;
+}
+
+bool hasDotComponents(const QString &path)
+{
+    for (const QStringView part : QStringView(path).split(QLatin1Char('/'))) {
+        if (part == QLatin1String(".") || part == QLatin1String(".."))
+            return true;
+    }
+    return false;
+}
 
 QString lastComponent(const QString &path)
 {
@@ -99,20 +174,6 @@ QString tildePath(const QString &path)
         return path;
     QString shown = path;
     return shown.replace(h, QStringLiteral("~"));
-}
-
-QString canonicalPath(const QString &path)
-{
-    const QString n = normalizePath(path);
-    if (n == QLatin1String("/"))
-        return n;
-    const qsizetype slash = n.lastIndexOf(QLatin1Char('/'));
-    const QString parent = slash <= 0 ? QStringLiteral("/") : n.left(slash);
-    const QString last = n.mid(slash + 1);
-    QString resolvedParent = resolveAsFarAsPossible(platform::openablePath(parent));
-    if (!resolvedParent.endsWith(QLatin1Char('/')))
-        resolvedParent += QLatin1Char('/');
-    return normalizePath(resolvedParent + last);
 }
 
 } // namespace FS

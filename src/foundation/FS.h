@@ -34,8 +34,25 @@ bool isInContainers(const QString &path);
 QString normalizePath(const QString &path);
 
 // normalizePath with every link above the last component resolved; the last
-// component itself is never resolved, so a link keeps its own path.
+// component itself is never resolved, so a link keeps its own path. Trailing
+// slashes are dropped first: an item is the entry itself, never what a link
+// points at. Links are resolved the way the kernel walks the path, so a ".."
+// after a link climbs from the link's target.
 QString canonicalPath(const QString &path);
+
+// canonicalPath for many paths, each distinct parent folder resolved once.
+class CanonicalCache
+{
+public:
+    QString canonical(const QString &path);
+
+private:
+    static QString normalizeRoot(const QString &raw);
+    QHash<QString, QString> m_parents; // parent as given -> resolved parent ending in "/"
+};
+
+// True when a component of `path` is "." or "..".
+bool hasDotComponents(const QString &path);
 
 // The last component of a path ("b" for "/a/b" and "/a/b/"); the path itself
 // when it has no slash.

@@ -97,11 +97,22 @@ WalkVerdict walk(int dirFd, dev_t device, double cutoff)
 
 std::optional<FileSnapshot> FileSnapshot::capture(const QString &path)
 {
-    if (path.isEmpty())
+    int error = 0;
+    return capture(path, error);
+}
+
+std::optional<FileSnapshot> FileSnapshot::capture(const QString &path, int &error)
+{
+    error = 0;
+    if (path.isEmpty()) {
+        error = ENOENT;
         return std::nullopt;
+    }
     struct stat st;
-    if (::lstat(nativePath(path).constData(), &st) != 0)
+    if (::lstat(nativePath(path).constData(), &st) != 0) {
+        error = errno;
         return std::nullopt;
+    }
     if (S_ISLNK(st.st_mode))
         return std::nullopt;
     FileSnapshot s;
@@ -120,7 +131,11 @@ bool FileSnapshot::isUnchanged(const QString &path, const std::optional<FileSnap
 
 bool FileSnapshot::matchesCurrent(const QString &path, const FileSnapshot &stored)
 {
-    const std::optional<FileSnapshot> now = capture(path);
+    return matches(capture(path), stored);
+}
+
+bool FileSnapshot::matches(const std::optional<FileSnapshot> &now, const FileSnapshot &stored)
+{
     if (!now)
         return false;
     if (now->device != stored.device || now->inode != stored.inode || now->directory != stored.directory)

@@ -19,6 +19,9 @@ struct FileSnapshot
     // The snapshot of the item at `path` now (links are not followed); none for
     // a missing item, a symbolic link or anything that cannot be read.
     static std::optional<FileSnapshot> capture(const QString &path);
+    // The same, also telling why nothing came back: `error` is 0 when the
+    // entry exists (a link gives no snapshot but error 0), else lstat's errno.
+    static std::optional<FileSnapshot> capture(const QString &path, int &error);
 
     // Strict check: the current snapshot equals the recorded one, as optionals
     // (both absent counts as unchanged).
@@ -28,6 +31,8 @@ struct FileSnapshot
     // flag, and for two plain files the same size and modification date.
     // A vanished item or a link does not match.
     static bool matchesCurrent(const QString &path, const FileSnapshot &stored);
+    // That comparison for a snapshot already taken (none: a link or nothing).
+    static bool matches(const std::optional<FileSnapshot> &now, const FileSnapshot &stored);
 
     // Before a folder is deleted for good: walks it without following links
     // and returns why it must not be deleted (another volume inside, contents

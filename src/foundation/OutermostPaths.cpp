@@ -15,57 +15,34 @@ struct ViewHash
     size_t operator()(QStringView view) const noexcept { return qHash(view); }
 };
 
-// The canonical key of `path`: FS::canonicalPath resolves links in the parent
-// folder only, so the resolved parent of each distinct folder is computed once
-// and shared by every path inside it.
-class KeyMaker
-{
-public:
-    QString key(const QString &path)
-    {
-        const QString n = FS::normalizePath(path);
-        if (n == QLatin1String("/"))
-            return n;
-        const qsizetype slash = n.lastIndexOf(QLatin1Char('/'));
-        const QString parent = n.left(slash);
-        auto it = m_parents.constFind(parent);
-        if (it == m_parents.cend()) {
-            // canonicalPath(parent + "/x") is the resolved parent followed by "/x".
-            QString resolved = FS::canonicalPath((parent.isEmpty() ? QString() : parent) + QStringLiteral("/x"));
-            resolved.chop(1);
-            it = m_parents.insert(parent, resolved);
-        }
-        QString key = *it;
-        key += QStringView(n).mid(slash + 1);
-        return key;
-    }
-
-private:
-    QHash<QString, QString> m_parents; // normalised parent → resolved parent ending in "/"
-};
-
 } // namespace
 
 QList<qsizetype> outermostPaths(const QStringList &paths)
 {
-    KeyMaker maker;
-    std::vector<QString> keys;
-    keys.reserve(size_t(paths.size()));
+    // Each distinct parent folder is resolved once and shared by every path inside it.
+    FS::CanonicalCache cache;
+    QStringList keys;
+    keys.reserve(paths.size());
     for (const QString &path : paths)
-        keys.push_back(maker.key(path));
+        keys.append(cache.canonical(path));
+    return outermostKeys(keys);
+}
 
-    std::vector<qsizetype> order(keys.size());
+QList<qsizetype> outermostKeys(const QStringList &keys)
+{
+
+    std::vector<qsizetype> order(size_t(keys.size()));
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = qsizetype(i);
     std::stable_sort(order.begin(), order.end(),
-                     [&keys](qsizetype a, qsizetype b) { return keys[size_t(a)].size() < keys[size_t(b)].size(); });
+                     [&keys](qsizetype a, qsizetype b) { return keys[a].size() < keys[b].size(); });
 
     std::unordered_set<QStringView, ViewHash> kept;
-    kept.reserve(keys.size());
+    kept.reserve(size_t(keys.size()));
     QList<qsizetype> result;
-    result.reserve(paths.size());
+    result.reserve(keys.size());
     for (const qsizetype index : order) {
-        const QString &key = keys[size_t(index)];
+        const QString &key = keys[index];
         QStringView probe(key);
         bool covered = false;
         // The key itself, then each ancestor until the path stops changing.

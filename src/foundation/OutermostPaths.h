@@ -12,3 +12,6 @@
 // keys of equal length is the input order). Near-linear: one canonical form per
 // distinct parent folder, then one hash lookup per ancestor of each path.
 QList<qsizetype> outermostPaths(const QStringList &paths);
+
+// The same choice over keys that are already canonical.
+QList<qsizetype> outermostKeys(const QStringList &keys);

@@ -24,4 +24,5 @@ struct RemoveResult
     qint64 trashedBytes = 0;          // the part of `freed` that went to the Trash
     QList<PathReason> skipped;        // left alone, with the reason
     QStringList missing;              // no longer existed
+    QStringList occupied;             // undo: original places already taken, left alone
 };

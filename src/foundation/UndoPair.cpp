@@ -5,7 +5,10 @@
 
 QJsonObject UndoPair::toJson() const
 {
-    return QJsonObject{{QStringLiteral("original"), original}, {QStringLiteral("trashed"), trashed}};
+    QJsonObject object{{QStringLiteral("original"), original}, {QStringLiteral("trashed"), trashed}};
+    if (!identity.isEmpty())
+        object.insert(QStringLiteral("identity"), identity);
+    return object;
 }
 
 std::optional<UndoPair> UndoPair::fromJson(const QJsonObject &object)
@@ -14,7 +17,7 @@ std::optional<UndoPair> UndoPair::fromJson(const QJsonObject &object)
     const QJsonValue trashed = object.value(QLatin1String("trashed"));
     if (!original.isString() || !trashed.isString())
         return std::nullopt;
-    return UndoPair{original.toString(), trashed.toString()};
+    return UndoPair{original.toString(), trashed.toString(), object.value(QLatin1String("identity")).toString()};
 }
 
 size_t qHash(const UndoPair &pair, size_t seed) noexcept

@@ -2,6 +2,7 @@
 
 #include "foundation/CleanRecord.h"
 
+#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -42,18 +43,21 @@ public:
     static qint64 pendingTrashBytes();
 
     // Undo of a clean-up: puts the record's trashed items back where they
-    // were, never over something that is there now. Items that could not be
-    // moved stay in the record as pending pairs, so the next undo retries them.
+    // were, never over something that is there now, through the deletion
+    // engine (its turn, checks and administrator retry). Items that could not
+    // be moved stay in the record as pending pairs, so the next undo retries
+    // them. The answer and the record's update arrive on the main thread.
     struct RestoreOutcome
     {
         int restored = 0;
         int pending = 0;
         QStringList occupied; // original places already taken
     };
-    static RestoreOutcome restore(const QUuid &recordID);
-    // Deletes the record's items from the Trash for good and returns the bytes
-    // freed. Items no longer in the Trash are left alone and stay pending.
-    static qint64 purgeTrashed(const QUuid &recordID);
+    static QFuture<RestoreOutcome> restore(const QUuid &recordID);
+    // Deletes the record's items from the Trash for good, through the deletion
+    // engine, and answers the bytes freed. Items no longer in the Trash are
+    // left alone and stay pending.
+    static QFuture<qint64> purgeTrashed(const QUuid &recordID);
 
     // The mascot's meal for the bytes of each appended record. Unset: no meal.
     using MealHook = std::function<void(qint64 bytes)>;

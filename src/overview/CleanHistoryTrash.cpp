@@ -1,23 +1,14 @@
-// Undo and purge of clean records: the file work behind the journal's and the
-// messages' undo and "empty these from the Trash" actions.
+// Undo and purge of clean records: the journal's and the messages' undo and
+// "empty these from the Trash" actions. The file work is the deletion
+// engine's (its queue, checks and administrator retry); this file keeps the
+// stored record in step with what is still in the Trash.
 #include "overview/CleanHistory.h"
 
-#include "foundation/AdminShell.h"
-#include "foundation/DeletionProtection.h"
-#include "foundation/FS.h"
-#include "foundation/UserTrash.h"
-#include "mascot/PemmoFeast.h"
-#include "platform/FileOps.h"
+#include "foundation/DeletionEngine.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QSet>
 
 namespace {
-
-bool exists(const QString &path)
-{
-    return platform::linkStatus(path).ok();
-}
 
 // The stored record with `id`, by position; -1 when there is none.
 qsizetype indexOf(const QList<CleanRecord> &records, const QUuid &id)
@@ -29,133 +20,75 @@ qsizetype indexOf(const QList<CleanRecord> &records, const QUuid &id)
     return -1;
 }
 
-// The history is written by any program of the user, so a pair is only
-// handed to the administrator shell when it describes what a clean-up of
-// ours could have produced: the item lies inside the user's Trash and its
-// original place is not a protected location.
-bool safeForAdministrator(const UndoPair &pair)
+bool actsOn(const std::optional<CleanRecord> &record)
 {
-    const QString trash = FS::canonicalPath(UserTrash::folder()) + QLatin1Char('/');
-    for (const QString &form : {FS::normalizePath(pair.trashed), FS::canonicalPath(pair.trashed)}) {
-        if (!form.startsWith(trash))
-            return false;
+    return record && record->undo && !record->undo->isEmpty() && !record->undone.value_or(false);
+}
+
+// The pairs a run left in the Trash: neither done nor found gone.
+QList<UndoPair> stillPending(const QList<UndoPair> &pairs, const RemoveResult &result)
+{
+    QSet<QString> settled(result.missing.cbegin(), result.missing.cend());
+    for (const UndoPair &pair : result.trashed)
+        settled.insert(pair.trashed);
+    QList<UndoPair> pending;
+    for (const UndoPair &pair : pairs) {
+        if (!settled.contains(pair.trashed))
+            pending.append(pair);
     }
-    return !DeletionEngine::isProtected(pair.original, {});
+    return pending;
+}
+
+// Writes the record's new state; the history may have changed meanwhile, so
+// the record is looked up again.
+void update(const QUuid &id, const std::function<void(CleanRecord &)> &change)
+{
+    QList<CleanRecord> records = CleanHistory::load();
+    const qsizetype index = indexOf(records, id);
+    if (index < 0)
+        return;
+    change(records[index]);
+    CleanHistory::save(records);
 }
 
 } // namespace
 
-CleanHistory::RestoreOutcome CleanHistory::restore(const QUuid &recordID)
+QFuture<CleanHistory::RestoreOutcome> CleanHistory::restore(const QUuid &recordID)
 {
-    RestoreOutcome outcome;
-    QList<CleanRecord> records = load();
-    const qsizetype index = indexOf(records, recordID);
-    if (index < 0)
+    const std::optional<CleanRecord> record = find(recordID);
+    if (!actsOn(record))
+        return QtFuture::makeReadyFuture(RestoreOutcome{});
+    const QList<UndoPair> pairs = *record->undo;
+    return DeletionEngine::restore(pairs).result().then(&shared(), [recordID, pairs](const RemoveResult &result) {
+        const QList<UndoPair> pending = stillPending(pairs, result);
+        update(recordID, [&pending](CleanRecord &r) {
+            if (pending.isEmpty()) {
+                r.undo = std::nullopt;
+                r.undone = true;
+            } else {
+                r.undo = pending;
+            }
+        });
+        RestoreOutcome outcome;
+        outcome.restored = int(result.trashed.size());
+        outcome.pending = int(pending.size());
+        outcome.occupied = result.occupied;
         return outcome;
-    CleanRecord record = records.at(index);
-    if (!record.undo || record.undo->isEmpty() || record.undone.value_or(false))
-        return outcome;
-
-    QList<UndoPair> pending;
-    QList<UndoPair> needAdmin;
-    for (const UndoPair &pair : *record.undo) {
-        if (!exists(pair.trashed))
-            continue; // gone from the Trash: neither restored nor pending
-        if (exists(pair.original)) {
-            pending << pair;
-            outcome.occupied << pair.original;
-            continue;
-        }
-        QDir().mkpath(QFileInfo(pair.original).path());
-        const platform::FileError error = platform::renameNoReplace(pair.trashed, pair.original);
-        if (error.ok())
-            ++outcome.restored;
-        else if (error.isPermission())
-            needAdmin << pair;
-        else
-            pending << pair;
-    }
-
-    QList<UndoPair> privileged;
-    for (const UndoPair &pair : needAdmin) {
-        if (safeForAdministrator(pair))
-            privileged << pair;
-        else
-            pending << pair;
-    }
-    if (!privileged.isEmpty()) {
-        QStringList lines;
-        for (const UndoPair &pair : privileged)
-            lines << QStringLiteral("/bin/mv -n ") + AdminShell::quote(pair.trashed) + QLatin1Char(' ')
-                         + AdminShell::quote(pair.original);
-        AdminShell::run(lines.join(QStringLiteral(" ; ")));
-        for (const UndoPair &pair : privileged) {
-            if (exists(pair.original) && !exists(pair.trashed))
-                ++outcome.restored;
-            else
-                pending << pair;
-        }
-    }
-
-    outcome.pending = int(pending.size());
-    if (pending.isEmpty()) {
-        record.undo = std::nullopt;
-        record.undone = true;
-    } else {
-        record.undo = pending;
-    }
-    records[index] = record;
-    save(records);
-    return outcome;
+    });
 }
 
-qint64 CleanHistory::purgeTrashed(const QUuid &recordID)
+QFuture<qint64> CleanHistory::purgeTrashed(const QUuid &recordID)
 {
-    QList<CleanRecord> records = load();
-    const qsizetype index = indexOf(records, recordID);
-    if (index < 0)
-        return 0;
-    CleanRecord record = records.at(index);
-    if (!record.undo || record.undo->isEmpty() || record.undone.value_or(false))
-        return 0;
-
-    qint64 freed = 0;
-    QList<UndoPair> pending;
-    QList<UndoPair> needAdmin;
-    const PemmoFeast::TrashFolders trash;
-    for (const UndoPair &pair : *record.undo) {
-        if (!exists(pair.trashed))
-            continue;
-        if (!trash.contain(pair.trashed)) {
-            pending << pair; // the user took it back out of the Trash
-            continue;
-        }
-        const qint64 bytes = FS::allocatedSize(pair.trashed).bytes;
-        if (platform::removeItem(pair.trashed).ok())
-            freed += bytes;
-        else
-            needAdmin << pair;
-    }
-
-    if (!needAdmin.isEmpty()) {
-        QList<qint64> sizes;
-        QStringList paths;
-        for (const UndoPair &pair : needAdmin) {
-            sizes << FS::allocatedSize(pair.trashed).bytes;
-            paths << AdminShell::quote(pair.trashed);
-        }
-        AdminShell::run(QStringLiteral("/bin/rm -rf ") + paths.join(QLatin1Char(' ')));
-        for (qsizetype i = 0; i < needAdmin.size(); ++i) {
-            if (exists(needAdmin.at(i).trashed))
-                pending << needAdmin.at(i);
-            else
-                freed += sizes.at(i);
-        }
-    }
-
-    record.undo = pending.isEmpty() ? std::nullopt : std::optional<QList<UndoPair>>(pending);
-    record.purgedBytes = record.purgedBytes.value_or(0) + freed;
-    records[index] = record;
-    save(records);
-    return freed;
+    const std::optional<CleanRecord> record = find(recordID);
+    if (!actsOn(record))
+        return QtFuture::makeReadyFuture(qint64(0));
+    const QList<UndoPair> pairs = *record->undo;
+    return DeletionEngine::purge(pairs).result().then(&shared(), [recordID, pairs](const RemoveResult &result) {
+        const QList<UndoPair> pending = stillPending(pairs, result);
+        update(recordID, [&](CleanRecord &r) {
+            r.undo = pending.isEmpty() ? std::nullopt : std::optional<QList<UndoPair>>(pending);
+            r.purgedBytes = r.purgedBytes.value_or(0) + result.freed;
+        });
+        return result.freed;
+    });
 }

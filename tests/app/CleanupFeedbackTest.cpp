@@ -2,6 +2,7 @@
 #include "foundation/Defaults.h"
 #include "overview/CleanHistory.h"
 #include "platform/FileOps.h"
+#include "support/Await.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeSystemStatus.h"
 #include "support/TempHome.h"
@@ -122,7 +123,7 @@ TEST_F(CleanupFeedbackTest, UndoRestoresFilesAndNeverOverwritesAnOccupiedOrigina
                         home.filePath(QStringLiteral(".Trash/c.cache"))};
     const QUuid id = storeRecord({free, occupied, gone});
 
-    state.undoClean(id);
+    awaitFinished(state.undoClean(id));
     EXPECT_TRUE(QFile::exists(free.original));
     EXPECT_FALSE(QFile::exists(free.trashed));
     EXPECT_EQ(QFile(occupied.original).size(), 5) << "the occupying file was replaced";
@@ -138,13 +139,13 @@ TEST_F(CleanupFeedbackTest, UndoRestoresFilesAndNeverOverwritesAnOccupiedOrigina
 
     // Once the user sorted out the original place, undo finishes and closes the record.
     QFile::remove(occupied.original);
-    state.undoClean(id);
+    awaitFinished(state.undoClean(id));
     EXPECT_TRUE(QFile::exists(occupied.original));
     EXPECT_EQ(state.toast()->detail, QStringLiteral("Files are back in place"));
     EXPECT_FALSE(state.toast()->recordID);
     EXPECT_TRUE(stored(id).undone.value_or(false));
 
-    state.undoClean(id);
+    awaitFinished(state.undoClean(id));
     EXPECT_EQ(state.toast()->title, QStringLiteral("Undone — restored 0 items"));
 }
 
@@ -165,7 +166,7 @@ TEST_F(CleanupFeedbackTest, RefusedMovesGoToTheAdministratorOnlyFromInsideTheTra
     // Every ordinary move is refused for lack of permission.
     platform::setFileFaultForTesting([](const QString &) { return EACCES; });
 
-    state.undoClean(id);
+    awaitFinished(state.undoClean(id));
     ASSERT_EQ(shell->lines.size(), 1);
     const QString line = shell->lines.first();
     EXPECT_TRUE(line.contains(genuine.trashed));
@@ -188,7 +189,7 @@ TEST_F(CleanupFeedbackTest, PurgeLeavesItemsTakenOutOfTheTrash)
     state.junk()->setLastRecordID(id);
     state.junk()->setLastTrashed(4000);
 
-    state.purgeTrashedItems(id);
+    awaitFinished(state.purgeTrashedItems(id));
     EXPECT_FALSE(QFile::exists(stays.trashed));
     EXPECT_TRUE(QFile::exists(rescued));
     const CleanRecord record = stored(id);
@@ -205,6 +206,6 @@ TEST_F(CleanupFeedbackTest, PurgeLeavesItemsTakenOutOfTheTrash)
     CleanRecord closed = stored(id);
     closed.undone = true;
     CleanHistory::save({closed});
-    state.purgeTrashedItems(id);
+    awaitFinished(state.purgeTrashedItems(id));
     EXPECT_EQ(state.cleanupFeedback()->title, QStringLiteral("Reclaimed about 0 KB"));
 }

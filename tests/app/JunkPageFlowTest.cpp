@@ -218,6 +218,8 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     // Restore brings every file back, marks the record undone and closes the
     // result.
     click(window, statusCard, QStringLiteral("restoreButton"));
+    // The files come back through the deletion engine's queue, off the GUI thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.lastRecordID().has_value(); }, 30000));
     for (const FileItem &item : chosen)
         EXPECT_TRUE(QFileInfo::exists(item.url)) << item.url.toStdString();
     EXPECT_FALSE(CleanHistory::load().first().isUndoable());

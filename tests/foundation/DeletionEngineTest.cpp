@@ -353,7 +353,7 @@ TEST_F(DeletionEngineTest, AdministratorRetryMovesUnderFreeTrashNames)
 
     ASSERT_TRUE(r.failed.isEmpty()) << r.failed.first().second.toStdString();
     ASSERT_EQ(shell->lines.size(), 1); // asked once for all of them
-    EXPECT_TRUE(shell->lines.first().endsWith(" ; true"));
+    EXPECT_TRUE(shell->lines.first().endsWith("\ntrue\n"));
     EXPECT_TRUE(shell->lines.first().contains("/F/Bob'\\''s file' "));
     const QHash<QString, QString> expected{
         {a, "report.pdf"}, {b, "report 2.pdf"},   {archive, "archive"},
@@ -406,7 +406,7 @@ TEST_F(DeletionEngineTest, DeclinedOrGuardedAdministratorRuns)
     req.retryAsAdministrator = true;
     const RemoveResult r = await(run(req));
     EXPECT_EQ(r.removed.size(), 2);
-    EXPECT_EQ(shell->lines, QStringList{"/bin/rm -rf '" + bare.url + "' '" + bare2 + "'"});
+    EXPECT_EQ(shell->lines, QStringList{"/bin/rm -rf --one-file-system '" + bare.url + "' '" + bare2 + "'\n"});
 }
 
 namespace {
@@ -444,11 +444,11 @@ class SwappingShell : public FakeAdminShell
 {
 public:
     std::function<void()> before;
-    bool run(const QString &line, const QString &prompt) override
+    QFuture<platform::AdminResult> run(const platform::AdminRequest &request) override
     {
         if (before)
             before();
-        return FakeAdminShell::run(line, prompt);
+        return FakeAdminShell::run(request);
     }
 };
 

@@ -1,0 +1,254 @@
+// The administrator retry of items the user's account may not remove: one
+// script of guarded lines, one authorisation, then a look at each item.
+#include "foundation/AdminShell.h"
+#include "foundation/DeletionEngine.h"
+#include "foundation/DeletionEngineParts.h"
+#include "foundation/FileSnapshot.h"
+#include "foundation/ItemOwners.h"
+#include "foundation/Lang.h"
+#include "foundation/UserTrash.h"
+#include "platform/FileOps.h"
+#include "platform/SystemPaths.h"
+#include "platform/ToolPaths.h"
+
+#include <QSet>
+#include <QtConcurrent>
+
+#include <cerrno>
+
+namespace DeletionEngine {
+
+using parts::skip;
+
+QString guardedCommand(const QString &path, const QString &identity, const QString &action)
+{
+    return QStringLiteral("[ \"$(") + platform::statIdentityCommand() + QLatin1Char(' ')
+           + AdminShell::quote(platform::openablePath(path)) + QStringLiteral(" 2>/dev/null)\" = ")
+           + AdminShell::quote(identity) + QStringLiteral(" ] && ") + action;
+}
+
+QString adminCommand(const FileItem &item, const QString &action)
+{
+    if (!item.snapshot)
+        return action;
+    return guardedCommand(item.url, item.snapshot->identityText(), action);
+}
+
+namespace {
+
+QString shellPath(const QString &path)
+{
+    return AdminShell::quote(platform::openablePath(path));
+}
+
+// One item the administrator pass will act on, at its resolved place.
+struct Planned
+{
+    FileItem item;
+    parts::Place place;
+    QString target; // the Trash name, for moves
+};
+
+// The item as the shell lines see it: the resolved place, so that a link
+// planted above it after the checks cannot redirect the privileged command.
+FileItem atPlace(const Planned &p)
+{
+    FileItem item = p.item;
+    item.url = p.place.acting;
+    return item;
+}
+
+// The checks both administrator operations make before planning an item;
+// the item's place when it may be planned.
+std::optional<parts::Place> passesAdminChecks(AdminOutcome &out, const FileItem &item,
+                                              const QStringList &exclusions, const Check &check,
+                                              const CancelFlag &cancel, FS::CanonicalCache &cache)
+{
+    if (cancel.isCancelled()) {
+        skip(out, item, cancelledText());
+        return std::nullopt;
+    }
+    if (const std::optional<QString> reason = liveBlockReason(item)) {
+        skip(out, item, *reason);
+        return std::nullopt;
+    }
+    if (check) {
+        if (const std::optional<QString> veto = check(item)) {
+            skip(out, item, *veto);
+            return std::nullopt;
+        }
+    }
+    const std::optional<parts::Place> place = parts::place(item.url, cache);
+    if (!place) {
+        skip(out, item, unresolvedText());
+        return std::nullopt;
+    }
+    if (isProtectedPlace(place->normal, place->canonical, exclusions)) {
+        skip(out, item, protectedText());
+        return std::nullopt;
+    }
+    if (item.snapshot && !FileSnapshot::matchesCurrent(place->acting, *item.snapshot)) {
+        skip(out, item, changedText());
+        return std::nullopt;
+    }
+    return place;
+}
+
+QString moveReason()
+{
+    return Lang::pick("这些项目属于系统或其他用户，你的账户无权把它们移到废纸篓。",
+                      "These items belong to the system or another user, so your account may not move them to "
+                      "the Trash.");
+}
+
+QString deleteReason()
+{
+    return Lang::pick("这些项目属于系统或其他用户，你的账户无权删除它们。",
+                      "These items belong to the system or another user, so your account may not delete them.");
+}
+
+} // namespace
+
+QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringList &exclusions, const Check &check,
+                                  const CancelFlag &cancel)
+{
+    AdminOutcome out;
+    QList<Planned> planned;
+    QSet<QString> chosen;
+    FS::CanonicalCache cache;
+    const platform::Trash trash = UserTrash::service();
+    platform::Trash::NameMemory names;
+    for (const FileItem &item : items) {
+        const std::optional<parts::Place> place = passesAdminChecks(out, item, exclusions, check, cancel, cache);
+        if (!place)
+            continue;
+        const platform::TrashName target = trash.freeName(FS::lastComponent(place->acting), chosen, &names);
+        if (!target.error.ok()) {
+            out.failures.append({item.url, UserTrash::failureText({QString(), target.error, false, true})});
+            continue;
+        }
+        chosen.insert(target.location);
+        planned.append({item, *place, target.location});
+    }
+    if (planned.isEmpty())
+        return QtFuture::makeReadyFuture(out);
+    if (cancel.isCancelled()) {
+        for (const Planned &p : planned)
+            skip(out, p.item, cancelledText());
+        return QtFuture::makeReadyFuture(out);
+    }
+
+    QString script;
+    for (const Planned &p : planned)
+        script += adminCommand(atPlace(p), QStringLiteral("/bin/mv -n ") + shellPath(p.place.acting)
+                                               + QLatin1Char(' ') + shellPath(p.target))
+                  + QLatin1Char('\n');
+    script += QStringLiteral("true\n");
+
+    // The shell moves into the Trash folder; it has to be there first.
+    trash.ensureRoot();
+    return AdminShell::run(script, int(planned.size()), moveReason())
+        .then(QtFuture::Launch::Async, [out, planned](const AdminShell::Result &ran) mutable {
+            // What really happened: mv -n reports success even when it refused to move.
+            for (const Planned &p : planned) {
+                const FileItem &item = p.item;
+                const platform::FileError source = platform::linkStatus(p.place.acting);
+                if (source.isMissing() && platform::linkStatus(p.target).ok()) {
+                    const std::optional<FileSnapshot> moved = FileSnapshot::capture(p.target);
+                    if (item.snapshot && moved && moved->device == item.snapshot->device
+                        && moved->inode != item.snapshot->inode) {
+                        out.failures.append({item.url, changedText()});
+                        continue;
+                    }
+                    out.removed.append(item);
+                    out.undo.append({p.place.reported, p.target, moved ? moved->identityText() : QString()});
+                } else if (!ran.ok()) {
+                    out.failures.append({item.url, AdminShell::failureText(ran)});
+                } else if (!item.snapshot || !source.ok()) {
+                    out.failures.append({item.url, blockedMoveText()});
+                } else if (FileSnapshot::matchesCurrent(p.place.acting, *item.snapshot)) {
+                    out.failures.append({item.url, blockedMoveText()});
+                } else {
+                    skip(out, item, changedText());
+                }
+            }
+            return out;
+        });
+}
+
+QFuture<AdminOutcome> deletePermanently(const QList<FileItem> &items, const QStringList &exclusions,
+                                        const Check &check, const CancelFlag &cancel)
+{
+    AdminOutcome out;
+    QList<Planned> planned;
+    FS::CanonicalCache cache;
+    const QStringList mounts = parts::mountPoints();
+    for (const FileItem &item : items) {
+        const std::optional<parts::Place> place = passesAdminChecks(out, item, exclusions, check, cancel, cache);
+        if (!place)
+            continue;
+        // The privileged removal must never reach into another volume, nor a
+        // folder of this one mounted a second time inside the item.
+        if (parts::mountInside(place->canonical, mounts)) {
+            skip(out, item, otherVolumeText());
+            continue;
+        }
+        if (item.snapshot && item.snapshot->directory && item.scannedAt) {
+            if (const std::optional<QString> reason =
+                    FileSnapshot::verifyDirectory(place->acting, *item.scannedAt, item.snapshot->device)) {
+                skip(out, item, *reason);
+                continue;
+            }
+        }
+        planned.append({item, *place, QString()});
+    }
+    if (planned.isEmpty())
+        return QtFuture::makeReadyFuture(out);
+    if (cancel.isCancelled()) {
+        for (const Planned &p : planned)
+            skip(out, p.item, cancelledText());
+        return QtFuture::makeReadyFuture(out);
+    }
+
+    const QString remove = QStringLiteral("/bin/rm -rf --one-file-system ");
+    QStringList unguarded;
+    QString script;
+    for (const Planned &p : planned) {
+        if (!p.item.snapshot)
+            unguarded.append(shellPath(p.place.acting));
+    }
+    // Items without a snapshot share lines, a bounded number per line so that
+    // no command meets the system's limit on the size of its arguments.
+    constexpr qsizetype perLine = 100;
+    for (qsizetype i = 0; i < unguarded.size(); i += perLine)
+        script += remove + unguarded.mid(i, perLine).join(QLatin1Char(' ')) + QLatin1Char('\n');
+    bool anyGuarded = false;
+    for (const Planned &p : planned) {
+        if (p.item.snapshot) {
+            script += adminCommand(atPlace(p), remove + shellPath(p.place.acting)) + QLatin1Char('\n');
+            anyGuarded = true;
+        }
+    }
+    if (anyGuarded)
+        script += QStringLiteral("true\n");
+
+    return AdminShell::run(script, int(planned.size()), deleteReason())
+        .then(QtFuture::Launch::Async, [out, planned](const AdminShell::Result &ran) mutable {
+            for (const Planned &p : planned) {
+                const FileItem &item = p.item;
+                const platform::FileError status = platform::linkStatus(p.place.acting);
+                if (ran.ok() && item.snapshot && status.ok()
+                    && !FileSnapshot::matchesCurrent(p.place.acting, *item.snapshot)) {
+                    skip(out, item, changedText());
+                    continue;
+                }
+                if (status.isMissing())
+                    out.removed.append(item);
+                else
+                    out.failures.append({item.url, ran.ok() ? blockedDeletionText() : AdminShell::failureText(ran)});
+            }
+            return out;
+        });
+}
+
+} // namespace DeletionEngine

@@ -1,0 +1,51 @@
+#pragma once
+
+// Pieces the deletion engine's files share; not for use outside the engine.
+
+#include "foundation/CancelFlag.h"
+#include "foundation/FS.h"
+#include "foundation/FileItem.h"
+#include "foundation/RemoveResult.h"
+#include "foundation/UndoPair.h"
+
+#include <QFuture>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace DeletionEngine::parts {
+
+// Where an item given by path is judged and acted on.
+struct Place
+{
+    QString normal;    // the path as FS::normalizePath gives it (the canonical form when it holds "..")
+    QString canonical; // links above the last component resolved, as the kernel walks them
+    QString acting;    // `canonical` in the host's openable form: what the file operations get
+    QString reported;  // the path as the caller gave it, trailing slashes dropped
+};
+
+// None when the path cannot be resolved safely.
+std::optional<Place> place(const QString &path, FS::CanonicalCache &cache);
+
+// The mount points now, in canonical form, and whether one lies inside a folder.
+QStringList mountPoints();
+bool mountInside(const QString &canonical, const QStringList &mounts);
+
+// True when a "no such entry" answer for `path` means that it is gone.
+bool looksGone(int error, const QString &path);
+
+// "Skip with text t": a failure that is also a skip.
+template<typename Outcome>
+void skip(Outcome &out, const FileItem &item, const QString &text)
+{
+    out.failures.append({item.url, text});
+    out.skips.append({item.url, text});
+}
+
+// Undo and purge of trashed items, off the main thread.
+QFuture<RemoveResult> restorePairs(const QList<UndoPair> &pairs, const std::shared_ptr<CancelFlag> &flag);
+QFuture<RemoveResult> purgePairs(const QList<UndoPair> &pairs, const std::shared_ptr<CancelFlag> &flag);
+
+} // namespace DeletionEngine::parts

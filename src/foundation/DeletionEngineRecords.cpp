@@ -1,0 +1,280 @@
+// Undo and purge of trashed items: putting them back where they were, and
+// deleting them from the Trash for good. Both check every pair on every
+// route, since the stored history can be written by any program of the user:
+// the trashed path must lie inside a Trash folder without passing through a
+// link and still be the entry that was moved there, and the original place
+// must not be protected.
+#include "foundation/AdminShell.h"
+#include "foundation/DeletionEngine.h"
+#include "foundation/DeletionEngineParts.h"
+#include "foundation/FileSnapshot.h"
+#include "foundation/Lang.h"
+#include "foundation/UserTrash.h"
+#include "platform/FileOps.h"
+#include "platform/MountedVolumes.h"
+#include "platform/SystemPaths.h"
+
+#include <QDir>
+#include <QtConcurrent>
+
+#include <cerrno>
+
+namespace DeletionEngine::parts {
+
+namespace {
+
+// The Trash folders: the user's own, and each mounted volume's per-user one.
+struct TrashRoots
+{
+    QStringList normal;    // normalised
+    QStringList canonical; // the same folders with the links above them resolved
+
+    TrashRoots()
+    {
+        QStringList roots{UserTrash::folder()};
+        const QString perUser = QStringLiteral("/.Trashes/") + QString::number(platform::currentUserId());
+        for (const QString &volume : platform::mountedVolumes())
+            roots.append((volume == QLatin1String("/") ? QString() : volume) + perUser);
+        for (const QString &root : roots) {
+            normal.append(FS::normalizePath(root));
+            canonical.append(FS::canonicalPath(root));
+        }
+    }
+};
+
+// The trashed path as an entry: trailing slashes and "/." dropped.
+QString entryText(QString path)
+{
+    for (;;) {
+        if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+            path.chop(1);
+        else if (path.endsWith(QLatin1String("/.")))
+            path.chop(2);
+        else
+            return path;
+    }
+}
+
+// The place of a trashed entry when it lies inside a Trash folder without
+// passing through a link, none otherwise.
+std::optional<Place> trashedPlace(const QString &trashed, const TrashRoots &roots, FS::CanonicalCache &cache)
+{
+    const QString entry = entryText(trashed);
+    if (entry.isEmpty() || FS::hasDotComponents(entry))
+        return std::nullopt;
+    const QString normal = FS::normalizePath(entry);
+    const QString canonical = cache.canonical(entry);
+    for (qsizetype i = 0; i < roots.normal.size(); ++i) {
+        const QString &root = roots.normal.at(i);
+        if (!normal.startsWith(root + QLatin1Char('/')))
+            continue;
+        if (canonical == roots.canonical.at(i) + normal.mid(root.size()))
+            return Place{normal, canonical, platform::openablePath(canonical), entry};
+    }
+    return std::nullopt;
+}
+
+struct Pending
+{
+    UndoPair pair;
+    QString from;     // acting path of the trashed entry
+    QString to;       // acting path of the original place (restore)
+    QString identity; // the entry's identity when it was checked
+    qint64 bytes = 0; // purge: its allocated size
+};
+
+void fail(RemoveResult &result, const UndoPair &pair, const QString &text, bool isSkip)
+{
+    result.failed.append({pair.trashed, text});
+    if (isSkip)
+        result.skipped.append({pair.trashed, text});
+}
+
+void done(RemoveResult &result, const UndoPair &pair)
+{
+    result.removed.append(pair.trashed);
+    result.trashed.append(pair);
+}
+
+// The checks both operations make first. The entry's place and identity when
+// it may be acted on; otherwise the pair is already reported.
+std::optional<Pending> checked(RemoveResult &result, const UndoPair &pair, const CancelFlag &flag,
+                               const TrashRoots &roots, FS::CanonicalCache &cache)
+{
+    if (flag.isCancelled()) {
+        fail(result, pair, cancelledText(), true);
+        return std::nullopt;
+    }
+    const std::optional<Place> entry = trashedPlace(pair.trashed, roots, cache);
+    if (!entry) {
+        fail(result, pair, outsideTrashText(), true);
+        return std::nullopt;
+    }
+    int error = 0;
+    const std::optional<FileSnapshot> now = FileSnapshot::capture(entry->acting, error);
+    if (error == ENOENT) {
+        if (looksGone(error, pair.trashed)) {
+            result.removed.append(pair.trashed);
+            result.missing.append(pair.trashed);
+        } else {
+            fail(result, pair, undecodableText(), true);
+        }
+        return std::nullopt;
+    }
+    if (error != 0) {
+        fail(result, pair, platform::FileError{error}.text(), false);
+        return std::nullopt;
+    }
+    const QString identity = now ? now->identityText() : QString();
+    if (!pair.identity.isEmpty() && identity != pair.identity) {
+        fail(result, pair, changedText(), true);
+        return std::nullopt;
+    }
+    return Pending{pair, entry->acting, QString(), identity, 0};
+}
+
+QString restoreReason()
+{
+    return Lang::pick("这些项目原来的位置属于系统或其他用户，放回去需要管理员权限。",
+                      "The places these items came from belong to the system or another user, so putting them "
+                      "back needs administrator permission.");
+}
+
+QString purgeReason()
+{
+    return Lang::pick("废纸篓里的这些项目属于系统或其他用户，删除它们需要管理员权限。",
+                      "These items in the Trash belong to the system or another user, so deleting them needs "
+                      "administrator permission.");
+}
+
+// The script lines for pending pairs, each guarded by the identity the entry
+// had when it was checked (an entry without one is not handed over).
+QString guardedScript(const QList<Pending> &pending, const std::function<QString(const Pending &)> &action)
+{
+    QString script;
+    for (const Pending &p : pending)
+        script += guardedCommand(p.from, p.identity, action(p)) + QLatin1Char('\n');
+    return script + QStringLiteral("true\n");
+}
+
+} // namespace
+
+QFuture<RemoveResult> restorePairs(const QList<UndoPair> &pairs, const std::shared_ptr<CancelFlag> &flag)
+{
+    return QtConcurrent::run([pairs, flag]() -> QFuture<RemoveResult> {
+               RemoveResult result;
+               const TrashRoots roots;
+               const QStringList exclusions = userExclusions();
+               FS::CanonicalCache cache;
+               QList<Pending> privileged;
+               for (const UndoPair &pair : pairs) {
+                   std::optional<Pending> p = checked(result, pair, *flag, roots, cache);
+                   if (!p)
+                       continue;
+                   const std::optional<Place> original = place(pair.original, cache);
+                   if (!original) {
+                       fail(result, pair, unresolvedText(), true);
+                       continue;
+                   }
+                   if (isProtectedPlace(original->normal, original->canonical, exclusions)) {
+                       fail(result, pair, protectedText(), true);
+                       continue;
+                   }
+                   p->to = original->acting;
+                   if (!platform::linkStatus(p->to).isMissing()) {
+                       fail(result, pair, occupiedText(), false);
+                       result.occupied.append(pair.original);
+                       continue;
+                   }
+                   const QString parent = p->to.left(p->to.lastIndexOf(QLatin1Char('/')));
+                   const bool made = parent.isEmpty() || QDir().mkpath(parent);
+                   const platform::FileError moved = made ? platform::renameNoReplace(p->from, p->to)
+                                                          : platform::FileError{EACCES};
+                   if (moved.ok()) {
+                       done(result, pair);
+                   } else if (moved.isPermission() && !p->identity.isEmpty()) {
+                       privileged.append(*p);
+                   } else if (moved.code == EEXIST) {
+                       fail(result, pair, occupiedText(), false);
+                       result.occupied.append(pair.original);
+                   } else {
+                       fail(result, pair, moved.text(), false);
+                   }
+               }
+               if (privileged.isEmpty() || flag->isCancelled()) {
+                   for (const Pending &p : privileged)
+                       fail(result, p.pair, cancelledText(), true);
+                   return QtFuture::makeReadyFuture(result);
+               }
+               const QString script = guardedScript(privileged, [](const Pending &p) {
+                   return QStringLiteral("/bin/mv -n ") + AdminShell::quote(p.from) + QLatin1Char(' ')
+                          + AdminShell::quote(p.to);
+               });
+               return AdminShell::run(script, int(privileged.size()), restoreReason())
+                   .then(QtFuture::Launch::Async, [result, privileged](const AdminShell::Result &ran) mutable {
+                       for (const Pending &p : privileged) {
+                           if (platform::linkStatus(p.to).ok() && platform::linkStatus(p.from).isMissing())
+                               done(result, p.pair);
+                           else
+                               fail(result, p.pair, ran.ok() ? blockedMoveText() : AdminShell::failureText(ran),
+                                    false);
+                       }
+                       return result;
+                   });
+           })
+        .unwrap();
+}
+
+QFuture<RemoveResult> purgePairs(const QList<UndoPair> &pairs, const std::shared_ptr<CancelFlag> &flag)
+{
+    return QtConcurrent::run([pairs, flag]() -> QFuture<RemoveResult> {
+               RemoveResult result;
+               const TrashRoots roots;
+               const QStringList mounts = mountPoints();
+               FS::CanonicalCache cache;
+               QList<Pending> privileged;
+               for (const UndoPair &pair : pairs) {
+                   std::optional<Pending> p = checked(result, pair, *flag, roots, cache);
+                   if (!p)
+                       continue;
+                   if (mountInside(FS::normalizePath(p->from), mounts)) {
+                       fail(result, pair, otherVolumeText(), true);
+                       continue;
+                   }
+                   p->bytes = FS::allocatedSize(p->from).bytes;
+                   const platform::FileError removed = platform::removeItem(p->from);
+                   if (removed.ok()) {
+                       done(result, pair);
+                       result.freed += p->bytes;
+                   } else if (removed.isPermission() && !p->identity.isEmpty()) {
+                       privileged.append(*p);
+                   } else {
+                       fail(result, pair, removed.text(), false);
+                   }
+               }
+               if (privileged.isEmpty() || flag->isCancelled()) {
+                   for (const Pending &p : privileged)
+                       fail(result, p.pair, cancelledText(), true);
+                   return QtFuture::makeReadyFuture(result);
+               }
+               const QString script = guardedScript(privileged, [](const Pending &p) {
+                   return QStringLiteral("/bin/rm -rf --one-file-system ") + AdminShell::quote(p.from);
+               });
+               return AdminShell::run(script, int(privileged.size()), purgeReason())
+                   .then(QtFuture::Launch::Async, [result, privileged](const AdminShell::Result &ran) mutable {
+                       for (const Pending &p : privileged) {
+                           if (platform::linkStatus(p.from).isMissing()) {
+                               done(result, p.pair);
+                               result.freed += p.bytes;
+                           } else {
+                               fail(result, p.pair,
+                                    ran.ok() ? blockedDeletionText() : AdminShell::failureText(ran), false);
+                           }
+                       }
+                       return result;
+                   });
+           })
+        .unwrap();
+}
+
+} // namespace DeletionEngine::parts
