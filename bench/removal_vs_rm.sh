@@ -9,8 +9,10 @@
 #      Trash, vs FILES unique names to the Trash: the cost of finding free names
 # The engine's time is that of DeletionEngine::remove alone, as vesk-remove
 # reports it (building the items and their snapshots is the scan's work); rm's
-# is the wall time of `xargs rm -rf` over the list. Prints the three ratios
-# (below 1: ours is faster).
+# is the wall time of `xargs rm -rf` over the list. The trees are removed fresh
+# from the page cache, not synced first: once they are on disk, waiting on the
+# file system's journal swamps the per-item work being compared. Prints the
+# three ratios (below 1: ours is faster).
 #
 #   FILES=50000 FOLDERS=2000 RUNS=3 bash bench/removal_vs_rm.sh
 set -euo pipefail
@@ -38,7 +40,6 @@ fresh() {
   rm -rf "$TREE" "$HOME_DIR/.Trash"
   mkdir -p "$TREE" "$HOME_DIR/.Trash"
   "$REMOVE" generate "$TREE" "$FOLDERS" "$PER_FOLDER" "$1" >"$LIST"
-  sync
 }
 # engine unique|repeated trash|permanent: best µs of the pass over RUNS fresh trees.
 engine() {

@@ -99,10 +99,15 @@ TrashMove Trash::moveItem(const QString &path, NameMemory *memory) const
 {
     if (const int fault = testFault(path))
         return {QString(), {fault}};
-    if (const FileError status = linkStatus(path); !status.ok())
-        return {QString(), status};
-    if (const FileError root = ensureRoot(); !root.ok())
-        return {QString(), root, false, true};
+    // Within a run the Trash folder is looked at once; should it go meanwhile,
+    // the rename says ENOENT and it is looked at again.
+    bool rootSeen = memory && memory->m_rootReady;
+    if (!rootSeen) {
+        if (const FileError root = ensureRoot(); !root.ok())
+            return {QString(), root, false, true};
+        if (memory)
+            memory->m_rootReady = true;
+    }
 
     const QString name = lastComponent(path);
     QSet<QString> tried;
@@ -116,6 +121,12 @@ TrashMove Trash::moveItem(const QString &path, NameMemory *memory) const
             return {target, {}};
         if (renamed.code == EEXIST) { // taken meanwhile: try the next name
             tried.insert(target);
+            continue;
+        }
+        if (renamed.isMissing() && rootSeen) { // the item, or the Trash folder, is gone
+            rootSeen = false;
+            if (const FileError root = ensureRoot(); !root.ok())
+                return {QString(), root, false, true};
             continue;
         }
         if (renamed.code != EXDEV)

@@ -41,11 +41,13 @@ class Trash
 public:
     // Where the numbered search of each name stopped, for one run of moves
     // into one Trash: the next ask for the same name goes on from there
-    // instead of counting from 2 again. Numbers only grow within a run.
+    // instead of counting from 2 again. Numbers only grow within a run. It
+    // also remembers that the Trash folder is there.
     class NameMemory
     {
         friend class Trash;
         QHash<QString, int> m_next; // name → first number not tried yet
+        bool m_rootReady = false;   // the Trash folder was found or made
     };
 
     // The highest number a free name is looked for with ("name 100000").

@@ -120,6 +120,11 @@ TEST(Trash, ANameMemoryGoesOnWhereTheSearchStopped)
     // Other names keep their own count; without the memory the search starts over.
     EXPECT_EQ(trash.moveItem(home.makeFile("G/notes"), &memory).location, home.filePath(".Trash/notes"));
     EXPECT_EQ(trash.moveItem(home.makeFile("H/report.pdf")).location, home.filePath(".Trash/report 2.pdf"));
+
+    // A Trash folder removed in the middle of the run is made again.
+    QDir(home.filePath(".Trash")).removeRecursively();
+    EXPECT_EQ(trash.moveItem(home.makeFile("I/notes"), &memory).location, home.filePath(".Trash/notes"));
+    EXPECT_TRUE(trash.moveItem(home.filePath("I/notes"), &memory).error.isMissing());
 }
 
 // A Trash that is a plain file, or a folder this user cannot search, ends the
