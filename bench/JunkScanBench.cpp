@@ -4,6 +4,7 @@
 // The comparison script points $HOME at a generated home.
 
 #include "cleaning/JunkModel.h"
+#include "cleaning/OwnerTables.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    OwnerTables::install(); // owners of the scanned caches, as the application has them
     QElapsedTimer timer;
     timer.start();
     const QList<JunkCategory> categories = JunkModel::runScan([](int, int, const QString &) {});

@@ -1,3 +1,4 @@
+#include "cleaning/OwnerTables.h"
 #include "foundation/Defaults.h"
 
 #include <QApplication>
@@ -13,5 +14,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("VeskTests"));
     // Tests never read or write the user's real settings.
     Defaults::useMemoryBackend();
+    // Which applications own which folders, as the application installs it.
+    OwnerTables::install();
     return RUN_ALL_TESTS();
 }

@@ -8,6 +8,7 @@
 #include "app/ServiceStarts.h"
 #include "app/SingleInstance.h"
 #include "app/UrlRouter.h"
+#include "cleaning/OwnerTables.h"
 #include "overview/CleanHistory.h"
 #include "platform/MemoryInfo.h"
 
@@ -31,6 +32,9 @@ int main(int argc, char *argv[])
         return 0;
     if (!instance.listen() && instance.handOver(outside))
         return 0;
+
+    // Which applications own which folders, for the scans and the deletion engine.
+    OwnerTables::install();
 
     // Every clean record written from now on goes to the stored history.
     CleanHistory::attachToRecords();

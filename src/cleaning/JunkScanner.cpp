@@ -1,6 +1,7 @@
 #include "cleaning/JunkScanner.h"
 
 #include "cleaning/AISpace.h"
+#include "cleaning/OwnerTables.h"
 #include "cleaning/DeepScanner.h"
 #include "cleaning/Leftovers.h"
 #include "foundation/Clock.h"
@@ -89,13 +90,14 @@ int Counter::next()
 
 const QSet<QString> &coveredCacheNames()
 {
-    static const QSet<QString> names{
-        QStringLiteral("Google"), QStringLiteral("com.google.Chrome"), QStringLiteral("com.apple.Safari"),
-        QStringLiteral("Firefox"), QStringLiteral("Mozilla"), QStringLiteral("Microsoft Edge"),
-        QStringLiteral("com.microsoft.edgemac"), QStringLiteral("Homebrew"), QStringLiteral("pip"),
-        QStringLiteral("CocoaPods"), QStringLiteral("Yarn"), QStringLiteral("go-build"),
-        QStringLiteral("com.brave.Browser"), QStringLiteral("BraveSoftware"), QStringLiteral("org.swift.swiftpm"),
-        QStringLiteral("pnpm"), QStringLiteral("node-gyp"), QStringLiteral("com.apple.FinalCut")};
+    // The browsers' caches, and those the developer and video editing
+    // categories take.
+    static const QSet<QString> names = OwnerTables::browserCacheNames()
+                                       + QSet<QString>{QStringLiteral("Homebrew"), QStringLiteral("pip"),
+                                                       QStringLiteral("CocoaPods"), QStringLiteral("Yarn"),
+                                                       QStringLiteral("go-build"), QStringLiteral("org.swift.swiftpm"),
+                                                       QStringLiteral("pnpm"), QStringLiteral("node-gyp"),
+                                                       QStringLiteral("com.apple.FinalCut")};
     return names;
 }
 
@@ -215,12 +217,8 @@ QList<Spec> baseSpecs()
     Spec browser{QStringLiteral("browser"), L("浏览器缓存", "Browser Caches"),
                  QStringLiteral("Safari, Chrome, Edge, Firefox, Brave"), QStringLiteral("safari.fill"),
                  NamedColor::blue()};
-    for (const char *p : {"Caches/com.apple.Safari", "Caches/Google/Chrome", "Caches/com.google.Chrome",
-                          "Application Support/Google/Chrome/Default/Code Cache",
-                          "Application Support/Google/Chrome/Default/GPUCache", "Caches/Microsoft Edge",
-                          "Caches/com.microsoft.edgemac", "Caches/Firefox", "Caches/Mozilla", "Caches/BraveSoftware",
-                          "Caches/com.brave.Browser"})
-        browser.singles << lib(QString::fromLatin1(p));
+    for (const QString &cache : OwnerTables::browserCaches())
+        browser.singles << lib(cache);
     browser.selected = true;
     specs << browser;
 

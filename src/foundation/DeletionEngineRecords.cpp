@@ -11,7 +11,6 @@
 #include "foundation/Lang.h"
 #include "foundation/UserTrash.h"
 #include "platform/FileOps.h"
-#include "platform/MountedVolumes.h"
 #include "platform/SystemPaths.h"
 
 #include <QDir>
@@ -22,25 +21,6 @@
 namespace DeletionEngine::parts {
 
 namespace {
-
-// The Trash folders: the user's own, and each mounted volume's per-user one.
-struct TrashRoots
-{
-    QStringList normal;    // normalised
-    QStringList canonical; // the same folders with the links above them resolved
-
-    TrashRoots()
-    {
-        QStringList roots{UserTrash::folder()};
-        const QString perUser = QStringLiteral("/.Trashes/") + QString::number(platform::currentUserId());
-        for (const QString &volume : platform::mountedVolumes())
-            roots.append((volume == QLatin1String("/") ? QString() : volume) + perUser);
-        for (const QString &root : roots) {
-            normal.append(FS::normalizePath(root));
-            canonical.append(FS::canonicalPath(root));
-        }
-    }
-};
 
 // The trashed path as an entry: trailing slashes and "/." dropped.
 QString entryText(QString path)
@@ -57,18 +37,18 @@ QString entryText(QString path)
 
 // The place of a trashed entry when it lies inside a Trash folder without
 // passing through a link, none otherwise.
-std::optional<Place> trashedPlace(const QString &trashed, const TrashRoots &roots, FS::CanonicalCache &cache)
+std::optional<Place> trashedPlace(const QString &trashed, const UserTrash::Folders &roots, FS::CanonicalCache &cache)
 {
     const QString entry = entryText(trashed);
     if (entry.isEmpty() || FS::hasDotComponents(entry))
         return std::nullopt;
     const QString normal = FS::normalizePath(entry);
     const QString canonical = cache.canonical(entry);
-    for (qsizetype i = 0; i < roots.normal.size(); ++i) {
-        const QString &root = roots.normal.at(i);
+    for (qsizetype i = 0; i < roots.normal().size(); ++i) {
+        const QString &root = roots.normal().at(i);
         if (!normal.startsWith(root + QLatin1Char('/')))
             continue;
-        if (canonical == roots.canonical.at(i) + normal.mid(root.size()))
+        if (canonical == roots.canonical().at(i) + normal.mid(root.size()))
             return Place{normal, canonical, platform::openablePath(canonical), entry};
     }
     return std::nullopt;
@@ -99,7 +79,7 @@ void done(RemoveResult &result, const UndoPair &pair)
 // The checks both operations make first. The entry's place and identity when
 // it may be acted on; otherwise the pair is already reported.
 std::optional<Pending> checked(RemoveResult &result, const UndoPair &pair, const CancelFlag &flag,
-                               const TrashRoots &roots, FS::CanonicalCache &cache)
+                               const UserTrash::Folders &roots, FS::CanonicalCache &cache)
 {
     if (flag.isCancelled()) {
         fail(result, pair, cancelledText(), true);
@@ -163,7 +143,7 @@ QFuture<RemoveResult> restorePairs(const QList<UndoPair> &pairs, const std::shar
 {
     return QtConcurrent::run([pairs, flag]() -> QFuture<RemoveResult> {
                RemoveResult result;
-               const TrashRoots roots;
+               const UserTrash::Folders roots;
                const QStringList exclusions = userExclusions();
                FS::CanonicalCache cache;
                QList<Pending> privileged;
@@ -229,7 +209,7 @@ QFuture<RemoveResult> purgePairs(const QList<UndoPair> &pairs, const std::shared
 {
     return QtConcurrent::run([pairs, flag]() -> QFuture<RemoveResult> {
                RemoveResult result;
-               const TrashRoots roots;
+               const UserTrash::Folders roots;
                const QStringList mounts = mountPoints();
                FS::CanonicalCache cache;
                QList<Pending> privileged;

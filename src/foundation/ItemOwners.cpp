@@ -5,19 +5,77 @@
 #include "foundation/Lang.h"
 #include "foundation/RunningApps.h"
 
-#include <QHash>
+#include <QMutex>
+
+#include <utility>
+
+namespace {
+
+// The installed table, and its folders as canonical paths under the home in
+// use with the Caches prefix beside them. Canonical paths read the file
+// system, so they are resolved once per table and home (only tests change the
+// home), not per scanned item.
+struct Owners
+{
+    ItemOwnerTable table;
+    bool installed = false;
+    QString home; // of `folders`; empty until resolved
+    QList<std::pair<QString, QStringList>> folders;
+    QString cachesPrefix; // canonical ~/Library/Caches followed by "/"
+};
+
+QMutex &ownersMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+Owners &owners()
+{
+    static Owners value;
+    return value;
+}
+
+// The folders resolved for the current home, and the Caches prefix.
+std::pair<QList<std::pair<QString, QStringList>>, QString> resolvedFolders()
+{
+    QMutexLocker lock(&ownersMutex());
+    Owners &o = owners();
+    const QString home = FS::home();
+    if (o.home != home) {
+        if (!o.installed)
+            qWarning("ItemOwners: asked before an owner table was installed");
+        o.home = home;
+        o.folders.clear();
+        for (const ItemOwnerTable::Folder &folder : o.table.folders)
+            o.folders.append({FS::canonicalPath(FS::userLibrary(folder.libraryPath)), folder.owners});
+        o.cachesPrefix = FS::canonicalPath(FS::userLibrary(QStringLiteral("Caches"))) + QLatin1Char('/');
+    }
+    return {o.folders, o.cachesPrefix};
+}
+
+} // namespace
+
+void installItemOwnerTable(ItemOwnerTable table)
+{
+    QMutexLocker lock(&ownersMutex());
+    Owners &o = owners();
+    o.table = std::move(table);
+    o.installed = true;
+    o.home.clear();
+}
 
 QStringList ownerBundleIDs(const QString &path)
 {
     const QString p = FS::canonicalPath(path);
     QStringList ids;
-    for (const RunningApps::OwnerEntry &entry : RunningApps::ownerPrefixes()) {
-        if (p == entry.path || p.startsWith(entry.path + QLatin1Char('/')))
-            ids += entry.owners;
+    const auto [folders, cachesPrefix] = resolvedFolders();
+    for (const auto &[folder, folderOwners] : folders) {
+        if (p == folder || p.startsWith(folder + QLatin1Char('/')))
+            ids += folderOwners;
     }
-    const QString caches = RunningApps::cachesPrefix();
-    if (p.startsWith(caches)) {
-        const QStringList below = p.mid(caches.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (p.startsWith(cachesPrefix)) {
+        const QStringList below = p.mid(cachesPrefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
         if (!below.isEmpty() && below.first().contains(QLatin1Char('.')))
             ids.append(below.first());
     }
@@ -28,18 +86,11 @@ QStringList ownerBundleIDs(const QString &path)
 
 QString appDisplayName(const QString &bundleID)
 {
-    static const QHash<QString, QString> known = {
-        {QStringLiteral("com.google.Chrome"), QStringLiteral("Google Chrome")},
-        {QStringLiteral("com.apple.Safari"), QStringLiteral("Safari")},
-        {QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox")},
-        {QStringLiteral("com.microsoft.edgemac"), QStringLiteral("Microsoft Edge")},
-        {QStringLiteral("com.brave.Browser"), QStringLiteral("Brave")},
-        {QStringLiteral("com.google.GoogleUpdater"), QStringLiteral("Google Updater")},
-        {QStringLiteral("com.google.Keystone"), QStringLiteral("Google Updater")},
-        {QStringLiteral("com.google.Keystone.Agent"), QStringLiteral("Google Updater")},
-    };
-    if (const auto it = known.constFind(bundleID); it != known.cend())
-        return *it;
+    QMutexLocker lock(&ownersMutex());
+    const QString known = owners().table.names.value(bundleID);
+    lock.unlock();
+    if (!known.isEmpty())
+        return known;
     if (const QString running = RunningApps::runningName(bundleID); !running.isEmpty())
         return running;
     if (const QString bundle = InstalledAppIndex::applicationPath(bundleID); !bundle.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FileItem.h"
+#include "foundation/ItemOwnerTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,12 +12,16 @@
 // Which applications own a path, and what an application is called. The
 // deletion engine and the junk scan ask these before touching an item.
 
+// Makes `table` the one every question below reads. Called once at start;
+// until then only the Caches rule of ownerBundleIDs applies.
+void installItemOwnerTable(ItemOwnerTable table);
+
 // Bundle identifiers of the applications that own `path`: every owner table
-// entry at or above it, plus a Caches subfolder named like an identifier.
+// folder at or above it, plus a Caches subfolder named like an identifier.
 // Sorted, without duplicates.
 QStringList ownerBundleIDs(const QString &path);
 
-// A name to show for a bundle identifier: the fixed browser names, else the
+// A name to show for a bundle identifier: the owner table's names, else the
 // running application's name, else the installed bundle's file name with every
 // ".app" removed (identifier compared without regard to case), else the
 // identifier's last component.

@@ -25,4 +25,9 @@ struct RemoveResult
     QList<PathReason> skipped;        // left alone, with the reason
     QStringList missing;              // no longer existed
     QStringList occupied;             // undo: original places already taken, left alone
+
+    // One line about the run: how many items went, and how many were skipped,
+    // failed or already gone (the parts that are zero are left out, except
+    // the first).
+    QString summary() const;
 };

@@ -1,7 +1,6 @@
 #include "foundation/RunningApps.h"
 
 #include "foundation/Clock.h"
-#include "foundation/FS.h"
 #include "foundation/RunningAppsMonitor.h"
 #include "platform/RunningApplications.h"
 
@@ -50,68 +49,6 @@ auto fromSnapshot(Ask ask)
     return ask(listing().names);
 }
 
-// The owners of the AI applications' own folders: their bundle identifiers and
-// their folders under Application Support.
-struct AiOwner
-{
-    QStringList bundleIDs;
-    QStringList supportDirs;
-};
-
-const QList<AiOwner> &aiOwners()
-{
-    static const QList<AiOwner> owners = {
-        {{"com.anthropic.claudefordesktop"}, {"Claude"}},
-        {{"com.openai.codex"}, {"Codex"}},
-        {{"com.openai.chat"}, {"ChatGPT", "com.openai.chat"}},
-        {{"com.bot.pc.doubao", "com.bytedance.doubao"}, {"Doubao", "doubao"}},
-        {{"com.moonshot.kimichat", "com.moonshot.kimi"}, {"Kimi", "kimi"}},
-        {{"com.deepseek.chat"}, {"DeepSeek"}},
-        {{"com.alibaba.tongyi", "com.aliyun.tongyi"}, {"Tongyi", "tongyi", "Qwen"}},
-        {{"com.tencent.yuanbao"}, {"Yuanbao", "yuanbao", "com.tencent.yuanbao"}},
-        {{"com.todesktop.230313mzl4w4u92"}, {"Cursor"}},
-        {{"com.trae.app", "cn.trae.app"}, {"Trae", "Trae CN"}},
-        {{"com.exafunction.windsurf"}, {"Windsurf"}},
-        {{"com.microsoft.VSCode"}, {"Code"}},
-        {{"ai.elementlabs.lmstudio"}, {"LM Studio"}},
-        {{"com.electron.ollama", "com.ollama.ollama"}, {"Ollama"}},
-    };
-    return owners;
-}
-
-QList<OwnerEntry> buildOwnerPrefixes()
-{
-    QList<OwnerEntry> entries;
-    const auto add = [&entries](const QString &relative, const QStringList &owners) {
-        entries.append({FS::canonicalPath(FS::userLibrary(relative)), owners});
-    };
-    for (const AiOwner &tool : aiOwners()) {
-        for (const QString &dir : tool.supportDirs)
-            add(QStringLiteral("Application Support/") + dir, tool.bundleIDs);
-        for (const QString &id : tool.bundleIDs)
-            add(QStringLiteral("Caches/") + id, tool.bundleIDs);
-    }
-    const QStringList safari{QStringLiteral("com.apple.Safari")};
-    const QStringList chrome{QStringLiteral("com.google.Chrome")};
-    const QStringList edge{QStringLiteral("com.microsoft.edgemac")};
-    const QStringList firefox{QStringLiteral("org.mozilla.firefox")};
-    const QStringList brave{QStringLiteral("com.brave.Browser")};
-    add(QStringLiteral("Caches/com.apple.Safari"), safari);
-    add(QStringLiteral("Caches/Google/Chrome"), chrome);
-    add(QStringLiteral("Caches/com.google.Chrome"), chrome);
-    add(QStringLiteral("Application Support/Google/Chrome"), chrome);
-    add(QStringLiteral("Caches/Microsoft Edge"), edge);
-    add(QStringLiteral("Caches/com.microsoft.edgemac"), edge);
-    add(QStringLiteral("Caches/Firefox"), firefox);
-    add(QStringLiteral("Caches/Mozilla"), firefox);
-    add(QStringLiteral("Caches/BraveSoftware"), brave);
-    add(QStringLiteral("Caches/com.brave.Browser"), brave);
-    add(QStringLiteral("Application Support/Google/GoogleUpdater"),
-        {QStringLiteral("com.google.GoogleUpdater"), QStringLiteral("com.google.Keystone"),
-         QStringLiteral("com.google.Keystone.Agent")});
-    return entries;
-}
-
 } // namespace
 
 bool isRunning(const QString &bundleID)
@@ -146,44 +83,6 @@ Listing listing()
 quint64 generation()
 {
     return generationCount().load();
-}
-
-namespace {
-
-// The owner table and the Caches prefix, built together once for the home
-// folder in use; only tests change the home. Both are canonical paths, so
-// building them reads the file system: callers ask per scanned item.
-struct OwnerTables
-{
-    QString home;
-    QList<OwnerEntry> entries;
-    QString cachesPrefix;
-};
-
-OwnerTables ownerTables()
-{
-    static QMutex mutex;
-    static OwnerTables tables;
-    QMutexLocker lock(&mutex);
-    const QString home = FS::home();
-    if (tables.home != home || tables.entries.isEmpty()) {
-        tables.home = home;
-        tables.entries = buildOwnerPrefixes();
-        tables.cachesPrefix = FS::canonicalPath(FS::userLibrary(QStringLiteral("Caches"))) + QLatin1Char('/');
-    }
-    return tables;
-}
-
-} // namespace
-
-QList<OwnerEntry> ownerPrefixes()
-{
-    return ownerTables().entries;
-}
-
-QString cachesPrefix()
-{
-    return ownerTables().cachesPrefix;
 }
 
 void resetSnapshot()

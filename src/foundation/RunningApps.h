@@ -6,8 +6,7 @@
 #include <QStringList>
 
 // "Is this application running?" for scanners and the deletion engine, over a
-// snapshot of the running applications that is at most one second old, and the
-// table of which applications own which folders of the user's Library.
+// snapshot of the running applications that is at most one second old.
 //
 // The GUI thread never lists processes: there the questions are answered from
 // the list RunningAppsMonitor last published, which a worker keeps fresh.
@@ -37,20 +36,6 @@ Listing listing();
 // Counts the snapshots forgotten with resetSnapshot; a listing of an older
 // generation is out of date.
 quint64 generation();
-
-struct OwnerEntry
-{
-    QString path; // canonical
-    QStringList owners;
-};
-
-// Library folders and the bundle identifiers that own them, in table order.
-// Built on first use for the current home folder.
-QList<OwnerEntry> ownerPrefixes();
-
-// Canonical path of the user's Caches folder followed by "/"; built with the
-// owner table.
-QString cachesPrefix();
 
 // Forgets the snapshot, and the list published to the GUI thread, so that the
 // next question asks the system again.

@@ -2,6 +2,7 @@
 
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
+#include "platform/MountedVolumes.h"
 
 #include <cerrno>
 
@@ -42,6 +43,38 @@ QString failureText(const platform::TrashMove &move)
     if (move.error.code == EXDEV)
         return Lang::pick("目录里挂载了别的磁盘，已跳过", "Another volume is mounted inside");
     return system;
+}
+
+Folders::Folders()
+    : Folders(platform::mountedVolumes())
+{
+}
+
+Folders::Folders(const QStringList &volumes)
+{
+    QStringList roots{folder()};
+    const QString perUser = QStringLiteral("/.Trashes/") + QString::number(platform::currentUserId());
+    for (const QString &volume : volumes)
+        roots.append((volume == QLatin1String("/") ? QString() : volume) + perUser);
+    for (const QString &root : roots) {
+        m_normal.append(FS::normalizePath(root));
+        m_canonical.append(FS::canonicalPath(root));
+    }
+}
+
+bool Folders::contain(const QString &path) const
+{
+    const QString p = FS::canonicalPath(path);
+    for (const QString &root : m_canonical) {
+        if (p.startsWith(root + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+bool isInTrash(const QString &path)
+{
+    return Folders().contain(path);
 }
 
 } // namespace UserTrash

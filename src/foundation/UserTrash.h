@@ -3,6 +3,7 @@
 #include "platform/Trash.h"
 
 #include <QString>
+#include <QStringList>
 
 // The user's Trash folder, FS::home() + "/.Trash": the one root that moves to
 // the Trash, the administrator path and "is this in the Trash" share.
@@ -16,5 +17,32 @@ platform::Trash service();
 // no free name left), a volume mounted inside the item and a partial move have
 // their own texts; any other error reads as the system describes it.
 QString failureText(const platform::TrashMove &move);
+
+// The current user's Trash folders: folder() and each mounted volume's
+// ".Trashes/<uid>", in that order, resolved once: for testing many paths
+// without reading the mount table and resolving every folder again for each.
+class Folders
+{
+public:
+    // Those of the volumes mounted now.
+    Folders();
+    explicit Folders(const QStringList &volumes);
+
+    // The folders normalised, and the same folders with the links above them
+    // resolved; without trailing slashes.
+    const QStringList &normal() const { return m_normal; }
+    const QStringList &canonical() const { return m_canonical; }
+
+    // True when `path` lies inside one of the folders; the folders themselves
+    // do not count.
+    bool contain(const QString &path) const;
+
+private:
+    QStringList m_normal;
+    QStringList m_canonical;
+};
+
+// True when `path` lies inside one of the Trash folders of the volumes mounted now.
+bool isInTrash(const QString &path);
 
 } // namespace UserTrash

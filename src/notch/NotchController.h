@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Toast.h"
+#include "foundation/Toast.h"
 #include "notch/NotchState.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Toast.h"
+#include "foundation/Toast.h"
 
 #include <QObject>
 #include <QVariant>

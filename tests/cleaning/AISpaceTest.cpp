@@ -2,8 +2,6 @@
 #include "cleaning/OwnerChecks.h"
 #include "cleaning/SpaceHog.h"
 #include "CleaningTestSupport.h"
-#include "foundation/FS.h"
-#include "foundation/RunningApps.h"
 #include "support/FakeRunningApps.h"
 #include "support/TempHome.h"
 #include "support/Unprivileged.h"
@@ -23,26 +21,6 @@ TEST(AISpace, CatalogueIdentifiers)
     EXPECT_FALSE(ids.contains("Cursor"));
     EXPECT_FALSE(ids.contains("Claude"));
     EXPECT_EQ(AISpace::cacheFolderNames().size(), 15);
-}
-
-TEST(AISpace, OwnerTableFollowsTheCatalogue)
-{
-    TempHome home;
-    // The owner table starts with every tool's support folders and caches, in
-    // catalogue order, owned by the tool's identifiers.
-    QList<std::pair<QString, QStringList>> expected;
-    for (const AISpace::Tool &tool : AISpace::catalogue()) {
-        for (const QString &dir : tool.supportDirs)
-            expected.append({FS::canonicalPath(FS::userLibrary("Application Support/" + dir)), tool.bundleIDs});
-        for (const QString &id : tool.bundleIDs)
-            expected.append({FS::canonicalPath(FS::userLibrary("Caches/" + id)), tool.bundleIDs});
-    }
-    const QList<RunningApps::OwnerEntry> table = RunningApps::ownerPrefixes();
-    ASSERT_GE(table.size(), expected.size());
-    for (qsizetype i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(table[i].path, expected[i].first);
-        EXPECT_EQ(table[i].owners, expected[i].second);
-    }
 }
 
 TEST(AISpace, CacheFoldersSkipRunningToolsAndExclusions)

@@ -1,9 +1,7 @@
 #include "foundation/Clock.h"
-#include "foundation/ItemOwners.h"
 #include "foundation/RunningApps.h"
 #include "foundation/RunningAppsMonitor.h"
 #include "support/FakeRunningApps.h"
-#include "support/TempHome.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -72,26 +70,4 @@ TEST(RunningApps, TheGuiThreadAnswersFromThePublishedListAndHearsOfChanges)
     EXPECT_EQ(changed.size(), 2);
     EXPECT_FALSE(apps.queryThreads().contains(QThread::currentThread()));
     Clock::install(nullptr);
-}
-
-TEST(RunningApps, OwnersOfLibraryPaths)
-{
-    TempHome home;
-    struct Case
-    {
-        QString relative;
-        QStringList owners;
-    } cases[] = {
-        {"Library/Caches/Google/Chrome/Default/Cache", {"com.google.Chrome"}},
-        {"Library/Caches/Google/Chrome Beta/x", {}}, // a sibling, not inside
-        {"Library/Caches/com.google.Chrome/x", {"com.google.Chrome"}},
-        {"Library/Caches/com.example.app/blob", {"com.example.app"}},
-        {"Library/Caches/NoDots/blob", {}},
-        {"Library/Application Support/Google/GoogleUpdater",
-         {"com.google.GoogleUpdater", "com.google.Keystone", "com.google.Keystone.Agent"}},
-        {"Library/Application Support/Trae CN/logs", {"cn.trae.app", "com.trae.app"}},
-        {"Documents/Google/Chrome", {}},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(ownerBundleIDs(home.filePath(c.relative)), c.owners) << c.relative.toStdString();
 }

@@ -1,5 +1,6 @@
 #include "foundation/Defaults.h"
 #include "foundation/UserTrash.h"
+#include "platform/MountedVolumes.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -35,4 +36,30 @@ TEST(UserTrashTest, AMoveThatCannotFinishIsExplained)
         EXPECT_EQ(UserTrash::failureText(c.move), QString::fromUtf8(c.text)) << c.text;
     EXPECT_TRUE(UserTrash::failureText({"/t", {EPERM}, true}).startsWith("Only partly moved to the Trash"));
     Defaults::useMemoryBackend();
+}
+
+TEST(UserTrashTest, InTrashOnlyInsideTheTrashFolders)
+{
+    TempHome home;
+    const QString volume = home.makeDir("Volumes/Stick");
+    const QString uid = QString::number(platform::currentUserId());
+    const QString otherUid = QString::number(platform::currentUserId() + 1);
+    struct Case
+    {
+        QString path;
+        bool inTrash;
+    } cases[] = {
+        {home.filePath(".Trash/report.pdf"), true},
+        {home.filePath(".Trash/folder/inner"), true},
+        {home.filePath(".Trash"), false},
+        {home.filePath(".Trashy/x"), false},
+        {home.filePath("Downloads/report.pdf"), false},
+        {volume + "/.Trashes/" + uid + "/photo.jpg", true},
+        {volume + "/.Trashes/" + otherUid + "/photo.jpg", false},
+        {volume + "/.Trashes/" + uid, false},
+    };
+    const UserTrash::Folders folders({volume});
+    for (const Case &c : cases)
+        EXPECT_EQ(folders.contain(c.path), c.inTrash) << c.path.toStdString();
+    EXPECT_TRUE(UserTrash::isInTrash(home.filePath(".Trash/report.pdf")));
 }
