@@ -31,7 +31,7 @@ AppState::AppState(QObject *parent)
     UninstallAppControl control;
     control.isRunning = [](const QString &) { return false; };
     control.quit = [](const QString &) { return true; };
-    m_uninstaller = new UninstallerModel(std::move(control), this);
+    m_uninstaller = new Uninstaller(std::move(control), this);
     m_junk = new JunkModel(this);
     // The junk clean-up shows its outcome as clean-up feedback, not as a toast.
     m_junk->setCleanupReporter([this](const RemoveResult &result) {
@@ -395,7 +395,7 @@ void AppState::showMainWindow()
 
 void AppState::openFullDiskAccessSettings()
 {
-    platform::Workspace::current().openURL(
+    platform::Workspace::shared().openURL(
         QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles")));
 }
 
@@ -409,7 +409,7 @@ void AppState::openDroppedApps(const QStringList &paths)
         if (QFileInfo(clean).suffix() != QLatin1String("app"))
             continue;
         navigate(Page::uninstaller);
-        m_uninstaller->openInUninstaller(clean, UninstallerModel::Mode::uninstall);
+        m_uninstaller->openInUninstaller(clean, Uninstaller::Mode::uninstall);
         return;
     }
 }
@@ -431,7 +431,7 @@ void AppState::showRemovedAppLeftovers(const QString &path)
         return;
     navigate(Page::uninstaller);
     const AppInfo app = AppWatcher::removedAppInfo(found.value(), path);
-    if (m_uninstaller->phase() == UninstallerModel::Phase::removing)
+    if (m_uninstaller->phase() == Uninstaller::Phase::removing)
         return;
-    m_uninstaller->beginReview(app, true, UninstallerModel::Mode::uninstall);
+    m_uninstaller->beginReview(app, true, Uninstaller::Mode::uninstall);
 }

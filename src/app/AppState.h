@@ -10,7 +10,7 @@
 #include "apps/LoginItemsModel.h"
 #include "apps/PackagesModel.h"
 #include "apps/SystemPluginsModel.h"
-#include "apps/UninstallerModel.h"
+#include "apps/Uninstaller.h"
 #include "apps/UpdatesModel.h"
 #include "care/MaintenanceModel.h"
 #include "cleaning/ChatModel.h"
@@ -52,7 +52,7 @@ class AppState : public QObject
     Q_PROPERTY(bool paletteOpen READ paletteOpen WRITE setPaletteOpen NOTIFY paletteOpenChanged)
     Q_PROPERTY(bool showRelease READ showRelease WRITE setShowRelease NOTIFY showReleaseChanged)
 
-    Q_PROPERTY(UninstallerModel *uninstaller READ uninstaller CONSTANT)
+    Q_PROPERTY(Uninstaller *uninstaller READ uninstaller CONSTANT)
     Q_PROPERTY(JunkModel *junk READ junk CONSTANT)
     Q_PROPERTY(BigFilesModel *bigFiles READ bigFiles CONSTANT)
     Q_PROPERTY(LoginItemsModel *loginItems READ loginItems CONSTANT)
@@ -124,7 +124,7 @@ public:
     void setShowRelease(bool value);
 
     // Page models, created once and never replaced
-    UninstallerModel *uninstaller() const { return m_uninstaller; }
+    Uninstaller *uninstaller() const { return m_uninstaller; }
     JunkModel *junk() const { return m_junk; }
     BigFilesModel *bigFiles() const { return m_bigFiles; }
     LoginItemsModel *loginItems() const { return m_loginItems; }
@@ -250,7 +250,7 @@ private:
     bool m_paletteOpen = false;
     bool m_showRelease = false;
 
-    UninstallerModel *m_uninstaller = nullptr;
+    Uninstaller *m_uninstaller = nullptr;
     JunkModel *m_junk = nullptr;
     BigFilesModel *m_bigFiles = nullptr;
     LoginItemsModel *m_loginItems = nullptr;

@@ -85,7 +85,7 @@ QString logPath()
 
 void log(const QString &message)
 {
-    const QString stamp = Clock::current().now().toUTC().toString(Qt::ISODate);
+    const QString stamp = Clock::shared().now().toUTC().toString(Qt::ISODate);
     const QByteArray line = (QLatin1Char('[') + stamp + QStringLiteral("] ") + message + QLatin1Char('\n')).toUtf8();
     const QString path = logPath();
 
@@ -180,7 +180,7 @@ Report evaluate()
 
     defaults.setValue(kConsecutive, report.consecutiveCrashes);
     defaults.setValue(kSessionRunning, true);
-    defaults.setValue(kSessionStart, Clock::current().now());
+    defaults.setValue(kSessionStart, Clock::shared().now());
     return report;
 }
 

@@ -4,7 +4,7 @@
 
 DiskStatus DiskStatus::read()
 {
-    const platform::VolumeCapacity capacity = platform::Volumes::current().capacity(QStringLiteral("/"));
+    const platform::VolumeCapacity capacity = platform::Volumes::shared().capacity(QStringLiteral("/"));
     if (!capacity.ok)
         return {};
     DiskStatus status;

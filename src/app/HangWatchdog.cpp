@@ -10,7 +10,7 @@
 
 HangWatchdog::HangWatchdog(Logger logger)
     : m_logger(std::move(logger))
-    , m_heartbeatMs(Clock::current().monotonicMs())
+    , m_heartbeatMs(Clock::shared().monotonicMs())
 {
 }
 
@@ -22,7 +22,7 @@ HangWatchdog &HangWatchdog::shared()
 
 void HangWatchdog::beat()
 {
-    const qint64 now = Clock::current().monotonicMs();
+    const qint64 now = Clock::shared().monotonicMs();
     QMutexLocker lock(&m_mutex);
     m_heartbeatMs = now;
 }
@@ -34,7 +34,7 @@ std::optional<QString> HangWatchdog::check()
         QMutexLocker lock(&m_mutex);
         heartbeat = m_heartbeatMs;
     }
-    const qint64 stallMs = Clock::current().monotonicMs() - heartbeat;
+    const qint64 stallMs = Clock::shared().monotonicMs() - heartbeat;
     if (stallMs > 10000 && !m_reported) {
         m_reported = true;
         const QString line = QStringLiteral("界面卡顿：主线程无响应 %1 秒").arg(stallMs / 1000);

@@ -35,8 +35,8 @@ MainWindowController::MainWindowController(AppState &state, FileWorkbench &workb
     connect(&m_state, &AppState::pageChanged, this, &MainWindowController::visiblePageChanged);
     connect(&m_state, &AppState::tabsChanged, this, &MainWindowController::visiblePageChanged);
     // A light tick on every page change; two changes in one update tick once.
-    connect(&m_state, &AppState::pageChanged, this, [] { Haptics::instance()->tap(); });
-    connect(&m_state, &AppState::tabsChanged, this, [] { Haptics::instance()->tap(); });
+    connect(&m_state, &AppState::pageChanged, this, [] { Haptics::shared()->tap(); });
+    connect(&m_state, &AppState::tabsChanged, this, [] { Haptics::shared()->tap(); });
 }
 
 QString MainWindowController::identity() const

@@ -6,7 +6,7 @@
 
 MemoryStatus MemoryStatus::read()
 {
-    const platform::MemoryStats &stats = platform::MemoryStats::current();
+    const platform::MemoryStats &stats = platform::MemoryStats::shared();
     MemoryStatus status;
     status.total = stats.physicalMemory();
     if (const std::optional<qint64> used = stats.usedMemory())

@@ -1,6 +1,7 @@
 #include "app/Page.h"
 
 #include "foundation/Defaults.h"
+#include "foundation/EnumKeys.h"
 #include "foundation/Lang.h"
 #include "security/ChangeGuard.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 struct Row
 {
-    const char *id;
+    Page::Id page;
     const char *en;
     const char *zh;
     const char *symbol;
@@ -21,52 +22,62 @@ struct Row
 constexpr int top = -1;
 
 // One row per page, in declaration order.
-const std::array<Row, Page::count> rows = {{
-    {"dashboard", "Overview", "总览", "house", "accent", top},
-    {"assistant", "Ask Pemmo", "问Pemmo", "bubble.left.and.text.bubble.right", "accent", top},
-    {"journal", "What Pemmo Did", "Pemmo做过的事", "clock.arrow.circlepath", "care", top},
-    {"clean", "Clean Files", "清理文件", "sparkles", "clean", top},
-    {"apps", "Apps", "应用管理", "square.grid.2x2", "apps", top},
-    {"space", "Storage", "储存空间", "chart.pie", "space", top},
-    {"system", "Toolbox", "工具箱", "shippingbox", "care", top},
-    {"settings", "Settings", "设置", "gearshape", "accent", top},
-    {"junk", "Caches & Temporary Files", "缓存与临时文件", "sparkles", "clean", Page::clean},
-    {"chatFiles", "Chat Files", "聊天文件", "bubble.left.and.bubble.right", "clean", Page::clean},
-    {"photos", "Photos & Screenshots", "照片与截图", "photo.stack", "clean", Page::clean},
-    {"privacy", "Privacy", "隐私", "hand.raised", "clean", Page::clean},
-    {"uninstaller", "Uninstall", "卸载", "trash", "apps", Page::apps},
-    {"slimmer", "Caches by App", "按应用看缓存", "scissors", "clean", Page::clean},
-    {"updates", "Updates", "更新", "arrow.down.circle", "apps", Page::apps},
-    {"extensions", "Extensions", "浏览器扩展", "puzzlepiece.extension", "apps", Page::apps},
-    {"loginItems", "Launch Items", "启动项", "power", "apps", Page::apps},
-    {"plugins", "Plug-ins", "扩展插件", "puzzlepiece", "apps", Page::apps},
-    {"packages", "Installer Leftovers", "安装包残留", "shippingbox.and.arrow.backward", "apps", Page::apps},
-    {"diskMap", "Space Map", "空间地图", "chart.pie", "space", Page::space},
-    {"spaceGrowth", "Space Growth", "空间增长", "chart.line.uptrend.xyaxis", "space", Page::space},
-    {"systemData", "System Data", "系统数据", "internaldrive", "space", Page::space},
-    {"largeFiles", "Large & Duplicates", "大文件与重复", "archivebox", "space", Page::space},
-    {"similarPhotos", "Similar Photos", "相似照片", "photo.on.rectangle", "space", Page::space},
-    {"diagnose", "Troubleshooter", "问题向导", "stethoscope", "care", Page::system},
-    {"weeklyReport", "Weekly Report", "每周报告", "doc.richtext", "care", Page::system},
-    {"batteryCare", "Battery Care", "充电养护", "battery.75percent", "care", Page::system},
-    {"desktopVesk", "Desktop Vesk", "桌面收纳", "menubar.dock.rectangle", "care", Page::system},
-    {"photoPrivacy", "Photo Privacy", "照片去隐私", "location.slash", "care", Page::system},
-    {"machine", "About This Mac", "本机信息", "laptopcomputer", "care", Page::system},
-    {"monitor", "Mac Status", "本机状态", "waveform.path.ecg", "care", Page::system},
-    {"diskHealth", "Disk Health", "硬盘健康", "internaldrive", "care", Page::system},
-    {"security", "Security Check", "安全检查", "checkmark.shield", "care", Page::system},
-    {"maintenance", "Maintenance", "系统维护", "wrench.and.screwdriver", "care", Page::system},
-    {"quickTools", "Quick Tools", "快捷工具", "switch.2", "care", Page::system},
-    {"openFixer", "Won't Open Fixer", "打不开修复", "bandage", "care", Page::system},
-    {"screenshots", "Capture & Pin", "截图与贴图", "viewfinder", "care", Page::system},
-    {"workbench", "File Workbench", "文件工作台", "doc.badge.gearshape", "care", Page::system},
-    {"clipboard", "Clipboard", "剪贴板", "doc.on.clipboard", "care", Page::system},
-    {"windowSnap", "Window Snap", "窗口分屏", "rectangle.split.2x1", "care", Page::system},
-    {"lidDepth", "Lid Depth", "合盖景深", "laptopcomputer", "care", Page::system},
-    {"headGuard", "Head-Turn Privacy", "转头防窥", "airpodspro", "care", Page::system},
-    {"menuBarIcons", "Menu Bar Icons", "菜单栏图标", "menubar.rectangle", "care", Page::system},
-    {"finderMenu", "Finder Menu", "右键菜单", "contextualmenu.and.cursorarrow", "care", Page::system},
+constexpr std::array<Row, Page::count> rows = {{
+    {Page::dashboard, "Overview", "总览", "house", "accent", top},
+    {Page::assistant, "Ask Pemmo", "问Pemmo", "bubble.left.and.text.bubble.right", "accent", top},
+    {Page::journal, "What Pemmo Did", "Pemmo做过的事", "clock.arrow.circlepath", "care", top},
+    {Page::clean, "Clean Files", "清理文件", "sparkles", "clean", top},
+    {Page::apps, "Apps", "应用管理", "square.grid.2x2", "apps", top},
+    {Page::space, "Storage", "储存空间", "chart.pie", "space", top},
+    {Page::system, "Toolbox", "工具箱", "shippingbox", "care", top},
+    {Page::settings, "Settings", "设置", "gearshape", "accent", top},
+    {Page::junk, "Caches & Temporary Files", "缓存与临时文件", "sparkles", "clean", Page::clean},
+    {Page::chatFiles, "Chat Files", "聊天文件", "bubble.left.and.bubble.right", "clean", Page::clean},
+    {Page::photos, "Photos & Screenshots", "照片与截图", "photo.stack", "clean", Page::clean},
+    {Page::privacy, "Privacy", "隐私", "hand.raised", "clean", Page::clean},
+    {Page::uninstaller, "Uninstall", "卸载", "trash", "apps", Page::apps},
+    {Page::slimmer, "Caches by App", "按应用看缓存", "scissors", "clean", Page::clean},
+    {Page::updates, "Updates", "更新", "arrow.down.circle", "apps", Page::apps},
+    {Page::extensions, "Extensions", "浏览器扩展", "puzzlepiece.extension", "apps", Page::apps},
+    {Page::loginItems, "Launch Items", "启动项", "power", "apps", Page::apps},
+    {Page::plugins, "Plug-ins", "扩展插件", "puzzlepiece", "apps", Page::apps},
+    {Page::packages, "Installer Leftovers", "安装包残留", "shippingbox.and.arrow.backward", "apps", Page::apps},
+    {Page::diskMap, "Space Map", "空间地图", "chart.pie", "space", Page::space},
+    {Page::spaceGrowth, "Space Growth", "空间增长", "chart.line.uptrend.xyaxis", "space", Page::space},
+    {Page::systemData, "System Data", "系统数据", "internaldrive", "space", Page::space},
+    {Page::largeFiles, "Large & Duplicates", "大文件与重复", "archivebox", "space", Page::space},
+    {Page::similarPhotos, "Similar Photos", "相似照片", "photo.on.rectangle", "space", Page::space},
+    {Page::diagnose, "Troubleshooter", "问题向导", "stethoscope", "care", Page::system},
+    {Page::weeklyReport, "Weekly Report", "每周报告", "doc.richtext", "care", Page::system},
+    {Page::batteryCare, "Battery Care", "充电养护", "battery.75percent", "care", Page::system},
+    {Page::desktopVesk, "Desktop Vesk", "桌面收纳", "menubar.dock.rectangle", "care", Page::system},
+    {Page::photoPrivacy, "Photo Privacy", "照片去隐私", "location.slash", "care", Page::system},
+    {Page::machine, "About This Mac", "本机信息", "laptopcomputer", "care", Page::system},
+    {Page::monitor, "Mac Status", "本机状态", "waveform.path.ecg", "care", Page::system},
+    {Page::diskHealth, "Disk Health", "硬盘健康", "internaldrive", "care", Page::system},
+    {Page::security, "Security Check", "安全检查", "checkmark.shield", "care", Page::system},
+    {Page::maintenance, "Maintenance", "系统维护", "wrench.and.screwdriver", "care", Page::system},
+    {Page::quickTools, "Quick Tools", "快捷工具", "switch.2", "care", Page::system},
+    {Page::openFixer, "Won't Open Fixer", "打不开修复", "bandage", "care", Page::system},
+    {Page::screenshots, "Capture & Pin", "截图与贴图", "viewfinder", "care", Page::system},
+    {Page::workbench, "File Workbench", "文件工作台", "doc.badge.gearshape", "care", Page::system},
+    {Page::clipboard, "Clipboard", "剪贴板", "doc.on.clipboard", "care", Page::system},
+    {Page::windowSnap, "Window Snap", "窗口分屏", "rectangle.split.2x1", "care", Page::system},
+    {Page::lidDepth, "Lid Depth", "合盖景深", "laptopcomputer", "care", Page::system},
+    {Page::headGuard, "Head-Turn Privacy", "转头防窥", "airpodspro", "care", Page::system},
+    {Page::menuBarIcons, "Menu Bar Icons", "菜单栏图标", "menubar.rectangle", "care", Page::system},
+    {Page::finderMenu, "Finder Menu", "右键菜单", "contextualmenu.and.cursorarrow", "care", Page::system},
 }};
+
+constexpr bool rowsInDeclarationOrder()
+{
+    for (int i = 0; i < Page::count; ++i) {
+        if (rows[i].page != i)
+            return false;
+    }
+    return true;
+}
+static_assert(rowsInDeclarationOrder(), "rows are indexed by Page::Id");
 
 struct Legacy
 {
@@ -111,10 +122,8 @@ const QList<Page> spaceSimple = {Page::diskMap, Page::systemData, Page::largeFil
 
 std::optional<Page> Page::fromRawValue(QStringView raw)
 {
-    for (int i = 0; i < count; ++i) {
-        if (raw == QLatin1String(rows[i].id))
-            return Page(Id(i));
-    }
+    if (const std::optional<Id> id = EnumKeys::fromName<Id>(raw))
+        return Page(*id);
     return std::nullopt;
 }
 
@@ -140,7 +149,7 @@ const QList<Page> &Page::allCases()
 
 QString Page::rawValue() const
 {
-    return QString::fromLatin1(rows[m_id].id);
+    return EnumKeys::name(m_id);
 }
 
 QString Page::title() const

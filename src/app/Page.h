@@ -2,6 +2,7 @@
 
 #include <QHashFunctions>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -11,6 +12,7 @@
 // payloads, palette item ids and usage events.
 class Page
 {
+    Q_GADGET
 public:
     // Declaration order is the order of allCases().
     enum Id : quint8 {
@@ -22,6 +24,7 @@ public:
         screenshots, workbench, clipboard, windowSnap, lidDepth, headGuard,
         menuBarIcons, finderMenu,
     };
+    Q_ENUM(Id)
     static constexpr int count = finderMenu + 1;
 
     constexpr Page() : m_id(dashboard) {}

@@ -27,7 +27,7 @@ PageCatalogue::PageCatalogue(QObject *parent)
     });
 }
 
-PageCatalogue *PageCatalogue::instance()
+PageCatalogue *PageCatalogue::shared()
 {
     static PageCatalogue *catalogue = new PageCatalogue;
     return catalogue;
@@ -35,7 +35,7 @@ PageCatalogue *PageCatalogue::instance()
 
 PageCatalogue *PageCatalogue::create(QQmlEngine *, QJSEngine *)
 {
-    PageCatalogue *catalogue = instance();
+    PageCatalogue *catalogue = shared();
     QJSEngine::setObjectOwnership(catalogue, QJSEngine::CppOwnership);
     return catalogue;
 }

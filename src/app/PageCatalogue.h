@@ -16,7 +16,7 @@ class PageCatalogue : public QObject
     Q_PROPERTY(QStringList sections READ sections CONSTANT)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 public:
-    static PageCatalogue *instance();
+    static PageCatalogue *shared();
     static PageCatalogue *create(QQmlEngine *, QJSEngine *);
 
     QStringList all() const;

@@ -5,7 +5,7 @@
 #include "foundation/FS.h"
 #include "platform/LoginItem.h"
 #include "platform/NotificationAuthorization.h"
-#include "platform/SystemPaths.h"
+#include "platform/SystemLocations.h"
 #include "platform/SystemSettings.h"
 
 #include <QCoreApplication>

@@ -22,7 +22,7 @@ SectionRouter::SectionRouter(QObject *parent)
     AppState &state = AppState::shared();
     connect(&state, &AppState::tabsChanged, this, &SectionRouter::bump);
     if (state.uninstaller())
-        connect(state.uninstaller(), &UninstallerModel::phaseChanged, this, &SectionRouter::bump);
+        connect(state.uninstaller(), &Uninstaller::phaseChanged, this, &SectionRouter::bump);
 }
 
 void SectionRouter::bump()
@@ -31,7 +31,7 @@ void SectionRouter::bump()
     emit revisionChanged();
 }
 
-SectionRouter *SectionRouter::instance()
+SectionRouter *SectionRouter::shared()
 {
     static SectionRouter *router = new SectionRouter;
     return router;
@@ -39,8 +39,8 @@ SectionRouter *SectionRouter::instance()
 
 SectionRouter *SectionRouter::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
+    QQmlEngine::setObjectOwnership(shared(), QQmlEngine::CppOwnership);
+    return shared();
 }
 
 QString SectionRouter::rootView(Page page)
@@ -83,7 +83,7 @@ QList<Page> SectionRouter::subTabs(const AppState &state, Page section)
 bool SectionRouter::subTabsHidden(const AppState &state, Page section)
 {
     return currentChild(state, section) == Page::uninstaller && state.uninstaller()
-           && state.uninstaller()->phase() == UninstallerModel::Phase::removing;
+           && state.uninstaller()->phase() == Uninstaller::Phase::removing;
 }
 
 bool SectionRouter::selectTab(AppState &state, Page section, Page chosen)

@@ -21,7 +21,7 @@ class SectionRouter : public QObject
     // so bindings that call the functions below re-evaluate.
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 public:
-    static SectionRouter *instance();
+    static SectionRouter *shared();
     static SectionRouter *create(QQmlEngine *, QJSEngine *);
 
     // The view of the detail column for the selected page: "dashboard",

@@ -13,7 +13,7 @@
 
 void ServiceStarts::registerAll(ServiceHooks &hooks)
 {
-    hooks.set(QStringLiteral("revealArmed"), [] { MotionPolicy::instance()->setRevealArmed(true); });
+    hooks.set(QStringLiteral("revealArmed"), [] { MotionPolicy::shared()->setRevealArmed(true); });
     hooks.set(QStringLiteral("JunkModel.startScan"), [] { AppState::shared().junk()->startScan(); });
     hooks.set(QStringLiteral("PowerManager.start"), [] { PowerManager::shared().start(); });
     hooks.set(QStringLiteral("NotchController.start"), [] { NotchController::shared().start(); });

@@ -1,6 +1,7 @@
 #include "app/SettingsTab.h"
 
 #include "foundation/Defaults.h"
+#include "foundation/EnumKeys.h"
 #include "foundation/Lang.h"
 
 #include <array>
@@ -9,22 +10,33 @@ namespace {
 
 struct Row
 {
-    const char *id;
+    SettingsTab::Id tab;
     const char *zh;
     const char *en;
     const char *symbol;
 };
 
-const std::array<Row, SettingsTab::count> rows = {{
-    {"general", "通用", "General", "gearshape.fill"},
-    {"appearance", "外观", "Appearance", "paintpalette.fill"},
-    {"pemmo", "Pemmo", "Pemmo", "heart.fill"},
-    {"menuBar", "菜单栏与刘海", "Menu Bar & Notch", "menubar.rectangle"},
-    {"shortcuts", "快捷键", "Shortcuts", "command"},
-    {"automation", "自动化", "Automation", "wand.and.stars"},
-    {"privacy", "隐私", "Privacy", "lock.fill"},
-    {"advanced", "高级", "Advanced", "slider.horizontal.3"},
+// One row per tab, in declaration order; the identifier is the case name.
+constexpr std::array<Row, SettingsTab::count> rows = {{
+    {SettingsTab::general, "通用", "General", "gearshape.fill"},
+    {SettingsTab::appearance, "外观", "Appearance", "paintpalette.fill"},
+    {SettingsTab::pemmo, "Pemmo", "Pemmo", "heart.fill"},
+    {SettingsTab::menuBar, "菜单栏与刘海", "Menu Bar & Notch", "menubar.rectangle"},
+    {SettingsTab::shortcuts, "快捷键", "Shortcuts", "command"},
+    {SettingsTab::automation, "自动化", "Automation", "wand.and.stars"},
+    {SettingsTab::privacy, "隐私", "Privacy", "lock.fill"},
+    {SettingsTab::advanced, "高级", "Advanced", "slider.horizontal.3"},
 }};
+
+constexpr bool rowsInDeclarationOrder()
+{
+    for (int i = 0; i < SettingsTab::count; ++i) {
+        if (rows[i].tab != i)
+            return false;
+    }
+    return true;
+}
+static_assert(rowsInDeclarationOrder(), "rows are indexed by SettingsTab::Id");
 
 const QString kKey = QStringLiteral("settingsTab");
 
@@ -32,10 +44,8 @@ const QString kKey = QStringLiteral("settingsTab");
 
 std::optional<SettingsTab> SettingsTab::fromRawValue(const QString &raw)
 {
-    for (int i = 0; i < count; ++i) {
-        if (raw == QLatin1String(rows[i].id))
-            return SettingsTab(Id(i));
-    }
+    if (const std::optional<Id> id = EnumKeys::fromName<Id>(raw))
+        return SettingsTab(*id);
     return std::nullopt;
 }
 
@@ -49,7 +59,7 @@ QList<SettingsTab> SettingsTab::allCases()
 
 QString SettingsTab::rawValue() const
 {
-    return QString::fromLatin1(rows[m_id].id);
+    return EnumKeys::name(m_id);
 }
 
 QString SettingsTab::title() const
@@ -71,7 +81,7 @@ SettingsTabs::SettingsTabs(QObject *parent)
     });
 }
 
-SettingsTabs *SettingsTabs::instance()
+SettingsTabs *SettingsTabs::shared()
 {
     static SettingsTabs *tabs = new SettingsTabs;
     return tabs;
@@ -79,8 +89,8 @@ SettingsTabs *SettingsTabs::instance()
 
 SettingsTabs *SettingsTabs::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
+    QQmlEngine::setObjectOwnership(shared(), QQmlEngine::CppOwnership);
+    return shared();
 }
 
 QStringList SettingsTabs::all() const

@@ -42,7 +42,7 @@ class SettingsTabs : public QObject
     Q_PROPERTY(QStringList all READ all CONSTANT)
     Q_PROPERTY(QString selected READ selected WRITE setSelected NOTIFY selectedChanged)
 public:
-    static SettingsTabs *instance();
+    static SettingsTabs *shared();
     static SettingsTabs *create(QQmlEngine *, QJSEngine *);
 
     QStringList all() const;

@@ -43,7 +43,7 @@ void ToastDismissal::toastChanged()
         return;
     m_pending = toast->id;
     const int wait = displayMs(*toast);
-    m_deadline = Clock::current().monotonicMs() + wait;
+    m_deadline = Clock::shared().monotonicMs() + wait;
     m_timer.start(wait);
 }
 
@@ -51,7 +51,7 @@ void ToastDismissal::check()
 {
     if (!m_pending)
         return;
-    const qint64 left = m_deadline - Clock::current().monotonicMs();
+    const qint64 left = m_deadline - Clock::shared().monotonicMs();
     if (left > 0) {
         m_timer.start(int(left));
         return;

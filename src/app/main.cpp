@@ -10,7 +10,7 @@
 #include "app/UrlRouter.h"
 #include "cleaning/OwnerTables.h"
 #include "overview/CleanHistory.h"
-#include "platform/MemoryInfo.h"
+#include "platform/MemoryStats.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,7 +48,7 @@ int main(int argc, char *argv[])
             {QStringLiteral("systemReport"), report.systemReport ? QVariant(*report.systemReport) : QVariant()},
             {QStringLiteral("enteredSafeMode"), report.enteredSafeMode}});
     });
-    delegate.willFinishLaunching(QApplication::arguments(), platform::physicalMemoryBytes());
+    delegate.willFinishLaunching(QApplication::arguments(), quint64(platform::MemoryStats::shared().physicalMemory()));
 
     JunkPageWiring::install();
     // Every administrator step asks the user in the main window first.

@@ -15,9 +15,9 @@ void MemoryTrim::relieve()
 {
     {
         QMutexLocker lock(&mutex);
-        last = Clock::current().now();
+        last = Clock::shared().now();
     }
-    QThreadPool::globalInstance()->start([] { platform::MemoryStats::current().releaseFreeMemory(); });
+    QThreadPool::globalInstance()->start([] { platform::MemoryStats::shared().releaseFreeMemory(); });
 }
 
 std::optional<QDateTime> MemoryTrim::lastRelief()

@@ -223,7 +223,7 @@ JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candid
         urls << candidate.url;
     const QHash<QString, FS::Measurement> measured = FS::measureAll(urls, 6);
 
-    const QDateTime now = Clock::current().now();
+    const QDateTime now = Clock::shared().now();
     QStringList unchecked;
     QList<FileItem> items;
     for (const Candidate &candidate : remaining) {

@@ -17,7 +17,6 @@
 #include "foundation/Task.h"
 #include "platform/ProcessInfo.h"
 #include "platform/SystemLocations.h"
-#include "platform/SystemPaths.h"
 
 #include <QDir>
 #include <QHash>
@@ -327,7 +326,7 @@ Found enumerate(const Spec &spec)
     Found found;
     std::optional<qint64> cutoffMs;
     if (spec.olderThanDays)
-        cutoffMs = Clock::current().now().toMSecsSinceEpoch() - qint64(*spec.olderThanDays) * 86400 * 1000;
+        cutoffMs = Clock::shared().now().toMSecsSinceEpoch() - qint64(*spec.olderThanDays) * 86400 * 1000;
     const bool isTrash = spec.id == QLatin1String("trash");
 
     for (const QString &root : spec.roots) {
@@ -430,7 +429,7 @@ JunkCategory annotate(const Spec &spec, const Found &found, ScanMeasurements *me
 
     const QHash<QString, FS::Measurement> sizes =
         measurements ? measurements->measureAll(found.paths, 6) : FS::measureAll(found.paths, 6);
-    const QDateTime now = Clock::current().now();
+    const QDateTime now = Clock::shared().now();
     for (const QString &path : found.paths) {
         const auto it = sizes.constFind(path);
         if (it == sizes.constEnd() || it->bytes < 1)

@@ -171,7 +171,7 @@ QList<FileItem> scanOrphans(ScanMeasurements *measurements)
         measurements ? measurements->measureAll(paths, 6) : FS::measureAll(paths, 6);
 
     QList<FileItem> items;
-    const QDateTime now = Clock::current().now();
+    const QDateTime now = Clock::shared().now();
     for (const Kept &k : kept) {
         const auto it = sizes.constFind(k.path);
         if (it == sizes.constEnd() || it->status == FS::Measurement::Status::missing)

@@ -15,7 +15,7 @@ BrandFont::BrandFont(QObject *parent)
 {
 }
 
-BrandFont *BrandFont::instance()
+BrandFont *BrandFont::shared()
 {
     static BrandFont *font = new BrandFont;
     return font;
@@ -23,7 +23,7 @@ BrandFont *BrandFont::instance()
 
 BrandFont *BrandFont::create(QQmlEngine *, QJSEngine *)
 {
-    BrandFont *font = instance();
+    BrandFont *font = shared();
     QJSEngine::setObjectOwnership(font, QJSEngine::CppOwnership);
     return font;
 }

@@ -20,7 +20,7 @@ public:
     static constexpr const char *kRegularFace = "STYuanti-SC-Regular";
     static constexpr const char *kBoldFace = "STYuanti-SC-Bold";
 
-    static BrandFont *instance();
+    static BrandFont *shared();
     static BrandFont *create(QQmlEngine *, QJSEngine *);
 
     // The family to draw brand text of this weight (QFont::Weight values) in;

@@ -43,7 +43,7 @@ BrandMark::BrandMark(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-    connect(Theme::instance(), &Theme::changed, this, [this] { update(); });
+    connect(Theme::shared(), &Theme::changed, this, [this] { update(); });
 }
 
 void BrandMark::setTint(const QColor &tint)

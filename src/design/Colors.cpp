@@ -5,10 +5,10 @@
 Colors::Colors(QObject *parent)
     : QObject(parent)
 {
-    connect(Theme::instance(), &Theme::changed, this, &Colors::changed);
+    connect(Theme::shared(), &Theme::changed, this, &Colors::changed);
 }
 
-Colors *Colors::instance()
+Colors *Colors::shared()
 {
     static Colors *colors = new Colors;
     return colors;
@@ -16,7 +16,7 @@ Colors *Colors::instance()
 
 Colors *Colors::create(QQmlEngine *, QJSEngine *)
 {
-    Colors *colors = instance();
+    Colors *colors = shared();
     QJSEngine::setObjectOwnership(colors, QJSEngine::CppOwnership);
     return colors;
 }

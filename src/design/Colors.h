@@ -26,7 +26,7 @@ class Colors : public QObject
     Q_PROPERTY(QColor windowBackground READ windowBackground NOTIFY changed)
     Q_PROPERTY(QColor destructiveFill READ destructiveFill CONSTANT)
 public:
-    static Colors *instance();
+    static Colors *shared();
     static Colors *create(QQmlEngine *, QJSEngine *);
 
     bool dark() const;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-DialogRules *DialogRules::instance()
+DialogRules *DialogRules::shared()
 {
     static DialogRules *rules = new DialogRules;
     return rules;
@@ -10,7 +10,7 @@ DialogRules *DialogRules::instance()
 
 DialogRules *DialogRules::create(QQmlEngine *, QJSEngine *)
 {
-    DialogRules *rules = instance();
+    DialogRules *rules = shared();
     QJSEngine::setObjectOwnership(rules, QJSEngine::CppOwnership);
     return rules;
 }

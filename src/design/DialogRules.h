@@ -12,7 +12,7 @@ class DialogRules : public QObject
     QML_ELEMENT
     QML_SINGLETON
 public:
-    static DialogRules *instance();
+    static DialogRules *shared();
     static DialogRules *create(QQmlEngine *, QJSEngine *);
 
     // The bullet texts (without their "· ") when `text` has at least two

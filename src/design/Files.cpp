@@ -3,7 +3,7 @@
 #include "foundation/FS.h"
 #include "platform/FileViewer.h"
 
-Files *Files::instance()
+Files *Files::shared()
 {
     static Files *files = new Files;
     return files;
@@ -11,7 +11,7 @@ Files *Files::instance()
 
 Files *Files::create(QQmlEngine *, QJSEngine *)
 {
-    Files *files = instance();
+    Files *files = shared();
     QJSEngine::setObjectOwnership(files, QJSEngine::CppOwnership);
     return files;
 }

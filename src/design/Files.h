@@ -12,7 +12,7 @@ class Files : public QObject
     QML_ELEMENT
     QML_SINGLETON
 public:
-    static Files *instance();
+    static Files *shared();
     static Files *create(QQmlEngine *, QJSEngine *);
 
     // Shows exactly this file or folder in the file manager; reports nothing.

@@ -13,12 +13,12 @@ Fonts::Fonts(QObject *parent)
         ++m_revision;
         emit changed();
     };
-    connect(TextScale::instance(), &TextScale::changed, this, bump);
-    connect(LangBridge::instance(), &LangBridge::languageChanged, this, bump);
-    connect(BrandFont::instance(), &BrandFont::changed, this, bump);
+    connect(TextScale::shared(), &TextScale::changed, this, bump);
+    connect(LangBridge::shared(), &LangBridge::languageChanged, this, bump);
+    connect(BrandFont::shared(), &BrandFont::changed, this, bump);
 }
 
-Fonts *Fonts::instance()
+Fonts *Fonts::shared()
 {
     static Fonts *fonts = new Fonts;
     return fonts;
@@ -26,7 +26,7 @@ Fonts *Fonts::instance()
 
 Fonts *Fonts::create(QQmlEngine *, QJSEngine *)
 {
-    Fonts *fonts = instance();
+    Fonts *fonts = shared();
     QJSEngine::setObjectOwnership(fonts, QJSEngine::CppOwnership);
     return fonts;
 }
@@ -52,7 +52,7 @@ QFont Fonts::digits(double size, int weight) const
 QFont Fonts::brandFont(double size, int weight)
 {
     QFont font = systemFont(size, weight);
-    const QString family = BrandFont::instance()->family(weight);
+    const QString family = BrandFont::shared()->family(weight);
     if (!family.isEmpty())
         font.setFamily(family);
     return font;

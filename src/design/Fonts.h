@@ -25,7 +25,7 @@ class Fonts : public QObject
     // Bumped on every change, for bindings that call the functions below.
     Q_PROPERTY(int revision READ revision NOTIFY changed)
 public:
-    static Fonts *instance();
+    static Fonts *shared();
     static Fonts *create(QQmlEngine *, QJSEngine *);
 
     // The system font of size × scale; weight in QFont/QML Font weights.

@@ -3,7 +3,7 @@
 #include "foundation/Clock.h"
 #include "platform/HapticFeedback.h"
 
-Haptics *Haptics::instance()
+Haptics *Haptics::shared()
 {
     static Haptics *haptics = new Haptics;
     return haptics;
@@ -11,14 +11,14 @@ Haptics *Haptics::instance()
 
 Haptics *Haptics::create(QQmlEngine *, QJSEngine *)
 {
-    Haptics *haptics = instance();
+    Haptics *haptics = shared();
     QJSEngine::setObjectOwnership(haptics, QJSEngine::CppOwnership);
     return haptics;
 }
 
 bool Haptics::tap()
 {
-    const qint64 now = Clock::current().monotonicMs();
+    const qint64 now = Clock::shared().monotonicMs();
     if (m_last && now - *m_last <= kSpacingMs)
         return false;
     m_last = now;
@@ -28,6 +28,6 @@ bool Haptics::tap()
 
 void Haptics::levelChange()
 {
-    m_last = Clock::current().monotonicMs();
+    m_last = Clock::shared().monotonicMs();
     platform::performHaptic(platform::HapticPattern::LevelChange);
 }

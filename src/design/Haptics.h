@@ -14,7 +14,7 @@ class Haptics : public QObject
 public:
     static constexpr qint64 kSpacingMs = 80;
 
-    static Haptics *instance();
+    static Haptics *shared();
     static Haptics *create(QQmlEngine *, QJSEngine *);
 
     // A light tick (page changes and the like); answers whether it played.

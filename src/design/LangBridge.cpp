@@ -13,7 +13,7 @@ LangBridge::LangBridge(QObject *parent)
     });
 }
 
-LangBridge *LangBridge::instance()
+LangBridge *LangBridge::shared()
 {
     static LangBridge *bridge = new LangBridge;
     return bridge;
@@ -21,7 +21,7 @@ LangBridge *LangBridge::instance()
 
 LangBridge *LangBridge::create(QQmlEngine *, QJSEngine *)
 {
-    LangBridge *bridge = instance();
+    LangBridge *bridge = shared();
     QJSEngine::setObjectOwnership(bridge, QJSEngine::CppOwnership);
     return bridge;
 }

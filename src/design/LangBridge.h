@@ -13,7 +13,7 @@ class LangBridge : public QObject
     Q_PROPERTY(bool english READ english NOTIFY languageChanged)
     Q_PROPERTY(QString localeName READ localeName NOTIFY languageChanged)
 public:
-    static LangBridge *instance();
+    static LangBridge *shared();
     static LangBridge *create(QQmlEngine *, QJSEngine *);
 
     bool english() const;

@@ -1,6 +1,6 @@
 #include "design/Motion.h"
 
-Motion *Motion::instance()
+Motion *Motion::shared()
 {
     static Motion *motion = new Motion;
     return motion;
@@ -8,7 +8,7 @@ Motion *Motion::instance()
 
 Motion *Motion::create(QQmlEngine *, QJSEngine *)
 {
-    Motion *motion = instance();
+    Motion *motion = shared();
     QJSEngine::setObjectOwnership(motion, QJSEngine::CppOwnership);
     return motion;
 }

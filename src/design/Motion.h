@@ -35,7 +35,7 @@ class Motion : public QObject
     Q_PROPERTY(int springBouncyDuration MEMBER springBouncyDuration CONSTANT)
     Q_PROPERTY(double springBouncyOvershoot MEMBER springBouncyOvershoot CONSTANT)
 public:
-    static Motion *instance();
+    static Motion *shared();
     static Motion *create(QQmlEngine *, QJSEngine *);
 
     int revealDuration = 560;

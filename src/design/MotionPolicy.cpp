@@ -15,7 +15,7 @@ MotionPolicy::MotionPolicy(QObject *parent)
     connect(&m_resetTimer, &QTimer::timeout, this, [this] { finishPendingReset(); });
 }
 
-MotionPolicy *MotionPolicy::instance()
+MotionPolicy *MotionPolicy::shared()
 {
     static MotionPolicy *policy = new MotionPolicy;
     return policy;
@@ -23,7 +23,7 @@ MotionPolicy *MotionPolicy::instance()
 
 MotionPolicy *MotionPolicy::create(QQmlEngine *, QJSEngine *)
 {
-    MotionPolicy *policy = instance();
+    MotionPolicy *policy = shared();
     QJSEngine::setObjectOwnership(policy, QJSEngine::CppOwnership);
     return policy;
 }
@@ -36,7 +36,7 @@ bool MotionPolicy::isReduced()
 bool MotionPolicy::revealArmed() const
 {
     // The clock decides, so the disarming holds even before the timer fires.
-    if (m_resetPending && Clock::current().monotonicMs() >= m_resetAt)
+    if (m_resetPending && Clock::shared().monotonicMs() >= m_resetAt)
         return false;
     return m_armed;
 }
@@ -63,7 +63,7 @@ void MotionPolicy::noteReveal()
     if (!revealArmed() || m_resetPending)
         return;
     m_resetPending = true;
-    m_resetAt = Clock::current().monotonicMs() + kRevealResetMs;
+    m_resetAt = Clock::shared().monotonicMs() + kRevealResetMs;
     m_resetTimer.start(int(kRevealResetMs));
 }
 
@@ -71,7 +71,7 @@ void MotionPolicy::finishPendingReset()
 {
     if (!m_resetPending)
         return;
-    const qint64 left = m_resetAt - Clock::current().monotonicMs();
+    const qint64 left = m_resetAt - Clock::shared().monotonicMs();
     if (left > 0) {
         m_resetTimer.start(int(left));
         return;

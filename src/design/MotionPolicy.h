@@ -16,7 +16,7 @@ class MotionPolicy : public QObject
 public:
     static constexpr qint64 kRevealResetMs = 1600;
 
-    static MotionPolicy *instance();
+    static MotionPolicy *shared();
     static MotionPolicy *create(QQmlEngine *, QJSEngine *);
 
     // True when "reducedEffects" is on or the desktop asks for reduced motion.

@@ -3,7 +3,7 @@
 #include <QQmlComponent>
 #include <QQuickWindow>
 
-QuickLook *QuickLook::instance()
+QuickLook *QuickLook::shared()
 {
     static QuickLook *quickLook = new QuickLook;
     return quickLook;
@@ -11,7 +11,7 @@ QuickLook *QuickLook::instance()
 
 QuickLook *QuickLook::create(QQmlEngine *engine, QJSEngine *)
 {
-    QuickLook *quickLook = instance();
+    QuickLook *quickLook = shared();
     QJSEngine::setObjectOwnership(quickLook, QJSEngine::CppOwnership);
     if (!quickLook->m_engine)
         quickLook->m_engine = engine;

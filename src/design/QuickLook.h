@@ -19,7 +19,7 @@ class QuickLook : public QObject
     Q_PROPERTY(int index READ index WRITE setIndex NOTIFY indexChanged)
     Q_PROPERTY(QUrl currentUrl READ currentUrl NOTIFY indexChanged)
 public:
-    static QuickLook *instance();
+    static QuickLook *shared();
     static QuickLook *create(QQmlEngine *engine, QJSEngine *);
 
     QList<QUrl> urls() const { return m_urls; }

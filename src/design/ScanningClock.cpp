@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-ScanningClock *ScanningClock::instance()
+ScanningClock *ScanningClock::shared()
 {
     static ScanningClock *clock = new ScanningClock;
     return clock;
@@ -13,7 +13,7 @@ ScanningClock *ScanningClock::instance()
 
 ScanningClock *ScanningClock::create(QQmlEngine *, QJSEngine *)
 {
-    ScanningClock *clock = instance();
+    ScanningClock *clock = shared();
     QJSEngine::setObjectOwnership(clock, QJSEngine::CppOwnership);
     return clock;
 }
@@ -30,7 +30,7 @@ QString ScanningClock::elapsedText(double seconds)
 
 double ScanningClock::nowMs()
 {
-    return double(Clock::current().monotonicMs());
+    return double(Clock::shared().monotonicMs());
 }
 
 double ScanningClock::secondsSince(double startMs)

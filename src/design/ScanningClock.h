@@ -11,7 +11,7 @@ class ScanningClock : public QObject
     QML_ELEMENT
     QML_SINGLETON
 public:
-    static ScanningClock *instance();
+    static ScanningClock *shared();
     static ScanningClock *create(QQmlEngine *, QJSEngine *);
 
     // Whole seconds since the start (fractions dropped) in the current language.

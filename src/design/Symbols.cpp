@@ -323,7 +323,7 @@ const QHash<QString, QString> &table()
 
 } // namespace
 
-Symbols *Symbols::instance()
+Symbols *Symbols::shared()
 {
     static Symbols *symbols = new Symbols;
     return symbols;
@@ -331,7 +331,7 @@ Symbols *Symbols::instance()
 
 Symbols *Symbols::create(QQmlEngine *, QJSEngine *)
 {
-    Symbols *symbols = instance();
+    Symbols *symbols = shared();
     QJSEngine::setObjectOwnership(symbols, QJSEngine::CppOwnership);
     return symbols;
 }

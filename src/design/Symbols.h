@@ -15,7 +15,7 @@ class Symbols : public QObject
     QML_ELEMENT
     QML_SINGLETON
 public:
-    static Symbols *instance();
+    static Symbols *shared();
     static Symbols *create(QQmlEngine *, QJSEngine *);
 
     // The icon file's base name for a symbol name; empty only for an exact miss.

@@ -13,7 +13,7 @@ TextScale::TextScale(QObject *parent)
     });
 }
 
-TextScale *TextScale::instance()
+TextScale *TextScale::shared()
 {
     static TextScale *scale = new TextScale;
     return scale;
@@ -21,7 +21,7 @@ TextScale *TextScale::instance()
 
 TextScale *TextScale::create(QQmlEngine *, QJSEngine *)
 {
-    TextScale *scale = instance();
+    TextScale *scale = shared();
     QJSEngine::setObjectOwnership(scale, QJSEngine::CppOwnership);
     return scale;
 }

@@ -12,7 +12,7 @@ class TextScale : public QObject
     QML_SINGLETON
     Q_PROPERTY(double current READ currentValue NOTIFY changed)
 public:
-    static TextScale *instance();
+    static TextScale *shared();
     static TextScale *create(QQmlEngine *, QJSEngine *);
 
     // Read afresh on every call: below 1.0 (also missing or not a number)

@@ -91,7 +91,7 @@ bool Theme::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-Theme *Theme::instance()
+Theme *Theme::shared()
 {
     static Theme *theme = new Theme;
     return theme;
@@ -99,7 +99,7 @@ Theme *Theme::instance()
 
 Theme *Theme::create(QQmlEngine *, QJSEngine *)
 {
-    Theme *theme = instance();
+    Theme *theme = shared();
     QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
     return theme;
 }

@@ -32,7 +32,7 @@ public:
     Q_ENUM(Kind)
     enum class Scheme { None, Light, Dark };
 
-    static Theme *instance();
+    static Theme *shared();
     static Theme *create(QQmlEngine *, QJSEngine *);
 
     // The rules, usable from any C++ code.

@@ -11,7 +11,7 @@ QFuture<Result> run(const QString &script, int itemCount, const QString &reason)
     request.prompt = prompt();
     request.itemCount = itemCount;
     request.reason = reason;
-    return platform::AdminShellBackend::current()->run(request);
+    return platform::AdminShellBackend::shared()->run(request);
 }
 
 QString prompt()

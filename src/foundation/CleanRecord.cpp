@@ -188,7 +188,7 @@ std::optional<QUuid> CleanRecord::record(const RemoveResult &result, const QStri
         return std::nullopt;
 
     CleanRecord r;
-    r.date = Clock::current().now();
+    r.date = Clock::shared().now();
     r.title = title;
     r.bytes = result.freed;
     r.count = counted.size();

@@ -20,7 +20,7 @@ struct RemoveResult;
 struct CleanRecord
 {
     QUuid id = QUuid::createUuid();
-    QDateTime date = Clock::current().now(); // when the clean-up finished
+    QDateTime date = Clock::shared().now(); // when the clean-up finished
     QString title;                      // what was cleaned, in the language of that moment
     qint64 bytes = 0;                   // all bytes freed (trashed plus deleted)
     qint64 count = 0;                   // items removed

@@ -22,7 +22,7 @@ qint64 Clock::monotonicMs() const
     return timer.elapsed();
 }
 
-Clock &Clock::current()
+Clock &Clock::shared()
 {
     static Clock system;
     Clock *c = installed.load();

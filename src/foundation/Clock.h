@@ -13,7 +13,7 @@ public:
     virtual QDateTime now() const;
     virtual qint64 monotonicMs() const;
 
-    static Clock &current();
+    static Clock &shared();
     // Takes no ownership; pass nullptr to return to the system clock.
     static void install(Clock *clock);
 };

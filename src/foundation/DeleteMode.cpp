@@ -1,18 +1,17 @@
 #include "foundation/DeleteMode.h"
 
 #include "foundation/Defaults.h"
+#include "foundation/EnumKeys.h"
 
 QString DeleteMode::rawValue() const
 {
-    return m_value == permanent ? QStringLiteral("permanent") : QStringLiteral("trash");
+    return EnumKeys::name(m_value);
 }
 
 std::optional<DeleteMode> DeleteMode::fromRawValue(const QString &raw)
 {
-    for (const DeleteMode mode : allCases()) {
-        if (mode.rawValue() == raw)
-            return mode;
-    }
+    if (const std::optional<Value> value = EnumKeys::fromName<Value>(raw))
+        return DeleteMode(*value);
     return std::nullopt;
 }
 

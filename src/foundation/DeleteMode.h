@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHashFunctions>
+#include <QObject>
 #include <QString>
 #include <array>
 #include <optional>
@@ -10,11 +11,13 @@
 // text, which is what the "deleteMode" setting holds.
 class DeleteMode
 {
+    Q_GADGET
 public:
     enum Value : quint8 {
         trash,
         permanent,
     };
+    Q_ENUM(Value)
     static constexpr int count = 2;
 
     constexpr DeleteMode(Value value = trash) : m_value(value) {}

@@ -10,7 +10,7 @@
 #include "foundation/UserTrash.h"
 #include "platform/FileOps.h"
 #include "platform/MountedVolumes.h"
-#include "platform/SystemPaths.h"
+#include "platform/SystemLocations.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "foundation/Lang.h"
 #include "foundation/UserTrash.h"
 #include "platform/FileOps.h"
-#include "platform/SystemPaths.h"
+#include "platform/SystemLocations.h"
 #include "platform/ToolPaths.h"
 
 #include <QSet>

@@ -11,7 +11,7 @@
 #include "foundation/Lang.h"
 #include "foundation/UserTrash.h"
 #include "platform/FileOps.h"
-#include "platform/SystemPaths.h"
+#include "platform/SystemLocations.h"
 
 #include <QDir>
 #include <QtConcurrent>

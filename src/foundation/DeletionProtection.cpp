@@ -3,7 +3,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
 #include "platform/SystemAreas.h"
-#include "platform/SystemPaths.h"
+#include "platform/SystemLocations.h"
 
 #include <QFileInfo>
 #include <QMutex>

@@ -1,7 +1,7 @@
 #include "foundation/FS.h"
 
 #include "platform/ProcessInfo.h"
-#include "platform/SystemPaths.h"
+#include "platform/SystemLocations.h"
 
 #include <QDir>
 #include <QFile>

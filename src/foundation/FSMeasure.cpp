@@ -14,7 +14,7 @@
 #include "foundation/Task.h"
 
 #include "platform/DirectoryAccess.h"
-#include "platform/SystemPaths.h"
+#include "platform/SystemLocations.h"
 
 #include <QCoreApplication>
 #include <QMutex>

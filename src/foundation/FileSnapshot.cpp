@@ -2,7 +2,7 @@
 
 #include "foundation/Lang.h"
 #include "platform/FileOps.h"
-#include "platform/SystemPaths.h"
+#include "platform/SystemLocations.h"
 
 #include <QFile>
 #include <QHashFunctions>

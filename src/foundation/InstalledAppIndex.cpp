@@ -45,7 +45,7 @@ QString applicationPath(const QString &bundleID)
     const QString home = FS::home();
     const QString applicationsFolder = platform::systemLocation(QStringLiteral("/Applications"));
     QMutexLocker lock(&indexMutex());
-    const qint64 now = Clock::current().monotonicMs();
+    const qint64 now = Clock::shared().monotonicMs();
     std::optional<Index> &current = index();
     // A clock that went back (another clock installed) also asks again.
     if (!current || now - current->builtMs >= kMaxAgeMs || now < current->builtMs || current->home != home
@@ -55,7 +55,7 @@ QString applicationPath(const QString &bundleID)
         fresh.home = home;
         fresh.applicationsFolder = applicationsFolder;
         // The first bundle of an identifier wins, in the list's order.
-        for (const platform::InstalledApplication &app : platform::InstalledApplications::current().list(home)) {
+        for (const platform::InstalledApplication &app : platform::InstalledApplications::shared().list(home)) {
             const QString key = app.bundleIdentifier.toLower();
             if (!fresh.paths.contains(key))
                 fresh.paths.insert(key, app.bundlePath);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QObject>
 #include <QString>
 #include <array>
 #include <optional>
@@ -10,6 +11,7 @@
 // colour. The raw text is the case name; it is what JSON holds.
 class ItemKind
 {
+    Q_GADGET
 public:
     enum Value : quint8 {
         app,
@@ -27,6 +29,7 @@ public:
         crash,
         other,
     };
+    Q_ENUM(Value)
     static constexpr int count = 14;
 
     constexpr ItemKind(Value value = other) : m_value(value) {}

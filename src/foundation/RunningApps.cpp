@@ -64,13 +64,13 @@ QString runningName(const QString &bundleID)
 Listing listing()
 {
     QMutexLocker lock(&snapshotMutex());
-    const qint64 now = Clock::current().monotonicMs();
+    const qint64 now = Clock::shared().monotonicMs();
     std::optional<Listing> &current = snapshot();
     if (!current || now - current->takenMs >= 1000) {
         Listing fresh;
         fresh.takenMs = now;
         fresh.generation = generationCount().load();
-        const QList<platform::RunningApplication> apps = platform::RunningApplications::current().list();
+        const QList<platform::RunningApplication> apps = platform::RunningApplications::shared().list();
         for (const platform::RunningApplication &app : apps) {
             if (!app.bundleIdentifier.isEmpty() && !fresh.names.contains(app.bundleIdentifier))
                 fresh.names.insert(app.bundleIdentifier, app.localizedName);

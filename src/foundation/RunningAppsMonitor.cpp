@@ -33,7 +33,7 @@ void RunningAppsMonitor::refresh()
 bool RunningAppsMonitor::stale() const
 {
     return !m_hasPublished || m_published.generation != RunningApps::generation()
-           || Clock::current().monotonicMs() - m_published.takenMs >= 1000;
+           || Clock::shared().monotonicMs() - m_published.takenMs >= 1000;
 }
 
 void RunningAppsMonitor::publish(const RunningApps::Listing &listing)

@@ -17,7 +17,7 @@ void SystemMonitor::noteStorage(qint64 diskTotal, qint64 diskFree, qint64 memory
 {
     ++m_storageRevision;
     emit storageRevisionChanged();
-    m_lastDiskSample = Clock::current().now();
+    m_lastDiskSample = Clock::shared().now();
     setDiskFree(diskFree);
     setDiskUsed(diskTotal < 1 ? 0.0 : double(diskTotal - diskFree) / double(diskTotal));
     setMemory(memoryTotal < 1 ? 0.0 : double(memoryUsed) / double(memoryTotal));

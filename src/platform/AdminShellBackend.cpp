@@ -15,7 +15,7 @@ AdminConfirmation confirmation;
 
 } // namespace
 
-std::shared_ptr<AdminShellBackend> AdminShellBackend::current()
+std::shared_ptr<AdminShellBackend> AdminShellBackend::shared()
 {
     QMutexLocker locker(&lock);
     if (!installed)

@@ -46,7 +46,7 @@ public:
     virtual QFuture<AdminResult> run(const AdminRequest &request) = 0;
 
     // The backend in use: the host's own unless a test installed another.
-    static std::shared_ptr<AdminShellBackend> current();
+    static std::shared_ptr<AdminShellBackend> shared();
     // Installs `backend` in place of the host's (null restores the host's).
     static void setCurrent(std::shared_ptr<AdminShellBackend> backend);
 };

@@ -1,6 +1,6 @@
 #include "platform/FileAccess.h"
 
-#include "platform/SystemPaths.h"
+#include "platform/SystemLocations.h"
 
 #include <QFile>
 #include <fcntl.h>

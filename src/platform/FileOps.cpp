@@ -1,7 +1,7 @@
 #include "platform/FileOps.h"
 
 #include "platform/MountedVolumes.h"
-#include "platform/SystemPaths.h"
+#include "platform/SystemLocations.h"
 
 #include <QByteArrayList>
 #include <QFile>

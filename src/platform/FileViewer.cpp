@@ -1,6 +1,6 @@
 #include "platform/FileViewer.h"
 
-#include "platform/SystemPaths.h"
+#include "platform/SystemLocations.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

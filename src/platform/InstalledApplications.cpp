@@ -21,7 +21,7 @@ bool isBundleName(const QString &name)
 
 } // namespace
 
-const InstalledApplications &InstalledApplications::current()
+const InstalledApplications &InstalledApplications::shared()
 {
     static const FolderInstalledApplications host;
     const InstalledApplications *override = installed.load();

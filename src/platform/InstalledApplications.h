@@ -13,7 +13,7 @@ struct InstalledApplication
 };
 
 // The application bundles that the system's lookup by bundle identifier finds.
-// The product asks `current()`; tests install their own or fill the fixture
+// The product asks `shared()`; tests install their own or fill the fixture
 // folders that the host's list reads.
 class InstalledApplications
 {
@@ -24,7 +24,7 @@ public:
     // prefers them. `home` is the user's home folder.
     virtual QList<InstalledApplication> list(const QString &home) const = 0;
 
-    static const InstalledApplications &current();
+    static const InstalledApplications &shared();
     // Takes no ownership; nullptr returns to the host's list.
     static void install(const InstalledApplications *applications);
 };

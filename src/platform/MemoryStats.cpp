@@ -4,6 +4,7 @@
 #include <QFile>
 #include <atomic>
 #include <malloc.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -51,7 +52,11 @@ MemInfo readMemInfo()
 
 qint64 MemoryStats::physicalMemory() const
 {
-    return readMemInfo().total.value_or(0);
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return 0;
+    return qint64(pages) * qint64(pageSize);
 }
 
 std::optional<qint64> MemoryStats::usedMemory() const
@@ -69,7 +74,7 @@ void MemoryStats::releaseFreeMemory() const
     ::malloc_trim(0);
 }
 
-const MemoryStats &MemoryStats::current()
+const MemoryStats &MemoryStats::shared()
 {
     static const MemoryStats host;
     const MemoryStats *override = installed.load();

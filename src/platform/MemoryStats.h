@@ -18,7 +18,7 @@ public:
     // Asks the allocator to hand free memory back to the system. Blocking.
     virtual void releaseFreeMemory() const;
 
-    static const MemoryStats &current();
+    static const MemoryStats &shared();
     // Takes no ownership; nullptr returns to the host's service.
     static void install(const MemoryStats *stats);
 };

@@ -37,7 +37,7 @@ QString stringValue(plist_t dict, const char *key)
 
 } // namespace
 
-RunningApplications &RunningApplications::current()
+RunningApplications &RunningApplications::shared()
 {
     static ProcRunningApplications system;
     QMutexLocker lock(&installMutex());

@@ -14,7 +14,7 @@ struct RunningApplication
     QString bundlePath;       // the .app folder
 };
 
-// The applications running now. The product asks `current()`; tests install a
+// The applications running now. The product asks `shared()`; tests install a
 // fake that they fill.
 class RunningApplications
 {
@@ -24,7 +24,7 @@ public:
     // Running applications that have a bundle identifier, in process order.
     virtual QList<RunningApplication> list() const = 0;
 
-    static RunningApplications &current();
+    static RunningApplications &shared();
     // Takes no ownership; nullptr returns to the system's list.
     static void install(RunningApplications *applications);
 };

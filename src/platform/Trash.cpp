@@ -1,6 +1,6 @@
 #include "platform/Trash.h"
 
-#include "platform/SystemPaths.h"
+#include "platform/SystemLocations.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "platform/Volumes.h"
 
-#include "platform/SystemPaths.h"
+#include "platform/SystemLocations.h"
 
 #include <QFile>
 #include <atomic>
@@ -27,7 +27,7 @@ VolumeCapacity Volumes::capacity(const QString &path) const
     return result;
 }
 
-const Volumes &Volumes::current()
+const Volumes &Volumes::shared()
 {
     static const Volumes host;
     const Volumes *override = installed.load();

@@ -22,7 +22,7 @@ public:
     virtual ~Volumes() = default;
     virtual VolumeCapacity capacity(const QString &path) const;
 
-    static const Volumes &current();
+    static const Volumes &shared();
     // Takes no ownership; nullptr returns to the host's service.
     static void install(const Volumes *volumes);
 };

@@ -17,7 +17,7 @@ bool Workspace::openURL(const QUrl &url) const
     return QDesktopServices::openUrl(url);
 }
 
-const Workspace &Workspace::current()
+const Workspace &Workspace::shared()
 {
     static const Workspace host;
     const Workspace *override = installed.load();

@@ -14,7 +14,7 @@ public:
     // Settings pane, which this host does not have).
     virtual bool openURL(const QUrl &url) const;
 
-    static const Workspace &current();
+    static const Workspace &shared();
     // Takes no ownership; nullptr returns to the host's service.
     static void install(const Workspace *workspace);
 };

@@ -61,8 +61,8 @@ TEST_F(DroppedAppsTest, TheFirstApplicationOpensInTheUninstaller)
     state.openDroppedApps(QList<QUrl>{QUrl::fromLocalFile(doc), QUrl::fromLocalFile(editor), QUrl::fromLocalFile(other)});
     EXPECT_EQ(state.page(), Page::apps);
     EXPECT_EQ(state.visibleAppsPage(), Page::uninstaller);
-    UninstallerModel *uninstaller = state.uninstaller();
-    EXPECT_EQ(uninstaller->phase(), UninstallerModel::Phase::scanning);
+    Uninstaller *uninstaller = state.uninstaller();
+    EXPECT_EQ(uninstaller->phase(), Uninstaller::Phase::scanning);
     ASSERT_TRUE(uninstaller->target());
     EXPECT_EQ(uninstaller->target()->bundleID, QStringLiteral("org.example.editor"));
     EXPECT_FALSE(uninstaller->appMissing());
@@ -86,16 +86,16 @@ TEST_F(DroppedAppsTest, RefusalsAreExplainedInTheErrorLine)
     for (const auto &c : cases) {
         state.openDroppedApps(QStringList{c.path});
         EXPECT_EQ(state.uninstaller()->error(), c.error);
-        EXPECT_EQ(state.uninstaller()->phase(), UninstallerModel::Phase::idle);
+        EXPECT_EQ(state.uninstaller()->phase(), Uninstaller::Phase::idle);
         EXPECT_EQ(state.visibleAppsPage(), Page::uninstaller);
     }
 
     // While another application is being removed, only the page switches.
     state.navigate(Page::dashboard);
-    state.uninstaller()->setPhase(UninstallerModel::Phase::removing);
+    state.uninstaller()->setPhase(Uninstaller::Phase::removing);
     state.openDroppedApps(QStringList{makeBundle(QStringLiteral("Applications/Late.app"), QStringLiteral("org.late"))});
     EXPECT_EQ(state.page(), Page::apps);
-    EXPECT_EQ(state.uninstaller()->phase(), UninstallerModel::Phase::removing);
+    EXPECT_EQ(state.uninstaller()->phase(), Uninstaller::Phase::removing);
     EXPECT_EQ(state.uninstaller()->error(), cases[2].error);
 }
 
@@ -108,10 +108,10 @@ TEST_F(DroppedAppsTest, LeftoversOfARemovedApplicationAreReviewedWithoutItsBundl
                                         {QStringLiteral("org.example.gone"), QStringLiteral("Gone"), QStringLiteral("gone"), std::nullopt});
     state.showRemovedAppLeftovers(QStringLiteral("/Applications/Gone.app"));
     EXPECT_EQ(state.page(), Page::apps);
-    UninstallerModel *uninstaller = state.uninstaller();
+    Uninstaller *uninstaller = state.uninstaller();
     ASSERT_TRUE(uninstaller->target());
     EXPECT_EQ(uninstaller->target()->name, QStringLiteral("Gone"));
     EXPECT_EQ(uninstaller->target()->url, QStringLiteral("/Applications/Gone.app"));
     EXPECT_TRUE(uninstaller->appMissing());
-    EXPECT_EQ(uninstaller->phase(), UninstallerModel::Phase::scanning);
+    EXPECT_EQ(uninstaller->phase(), Uninstaller::Phase::scanning);
 }

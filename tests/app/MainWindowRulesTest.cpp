@@ -283,9 +283,9 @@ TEST_F(MainWindowRulesTest, SectionChildrenAndTabDirection)
     EXPECT_FALSE(SectionRouter::selectTab(state, Page::clean, Page::slimmer));
     EXPECT_TRUE(SectionRouter::selectTab(state, Page::clean, Page::slimmer)); // the tab shown counts as forward
 
-    state.uninstaller()->setPhase(UninstallerModel::Phase::removing);
+    state.uninstaller()->setPhase(Uninstaller::Phase::removing);
     EXPECT_TRUE(SectionRouter::subTabsHidden(state, Page::apps));
-    state.uninstaller()->setPhase(UninstallerModel::Phase::idle);
+    state.uninstaller()->setPhase(Uninstaller::Phase::idle);
     EXPECT_FALSE(SectionRouter::subTabsHidden(state, Page::apps));
 
     EXPECT_EQ(SectionRouter::pairOf(Page::machine).first().first, Page::monitor);
@@ -396,7 +396,7 @@ TEST_F(MainWindowRulesTest, SettingsTabsByIdentifier)
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
     EXPECT_EQ(SettingsTab(SettingsTab::pemmo).title(), QStringLiteral("Pemmo"));
     EXPECT_EQ(SettingsTab(SettingsTab::advanced).title(), QStringLiteral("高级"));
-    EXPECT_EQ(SettingsTabs::instance()->selected(), QStringLiteral("general"));
+    EXPECT_EQ(SettingsTabs::shared()->selected(), QStringLiteral("general"));
 }
 
 TEST_F(MainWindowRulesTest, MemoryIsTrimmedTwoSecondsAfterTheMainWindowCloses)

@@ -5,7 +5,7 @@
 #include "design/Symbols.h"
 #include "foundation/Defaults.h"
 #include "platform/FileViewer.h"
-#include "platform/SystemPaths.h"
+#include "platform/SystemLocations.h"
 
 #include <QFile>
 #include <QUrl>

@@ -15,7 +15,7 @@ protected:
     void SetUp() override { Clock::install(&clock); }
     void TearDown() override
     {
-        MotionPolicy::instance()->setRevealArmed(false);
+        MotionPolicy::shared()->setRevealArmed(false);
         Clock::install(nullptr);
         Defaults::shared().remove(QStringLiteral("reducedEffects"));
         platform::clearAppearanceOverride();
@@ -42,7 +42,7 @@ TEST_F(MotionTest, RevealDelaysStaggerBySeventyMilliseconds)
 
 TEST_F(MotionTest, ArmedRevealDisarmsOnePointSixSecondsAfterTheFirstEntrance)
 {
-    MotionPolicy &policy = *MotionPolicy::instance();
+    MotionPolicy &policy = *MotionPolicy::shared();
     EXPECT_TRUE(policy.revealStartsShown());
 
     policy.setRevealArmed(true);
@@ -59,7 +59,7 @@ TEST_F(MotionTest, ArmedRevealDisarmsOnePointSixSecondsAfterTheFirstEntrance)
 
 TEST_F(MotionTest, ArmedRevealWithSystemReducedMotionStartsShown)
 {
-    MotionPolicy &policy = *MotionPolicy::instance();
+    MotionPolicy &policy = *MotionPolicy::shared();
     platform::setAppearanceOverride(false, true);
     policy.setRevealArmed(true);
     EXPECT_TRUE(policy.revealStartsShown());
@@ -69,7 +69,7 @@ TEST_F(MotionTest, ArmedRevealWithSystemReducedMotionStartsShown)
 
 TEST_F(MotionTest, HapticsKeepEightyMillisecondsApart)
 {
-    Haptics &haptics = *Haptics::instance();
+    Haptics &haptics = *Haptics::shared();
     haptics.reset();
     platform::resetHapticCounts();
     EXPECT_TRUE(haptics.tap());

@@ -33,7 +33,7 @@ TEST(TextScaleTest, ClampsBetweenOneAndOnePointFour)
 
 TEST(BrandFontTest, UsesTheRoundedFaceOnlyWhenBothCutsExist)
 {
-    BrandFont &font = *BrandFont::instance();
+    BrandFont &font = *BrandFont::shared();
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
     font.setFaceLookup([](const QString &) { return true; });
     EXPECT_EQ(font.family(QFont::Bold), QStringLiteral("STYuanti-SC-Bold"));
@@ -53,7 +53,7 @@ TEST(BrandFontTest, UsesTheRoundedFaceOnlyWhenBothCutsExist)
 
 TEST(BrandFontTest, NoDownloadRequestWhenNetworkFeaturesAreOff)
 {
-    BrandFont &font = *BrandFont::instance();
+    BrandFont &font = *BrandFont::shared();
     font.setFaceLookup([](const QString &) { return false; });
     const int before = platform::fontDownloadRequests();
     Defaults::shared().setValue(QStringLiteral("networkFeatures"), false);

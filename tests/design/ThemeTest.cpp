@@ -98,10 +98,10 @@ TEST_F(ThemeTest, NotchAccentAndDialogTones)
 
 TEST_F(ThemeTest, ChangingTheSettingNotifiesViews)
 {
-    QSignalSpy spy(Theme::instance(), &Theme::changed);
+    QSignalSpy spy(Theme::shared(), &Theme::changed);
     setTheme(QStringLiteral("cocoa"));
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_TRUE(Theme::instance()->dark());
+    EXPECT_TRUE(Theme::shared()->dark());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "apps/UninstallerModel.h"
+#include "apps/Uninstaller.h"
 
 #include "apps/InstalledApps.h"
 #include "foundation/Lang.h"
@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QtConcurrent>
 
-UninstallerModel::UninstallerModel(UninstallAppControl control, QObject *parent)
+Uninstaller::Uninstaller(UninstallAppControl control, QObject *parent)
     : QObject(parent)
     , m_appControl(std::move(control))
     , m_scanApps([] { return InstalledApps::installedApps(false); })
@@ -21,7 +21,7 @@ UninstallerModel::UninstallerModel(UninstallAppControl control, QObject *parent)
 {
 }
 
-void UninstallerModel::setPhase(Phase value)
+void Uninstaller::setPhase(Phase value)
 {
     if (m_phase == value)
         return;
@@ -29,7 +29,7 @@ void UninstallerModel::setPhase(Phase value)
     emit phaseChanged();
 }
 
-void UninstallerModel::setMode(Mode value)
+void Uninstaller::setMode(Mode value)
 {
     if (m_mode == value)
         return;
@@ -37,7 +37,7 @@ void UninstallerModel::setMode(Mode value)
     emit modeChanged();
 }
 
-void UninstallerModel::setError(const std::optional<QString> &value)
+void Uninstaller::setError(const std::optional<QString> &value)
 {
     if (m_error == value)
         return;
@@ -45,19 +45,19 @@ void UninstallerModel::setError(const std::optional<QString> &value)
     emit errorChanged();
 }
 
-QFuture<QList<AppInfo>> UninstallerModel::loadedApps()
+QFuture<QList<AppInfo>> Uninstaller::loadedApps()
 {
     if (!m_apps.isEmpty())
         return QtFuture::makeReadyFuture(m_apps);
     if (!m_listTask) {
-        QPointer<UninstallerModel> self(this);
+        QPointer<Uninstaller> self(this);
         m_listTask = QtConcurrent::run(m_scanApps).then(this, [self](const QList<AppInfo> &list) {
             if (self)
                 self->m_listTask.reset();
             return list;
         });
     }
-    QPointer<UninstallerModel> self(this);
+    QPointer<Uninstaller> self(this);
     return m_listTask->then(this, [self](const QList<AppInfo> &list) {
         if (!self)
             return list;
@@ -69,7 +69,7 @@ QFuture<QList<AppInfo>> UninstallerModel::loadedApps()
     });
 }
 
-void UninstallerModel::beginReview(const AppInfo &app, bool appMissing, Mode mode)
+void Uninstaller::beginReview(const AppInfo &app, bool appMissing, Mode mode)
 {
     ++m_generation;
     m_target = app;
@@ -80,7 +80,7 @@ void UninstallerModel::beginReview(const AppInfo &app, bool appMissing, Mode mod
     setPhase(Phase::scanning);
 }
 
-void UninstallerModel::openInUninstaller(const QString &path, Mode mode)
+void Uninstaller::openInUninstaller(const QString &path, Mode mode)
 {
     if (m_phase == Phase::removing)
         return;

@@ -21,7 +21,7 @@ struct UninstallAppControl
 // installed applications, the target of a review and the error line; the
 // leftover search, the confirmation and the removal come with the
 // application-management work.
-class UninstallerModel : public QObject
+class Uninstaller : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
@@ -34,7 +34,7 @@ public:
     enum class Mode { uninstall, reset };
     Q_ENUM(Mode)
 
-    explicit UninstallerModel(UninstallAppControl control, QObject *parent = nullptr);
+    explicit Uninstaller(UninstallAppControl control, QObject *parent = nullptr);
 
     Phase phase() const { return m_phase; }
     void setPhase(Phase value);
