@@ -1,7 +1,7 @@
 // Times the project-artefact search on given roots:
 //   vesk-artifact-walk <runs> <root>...
 // Prints the number of artefact folders found and the median time of the runs.
-#include "cleaning/DeepScanner.h"
+#include "cleaning/ArtifactSearch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

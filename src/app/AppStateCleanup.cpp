@@ -100,10 +100,8 @@ void AppState::reportPurge(const QUuid &recordID, qint64 freed)
 
     const std::optional<CleanRecord> record = CleanHistory::find(recordID);
     const qsizetype pending = record && record->undo ? record->undo->size() : 0;
-    if (m_junk->lastRecordID() == recordID && pending == 0) {
-        m_junk->setLastRecordID(std::nullopt);
-        m_junk->setLastTrashed(0);
-    }
+    if (pending == 0)
+        m_junk->recordPurged(recordID);
 
     Toast message;
     message.title = Lang::pick(QStringLiteral("已腾出约 "), QStringLiteral("Reclaimed about ")) + formatBytes(freed);
@@ -128,45 +126,9 @@ QFuture<void> AppState::quickClean()
     if (m_quickCleaning || m_junk->scanning() || m_junk->cleaning())
         return QtFuture::makeReadyFuture();
     setQuickCleaning(true);
-    m_junk->cancelScan();
-    m_junk->setScanning(true);
-    m_junk->setProgress(0);
-    m_junk->setProgressLabel(Lang::pick(QStringLiteral("正在扫描可恢复清理的缓存…"),
-                                        QStringLiteral("Scanning caches for recoverable cleanup…")));
-
     QPointer<AppState> self(this);
-    return m_junk->scanCategories()
-        .then(this,
-              [self](const QList<JunkCategory> &scanned) {
-                  if (!self)
-                      return QtFuture::makeReadyFuture();
-                  JunkModel *junk = self->m_junk;
-                  junk->setCategories(scanned);
-                  junk->setScanning(false);
-                  junk->setScannedOnce(true);
-
-                  // Only the safe cache categories keep the selection the scan
-                  // gave them; nothing is ever deleted for good here.
-                  static const QStringList safe = {QStringLiteral("userCache"), QStringLiteral("browser"),
-                                                   QStringLiteral("aiCache")};
-                  const QList<JunkCategory> categories = junk->categories();
-                  for (int i = 0; i < categories.size(); ++i) {
-                      if (!safe.contains(categories.at(i).id) || categories.at(i).alwaysPermanent)
-                          junk->setCategorySelected(i, false);
-                  }
-                  QList<JunkCategory> eligible;
-                  for (const JunkCategory &category : junk->categories()) {
-                      if (!category.review && !category.alwaysPermanent)
-                          eligible << category;
-                  }
-                  const JunkDeletionPlan plan = JunkDeletionPlan::fromCategories(eligible, DeleteMode::trash);
-                  return junk->runCleanup(plan, false, false);
-              })
-        .unwrap()
-        .then(this, [self] {
-            if (!self)
-                return;
+    return m_junk->quickClean().then(this, [self] {
+        if (self)
             self->setQuickCleaning(false);
-            self->m_junk->setScanning(false);
-        });
+    });
 }

@@ -1,5 +1,4 @@
-// The installer search and the project-artefact search of the deep scanner.
-#include "cleaning/DeepScanner.h"
+#include "cleaning/ArtifactSearch.h"
 
 #include "foundation/Clock.h"
 #include "foundation/FS.h"
@@ -124,7 +123,7 @@ struct InstallerWalk
             *unfaithful << full; // the text names nothing on disk: listed, not offered
             return;
         }
-        const QDateTime modified = FS::modificationDate(full).value_or(Clock::shared().now());
+        const QDateTime modified = FS::modificationDate(full).value_or(Clock::current().now());
         const QString note = modified < cutoff
                                  ? Lang::pick("一个多月前下载的安装包，装好后就用不上了",
                                               "Downloaded over a month ago — usually not needed after installing")
@@ -165,7 +164,7 @@ struct ArtifactWalk
     QSet<QString> seen;
     QList<std::pair<QString, QString>> found;
     QStringList unfaithful; // artefacts under folders whose names are not valid UTF-8
-    const Clock &clock = Clock::shared();
+    const Clock &clock = Clock::current();
 
     // Lists the folder open as `fd` (path `path`, its name `name`), whose
     // entries are at `level`.
@@ -317,7 +316,7 @@ QList<Candidate> installerCandidates(QStringList *unfaithful)
 {
     QStringList skipped;
     QList<Candidate> candidates;
-    const QDateTime cutoff = Clock::shared().now().addSecs(-2592000);
+    const QDateTime cutoff = Clock::current().now().addSecs(-2592000);
     const std::pair<QString, int> roots[] = {{home(QStringLiteral("Downloads")), 2}, {home(QStringLiteral("Desktop")), 1}};
     for (const auto &[root, limit] : roots) {
         const int fd = ::open(root.toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -388,7 +387,7 @@ std::optional<QString> aiAssistant(const QString &folder)
 
 Candidate projectCandidate(const QString &url, const QString &name, const QDateTime &cutoff)
 {
-    const QDateTime now = Clock::shared().now();
+    const QDateTime now = Clock::current().now();
     const QString parent = parentOf(url);
     std::optional<QDateTime> lastUsed;
     for (const QString &path : {url, parent}) {
@@ -420,7 +419,7 @@ JunkCategory buildDevArtifacts()
     QStringList unfaithful;
     const QList<std::pair<QString, QString>> found =
         QtConcurrent::run([&unfaithful] { return findArtifacts(projectRoots(), 6, 15, &unfaithful); }).result();
-    const QDateTime cutoff = Clock::shared().now().addSecs(-7776000);
+    const QDateTime cutoff = Clock::current().now().addSecs(-7776000);
     QList<Candidate> candidates;
     for (const auto &[url, name] : found)
         candidates << projectCandidate(url, name, cutoff);

@@ -1,13 +1,17 @@
 #include "cleaning/JunkModel.h"
 
+#include "cleaning/JunkCleanupRun.h"
 #include "cleaning/JunkScanner.h"
+#include "cleaning/JunkSelection.h"
 #include "cleaning/SpaceHog.h"
+#include "foundation/CleanRecord.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"
-#include "platform/SystemLocations.h"
+#include "foundation/Lang.h"
+#include "platform/SystemPaths.h"
 
 #include <QDir>
 #include <QFuture>
@@ -118,13 +122,30 @@ void JunkModel::setLastCleanupResult(const std::optional<RemoveResult> &result)
     emit cleanupFailuresChanged();
 }
 
-void JunkModel::setFocus(const QString &focus)
+void JunkModel::requestFocus(const QString &anchor)
 {
-    const std::optional<QString> value = focus.isEmpty() ? std::nullopt : std::optional<QString>(focus);
+    const std::optional<QString> value = anchor.isEmpty() ? std::nullopt : std::optional<QString>(anchor);
     if (m_focus == value)
         return;
     m_focus = value;
     emit focusChanged();
+}
+
+void JunkModel::recordRestored(const QUuid &recordID)
+{
+    if (m_lastRecordID != recordID)
+        return;
+    setLastRecordID(std::nullopt);
+    setLastTrashed(0);
+    setLastCleanupResult(std::nullopt);
+}
+
+void JunkModel::recordPurged(const QUuid &recordID)
+{
+    if (m_lastRecordID != recordID)
+        return;
+    setLastRecordID(std::nullopt);
+    setLastTrashed(0);
 }
 
 QList<JunkCategory> JunkModel::runScan(const std::function<void(int, int, const QString &)> &progress)
@@ -187,7 +208,7 @@ QFuture<void> JunkModel::startScanFuture()
             setCategories(result);
             setScanning(false);
             setScannedOnce(true);
-            Defaults::shared().setValue(QStringLiteral("lastJunkScan"), Clock::shared().now());
+            Defaults::shared().setValue(QStringLiteral("lastJunkScan"), Clock::current().now());
             startHogScan();
             emit scanPublished();
         }
@@ -221,59 +242,164 @@ void JunkModel::reportProgress(int done, int total, const QString &label, const 
     emit progressChanged();
 }
 
+QFuture<void> JunkModel::runCleanup(std::optional<JunkDeletionPlan> plan, bool rescan, bool retryAsAdministrator)
+{
+    if (m_cleaning || m_scanning)
+        return QtFuture::makeReadyFuture();
+    if (!plan)
+        plan = JunkDeletionPlan::fromCategories(m_categories, DeleteMode::current());
+    if (plan->batches.isEmpty() || m_consumedPlans.contains(plan->id))
+        return QtFuture::makeReadyFuture();
+    m_consumedPlans.insert(plan->id);
+
+    setCleaning(true);
+    setCleanupFailures({});
+    setProgress(0);
+
+    QPointer<JunkModel> self(this);
+    auto progress = [self](const QString &label, double done) {
+        if (!self)
+            return;
+        self->setProgressLabel(label);
+        self->setProgress(done);
+    };
+    return JunkCleanupRun::start(*plan, retryAsAdministrator, this, progress)
+        .then(this, [this, rescan](const RemoveResult &result) { return finishCleanup(result, rescan); })
+        .unwrap();
+}
+
+QFuture<void> JunkModel::finishCleanup(RemoveResult result, bool rescan)
+{
+    result.recordID = CleanRecord::record(result, Lang::pick("清理系统垃圾", "Clean system junk"));
+    if (!result.trashed.isEmpty()) {
+        setLastRecordID(result.recordID);
+        setLastTrashed(result.trashedBytes);
+    } else {
+        setLastRecordID(std::nullopt);
+        setLastTrashed(0);
+    }
+
+    const QSet<QString> removed(result.removed.cbegin(), result.removed.cend());
+    QHash<QString, QString> failedReasons;
+    QList<CleanupFailure> failures;
+    for (const auto &[path, reason] : result.failed) {
+        failedReasons.insert(path, reason);
+        CleanupFailure failure;
+        failure.url = path;
+        failure.reason = reason;
+        failures << failure;
+    }
+    QList<JunkCategory> categories = m_categories;
+    for (JunkCategory &category : categories) {
+        QList<FileItem> kept;
+        for (FileItem item : category.items) {
+            if (removed.contains(item.url))
+                continue;
+            const auto reason = failedReasons.constFind(item.url);
+            if (reason != failedReasons.constEnd())
+                item.note = reason.value();
+            kept << item;
+        }
+        category.items = kept;
+    }
+    setCategories(categories);
+    m_lastCleanupResult = result;
+    setCleanupFailures(failures);
+    setLastFreed(result.freed);
+    setCleaning(false);
+
+    // The junk clean-up shows its outcome through the clean-up feedback, the
+    // notch and the page, not as a toast.
+    if (m_cleanupReporter)
+        m_cleanupReporter(result);
+
+    if (!rescan || !result.failed.isEmpty())
+        return QtFuture::makeReadyFuture();
+    const std::optional<qint64> freed = m_lastFreed;
+    return startScanFuture().then(this, [this, freed] { setLastFreed(freed); });
+}
+
+QFuture<void> JunkModel::quickClean()
+{
+    if (m_scanning || m_cleaning)
+        return QtFuture::makeReadyFuture();
+    cancelScan();
+    setScanning(true);
+    setProgress(0);
+    setProgressLabel(Lang::pick(QStringLiteral("正在扫描可恢复清理的缓存…"),
+                                QStringLiteral("Scanning caches for recoverable cleanup…")));
+
+    return scanCategories()
+        .then(this,
+              [this](QList<JunkCategory> scanned) {
+                  // Only the safe cache categories keep the selection the scan
+                  // gave them; nothing is ever deleted for good here.
+                  static const QStringList safe = {QStringLiteral("userCache"), QStringLiteral("browser"),
+                                                   QStringLiteral("aiCache")};
+                  for (JunkCategory &category : scanned)
+                      if (!safe.contains(category.id) || category.alwaysPermanent)
+                          JunkSelection::setCategory(category, false);
+                  setCategories(scanned);
+                  setScanning(false);
+                  setScannedOnce(true);
+
+                  QList<JunkCategory> eligible;
+                  for (const JunkCategory &category : std::as_const(m_categories))
+                      if (!JunkSelection::needsReview(category))
+                          eligible << category;
+                  return runCleanup(JunkDeletionPlan::fromCategories(eligible, DeleteMode::trash), false, false);
+              })
+        .unwrap()
+        .then(this, [this] { setScanning(false); });
+}
+
 void JunkModel::setCategorySelected(int index, bool on)
 {
-    if (index < 0 || index >= m_categories.size())
-        return;
-    for (FileItem &item : m_categories[index].items) {
-        if (on && item.blockReason)
-            continue;
-        item.selected = on;
-    }
-    emit categoriesChanged();
+    if (index >= 0 && index < m_categories.size() && JunkSelection::setCategory(m_categories[index], on))
+        emit selectionChanged(index);
+}
+
+void JunkModel::toggleCategory(int index)
+{
+    if (index >= 0 && index < m_categories.size() && JunkSelection::toggleCategory(m_categories[index]))
+        emit selectionChanged(index);
 }
 
 void JunkModel::setItemSelected(int category, int item, bool on)
 {
-    if (category < 0 || category >= m_categories.size())
-        return;
-    auto &items = m_categories[category].items;
-    if (item < 0 || item >= items.size() || items[item].selected == on)
-        return;
-    items[item].selected = on;
-    emit categoriesChanged();
+    if (category >= 0 && category < m_categories.size() && JunkSelection::setItem(m_categories[category], item, on))
+        emit selectionChanged(category);
 }
 
 void JunkModel::selectSuggested()
 {
-    for (JunkCategory &category : m_categories) {
-        if (category.review || category.alwaysPermanent)
-            continue;
-        for (FileItem &item : category.items)
-            if (item.suggested && !item.blockReason)
-                item.selected = true;
-    }
-    emit categoriesChanged();
+    bool changed = false;
+    for (JunkCategory &category : m_categories)
+        changed = JunkSelection::selectSuggested(category) || changed;
+    if (changed)
+        emit selectionChanged(-1);
 }
 
 void JunkModel::clearSelection()
 {
+    bool changed = false;
     for (JunkCategory &category : m_categories)
-        for (FileItem &item : category.items)
-            item.selected = false;
-    emit categoriesChanged();
+        changed = JunkSelection::clear(category) || changed;
+    if (changed)
+        emit selectionChanged(-1);
 }
 
 bool JunkModel::hasUnselectedSuggestions() const
 {
-    for (const JunkCategory &category : m_categories) {
-        if (category.review || category.alwaysPermanent)
-            continue;
-        for (const FileItem &item : category.items)
-            if (item.suggested && !item.selected && !item.blockReason)
-                return true;
-    }
-    return false;
+    return JunkSelection::hasUnselectedSuggestions(m_categories);
+}
+
+void JunkModel::toggleExpanded(int index)
+{
+    if (index < 0 || index >= m_categories.size())
+        return;
+    m_categories[index].expanded = !m_categories[index].expanded;
+    emit expandedChanged(index);
 }
 
 bool JunkModel::planNeedsReview() const
@@ -282,7 +408,7 @@ bool JunkModel::planNeedsReview() const
     if (!plan.permanentItems().isEmpty())
         return true;
     for (const JunkCategory &category : m_categories) {
-        if (!(category.review || category.alwaysPermanent))
+        if (!JunkSelection::needsReview(category))
             continue;
         for (const FileItem &item : category.items)
             if (item.selected)

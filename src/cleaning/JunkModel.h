@@ -19,23 +19,27 @@
 #include <optional>
 
 
-// The one state object of junk cleaning, confined to the GUI thread. It runs
-// scans (visible with progress, or silent), publishes a result only while its
-// scan is still the current one, measures large application-data folders
-// after each scan and keeps the user's selection operations.
+class JunkModelTestAccess;
+
+// The one state object of junk cleaning, confined to the GUI thread, and the
+// only place that changes it. It runs scans (visible with progress, or
+// silent), publishes a result only while its scan is still the current one,
+// measures large application-data folders after each scan, keeps the user's
+// selection by the rules of JunkSelection and runs clean-ups. Others call its
+// intents and listen to its signals.
 class JunkModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
-    Q_PROPERTY(bool cleaning READ cleaning WRITE setCleaning NOTIFY cleaningChanged)
+    Q_PROPERTY(bool cleaning READ cleaning NOTIFY cleaningChanged)
     Q_PROPERTY(bool scannedOnce READ scannedOnce NOTIFY scannedOnceChanged)
-    Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(QString progressLabel READ progressLabel NOTIFY progressChanged)
     Q_PROPERTY(QString lastRecordID READ lastRecordIDText NOTIFY lastRecordIDChanged)
     Q_PROPERTY(qint64 lastTrashed READ lastTrashed NOTIFY lastTrashedChanged)
     Q_PROPERTY(QVariant lastFreed READ lastFreedVariant NOTIFY lastFreedChanged)
     Q_PROPERTY(bool hogsScanning READ hogsScanning NOTIFY hogsChanged)
-    Q_PROPERTY(QString focus READ focus WRITE setFocus NOTIFY focusChanged)
+    Q_PROPERTY(QString focus READ focus NOTIFY focusChanged)
     Q_PROPERTY(qint64 totalFoundBytes READ totalFoundBytes NOTIFY categoriesChanged)
 
 public:
@@ -44,38 +48,27 @@ public:
 
     // Published state.
     const QList<JunkCategory> &categories() const { return m_categories; }
-    void setCategories(const QList<JunkCategory> &categories);
     bool scanning() const { return m_scanning; }
     bool cleaning() const { return m_cleaning; }
-    void setCleaning(bool cleaning);
     bool scannedOnce() const { return m_scannedOnce; }
     double progress() const { return m_progress; }
-    void setProgress(double progress);
     QString progressLabel() const { return m_progressLabel; }
-    void setProgressLabel(const QString &label);
-    void setScanning(bool scanning);
-    void setScannedOnce(bool value);
     const QList<SpaceHog> &hogs() const { return m_hogs; }
     bool hogsScanning() const { return m_hogsScanning; }
     QUuid scanGeneration() const { return m_scanGeneration; }
+    // The section or category the page should show next (empty: none).
     QString focus() const { return m_focus.value_or(QString()); }
-    void setFocus(const QString &focus);
 
     // Bookkeeping of the last clean-up.
     std::optional<QUuid> lastRecordID() const { return m_lastRecordID; }
-    void setLastRecordID(const std::optional<QUuid> &value);
     QString lastRecordIDText() const;
     qint64 lastTrashed() const { return m_lastTrashed; }
-    void setLastTrashed(qint64 value);
     std::optional<qint64> lastFreed() const { return m_lastFreed; }
-    void setLastFreed(const std::optional<qint64> &value);
     QVariant lastFreedVariant() const;
     const QList<CleanupFailure> &cleanupFailures() const { return m_cleanupFailures; }
-    void setCleanupFailures(const QList<CleanupFailure> &failures);
     const std::optional<RemoveResult> &lastCleanupResult() const { return m_lastCleanupResult; }
-    void setLastCleanupResult(const std::optional<RemoveResult> &result);
     // Plans already run; a plan runs at most once.
-    QSet<QUuid> &consumedPlans() { return m_consumedPlans; }
+    const QSet<QUuid> &consumedPlans() const { return m_consumedPlans; }
 
     // Scans. The visible scan returns at once while a scan or a clean-up runs.
     Q_INVOKABLE void startScan() { startScanFuture(); }
@@ -91,23 +84,41 @@ public:
     void setCategoryScan(CategoryScan scan) { m_categoryScan = std::move(scan); }
 
     // Runs a deletion plan (none: the current selection with the stored delete
-    // mode): one engine run per batch, items this process cannot change set
-    // aside and retried at the end (as administrator only when allowed), the
-    // clean record "Clean system junk", the page state, then the report. With
-    // `rescan`, the page scans again when nothing failed.
+    // mode) through JunkCleanupRun, then writes the clean record "Clean system
+    // junk", the page state and the report. With `rescan`, the page scans
+    // again when nothing failed.
     QFuture<void> runCleanup(std::optional<JunkDeletionPlan> plan, bool rescan, bool retryAsAdministrator);
+    // Quick clean: a scan shown as scanning, then the safe cache categories
+    // (user caches, browsers, AI caches) keep the selection the scan gave them,
+    // everything else is cleared, and what stays selected outside the review
+    // categories moves to the Trash. Returns at once while a scan or a
+    // clean-up runs.
+    QFuture<void> quickClean();
     // Receives the result of every clean-up run (the application state's
     // clean-up message).
     void setCleanupReporter(std::function<void(const RemoveResult &)> reporter) { m_cleanupReporter = std::move(reporter); }
-    void reportProgress(int done, int total, const QString &label, const QUuid &generation);
 
-    // Selection.
+    // The last clean-up's Trash items came back: nothing is left to restore
+    // and its result is no longer shown.
+    void recordRestored(const QUuid &recordID);
+    // The last clean-up's Trash items were removed for good: nothing is left
+    // to restore.
+    void recordPurged(const QUuid &recordID);
+
+    // Asks the page to show a section or category (empty: nothing pending).
+    Q_INVOKABLE void requestFocus(const QString &anchor);
+
+    // Selection, by the rules of JunkSelection.
     Q_INVOKABLE void setCategorySelected(int index, bool on);
-    void setItemSelected(int category, int item, bool on);
+    // The category box's click.
+    Q_INVOKABLE void toggleCategory(int index);
+    Q_INVOKABLE void setItemSelected(int category, int item, bool on);
     Q_INVOKABLE void selectSuggested();
     Q_INVOKABLE void clearSelection();
     Q_INVOKABLE bool hasUnselectedSuggestions() const;
     Q_INVOKABLE bool planNeedsReview() const;
+    // Opens or closes a category's card.
+    Q_INVOKABLE void toggleExpanded(int index);
     qint64 totalFoundBytes() const;
 
     // Large application-data folders found after a scan.
@@ -116,7 +127,12 @@ public:
     static QList<SpaceHog> measureHogs(const QList<FileItem> &junkItems);
 
 signals:
+    // A new list of categories (a scan's result or what a clean-up left).
     void categoriesChanged();
+    // The selection of one category changed (-1: of several).
+    void selectionChanged(int category);
+    // One category's card opened or closed.
+    void expandedChanged(int category);
     void scanningChanged();
     void cleaningChanged();
     void scannedOnceChanged();
@@ -131,10 +147,21 @@ signals:
     void scanPublished();
 
 private:
-    struct CleanupRun;
-    void runNextBatch(const std::shared_ptr<CleanupRun> &run);
-    void runAdministratorPass(const std::shared_ptr<CleanupRun> &run);
-    void finishCleanup(const std::shared_ptr<CleanupRun> &run);
+    friend class JunkModelTestAccess;
+
+    void setCategories(const QList<JunkCategory> &categories);
+    void setCleaning(bool cleaning);
+    void setProgress(double progress);
+    void setProgressLabel(const QString &label);
+    void setScanning(bool scanning);
+    void setScannedOnce(bool value);
+    void setLastRecordID(const std::optional<QUuid> &value);
+    void setLastTrashed(qint64 value);
+    void setLastFreed(const std::optional<qint64> &value);
+    void setCleanupFailures(const QList<CleanupFailure> &failures);
+    void setLastCleanupResult(const std::optional<RemoveResult> &result);
+    void reportProgress(int done, int total, const QString &label, const QUuid &generation);
+    QFuture<void> finishCleanup(RemoveResult result, bool rescan);
     void startHogScan();
 
     QList<JunkCategory> m_categories;

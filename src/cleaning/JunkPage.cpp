@@ -19,12 +19,6 @@
 #include <QTimer>
 #include <QUrl>
 
-JunkPageServices &JunkPageServices::shared()
-{
-    static JunkPageServices services;
-    return services;
-}
-
 namespace {
 
 QString itemsDetail(qsizetype n, qint64 bytes)
@@ -45,288 +39,6 @@ int distinctUnchecked(const QList<JunkCategory> &categories, const QList<int> *o
 }
 
 } // namespace
-
-// ---- JunkIndexList ----------------------------------------------------------
-
-JunkIndexList::JunkIndexList(JunkPage *page)
-    : QAbstractListModel(page)
-    , m_page(page)
-{
-}
-
-int JunkIndexList::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_indices.size());
-}
-
-void JunkIndexList::update(const QList<int> &indices)
-{
-    forget();
-    if (indices == m_indices) {
-        if (!m_indices.isEmpty())
-            emit dataChanged(index(0), index(int(m_indices.size()) - 1));
-        return;
-    }
-    beginResetModel();
-    m_indices = indices;
-    endResetModel();
-    emit countChanged();
-}
-
-// ---- JunkCategoryList -------------------------------------------------------
-
-JunkCategoryList::JunkCategoryList(JunkPage *page, bool review)
-    : JunkIndexList(page)
-    , m_review(review)
-{
-}
-
-QHash<int, QByteArray> JunkCategoryList::roleNames() const
-{
-    return {
-        {CategoryIndexRole, "categoryIndex"}, {CategoryIdRole, "categoryId"},
-        {TitleRole, "title"},                 {SubtitleRole, "subtitle"},
-        {SymbolRole, "symbol"},               {ColorRole, "tint"},
-        {SizeTextRole, "sizeText"},           {SelectionLineRole, "selectionLine"},
-        {SelectedCountRole, "selectedCount"}, {TriStateRole, "triState"},
-        {TriDisabledRole, "triDisabled"},     {TriLabelRole, "triLabel"},
-        {ExpandedRole, "expanded"},           {WarningRole, "warning"},
-        {WarningHelpRole, "warningHelp"},     {ReviewRole, "review"},
-        {AccessibleLabelRole, "accessibleLabel"},
-    };
-}
-
-JunkCategoryList::Tally JunkCategoryList::tally(int category) const
-{
-    const auto found = m_tallies.constFind(category);
-    if (found != m_tallies.cend())
-        return *found;
-    Tally t;
-    for (const FileItem &item : m_page->junk()->categories().at(category).items) {
-        t.total += item.size;
-        if (item.selected)
-            ++t.selected;
-        if (!item.blockReason) {
-            ++t.selectable;
-            if (item.selected)
-                ++t.selectableSelected;
-        }
-    }
-    return *m_tallies.insert(category, t);
-}
-
-QVariant JunkCategoryList::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || !m_page->junk())
-        return {};
-    const int ci = m_indices.at(index.row());
-    const QList<JunkCategory> &cats = m_page->junk()->categories();
-    if (ci < 0 || ci >= cats.size())
-        return {};
-    const JunkCategory &cat = cats.at(ci);
-    const auto [selected, selectable, selectableSelected, total] = tally(ci);
-    const int n = int(cat.items.size());
-    switch (role) {
-    case CategoryIndexRole:
-        return ci;
-    case CategoryIdRole:
-        return cat.id;
-    case TitleRole:
-        return cat.title;
-    case SubtitleRole:
-        return cat.subtitle;
-    case SymbolRole:
-        return cat.symbol;
-    case ColorRole:
-        return cat.color;
-    case SizeTextRole:
-        return formatBytes(total);
-    case SelectionLineRole:
-        return Lang::pick(QStringLiteral("已选 %1 / %2").arg(selected).arg(n),
-                          QStringLiteral("%1 / %2 selected").arg(selected).arg(n));
-    case SelectedCountRole:
-        return selected;
-    case TriStateRole:
-        if (selected == 0)
-            return 2;
-        return selectableSelected == selectable ? 0 : 1;
-    case TriDisabledRole:
-        return selectable == 0;
-    case TriLabelRole:
-        return Lang::pick("选择本分类「", "Select category ") + cat.title + Lang::pick("」", "");
-    case ExpandedRole:
-        return cat.expanded;
-    case WarningRole:
-        return cat.scanCancelled || !cat.unchecked.isEmpty();
-    case WarningHelpRole:
-        return Lang::pick(QStringLiteral("有 %1 个位置没能检查（权限不足或读取失败）").arg(cat.unchecked.size()),
-                          QStringLiteral("%1 locations couldn't be checked").arg(cat.unchecked.size()));
-    case ReviewRole:
-        return m_review;
-    case AccessibleLabelRole:
-        return Lang::pick(QStringLiteral("%1，%2，已选 %3 项，共 %4 项").arg(cat.title, formatBytes(total)).arg(selected).arg(n),
-                          QStringLiteral("%1, %2, %3 of %4 selected").arg(cat.title, formatBytes(total)).arg(selected).arg(n));
-    default:
-        return {};
-    }
-}
-
-
-// ---- JunkBlockedList --------------------------------------------------------
-
-JunkBlockedList::JunkBlockedList(JunkPage *page)
-    : QAbstractListModel(page)
-    , m_page(page)
-{
-}
-
-int JunkBlockedList::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(std::min<qsizetype>(m_entries.size(), rowCap));
-}
-
-QHash<int, QByteArray> JunkBlockedList::roleNames() const
-{
-    return {
-        {CategoryIndexRole, "categoryIndex"}, {ItemIndexRole, "itemIndex"}, {NameRole, "name"},
-        {ReasonRole, "reason"},               {PathRole, "path"},           {UrlRole, "url"},
-        {SizeTextRole, "sizeText"},           {SelectedRole, "selected"},   {DeselectTextRole, "deselectText"},
-        {FileUrlRole, "fileUrl"},
-    };
-}
-
-QVariant JunkBlockedList::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || !m_page->junk())
-        return {};
-    const Entry &e = m_entries.at(index.row());
-    const QList<JunkCategory> &cats = m_page->junk()->categories();
-    if (e.category >= cats.size() || e.item >= cats.at(e.category).items.size())
-        return {};
-    const FileItem &item = cats.at(e.category).items.at(e.item);
-    switch (role) {
-    case CategoryIndexRole:
-        return e.category;
-    case ItemIndexRole:
-        return e.item;
-    case NameRole:
-        return m_page->rows().info(item).displayName;
-    case ReasonRole:
-        return e.reason;
-    case PathRole:
-        return m_page->rows().info(item).tildePath;
-    case UrlRole:
-        return item.url;
-    case SizeTextRole:
-        return formatBytes(item.size);
-    case SelectedRole:
-        return item.selected;
-    case DeselectTextRole:
-        return Lang::pick("将跳过 · 取消勾选", "Will skip · Deselect");
-    case FileUrlRole:
-        return QUrl::fromLocalFile(item.url);
-    default:
-        return {};
-    }
-}
-
-QString JunkBlockedList::moreText() const
-{
-    const qsizetype r = m_entries.size() - rowCap;
-    if (r <= 0)
-        return {};
-    return Lang::pick(QStringLiteral("另有 %1 项").arg(r), QStringLiteral("%1 more").arg(r));
-}
-
-void JunkBlockedList::update(const QList<Entry> &entries)
-{
-    auto same = [](const QList<Entry> &a, const QList<Entry> &b) {
-        if (a.size() != b.size())
-            return false;
-        for (qsizetype i = 0; i < a.size(); ++i)
-            if (a[i].category != b[i].category || a[i].item != b[i].item || a[i].reason != b[i].reason)
-                return false;
-        return true;
-    };
-    if (same(entries, m_entries)) {
-        if (rowCount() > 0)
-            emit dataChanged(index(0), index(rowCount() - 1));
-        return;
-    }
-    beginResetModel();
-    m_entries = entries;
-    endResetModel();
-    emit countChanged();
-}
-
-// ---- JunkUncheckedList ------------------------------------------------------
-
-JunkUncheckedList::JunkUncheckedList(JunkPage *page)
-    : JunkIndexList(page)
-{
-}
-
-QHash<int, QByteArray> JunkUncheckedList::roleNames() const
-{
-    return {
-        {CategoryIdRole, "categoryId"}, {TitleRole, "title"},       {SymbolRole, "symbol"},
-        {ColorRole, "tint"},            {DetailRole, "detail"},     {NeedsFDARole, "needsFDA"},
-        {HasPathsRole, "hasPaths"},     {PathsRole, "paths"},       {ReasonRole, "reason"},
-        {ReasonsRole, "reasons"},
-    };
-}
-
-QVariant JunkUncheckedList::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || !m_page->junk())
-        return {};
-    const QList<JunkCategory> &cats = m_page->junk()->categories();
-    const int ci = m_indices.at(index.row());
-    if (ci >= cats.size())
-        return {};
-    const JunkCategory &cat = cats.at(ci);
-    switch (role) {
-    case CategoryIdRole:
-        return cat.id;
-    case TitleRole:
-        return cat.title;
-    case SymbolRole:
-        return cat.symbol;
-    case ColorRole:
-        return cat.color;
-    case DetailRole:
-        if (cat.scanCancelled)
-            return Lang::pick("扫描已取消，结果不完整", "Scan cancelled — partial results");
-        return Lang::pick(QStringLiteral("%1 个位置没能读取").arg(cat.unchecked.size()),
-                          QStringLiteral("%1 locations couldn't be read").arg(cat.unchecked.size()));
-    case NeedsFDARole:
-        return cat.needsFDA;
-    case HasPathsRole:
-        return !cat.unchecked.isEmpty();
-    case PathsRole: {
-        QStringList paths;
-        for (qsizetype i = 0; i < cat.unchecked.size() && i < pathCap; ++i)
-            paths << FS::tildePath(cat.unchecked.at(i));
-        return paths;
-    }
-    case ReasonRole:
-        return cat.needsFDA ? Lang::pick("缺少完全磁盘访问权限，或文件被锁定", "Full Disk Access missing, or the file is locked")
-                            : Lang::pick("读取失败，请检查权限、文件锁定或磁盘连接",
-                                         "Couldn't read — check permissions, locks or the disk");
-    case ReasonsRole: {
-        const QString shared = data(index, ReasonRole).toString();
-        QStringList reasons;
-        for (qsizetype i = 0; i < cat.unchecked.size() && i < pathCap; ++i)
-            reasons << cat.uncheckedReasons.value(cat.unchecked.at(i), shared);
-        return reasons;
-    }
-    default:
-        return {};
-    }
-}
-
-
-// ---- JunkPage ---------------------------------------------------------------
 
 JunkPage::JunkPage(QObject *parent)
     : QObject(parent)
@@ -353,6 +65,8 @@ void JunkPage::setJunk(JunkModel *junk)
     m_status->setModel(junk);
     if (junk) {
         connect(junk, &JunkModel::categoriesChanged, this, &JunkPage::onCategoriesChanged);
+        connect(junk, &JunkModel::selectionChanged, this, &JunkPage::refresh);
+        connect(junk, &JunkModel::expandedChanged, this, &JunkPage::onExpandedChanged);
         connect(junk, &JunkModel::scanningChanged, this, &JunkPage::refresh);
         connect(junk, &JunkModel::cleaningChanged, this, &JunkPage::refresh);
         connect(junk, &JunkModel::scannedOnceChanged, this, &JunkPage::refresh);
@@ -370,6 +84,16 @@ void JunkPage::onCategoriesChanged()
 {
     describeMissingRows();
     refresh();
+}
+
+void JunkPage::onExpandedChanged(int category)
+{
+    // Only the card's own row changes; the sections stay as they are.
+    for (JunkCategoryList *list : {m_routine, m_review}) {
+        const qsizetype row = list->indices().indexOf(category);
+        if (row >= 0)
+            emit list->dataChanged(list->index(int(row)), list->index(int(row)), {JunkCategoryList::ExpandedRole});
+    }
 }
 
 void JunkPage::describeMissingRows()
@@ -659,50 +383,20 @@ void JunkPage::clearSelection()
 
 void JunkPage::toggleCategory(int category)
 {
-    if (!m_junk || category < 0 || category >= m_junk->categories().size())
-        return;
-    const JunkCategory &cat = m_junk->categories().at(category);
-    bool selectable = false;
-    bool allOn = true;
-    bool any = false;
-    for (const FileItem &item : cat.items) {
-        any = any || item.selected;
-        if (!item.blockReason) {
-            selectable = true;
-            allOn = allOn && item.selected;
-        }
-    }
-    if (!selectable)
-        return;
-    // On: clear everything, blocked items too. Mixed or off: select every
-    // selectable item and leave the blocked ones as they are.
-    const bool on = !(any && allOn);
-    QList<JunkCategory> cats = m_junk->categories();
-    for (FileItem &item : cats[category].items)
-        if (!on || !item.blockReason)
-            item.selected = on;
-    m_junk->setCategories(cats);
+    if (m_junk)
+        m_junk->toggleCategory(category);
 }
 
 void JunkPage::toggleExpanded(int category)
 {
-    if (!m_junk || category < 0 || category >= m_junk->categories().size())
-        return;
-    QList<JunkCategory> cats = m_junk->categories();
-    cats[category].expanded = !cats[category].expanded;
-    m_junk->setCategories(cats);
+    if (m_junk)
+        m_junk->toggleExpanded(category);
 }
 
 void JunkPage::setItemSelected(int category, int item, bool on)
 {
-    if (!m_junk || category < 0 || category >= m_junk->categories().size())
-        return;
-    const QList<FileItem> &items = m_junk->categories().at(category).items;
-    if (item < 0 || item >= items.size() || items.at(item).selected == on)
-        return;
-    QList<JunkCategory> cats = m_junk->categories();
-    cats[category].items[item].selected = on;
-    m_junk->setCategories(cats);
+    if (m_junk)
+        m_junk->setItemSelected(category, item, on);
 }
 
 void JunkPage::openReview()
@@ -796,6 +490,6 @@ void JunkPage::applyFocusRequest()
         }
         setFocusTarget(target);
         if (model->focus() == focus)
-            model->setFocus(QString());
+            model->requestFocus(QString());
     });
 }

@@ -1,174 +1,20 @@
 #pragma once
 
+#include "cleaning/JunkBlockedList.h"
+#include "cleaning/JunkCategoryList.h"
 #include "cleaning/JunkDeletionPlan.h"
 #include "cleaning/JunkFilter.h"
+#include "cleaning/JunkModel.h"
+#include "cleaning/JunkReviewSession.h"
 #include "cleaning/JunkRowInfo.h"
+#include "cleaning/JunkStatusCard.h"
+#include "cleaning/JunkUncheckedList.h"
 
-#include <QAbstractListModel>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
-
-#include "cleaning/JunkModel.h"
-#include "cleaning/JunkReviewSession.h"
-#include "cleaning/JunkStatusCard.h"
-
-class JunkPage;
-
-// A list of category indices of the junk model. A change of the same rows
-// updates them in place; a change of which categories show resets them.
-class JunkIndexList : public QAbstractListModel
-{
-    Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
-
-public:
-    explicit JunkIndexList(JunkPage *page);
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int count() const { return int(m_indices.size()); }
-    const QList<int> &indices() const { return m_indices; }
-    void update(const QList<int> &indices);
-
-signals:
-    void countChanged();
-
-protected:
-    // Forgets what the rows worked out from the previous state.
-    virtual void forget() {}
-
-    JunkPage *m_page;
-    QList<int> m_indices;
-};
-
-// One section's category cards (Recommended or Needs Review). Rows are
-// category indices of the junk model; a change of selection or expansion
-// updates the rows in place, a change of which categories show resets them.
-class JunkCategoryList : public JunkIndexList
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("made by the junk page")
-
-public:
-    enum Role {
-        CategoryIndexRole = Qt::UserRole + 1,
-        CategoryIdRole,
-        TitleRole,
-        SubtitleRole,
-        SymbolRole,
-        ColorRole,
-        SizeTextRole,
-        SelectionLineRole,
-        SelectedCountRole,
-        TriStateRole, // 0 on, 1 mixed, 2 off
-        TriDisabledRole,
-        TriLabelRole,
-        ExpandedRole,
-        WarningRole,
-        WarningHelpRole,
-        ReviewRole,
-        AccessibleLabelRole,
-    };
-    Q_ENUM(Role)
-
-    JunkCategoryList(JunkPage *page, bool review);
-
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-private:
-    // A category's counts, worked out once per update for all its roles.
-    struct Tally
-    {
-        int selected = 0;
-        int selectable = 0;
-        int selectableSelected = 0;
-        qint64 total = 0;
-    };
-    Tally tally(int category) const;
-    void forget() override { m_tallies.clear(); }
-
-    bool m_review;
-    mutable QHash<int, Tally> m_tallies;
-};
-
-// The items that cannot be processed now, at most 200 rows.
-class JunkBlockedList : public QAbstractListModel
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("made by the junk page")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
-    Q_PROPERTY(QString moreText READ moreText NOTIFY countChanged)
-
-public:
-    static constexpr int rowCap = 200;
-    enum Role {
-        CategoryIndexRole = Qt::UserRole + 1,
-        ItemIndexRole,
-        NameRole,
-        ReasonRole,
-        PathRole,
-        UrlRole,
-        SizeTextRole,
-        SelectedRole,
-        DeselectTextRole,
-        FileUrlRole,
-    };
-
-    struct Entry
-    {
-        int category;
-        int item;
-        QString reason;
-    };
-
-    explicit JunkBlockedList(JunkPage *page);
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-    int count() const { return int(m_entries.size()); }
-    QString moreText() const;
-    const QList<Entry> &entries() const { return m_entries; }
-
-    void update(const QList<Entry> &entries);
-
-signals:
-    void countChanged();
-
-private:
-    JunkPage *m_page;
-    QList<Entry> m_entries;
-};
-
-// The categories with places that could not be read, or whose scan was cancelled.
-class JunkUncheckedList : public JunkIndexList
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("made by the junk page")
-
-public:
-    static constexpr int pathCap = 100;
-    enum Role {
-        CategoryIdRole = Qt::UserRole + 1,
-        TitleRole,
-        SymbolRole,
-        ColorRole,
-        DetailRole,
-        NeedsFDARole,
-        HasPathsRole,
-        PathsRole,
-        ReasonRole,  // the category's reason
-        ReasonsRole, // one per path of PathsRole: the path's own reason, else the category's
-    };
-
-    explicit JunkUncheckedList(JunkPage *page);
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-};
 
 // The junk page's state: which of its three states shows, the search and
 // sort, the four result sections, the action bar, the status card and the
@@ -305,6 +151,7 @@ signals:
 
 private:
     void onCategoriesChanged();
+    void onExpandedChanged(int category);
     void describeMissingRows();
     void closeReview();
 

@@ -7,6 +7,7 @@
 #include "foundation/ItemOwners.h"
 #include "foundation/Lang.h"
 #include "foundation/RunningAppsMonitor.h"
+#include "mascot/PemmoFeast.h"
 
 #include <QFileInfo>
 
@@ -75,7 +76,7 @@ QString JunkStatusCard::detail() const
                           names.join(QStringLiteral(", ")) + QStringLiteral(" is running; skip %1 items and continue with the rest.").arg(b));
     }
     const RemoveResult result = *m_model->lastCleanupResult();
-    QString text = result.summary();
+    QString text = PemmoFeast::resultSummary(result);
     if (result.trashedBytes >= 1) {
         const QString t = formatBytes(result.trashedBytes);
         text += Lang::pick(QStringLiteral(" · 已移到废纸篓 ") + t, QStringLiteral(" · ") + t + QStringLiteral(" in Trash"));
@@ -143,12 +144,7 @@ void JunkStatusCard::restore()
         // Still undoable: nothing came back, keep the button and the result.
         if (record && record->isUndoable())
             return;
-        JunkModel *model = self->m_model;
-        if (model->lastRecordID() == id) {
-            model->setLastRecordID(std::nullopt);
-            model->setLastTrashed(0);
-            model->setLastCleanupResult(std::nullopt);
-        }
+        self->m_model->recordRestored(id);
         emit self->changed();
     };
     if (const auto &undo = JunkPageServices::shared().undoClean)

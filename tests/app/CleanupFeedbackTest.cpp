@@ -1,4 +1,5 @@
 #include "app/AppState.h"
+#include "cleaning/JunkModelTestAccess.h"
 #include "foundation/Defaults.h"
 #include "overview/CleanHistory.h"
 #include "platform/FileOps.h"
@@ -186,8 +187,7 @@ TEST_F(CleanupFeedbackTest, PurgeLeavesItemsTakenOutOfTheTrash)
     QFile::remove(taken.trashed);
     const UndoPair dragged{taken.original, rescued}; // where the user dragged it
     const QUuid id = storeRecord({stays, dragged});
-    state.junk()->setLastRecordID(id);
-    state.junk()->setLastTrashed(4000);
+    JunkModelTestAccess::setLastClean(*state.junk(), id, 4000);
 
     awaitFinished(state.purgeTrashedItems(id));
     EXPECT_FALSE(QFile::exists(stays.trashed));

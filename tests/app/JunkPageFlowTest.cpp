@@ -7,6 +7,7 @@
 #include "app/JunkPageWiring.h"
 #include "app/Page.h"
 #include "cleaning/JunkModel.h"
+#include "cleaning/JunkModelTestAccess.h"
 #include "cleaning/JunkPage.h"
 #include "cleaning/JunkPageServices.h"
 #include "cleaning/JunkReviewSession.h"
@@ -131,8 +132,7 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     ASSERT_TRUE(model.scanning());
     EXPECT_EQ(page->state(), QStringLiteral("scanning"));
     // Hold a step of the way for the picture; the scan's own reports follow.
-    model.setProgress(0.4);
-    model.setProgressLabel(QStringLiteral("User Caches"));
+    JunkModelTestAccess::setProgress(model, 0.4, QStringLiteral("User Caches"));
     savePicture(window, QStringLiteral("scanning"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.scannedOnce() && !model.scanning(); }, 60000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->rowsReady(); }, 10000));
@@ -278,7 +278,7 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.scanning() && page->rowsReady(); }, 60000));
     savePicture(window, QStringLiteral("results-zh"));
     // A request to show the places that could not be read scrolls to them.
-    model.setFocus(QStringLiteral("unchecked"));
+    model.requestFocus(QStringLiteral("unchecked"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.focus().isEmpty(); }, 5000));
     savePicture(window, QStringLiteral("unchecked-zh"));
     click(window, view, QStringLiteral("reviewAndClean"));

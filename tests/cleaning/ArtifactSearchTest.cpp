@@ -1,4 +1,4 @@
-#include "cleaning/DeepScanner.h"
+#include "cleaning/ArtifactSearch.h"
 #include "CleaningTestSupport.h"
 #include "fixtures/MacHomeGenerator.h"
 #include "foundation/Clock.h"

@@ -1,3 +1,4 @@
+#include "JunkModelTestAccess.h"
 #include "app/AppState.h"
 #include "foundation/Defaults.h"
 #include "overview/CleanHistory.h"
@@ -63,7 +64,7 @@ protected:
 TEST_F(JunkCleanupTest, APlanRunsOnceAndWritesOneRecord)
 {
     JunkModel *junk = state.junk();
-    junk->setCategories({category(QStringLiteral("userCache"), {"Library/Caches/a/1.bin", "Library/Caches/a/2.bin"}),
+    JunkModelTestAccess::setCategories(*junk, {category(QStringLiteral("userCache"), {"Library/Caches/a/1.bin", "Library/Caches/a/2.bin"}),
                          category(QStringLiteral("logs"), {"Library/Logs/x.log"}, true)});
     const JunkDeletionPlan plan = JunkDeletionPlan::fromCategories(junk->categories(), DeleteMode::trash);
     ASSERT_EQ(plan.batches.size(), 2);
@@ -90,7 +91,7 @@ TEST_F(JunkCleanupTest, APlanRunsOnceAndWritesOneRecord)
     EXPECT_FALSE(state.toast());
 
     // The same plan again does nothing.
-    junk->setCategories({category(QStringLiteral("userCache"), {"Library/Caches/a/1.bin"})});
+    JunkModelTestAccess::setCategories(*junk, {category(QStringLiteral("userCache"), {"Library/Caches/a/1.bin"})});
     wait(junk->runCleanup(plan, false, false));
     EXPECT_EQ(CleanHistory::load().size(), 1);
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("Library/Caches/a/1.bin"))));
@@ -106,7 +107,7 @@ TEST_F(JunkCleanupTest, FailuresStayOnThePageWithTheirReason)
     home.makeFile(QStringLiteral("Library/Caches/b/changed.bin"), 10);
     gone.snapshot = FileSnapshot{}; // an identity that no longer matches
     caches.items << gone;
-    junk->setCategories({caches});
+    JunkModelTestAccess::setCategories(*junk, {caches});
 
     wait(junk->runCleanup(std::nullopt, true, false));
     ASSERT_EQ(junk->cleanupFailures().size(), 1);
@@ -135,9 +136,9 @@ TEST_F(JunkCleanupTest, QuickCleanOnlyMovesSafeCachesToTheTrash)
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("Library/Caches/ai/model.bin"))));
 
     // Nothing starts while a scan runs.
-    junk->setScanning(true);
+    JunkModelTestAccess::setScanning(*junk, true);
     const int records = int(CleanHistory::load().size());
     wait(state.quickClean());
     EXPECT_EQ(CleanHistory::load().size(), records);
-    junk->setScanning(false);
+    JunkModelTestAccess::setScanning(*junk, false);
 }

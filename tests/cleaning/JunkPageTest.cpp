@@ -1,4 +1,5 @@
 #include "CleaningTestSupport.h"
+#include "JunkModelTestAccess.h"
 #include "cleaning/JunkCardRows.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkPage.h"
@@ -70,7 +71,7 @@ TEST_F(JunkPageTest, TriStateBoxWithBlockedItems)
     JunkModel model;
     FileItem blockedOn = item("/x/blocked", 1, true);
     blockedOn.blockReason = QStringLiteral("kept");
-    model.setCategories({category("c", {blockedOn, item("/x/a", 1), item("/x/b", 1, true)}),
+    JunkModelTestAccess::setCategories(model, {category("c", {blockedOn, item("/x/a", 1), item("/x/b", 1, true)}),
                          category("allBlocked", {blockedOn})});
     JunkPage page;
     page.setJunk(&model);
@@ -101,7 +102,7 @@ TEST_F(JunkPageTest, OpenCardPagesItsRowsByHundreds)
     for (int i = 0; i < 250; ++i)
         items << item(QStringLiteral("/x/f%1").arg(i), 1000 - i);
     JunkModel model;
-    model.setCategories({category("big", items)});
+    JunkModelTestAccess::setCategories(model, {category("big", items)});
     JunkPage page;
     page.setJunk(&model);
     JunkCardRows rows;
@@ -138,7 +139,7 @@ TEST_F(JunkPageTest, SectionsBlockedListAndHiddenSelectionNote)
     }
     JunkCategory unread = category("unread", {});
     unread.unchecked = {QStringLiteral("/z/a"), QStringLiteral("/z/b")};
-    model.setCategories({category("logs", {item("/x/alpha.log", 10, true), item("/x/beta.log", 20, true), owned}),
+    JunkModelTestAccess::setCategories(model, {category("logs", {item("/x/alpha.log", 10, true), item("/x/beta.log", 20, true), owned}),
                          category("dev", {item("/x/gamma", 5, true)}, true),
                          category("blocked", many), unread, category("empty", {})});
     running.add(QStringLiteral("com.example.Busy"), QStringLiteral("Busy"));
@@ -188,19 +189,19 @@ TEST_F(JunkPageTest, SectionsBlockedListAndHiddenSelectionNote)
 TEST_F(JunkPageTest, FocusRequestOpensTheCardAndClearsTheSearch)
 {
     JunkModel model;
-    model.setCategories({category("logs", {item("/x/a", 1)}), category("dev", {item("/x/b", 1)}, true)});
+    JunkModelTestAccess::setCategories(model, {category("logs", {item("/x/a", 1)}), category("dev", {item("/x/b", 1)}, true)});
     JunkPage page;
     page.setJunk(&model);
     page.setQuery(QStringLiteral("zzz"));
     QSignalSpy scroll(&page, &JunkPage::scrollRequested);
-    model.setFocus(QStringLiteral("review"));
+    model.requestFocus(QStringLiteral("review"));
     ASSERT_TRUE(scroll.wait(2000));
     EXPECT_EQ(scroll.first().first().toString(), QStringLiteral("review"));
     EXPECT_EQ(page.query(), QString());
     EXPECT_EQ(page.focusTarget(), QStringLiteral("dev"));
     EXPECT_TRUE(model.focus().isEmpty());
 
-    model.setFocus(QStringLiteral("logs"));
+    model.requestFocus(QStringLiteral("logs"));
     ASSERT_TRUE(scroll.wait(2000));
     EXPECT_TRUE(model.categories()[0].expanded);
     EXPECT_EQ(page.focusTarget(), QStringLiteral("logs"));
@@ -217,7 +218,7 @@ TEST_F(JunkPageTest, ReviewWithEveryFileChangedLeavesNothingToProcess)
         return all;
     };
     JunkModel model;
-    model.setCategories({category("logs", {item("/x/a", 1, true), item("/x/b", 2, true)})});
+    JunkModelTestAccess::setCategories(model, {category("logs", {item("/x/a", 1, true), item("/x/b", 2, true)})});
     JunkPage page;
     page.setJunk(&model);
     page.openReview();
@@ -253,7 +254,7 @@ TEST_F(JunkPageTest, ReviewLeavingOutTheTrashSectionSwitchesTheTitle)
         handed = plan;
     };
     JunkModel model;
-    model.setCategories({category("logs", {item("/x/t1", 1, true), item("/x/t2", 1, true)}),
+    JunkModelTestAccess::setCategories(model, {category("logs", {item("/x/t1", 1, true), item("/x/t2", 1, true)}),
                          category("trash", {item("/x/p1", 1, true)}, false, true)});
     JunkPage page;
     page.setJunk(&model);
@@ -318,9 +319,7 @@ TEST_F(JunkPageTest, FailedRestoreKeepsTheRecordUndoable)
     result.removed = {QStringLiteral("/x/a")};
     result.freed = 4096;
     result.trashedBytes = 4096;
-    model.setLastCleanupResult(result);
-    model.setLastRecordID(record.id);
-    model.setLastTrashed(4096);
+    JunkModelTestAccess::setLastClean(model, record.id, 4096, result);
     JunkPage page;
     page.setJunk(&model);
     JunkStatusCard *card = page.status();
@@ -349,11 +348,11 @@ TEST_F(JunkPageTest, StatusDetailReportsFreedSpaceOrNone)
     RemoveResult result;
     result.removed = {QStringLiteral("/x/a")};
     result.freed = 2048;
-    model.setLastCleanupResult(result);
+    JunkModelTestAccess::setLastCleanupResult(model, result);
     page.refresh();
     EXPECT_EQ(page.status()->detail(), QStringLiteral("1 completed · ") + formatBytes(2048) + QStringLiteral(" reclaimed"));
     result.freed = 0;
-    model.setLastCleanupResult(result);
+    JunkModelTestAccess::setLastCleanupResult(model, result);
     page.refresh();
     EXPECT_EQ(page.status()->detail(), QStringLiteral("1 completed · No space reclaimed"));
 }

@@ -1,3 +1,4 @@
+#include "JunkModelTestAccess.h"
 #include "cleaning/JunkDeletionPlan.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkScanner.h"
@@ -350,7 +351,7 @@ TEST_F(JunkScannerTest, SelectionOperationsRespectBlocksAndReview)
     FileItem blocked = item("/x/b", 5);
     blocked.blockReason = QStringLiteral("held");
     blocked.selected = false;
-    model.setCategories({category("c", {item("/x/a", 5), blocked}), category("trash", {item("/x/t", 1)}, true, true)});
+    JunkModelTestAccess::setCategories(model, {category("c", {item("/x/a", 5), blocked}), category("trash", {item("/x/t", 1)}, true, true)});
     model.clearSelection();
     EXPECT_TRUE(model.hasUnselectedSuggestions());
     model.selectSuggested();

@@ -2,6 +2,7 @@
 // names nothing on disk: the scans list such places as not checked, with that
 // reason, and never offer them; measuring a folder still counts their bytes.
 #include "CleaningTestSupport.h"
+#include "JunkModelTestAccess.h"
 #include "cleaning/DeepScanner.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkPage.h"
@@ -112,7 +113,7 @@ TEST(UndecodableNames, JunkScanListsThemUncheckedAndShowsTheReason)
     JunkCategory unreadable = category;
     unreadable.unchecked << home.filePath("Library/Caches/locked");
     JunkModel model;
-    model.setCategories({unreadable});
+    JunkModelTestAccess::setCategories(model, {unreadable});
     JunkPage page;
     page.setJunk(&model);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.rowsReady(); }, 5000));

@@ -1,0 +1,7 @@
+#include "cleaning/JunkPageServices.h"
+
+JunkPageServices &JunkPageServices::shared()
+{
+    static JunkPageServices services;
+    return services;
+}

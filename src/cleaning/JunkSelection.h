@@ -1,0 +1,44 @@
+#pragma once
+
+#include "foundation/JunkCategory.h"
+
+#include <QList>
+
+// The selection rules of a junk result, kept in one place: what a category's
+// box shows and selects, what "select recommended" takes and what a plan
+// needs reviewed. Each change returns whether anything changed, so the owner
+// announces only real changes.
+namespace JunkSelection {
+
+// A category's counts, for its box and its selection line.
+struct Tally
+{
+    int selected = 0;
+    int selectable = 0; // items without a block reason
+    int selectableSelected = 0;
+    qint64 total = 0;
+};
+
+// What a category's box shows.
+enum class Box { on, mixed, off };
+
+Tally tally(const JunkCategory &category);
+Box box(const Tally &tally);
+// Categories the user confirms item by item: never taken by "select
+// recommended", routine or scheduled clean-up.
+bool needsReview(const JunkCategory &category);
+
+// On selects every item without a block reason and leaves blocked ones as
+// they are; off clears every item, blocked ones too.
+bool setCategory(JunkCategory &category, bool on);
+// The box's click: an "on" box clears the category, a mixed or "off" one
+// selects it. A category with nothing selectable does not change.
+bool toggleCategory(JunkCategory &category);
+bool setItem(JunkCategory &category, int item, bool on);
+// Selects the suggested items without a block reason, outside the review
+// categories.
+bool selectSuggested(JunkCategory &category);
+bool clear(JunkCategory &category);
+bool hasUnselectedSuggestions(const QList<JunkCategory> &categories);
+
+} // namespace JunkSelection
