@@ -123,7 +123,7 @@ struct InstallerWalk
             *unfaithful << full; // the text names nothing on disk: listed, not offered
             return;
         }
-        const QDateTime modified = FS::modificationDate(full).value_or(Clock::current().now());
+        const QDateTime modified = FS::modificationDate(full).value_or(Clock::shared().now());
         const QString note = modified < cutoff
                                  ? Lang::pick("一个多月前下载的安装包，装好后就用不上了",
                                               "Downloaded over a month ago — usually not needed after installing")
@@ -164,7 +164,7 @@ struct ArtifactWalk
     QSet<QString> seen;
     QList<std::pair<QString, QString>> found;
     QStringList unfaithful; // artefacts under folders whose names are not valid UTF-8
-    const Clock &clock = Clock::current();
+    const Clock &clock = Clock::shared();
 
     // Lists the folder open as `fd` (path `path`, its name `name`), whose
     // entries are at `level`.
@@ -316,7 +316,7 @@ QList<Candidate> installerCandidates(QStringList *unfaithful)
 {
     QStringList skipped;
     QList<Candidate> candidates;
-    const QDateTime cutoff = Clock::current().now().addSecs(-2592000);
+    const QDateTime cutoff = Clock::shared().now().addSecs(-2592000);
     const std::pair<QString, int> roots[] = {{home(QStringLiteral("Downloads")), 2}, {home(QStringLiteral("Desktop")), 1}};
     for (const auto &[root, limit] : roots) {
         const int fd = ::open(root.toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -387,7 +387,7 @@ std::optional<QString> aiAssistant(const QString &folder)
 
 Candidate projectCandidate(const QString &url, const QString &name, const QDateTime &cutoff)
 {
-    const QDateTime now = Clock::current().now();
+    const QDateTime now = Clock::shared().now();
     const QString parent = parentOf(url);
     std::optional<QDateTime> lastUsed;
     for (const QString &path : {url, parent}) {
@@ -419,7 +419,7 @@ JunkCategory buildDevArtifacts()
     QStringList unfaithful;
     const QList<std::pair<QString, QString>> found =
         QtConcurrent::run([&unfaithful] { return findArtifacts(projectRoots(), 6, 15, &unfaithful); }).result();
-    const QDateTime cutoff = Clock::current().now().addSecs(-7776000);
+    const QDateTime cutoff = Clock::shared().now().addSecs(-7776000);
     QList<Candidate> candidates;
     for (const auto &[url, name] : found)
         candidates << projectCandidate(url, name, cutoff);

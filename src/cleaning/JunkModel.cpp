@@ -11,7 +11,7 @@
 #include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
-#include "platform/SystemPaths.h"
+#include "platform/SystemLocations.h"
 
 #include <QDir>
 #include <QFuture>
@@ -208,7 +208,7 @@ QFuture<void> JunkModel::startScanFuture()
             setCategories(result);
             setScanning(false);
             setScannedOnce(true);
-            Defaults::shared().setValue(QStringLiteral("lastJunkScan"), Clock::current().now());
+            Defaults::shared().setValue(QStringLiteral("lastJunkScan"), Clock::shared().now());
             startHogScan();
             emit scanPublished();
         }

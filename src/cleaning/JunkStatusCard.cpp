@@ -7,7 +7,6 @@
 #include "foundation/ItemOwners.h"
 #include "foundation/Lang.h"
 #include "foundation/RunningAppsMonitor.h"
-#include "mascot/PemmoFeast.h"
 
 #include <QFileInfo>
 
@@ -76,7 +75,7 @@ QString JunkStatusCard::detail() const
                           names.join(QStringLiteral(", ")) + QStringLiteral(" is running; skip %1 items and continue with the rest.").arg(b));
     }
     const RemoveResult result = *m_model->lastCleanupResult();
-    QString text = PemmoFeast::resultSummary(result);
+    QString text = result.summary();
     if (result.trashedBytes >= 1) {
         const QString t = formatBytes(result.trashedBytes);
         text += Lang::pick(QStringLiteral(" · 已移到废纸篓 ") + t, QStringLiteral(" · ") + t + QStringLiteral(" in Trash"));
