@@ -1,7 +1,8 @@
 #include "app/AppDelegate.h"
 
-#include "app/ServiceHooks.h"
+#include "app/LaunchServices.h"
 #include "app/UrlRouter.h"
+#include "design/MotionPolicy.h"
 #include "foundation/Defaults.h"
 #include "platform/LoginItem.h"
 
@@ -59,11 +60,54 @@ bool isMainWindow(const QObject *object)
     return object && object->objectName().contains(QStringLiteral("main"));
 }
 
+// The launch order. Switches and safe mode keep some services off; a
+// service's own conditions (the space ledger's daily record only when
+// automatic recording is on) stay inside the service.
+Services launchOrder(const LaunchServices &s)
+{
+    const Services::Gate notInSafeMode{{}, true};
+    Services list;
+    list.add(1, s.power);
+    list.add(1, s.systemMonitor);
+    list.add(1, s.statusBar, {QStringLiteral("menuBarEnabled"), false});
+    list.add(1, s.notifier);
+    list.add(1, s.notch, {QStringLiteral("notchEnabled"), true});
+    list.add(1, s.hotkeys);
+    list.add(1, s.pemmoRhythm);
+    list.add(1, s.lidAwake);
+
+    list.add(2, s.clipboardHistory);
+    list.add(2, s.spaceLedger);
+    list.add(2, s.windowSnap, notInSafeMode);
+    list.add(2, s.lidDepth, notInSafeMode);
+    list.add(2, s.headGuard, notInSafeMode);
+    list.add(2, s.menuBar);
+    list.add(2, s.desktopWidgets);
+    list.add(2, s.brandFont);
+
+    // The two with temporary files to remove at shutdown come before the
+    // change guard, so that they stop after it and before the lid-awake undo.
+    list.add(3, s.fileWorkbench);
+    list.add(3, s.captureStudio);
+    list.add(3, s.changeGuard);
+    list.add(3, s.appWatcher, {QStringLiteral("watchUninstalls"), true});
+    list.add(3, s.externalDrives);
+    list.add(3, s.agenda);
+
+    list.add(4, s.updater);
+    list.add(4, s.telemetry);
+    list.add(4, s.weeklyDigest);
+    list.add(4, s.batteryCare);
+    list.add(4, s.screenshotAutoVesk);
+    list.add(4, s.autoClean, notInSafeMode);
+    return list;
+}
+
 } // namespace
 
-AppDelegate::AppDelegate(ServiceHooks &hooks, QObject *parent)
+AppDelegate::AppDelegate(const LaunchServices &services, QObject *parent)
     : QObject(parent)
-    , m_hooks(hooks)
+    , m_services(launchOrder(services))
     , m_timers(std::make_unique<QtTimers>(this))
     , m_crashCheck(&CrashGuard::check)
 {
@@ -74,27 +118,6 @@ AppDelegate::~AppDelegate() = default;
 void AppDelegate::setTimers(std::unique_ptr<Timers> timers)
 {
     m_timers = std::move(timers);
-}
-
-const QStringList &AppDelegate::stageOperations(int stage)
-{
-    static const QList<QStringList> stages{
-        {QStringLiteral("PowerManager.start"), QStringLiteral("SystemMonitor.start"),
-         QStringLiteral("StatusBarController.install"), QStringLiteral("Notifier.setUp"),
-         QStringLiteral("NotchController.start"), QStringLiteral("Hotkeys.installHandler"),
-         QStringLiteral("Hotkeys.registerAll"), QStringLiteral("PemmoRhythm.start"),
-         QStringLiteral("QuickToolsModel.checkLidAwake(false)")},
-        {QStringLiteral("ClipboardHistory.start"), QStringLiteral("SpaceLedgerModel.load"),
-         QStringLiteral("SpaceLedgerModel.scheduleDaily"), QStringLiteral("WindowSnap.start"),
-         QStringLiteral("LidDepth.start"), QStringLiteral("HeadGuard.start"), QStringLiteral("MenuBarManager.start"),
-         QStringLiteral("DesktopWidgetController.start"), QStringLiteral("prefetchAppFonts")},
-        {QStringLiteral("ChangeGuard.start"), QStringLiteral("AppWatcher.start"),
-         QStringLiteral("ExternalDrives.start"), QStringLiteral("Agenda.start")},
-        {QStringLiteral("Updater.start"), QStringLiteral("Telemetry.start"), QStringLiteral("WeeklyDigest.start"),
-         QStringLiteral("BatteryCareMonitor.start"), QStringLiteral("ScreenshotAutoVesk.start")},
-    };
-    static const QStringList none;
-    return stage >= 1 && stage <= 4 ? stages.at(stage - 1) : none;
 }
 
 // ---- Before launch completes ------------------------------------------------
@@ -142,7 +165,7 @@ void AppDelegate::didFinishLaunching()
                 if (isMainWindow(window))
                     window->hide();
             }
-            m_hooks.call(QStringLiteral("revealArmed"));
+            MotionPolicy::shared()->setRevealArmed(true);
         });
     }
 
@@ -190,8 +213,7 @@ void AppDelegate::startStage(int stage)
         scheduleHousekeeping();
         observeWindowClose();
     }
-    for (const QString &name : stageOperations(stage))
-        callGated(name);
+    m_services.startStage(stage);
     switch (stage) {
     case 1:
         m_timers->after(kStage2DelayMs, [this] { startStage(2); });
@@ -207,29 +229,6 @@ void AppDelegate::startStage(int stage)
     }
 }
 
-bool AppDelegate::gateOpen(const QString &name) const
-{
-    // Services that stay off in safe mode or behind the user's switch.
-    if (name == QLatin1String("StatusBarController.install"))
-        return Prefs::flag(QStringLiteral("menuBarEnabled"));
-    if (name == QLatin1String("NotchController.start"))
-        return Prefs::flag(QStringLiteral("notchEnabled")) && !safeMode();
-    if (name == QLatin1String("AppWatcher.start"))
-        return Prefs::flag(QStringLiteral("watchUninstalls")) && !safeMode();
-    if (name == QLatin1String("WindowSnap.start") || name == QLatin1String("LidDepth.start")
-        || name == QLatin1String("HeadGuard.start") || name == QLatin1String("AutoClean.tick"))
-        return !safeMode();
-    if (name == QLatin1String("SpaceLedgerModel.scheduleDaily"))
-        return m_hooks.ask(QStringLiteral("SpaceLedgerModel.isAutoRecordOn")).value_or(false);
-    return true;
-}
-
-void AppDelegate::callGated(const QString &name)
-{
-    if (gateOpen(name))
-        m_hooks.call(name);
-}
-
 void AppDelegate::scheduleHousekeeping()
 {
     m_timers->every(kHousekeepingMs, [this] { housekeepingTick(); });
@@ -239,7 +238,8 @@ void AppDelegate::scheduleHousekeeping()
 void AppDelegate::housekeepingTick()
 {
     // The timer keeps firing in safe mode; the clean-up check stays off.
-    callGated(QStringLiteral("AutoClean.tick"));
+    if (!safeMode())
+        emit housekeepingDue();
 }
 
 void AppDelegate::observeWindowClose()
@@ -254,7 +254,7 @@ void AppDelegate::observeWindowClose()
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Close && watched->isWindowType() && isMainWindow(watched))
-        m_timers->after(0, [this] { m_hooks.call(QStringLiteral("MemoryTrim.relieve")); });
+        m_timers->after(0, [this] { emit mainWindowClosed(); });
     return QObject::eventFilter(watched, event);
 }
 
@@ -270,7 +270,7 @@ void AppDelegate::handleReopen(bool hasVisibleWindows)
                 break;
             }
         }
-        m_hooks.call(QStringLiteral("AppState.showMainWindow"));
+        emit mainWindowRequested();
     });
 }
 
@@ -286,10 +286,7 @@ void AppDelegate::open(const QStringList &urls)
 
 void AppDelegate::willTerminate()
 {
-    m_hooks.call(QStringLiteral("ChangeGuard.stop"));
-    m_hooks.call(QStringLiteral("CaptureStudio.removeTemporaryExports"));
-    m_hooks.call(QStringLiteral("FileWorkbench.removeTemporaryFolders"));
-    m_hooks.call(QStringLiteral("QuickToolsModel.checkLidAwake(true)"));
+    m_services.stopAll();
     CrashGuard::markCleanExit();
     qCInfo(lcLaunch) << "ended cleanly";
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "app/CrashGuard.h"
+#include "app/Services.h"
 
 #include <QObject>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
-class ServiceHooks;
+struct LaunchServices;
 class UrlRouter;
 
 // Everything around the life of the process rather than inside a page: the
@@ -31,7 +32,8 @@ public:
         virtual void every(int ms, std::function<void()> work) = 0;
     };
 
-    explicit AppDelegate(ServiceHooks &hooks, QObject *parent = nullptr);
+    // Puts `services` in launch order; they must outlive the delegate.
+    explicit AppDelegate(const LaunchServices &services, QObject *parent = nullptr);
     ~AppDelegate() override;
 
     void setTimers(std::unique_ptr<Timers> timers);
@@ -52,8 +54,8 @@ public:
     // Moves a bundle carrying an earlier name to the canonical one and starts
     // it again; false (and nothing done) in every other case.
     static bool relaunchWithCanonicalName(const QString &bundlePath);
-    // The four stages. Stage 1 runs now; the others follow after 0.9 s and
-    // after two turns of the event loop.
+    // The four stages of the service list. Stage 1 runs now; the others
+    // follow after 0.9 s and after two turns of the event loop.
     void launchSequence(const CrashGuard::Report &report);
     void scheduleHousekeeping();
     void observeWindowClose();
@@ -65,25 +67,30 @@ public:
     // Outside URLs and files, in delivery order; handled on the next turn of the loop.
     void open(const QStringList &urls);
 
-    // Shutdown, in order: change guard, temporary folders, lid-awake undo, clean-exit mark.
+    // Shutdown: every service stopped, the last started first (change guard,
+    // temporary exports and folders, lid-awake undo, ...), then the clean-exit mark.
     void willTerminate();
 
-    // Names of the operations each launch stage calls, in order (gates aside).
-    static const QStringList &stageOperations(int stage);
+    // The services in launch order, by stage.
+    const Services &services() const { return m_services; }
 
 signals:
     void launchSequenceFinished();
+    // The user asked for the main window again (the program shows it).
+    void mainWindowRequested();
+    // The main window closed (the program hands memory back a little later).
+    void mainWindowClosed();
+    // The hourly housekeeping, outside safe mode (the scheduled clean-up checks).
+    void housekeepingDue();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void startStage(int stage);
-    void callGated(const QString &name);
-    bool gateOpen(const QString &name) const;
     void housekeepingTick();
 
-    ServiceHooks &m_hooks;
+    Services m_services;
     std::unique_ptr<Timers> m_timers;
     UrlRouter *m_router = nullptr;
     std::function<void(const CrashGuard::Report &)> m_crashSink;

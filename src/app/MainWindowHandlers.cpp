@@ -1,7 +1,7 @@
 #include "app/MainWindowHandlers.h"
 
+#include "app/AppDelegate.h"
 #include "app/AppState.h"
-#include "app/ServiceHooks.h"
 #include "care/MemoryTrim.h"
 
 #include <QCoreApplication>
@@ -9,15 +9,17 @@
 
 namespace MainWindowHandlers {
 
-void registerHooks(ServiceHooks &hooks, Delay delay)
+void connectTo(AppDelegate &delegate, Delay delay)
 {
     if (!delay) {
         delay = [](int ms, std::function<void()> work) {
             QTimer::singleShot(ms, QCoreApplication::instance(), std::move(work));
         };
     }
-    hooks.set(QStringLiteral("AppState.showMainWindow"), [] { AppState::shared().showMainWindow(); });
-    hooks.set(QStringLiteral("MemoryTrim.relieve"), [delay] { delay(kTrimDelayMs, [] { MemoryTrim::relieve(); }); });
+    QObject::connect(&delegate, &AppDelegate::mainWindowRequested, &delegate,
+                     [] { AppState::shared().showMainWindow(); });
+    QObject::connect(&delegate, &AppDelegate::mainWindowClosed, &delegate,
+                     [delay] { delay(kTrimDelayMs, [] { MemoryTrim::relieve(); }); });
 }
 
 } // namespace MainWindowHandlers

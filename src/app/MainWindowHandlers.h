@@ -2,12 +2,11 @@
 
 #include <functional>
 
-class ServiceHooks;
+class AppDelegate;
 
-// The operations of the main window that the launch sequence and the
-// window-close observer call by name: bringing the main window back
-// ("AppState.showMainWindow") and handing memory back 2 s after the main
-// window closed ("MemoryTrim.relieve").
+// What the program does when the application delegate reports on the main
+// window: show it again when the user asks for the application, and hand
+// memory back 2 s after it closed.
 namespace MainWindowHandlers {
 
 constexpr int kTrimDelayMs = 2000;
@@ -15,6 +14,7 @@ constexpr int kTrimDelayMs = 2000;
 // Runs `work` after `ms` on the main thread; tests pass their own.
 using Delay = std::function<void(int ms, std::function<void()> work)>;
 
-void registerHooks(ServiceHooks &hooks, Delay delay = {});
+// Connects the delegate's mainWindowRequested and mainWindowClosed.
+void connectTo(AppDelegate &delegate, Delay delay = {});
 
 } // namespace MainWindowHandlers

@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/Page.h"
-#include "app/ServiceHooks.h"
+#include "app/ProductServices.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -12,12 +12,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcRouter)
 
 namespace ProductWiring {
 
-UrlRouter::Actions routerActions()
+UrlRouter::Actions routerActions(ProductServices &services)
 {
-    ServiceHooks &hooks = ServiceHooks::shared();
-    const auto hook = [&hooks](const char *name) {
-        return [&hooks, name = QString::fromLatin1(name)] { hooks.call(name); };
-    };
     UrlRouter::Actions actions;
     actions.pageForLegacyId = [](const QString &id) -> std::optional<QString> {
         if (const std::optional<Page> page = Page::fromLegacyID(id))
@@ -31,11 +27,13 @@ UrlRouter::Actions routerActions()
     };
     actions.showMainWindow = [] { AppState::shared().showMainWindow(); };
     actions.openDroppedApps = [](const QList<QUrl> &files) { AppState::shared().openDroppedApps(files); };
-    actions.startJunkScan = hook("JunkModel.startScan");
-    actions.runCheckup = hook("CheckupModel.run");
-    actions.toggleNotch = hook("NotchController.toggle");
-    actions.checkForUpdate = hook("Updater.check");
-    actions.showDuplicates = hook("BigFilesModel.showDuplicates");
+    actions.startJunkScan = [] { AppState::shared().junk()->startScan(); };
+    // The checkup and the large-files models have no run and no duplicates
+    // category yet: these two requests do nothing until they do.
+    actions.runCheckup = [] {};
+    actions.showDuplicates = [] {};
+    actions.toggleNotch = [&notch = services.notch()] { notch.toggle(); };
+    actions.checkForUpdate = [&updater = services.updater()] { updater.check(); };
     return actions;
 }
 

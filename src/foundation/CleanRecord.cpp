@@ -1,14 +1,12 @@
 #include "foundation/CleanRecord.h"
 
+#include "foundation/CleanRecords.h"
 #include "foundation/Clock.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
-#include "foundation/RemoveResult.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
-#include <QMutex>
-#include <QSet>
 
 namespace ReferenceDate {
 
@@ -56,19 +54,6 @@ bool readOptionalInteger(const QJsonObject &o, QLatin1String key, std::optional<
         return true;
     out = integerOf(v);
     return out.has_value();
-}
-
-struct Hooks
-{
-    QMutex mutex;
-    CleanRecord::Store store;
-    CleanRecord::Taster taster;
-};
-
-Hooks &hooks()
-{
-    static Hooks h;
-    return h;
 }
 
 } // namespace
@@ -178,52 +163,5 @@ bool CleanRecord::isUndoable() const
 
 std::optional<QUuid> CleanRecord::record(const RemoveResult &result, const QString &title)
 {
-    const QSet<QString> missing(result.missing.cbegin(), result.missing.cend());
-    QStringList counted;
-    for (const QString &path : result.removed) {
-        if (!missing.contains(path))
-            counted.append(path);
-    }
-    if (counted.isEmpty())
-        return std::nullopt;
-
-    CleanRecord r;
-    r.date = Clock::shared().now();
-    r.title = title;
-    r.bytes = result.freed;
-    r.count = counted.size();
-    if (!result.trashed.isEmpty())
-        r.undo = result.trashed;
-    r.trashedBytes = result.trashedBytes;
-    r.schema = currentSchema;
-    if (!result.skipped.isEmpty())
-        r.skipped = result.skipped.size();
-    const qint64 failed = qint64(result.failed.size()) - qint64(result.skipped.size());
-    if (failed >= 1)
-        r.failed = failed;
-
-    Store store;
-    Taster taster;
-    {
-        QMutexLocker lock(&hooks().mutex);
-        store = hooks().store;
-        taster = hooks().taster;
-    }
-    if (taster)
-        taster(counted, title, r.date);
-    if (store)
-        store(r);
-    return r.id;
-}
-
-void CleanRecord::setStore(Store store)
-{
-    QMutexLocker lock(&hooks().mutex);
-    hooks().store = std::move(store);
-}
-
-void CleanRecord::setTaster(Taster taster)
-{
-    QMutexLocker lock(&hooks().mutex);
-    hooks().taster = std::move(taster);
+    return CleanRecords::shared().write(result, title);
 }

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
-#include <functional>
 #include <optional>
 
 struct RemoveResult;
@@ -45,17 +44,10 @@ struct CleanRecord
     // Undo pairs present and not yet undone.
     bool isUndoable() const;
 
-    // Writes the clean record of a removal run under `title` and returns its
-    // id; none when the run removed nothing that still existed.
+    // Writes the clean record of a removal run under `title` through
+    // CleanRecords::shared(), which announces it, and returns its id; none
+    // when the run removed nothing that still existed.
     static std::optional<QUuid> record(const RemoveResult &result, const QString &title);
-
-    // Where a new record goes. The clean history installs the store; the
-    // mascot's flavour collection installs the taster, which sees the removed
-    // paths, the title and the time before the record is stored.
-    using Store = std::function<void(const CleanRecord &)>;
-    using Taster = std::function<void(const QStringList &paths, const QString &title, const QDateTime &when)>;
-    static void setStore(Store store);
-    static void setTaster(Taster taster);
 };
 
 // Dates in stored records: seconds since 2001-01-01 00:00:00 UTC.

@@ -25,7 +25,7 @@ struct Memo
     QList<CleanRecord> records;
 };
 
-// Guards the decoded copy only; never held across defaults access or hooks.
+// Guards the decoded copy only; never held across defaults access or signals.
 QMutex &memoLock()
 {
     static QMutex lock;
@@ -42,18 +42,6 @@ QAtomicInt &decodes()
 {
     static QAtomicInt n;
     return n;
-}
-
-QMutex &hookLock()
-{
-    static QMutex lock;
-    return lock;
-}
-
-CleanHistory::MealHook &mealHook()
-{
-    static CleanHistory::MealHook hook;
-    return hook;
 }
 
 std::optional<QList<CleanRecord>> decode(const QByteArray &data)
@@ -185,14 +173,7 @@ void CleanHistory::append(const CleanRecord &record)
     if (records.size() > capacity)
         records.resize(capacity);
     save(records);
-
-    MealHook meal;
-    {
-        QMutexLocker lock(&hookLock());
-        meal = mealHook();
-    }
-    if (meal)
-        meal(record.bytes);
+    emit shared().recordAppended(record);
 
     Telemetry::trackOnMain(QStringLiteral("clean_done"),
                            {{QStringLiteral("mb"), QString::number(std::max<qint64>(record.bytes, 0) >> 20)},
@@ -227,15 +208,15 @@ qint64 CleanHistory::pendingTrashBytes()
     return total;
 }
 
-void CleanHistory::setMealHook(MealHook hook)
+void CleanHistory::attachTo(CleanRecords &records)
 {
-    QMutexLocker lock(&hookLock());
-    mealHook() = std::move(hook);
+    connect(&records, &CleanRecords::recordWritten, &shared(), &CleanHistory::storeWritten,
+            Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
 }
 
-void CleanHistory::attachToRecords()
+void CleanHistory::detachFrom(CleanRecords &records)
 {
-    CleanRecord::setStore(&CleanHistory::append);
+    disconnect(&records, &CleanRecords::recordWritten, &shared(), &CleanHistory::storeWritten);
 }
 
 void CleanHistory::announceChange()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CleanRecord.h"
+#include "foundation/CleanRecords.h"
 
 #include <QFuture>
 #include <QList>
@@ -8,7 +9,6 @@
 #include <QSet>
 #include <QStringList>
 #include <QUuid>
-#include <functional>
 #include <optional>
 
 // The stored list of clean records, newest first, at most 200, kept as one
@@ -33,8 +33,9 @@ public:
     static std::optional<CleanRecord> find(const QUuid &id);
     // Replaces the stored list (already ordered and trimmed), then announces.
     static void save(const QList<CleanRecord> &records);
-    // Puts a new record first, keeps the newest 200, saves, feeds the mascot
-    // and sends the "clean_done" usage event.
+    // Puts a new record first, keeps the newest 200, saves, announces
+    // recordAppended (the mascot's meal listens) and sends the "clean_done"
+    // usage event.
     static void append(const CleanRecord &record);
 
     // Ids of records that can still be undone from the Trash.
@@ -59,12 +60,11 @@ public:
     // left alone and stay pending.
     static QFuture<qint64> purgeTrashed(const QUuid &recordID);
 
-    // The mascot's meal for the bytes of each appended record. Unset: no meal.
-    using MealHook = std::function<void(qint64 bytes)>;
-    static void setMealHook(MealHook hook);
-
-    // Makes this store the destination of every new clean record.
-    static void attachToRecords();
+    // Makes this store the destination of every record `records` writes
+    // (connected directly, so the record is stored before the writer goes
+    // on); once per source, however often it is called.
+    static void attachTo(CleanRecords &records);
+    static void detachFrom(CleanRecords &records);
 
     // Posts historyChanged synchronously on the calling thread. The journal
     // notes announce their writes with it too.
@@ -76,7 +76,12 @@ public:
 
 signals:
     void historyChanged();
+    // A new record was put first; emitted on the thread that appended it.
+    void recordAppended(const CleanRecord &record);
 
 private:
     CleanHistory() = default;
+    // The receiving end of attachTo (a member, so the connection is unique
+    // and can be undone).
+    void storeWritten(const CleanRecord &record) { append(record); }
 };

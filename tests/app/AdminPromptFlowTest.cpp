@@ -10,6 +10,7 @@
 #include "fixtures/MacHomeGenerator.h"
 #include "foundation/AdminShell.h"
 #include "foundation/CleanRecord.h"
+#include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/FileSnapshot.h"
@@ -27,6 +28,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -91,7 +93,6 @@ protected:
     {
         platform::setFileFaultForTesting({});
         AdminPrompt::shared().uninstall();
-        CleanRecord::setStore(nullptr);
         for (const char *key : {"language", "permissionsOnboarded", "reducedEffects"})
             Defaults::shared().remove(QString::fromLatin1(key));
     }
@@ -117,7 +118,9 @@ TEST_F(AdminPromptFlowTest, ContinueRunsTheGuardedScriptAndCancelKeepsTheItems)
     for (const QString &path : first)
         identities.insert(path, FileSnapshot::capture(path)->identityText());
     QList<CleanRecord> stored;
-    CleanRecord::setStore([&](const CleanRecord &r) { stored.append(r); });
+    const QMetaObject::Connection storing = QObject::connect(
+        &CleanRecords::shared(), &CleanRecords::recordWritten, [&](const CleanRecord &r) { stored.append(r); });
+    const auto stopStoring = qScopeGuard([&] { QObject::disconnect(storing); });
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;

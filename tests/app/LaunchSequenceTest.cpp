@@ -1,8 +1,13 @@
 #include "app/AppDelegate.h"
-#include "app/ServiceHooks.h"
+#include "app/LaunchServices.h"
+#include "app/ProductServices.h"
+#include "design/MotionPolicy.h"
 #include "foundation/Defaults.h"
+#include "foundation/Service.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
+#include <deque>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,13 +33,41 @@ public:
     }
 };
 
+// A service that notes its start and stop in a shared log.
+class RecordingService final : public Service
+{
+public:
+    RecordingService(QString name, QStringList *log)
+        : m_name(std::move(name))
+        , m_log(log)
+    {
+    }
+    QString name() const override { return m_name; }
+    void start() override { *m_log << m_name; }
+    void stop() override { *m_log << m_name + QStringLiteral(".stop"); }
+
+private:
+    QString m_name;
+    QStringList *m_log;
+};
+
+// The launch order by stage, as the services name themselves.
+const QList<QStringList> kStages{
+    {"PowerManager", "SystemMonitor", "StatusBarController", "Notifier", "NotchController", "Hotkeys", "PemmoRhythm",
+     "LidAwake"},
+    {"ClipboardHistory", "SpaceLedger", "WindowSnap", "LidDepth", "HeadGuard", "MenuBarManager",
+     "DesktopWidgetController", "BrandFont"},
+    {"FileWorkbench", "CaptureStudio", "ChangeGuard", "AppWatcher", "ExternalDrives", "Agenda"},
+    {"Updater", "Telemetry", "WeeklyDigest", "BatteryCareMonitor", "ScreenshotAutoVesk", "AutoClean"},
+};
+
 class LaunchSequenceTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         Defaults::useMemoryBackend();
-        hooks.clear();
+        MotionPolicy::shared()->setRevealArmed(false);
         auto timers = std::make_unique<RecordingTimers>();
         timers->queue = &queue;
         timers->repeating = &repeating;
@@ -42,23 +75,11 @@ protected:
         delegate.setTimers(std::move(timers));
         delegate.setCrashCheck([this] { return report; });
         delegate.setCrashReportSink([this](const CrashGuard::Report &r) { calls << QStringLiteral("AppState.crash=%1").arg(r.consecutiveCrashes); });
-        for (const QString &name : everyName())
-            hooks.set(name, [this, name] { calls << name; });
-        hooks.setQuery(QStringLiteral("SpaceLedgerModel.isAutoRecordOn"), [this] { return autoRecord; });
+        QObject::connect(&delegate, &AppDelegate::housekeepingDue, [this] { calls << QStringLiteral("AutoClean.tick"); });
     }
-    void TearDown() override { hooks.clear(); }
+    void TearDown() override { MotionPolicy::shared()->setRevealArmed(false); }
 
-    static QStringList everyName()
-    {
-        QStringList names;
-        for (int stage = 1; stage <= 4; ++stage)
-            names += AppDelegate::stageOperations(stage);
-        names << QStringLiteral("AutoClean.tick") << QStringLiteral("revealArmed") << QStringLiteral("ChangeGuard.stop")
-              << QStringLiteral("CaptureStudio.removeTemporaryExports")
-              << QStringLiteral("FileWorkbench.removeTemporaryFolders")
-              << QStringLiteral("QuickToolsModel.checkLidAwake(true)") << QStringLiteral("MemoryTrim.relieve");
-        return names;
-    }
+    Service &fake(const char *name) { return fakes.emplace_back(QString::fromLatin1(name), &calls); }
 
     // Fires queued delays one at a time, first in first out, noting each delay.
     std::vector<int> drain()
@@ -74,14 +95,42 @@ protected:
     }
 
     using Pending = RecordingTimers::Pending;
-    ServiceHooks hooks;
-    AppDelegate delegate{hooks};
+    QStringList calls;
+    std::deque<RecordingService> fakes;
+    AppDelegate delegate{LaunchServices{
+        .power = fake("PowerManager"),
+        .systemMonitor = fake("SystemMonitor"),
+        .statusBar = fake("StatusBarController"),
+        .notifier = fake("Notifier"),
+        .notch = fake("NotchController"),
+        .hotkeys = fake("Hotkeys"),
+        .pemmoRhythm = fake("PemmoRhythm"),
+        .lidAwake = fake("LidAwake"),
+        .clipboardHistory = fake("ClipboardHistory"),
+        .spaceLedger = fake("SpaceLedger"),
+        .windowSnap = fake("WindowSnap"),
+        .lidDepth = fake("LidDepth"),
+        .headGuard = fake("HeadGuard"),
+        .menuBar = fake("MenuBarManager"),
+        .desktopWidgets = fake("DesktopWidgetController"),
+        .brandFont = fake("BrandFont"),
+        .fileWorkbench = fake("FileWorkbench"),
+        .captureStudio = fake("CaptureStudio"),
+        .changeGuard = fake("ChangeGuard"),
+        .appWatcher = fake("AppWatcher"),
+        .externalDrives = fake("ExternalDrives"),
+        .agenda = fake("Agenda"),
+        .updater = fake("Updater"),
+        .telemetry = fake("Telemetry"),
+        .weeklyDigest = fake("WeeklyDigest"),
+        .batteryCare = fake("BatteryCareMonitor"),
+        .screenshotAutoVesk = fake("ScreenshotAutoVesk"),
+        .autoClean = fake("AutoClean"),
+    }};
     std::vector<Pending> queue;
     std::vector<int> repeating;
     std::function<void()> repeatingWork;
     CrashGuard::Report report;
-    bool autoRecord = true;
-    QStringList calls;
 };
 
 TEST_F(LaunchSequenceTest, StartsEveryServiceInStageOrder)
@@ -95,23 +144,10 @@ TEST_F(LaunchSequenceTest, StartsEveryServiceInStageOrder)
     // Yield before stage 1, 0.9 s before stage 2, two yields, then the
     // housekeeping check 20 s after stage 4.
     EXPECT_EQ(drain(), (std::vector<int>{0, 900, 0, 0, 20000}));
-    const QStringList expected{
-        "AppState.crash=1",
-        // stage 1
-        "PowerManager.start", "SystemMonitor.start", "StatusBarController.install", "Notifier.setUp",
-        "NotchController.start", "Hotkeys.installHandler", "Hotkeys.registerAll", "PemmoRhythm.start",
-        "QuickToolsModel.checkLidAwake(false)",
-        // stage 2
-        "ClipboardHistory.start", "SpaceLedgerModel.load", "SpaceLedgerModel.scheduleDaily", "WindowSnap.start",
-        "LidDepth.start", "HeadGuard.start", "MenuBarManager.start", "DesktopWidgetController.start",
-        "prefetchAppFonts",
-        // stage 3
-        "ChangeGuard.start", "AppWatcher.start", "ExternalDrives.start", "Agenda.start",
-        // stage 4
-        "Updater.start", "Telemetry.start", "WeeklyDigest.start", "BatteryCareMonitor.start",
-        "ScreenshotAutoVesk.start",
-        // the one-time housekeeping check
-        "AutoClean.tick"};
+    QStringList expected{"AppState.crash=1"};
+    for (const QStringList &stage : kStages)
+        expected += stage;
+    expected << "AutoClean.tick"; // the one-time housekeeping check
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(repeating, std::vector<int>{3600 * 1000});
     EXPECT_FALSE(Defaults::shared().contains(QStringLiteral("inboxDismissed")));
@@ -121,30 +157,64 @@ TEST_F(LaunchSequenceTest, StartsEveryServiceInStageOrder)
     EXPECT_EQ(calls, QStringList{"AutoClean.tick"});
 }
 
+TEST_F(LaunchSequenceTest, TheProgramsServicesTakeTheirPlacesInTheOrder)
+{
+    ProductServices product;
+    const AppDelegate programs(product.launchServices());
+    for (int stage = 1; stage <= 4; ++stage)
+        EXPECT_EQ(programs.services().names(stage), kStages.at(stage - 1)) << stage;
+}
+
 TEST_F(LaunchSequenceTest, GatesKeepServicesOffInSafeModeAndBehindTheirSwitches)
 {
     Defaults::shared().setValue(QStringLiteral("safeMode"), true);
     Defaults::shared().setValue(QStringLiteral("menuBarEnabled"), false);
-    autoRecord = false;
     delegate.didFinishLaunching();
     drain();
-    for (const char *off : {"NotchController.start", "AppWatcher.start", "WindowSnap.start", "LidDepth.start",
-                            "HeadGuard.start", "StatusBarController.install", "SpaceLedgerModel.scheduleDaily",
-                            "AutoClean.tick", "AppState.crash=0"})
+    for (const char *off : {"NotchController", "AppWatcher", "WindowSnap", "LidDepth", "HeadGuard",
+                            "StatusBarController", "AutoClean", "AutoClean.tick", "AppState.crash=0"})
         EXPECT_FALSE(calls.contains(QString::fromLatin1(off))) << off;
-    EXPECT_TRUE(calls.contains(QStringLiteral("PowerManager.start")));
-    EXPECT_TRUE(calls.contains(QStringLiteral("SpaceLedgerModel.load")));
+    EXPECT_TRUE(calls.contains(QStringLiteral("PowerManager")));
+    EXPECT_TRUE(calls.contains(QStringLiteral("SpaceLedger")));
     // The housekeeping timer still runs; its check stays off.
     EXPECT_EQ(repeating.size(), 1u);
+    repeatingWork();
+    EXPECT_FALSE(calls.contains(QStringLiteral("AutoClean.tick")));
+
+    // Out of safe mode, a switch turned off keeps its own service off only.
+    struct Case
+    {
+        const char *key;
+        const char *service;
+    };
+    for (const Case &c : {Case{"notchEnabled", "NotchController"}, Case{"watchUninstalls", "AppWatcher"},
+                          Case{"menuBarEnabled", "StatusBarController"}}) {
+        Defaults::useMemoryBackend();
+        Defaults::shared().setValue(QString::fromLatin1(c.key), false);
+        calls.clear();
+        delegate.didFinishLaunching();
+        drain();
+        EXPECT_FALSE(calls.contains(QString::fromLatin1(c.service))) << c.key;
+        EXPECT_TRUE(calls.contains(QStringLiteral("WindowSnap"))) << c.key;
+    }
 }
 
-TEST_F(LaunchSequenceTest, ShutsDownInOrderAndMarksTheCleanExit)
+TEST_F(LaunchSequenceTest, ShutsDownInReverseOrderAndMarksTheCleanExit)
 {
     Defaults::shared().setValue(QStringLiteral("sessionRunning"), true);
     Defaults::shared().setValue(QStringLiteral("consecutiveCrashes"), 3);
     delegate.willTerminate();
-    EXPECT_EQ(calls, (QStringList{"ChangeGuard.stop", "CaptureStudio.removeTemporaryExports",
-                                  "FileWorkbench.removeTemporaryFolders", "QuickToolsModel.checkLidAwake(true)"}));
+    // Every service stops, started or not, the last started first.
+    QStringList expected;
+    for (const QStringList &stage : kStages)
+        for (const QString &name : stage)
+            expected.prepend(name + ".stop");
+    EXPECT_EQ(calls, expected);
+    // The change guard ends first, then the temporary exports and folders go,
+    // then the lid-awake session is undone.
+    const QStringList steps{"ChangeGuard.stop", "CaptureStudio.stop", "FileWorkbench.stop", "LidAwake.stop"};
+    for (qsizetype i = 1; i < steps.size(); ++i)
+        EXPECT_LT(calls.indexOf(steps.at(i - 1)), calls.indexOf(steps.at(i))) << steps.at(i).toStdString();
     EXPECT_EQ(Defaults::shared().boolValue(QStringLiteral("sessionRunning")), false);
     EXPECT_EQ(Defaults::shared().intValue(QStringLiteral("consecutiveCrashes")), 0);
 }
@@ -157,17 +227,25 @@ TEST_F(LaunchSequenceTest, LoginLaunchHidesTheWindowUnlessTheUserSaidNo)
     ASSERT_FALSE(queue.empty());
     EXPECT_EQ(queue.front().ms, 50);
     drain();
-    EXPECT_TRUE(calls.contains(QStringLiteral("revealArmed")));
+    EXPECT_TRUE(MotionPolicy::shared()->revealArmed());
 
-    calls.clear();
+    MotionPolicy::shared()->setRevealArmed(false);
     queue.clear();
     Defaults::shared().setValue(QStringLiteral("silentLoginLaunch"), false);
     delegate.didFinishLaunching();
     drain();
-    EXPECT_FALSE(calls.contains(QStringLiteral("revealArmed")));
+    EXPECT_FALSE(MotionPolicy::shared()->revealArmed());
 
     delegate.willFinishLaunching({"vesk", "vesk://clean"}, 16ull << 30);
     EXPECT_FALSE(delegate.launchedAtLogin());
+}
+
+TEST_F(LaunchSequenceTest, ReopenAsksForTheMainWindowWhenNoneIsShown)
+{
+    QSignalSpy requested(&delegate, &AppDelegate::mainWindowRequested);
+    delegate.handleReopen(true); // no main window exists here, so none is visible
+    drain();
+    EXPECT_EQ(requested.size(), 1);
 }
 
 TEST(LaunchMigrationTest, NewAndExistingInstallations)

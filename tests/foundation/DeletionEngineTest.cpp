@@ -1,4 +1,5 @@
 #include "foundation/CleanRecord.h"
+#include "foundation/CleanRecords.h"
 #include "foundation/DeleteQueue.h"
 #include "foundation/Defaults.h"
 #include "foundation/DeletionEngine.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QSemaphore>
+#include <QSignalSpy>
 
 #include <cerrno>
 #include <cstdio>
@@ -135,8 +137,7 @@ TEST_F(DeletionEngineTest, CoveredAndRepeatedItemsAreRemovedOnce)
 
 TEST_F(DeletionEngineTest, ATitleWritesOneCleanRecordOfTheRun)
 {
-    QList<CleanRecord> stored;
-    CleanRecord::setStore([&](const CleanRecord &r) { stored.append(r); });
+    QSignalSpy written(&CleanRecords::shared(), &CleanRecords::recordWritten);
     const QString file = home.makeFile("Downloads/old.dmg", 40);
     const QString gone = home.filePath("Downloads/gone.dmg");
     FileItem goneItem = scanned(home.makeFile("Downloads/gone.dmg", 9), 9);
@@ -144,21 +145,21 @@ TEST_F(DeletionEngineTest, ATitleWritesOneCleanRecordOfTheRun)
     RunRequest req = request({scanned(file, 40), goneItem});
     req.recordTitle = QStringLiteral("Clean system junk");
     const RemoveResult r = await(run(req));
-    CleanRecord::setStore(nullptr);
 
-    ASSERT_EQ(stored.size(), 1);
+    ASSERT_EQ(written.size(), 1);
+    const CleanRecord stored = written.at(0).at(0).value<CleanRecord>();
     ASSERT_TRUE(r.recordID.has_value());
-    EXPECT_EQ(stored.first().id, *r.recordID);
-    EXPECT_EQ(stored.first().title, "Clean system junk");
-    EXPECT_EQ(stored.first().count, 1); // the item already gone is not counted
-    EXPECT_EQ(stored.first().bytes, 40);
-    ASSERT_TRUE(stored.first().undo.has_value());
-    EXPECT_EQ(stored.first().undo->first().trashed, home.filePath(".Trash/old.dmg"));
+    EXPECT_EQ(stored.id, *r.recordID);
+    EXPECT_EQ(stored.title, "Clean system junk");
+    EXPECT_EQ(stored.count, 1); // the item already gone is not counted
+    EXPECT_EQ(stored.bytes, 40);
+    ASSERT_TRUE(stored.undo.has_value());
+    EXPECT_EQ(stored.undo->first().trashed, home.filePath(".Trash/old.dmg"));
 
     // Nothing removed that still existed: no record.
     req.items = {goneItem};
     EXPECT_FALSE(await(run(req)).recordID.has_value());
-    EXPECT_EQ(stored.size(), 1);
+    EXPECT_EQ(written.size(), 1);
 }
 
 TEST_F(DeletionEngineTest, ItemsGoneOrReplacedSinceTheScan)

@@ -1,4 +1,5 @@
 #include "foundation/CleanRecord.h"
+#include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
 #include "foundation/ItemKind.h"
@@ -8,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,12 +166,9 @@ TEST(CleanRecordText, Undoable)
     EXPECT_FALSE(r.isUndoable());
 }
 
-TEST(CleanRecordWriter, CountsOnlyItemsThatExistedAndHandsTheRecordToTheStore)
+TEST(CleanRecordWriter, CountsOnlyItemsThatExistedAndAnnouncesTheRecord)
 {
-    QList<CleanRecord> stored;
-    QStringList tasted;
-    CleanRecord::setStore([&](const CleanRecord &r) { stored.append(r); });
-    CleanRecord::setTaster([&](const QStringList &paths, const QString &, const QDateTime &) { tasted = paths; });
+    QSignalSpy written(&CleanRecords::shared(), &CleanRecords::recordWritten);
 
     RemoveResult result;
     result.removed = {"/h/a", "/h/gone", "/h/b"};
@@ -182,8 +181,8 @@ TEST(CleanRecordWriter, CountsOnlyItemsThatExistedAndHandsTheRecordToTheStore)
     const std::optional<QUuid> id = CleanRecord::record(result, QStringLiteral("Clean system junk"));
 
     ASSERT_TRUE(id);
-    ASSERT_EQ(stored.size(), 1);
-    const CleanRecord &r = stored.first();
+    ASSERT_EQ(written.size(), 1);
+    const CleanRecord r = written.at(0).at(0).value<CleanRecord>();
     EXPECT_EQ(r.id, *id);
     EXPECT_EQ(r.count, 2);
     EXPECT_EQ(r.bytes, 900);
@@ -193,17 +192,14 @@ TEST(CleanRecordWriter, CountsOnlyItemsThatExistedAndHandsTheRecordToTheStore)
     EXPECT_EQ(r.failed, 2);
     EXPECT_EQ(r.undo->size(), 1);
     EXPECT_FALSE(r.undone.has_value());
-    EXPECT_EQ(tasted, (QStringList{"/h/a", "/h/b"}));
+    EXPECT_EQ(written.at(0).at(1).toStringList(), (QStringList{"/h/a", "/h/b"}));
 
     // Nothing that still existed was removed: no record.
     RemoveResult onlyMissing;
     onlyMissing.removed = {"/h/gone"};
     onlyMissing.missing = {"/h/gone"};
     EXPECT_FALSE(CleanRecord::record(onlyMissing, QStringLiteral("t")));
-    EXPECT_EQ(stored.size(), 1);
-
-    CleanRecord::setStore(nullptr);
-    CleanRecord::setTaster(nullptr);
+    EXPECT_EQ(written.size(), 1);
 }
 
 struct LaunchCase

@@ -1,4 +1,5 @@
 #include "foundation/Defaults.h"
+#include "foundation/RemoveResult.h"
 #include "foundation/Telemetry.h"
 #include "overview/CleanHistory.h"
 #include "support/TempHome.h"
@@ -19,11 +20,7 @@ protected:
         QCoreApplication::processEvents(); // events still on their way from earlier cases
         Telemetry::shared().clearQueue();
     }
-    void TearDown() override
-    {
-        CleanHistory::setMealHook(nullptr);
-        Defaults::useMemoryBackend();
-    }
+    void TearDown() override { Defaults::useMemoryBackend(); }
 
     static CleanRecord record(const QString &title, qint64 bytes = 1000, qint64 count = 1)
     {
@@ -94,13 +91,16 @@ TEST_F(CleanHistoryTest, UnreadableOrForeignValueIsKeptAsideNotOverwritten)
     EXPECT_FALSE(d.contains(CleanHistory::asideKey + ".3"));
 }
 
-TEST_F(CleanHistoryTest, AppendFeedsTheMascotAndQueuesTheUsageEvent)
+TEST_F(CleanHistoryTest, AppendAnnouncesTheRecordAndQueuesTheUsageEvent)
 {
-    QList<qint64> meals;
-    CleanHistory::setMealHook([&](qint64 bytes) { meals.append(bytes); });
+    // The mascot's meal listens to recordAppended for the bytes of each record.
+    QSignalSpy appended(&CleanHistory::shared(), &CleanHistory::recordAppended);
     CleanHistory::append(record("a", 1'572'864, 7));
     CleanHistory::append(record("b", -5, 1));
-    EXPECT_EQ(meals, (QList<qint64>{1'572'864, -5}));
+    ASSERT_EQ(appended.size(), 2);
+    EXPECT_EQ(appended.at(0).at(0).value<CleanRecord>().bytes, 1'572'864);
+    EXPECT_EQ(appended.at(1).at(0).value<CleanRecord>().bytes, -5);
+    EXPECT_EQ(CleanHistory::load().first().title, "b"); // stored before the announcement
 
     QCoreApplication::processEvents(); // the event hops to the main thread
     const QList<Telemetry::Event> events = Telemetry::shared().queuedEvents();
@@ -108,6 +108,24 @@ TEST_F(CleanHistoryTest, AppendFeedsTheMascotAndQueuesTheUsageEvent)
     EXPECT_EQ(events.at(0).name, "clean_done");
     EXPECT_EQ(events.at(0).props, (Telemetry::Properties{{"mb", "1"}, {"n", "7"}}));
     EXPECT_EQ(events.at(1).props.value("mb"), "0");
+}
+
+TEST_F(CleanHistoryTest, AttachedHistoryStoresEveryWrittenRecordOnce)
+{
+    CleanRecords &records = CleanRecords::shared();
+    CleanHistory::attachTo(records);
+    CleanHistory::attachTo(records); // a second attach adds no second copy
+    RemoveResult result;
+    result.removed = {"/h/a"};
+    result.freed = 10;
+    const std::optional<QUuid> id = CleanRecord::record(result, QStringLiteral("t"));
+    CleanHistory::detachFrom(records);
+    ASSERT_TRUE(id);
+    ASSERT_EQ(CleanHistory::load().size(), 1);
+    EXPECT_EQ(CleanHistory::load().first().id, *id);
+
+    CleanRecord::record(result, QStringLiteral("after detaching"));
+    EXPECT_EQ(CleanHistory::load().size(), 1);
 }
 
 TEST_F(CleanHistoryTest, TrashQueriesSampleTheFirst20Pairs)

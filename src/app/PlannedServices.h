@@ -1,0 +1,44 @@
+#pragma once
+
+#include "foundation/PlannedService.h"
+
+// The services whose subsystems are not built yet, each its own type with a
+// place in the launch order (LaunchServices) and a start and stop that do
+// nothing. What each will do when it arrives:
+
+// Samples the processor, memory and disk figures for the monitor.
+using SystemMonitorService = PlannedService<"SystemMonitor">;
+// Installs the menu bar item (behind the "menuBarEnabled" switch).
+using StatusBarService = PlannedService<"StatusBarController">;
+// Sets up the notification centre's categories and delegate.
+using NotifierService = PlannedService<"Notifier">;
+// Installs the hot-key handler and registers every hot key.
+using HotkeysService = PlannedService<"Hotkeys">;
+// The mascot's daily rhythm.
+using PemmoRhythmService = PlannedService<"PemmoRhythm">;
+// Start: checks whether a lid-awake session was left on; stop: undoes it.
+using LidAwakeService = PlannedService<"LidAwake">;
+using ClipboardHistoryService = PlannedService<"ClipboardHistory">;
+// Loads the space ledger and, when automatic recording is on, schedules the
+// daily record.
+using SpaceLedgerService = PlannedService<"SpaceLedger">;
+using WindowSnapService = PlannedService<"WindowSnap">;
+using LidDepthService = PlannedService<"LidDepth">;
+using HeadGuardService = PlannedService<"HeadGuard">;
+using MenuBarManagerService = PlannedService<"MenuBarManager">;
+using DesktopWidgetsService = PlannedService<"DesktopWidgetController">;
+// Stop: removes the file workbench's temporary folders.
+using FileWorkbenchService = PlannedService<"FileWorkbench">;
+// Stop: removes the capture studio's temporary exports.
+using CaptureStudioService = PlannedService<"CaptureStudio">;
+// Watches protected places for changes; stop ends the watch.
+using ChangeGuardService = PlannedService<"ChangeGuard">;
+// Watches for removed applications (behind "watchUninstalls").
+using AppWatcherService = PlannedService<"AppWatcher">;
+using ExternalDrivesService = PlannedService<"ExternalDrives">;
+using AgendaService = PlannedService<"Agenda">;
+// Sends the queued usage events.
+using TelemetryService = PlannedService<"Telemetry">;
+using WeeklyDigestService = PlannedService<"WeeklyDigest">;
+using BatteryCareService = PlannedService<"BatteryCareMonitor">;
+using ScreenshotAutoVeskService = PlannedService<"ScreenshotAutoVesk">;
