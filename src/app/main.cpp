@@ -3,12 +3,13 @@
 #include "app/AppEngine.h"
 #include "app/AppState.h"
 #include "app/JunkPageWiring.h"
+#include "app/MainWindowHandlers.h"
+#include "app/ProductServices.h"
 #include "app/ProductWiring.h"
-#include "app/ServiceHooks.h"
-#include "app/ServiceStarts.h"
 #include "app/SingleInstance.h"
 #include "app/UrlRouter.h"
 #include "cleaning/OwnerTables.h"
+#include "foundation/CleanRecords.h"
 #include "overview/CleanHistory.h"
 #include "platform/MemoryStats.h"
 
@@ -37,10 +38,13 @@ int main(int argc, char *argv[])
     OwnerTables::install();
 
     // Every clean record written from now on goes to the stored history.
-    CleanHistory::attachToRecords();
+    CleanHistory::attachTo(CleanRecords::shared());
 
-    ServiceStarts::registerAll(ServiceHooks::shared());
-    AppDelegate delegate(ServiceHooks::shared());
+    ProductServices services;
+    AppDelegate delegate(services.launchServices());
+    MainWindowHandlers::connectTo(delegate);
+    QObject::connect(&delegate, &AppDelegate::housekeepingDue, &delegate,
+                     [&autoClean = services.autoClean()] { autoClean.tick(); });
     delegate.setCrashReportSink([](const CrashGuard::Report &report) {
         AppState::shared().setCrash(QVariantMap{
             {QStringLiteral("crashedLastTime"), report.crashedLastTime},
@@ -53,7 +57,7 @@ int main(int argc, char *argv[])
     JunkPageWiring::install();
     // Every administrator step asks the user in the main window first.
     AdminPrompt::shared().install();
-    UrlRouter router(ProductWiring::routerActions());
+    UrlRouter router(ProductWiring::routerActions(services));
     delegate.setRouter(&router);
 
     QQmlApplicationEngine engine;

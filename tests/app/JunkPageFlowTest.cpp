@@ -14,6 +14,7 @@
 #include "cleaning/JunkStatusCard.h"
 #include "fixtures/MacHomeGenerator.h"
 #include "foundation/CleanRecord.h"
+#include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
 #include "foundation/UserTrash.h"
@@ -102,7 +103,7 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     options.files = 300;
     options.payloadBytes = 2 * 1024 * 1024;
     const fixtures::MacHomeManifest manifest = fixtures::generateMacHome(home.path(), options);
-    CleanHistory::attachToRecords();
+    CleanHistory::attachTo(CleanRecords::shared());
     JunkPageWiring::install();
 
     QmlWarnings warnings;
@@ -293,7 +294,7 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
     state.navigate(Page::dashboard);
     JunkPageServices::shared() = {};
-    CleanRecord::setStore(nullptr);
+    CleanHistory::detachFrom(CleanRecords::shared());
     for (const char *key : {"language", "permissionsOnboarded", "reducedEffects"})
         defaults.remove(QString::fromLatin1(key));
 }

@@ -1,7 +1,8 @@
 #include "app/AppState.h"
 #include "app/MainWindowController.h"
+#include "app/AppDelegate.h"
 #include "app/MainWindowHandlers.h"
-#include "app/ServiceHooks.h"
+#include "app/ProductServices.h"
 #include "care/MemoryTrim.h"
 #include "cleaning/CleanupProgress.h"
 #include "app/SectionRouter.h"
@@ -401,21 +402,21 @@ TEST_F(MainWindowRulesTest, SettingsTabsByIdentifier)
 
 TEST_F(MainWindowRulesTest, MemoryIsTrimmedTwoSecondsAfterTheMainWindowCloses)
 {
-    ServiceHooks hooks;
+    ProductServices services;
+    AppDelegate delegate(services.launchServices());
     QList<int> delays;
     QList<std::function<void()>> pending;
-    MainWindowHandlers::registerHooks(hooks, [&](int ms, std::function<void()> work) {
+    MainWindowHandlers::connectTo(delegate, [&](int ms, std::function<void()> work) {
         delays << ms;
         pending << std::move(work);
     });
     const std::optional<QDateTime> before = MemoryTrim::lastRelief();
-    ASSERT_TRUE(hooks.call(QStringLiteral("MemoryTrim.relieve")));
+    emit delegate.mainWindowClosed();
     EXPECT_EQ(delays, QList<int>{2000});
     EXPECT_EQ(MemoryTrim::lastRelief(), before); // nothing yet
     clock.advance(2000);
     pending.takeFirst()();
     EXPECT_EQ(MemoryTrim::lastRelief(), clock.now());
-    EXPECT_TRUE(hooks.has(QStringLiteral("AppState.showMainWindow")));
     QThreadPool::globalInstance()->waitForDone();
 }
 

@@ -20,7 +20,7 @@ protected:
         Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
         Defaults::shared().remove(CleanHistory::key);
         CleanHistory::resetMemo();
-        CleanHistory::attachToRecords();
+        CleanHistory::attachTo(CleanRecords::shared());
     }
     void TearDown() override
     {
