@@ -24,6 +24,7 @@ protected:
     }
     void TearDown() override
     {
+        CleanHistory::detachFrom(CleanRecords::shared());
         Defaults::shared().remove(QStringLiteral("language"));
         Defaults::shared().remove(QStringLiteral("deleteMode"));
         Defaults::shared().remove(CleanHistory::key);
