@@ -116,6 +116,17 @@ QStringList mountPoints()
     return out;
 }
 
+std::optional<QString> deletionBlock(const FileItem &item, const Place &place, const QStringList &mounts)
+{
+    // The removal must never reach into another volume, nor into a folder of
+    // this one mounted a second time inside the item.
+    if (mountInside(place.canonical, mounts))
+        return otherVolumeText();
+    if (item.snapshot && item.snapshot->directory && item.scannedAt)
+        return FileSnapshot::verifyDirectory(place.acting, *item.scannedAt, item.snapshot->device);
+    return std::nullopt;
+}
+
 bool looksGone(int error, const QString &path)
 {
     // A name decoded with replacement characters may not name the entry at
@@ -235,20 +246,11 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
                 }
                 error = moved.error;
             } else {
-                if (now && now->directory) {
-                    if (!mounts)
-                        mounts = parts::mountPoints();
-                    if (parts::mountInside(place->canonical, *mounts)) {
-                        skip(out, item, otherVolumeText());
-                        continue;
-                    }
-                }
-                if (item.snapshot && item.snapshot->directory && item.scannedAt) {
-                    if (const std::optional<QString> reason =
-                            FileSnapshot::verifyDirectory(place->acting, *item.scannedAt, item.snapshot->device)) {
-                        skip(out, item, *reason);
-                        continue;
-                    }
+                if (!mounts)
+                    mounts = parts::mountPoints();
+                if (const std::optional<QString> reason = parts::deletionBlock(item, *place, *mounts)) {
+                    skip(out, item, *reason);
+                    continue;
                 }
                 error = platform::removeItem(place->acting);
                 if (error.ok()) {

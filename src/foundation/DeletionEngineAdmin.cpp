@@ -94,6 +94,19 @@ std::optional<parts::Place> passesAdminChecks(AdminOutcome &out, const FileItem 
     return place;
 }
 
+// True when the shell has nothing to do: nothing planned, or the run was
+// cancelled meanwhile (then every planned item is skipped as cancelled).
+bool nothingToRun(AdminOutcome &out, const QList<Planned> &planned, const CancelFlag &cancel)
+{
+    if (planned.isEmpty())
+        return true;
+    if (!cancel.isCancelled())
+        return false;
+    for (const Planned &p : planned)
+        skip(out, p.item, cancelledText());
+    return true;
+}
+
 QString moveReason()
 {
     return Lang::pick("这些项目属于系统或其他用户，你的账户无权把它们移到废纸篓。",
@@ -130,13 +143,8 @@ QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringLis
         chosen.insert(target.location);
         planned.append({item, *place, target.location});
     }
-    if (planned.isEmpty())
+    if (nothingToRun(out, planned, cancel))
         return QtFuture::makeReadyFuture(out);
-    if (cancel.isCancelled()) {
-        for (const Planned &p : planned)
-            skip(out, p.item, cancelledText());
-        return QtFuture::makeReadyFuture(out);
-    }
 
     QString script;
     for (const Planned &p : planned)
@@ -187,28 +195,14 @@ QFuture<AdminOutcome> deletePermanently(const QList<FileItem> &items, const QStr
         const std::optional<parts::Place> place = passesAdminChecks(out, item, exclusions, check, cancel, cache);
         if (!place)
             continue;
-        // The privileged removal must never reach into another volume, nor a
-        // folder of this one mounted a second time inside the item.
-        if (parts::mountInside(place->canonical, mounts)) {
-            skip(out, item, otherVolumeText());
+        if (const std::optional<QString> reason = parts::deletionBlock(item, *place, mounts)) {
+            skip(out, item, *reason);
             continue;
-        }
-        if (item.snapshot && item.snapshot->directory && item.scannedAt) {
-            if (const std::optional<QString> reason =
-                    FileSnapshot::verifyDirectory(place->acting, *item.scannedAt, item.snapshot->device)) {
-                skip(out, item, *reason);
-                continue;
-            }
         }
         planned.append({item, *place, QString()});
     }
-    if (planned.isEmpty())
+    if (nothingToRun(out, planned, cancel))
         return QtFuture::makeReadyFuture(out);
-    if (cancel.isCancelled()) {
-        for (const Planned &p : planned)
-            skip(out, p.item, cancelledText());
-        return QtFuture::makeReadyFuture(out);
-    }
 
     const QString remove = QStringLiteral("/bin/rm -rf --one-file-system ");
     QStringList unguarded;

@@ -33,6 +33,11 @@ std::optional<Place> place(const QString &path, FS::CanonicalCache &cache);
 QStringList mountPoints();
 bool mountInside(const QString &canonical, const QStringList &mounts);
 
+// Why a folder must not be deleted for good as it stands: a volume mounted
+// inside it, or (with a scan time) contents changed since the scan. None when
+// it may go.
+std::optional<QString> deletionBlock(const FileItem &item, const Place &place, const QStringList &mounts);
+
 // True when a "no such entry" answer for `path` means that it is gone.
 bool looksGone(int error, const QString &path);
 

@@ -127,14 +127,34 @@ QString purgeReason()
                       "administrator permission.");
 }
 
-// The script lines for pending pairs, each guarded by the identity the entry
-// had when it was checked (an entry without one is not handed over).
-QString guardedScript(const QList<Pending> &pending, const std::function<QString(const Pending &)> &action)
+// Hands the pairs the user's account could not act on to the administrator
+// shell, one line each guarded by the identity the entry had when it was
+// checked (an entry without one is never handed over), then looks at each.
+QFuture<RemoveResult> runPrivileged(RemoveResult result, const QList<Pending> &privileged, const CancelFlag &flag,
+                                    const std::function<QString(const Pending &)> &action, const QString &reason,
+                                    const std::function<bool(const Pending &)> &succeeded, const QString &blocked)
 {
+    if (privileged.isEmpty() || flag.isCancelled()) {
+        for (const Pending &p : privileged)
+            fail(result, p.pair, cancelledText(), true);
+        return QtFuture::makeReadyFuture(result);
+    }
     QString script;
-    for (const Pending &p : pending)
+    for (const Pending &p : privileged)
         script += guardedCommand(p.from, p.identity, action(p)) + QLatin1Char('\n');
-    return script + QStringLiteral("true\n");
+    script += QStringLiteral("true\n");
+    return AdminShell::run(script, int(privileged.size()), reason)
+        .then(QtFuture::Launch::Async, [result, privileged, succeeded, blocked](const AdminShell::Result &ran) mutable {
+            for (const Pending &p : privileged) {
+                if (succeeded(p)) {
+                    done(result, p.pair);
+                    result.freed += p.bytes;
+                } else {
+                    fail(result, p.pair, ran.ok() ? blocked : AdminShell::failureText(ran), false);
+                }
+            }
+            return result;
+        });
 }
 
 } // namespace
@@ -181,26 +201,17 @@ QFuture<RemoveResult> restorePairs(const QList<UndoPair> &pairs, const std::shar
                        fail(result, pair, moved.text(), false);
                    }
                }
-               if (privileged.isEmpty() || flag->isCancelled()) {
-                   for (const Pending &p : privileged)
-                       fail(result, p.pair, cancelledText(), true);
-                   return QtFuture::makeReadyFuture(result);
-               }
-               const QString script = guardedScript(privileged, [](const Pending &p) {
-                   return QStringLiteral("/bin/mv -n ") + AdminShell::quote(p.from) + QLatin1Char(' ')
-                          + AdminShell::quote(p.to);
-               });
-               return AdminShell::run(script, int(privileged.size()), restoreReason())
-                   .then(QtFuture::Launch::Async, [result, privileged](const AdminShell::Result &ran) mutable {
-                       for (const Pending &p : privileged) {
-                           if (platform::linkStatus(p.to).ok() && platform::linkStatus(p.from).isMissing())
-                               done(result, p.pair);
-                           else
-                               fail(result, p.pair, ran.ok() ? blockedMoveText() : AdminShell::failureText(ran),
-                                    false);
-                       }
-                       return result;
-                   });
+               return runPrivileged(
+                   result, privileged, *flag,
+                   [](const Pending &p) {
+                       return QStringLiteral("/bin/mv -n ") + AdminShell::quote(p.from) + QLatin1Char(' ')
+                              + AdminShell::quote(p.to);
+                   },
+                   restoreReason(),
+                   [](const Pending &p) {
+                       return platform::linkStatus(p.to).ok() && platform::linkStatus(p.from).isMissing();
+                   },
+                   blockedMoveText());
            })
         .unwrap();
 }
@@ -232,27 +243,13 @@ QFuture<RemoveResult> purgePairs(const QList<UndoPair> &pairs, const std::shared
                        fail(result, pair, removed.text(), false);
                    }
                }
-               if (privileged.isEmpty() || flag->isCancelled()) {
-                   for (const Pending &p : privileged)
-                       fail(result, p.pair, cancelledText(), true);
-                   return QtFuture::makeReadyFuture(result);
-               }
-               const QString script = guardedScript(privileged, [](const Pending &p) {
-                   return QStringLiteral("/bin/rm -rf --one-file-system ") + AdminShell::quote(p.from);
-               });
-               return AdminShell::run(script, int(privileged.size()), purgeReason())
-                   .then(QtFuture::Launch::Async, [result, privileged](const AdminShell::Result &ran) mutable {
-                       for (const Pending &p : privileged) {
-                           if (platform::linkStatus(p.from).isMissing()) {
-                               done(result, p.pair);
-                               result.freed += p.bytes;
-                           } else {
-                               fail(result, p.pair,
-                                    ran.ok() ? blockedDeletionText() : AdminShell::failureText(ran), false);
-                           }
-                       }
-                       return result;
-                   });
+               return runPrivileged(
+                   result, privileged, *flag,
+                   [](const Pending &p) {
+                       return QStringLiteral("/bin/rm -rf --one-file-system ") + AdminShell::quote(p.from);
+                   },
+                   purgeReason(), [](const Pending &p) { return platform::linkStatus(p.from).isMissing(); },
+                   blockedDeletionText());
            })
         .unwrap();
 }
