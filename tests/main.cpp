@@ -1,7 +1,7 @@
 #include "cleaning/OwnerTables.h"
 #include "foundation/Defaults.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
@@ -10,8 +10,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VeskTests"));
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("VeskTests"));
     // Tests never read or write the user's real settings.
     Defaults::useMemoryBackend();
     // Which applications own which folders, as the application installs it.

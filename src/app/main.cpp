@@ -13,21 +13,21 @@
 #include "overview/CleanHistory.h"
 #include "platform/MemoryStats.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QQuickStyle>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vesk"));
-    QApplication::setOrganizationName(QStringLiteral("Vesk"));
-    QApplication::setDesktopFileName(QStringLiteral("vesk"));
-    QApplication::setQuitOnLastWindowClosed(AppDelegate::shouldTerminateAfterLastWindowClosed());
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Vesk"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Vesk"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vesk"));
+    QGuiApplication::setQuitOnLastWindowClosed(AppDelegate::shouldTerminateAfterLastWindowClosed());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     // One copy per user: a later launch hands its requests to the running one.
-    const QStringList outside = ProductWiring::outsideItems(QApplication::arguments(), QDir::currentPath());
+    const QStringList outside = ProductWiring::outsideItems(QGuiApplication::arguments(), QDir::currentPath());
     SingleInstance instance;
     if (instance.handOver(outside))
         return 0;
@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
             {QStringLiteral("systemReport"), report.systemReport ? QVariant(*report.systemReport) : QVariant()},
             {QStringLiteral("enteredSafeMode"), report.enteredSafeMode}});
     });
-    delegate.willFinishLaunching(QApplication::arguments(), quint64(platform::MemoryStats::shared().physicalMemory()));
+    delegate.willFinishLaunching(QGuiApplication::arguments(), quint64(platform::MemoryStats::shared().physicalMemory()));
 
     JunkPageWiring::install();
     // Every administrator step asks the user in the main window first.
@@ -74,5 +74,5 @@ int main(int argc, char *argv[])
             delegate.open(items);
     });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::willTerminate);
-    return QApplication::exec();
+    return QGuiApplication::exec();
 }

@@ -1,0 +1,82 @@
+# One subsystem folder under src/ as one static library, plus its QML module
+# when it has views.
+#
+#   vesk_add_subsystem(<folder>
+#     [PUBLIC <folder>...]       subsystems whose types its own headers show
+#     [PRIVATE <folder>...]      subsystems only its sources use
+#     [QT_PUBLIC <Qt module>...] [QT_PRIVATE <Qt module>...]
+#     [QML_DEPENDS <folder>...]  QML modules its views import (linked PRIVATE)
+#     [SOURCES <file>...]
+#     [QML_FILES <file>...])
+#
+# The target is vesk_<folder>, the QML module's URI Vesk.<Folder>. Layers only
+# point down (platform <- foundation <- design <- features <- app): a subsystem
+# links the ones it builds on, PUBLIC only where its headers include theirs.
+#
+# Headers are included as "<folder>/Name.h". Each subsystem exposes only its
+# own folder: its include directory holds a single link, <folder> -> the
+# source folder, so a target sees the headers of exactly the subsystems it
+# links (src/ itself is on no target's include path).
+
+# Precompiled Qt headers, by the Qt modules a library uses.
+set(VESK_PCH_Core <QObject> <QString> <QStringList> <QList> <QHash> <QVariant> <QDateTime> <QFileInfo> <QDir>)
+set(VESK_PCH_Gui <QImage> <QColor>)
+set(VESK_PCH_Qml <QQmlEngine>)
+set(VESK_PCH_Quick <QQuickItem>)
+
+function(vesk_add_subsystem folder)
+  cmake_parse_arguments(PARSE_ARGV 1 arg ""  ""
+    "PUBLIC;PRIVATE;QT_PUBLIC;QT_PRIVATE;QML_DEPENDS;SOURCES;QML_FILES")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vesk_add_subsystem(${folder}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  set(target vesk_${folder})
+
+  qt_add_library(${target} STATIC ${arg_SOURCES})
+
+  set(include_root ${CMAKE_BINARY_DIR}/include/${folder})
+  file(MAKE_DIRECTORY ${include_root})
+  if(NOT EXISTS ${include_root}/${folder})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_root}/${folder} SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC ${include_root})
+
+  list(TRANSFORM arg_PUBLIC PREPEND vesk_)
+  list(TRANSFORM arg_PRIVATE PREPEND vesk_)
+  set(qt_public ${arg_QT_PUBLIC})
+  set(qt_private ${arg_QT_PRIVATE})
+  list(TRANSFORM qt_public PREPEND Qt6::)
+  list(TRANSFORM qt_private PREPEND Qt6::)
+  target_link_libraries(${target}
+    PUBLIC ${arg_PUBLIC} ${qt_public}
+    PRIVATE ${arg_PRIVATE} ${qt_private})
+
+  if(arg_QML_FILES)
+    string(SUBSTRING ${folder} 0 1 first)
+    string(TOUPPER ${first} first)
+    string(SUBSTRING ${folder} 1 -1 rest)
+    # QtQuick: the C++ types show QColor, QFont and other types QtQuick declares.
+    set(depends QtQuick)
+    foreach(dep IN LISTS arg_QML_DEPENDS)
+      string(SUBSTRING ${dep} 0 1 dep_first)
+      string(TOUPPER ${dep_first} dep_first)
+      string(SUBSTRING ${dep} 1 -1 dep_rest)
+      list(APPEND depends Vesk.${dep_first}${dep_rest})
+      target_link_libraries(${target} PRIVATE vesk_${dep})
+    endforeach()
+    qt_add_qml_module(${target}
+      URI Vesk.${first}${rest}
+      VERSION 1.0
+      RESOURCE_PREFIX /
+      DEPENDENCIES ${depends}
+      QML_FILES ${arg_QML_FILES})
+  endif()
+
+  set(pch)
+  foreach(module IN LISTS arg_QT_PUBLIC arg_QT_PRIVATE)
+    list(APPEND pch ${VESK_PCH_${module}})
+  endforeach()
+  if(pch)
+    target_precompile_headers(${target} PRIVATE ${pch})
+  endif()
+endfunction()
