@@ -37,7 +37,6 @@ QString accessDeniedText()
     return Lang::pick("权限不足；请检查完全磁盘访问权限、文件锁定或管理员权限后重试",
                       "Access denied; check Full Disk Access, file locks or administrator permissions, then retry");
 }
-QString adminCancelledText() { return Lang::pick("需要管理员权限，已取消", "Administrator permission cancelled"); }
 QString blockedMoveText()
 {
     return Lang::pick("系统阻止了移动（可能需要完全磁盘访问权限）", "Blocked by macOS (Full Disk Access may be required)");
@@ -136,18 +135,7 @@ bool looksGone(int error, const QString &path)
 
 } // namespace parts
 
-std::optional<QString> actingPath(const QString &path, FS::CanonicalCache &cache)
-{
-    const std::optional<parts::Place> p = parts::place(path, cache);
-    return p ? std::optional<QString>(p->acting) : std::nullopt;
-}
-
 // ---------------------------------------------------------------- the pass
-
-platform::TrashMove trashItem(const QString &path)
-{
-    return UserTrash::service().moveItem(path);
-}
 
 QList<FileItem> dropCovered(const QList<FileItem> &items)
 {

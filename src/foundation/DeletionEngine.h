@@ -117,9 +117,6 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
 // the kept items come shortest path first.
 QList<FileItem> dropCovered(const QList<FileItem> &items);
 
-// Moves one item into the user's Trash and gives its new location.
-platform::TrashMove trashItem(const QString &path);
-
 // The administrator retry of items refused for lack of permission: each item is
 // checked again on the calling thread, one script of guarded lines is built for
 // all of them and run once through AdminShell (one authorisation), and the file
@@ -136,19 +133,12 @@ QString adminCommand(const FileItem &item, const QString &action);
 // The same guard for a path and an identity text ("<device>:<inode>").
 QString guardedCommand(const QString &path, const QString &identity, const QString &action);
 
-// Where the kernel will act for an item given as `path`: trailing slashes
-// dropped, links above the last component resolved (a ".." after a link
-// climbs from its target), the last component kept; in the host's openable
-// form. None when the path cannot be resolved safely (a "." or ".." that
-// cannot be followed, or an item that is "." or ".." itself).
-std::optional<QString> actingPath(const QString &path, FS::CanonicalCache &cache);
 
 // Reason texts, by the language rule.
 QString cancelledText();
 QString protectedText();
 QString changedText();
 QString accessDeniedText();
-QString adminCancelledText();
 QString blockedMoveText();
 QString blockedDeletionText();
 QString unresolvedText();

@@ -181,15 +181,14 @@ QFuture<RemoveResult> restorePairs(const QList<UndoPair> &pairs, const std::shar
                        continue;
                    }
                    p->to = original->acting;
-                   if (!platform::linkStatus(p->to).isMissing()) {
-                       fail(result, pair, occupiedText(), false);
-                       result.occupied.append(pair.original);
-                       continue;
+                   // Something at the original place (found now, or appearing
+                   // before the no-replace move) is never overwritten.
+                   platform::FileError moved{EEXIST};
+                   if (platform::linkStatus(p->to).isMissing()) {
+                       const QString parent = p->to.left(p->to.lastIndexOf(QLatin1Char('/')));
+                       const bool made = parent.isEmpty() || QDir().mkpath(parent);
+                       moved = made ? platform::renameNoReplace(p->from, p->to) : platform::FileError{EACCES};
                    }
-                   const QString parent = p->to.left(p->to.lastIndexOf(QLatin1Char('/')));
-                   const bool made = parent.isEmpty() || QDir().mkpath(parent);
-                   const platform::FileError moved = made ? platform::renameNoReplace(p->from, p->to)
-                                                          : platform::FileError{EACCES};
                    if (moved.ok()) {
                        done(result, pair);
                    } else if (moved.isPermission() && !p->identity.isEmpty()) {
