@@ -38,7 +38,7 @@ public:
 
     void setTimers(std::unique_ptr<Timers> timers);
     void setRouter(UrlRouter *router) { m_router = router; }
-    // Where the report of an unclean previous run goes (the application state's `crash`).
+    // Where the report of an unclean previous run goes (the window state's `crash`).
     void setCrashReportSink(std::function<void(const CrashGuard::Report &)> sink) { m_crashSink = std::move(sink); }
     // The crash check of launch completion (tests replace it).
     void setCrashCheck(std::function<CrashGuard::Report()> check) { m_crashCheck = std::move(check); }

@@ -1,6 +1,7 @@
 #include "app/JunkPageWiring.h"
 
-#include "app/AppState.h"
+#include "app/Messages.h"
+#include "app/WindowState.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkPageServices.h"
 #include "overview/CleanHistory.h"
@@ -15,10 +16,10 @@ void install()
         model->runCleanup(plan, rescan, adminRetry);
     };
     services.undoClean = [](const QUuid &recordID, std::function<void()> done) {
-        AppState::shared().undoClean(recordID).then(&AppState::shared(), [done] { done(); });
+        Messages::shared().undoClean(recordID).then(&Messages::shared(), [done] { done(); });
     };
     services.findRecord = &CleanHistory::find;
-    services.openFullDiskAccess = [] { AppState::shared().openFullDiskAccessSettings(); };
+    services.openFullDiskAccess = [] { WindowState::shared().openFullDiskAccessSettings(); };
     services.reveal = [](const QString &path) { platform::revealInFileManager(path); };
 }
 

@@ -1,6 +1,9 @@
 #include "app/MainWindowController.h"
 
-#include "app/AppState.h"
+#include "app/Navigation.h"
+#include "app/SystemStatus.h"
+#include "app/UninstallRequests.h"
+#include "app/WindowState.h"
 #include "design/Haptics.h"
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
@@ -20,23 +23,26 @@ const QString kOnboarded = QStringLiteral("permissionsOnboarded");
 } // namespace
 
 MainWindowController::MainWindowController(QObject *parent)
-    : MainWindowController(AppState::shared(), FileWorkbench::shared(), parent)
+    : MainWindowController(Navigation::shared(), WindowState::shared(), SystemStatus::shared(), FileWorkbench::shared(),
+                           parent)
 {
 }
 
-MainWindowController::MainWindowController(AppState &state, FileWorkbench &workbench, QObject *parent)
+MainWindowController::MainWindowController(Navigation &navigation, WindowState &windowState, SystemStatus &status,
+                                           FileWorkbench &workbench, QObject *parent)
     : QObject(parent)
-    , m_state(state)
+    , m_navigation(navigation)
+    , m_windowState(windowState)
+    , m_status(status)
     , m_workbench(workbench)
-    , m_droppedApps([&state](const QList<QUrl> &urls) { state.openDroppedApps(urls); })
+    , m_droppedApps([](const QList<QUrl> &urls) { UninstallRequests::shared().openDroppedApps(urls); })
 {
     connect(&Defaults::shared(), &Defaults::changed, this, &MainWindowController::defaultsChanged);
-    connect(&m_state, &AppState::languageChanged, this, &MainWindowController::identityChanged);
-    connect(&m_state, &AppState::pageChanged, this, &MainWindowController::visiblePageChanged);
-    connect(&m_state, &AppState::tabsChanged, this, &MainWindowController::visiblePageChanged);
+    connect(&m_navigation, &Navigation::pageChanged, this, &MainWindowController::visiblePageChanged);
+    connect(&m_navigation, &Navigation::tabsChanged, this, &MainWindowController::visiblePageChanged);
     // A light tick on every page change; two changes in one update tick once.
-    connect(&m_state, &AppState::pageChanged, this, [] { Haptics::shared()->tap(); });
-    connect(&m_state, &AppState::tabsChanged, this, [] { Haptics::shared()->tap(); });
+    connect(&m_navigation, &Navigation::pageChanged, this, [] { Haptics::shared()->tap(); });
+    connect(&m_navigation, &Navigation::tabsChanged, this, [] { Haptics::shared()->tap(); });
 }
 
 QString MainWindowController::identity() const
@@ -92,12 +98,12 @@ void MainWindowController::setColumns(const QString &value)
 
 bool MainWindowController::workbenchShowing() const
 {
-    return m_state.page() == Page::system && m_state.tabs().value(Page::system, Page::system) == Page::workbench;
+    return m_navigation.page() == Page::system && m_navigation.tabs().value(Page::system, Page::system) == Page::workbench;
 }
 
 bool MainWindowController::uninstallerShowing() const
 {
-    return m_state.page() == Page::apps && m_state.visibleAppsPage() == Page::uninstaller;
+    return m_navigation.page() == Page::apps && m_navigation.visibleAppsPage() == Page::uninstaller;
 }
 
 void MainWindowController::setSidebarWidth(double value)
@@ -118,19 +124,19 @@ void MainWindowController::setWindow(QQuickWindow *window)
 
 void MainWindowController::togglePalette()
 {
-    m_state.setPaletteOpen(!m_state.paletteOpen());
+    m_windowState.setPaletteOpen(!m_windowState.paletteOpen());
 }
 
 void MainWindowController::openPage(const QString &pageID)
 {
-    m_state.showMainWindow();
-    m_state.navigate(pageID);
+    m_windowState.showMainWindow();
+    m_navigation.navigate(pageID);
 }
 
 void MainWindowController::appeared()
 {
     QPointer<QQuickWindow> window = m_window;
-    m_state.setOpenMainWindow([window] {
+    m_windowState.setOpenMainWindow([window] {
         if (!window)
             return;
         window->show();
@@ -138,13 +144,13 @@ void MainWindowController::appeared()
         window->requestActivate();
     });
     if (!Defaults::shared().boolOr(kOnboarded, false))
-        m_state.setShowPermissions(true);
+        m_windowState.setShowPermissions(true);
 }
 
 void MainWindowController::permissionsDone()
 {
-    m_state.setShowPermissions(false);
-    m_state.refreshStatus();
+    m_windowState.setShowPermissions(false);
+    m_status.refresh();
 }
 
 bool MainWindowController::handleDrop(const QList<QUrl> &urls)

@@ -10,7 +10,9 @@
 #include <QUrl>
 #include <functional>
 
-class AppState;
+class Navigation;
+class SystemStatus;
+class WindowState;
 class FileWorkbench;
 
 // The rules of the main window as a whole: the identity that rebuilds its
@@ -37,7 +39,8 @@ public:
     static constexpr int kWorkbenchDropCap = 50;
 
     explicit MainWindowController(QObject *parent = nullptr);
-    MainWindowController(AppState &state, FileWorkbench &workbench, QObject *parent = nullptr);
+    MainWindowController(Navigation &navigation, WindowState &windowState, SystemStatus &status,
+                         FileWorkbench &workbench, QObject *parent = nullptr);
 
     // "<language><theme><text scale><simple mode>": a change of any of the
     // four gives a new identity.
@@ -82,8 +85,8 @@ public:
     // notice when some were not taken. Elsewhere: the first item goes to the
     // uninstaller's review.
     Q_INVOKABLE bool handleDrop(const QList<QUrl> &urls);
-    // Where application drops go (the uninstaller's review of the
-    // application state, unless replaced).
+    // Where application drops go (the shared uninstaller's review, unless
+    // replaced).
     void setDroppedAppsHandler(std::function<void(const QList<QUrl> &)> handler) { m_droppedApps = std::move(handler); }
 
 signals:
@@ -100,7 +103,9 @@ private:
     void defaultsChanged(const QString &key);
     void handleWorkbenchDrop(const QList<QUrl> &urls);
 
-    AppState &m_state;
+    Navigation &m_navigation;
+    WindowState &m_windowState;
+    SystemStatus &m_status;
     FileWorkbench &m_workbench;
     QString m_columns = QStringLiteral("all");
     double m_sidebarWidth = 0;

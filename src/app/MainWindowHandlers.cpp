@@ -1,7 +1,7 @@
 #include "app/MainWindowHandlers.h"
 
 #include "app/AppDelegate.h"
-#include "app/AppState.h"
+#include "app/WindowState.h"
 #include "care/MemoryTrim.h"
 
 #include <QCoreApplication>
@@ -17,7 +17,7 @@ void connectTo(AppDelegate &delegate, Delay delay)
         };
     }
     QObject::connect(&delegate, &AppDelegate::mainWindowRequested, &delegate,
-                     [] { AppState::shared().showMainWindow(); });
+                     [] { WindowState::shared().showMainWindow(); });
     QObject::connect(&delegate, &AppDelegate::mainWindowClosed, &delegate,
                      [delay] { delay(kTrimDelayMs, [] { MemoryTrim::relieve(); }); });
 }

@@ -1,6 +1,6 @@
 #include "app/PermissionCenter.h"
 
-#include "app/AppState.h"
+#include "app/WindowState.h"
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
 #include "platform/LoginItem.h"
@@ -63,7 +63,7 @@ PermissionCenter::Services PermissionCenter::systemServices()
     services.loginItem = &loginItem;
     services.runsFromAppBundle = &platform::runsFromAppBundle;
     services.openSystemSettings = &platform::openSystemSettings;
-    services.openFullDiskAccessSettings = [] { AppState::shared().openFullDiskAccessSettings(); };
+    services.openFullDiskAccessSettings = [] { WindowState::shared().openFullDiskAccessSettings(); };
     return services;
 }
 

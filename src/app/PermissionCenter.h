@@ -35,7 +35,7 @@ public:
         platform::LoginItem *loginItem = nullptr;
         std::function<bool()> runsFromAppBundle;
         std::function<bool(const QString &)> openSystemSettings;
-        // The application state's "open the Full Disk Access pane".
+        // The window's "open the Full Disk Access pane".
         std::function<void()> openFullDiskAccessSettings;
     };
 

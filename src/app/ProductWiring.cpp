@@ -1,6 +1,10 @@
 #include "app/ProductWiring.h"
 
-#include "app/AppState.h"
+#include "app/Navigation.h"
+#include "app/UninstallRequests.h"
+#include "app/WindowState.h"
+#include "cleaning/CleaningPages.h"
+#include "cleaning/JunkModel.h"
 #include "app/Page.h"
 #include "app/ProductServices.h"
 
@@ -21,13 +25,13 @@ UrlRouter::Actions routerActions(ProductServices &services)
         return std::nullopt;
     };
     actions.navigate = [](const QString &page) {
-        AppState &state = AppState::shared();
-        state.navigate(page);
-        qCInfo(lcRouter).noquote() << "navigate to" << page << "- showing" << state.visiblePage().rawValue();
+        Navigation &navigation = Navigation::shared();
+        navigation.navigate(page);
+        qCInfo(lcRouter).noquote() << "navigate to" << page << "- showing" << navigation.visiblePage().rawValue();
     };
-    actions.showMainWindow = [] { AppState::shared().showMainWindow(); };
-    actions.openDroppedApps = [](const QList<QUrl> &files) { AppState::shared().openDroppedApps(files); };
-    actions.startJunkScan = [] { AppState::shared().junk()->startScan(); };
+    actions.showMainWindow = [] { WindowState::shared().showMainWindow(); };
+    actions.openDroppedApps = [](const QList<QUrl> &files) { UninstallRequests::shared().openDroppedApps(files); };
+    actions.startJunkScan = [] { CleaningPages::shared().junk()->startScan(); };
     // The checkup and the large-files models have no run and no duplicates
     // category yet: these two requests do nothing until they do.
     actions.runCheckup = [] {};

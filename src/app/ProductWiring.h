@@ -10,7 +10,7 @@ class ProductServices;
 // product: the router's actions and the outside items of a command line.
 namespace ProductWiring {
 
-// The router's actions on the application state and on `services`, which
+// The router's actions on the navigation, the window and `services`, which
 // must outlive the router.
 UrlRouter::Actions routerActions(ProductServices &services);
 

@@ -1,6 +1,8 @@
 #include "app/SectionRouter.h"
 
-#include "app/AppState.h"
+#include "app/Navigation.h"
+#include "apps/AppsPages.h"
+#include "apps/Uninstaller.h"
 #include "foundation/Lang.h"
 
 #include <QVariantMap>
@@ -19,10 +21,8 @@ Page pageOr(const QString &id, Page fallback)
 SectionRouter::SectionRouter(QObject *parent)
     : QObject(parent)
 {
-    AppState &state = AppState::shared();
-    connect(&state, &AppState::tabsChanged, this, &SectionRouter::bump);
-    if (state.uninstaller())
-        connect(state.uninstaller(), &Uninstaller::phaseChanged, this, &SectionRouter::bump);
+    connect(&Navigation::shared(), &Navigation::tabsChanged, this, &SectionRouter::bump);
+    connect(AppsPages::shared().uninstaller(), &Uninstaller::phaseChanged, this, &SectionRouter::bump);
 }
 
 void SectionRouter::bump()
@@ -66,34 +66,33 @@ Page SectionRouter::sectionOf(Page page)
     return page.section().value_or(page);
 }
 
-Page SectionRouter::currentChild(const AppState &state, Page section)
+Page SectionRouter::currentChild(const Navigation &navigation, Page section)
 {
-    const auto found = state.tabs().constFind(section);
-    if (found != state.tabs().constEnd())
+    const auto found = navigation.tabs().constFind(section);
+    if (found != navigation.tabs().constEnd())
         return found.value();
     const QList<Page> children = section.children();
     return children.isEmpty() ? section : children.first();
 }
 
-QList<Page> SectionRouter::subTabs(const AppState &state, Page section)
+QList<Page> SectionRouter::subTabs(const Navigation &navigation, Page section)
 {
-    return section.visibleChildren(currentChild(state, section));
+    return section.visibleChildren(currentChild(navigation, section));
 }
 
-bool SectionRouter::subTabsHidden(const AppState &state, Page section)
+bool SectionRouter::subTabsHidden(const Navigation &navigation, const Uninstaller &uninstaller, Page section)
 {
-    return currentChild(state, section) == Page::uninstaller && state.uninstaller()
-           && state.uninstaller()->phase() == Uninstaller::Phase::removing;
+    return currentChild(navigation, section) == Page::uninstaller && uninstaller.phase() == Uninstaller::Phase::removing;
 }
 
-bool SectionRouter::selectTab(AppState &state, Page section, Page chosen)
+bool SectionRouter::selectTab(Navigation &navigation, Page section, Page chosen)
 {
-    const QList<Page> visible = subTabs(state, section);
+    const QList<Page> visible = subTabs(navigation, section);
     const qsizetype to = std::max<qsizetype>(visible.indexOf(chosen), 0);
-    const qsizetype from = std::max<qsizetype>(visible.indexOf(currentChild(state, section)), 0);
-    QHash<Page, Page> tabs = state.tabs();
+    const qsizetype from = std::max<qsizetype>(visible.indexOf(currentChild(navigation, section)), 0);
+    QHash<Page, Page> tabs = navigation.tabs();
     tabs.insert(section, chosen);
-    state.setTabs(tabs);
+    navigation.setTabs(tabs);
     return to >= from;
 }
 
@@ -125,20 +124,20 @@ QString SectionRouter::section(const QString &page) const
 
 QString SectionRouter::current(const QString &section) const
 {
-    return currentChild(AppState::shared(), pageOr(section, Page::dashboard)).rawValue();
+    return currentChild(Navigation::shared(), pageOr(section, Page::dashboard)).rawValue();
 }
 
 QStringList SectionRouter::tabs(const QString &section) const
 {
     QStringList ids;
-    for (Page page : subTabs(AppState::shared(), pageOr(section, Page::dashboard)))
+    for (Page page : subTabs(Navigation::shared(), pageOr(section, Page::dashboard)))
         ids << page.rawValue();
     return ids;
 }
 
 bool SectionRouter::tabsHidden(const QString &section) const
 {
-    return subTabsHidden(AppState::shared(), pageOr(section, Page::dashboard));
+    return subTabsHidden(Navigation::shared(), *AppsPages::shared().uninstaller(), pageOr(section, Page::dashboard));
 }
 
 bool SectionRouter::select(const QString &section, const QString &chosen)
@@ -147,7 +146,7 @@ bool SectionRouter::select(const QString &section, const QString &chosen)
     const std::optional<Page> c = Page::fromRawValue(chosen);
     if (!s || !c || c->section() != s)
         return true;
-    return selectTab(AppState::shared(), *s, *c);
+    return selectTab(Navigation::shared(), *s, *c);
 }
 
 QVariantList SectionRouter::pair(const QString &page) const

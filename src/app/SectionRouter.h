@@ -6,7 +6,8 @@
 #include <QQmlEngine>
 #include <QVariantList>
 
-class AppState;
+class Navigation;
+class Uninstaller;
 
 // Which view the main window's detail column shows for a page, which child a
 // section shows, its sub-tabs and the direction a tab change slides in, and
@@ -32,14 +33,14 @@ public:
     static Page sectionOf(Page page);
     // The remembered child of the section, else its first child; a page
     // without children stands for itself.
-    static Page currentChild(const AppState &state, Page section);
+    static Page currentChild(const Navigation &navigation, Page section);
     // The sub-tabs: the visible children, keeping the current one.
-    static QList<Page> subTabs(const AppState &state, Page section);
+    static QList<Page> subTabs(const Navigation &navigation, Page section);
     // Whether the sub-tabs are hidden: the uninstaller is removing.
-    static bool subTabsHidden(const AppState &state, Page section);
+    static bool subTabsHidden(const Navigation &navigation, const Uninstaller &uninstaller, Page section);
     // Records a newly chosen tab; answers the slide direction (true:
     // forward, the new tab is not before the current one).
-    static bool selectTab(AppState &state, Page section, Page chosen);
+    static bool selectTab(Navigation &navigation, Page section, Page chosen);
     // The pair a page opens as, in segment order, with the segment labels;
     // empty for unpaired pages.
     static QList<std::pair<Page, QString>> pairOf(Page page);

@@ -1,20 +1,20 @@
 #include "app/ToastDismissal.h"
 
-#include "app/AppState.h"
+#include "app/Messages.h"
 #include "foundation/Clock.h"
 
 ToastDismissal::ToastDismissal(QObject *parent)
-    : ToastDismissal(AppState::shared(), parent)
+    : ToastDismissal(Messages::shared(), parent)
 {
 }
 
-ToastDismissal::ToastDismissal(AppState &state, QObject *parent)
+ToastDismissal::ToastDismissal(Messages &messages, QObject *parent)
     : QObject(parent)
-    , m_state(state)
+    , m_messages(messages)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ToastDismissal::check);
-    connect(&m_state, &AppState::toastChanged, this, &ToastDismissal::toastChanged);
+    connect(&m_messages, &Messages::toastChanged, this, &ToastDismissal::toastChanged);
     toastChanged();
 }
 
@@ -34,7 +34,7 @@ int ToastDismissal::displayMs(const Toast &toast)
 
 void ToastDismissal::toastChanged()
 {
-    const std::optional<Toast> &toast = m_state.toast();
+    const std::optional<Toast> &toast = m_messages.toast();
     const std::optional<QUuid> id = toast ? std::optional<QUuid>(toast->id) : std::nullopt;
     if (id == m_pending)
         return; // the same message, perhaps reworded: its wait goes on
@@ -59,7 +59,7 @@ void ToastDismissal::check()
     const QUuid id = *m_pending;
     m_pending.reset();
     m_timer.stop();
-    m_state.dismissToast(id.toString(QUuid::WithoutBraces));
+    m_messages.dismissToast(id.toString(QUuid::WithoutBraces));
 }
 
 void ToastDismissal::finishEarly()
@@ -70,5 +70,5 @@ void ToastDismissal::finishEarly()
     m_pending.reset();
     m_timer.stop();
     // Clears only when that toast is still the one shown.
-    m_state.dismissToast(id.toString(QUuid::WithoutBraces));
+    m_messages.dismissToast(id.toString(QUuid::WithoutBraces));
 }

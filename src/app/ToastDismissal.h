@@ -8,7 +8,7 @@
 #include <QUuid>
 #include <optional>
 
-class AppState;
+class Messages;
 
 // Takes the toast of the main window away after its display time: 12 s when
 // it reports a clean record (it offers undo), 8 s for a warning (its symbol
@@ -22,8 +22,8 @@ class ToastDismissal : public QObject
     QML_ELEMENT
 public:
     explicit ToastDismissal(QObject *parent = nullptr);
-    // Watches `state` instead of the shared application state (tests).
-    explicit ToastDismissal(AppState &state, QObject *parent = nullptr);
+    // Watches `messages` instead of the shared messages (tests).
+    explicit ToastDismissal(Messages &messages, QObject *parent = nullptr);
     ~ToastDismissal() override;
 
     static int displayMs(const Toast &toast);
@@ -39,7 +39,7 @@ private:
     void toastChanged();
     void finishEarly();
 
-    AppState &m_state;
+    Messages &m_messages;
     QTimer m_timer;
     std::optional<QUuid> m_pending;
     qint64 m_deadline = 0; // on the monotonic clock

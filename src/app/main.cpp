@@ -1,13 +1,14 @@
 #include "app/AdminPrompt.h"
 #include "app/AppDelegate.h"
 #include "app/AppEngine.h"
-#include "app/AppState.h"
 #include "app/JunkPageWiring.h"
 #include "app/MainWindowHandlers.h"
 #include "app/ProductServices.h"
 #include "app/ProductWiring.h"
+#include "app/ShellWiring.h"
 #include "app/SingleInstance.h"
 #include "app/UrlRouter.h"
+#include "app/WindowState.h"
 #include "cleaning/OwnerTables.h"
 #include "foundation/CleanRecords.h"
 #include "overview/CleanHistory.h"
@@ -46,7 +47,7 @@ int main(int argc, char *argv[])
     QObject::connect(&delegate, &AppDelegate::housekeepingDue, &delegate,
                      [&autoClean = services.autoClean()] { autoClean.tick(); });
     delegate.setCrashReportSink([](const CrashGuard::Report &report) {
-        AppState::shared().setCrash(QVariantMap{
+        WindowState::shared().setCrash(QVariantMap{
             {QStringLiteral("crashedLastTime"), report.crashedLastTime},
             {QStringLiteral("consecutiveCrashes"), report.consecutiveCrashes},
             {QStringLiteral("systemReport"), report.systemReport ? QVariant(*report.systemReport) : QVariant()},
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
     });
     delegate.willFinishLaunching(QGuiApplication::arguments(), quint64(platform::MemoryStats::shared().physicalMemory()));
 
+    ShellWiring::connectShared();
     JunkPageWiring::install();
     // Every administrator step asks the user in the main window first.
     AdminPrompt::shared().install();

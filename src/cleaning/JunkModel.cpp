@@ -52,6 +52,14 @@ void JunkModel::setCleaning(bool cleaning)
     emit cleaningChanged();
 }
 
+void JunkModel::setQuickCleaning(bool value)
+{
+    if (m_quickCleaning == value)
+        return;
+    m_quickCleaning = value;
+    emit quickCleaningChanged();
+}
+
 void JunkModel::setProgress(double progress)
 {
     if (qFuzzyCompare(m_progress + 1, progress + 1))
@@ -310,8 +318,7 @@ QFuture<void> JunkModel::finishCleanup(RemoveResult result, bool rescan)
 
     // The junk clean-up shows its outcome through the clean-up feedback, the
     // notch and the page, not as a toast.
-    if (m_cleanupReporter)
-        m_cleanupReporter(result);
+    emit cleanupReported(result);
 
     if (!rescan || !result.failed.isEmpty())
         return QtFuture::makeReadyFuture();
@@ -321,8 +328,9 @@ QFuture<void> JunkModel::finishCleanup(RemoveResult result, bool rescan)
 
 QFuture<void> JunkModel::quickClean()
 {
-    if (m_scanning || m_cleaning)
+    if (m_quickCleaning || m_scanning || m_cleaning)
         return QtFuture::makeReadyFuture();
+    setQuickCleaning(true);
     cancelScan();
     setScanning(true);
     setProgress(0);
@@ -350,7 +358,10 @@ QFuture<void> JunkModel::quickClean()
                   return runCleanup(JunkDeletionPlan::fromCategories(eligible, DeleteMode::trash), false, false);
               })
         .unwrap()
-        .then(this, [this] { setScanning(false); });
+        .then(this, [this] {
+            setScanning(false);
+            setQuickCleaning(false);
+        });
 }
 
 void JunkModel::setCategorySelected(int index, bool on)

@@ -32,6 +32,7 @@ class JunkModel : public QObject
     Q_OBJECT
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
     Q_PROPERTY(bool cleaning READ cleaning NOTIFY cleaningChanged)
+    Q_PROPERTY(bool quickCleaning READ quickCleaning NOTIFY quickCleaningChanged)
     Q_PROPERTY(bool scannedOnce READ scannedOnce NOTIFY scannedOnceChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(QString progressLabel READ progressLabel NOTIFY progressChanged)
@@ -50,6 +51,7 @@ public:
     const QList<JunkCategory> &categories() const { return m_categories; }
     bool scanning() const { return m_scanning; }
     bool cleaning() const { return m_cleaning; }
+    bool quickCleaning() const { return m_quickCleaning; }
     bool scannedOnce() const { return m_scannedOnce; }
     double progress() const { return m_progress; }
     QString progressLabel() const { return m_progressLabel; }
@@ -91,12 +93,10 @@ public:
     // Quick clean: a scan shown as scanning, then the safe cache categories
     // (user caches, browsers, AI caches) keep the selection the scan gave them,
     // everything else is cleared, and what stays selected outside the review
-    // categories moves to the Trash. Returns at once while a scan or a
-    // clean-up runs.
+    // categories moves to the Trash. Returns at once while a scan, a
+    // clean-up or another quick clean runs.
     QFuture<void> quickClean();
-    // Receives the result of every clean-up run (the application state's
-    // clean-up message).
-    void setCleanupReporter(std::function<void(const RemoveResult &)> reporter) { m_cleanupReporter = std::move(reporter); }
+    Q_INVOKABLE void startQuickClean() { quickClean(); }
 
     // The last clean-up's Trash items came back: nothing is left to restore
     // and its result is no longer shown.
@@ -135,6 +135,7 @@ signals:
     void expandedChanged(int category);
     void scanningChanged();
     void cleaningChanged();
+    void quickCleaningChanged();
     void scannedOnceChanged();
     void progressChanged();
     void hogsChanged();
@@ -145,12 +146,16 @@ signals:
     void cleanupFailuresChanged();
     // A visible scan finished and its result is published.
     void scanPublished();
+    // A clean-up run finished with this result (the window shows it as
+    // clean-up feedback).
+    void cleanupReported(const RemoveResult &result);
 
 private:
     friend class JunkModelTestAccess;
 
     void setCategories(const QList<JunkCategory> &categories);
     void setCleaning(bool cleaning);
+    void setQuickCleaning(bool value);
     void setProgress(double progress);
     void setProgressLabel(const QString &label);
     void setScanning(bool scanning);
@@ -167,6 +172,7 @@ private:
     QList<JunkCategory> m_categories;
     bool m_scanning = false;
     bool m_cleaning = false;
+    bool m_quickCleaning = false;
     bool m_scannedOnce = false;
     double m_progress = 0;
     QString m_progressLabel;
@@ -183,7 +189,6 @@ private:
     std::optional<RemoveResult> m_lastCleanupResult;
     QSet<QUuid> m_consumedPlans;
     CategoryScan m_categoryScan;
-    std::function<void(const RemoveResult &)> m_cleanupReporter;
 };
 
 qint64 totalBytes(const JunkCategory &category);

@@ -36,6 +36,17 @@ QString LangBridge::localeName() const
     return Lang::isEnglish() ? QStringLiteral("en_US") : QStringLiteral("zh_CN");
 }
 
+QString LangBridge::language() const
+{
+    return Defaults::shared().stringOr(QStringLiteral("language"), QStringLiteral("system"));
+}
+
+void LangBridge::setLanguage(const QString &value)
+{
+    // The settings store announces the change (languageChanged above).
+    Defaults::shared().setValue(QStringLiteral("language"), value);
+}
+
 QString LangBridge::pick(const QString &zh, const QString &en) const
 {
     return Lang::pick(zh, en);

@@ -3,8 +3,9 @@
 #include <QObject>
 #include <QQmlEngine>
 
-// The language rule as QML sees it: `Lang.pick(zh, en)` and a property that
-// changes when the "language" setting changes, so bindings can follow it.
+// The language rule as QML sees it: `Lang.pick(zh, en)` and properties that
+// change when the "language" setting changes, so bindings can follow it. The
+// setting itself is "system", "zh" or "en".
 class LangBridge : public QObject
 {
     Q_OBJECT
@@ -12,12 +13,15 @@ class LangBridge : public QObject
     QML_SINGLETON
     Q_PROPERTY(bool english READ english NOTIFY languageChanged)
     Q_PROPERTY(QString localeName READ localeName NOTIFY languageChanged)
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
 public:
     static LangBridge *shared();
     static LangBridge *create(QQmlEngine *, QJSEngine *);
 
     bool english() const;
     QString localeName() const; // "en_US" or "zh_CN"
+    QString language() const;
+    void setLanguage(const QString &value);
     Q_INVOKABLE QString pick(const QString &zh, const QString &en) const;
     Q_INVOKABLE QString formatBytes(qint64 bytes) const;
 

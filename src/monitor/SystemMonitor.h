@@ -4,8 +4,8 @@
 #include <QObject>
 
 // The application's live sampler of machine figures, one shared instance.
-// So far it holds the storage figures the application state pushes after each
-// status reading; the sampling passes come with the monitoring subsystem.
+// So far it holds the storage figures the window's status reading pushes after
+// each read; the sampling passes come with the monitoring subsystem.
 class SystemMonitor : public QObject
 {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
     // before the first.
     QDateTime lastDiskSample() const { return m_lastDiskSample; }
 
-    // Fresh figures just read by the application state, in bytes.
+    // Fresh figures just read by the window's status reading, in bytes.
     void noteStorage(qint64 diskTotal, qint64 diskFree, qint64 memoryTotal, qint64 memoryUsed);
 
 signals:

@@ -2,6 +2,7 @@
 
 #include "foundation/CleanRecord.h"
 #include "foundation/CleanRecords.h"
+#include "foundation/Toast.h"
 
 #include <QFuture>
 #include <QList>
@@ -60,6 +61,14 @@ public:
     // left alone and stay pending.
     static QFuture<qint64> purgeTrashed(const QUuid &recordID);
 
+    // The same two with the message the user sees about them. Undo names what
+    // came back, what stays pending (the message then offers undo again) and
+    // original places already taken; purge names the space reclaimed and
+    // what could not be removed, and announces trashedItemsPurged when
+    // nothing of the record is left in the Trash.
+    static QFuture<Toast> undoClean(const QUuid &recordID);
+    static QFuture<Toast> purgeTrashedItems(const QUuid &recordID);
+
     // Makes this store the destination of every record `records` writes
     // (connected directly, so the record is stored before the writer goes
     // on); once per source, however often it is called.
@@ -78,6 +87,8 @@ signals:
     void historyChanged();
     // A new record was put first; emitted on the thread that appended it.
     void recordAppended(const CleanRecord &record);
+    // Everything a record had in the Trash was removed for good.
+    void trashedItemsPurged(const QUuid &recordID);
 
 private:
     CleanHistory() = default;

@@ -6,7 +6,7 @@
 
 #include "app/AdminPrompt.h"
 #include "app/AppEngine.h"
-#include "app/AppState.h"
+#include "app/WindowState.h"
 #include "fixtures/MacHomeGenerator.h"
 #include "foundation/AdminShell.h"
 #include "foundation/CleanRecord.h"
@@ -128,7 +128,7 @@ TEST_F(AdminPromptFlowTest, ContinueRunsTheGuardedScriptAndCancelKeepsTheItems)
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    AppState::shared().setShowPermissions(false);
+    WindowState::shared().setShowPermissions(false);
     AdminPrompt &prompt = AdminPrompt::shared();
     // The window's dialog shows the program's prompt.
     ASSERT_EQ(engine.singletonInstance<AdminPrompt *>(qmlTypeId("Vesk.App", 1, 0, "AdminPrompt")), &prompt);

@@ -1,4 +1,6 @@
-#include "app/AppState.h"
+#include "app/Messages.h"
+#include "app/ShellWiring.h"
+#include "app/SystemStatus.h"
 #include "cleaning/JunkModelTestAccess.h"
 #include "foundation/Defaults.h"
 #include "overview/CleanHistory.h"
@@ -21,6 +23,7 @@ protected:
         Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
         Defaults::shared().remove(CleanHistory::key);
         CleanHistory::resetMemo();
+        ShellWiring::connectCleanup(junk, state);
     }
     void TearDown() override
     {
@@ -62,7 +65,9 @@ protected:
     TempHome home;
     FakeVolumes volumes;
     FakeMemoryStats memory;
-    AppState state;
+    SystemStatus status;
+    Messages state{status};
+    JunkModel junk;
 };
 
 } // namespace
@@ -187,7 +192,7 @@ TEST_F(CleanupFeedbackTest, PurgeLeavesItemsTakenOutOfTheTrash)
     QFile::remove(taken.trashed);
     const UndoPair dragged{taken.original, rescued}; // where the user dragged it
     const QUuid id = storeRecord({stays, dragged});
-    JunkModelTestAccess::setLastClean(*state.junk(), id, 4000);
+    JunkModelTestAccess::setLastClean(junk, id, 4000);
 
     awaitFinished(state.purgeTrashedItems(id));
     EXPECT_FALSE(QFile::exists(stays.trashed));
@@ -200,7 +205,7 @@ TEST_F(CleanupFeedbackTest, PurgeLeavesItemsTakenOutOfTheTrash)
     EXPECT_TRUE(state.cleanupFeedback()->title.startsWith(QStringLiteral("Reclaimed about ")));
     EXPECT_EQ(state.cleanupFeedback()->detail, QStringLiteral("1 items couldn't be removed — try again later"));
     EXPECT_EQ(state.cleanupFeedback()->recordID, id);
-    EXPECT_EQ(state.junk()->lastRecordID(), id) << "the record still has items";
+    EXPECT_EQ(junk.lastRecordID(), id) << "the record still has items";
 
     // A closed record frees nothing.
     CleanRecord closed = stored(id);

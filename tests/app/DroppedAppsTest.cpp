@@ -1,4 +1,7 @@
-#include "app/AppState.h"
+#include "app/Navigation.h"
+#include "app/UninstallRequests.h"
+#include "apps/AppsPages.h"
+#include "apps/Uninstaller.h"
 #include "foundation/Defaults.h"
 #include "security/AppWatcher.h"
 #include "support/FakeSystemStatus.h"
@@ -16,7 +19,7 @@ protected:
     void SetUp() override
     {
         Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
-        state.uninstaller()->setOwnBundleIdentifier([] { return std::optional<QString>(QStringLiteral("com.vesk.app")); });
+        apps.uninstaller()->setOwnBundleIdentifier([] { return std::optional<QString>(QStringLiteral("com.vesk.app")); });
     }
     void TearDown() override
     {
@@ -44,7 +47,9 @@ protected:
     TempHome home;
     FakeVolumes volumes;
     FakeMemoryStats memory;
-    AppState state;
+    Navigation navigation;
+    AppsPages apps;
+    UninstallRequests requests{navigation, *apps.uninstaller()};
 };
 
 } // namespace
@@ -53,15 +58,15 @@ TEST_F(DroppedAppsTest, TheFirstApplicationOpensInTheUninstaller)
 {
     const QString doc = home.makeFile(QStringLiteral("Documents/notes.txt"));
     const QString capital = makeBundle(QStringLiteral("Applications/Shout.APP"), QStringLiteral("org.example.shout"));
-    state.openDroppedApps(QStringList{doc, capital});
-    EXPECT_EQ(state.page(), Page::dashboard) << "the extension test is exact";
+    requests.openDroppedApps(QStringList{doc, capital});
+    EXPECT_EQ(navigation.page(), Page::dashboard) << "the extension test is exact";
 
     const QString editor = makeBundle(QStringLiteral("Applications/Editor.app"), QStringLiteral("org.example.editor"));
     const QString other = makeBundle(QStringLiteral("Applications/Other.app"), QStringLiteral("org.example.other"));
-    state.openDroppedApps(QList<QUrl>{QUrl::fromLocalFile(doc), QUrl::fromLocalFile(editor), QUrl::fromLocalFile(other)});
-    EXPECT_EQ(state.page(), Page::apps);
-    EXPECT_EQ(state.visibleAppsPage(), Page::uninstaller);
-    Uninstaller *uninstaller = state.uninstaller();
+    requests.openDroppedApps(QList<QUrl>{QUrl::fromLocalFile(doc), QUrl::fromLocalFile(editor), QUrl::fromLocalFile(other)});
+    EXPECT_EQ(navigation.page(), Page::apps);
+    EXPECT_EQ(navigation.visibleAppsPage(), Page::uninstaller);
+    Uninstaller *uninstaller = apps.uninstaller();
     EXPECT_EQ(uninstaller->phase(), Uninstaller::Phase::scanning);
     ASSERT_TRUE(uninstaller->target());
     EXPECT_EQ(uninstaller->target()->bundleID, QStringLiteral("org.example.editor"));
@@ -84,31 +89,31 @@ TEST_F(DroppedAppsTest, RefusalsAreExplainedInTheErrorLine)
          QStringLiteral("Couldn't read “Broken.app”. Please drop a .app application.")},
     };
     for (const auto &c : cases) {
-        state.openDroppedApps(QStringList{c.path});
-        EXPECT_EQ(state.uninstaller()->error(), c.error);
-        EXPECT_EQ(state.uninstaller()->phase(), Uninstaller::Phase::idle);
-        EXPECT_EQ(state.visibleAppsPage(), Page::uninstaller);
+        requests.openDroppedApps(QStringList{c.path});
+        EXPECT_EQ(apps.uninstaller()->error(), c.error);
+        EXPECT_EQ(apps.uninstaller()->phase(), Uninstaller::Phase::idle);
+        EXPECT_EQ(navigation.visibleAppsPage(), Page::uninstaller);
     }
 
     // While another application is being removed, only the page switches.
-    state.navigate(Page::dashboard);
-    state.uninstaller()->setPhase(Uninstaller::Phase::removing);
-    state.openDroppedApps(QStringList{makeBundle(QStringLiteral("Applications/Late.app"), QStringLiteral("org.late"))});
-    EXPECT_EQ(state.page(), Page::apps);
-    EXPECT_EQ(state.uninstaller()->phase(), Uninstaller::Phase::removing);
-    EXPECT_EQ(state.uninstaller()->error(), cases[2].error);
+    navigation.navigate(Page::dashboard);
+    apps.uninstaller()->setPhase(Uninstaller::Phase::removing);
+    requests.openDroppedApps(QStringList{makeBundle(QStringLiteral("Applications/Late.app"), QStringLiteral("org.late"))});
+    EXPECT_EQ(navigation.page(), Page::apps);
+    EXPECT_EQ(apps.uninstaller()->phase(), Uninstaller::Phase::removing);
+    EXPECT_EQ(apps.uninstaller()->error(), cases[2].error);
 }
 
 TEST_F(DroppedAppsTest, LeftoversOfARemovedApplicationAreReviewedWithoutItsBundle)
 {
-    state.showRemovedAppLeftovers(QStringLiteral("/Applications/Gone.app"));
-    EXPECT_EQ(state.page(), Page::dashboard) << "a path the watcher does not remember";
+    requests.showRemovedAppLeftovers(QStringLiteral("/Applications/Gone.app"));
+    EXPECT_EQ(navigation.page(), Page::dashboard) << "a path the watcher does not remember";
 
     AppWatcher::shared().removed.insert(QStringLiteral("/Applications/Gone.app"),
                                         {QStringLiteral("org.example.gone"), QStringLiteral("Gone"), QStringLiteral("gone"), std::nullopt});
-    state.showRemovedAppLeftovers(QStringLiteral("/Applications/Gone.app"));
-    EXPECT_EQ(state.page(), Page::apps);
-    Uninstaller *uninstaller = state.uninstaller();
+    requests.showRemovedAppLeftovers(QStringLiteral("/Applications/Gone.app"));
+    EXPECT_EQ(navigation.page(), Page::apps);
+    Uninstaller *uninstaller = apps.uninstaller();
     ASSERT_TRUE(uninstaller->target());
     EXPECT_EQ(uninstaller->target()->name, QStringLiteral("Gone"));
     EXPECT_EQ(uninstaller->target()->url, QStringLiteral("/Applications/Gone.app"));

@@ -3,7 +3,11 @@
 // record, the clean-up message names the size, the page rescans, and Restore
 // on the status card brings everything back. Keeps a picture of each state.
 #include "app/AppEngine.h"
-#include "app/AppState.h"
+#include "app/Messages.h"
+#include "app/Navigation.h"
+#include "app/ShellWiring.h"
+#include "app/WindowState.h"
+#include "cleaning/CleaningPages.h"
 #include "app/JunkPageWiring.h"
 #include "app/Page.h"
 #include "cleaning/JunkModel.h"
@@ -112,16 +116,18 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    AppState &state = AppState::shared();
-    state.setShowPermissions(false);
-    state.navigate(Page::junk);
+    ShellWiring::connectShared();
+    Messages &messages = Messages::shared();
+    Navigation &navigation = Navigation::shared();
+    WindowState::shared().setShowPermissions(false);
+    navigation.navigate(Page::junk);
     settle();
 
     QQuickItem *view = findItem(window->contentItem(), QStringLiteral("page_junk"));
     ASSERT_NE(view, nullptr);
     auto *page = view->property("page").value<JunkPage *>();
     ASSERT_NE(page, nullptr);
-    JunkModel &model = *state.junk();
+    JunkModel &model = *CleaningPages::shared().junk();
     ASSERT_EQ(page->junk(), &model);
 
     // Start.
@@ -201,9 +207,9 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     EXPECT_TRUE(records.first().isUndoable());
     const qint64 trashed = model.lastCleanupResult()->trashedBytes;
     EXPECT_GT(trashed, 0);
-    ASSERT_TRUE(state.cleanupFeedback().has_value());
-    EXPECT_EQ(state.cleanupFeedback()->title, QStringLiteral("Moved ") + formatBytes(trashed) + QStringLiteral(" to Trash"));
-    EXPECT_EQ(state.cleanupFeedback()->recordID, model.lastRecordID());
+    ASSERT_TRUE(messages.cleanupFeedback().has_value());
+    EXPECT_EQ(messages.cleanupFeedback()->title, QStringLiteral("Moved ") + formatBytes(trashed) + QStringLiteral(" to Trash"));
+    EXPECT_EQ(messages.cleanupFeedback()->recordID, model.lastRecordID());
 
     // Result: the status card reports what went to the Trash.
     EXPECT_EQ(page->state(), QStringLiteral("result"));
@@ -226,13 +232,13 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     EXPECT_FALSE(CleanHistory::load().first().isUndoable());
     EXPECT_FALSE(model.lastRecordID().has_value());
     EXPECT_FALSE(page->status()->canRestore());
-    ASSERT_TRUE(state.toast().has_value());
-    EXPECT_EQ(state.toast()->title, QStringLiteral("Undone — restored %1 items").arg(records.first().undo->size()));
+    ASSERT_TRUE(messages.toast().has_value());
+    EXPECT_EQ(messages.toast()->title, QStringLiteral("Undone — restored %1 items").arg(records.first().undo->size()));
 
     // Skips ahead: after a rescan, one chosen cache belongs to an application
     // that is running now. The status card names it, the review sheet lists
     // the cache under Skipped, and nothing is handed over for it.
-    state.setToast(std::nullopt);
+    messages.setToast(std::nullopt);
     click(window, view, QStringLiteral("Rescan"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.scanning() && page->rowsReady(); }, 60000));
     if (!page->hasSelection())
@@ -292,7 +298,7 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     EXPECT_EQ(page->review(), nullptr);
 
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
-    state.navigate(Page::dashboard);
+    navigation.navigate(Page::dashboard);
     JunkPageServices::shared() = {};
     CleanHistory::detachFrom(CleanRecords::shared());
     for (const char *key : {"language", "permissionsOnboarded", "reducedEffects"})

@@ -74,7 +74,7 @@ protected:
         timers->repeatingWork = &repeatingWork;
         delegate.setTimers(std::move(timers));
         delegate.setCrashCheck([this] { return report; });
-        delegate.setCrashReportSink([this](const CrashGuard::Report &r) { calls << QStringLiteral("AppState.crash=%1").arg(r.consecutiveCrashes); });
+        delegate.setCrashReportSink([this](const CrashGuard::Report &r) { calls << QStringLiteral("WindowState.crash=%1").arg(r.consecutiveCrashes); });
         QObject::connect(&delegate, &AppDelegate::housekeepingDue, [this] { calls << QStringLiteral("AutoClean.tick"); });
     }
     void TearDown() override { MotionPolicy::shared()->setRevealArmed(false); }
@@ -144,7 +144,7 @@ TEST_F(LaunchSequenceTest, StartsEveryServiceInStageOrder)
     // Yield before stage 1, 0.9 s before stage 2, two yields, then the
     // housekeeping check 20 s after stage 4.
     EXPECT_EQ(drain(), (std::vector<int>{0, 900, 0, 0, 20000}));
-    QStringList expected{"AppState.crash=1"};
+    QStringList expected{"WindowState.crash=1"};
     for (const QStringList &stage : kStages)
         expected += stage;
     expected << "AutoClean.tick"; // the one-time housekeeping check
@@ -172,7 +172,7 @@ TEST_F(LaunchSequenceTest, GatesKeepServicesOffInSafeModeAndBehindTheirSwitches)
     delegate.didFinishLaunching();
     drain();
     for (const char *off : {"NotchController", "AppWatcher", "WindowSnap", "LidDepth", "HeadGuard",
-                            "StatusBarController", "AutoClean", "AutoClean.tick", "AppState.crash=0"})
+                            "StatusBarController", "AutoClean", "AutoClean.tick", "WindowState.crash=0"})
         EXPECT_FALSE(calls.contains(QString::fromLatin1(off))) << off;
     EXPECT_TRUE(calls.contains(QStringLiteral("PowerManager")));
     EXPECT_TRUE(calls.contains(QStringLiteral("SpaceLedger")));

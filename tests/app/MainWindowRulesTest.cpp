@@ -1,4 +1,9 @@
-#include "app/AppState.h"
+#include "app/Messages.h"
+#include "app/Navigation.h"
+#include "app/SystemStatus.h"
+#include "app/WindowState.h"
+#include "apps/AppsPages.h"
+#include "apps/Uninstaller.h"
 #include "app/MainWindowController.h"
 #include "app/AppDelegate.h"
 #include "app/MainWindowHandlers.h"
@@ -22,7 +27,7 @@
 
 namespace {
 
-// A fresh application state and defaults for every case.
+// Fresh window objects and defaults for every case.
 class MainWindowRulesTest : public ::testing::Test
 {
 protected:
@@ -81,7 +86,8 @@ TEST_F(MainWindowRulesTest, ToastStaysForItsOwnTime)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.symbol);
-        AppState state;
+        SystemStatus status;
+        Messages state(status);
         ToastDismissal dismissal(state);
         state.setToast(toast(QString::fromLatin1(c.symbol), c.record));
         clock.advance(c.ms - 1);
@@ -95,7 +101,8 @@ TEST_F(MainWindowRulesTest, ToastStaysForItsOwnTime)
 
 TEST_F(MainWindowRulesTest, NewToastRestartsTheWaitAndIsNotClearedByTheOld)
 {
-    AppState state;
+    SystemStatus status;
+    Messages state(status);
     ToastDismissal dismissal(state);
     state.setToast(toast(QStringLiteral("checkmark")));
     clock.advance(3000);
@@ -116,7 +123,8 @@ TEST_F(MainWindowRulesTest, NewToastRestartsTheWaitAndIsNotClearedByTheOld)
 
 TEST_F(MainWindowRulesTest, ToastIsClearedWhenTheWindowViewGoesAway)
 {
-    AppState state;
+    SystemStatus status;
+    Messages state(status);
     auto dismissal = std::make_unique<ToastDismissal>(state);
     state.setToast(toast(QStringLiteral("checkmark")));
     dismissal.reset();
@@ -125,8 +133,10 @@ TEST_F(MainWindowRulesTest, ToastIsClearedWhenTheWindowViewGoesAway)
 
 TEST_F(MainWindowRulesTest, HidingTheSidebarFoldsItToIcons)
 {
-    AppState state;
-    MainWindowController controller(state, FileWorkbench::shared());
+    Navigation navigation;
+    WindowState windowState;
+    SystemStatus status;
+    MainWindowController controller(navigation, windowState, status, FileWorkbench::shared());
     QSignalSpy columns(&controller, &MainWindowController::columnsChanged);
     controller.setColumns(QStringLiteral("detailOnly"));
     EXPECT_EQ(controller.columns(), QStringLiteral("all"));
@@ -259,7 +269,7 @@ TEST_F(MainWindowRulesTest, SidebarListsPerLayout)
 
 TEST_F(MainWindowRulesTest, SimpleModeShortensSectionTabsButKeepsTheCurrentChild)
 {
-    AppState state;
+    Navigation state;
     Defaults::shared().setValue(QStringLiteral("simpleMode"), true);
     EXPECT_EQ(SectionRouter::subTabs(state, Page::clean), (QList<Page>{Page::junk, Page::chatFiles, Page::photos}));
     EXPECT_EQ(SectionRouter::subTabs(state, Page::apps), (QList<Page>{Page::uninstaller, Page::loginItems}));
@@ -271,7 +281,8 @@ TEST_F(MainWindowRulesTest, SimpleModeShortensSectionTabsButKeepsTheCurrentChild
 
 TEST_F(MainWindowRulesTest, SectionChildrenAndTabDirection)
 {
-    AppState state;
+    Navigation state;
+    AppsPages apps;
     state.setTabs({});
     const std::pair<Page, Page> firsts[] = {
         {Page::clean, Page::junk}, {Page::apps, Page::uninstaller}, {Page::space, Page::diskMap}, {Page::system, Page::diagnose}};
@@ -284,10 +295,11 @@ TEST_F(MainWindowRulesTest, SectionChildrenAndTabDirection)
     EXPECT_FALSE(SectionRouter::selectTab(state, Page::clean, Page::slimmer));
     EXPECT_TRUE(SectionRouter::selectTab(state, Page::clean, Page::slimmer)); // the tab shown counts as forward
 
-    state.uninstaller()->setPhase(Uninstaller::Phase::removing);
-    EXPECT_TRUE(SectionRouter::subTabsHidden(state, Page::apps));
-    state.uninstaller()->setPhase(Uninstaller::Phase::idle);
-    EXPECT_FALSE(SectionRouter::subTabsHidden(state, Page::apps));
+    Uninstaller &uninstaller = *apps.uninstaller();
+    uninstaller.setPhase(Uninstaller::Phase::removing);
+    EXPECT_TRUE(SectionRouter::subTabsHidden(state, uninstaller, Page::apps));
+    uninstaller.setPhase(Uninstaller::Phase::idle);
+    EXPECT_FALSE(SectionRouter::subTabsHidden(state, uninstaller, Page::apps));
 
     EXPECT_EQ(SectionRouter::pairOf(Page::machine).first().first, Page::monitor);
     EXPECT_EQ(SectionRouter::pairOf(Page::quickTools).size(), 2);
@@ -320,8 +332,10 @@ TEST_F(MainWindowRulesTest, RowTitlesTooltipsAndBadges)
 
 TEST_F(MainWindowRulesTest, ContentIdentityFollowsTheFourSettings)
 {
-    AppState state;
-    MainWindowController controller(state, FileWorkbench::shared());
+    Navigation navigation;
+    WindowState windowState;
+    SystemStatus status;
+    MainWindowController controller(navigation, windowState, status, FileWorkbench::shared());
     QSignalSpy changed(&controller, &MainWindowController::identityChanged);
     QString last = controller.identity();
     const std::pair<const char *, QVariant> changes[] = {
@@ -339,9 +353,11 @@ TEST_F(MainWindowRulesTest, ContentIdentityFollowsTheFourSettings)
 
 TEST_F(MainWindowRulesTest, WorkbenchDropKeepsTheCapAndReportsTheRest)
 {
-    AppState state;
+    Navigation state;
+    WindowState windowState;
+    SystemStatus status;
     FileWorkbench workbench;
-    MainWindowController controller(state, workbench);
+    MainWindowController controller(state, windowState, status, workbench);
     state.navigate(Page::workbench);
     ASSERT_TRUE(controller.workbenchShowing());
 
@@ -375,9 +391,11 @@ TEST_F(MainWindowRulesTest, WorkbenchDropKeepsTheCapAndReportsTheRest)
 
 TEST_F(MainWindowRulesTest, DropElsewhereHandsOnlyTheFirstItemToTheUninstaller)
 {
-    AppState state;
+    Navigation state;
+    WindowState windowState;
+    SystemStatus status;
     FileWorkbench workbench;
-    MainWindowController controller(state, workbench);
+    MainWindowController controller(state, windowState, status, workbench);
     QList<QList<QUrl>> handed;
     controller.setDroppedAppsHandler([&handed](const QList<QUrl> &urls) { handed << urls; });
     const QUrl first = QUrl::fromLocalFile(home.makeDir(QStringLiteral("Applications/One.app")));

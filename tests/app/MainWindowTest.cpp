@@ -1,5 +1,7 @@
 #include "app/AppEngine.h"
-#include "app/AppState.h"
+#include "app/Messages.h"
+#include "app/Navigation.h"
+#include "app/WindowState.h"
 #include "app/Page.h"
 #include "app/UsageMode.h"
 #include "foundation/CleanRecord.h"
@@ -22,8 +24,8 @@ namespace {
 using SceneItems::click;
 using SceneItems::settle;
 
-// The real main window on the shared application state, in English, with
-// reduced effects so nothing is caught mid-animation.
+// The real main window on the shared navigation, messages and window state,
+// in English, with reduced effects so nothing is caught mid-animation.
 class MainWindowViewsTest : public ::testing::Test
 {
 protected:
@@ -40,12 +42,12 @@ protected:
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        state.setShowPermissions(false);
+        windowState.setShowPermissions(false);
     }
     void TearDown() override
     {
-        state.setToast(std::nullopt);
-        state.navigate(Page::dashboard);
+        messages.setToast(std::nullopt);
+        navigation.navigate(Page::dashboard);
         Defaults &defaults = Defaults::shared();
         for (const char *key : {"language", "reducedEffects"})
             defaults.remove(QString::fromLatin1(key));
@@ -60,7 +62,9 @@ protected:
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
     QQuickWindow *window = nullptr;
-    AppState &state = AppState::shared();
+    Navigation &navigation = Navigation::shared();
+    Messages &messages = Messages::shared();
+    WindowState &windowState = WindowState::shared();
 };
 
 } // namespace
@@ -84,7 +88,7 @@ TEST(MainWindowTest, OpensWithoutQmlWarnings)
 // following the section afterwards, when a page is opened from elsewhere.
 TEST_F(MainWindowViewsTest, SubTabsFollowTheSectionAfterAClick)
 {
-    state.navigate(Page::junk);
+    navigation.navigate(Page::junk);
     settle();
     const auto selection = [&] {
         QQuickItem *tabs = SceneItems::find(window->contentItem(), [](const QQuickItem &i) {
@@ -99,16 +103,16 @@ TEST_F(MainWindowViewsTest, SubTabsFollowTheSectionAfterAClick)
     });
     ASSERT_NE(chat, nullptr);
     click(window, *chat);
-    EXPECT_EQ(state.page(), Page(Page::clean));
-    EXPECT_EQ(state.tabs().value(Page::clean), Page(Page::chatFiles));
+    EXPECT_EQ(navigation.page(), Page(Page::clean));
+    EXPECT_EQ(navigation.tabs().value(Page::clean), Page(Page::chatFiles));
     EXPECT_EQ(selection(), QStringLiteral("chatFiles"));
 
-    state.navigate(Page::privacy);
+    navigation.navigate(Page::privacy);
     settle();
     EXPECT_EQ(selection(), QStringLiteral("privacy"));
 }
 
-// Undo on the toast hands its clean record to the application state, which
+// Undo on the toast hands its clean record to the shared messages, which
 // puts the files back.
 TEST_F(MainWindowViewsTest, ToastUndoRestoresTheCleanRecord)
 {
@@ -126,7 +130,7 @@ TEST_F(MainWindowViewsTest, ToastUndoRestoresTheCleanRecord)
     toast.symbol = QStringLiteral("checkmark.circle.fill");
     toast.recordID = record.id;
     toast.inTrash = true;
-    state.setToast(toast);
+    messages.setToast(toast);
     settle();
 
     QQuickItem *view = SceneItems::named(window->contentItem(), QStringLiteral("toast"));
@@ -137,8 +141,8 @@ TEST_F(MainWindowViewsTest, ToastUndoRestoresTheCleanRecord)
 
     EXPECT_TRUE(QFileInfo::exists(original));
     EXPECT_FALSE(QFileInfo::exists(trashed));
-    ASSERT_TRUE(state.toast().has_value());
-    EXPECT_EQ(state.toast()->title, QStringLiteral("Undone — restored 1 items"));
+    ASSERT_TRUE(messages.toast().has_value());
+    EXPECT_EQ(messages.toast()->title, QStringLiteral("Undone — restored 1 items"));
 }
 
 // Choosing the usage mode writes two of the settings the content is built

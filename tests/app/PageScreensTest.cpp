@@ -1,6 +1,8 @@
 #include "app/AdminPrompt.h"
 #include "app/AppEngine.h"
-#include "app/AppState.h"
+#include "app/Messages.h"
+#include "app/Navigation.h"
+#include "app/WindowState.h"
 #include "app/Page.h"
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
@@ -25,12 +27,12 @@ QString screensDir()
 }
 
 // Shows a page the way the sidebar, the sub-tabs and the toolbox reach it.
-void show(AppState &state, Page page)
+void show(Navigation &navigation, Page page)
 {
     if (page.section() || page == Page::system)
-        state.navigate(page);
+        navigation.navigate(page);
     else
-        state.setPage(page);
+        navigation.setPage(page);
 }
 
 QString expectedView(Page page)
@@ -67,18 +69,23 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    AppState &state = AppState::shared();
-    // The views and the program share one application state.
-    ASSERT_EQ(engine.singletonInstance<AppState *>(qmlTypeId("Vesk.App", 1, 0, "AppState")), &state);
+    Navigation &navigation = Navigation::shared();
+    Messages &messages = Messages::shared();
+    WindowState &windowState = WindowState::shared();
+    // The views and the program share one navigation, one set of messages
+    // and one window state.
+    ASSERT_EQ(engine.singletonInstance<Navigation *>(qmlTypeId("Vesk.App", 1, 0, "Navigation")), &navigation);
+    ASSERT_EQ(engine.singletonInstance<Messages *>(qmlTypeId("Vesk.App", 1, 0, "Messages")), &messages);
+    ASSERT_EQ(engine.singletonInstance<WindowState *>(qmlTypeId("Vesk.App", 1, 0, "WindowState")), &windowState);
 
-    state.setShowPermissions(false);
+    windowState.setShowPermissions(false);
     int saved = 0;
     for (const char *lang : {"en", "zh"}) {
         defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
         const QString folder = screensDir() + QStringLiteral("/pages/") + QString::fromLatin1(lang);
         ASSERT_TRUE(QDir().mkpath(folder));
         for (Page page : Page::allCases()) {
-            show(state, page);
+            show(navigation, page);
             settle();
             // The detail column shows the page's section, toolbox or own page.
             QQuickItem *host = SceneItems::named(window->contentItem(), QStringLiteral("pageHost"));
@@ -128,16 +135,16 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
         for (const Variant &v : variants) {
             for (auto it = v.settings.begin(); it != v.settings.end(); ++it)
                 defaults.setValue(it.key(), it.value());
-            show(state, v.page);
+            show(navigation, v.page);
             if (QLatin1String(v.name) == QLatin1String("toast")) {
                 Toast toast;
                 toast.title = QStringLiteral("Moved 12 items to the Trash");
                 toast.detail = QStringLiteral("Space comes back once the Trash is emptied");
                 toast.symbol = QStringLiteral("checkmark.circle.fill");
-                state.setToast(toast);
+                messages.setToast(toast);
             }
             if (QLatin1String(v.name) == QLatin1String("permissions"))
-                state.setShowPermissions(true);
+                windowState.setShowPermissions(true);
             if (QLatin1String(v.name) == QLatin1String("admin-prompt")) {
                 platform::AdminRequest request;
                 request.itemCount = 2;
@@ -154,8 +161,8 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
             for (auto it = v.settings.begin(); it != v.settings.end(); ++it)
                 defaults.remove(it.key());
             defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
-            state.setShowPermissions(false);
-            state.setToast(std::nullopt);
+            windowState.setShowPermissions(false);
+            messages.setToast(std::nullopt);
             if (AdminPrompt::shared().isOpen()) {
                 const QString title = AdminPrompt::shared().title();
                 EXPECT_NE(SceneItems::find(window->contentItem(),
@@ -165,7 +172,7 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
             }
         }
     }
-    state.navigate(Page::dashboard);
+    navigation.navigate(Page::dashboard);
     defaults.remove(QStringLiteral("language"));
     defaults.remove(QStringLiteral("reducedEffects"));
 }

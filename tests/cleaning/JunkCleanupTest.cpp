@@ -1,5 +1,7 @@
 #include "JunkModelTestAccess.h"
-#include "app/AppState.h"
+#include "app/Messages.h"
+#include "app/ShellWiring.h"
+#include "app/SystemStatus.h"
 #include "foundation/Defaults.h"
 #include "overview/CleanHistory.h"
 #include "support/FakeSystemStatus.h"
@@ -57,14 +59,18 @@ protected:
     TempHome home;
     FakeVolumes volumes;
     FakeMemoryStats memory;
-    AppState state;
+    SystemStatus status;
+    Messages state{status};
+    JunkModel junkModel;
+    // The junk page's clean-ups reach the window's messages as in the program.
+    const bool wired = (ShellWiring::connectCleanup(junkModel, state), true);
 };
 
 } // namespace
 
 TEST_F(JunkCleanupTest, APlanRunsOnceAndWritesOneRecord)
 {
-    JunkModel *junk = state.junk();
+    JunkModel *junk = &junkModel;
     JunkModelTestAccess::setCategories(*junk, {category(QStringLiteral("userCache"), {"Library/Caches/a/1.bin", "Library/Caches/a/2.bin"}),
                          category(QStringLiteral("logs"), {"Library/Logs/x.log"}, true)});
     const JunkDeletionPlan plan = JunkDeletionPlan::fromCategories(junk->categories(), DeleteMode::trash);
@@ -100,7 +106,7 @@ TEST_F(JunkCleanupTest, APlanRunsOnceAndWritesOneRecord)
 
 TEST_F(JunkCleanupTest, FailuresStayOnThePageWithTheirReason)
 {
-    JunkModel *junk = state.junk();
+    JunkModel *junk = &junkModel;
     JunkCategory caches = category(QStringLiteral("userCache"), {"Library/Caches/b/ok.bin"});
     FileItem gone;
     gone.url = home.filePath(QStringLiteral("Library/Caches/b/changed.bin"));
@@ -121,7 +127,7 @@ TEST_F(JunkCleanupTest, FailuresStayOnThePageWithTheirReason)
 TEST_F(JunkCleanupTest, QuickCleanOnlyMovesSafeCachesToTheTrash)
 {
     Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
-    JunkModel *junk = state.junk();
+    JunkModel *junk = &junkModel;
     const QList<JunkCategory> scanned = {
         category(QStringLiteral("userCache"), {"Library/Caches/c/cache.bin"}),
         category(QStringLiteral("logs"), {"Library/Logs/keep.log"}),
@@ -129,8 +135,8 @@ TEST_F(JunkCleanupTest, QuickCleanOnlyMovesSafeCachesToTheTrash)
     };
     junk->setCategoryScan([scanned] { return scanned; });
 
-    wait(state.quickClean());
-    EXPECT_FALSE(state.quickCleaning());
+    wait(junk->quickClean());
+    EXPECT_FALSE(junk->quickCleaning());
     EXPECT_FALSE(junk->scanning());
     EXPECT_EQ(trashNames(), QStringList({"cache.bin"}));
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("Library/Logs/keep.log"))));
@@ -139,7 +145,7 @@ TEST_F(JunkCleanupTest, QuickCleanOnlyMovesSafeCachesToTheTrash)
     // Nothing starts while a scan runs.
     JunkModelTestAccess::setScanning(*junk, true);
     const int records = int(CleanHistory::load().size());
-    wait(state.quickClean());
+    wait(junk->quickClean());
     EXPECT_EQ(CleanHistory::load().size(), records);
     JunkModelTestAccess::setScanning(*junk, false);
 }

@@ -9,7 +9,7 @@ Item {
     id: detail
     required property MainWindowController controller
     property bool dropHover: false
-    readonly property string page: AppState.page
+    readonly property string page: Navigation.page
     readonly property string route: SectionRouter.rootViewOf(page)
 
     SpaceBackground {
@@ -117,13 +117,13 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 14
         z: 3
-        property var live: AppState.toast
+        property var live: Messages.toast
         property var lastToast: null
         toast: live ? live : lastToast
         onLiveChanged: if (live) lastToast = live
-        onUndo: recordID => AppState.undoClean(recordID)
+        onUndo: recordID => Messages.undoClean(recordID)
         visible: opacity > 0
-        opacity: AppState.toast ? 1 : 0
+        opacity: Messages.toast ? 1 : 0
         Behavior on opacity { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
     }
 }

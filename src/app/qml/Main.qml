@@ -38,7 +38,7 @@ ApplicationWindow {
         target: Qt.application
         function onStateChanged() {
             if (Qt.application.state === Qt.ApplicationActive)
-                AppState.refreshStatus()
+                SystemStatus.refresh()
         }
     }
 }

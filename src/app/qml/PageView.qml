@@ -32,7 +32,7 @@ Loader {
             sourceComponent: view.page === "junk" ? junkView : placeholderView
         }
     }
-    Component { id: junkView; JunkView { junk: AppState.junk } }
+    Component { id: junkView; JunkView { junk: CleaningPages.junk } }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
 }

@@ -86,7 +86,7 @@ Item {
         modal: true
         closePolicy: Popup.NoAutoClose
         padding: 0
-        visible: AppState.showPermissions
+        visible: WindowState.showPermissions
         background: CardSurface { radius: 18 }
         contentItem: Flickable {
             clip: true

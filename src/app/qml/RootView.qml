@@ -42,6 +42,6 @@ Item {
         // From here on the content follows `rebuild`, not every change.
         builtFor = controller.identity
         controller.appeared()
-        AppState.refreshStatus()
+        SystemStatus.refresh()
     }
 }

@@ -13,12 +13,12 @@ Rectangle {
     property bool simpleMode: false
     property bool companion: true
     property bool showMore: false
-    readonly property string selected: AppState.page
+    readonly property string selected: Navigation.page
 
     color: Theme.palette.sidebar
 
     function select(page) {
-        AppState.page = page
+        Navigation.page = page
     }
 
     // Header: the mark, and in the wide form the name and tagline.
@@ -38,7 +38,7 @@ Rectangle {
             height: width
             x: sidebar.compact ? (header.width - width) / 2 : 0
             anchors.verticalCenter: parent.verticalCenter
-            feedbackId: AppState.cleanupFeedback ? AppState.cleanupFeedback.id : ""
+            feedbackId: Messages.cleanupFeedback ? Messages.cleanupFeedback.id : ""
             BrandMark {
                 width: mark.width
                 height: mark.height
@@ -49,7 +49,7 @@ Rectangle {
             }
         }
         Connections {
-            target: AppState
+            target: Navigation
             function onPageChanged() { markJelly.bounce() }
         }
         Column {
@@ -96,11 +96,11 @@ Rectangle {
         activeFocusOnTab: true
 
         Keys.onUpPressed: event => {
-            sidebar.select(SidebarLayout.arrow(AppState.page, true))
+            sidebar.select(SidebarLayout.arrow(Navigation.page, true))
             event.accepted = true
         }
         Keys.onDownPressed: event => {
-            sidebar.select(SidebarLayout.arrow(AppState.page, false))
+            sidebar.select(SidebarLayout.arrow(Navigation.page, false))
             event.accepted = true
         }
         Component.onCompleted: forceActiveFocus()

@@ -10,7 +10,7 @@ Item {
     id: toolbox
     objectName: "toolbox"
     // `revision` is read in the condition so the binding runs again when it grows.
-    readonly property string tool: SectionRouter.revision >= 0 ? (AppState.tabs["system"] || "") : ""
+    readonly property string tool: SectionRouter.revision >= 0 ? (Navigation.tabs["system"] || "") : ""
 
     PlaceholderPage {
         anchors.fill: parent
@@ -29,7 +29,7 @@ Item {
         rightPadding: 8
         topPadding: 4
         bottomPadding: 4
-        onClicked: AppState.setTab("system", "")
+        onClicked: Navigation.setTab("system", "")
         background: Rectangle {
             radius: height / 2
             color: back.hovered ? Colors.alpha(Colors.base, 0.06) : "transparent"

@@ -4,7 +4,7 @@ import Vesk.Design
 // The feedback strip: the toast's symbol, title and detail, and an Undo
 // button when the toast reports a clean-up that can be undone. `toast` holds
 // { id, title, detail, symbol, recordID, inTrash }, or nothing (an empty
-// strip); `undo` asks the application state to undo that clean record.
+// strip); `undo` asks the messages to undo that clean record.
 Item {
     id: toastView
     property var toast: ({})

@@ -1,0 +1,172 @@
+#include "app/Messages.h"
+
+#include "app/SystemStatus.h"
+#include "foundation/Format.h"
+#include "foundation/Lang.h"
+#include "notch/NotchController.h"
+#include "overview/CleanHistory.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+
+namespace {
+
+// Delays of the post-clean refresh, each measured from the end of the step
+// before: status refreshes at about 0.25 s, 1.0 s and 3.0 s, then the
+// feedback clears a second later.
+constexpr int cleanupRefreshDelays[] = {250, 750, 2000, 1000};
+
+} // namespace
+
+Messages::Messages(SystemStatus &status, QObject *parent)
+    : QObject(parent)
+    , m_status(status)
+{
+    connect(&m_cleanupRefresh, &ClockTimer::timeout, this, &Messages::runCleanupRefreshStep);
+}
+
+Messages &Messages::shared()
+{
+    static Messages *instance = new Messages(SystemStatus::shared());
+    return *instance;
+}
+
+Messages *Messages::create(QQmlEngine *, QJSEngine *)
+{
+    Messages *messages = &shared();
+    QJSEngine::setObjectOwnership(messages, QJSEngine::CppOwnership);
+    return messages;
+}
+
+void Messages::setToast(const std::optional<Toast> &toast)
+{
+    const std::optional<Toast> previous = m_toast;
+    m_toast = toast;
+    if (Toast::differs(previous, toast))
+        emit toastChanged();
+
+    // A new message peeks in the notch while the application is in the
+    // background; clean-up feedback peeks for itself.
+    if (!toast)
+        return;
+    if (previous && previous->id == toast->id)
+        return;
+    if (m_cleanupFeedback && m_cleanupFeedback->id == toast->id)
+        return;
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        NotchController::shared().peek(*toast, 3.0);
+}
+
+QVariant Messages::toastVariant() const
+{
+    return m_toast ? QVariant(m_toast->toVariant()) : QVariant();
+}
+
+void Messages::dismissToast(const QString &id)
+{
+    if (m_toast && m_toast->id == QUuid::fromString(id))
+        setToast(std::nullopt);
+}
+
+QVariant Messages::cleanupFeedbackVariant() const
+{
+    return m_cleanupFeedback ? QVariant(m_cleanupFeedback->toVariant()) : QVariant();
+}
+
+void Messages::setCleanupFeedback(const std::optional<Toast> &feedback)
+{
+    const bool announce = Toast::differs(m_cleanupFeedback, feedback);
+    m_cleanupFeedback = feedback;
+    if (announce)
+        emit cleanupFeedbackChanged();
+}
+
+void Messages::presentCleanupFeedback(const Toast &message)
+{
+    m_cleanupRefresh.stop();
+    m_status.refresh();
+    setCleanupFeedback(message);
+    setToast(message);
+    NotchController::shared().peek(message, 4.5);
+
+    m_cleanupRefreshFor = message.id;
+    m_cleanupRefreshStep = 0;
+    m_cleanupRefresh.start(cleanupRefreshDelays[0]);
+}
+
+void Messages::runCleanupRefreshStep()
+{
+    constexpr int refreshes = int(std::size(cleanupRefreshDelays)) - 1;
+    if (m_cleanupRefreshStep < refreshes) {
+        m_status.refresh();
+        ++m_cleanupRefreshStep;
+        m_cleanupRefresh.start(cleanupRefreshDelays[m_cleanupRefreshStep]);
+        return;
+    }
+    if (m_cleanupFeedback && m_cleanupFeedback->id == m_cleanupRefreshFor)
+        setCleanupFeedback(std::nullopt);
+}
+
+Toast Messages::reportCleanup(const RemoveResult &result, const std::optional<QString> &title)
+{
+    const qsizetype n = result.removed.size();
+    const qsizetype m = result.failed.size();
+
+    const QString count = m > 0 ? Lang::pick(QStringLiteral("%1 项成功，%2 项失败"), QStringLiteral("%1 done, %2 failed")).arg(n).arg(m)
+                                : Lang::pick(QStringLiteral("共 %1 项"), QStringLiteral("%1 items")).arg(n);
+    QString failureLine;
+    if (m > 0) {
+        const RemoveResult::PathReason &first = result.failed.first();
+        failureLine = QLatin1Char('\n') + QFileInfo(first.first).fileName() + QStringLiteral(": ") + first.second;
+    }
+
+    Toast message;
+    if (result.trashedBytes >= 1 && result.recordID) {
+        // Only what really went to the Trash can be reclaimed by emptying it;
+        // items of always-permanent batches are already gone for good.
+        const QString bytes = formatBytes(result.trashedBytes);
+        message.title = Lang::pick(QStringLiteral("已移到废纸篓 "), QStringLiteral("Moved ")) + bytes
+                        + Lang::pick(QString(), QStringLiteral(" to Trash"));
+        message.detail = count + Lang::pick(QStringLiteral("，清空后才会腾出空间"),
+                                            QStringLiteral(" — space is reclaimed once removed from Trash"));
+        message.inTrash = true;
+    } else {
+        if (n > 0 || m == 0)
+            message.title = title.value_or(Lang::pick(QStringLiteral("已清理"), QStringLiteral("Cleaned")))
+                            + QLatin1Char(' ') + formatBytes(result.freed);
+        else
+            message.title = Lang::pick(QStringLiteral("清理未完成"), QStringLiteral("Cleanup incomplete"));
+        message.detail = count + failureLine;
+        message.inTrash = false;
+    }
+    message.symbol = m == 0 ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("exclamationmark.circle.fill");
+    if (!result.trashed.isEmpty())
+        message.recordID = result.recordID;
+    presentCleanupFeedback(message);
+    return message;
+}
+
+QFuture<void> Messages::undoClean(const QUuid &recordID)
+{
+    m_cleanupRefresh.stop();
+    setCleanupFeedback(std::nullopt);
+    QPointer<Messages> self(this);
+    return CleanHistory::undoClean(recordID).then(this, [self](const Toast &message) {
+        if (!self)
+            return;
+        self->setToast(message);
+        self->m_status.refresh();
+    });
+}
+
+QFuture<void> Messages::purgeTrashedItems(const QUuid &recordID)
+{
+    QPointer<Messages> self(this);
+    return CleanHistory::purgeTrashedItems(recordID).then(this, [self](const Toast &message) {
+        if (!self)
+            return;
+        self->m_status.refresh();
+        self->presentCleanupFeedback(message);
+    });
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/DiskStatus.h"
+#include "app/MemoryStatus.h"
+#include "foundation/CoalescedSampler.h"
+
+#include <QObject>
+#include <QQmlEngine>
+
+// The status figures the window shows: the start-up volume, memory and
+// whether the program has Full Disk Access. Read on a worker, published on
+// the main thread; lives there for the whole process.
+class SystemStatus : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(qint64 diskTotal READ diskTotal NOTIFY diskChanged)
+    Q_PROPERTY(qint64 diskFree READ diskFree NOTIFY diskChanged)
+    Q_PROPERTY(qint64 memoryTotal READ memoryTotal NOTIFY memoryChanged)
+    Q_PROPERTY(qint64 memoryUsed READ memoryUsed NOTIFY memoryChanged)
+    Q_PROPERTY(bool hasFDA READ hasFDA NOTIFY hasFDAChanged)
+public:
+    // Tests build their own; the program uses shared(). The first read starts
+    // at once; the figures arrive a moment later.
+    explicit SystemStatus(QObject *parent = nullptr);
+
+    static SystemStatus &shared();
+    static SystemStatus *create(QQmlEngine *, QJSEngine *);
+
+    const DiskStatus &disk() const { return m_disk; }
+    const MemoryStatus &memory() const { return m_memory; }
+    qint64 diskTotal() const { return m_disk.total; }
+    qint64 diskFree() const { return m_disk.free; }
+    qint64 memoryTotal() const { return m_memory.total; }
+    qint64 memoryUsed() const { return m_memory.used; }
+    bool hasFDA() const { return m_hasFDA; }
+
+    // Re-reads the figures on a worker. Requests made while a read is out
+    // fold into one more read after it.
+    Q_INVOKABLE void refresh();
+    // Whether a read is out or waiting to go.
+    bool refreshPending() const { return m_sampler.busy(); }
+
+signals:
+    void diskChanged();
+    void memoryChanged();
+    void hasFDAChanged();
+    // A read was published (after the change signals of its figures).
+    void refreshed();
+
+private:
+    struct Figures
+    {
+        DiskStatus disk;
+        MemoryStatus memory;
+        bool hasFDA = false;
+    };
+    static Figures sample();
+    void publish(const Figures &figures);
+
+    DiskStatus m_disk;
+    MemoryStatus m_memory;
+    bool m_hasFDA = false;
+    CoalescedSampler<Figures> m_sampler;
+};
+
+// QML's `SystemStatus` is the shared instance.
+struct SystemStatusForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SystemStatus)
+    QML_NAMED_ELEMENT(SystemStatus)
+    QML_SINGLETON
+public:
+    static SystemStatus *create(QQmlEngine *engine, QJSEngine *js) { return SystemStatus::create(engine, js); }
+};

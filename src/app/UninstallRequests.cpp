@@ -1,0 +1,56 @@
+#include "app/UninstallRequests.h"
+
+#include "app/Navigation.h"
+#include "apps/AppsPages.h"
+#include "apps/Uninstaller.h"
+#include "security/AppWatcher.h"
+
+#include <QFileInfo>
+
+UninstallRequests::UninstallRequests(Navigation &navigation, Uninstaller &uninstaller)
+    : m_navigation(navigation)
+    , m_uninstaller(uninstaller)
+{
+}
+
+UninstallRequests &UninstallRequests::shared()
+{
+    static UninstallRequests requests(Navigation::shared(), *AppsPages::shared().uninstaller());
+    return requests;
+}
+
+
+void UninstallRequests::openDroppedApps(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        // The extension test is exact: "APP" is not an application.
+        const QString clean = path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path;
+        if (QFileInfo(clean).suffix() != QLatin1String("app"))
+            continue;
+        m_navigation.navigate(Page::uninstaller);
+        m_uninstaller.openInUninstaller(clean, Uninstaller::Mode::uninstall);
+        return;
+    }
+}
+
+void UninstallRequests::openDroppedApps(const QList<QUrl> &urls)
+{
+    QStringList paths;
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    openDroppedApps(paths);
+}
+
+void UninstallRequests::showRemovedAppLeftovers(const QString &path)
+{
+    const auto found = AppWatcher::shared().removed.constFind(path);
+    if (found == AppWatcher::shared().removed.constEnd())
+        return;
+    m_navigation.navigate(Page::uninstaller);
+    const AppInfo app = AppWatcher::removedAppInfo(found.value(), path);
+    if (m_uninstaller.phase() == Uninstaller::Phase::removing)
+        return;
+    m_uninstaller.beginReview(app, true, Uninstaller::Mode::uninstall);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+class Navigation;
+class Uninstaller;
+
+// Requests that open the uninstaller from outside its page: applications
+// dropped on the window or the Dock icon, and the leftovers notice of an
+// application the watcher saw disappear.
+class UninstallRequests
+{
+public:
+    UninstallRequests(Navigation &navigation, Uninstaller &uninstaller);
+
+    // The shared navigation and uninstaller.
+    static UninstallRequests &shared();
+
+    // The first ".app" opens in the uninstaller; a drop without one does
+    // nothing.
+    void openDroppedApps(const QStringList &paths);
+    void openDroppedApps(const QList<QUrl> &urls);
+    void showRemovedAppLeftovers(const QString &path);
+
+private:
+    Navigation &m_navigation;
+    Uninstaller &m_uninstaller;
+};

@@ -1,6 +1,0 @@
-#include "apps/ExtensionsModel.h"
-
-ExtensionsModel::ExtensionsModel(QObject *parent)
-    : QObject(parent)
-{
-}

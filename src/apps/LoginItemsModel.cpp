@@ -1,6 +1,0 @@
-#include "apps/LoginItemsModel.h"
-
-LoginItemsModel::LoginItemsModel(QObject *parent)
-    : QObject(parent)
-{
-}

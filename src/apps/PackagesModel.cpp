@@ -1,6 +1,0 @@
-#include "apps/PackagesModel.h"
-
-PackagesModel::PackagesModel(QObject *parent)
-    : QObject(parent)
-{
-}

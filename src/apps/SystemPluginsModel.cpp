@@ -1,6 +1,0 @@
-#include "apps/SystemPluginsModel.h"
-
-SystemPluginsModel::SystemPluginsModel(QObject *parent)
-    : QObject(parent)
-{
-}

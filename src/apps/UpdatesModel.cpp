@@ -1,6 +1,0 @@
-#include "apps/UpdatesModel.h"
-
-UpdatesModel::UpdatesModel(QObject *parent)
-    : QObject(parent)
-{
-}

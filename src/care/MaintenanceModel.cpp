@@ -1,6 +1,0 @@
-#include "care/MaintenanceModel.h"
-
-MaintenanceModel::MaintenanceModel(QObject *parent)
-    : QObject(parent)
-{
-}

@@ -1,6 +1,0 @@
-#include "cleaning/ChatModel.h"
-
-ChatModel::ChatModel(QObject *parent)
-    : QObject(parent)
-{
-}

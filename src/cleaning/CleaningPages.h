@@ -1,0 +1,34 @@
+#pragma once
+
+#include "cleaning/JunkModel.h"
+
+#include <QObject>
+#include <QQmlEngine>
+
+// The page models of the cleaning section, created once and never replaced.
+// QML sees the shared instance as `CleaningPages`.
+class CleaningPages : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(JunkModel *junk READ junk CONSTANT)
+public:
+    explicit CleaningPages(QObject *parent = nullptr);
+
+    static CleaningPages &shared();
+    static CleaningPages *create(QQmlEngine *, QJSEngine *);
+
+    JunkModel *junk() const { return m_junk; }
+
+private:
+    JunkModel *m_junk = nullptr;
+};
+
+struct CleaningPagesForeign
+{
+    Q_GADGET
+    QML_FOREIGN(CleaningPages)
+    QML_NAMED_ELEMENT(CleaningPages)
+    QML_SINGLETON
+public:
+    static CleaningPages *create(QQmlEngine *engine, QJSEngine *js) { return CleaningPages::create(engine, js); }
+};

@@ -1,6 +1,0 @@
-#include "cleaning/PrivacyModel.h"
-
-PrivacyModel::PrivacyModel(QObject *parent)
-    : QObject(parent)
-{
-}

@@ -1,6 +1,0 @@
-#include "cleaning/SlimModel.h"
-
-SlimModel::SlimModel(QObject *parent)
-    : QObject(parent)
-{
-}

@@ -1,6 +1,0 @@
-#include "overview/CheckupModel.h"
-
-CheckupModel::CheckupModel(QObject *parent)
-    : QObject(parent)
-{
-}

@@ -1,0 +1,72 @@
+// What the user is told after an undo or a purge of a clean record.
+#include "overview/CleanHistory.h"
+
+#include "foundation/Format.h"
+#include "foundation/Lang.h"
+
+namespace {
+
+Toast undoMessage(const QUuid &recordID, const CleanHistory::RestoreOutcome &outcome)
+{
+    Toast message;
+    message.title = Lang::pick(QStringLiteral("已撤销，恢复 %1 项"), QStringLiteral("Undone — restored %1 items"))
+                        .arg(outcome.restored);
+    if (!outcome.occupied.isEmpty())
+        message.detail = Lang::pick(QStringLiteral("%1 项原位置已有同名文件，没有覆盖；可在废纸篓中手动处理后再撤销"),
+                                    QStringLiteral("%1 items already exist at the original place — not overwritten"))
+                             .arg(outcome.occupied.size());
+    else if (outcome.pending == 0)
+        message.detail = Lang::pick(QStringLiteral("文件已放回原处"), QStringLiteral("Files are back in place"));
+    else
+        message.detail = Lang::pick(QStringLiteral("%1 项暂时无法恢复，可以再试一次"),
+                                    QStringLiteral("%1 items couldn't be restored — you can retry"))
+                             .arg(outcome.pending);
+    if (outcome.pending == 0) {
+        message.symbol = QStringLiteral("arrow.uturn.backward.circle.fill");
+    } else {
+        message.symbol = QStringLiteral("exclamationmark.circle.fill");
+        message.recordID = recordID; // offers undo again
+    }
+    message.inTrash = false;
+    return message;
+}
+
+Toast purgeMessage(const QUuid &recordID, qint64 freed, qsizetype pending)
+{
+    Toast message;
+    message.title = Lang::pick(QStringLiteral("已腾出约 "), QStringLiteral("Reclaimed about ")) + formatBytes(freed);
+    if (pending > 0) {
+        message.detail = Lang::pick(QStringLiteral("%1 项没能删除，可以稍后再试"),
+                                    QStringLiteral("%1 items couldn't be removed — try again later"))
+                             .arg(pending);
+        message.symbol = QStringLiteral("exclamationmark.circle.fill");
+        message.recordID = recordID;
+        message.inTrash = true;
+    } else {
+        message.detail = Lang::pick(QStringLiteral("这些文件已从废纸篓永久删除"),
+                                    QStringLiteral("Those files were permanently removed from the Trash"));
+        message.symbol = QStringLiteral("checkmark.circle.fill");
+        message.inTrash = false;
+    }
+    return message;
+}
+
+} // namespace
+
+QFuture<Toast> CleanHistory::undoClean(const QUuid &recordID)
+{
+    return restore(recordID).then(&shared(), [recordID](const RestoreOutcome &outcome) {
+        return undoMessage(recordID, outcome);
+    });
+}
+
+QFuture<Toast> CleanHistory::purgeTrashedItems(const QUuid &recordID)
+{
+    return purgeTrashed(recordID).then(&shared(), [recordID](qint64 freed) {
+        const std::optional<CleanRecord> record = find(recordID);
+        const qsizetype pending = record && record->undo ? record->undo->size() : 0;
+        if (pending == 0)
+            emit shared().trashedItemsPurged(recordID);
+        return purgeMessage(recordID, freed, pending);
+    });
+}

@@ -1,6 +1,0 @@
-#include "photos/SimilarModel.h"
-
-SimilarModel::SimilarModel(QObject *parent)
-    : QObject(parent)
-{
-}

@@ -1,6 +1,0 @@
-#include "security/SecurityModel.h"
-
-SecurityModel::SecurityModel(QObject *parent)
-    : QObject(parent)
-{
-}

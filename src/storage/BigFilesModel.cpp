@@ -1,6 +1,0 @@
-#include "storage/BigFilesModel.h"
-
-BigFilesModel::BigFilesModel(QObject *parent)
-    : QObject(parent)
-{
-}

@@ -1,6 +1,0 @@
-#include "storage/DiskMapModel.h"
-
-DiskMapModel::DiskMapModel(QObject *parent)
-    : QObject(parent)
-{
-}
