@@ -27,8 +27,10 @@ struct Tool
 // The fourteen tools, in order. Built once per process on first use.
 const QList<Tool> &catalogue();
 
-// Rebuildable cache sub-folders that such apps keep directly inside their
-// support folder. Compared with a path's last component.
+// Rebuildable cache sub-folders that such apps (Electron and Chromium based
+// ones) keep directly inside their support folder. Compared with a path's last
+// component; the junk scan looks for the same names in the support folders of
+// the chat and office apps it knows.
 const QStringList &cacheFolderNames();
 
 // True when the path exists and is a folder (links followed).

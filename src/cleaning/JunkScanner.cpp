@@ -100,18 +100,6 @@ const QSet<QString> &coveredCacheNames()
     return names;
 }
 
-const QStringList &cnAppCacheSubfolders()
-{
-    static const QStringList names{
-        QStringLiteral("Cache"), QStringLiteral("Code Cache"), QStringLiteral("GPUCache"),
-        QStringLiteral("DawnCache"), QStringLiteral("DawnGraphiteCache"), QStringLiteral("DawnWebGPUCache"),
-        QStringLiteral("GraphiteDawnCache"), QStringLiteral("GrShaderCache"), QStringLiteral("ShaderCache"),
-        QStringLiteral("Crashpad"), QStringLiteral("logs"), QStringLiteral("CachedData"),
-        QStringLiteral("CachedExtensionVSIXs"), QStringLiteral("CachedProfilesData"),
-        QStringLiteral("Service Worker/ScriptCache")};
-    return names;
-}
-
 const QStringList &aiBundlePrefixes()
 {
     static const QStringList prefixes{QStringLiteral("com.openai."), QStringLiteral("com.anthropic."),
@@ -173,7 +161,7 @@ QStringList cnAppCacheFolders()
             const QString base = lib(QStringLiteral("Application Support/") + folder);
             if (!isDirectory(base))
                 continue;
-            for (const QString &sub : cnAppCacheSubfolders()) {
+            for (const QString &sub : AISpace::cacheFolderNames()) {
                 const QString path = base + QLatin1Char('/') + sub;
                 if (exists(path))
                     taken << path;
@@ -189,14 +177,30 @@ QStringList cnAppCacheFolders()
     return out;
 }
 
+namespace {
+
+// A category with its names and look; its places and rules are set after.
+Spec spec(const QString &id, const QString &title, const QString &subtitle, const QString &symbol, const QColor &color)
+{
+    Spec made;
+    made.id = id;
+    made.title = title;
+    made.subtitle = subtitle;
+    made.symbol = symbol;
+    made.color = color;
+    return made;
+}
+
+} // namespace
+
 QList<Spec> baseSpecs()
 {
     const auto L = [](const char *zh, const char *en) { return Lang::pick(zh, en); };
     QList<Spec> specs;
 
-    Spec userCache{QStringLiteral("userCache"), L("用户缓存", "User Caches"),
-                   L("应用产生的临时缓存，删除后会自动重建", "Temporary app caches, rebuilt automatically"),
-                   QStringLiteral("archivebox.fill"), NamedColor::orange()};
+    Spec userCache = spec(QStringLiteral("userCache"), L("用户缓存", "User Caches"),
+                          L("应用产生的临时缓存，删除后会自动重建", "Temporary app caches, rebuilt automatically"),
+                          QStringLiteral("archivebox.fill"), NamedColor::orange());
     userCache.roots = {lib(QStringLiteral("Caches"))};
     userCache.selected = true;
     userCache.exclude = coveredCacheNames();
@@ -204,37 +208,37 @@ QList<Spec> baseSpecs()
         userCache.exclude.insert(id);
     specs << userCache;
 
-    Spec aiCache{QStringLiteral("aiCache"), L("AI 应用缓存", "AI App Caches"),
-                 L("只清 Claude、ChatGPT、Cursor 等的网页缓存，自动重建；会话、记忆、配置、代码和运行环境都不碰",
-                   "Only web caches of Claude, ChatGPT, Cursor and more — sessions, memory, settings, code and "
-                   "runtimes are untouched"),
-                 QStringLiteral("brain"), NamedColor::blue()};
+    Spec aiCache = spec(QStringLiteral("aiCache"), L("AI 应用缓存", "AI App Caches"),
+                        L("只清 Claude、ChatGPT、Cursor 等的网页缓存，自动重建；会话、记忆、配置、代码和运行环境都不碰",
+                          "Only web caches of Claude, ChatGPT, Cursor and more — sessions, memory, settings, code and "
+                          "runtimes are untouched"),
+                        QStringLiteral("brain"), NamedColor::blue());
     aiCache.singles = AISpace::cacheFolders();
     aiCache.selected = true;
     specs << aiCache;
 
-    Spec browser{QStringLiteral("browser"), L("浏览器缓存", "Browser Caches"),
-                 QStringLiteral("Safari, Chrome, Edge, Firefox, Brave"), QStringLiteral("safari.fill"),
-                 NamedColor::blue()};
+    Spec browser = spec(QStringLiteral("browser"), L("浏览器缓存", "Browser Caches"),
+                        QStringLiteral("Safari, Chrome, Edge, Firefox, Brave"), QStringLiteral("safari.fill"),
+                        NamedColor::blue());
     for (const QString &cache : OwnerTables::browserCaches())
         browser.singles << lib(cache);
     browser.selected = true;
     specs << browser;
 
-    Spec cnApps{QStringLiteral("cnApps"), L("国内常用软件缓存", "Popular Chinese App Caches"),
-                L("剪映、网易云音乐、飞书、钉钉、百度网盘、夸克等放在常规缓存目录之外的缓存，删除后自动重建；草稿、下载和聊天记录不碰",
-                  "Caches CapCut, NetEase Music, Feishu, DingTalk, Baidu Netdisk, Quark and others keep outside the "
-                  "usual folders; drafts, downloads and chats are untouched"),
-                QStringLiteral("square.stack.3d.down.right.fill"), NamedColor::red()};
+    Spec cnApps = spec(QStringLiteral("cnApps"), L("国内常用软件缓存", "Popular Chinese App Caches"),
+                       L("剪映、网易云音乐、飞书、钉钉、百度网盘、夸克等放在常规缓存目录之外的缓存，删除后自动重建；草稿、下载和聊天记录不碰",
+                         "Caches CapCut, NetEase Music, Feishu, DingTalk, Baidu Netdisk, Quark and others keep outside the "
+                         "usual folders; drafts, downloads and chats are untouched"),
+                       QStringLiteral("square.stack.3d.down.right.fill"), NamedColor::red());
     cnApps.singles = cnAppCacheFolders();
     cnApps.selected = true;
     specs << cnApps;
 
-    Spec videoEdit{QStringLiteral("videoEdit"), L("剪辑软件缓存", "Video Editing Caches"),
-                   L("Final Cut、达芬奇、Premiere / After Effects 的预览和媒体缓存；删后打开工程要重新渲染，素材和工程不碰",
-                     "Preview and media caches of Final Cut, DaVinci Resolve, Premiere and After Effects; projects "
-                     "re-render next time, media and projects are untouched"),
-                   QStringLiteral("film.stack"), NamedColor::purple()};
+    Spec videoEdit = spec(QStringLiteral("videoEdit"), L("剪辑软件缓存", "Video Editing Caches"),
+                          L("Final Cut、达芬奇、Premiere / After Effects 的预览和媒体缓存；删后打开工程要重新渲染，素材和工程不碰",
+                            "Preview and media caches of Final Cut, DaVinci Resolve, Premiere and After Effects; projects "
+                            "re-render next time, media and projects are untouched"),
+                          QStringLiteral("film.stack"), NamedColor::purple());
     videoEdit.singles = {lib(QStringLiteral("Caches/com.apple.FinalCut")), home(QStringLiteral("Movies/CacheClip")),
                          lib(QStringLiteral("Application Support/Adobe/Common/Media Cache Files")),
                          lib(QStringLiteral("Application Support/Adobe/Common/Media Cache")),
@@ -242,31 +246,31 @@ QList<Spec> baseSpecs()
     videoEdit.review = true;
     specs << videoEdit;
 
-    Spec offlineVideo{QStringLiteral("offlineVideo"), L("离线下载的视频", "Offline Videos"),
-                      L("哔哩哔哩缓存到本机的视频；看完了可以删，想留的别勾",
-                        "Videos Bilibili saved for offline viewing; remove the ones you've watched"),
-                      QStringLiteral("play.rectangle.on.rectangle"), NamedColor::pink()};
+    Spec offlineVideo = spec(QStringLiteral("offlineVideo"), L("离线下载的视频", "Offline Videos"),
+                             L("哔哩哔哩缓存到本机的视频；看完了可以删，想留的别勾",
+                               "Videos Bilibili saved for offline viewing; remove the ones you've watched"),
+                             QStringLiteral("play.rectangle.on.rectangle"), NamedColor::pink());
     offlineVideo.roots = {home(QStringLiteral("Movies/bilibili"))};
     offlineVideo.review = true;
     specs << offlineVideo;
 
-    Spec logs{QStringLiteral("logs"), L("系统与应用日志", "System & App Logs"), L("运行日志文件", "Log files"),
-              QStringLiteral("doc.text.fill"), NamedColor::brown()};
+    Spec logs = spec(QStringLiteral("logs"), L("系统与应用日志", "System & App Logs"), L("运行日志文件", "Log files"),
+                     QStringLiteral("doc.text.fill"), NamedColor::brown());
     logs.roots = {lib(QStringLiteral("Logs")), sys(QStringLiteral("Logs"))};
     logs.selected = true;
     logs.exclude = {QStringLiteral("DiagnosticReports")};
     specs << logs;
 
-    Spec crash{QStringLiteral("crash"), L("崩溃报告", "Crash Reports"),
-               L("应用崩溃时生成的诊断报告", "Diagnostic reports from app crashes"),
-               QStringLiteral("exclamationmark.triangle.fill"), NamedColor::red()};
+    Spec crash = spec(QStringLiteral("crash"), L("崩溃报告", "Crash Reports"),
+                      L("应用崩溃时生成的诊断报告", "Diagnostic reports from app crashes"),
+                      QStringLiteral("exclamationmark.triangle.fill"), NamedColor::red());
     crash.roots = {lib(QStringLiteral("Logs/DiagnosticReports")), sys(QStringLiteral("Logs/DiagnosticReports"))};
     crash.selected = true;
     specs << crash;
 
-    Spec xcode{QStringLiteral("xcode"), L("Xcode 开发垃圾", "Xcode Junk"),
-               L("DerivedData、旧设备支持文件、模拟器缓存", "DerivedData, device support, simulator caches"),
-               QStringLiteral("hammer.fill"), NamedColor::indigo()};
+    Spec xcode = spec(QStringLiteral("xcode"), L("Xcode 开发垃圾", "Xcode Junk"),
+                      L("DerivedData、旧设备支持文件、模拟器缓存", "DerivedData, device support, simulator caches"),
+                      QStringLiteral("hammer.fill"), NamedColor::indigo());
     xcode.roots = {lib(QStringLiteral("Developer/Xcode/DerivedData")),
                    lib(QStringLiteral("Developer/Xcode/iOS DeviceSupport")),
                    lib(QStringLiteral("Developer/Xcode/watchOS DeviceSupport"))};
@@ -275,16 +279,16 @@ QList<Spec> baseSpecs()
     xcode.selected = true;
     specs << xcode;
 
-    Spec archives{QStringLiteral("xcodeArchives"), L("Xcode 归档", "Xcode Archives"),
-                  L("旧的 App 归档包（含调试符号）", "Old app archives with debug symbols"),
-                  QStringLiteral("shippingbox.fill"), NamedColor::purple()};
+    Spec archives = spec(QStringLiteral("xcodeArchives"), L("Xcode 归档", "Xcode Archives"),
+                         L("旧的 App 归档包（含调试符号）", "Old app archives with debug symbols"),
+                         QStringLiteral("shippingbox.fill"), NamedColor::purple());
     archives.roots = {lib(QStringLiteral("Developer/Xcode/Archives"))};
     archives.review = true;
     specs << archives;
 
-    Spec dev{QStringLiteral("dev"), L("开发工具缓存", "Developer Tool Caches"),
-             QStringLiteral("Homebrew、npm、pip、CocoaPods、Yarn、Gradle、Go、SwiftPM"), QStringLiteral("terminal.fill"),
-             NamedColor::teal()};
+    Spec dev = spec(QStringLiteral("dev"), L("开发工具缓存", "Developer Tool Caches"),
+                    QStringLiteral("Homebrew、npm、pip、CocoaPods、Yarn、Gradle、Go、SwiftPM"), QStringLiteral("terminal.fill"),
+                    NamedColor::teal());
     dev.singles = {lib(QStringLiteral("Caches/Homebrew")),        home(QStringLiteral(".npm/_cacache")),
                    lib(QStringLiteral("Caches/pip")),             lib(QStringLiteral("Caches/CocoaPods")),
                    lib(QStringLiteral("Caches/Yarn")),            home(QStringLiteral(".gradle/caches")),
@@ -294,9 +298,9 @@ QList<Spec> baseSpecs()
     dev.selected = true;
     specs << dev;
 
-    Spec temp{QStringLiteral("temp"), L("临时文件", "Temporary Files"),
-              L("超过 3 天未修改的临时文件", "Temp files untouched for 3+ days"),
-              QStringLiteral("clock.arrow.circlepath"), NamedColor::pink()};
+    Spec temp = spec(QStringLiteral("temp"), L("临时文件", "Temporary Files"),
+                     L("超过 3 天未修改的临时文件", "Temp files untouched for 3+ days"),
+                     QStringLiteral("clock.arrow.circlepath"), NamedColor::pink());
     const QStringList tempRoots = FS::userTempRoots();
     if (!tempRoots.isEmpty())
         temp.roots = {tempRoots.first()};
@@ -304,15 +308,15 @@ QList<Spec> baseSpecs()
     temp.olderThanDays = 3;
     specs << temp;
 
-    Spec mail{QStringLiteral("mail"), L("邮件附件下载", "Mail Downloads"),
-              L("邮件 App 中打开过的附件副本", "Copies of attachments opened in Mail"), QStringLiteral("envelope.fill"),
-              NamedColor::mint()};
+    Spec mail = spec(QStringLiteral("mail"), L("邮件附件下载", "Mail Downloads"),
+                     L("邮件 App 中打开过的附件副本", "Copies of attachments opened in Mail"), QStringLiteral("envelope.fill"),
+                     NamedColor::mint());
     mail.roots = {lib(QStringLiteral("Containers/com.apple.mail/Data/Library/Mail Downloads"))};
     mail.review = true;
     specs << mail;
 
-    Spec trash{QStringLiteral("trash"), L("废纸篓", "Trash"), L("清空废纸篓（不可恢复）", "Empty the Trash (cannot be undone)"),
-               QStringLiteral("trash.fill"), NamedColor::gray()};
+    Spec trash = spec(QStringLiteral("trash"), L("废纸篓", "Trash"), L("清空废纸篓（不可恢复）", "Empty the Trash (cannot be undone)"),
+                      QStringLiteral("trash.fill"), NamedColor::gray());
     trash.roots = {home(QStringLiteral(".Trash"))};
     trash.alwaysPermanent = true;
     trash.review = true;

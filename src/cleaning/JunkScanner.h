@@ -64,7 +64,6 @@ struct Found
 QList<Spec> baseSpecs();
 const QSet<QString> &coveredCacheNames();
 QStringList cnAppCacheFolders();
-const QStringList &cnAppCacheSubfolders();
 const QStringList &aiBundlePrefixes();
 
 // Lists one spec's locations (roots' children and singles), filtered.
