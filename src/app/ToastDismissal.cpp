@@ -1,7 +1,6 @@
 #include "app/ToastDismissal.h"
 
 #include "app/Messages.h"
-#include "foundation/Clock.h"
 
 ToastDismissal::ToastDismissal(QObject *parent)
     : ToastDismissal(Messages::shared(), parent)
@@ -12,8 +11,7 @@ ToastDismissal::ToastDismissal(Messages &messages, QObject *parent)
     : QObject(parent)
     , m_messages(messages)
 {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &ToastDismissal::check);
+    connect(&m_timer, &ClockTimer::timeout, this, &ToastDismissal::timeUp);
     connect(&m_messages, &Messages::toastChanged, this, &ToastDismissal::toastChanged);
     toastChanged();
 }
@@ -42,23 +40,15 @@ void ToastDismissal::toastChanged()
     if (!toast)
         return;
     m_pending = toast->id;
-    const int wait = displayMs(*toast);
-    m_deadline = Clock::shared().monotonicMs() + wait;
-    m_timer.start(wait);
+    m_timer.start(displayMs(*toast));
 }
 
-void ToastDismissal::check()
+void ToastDismissal::timeUp()
 {
     if (!m_pending)
         return;
-    const qint64 left = m_deadline - Clock::shared().monotonicMs();
-    if (left > 0) {
-        m_timer.start(int(left));
-        return;
-    }
     const QUuid id = *m_pending;
     m_pending.reset();
-    m_timer.stop();
     m_messages.dismissToast(id.toString(QUuid::WithoutBraces));
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "foundation/ClockTimer.h"
 #include "foundation/Toast.h"
 
 #include <QObject>
 #include <QQmlEngine>
-#include <QTimer>
 #include <QUuid>
 #include <optional>
 
@@ -30,17 +30,14 @@ public:
 
     // Clears the toast when its time is up on the shared clock. The timer
     // calls it; tests call it after moving a manual clock.
-    void check();
-    // The toast waited for, if any.
-    std::optional<QUuid> pendingID() const { return m_pending; }
-    qint64 deadlineMs() const { return m_deadline; }
+    void check() { m_timer.check(); }
 
 private:
     void toastChanged();
+    void timeUp();
     void finishEarly();
 
     Messages &m_messages;
-    QTimer m_timer;
+    ClockTimer m_timer;
     std::optional<QUuid> m_pending;
-    qint64 m_deadline = 0; // on the monotonic clock
 };
