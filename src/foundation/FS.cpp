@@ -172,8 +172,13 @@ QString tildePath(const QString &path)
     const QString h = home();
     if (h.isEmpty() || h == QLatin1String("/"))
         return path;
-    QString shown = path;
-    return shown.replace(h, QStringLiteral("~"));
+    // Only a leading home folder, as a whole component: with home "/home/al",
+    // "/home/alice" is someone else's folder and stays as it is.
+    if (path == h)
+        return QStringLiteral("~");
+    if (path.startsWith(h) && path.at(h.size()) == QLatin1Char('/'))
+        return QLatin1Char('~') + path.mid(h.size());
+    return path;
 }
 
 } // namespace FS

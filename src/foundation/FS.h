@@ -58,8 +58,9 @@ bool hasDotComponents(const QString &path);
 // when it has no slash.
 QString lastComponent(const QString &path);
 
-// The path with every occurrence of the home folder written as "~", the form
-// the windows show (and the junk search matches against).
+// The path with a leading home folder written as "~" (the home itself, or the
+// home followed by "/"), the form the windows show (and the junk search
+// matches against). Other paths come back unchanged.
 QString tildePath(const QString &path);
 
 // The per-user temporary folder and its sibling "C" (the system's per-user

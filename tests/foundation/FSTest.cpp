@@ -60,6 +60,24 @@ TEST(FSFullDiskAccess, FirstExistingProtectedFileDecides)
     EXPECT_TRUE(FS::probeFullDiskAccess());
 }
 
+TEST(FSPaths, TildeReplacesOnlyALeadingHomeFolder)
+{
+    TempHome home;
+    const QString h = FS::home();
+    const struct
+    {
+        QString path, shown;
+    } cases[] = {
+        {h, QStringLiteral("~")},
+        {h + QStringLiteral("/Library/Caches/x"), QStringLiteral("~/Library/Caches/x")},
+        {h + QStringLiteral("ice/Documents"), h + QStringLiteral("ice/Documents")}, // a sibling sharing the prefix
+        {QStringLiteral("/backup") + h + QStringLiteral("/x"), QStringLiteral("/backup") + h + QStringLiteral("/x")},
+        {QStringLiteral("/opt/x"), QStringLiteral("/opt/x")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FS::tildePath(c.path), c.shown) << c.path.toStdString();
+}
+
 TEST(FSHelpers, SmallHelpers)
 {
     const char buffer[8] = {'a', 'b', 0, 'c', 0, 0, 0, 0};
