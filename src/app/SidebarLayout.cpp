@@ -3,16 +3,10 @@
 #include "foundation/Lang.h"
 
 #include <QStringList>
-#include <QVariantMap>
 
 #include <algorithm>
 
 namespace {
-
-Page pageOr(const QString &id, Page fallback)
-{
-    return Page::fromRawValue(id).value_or(fallback);
-}
 
 QString unreadLine(Page page, int count)
 {
@@ -21,18 +15,6 @@ QString unreadLine(Page page, int count)
 }
 
 } // namespace
-
-SidebarLayout *SidebarLayout::instance()
-{
-    static SidebarLayout *layout = new SidebarLayout;
-    return layout;
-}
-
-SidebarLayout *SidebarLayout::create(QQmlEngine *, QJSEngine *)
-{
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
-}
 
 const QList<Page> &SidebarLayout::companionGroup()
 {
@@ -169,58 +151,4 @@ QString SidebarLayout::badgeText(int count, bool compact)
 bool SidebarLayout::companionVisible(bool companionOn, bool simpleMode, bool compact, Page selected)
 {
     return companionOn && !simpleMode && !compact && selected != Page::dashboard && selected != Page::assistant;
-}
-
-QVariantList SidebarLayout::entryList(bool simpleMode, bool compact, bool showMore, const QString &selected) const
-{
-    static const char *kinds[] = {"header", "row", "more", "moreMenu"};
-    QVariantList list;
-    const QList<Entry> all = entries(simpleMode, compact, showMore, pageOr(selected, Page::settings));
-    for (const Entry &entry : all) {
-        list.append(QVariantMap{
-            {QStringLiteral("kind"), QString::fromLatin1(kinds[entry.kind])},
-            {QStringLiteral("page"), entry.kind == Entry::Row ? entry.page.rawValue() : QString()},
-            {QStringLiteral("title"), entry.title},
-            {QStringLiteral("revealIndex"), entry.revealIndex},
-            {QStringLiteral("topPadding"), entry.topPadding},
-        });
-    }
-    return list;
-}
-
-QString SidebarLayout::arrow(const QString &selected, bool up) const
-{
-    // A page outside the catalogue behaves like one outside the keyboard order.
-    const std::optional<Page> page = Page::fromRawValue(selected);
-    return pageForArrow(page.value_or(Page::settings), up).rawValue();
-}
-
-QString SidebarLayout::title(const QString &page) const
-{
-    const std::optional<Page> p = Page::fromRawValue(page);
-    return p ? rowTitle(*p) : QString();
-}
-
-QString SidebarLayout::tint(const QString &page) const
-{
-    return rowTint(pageOr(page, Page::settings));
-}
-
-QString SidebarLayout::tooltipOf(const QString &page) const
-{
-    const std::optional<Page> p = Page::fromRawValue(page);
-    return p ? tooltip(*p) : QString();
-}
-
-QStringList SidebarLayout::moreMenuPages() const
-{
-    QStringList ids;
-    for (Page page : simpleMore())
-        ids << page.rawValue();
-    return ids;
-}
-
-bool SidebarLayout::showsCompanion(bool companionOn, bool simpleMode, bool compact, const QString &selected) const
-{
-    return companionVisible(companionOn, simpleMode, compact, pageOr(selected, Page::settings));
 }

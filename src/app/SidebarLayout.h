@@ -2,19 +2,15 @@
 
 #include "app/Page.h"
 
-#include <QObject>
-#include <QQmlEngine>
-#include <QVariantList>
+#include <QList>
+#include <QString>
 
 // What the sidebar lists and how it reacts to keys: the fixed page groups, the
 // entries of each layout (full, simple, icon-only), row titles, tints, badges,
-// tooltips, the column widths and the arrow-key rule. QML sees it as
-// `SidebarLayout` and only lays the entries out.
-class SidebarLayout : public QObject
+// tooltips, the column widths and the arrow-key rule. QML sees the entries
+// through SidebarModel.
+class SidebarLayout
 {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 public:
     // One line of the sidebar list.
     struct Entry
@@ -36,9 +32,6 @@ public:
         double maximum = 0;
     };
 
-    static SidebarLayout *instance();
-    static SidebarLayout *create(QQmlEngine *, QJSEngine *);
-
     static const QList<Page> &companionGroup();
     static const QList<Page> &cleaningGroup();
     static const QList<Page> &simpleMain();
@@ -59,17 +52,4 @@ public:
     static QString badgeText(int count, bool compact);
     // The mascot companion of the bottom bar.
     static bool companionVisible(bool companionOn, bool simpleMode, bool compact, Page selected);
-
-    // QML side: entries as maps {kind, page, title, revealIndex, topPadding}.
-    Q_INVOKABLE QVariantList entryList(bool simpleMode, bool compact, bool showMore, const QString &selected) const;
-    Q_INVOKABLE QString arrow(const QString &selected, bool up) const;
-    Q_INVOKABLE QString title(const QString &page) const;
-    Q_INVOKABLE QString tint(const QString &page) const;
-    Q_INVOKABLE QString tooltipOf(const QString &page) const;
-    Q_INVOKABLE QString badge(int count, bool compact) const { return badgeText(count, compact); }
-    Q_INVOKABLE QStringList moreMenuPages() const;
-    Q_INVOKABLE bool showsCompanion(bool companionOn, bool simpleMode, bool compact, const QString &selected) const;
-
-private:
-    explicit SidebarLayout(QObject *parent = nullptr) : QObject(parent) {}
 };

@@ -96,11 +96,11 @@ Rectangle {
         activeFocusOnTab: true
 
         Keys.onUpPressed: event => {
-            sidebar.select(SidebarLayout.arrow(Navigation.page, true))
+            sidebar.select(entries.pageForArrow(true))
             event.accepted = true
         }
         Keys.onDownPressed: event => {
-            sidebar.select(SidebarLayout.arrow(Navigation.page, false))
+            sidebar.select(entries.pageForArrow(false))
             event.accepted = true
         }
         Component.onCompleted: forceActiveFocus()
@@ -111,24 +111,45 @@ Rectangle {
             width: list.width - 20
             spacing: 3
             Repeater {
-                // `revision` is read in the condition so the binding runs again when it grows.
-                model: Pages.revision >= 0 ? SidebarLayout.entryList(sidebar.simpleMode, sidebar.compact, sidebar.showMore, sidebar.selected) : []
+                model: SidebarModel {
+                    id: entries
+                    simpleMode: sidebar.simpleMode
+                    compact: sidebar.compact
+                    showMore: sidebar.showMore
+                    selected: sidebar.selected
+                }
                 delegate: Loader {
                     id: entry
-                    required property var modelData
+                    required property int kind
+                    required property string pageID
+                    required property string title
+                    required property string symbol
+                    required property string tint
+                    required property string badge
+                    required property string tooltip
+                    required property int unreadCount
+                    required property bool selected
+                    required property int revealIndex
+                    required property real topPadding
                     width: rows.width
-                    sourceComponent: modelData.kind === "row" ? rowComponent
-                                   : modelData.kind === "header" ? headerComponent
-                                   : modelData.kind === "more" ? moreButtonComponent : moreMenuComponent
+                    sourceComponent: kind === SidebarModel.Row ? rowComponent
+                                   : kind === SidebarModel.Header ? headerComponent
+                                   : kind === SidebarModel.MoreButton ? moreButtonComponent : moreMenuComponent
                     Component {
                         id: rowComponent
                         Item {
                             implicitHeight: 42
                             SidebarRow {
-                                page: entry.modelData.page
-                                selected: sidebar.selected === entry.modelData.page
+                                page: entry.pageID
+                                title: entry.title
+                                symbol: entry.symbol
+                                tint: Theme.palette[entry.tint]
+                                unread: entry.unreadCount
+                                badge: entry.badge
+                                tooltip: entry.tooltip
+                                selected: entry.selected
                                 compact: sidebar.compact
-                                revealIndex: entry.modelData.revealIndex
+                                revealIndex: entry.revealIndex
                                 width: sidebar.compact ? 46 : parent.width
                                 height: 42
                                 x: sidebar.compact ? (parent.width - width) / 2 : 0
@@ -139,22 +160,22 @@ Rectangle {
                     Component {
                         id: headerComponent
                         Item {
-                            implicitHeight: sidebar.compact ? 17 + entry.modelData.topPadding : groupTitle.implicitHeight + 4 + entry.modelData.topPadding
+                            implicitHeight: sidebar.compact ? 17 + entry.topPadding : groupTitle.implicitHeight + 4 + entry.topPadding
                             Rectangle {
                                 visible: sidebar.compact
                                 width: 24
                                 height: 1
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                y: 8 + entry.modelData.topPadding
+                                y: 8 + entry.topPadding
                                 color: Colors.alpha(Colors.base, 0.08)
                             }
                             Text {
                                 id: groupTitle
                                 visible: !sidebar.compact
                                 x: 12
-                                y: entry.modelData.topPadding
+                                y: entry.topPadding
                                 width: parent.width - 12
-                                text: entry.modelData.title
+                                text: entry.title
                                 font: Fonts.brand(11.5)
                                 color: Colors.secondary
                                 elide: Text.ElideRight
@@ -164,9 +185,9 @@ Rectangle {
                     Component {
                         id: moreButtonComponent
                         Item {
-                            implicitHeight: 36 + entry.modelData.topPadding
+                            implicitHeight: 36 + entry.topPadding
                             AbstractButton {
-                                y: entry.modelData.topPadding
+                                y: entry.topPadding
                                 width: parent.width
                                 height: 36
                                 focusPolicy: Qt.NoFocus
@@ -194,10 +215,10 @@ Rectangle {
                     Component {
                         id: moreMenuComponent
                         Item {
-                            implicitHeight: 42 + entry.modelData.topPadding
+                            implicitHeight: 42 + entry.topPadding
                             AbstractButton {
                                 id: moreMenuButton
-                                y: entry.modelData.topPadding
+                                y: entry.topPadding
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 width: 42
                                 height: 42
@@ -225,12 +246,14 @@ Rectangle {
                                     id: moreMenu
                                     y: moreMenuButton.height
                                     Instantiator {
-                                        model: SidebarLayout.moreMenuPages()
+                                        model: PageListModel { pages: entries.moreMenuPages }
                                         delegate: MenuItem {
-                                            required property string modelData
-                                            text: Pages.title(modelData)
-                                            icon.source: Symbols.source(Pages.symbol(modelData))
-                                            onTriggered: sidebar.select(modelData)
+                                            required property string pageID
+                                            required property string title
+                                            required property string symbol
+                                            text: title
+                                            icon.source: Symbols.source(symbol)
+                                            onTriggered: sidebar.select(pageID)
                                         }
                                         onObjectAdded: (index, object) => moreMenu.insertItem(index, object)
                                         onObjectRemoved: (index, object) => moreMenu.removeItem(object)

@@ -9,14 +9,16 @@ import Vesk.App
 AbstractButton {
     id: row
     property string page
+    property string title
+    property string symbol
+    property color tint: Theme.palette.accent
+    property int unread: 0
+    // The unread badge's text for the current form.
+    property string badge
+    property string tooltip
     property bool selected: false
     property bool compact: false
     property int revealIndex: -1
-
-    readonly property color tint: Theme.palette[SidebarLayout.tint(page)]
-    // `revision` is read in the condition so the binding runs again when it grows.
-    readonly property int unread: Pages.revision >= 0 ? Pages.unreadCount(page) : 0
-    readonly property string rowTitle: Pages.revision >= 0 ? SidebarLayout.title(page) : ""
 
     implicitHeight: 42
     implicitWidth: compact ? 46 : 200
@@ -25,12 +27,12 @@ AbstractButton {
     leftPadding: compact ? 0 : 7
     rightPadding: compact ? 0 : 10
 
-    Accessible.name: rowTitle
+    Accessible.name: title
     Accessible.role: Accessible.Button
     Accessible.selected: selected
     ToolTip.visible: hovered && ToolTip.text.length > 0
     ToolTip.delay: 600
-    ToolTip.text: Pages.revision >= 0 ? SidebarLayout.tooltipOf(page) : ""
+    ToolTip.text: tooltip
 
     onSelectedChanged: if (selected) jelly.bounce()
 
@@ -77,7 +79,7 @@ AbstractButton {
             }
             Symbol {
                 anchors.centerIn: parent
-                name: Pages.symbol(row.page)
+                name: row.symbol
                 size: 13 * TextScale.current
                 color: row.selected ? "white" : row.tint
             }
@@ -95,7 +97,7 @@ AbstractButton {
                 Text {
                     id: compactBadge
                     anchors.centerIn: parent
-                    text: SidebarLayout.badge(row.unread, true)
+                    text: row.badge
                     font: Fonts.digits(9, Font.Bold)
                     color: "white"
                 }
@@ -111,7 +113,7 @@ AbstractButton {
             visible: opacity > 0
             opacity: row.compact ? 0 : 1
             Behavior on opacity { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 160 } }
-            text: row.rowTitle
+            text: row.title
             font: Fonts.brand(15, row.selected ? Font.Bold : Font.Normal)
             color: Colors.alpha(Colors.primary, row.selected ? 1 : 0.75)
             elide: Text.ElideRight
@@ -129,7 +131,7 @@ AbstractButton {
             Text {
                 id: wideBadgeText
                 anchors.centerIn: parent
-                text: SidebarLayout.badge(row.unread, false)
+                text: row.badge
                 font: Fonts.digits(11, Font.Bold)
                 color: "white"
             }
