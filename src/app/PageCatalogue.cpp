@@ -20,6 +20,8 @@ PageCatalogue::PageCatalogue(QObject *parent)
     : QObject(parent)
 {
     connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
+        if (key == QLatin1String("language"))
+            emit titlesChanged();
         if (key == QLatin1String("language") || key == QLatin1String("simpleMode")) {
             ++m_revision;
             emit revisionChanged();
@@ -48,6 +50,14 @@ QStringList PageCatalogue::all() const
 QStringList PageCatalogue::sections() const
 {
     return ids({Page::clean, Page::apps, Page::space, Page::system});
+}
+
+QVariantMap PageCatalogue::titles() const
+{
+    QVariantMap map;
+    for (Page page : Page::allCases())
+        map.insert(page.rawValue(), page.title());
+    return map;
 }
 
 bool PageCatalogue::isPage(const QString &id) const

@@ -3,10 +3,12 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QStringList>
+#include <QVariantMap>
 
 // The page catalogue as views see it (`Pages` in QML): identifiers, titles,
-// symbols, palette slots, sections and unread counts. `revision` grows when
-// the language or simple mode changes, so bindings that read it re-evaluate.
+// symbols, palette slots, sections and unread counts. `titles` is announced
+// again when the language changes; `revision` grows when the language or
+// simple mode changes, so bindings that read it re-evaluate.
 class PageCatalogue : public QObject
 {
     Q_OBJECT
@@ -14,6 +16,8 @@ class PageCatalogue : public QObject
     QML_SINGLETON
     Q_PROPERTY(QStringList all READ all CONSTANT)
     Q_PROPERTY(QStringList sections READ sections CONSTANT)
+    // Every page's title by identifier, in the current language.
+    Q_PROPERTY(QVariantMap titles READ titles NOTIFY titlesChanged)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 public:
     static PageCatalogue *shared();
@@ -21,6 +25,7 @@ public:
 
     QStringList all() const;
     QStringList sections() const;
+    QVariantMap titles() const;
     int revision() const { return m_revision; }
 
     Q_INVOKABLE bool isPage(const QString &id) const;
@@ -36,6 +41,7 @@ public:
     Q_INVOKABLE int unreadCount(const QString &id) const;
 
 signals:
+    void titlesChanged();
     void revisionChanged();
 
 private:

@@ -1,8 +1,10 @@
 #include "app/Page.h"
+#include "app/PageCatalogue.h"
 #include "app/PageListModel.h"
 #include "foundation/Defaults.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,4 +109,18 @@ TEST_F(PageTest, ListModelFollowsItsPagesAndTheLanguage)
     EXPECT_EQ(first.data(PageListModel::TitleRole).toString(), QStringLiteral("总览"));
     model.setPages({});
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(PageTest, CatalogueAnnouncesItsTitlesWithTheLanguage)
+{
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    PageCatalogue &catalogue = *PageCatalogue::shared();
+    QSignalSpy announced(&catalogue, &PageCatalogue::titlesChanged);
+    EXPECT_EQ(catalogue.titles().size(), Page::allCases().size());
+    EXPECT_EQ(catalogue.titles().value(QStringLiteral("dashboard")).toString(), QStringLiteral("Overview"));
+    Defaults::shared().setValue(QStringLiteral("simpleMode"), true);
+    EXPECT_EQ(announced.count(), 0);
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    EXPECT_EQ(announced.count(), 1);
+    EXPECT_EQ(catalogue.titles().value(QStringLiteral("dashboard")).toString(), QStringLiteral("总览"));
 }

@@ -27,8 +27,7 @@ Item {
         PageHeader {
             anchors.verticalCenter: parent.verticalCenter
             width: head.width - badge.width - head.spacing
-            // `revision` is read in the condition so the binding runs again when it grows.
-            title: Pages.revision >= 0 ? Pages.title(placeholder.page) : ""
+            title: Pages.titles[placeholder.page] || ""
         }
     }
 }

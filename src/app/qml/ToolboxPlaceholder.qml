@@ -9,8 +9,7 @@ import Vesk.App
 Item {
     id: toolbox
     objectName: "toolbox"
-    // `revision` is read in the condition so the binding runs again when it grows.
-    readonly property string tool: SectionRouter.revision >= 0 ? (Navigation.tabs["system"] || "") : ""
+    readonly property string tool: Navigation.tabs["system"] || ""
 
     PlaceholderPage {
         anchors.fill: parent
@@ -44,7 +43,7 @@ Item {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: Pages.revision >= 0 ? Pages.title("system") : ""
+                text: Pages.titles["system"]
                 font: Fonts.system(12, Font.Medium)
                 color: Colors.secondary
             }
