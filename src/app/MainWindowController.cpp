@@ -82,9 +82,9 @@ bool MainWindowController::companion()
     return Defaults::shared().boolOr(kCompanion, true);
 }
 
-void MainWindowController::setColumns(const QString &value)
+void MainWindowController::setColumns(Columns value)
 {
-    if (value == QLatin1String("detailOnly")) {
+    if (value == DetailOnly) {
         // The sidebar is never hidden: it folds to icons.
         setCompact(true);
         emit columnsChanged(); // tell the view its value did not take

@@ -29,12 +29,16 @@ class MainWindowController : public QObject
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged)
     Q_PROPERTY(bool simpleMode READ simpleMode NOTIFY simpleModeChanged)
     Q_PROPERTY(bool companion READ companion NOTIFY companionChanged)
-    Q_PROPERTY(QString columns READ columns WRITE setColumns NOTIFY columnsChanged)
+    Q_PROPERTY(Columns columns READ columns WRITE setColumns NOTIFY columnsChanged)
     Q_PROPERTY(bool workbenchShowing READ workbenchShowing NOTIFY visiblePageChanged)
     Q_PROPERTY(bool uninstallerShowing READ uninstallerShowing NOTIFY visiblePageChanged)
     Q_PROPERTY(double sidebarWidth READ sidebarWidth WRITE setSidebarWidth NOTIFY sidebarWidthChanged)
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
 public:
+    // The split view's columns: sidebar and detail, or the detail alone.
+    enum Columns { All, DetailOnly };
+    Q_ENUM(Columns)
+
     // Dropped items the workbench takes at most in one drop.
     static constexpr int kWorkbenchDropCap = 50;
 
@@ -54,10 +58,10 @@ public:
     static bool simpleMode();
     static bool companion();
 
-    // "all" or "detailOnly". Hiding the sidebar folds it to icons instead:
-    // the columns stay "all" and the sidebar becomes icon-only.
-    QString columns() const { return m_columns; }
-    void setColumns(const QString &value);
+    // Hiding the sidebar folds it to icons instead: the columns stay All and
+    // the sidebar becomes icon-only.
+    Columns columns() const { return m_columns; }
+    void setColumns(Columns value);
 
     bool workbenchShowing() const;
     bool uninstallerShowing() const;
@@ -107,7 +111,7 @@ private:
     WindowState &m_windowState;
     SystemStatus &m_status;
     FileWorkbench &m_workbench;
-    QString m_columns = QStringLiteral("all");
+    Columns m_columns = All;
     double m_sidebarWidth = 0;
     QPointer<QQuickWindow> m_window;
     std::function<void(const QList<QUrl> &)> m_droppedApps;

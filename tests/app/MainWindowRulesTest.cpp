@@ -138,8 +138,8 @@ TEST_F(MainWindowRulesTest, HidingTheSidebarFoldsItToIcons)
     SystemStatus status;
     MainWindowController controller(navigation, windowState, status, FileWorkbench::shared());
     QSignalSpy columns(&controller, &MainWindowController::columnsChanged);
-    controller.setColumns(QStringLiteral("detailOnly"));
-    EXPECT_EQ(controller.columns(), QStringLiteral("all"));
+    controller.setColumns(MainWindowController::DetailOnly);
+    EXPECT_EQ(controller.columns(), MainWindowController::All);
     EXPECT_TRUE(MainWindowController::compact());
     EXPECT_EQ(columns.count(), 1);
 
