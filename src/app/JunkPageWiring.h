@@ -1,8 +1,7 @@
 #pragma once
 
-// Connects the junk page to the application: its clean-ups run through its
-// junk model, Restore goes through the messages' undo, records are looked up
-// in the clean history.
+// Connects the junk page to the application: Restore goes through the
+// messages' undo, records are looked up in the clean history.
 namespace JunkPageWiring {
 void install();
 }

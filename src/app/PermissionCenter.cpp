@@ -1,12 +1,12 @@
 #include "app/PermissionCenter.h"
 
-#include "app/WindowState.h"
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
 #include "platform/LoginItem.h"
 #include "platform/NotificationAuthorization.h"
 #include "platform/SystemLocations.h"
 #include "platform/SystemSettings.h"
+#include "platform/Workspace.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,7 +63,7 @@ PermissionCenter::Services PermissionCenter::systemServices()
     services.loginItem = &loginItem;
     services.runsFromAppBundle = &platform::runsFromAppBundle;
     services.openSystemSettings = &platform::openSystemSettings;
-    services.openFullDiskAccessSettings = [] { WindowState::shared().openFullDiskAccessSettings(); };
+    services.openFullDiskAccessSettings = [] { platform::openFullDiskAccessSettings(); };
     return services;
 }
 

@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QUrl>
 #include <QWindow>
 
 WindowState::WindowState(QObject *parent)
@@ -91,6 +90,5 @@ void WindowState::showMainWindow()
 
 void WindowState::openFullDiskAccessSettings()
 {
-    platform::Workspace::shared().openURL(
-        QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles")));
+    platform::openFullDiskAccessSettings();
 }

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QUuid>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,8 @@ class JunkModelTestAccess;
 class JunkModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by CleaningPages")
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
     Q_PROPERTY(bool cleaning READ cleaning NOTIFY cleaningChanged)
     Q_PROPERTY(bool quickCleaning READ quickCleaning NOTIFY quickCleaningChanged)

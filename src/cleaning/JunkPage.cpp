@@ -1,7 +1,6 @@
 #include "cleaning/JunkPage.h"
 
 #include "cleaning/JunkModel.h"
-#include "cleaning/JunkPageServices.h"
 #include "cleaning/JunkReviewSession.h"
 #include "cleaning/JunkStatusCard.h"
 #include "foundation/Defaults.h"
@@ -11,6 +10,8 @@
 #include "foundation/ItemOwners.h"
 #include "foundation/Lang.h"
 #include "foundation/RunningAppsMonitor.h"
+#include "platform/FileViewer.h"
+#include "platform/Workspace.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -225,13 +226,13 @@ void JunkPage::refresh()
     emit updated();
 }
 
-QString JunkPage::state() const
+JunkPage::State JunkPage::state() const
 {
     if (m_junk && m_junk->scanning())
-        return QStringLiteral("scanning");
+        return Scanning;
     if (m_junk && m_junk->scannedOnce())
-        return QStringLiteral("result");
-    return QStringLiteral("start");
+        return Result;
+    return Start;
 }
 
 QString JunkPage::subtitle() const
@@ -412,8 +413,8 @@ void JunkPage::openReview()
         QPointer<JunkModel> model = m_junk;
         // The sheet is gone before the clean-up starts; nothing waits for it.
         QTimer::singleShot(0, this, [model, plan] {
-            if (model && JunkPageServices::shared().runCleanup)
-                JunkPageServices::shared().runCleanup(model, plan, true, true);
+            if (model)
+                model->runCleanup(plan, true, true);
         });
     });
     m_pending = session;
@@ -432,14 +433,12 @@ void JunkPage::closeReview()
 
 void JunkPage::openFullDiskAccess()
 {
-    if (JunkPageServices::shared().openFullDiskAccess)
-        JunkPageServices::shared().openFullDiskAccess();
+    platform::openFullDiskAccessSettings();
 }
 
 void JunkPage::reveal(const QString &path)
 {
-    if (JunkPageServices::shared().reveal)
-        JunkPageServices::shared().reveal(path);
+    platform::revealInFileManager(path);
 }
 
 void JunkPage::setFocusTarget(const QString &id)

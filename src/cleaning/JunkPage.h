@@ -25,7 +25,7 @@ class JunkPage : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(JunkModel *junk READ junk WRITE setJunk NOTIFY junkChanged)
-    Q_PROPERTY(QString state READ state NOTIFY updated)
+    Q_PROPERTY(State state READ state NOTIFY updated)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY updated)
     Q_PROPERTY(bool scanning READ scanning NOTIFY updated)
     Q_PROPERTY(bool busy READ busy NOTIFY updated)
@@ -63,13 +63,18 @@ class JunkPage : public QObject
     Q_PROPERTY(QString focusTarget READ focusTarget WRITE setFocusTarget NOTIFY focusTargetChanged)
 
 public:
+    // Which of the page's three states shows: before the first scan, while
+    // scanning, the result.
+    enum State { Start, Scanning, Result };
+    Q_ENUM(State)
+
     explicit JunkPage(QObject *parent = nullptr);
     ~JunkPage() override;
 
     JunkModel *junk() const { return m_junk; }
     void setJunk(JunkModel *junk);
 
-    QString state() const;
+    State state() const;
     QString subtitle() const;
     bool scanning() const;
     bool busy() const;

@@ -7,24 +7,16 @@
 #include <functional>
 #include <optional>
 
-class JunkModel;
-
-// What the junk page asks of the rest of the application. The application
-// installs these once at start; tests install their own.
+// What the junk page's status card and review sheet ask of the rest of the
+// application. The application installs these once at start; tests install
+// their own.
 struct JunkPageServices
 {
-    // Runs the clean-up of a confirmed plan (then rescans when asked); the
-    // third argument lets permission failures be retried as administrator.
-    std::function<void(JunkModel *model, const JunkDeletionPlan &plan, bool rescan, bool adminRetry)> runCleanup;
     // Brings the items of a clean record back from the Trash; calls `done`
     // on the GUI thread once the attempt is over.
     std::function<void(const QUuid &recordID, std::function<void()> done)> undoClean;
     // Looks a clean record up in the clean history.
     std::function<std::optional<CleanRecord>(const QUuid &recordID)> findRecord;
-    // Opens the Full Disk Access pane of the system settings.
-    std::function<void()> openFullDiskAccess;
-    // Shows a file in the file manager.
-    std::function<void(const QString &path)> reveal;
     // Brings the first running copy of an application to the front.
     std::function<void(const QString &bundleID)> activateApp;
     // Re-checks that scanned files are unchanged (paths of those that changed).

@@ -114,9 +114,9 @@ QString JunkReviewSession::symbol() const
     return permanentList().isEmpty() ? QStringLiteral("checklist") : QStringLiteral("exclamationmark.triangle.fill");
 }
 
-QString JunkReviewSession::tone() const
+JunkReviewSession::Tone JunkReviewSession::tone() const
 {
-    return permanentList().isEmpty() ? QStringLiteral("normal") : QStringLiteral("danger");
+    return permanentList().isEmpty() ? Normal : Danger;
 }
 
 QString JunkReviewSession::cancelTitle() const
@@ -164,18 +164,19 @@ QVariantList JunkReviewSession::sections() const
 {
     struct Def
     {
+        Section section;
         QString key, symbol, tone, title, caption;
         bool sized;
     };
     const Def defs[] = {
-        {QStringLiteral("trash"), QStringLiteral("trash.fill"), QStringLiteral("normal"),
+        {TrashSection, QStringLiteral("trash"), QStringLiteral("trash.fill"), QStringLiteral("normal"),
          Lang::pick("移到废纸篓", "Move to Trash"),
          Lang::pick("能从废纸篓找回，清空废纸篓后才真正腾出空间", "Recoverable from the Trash; space frees up when it's emptied"),
          true},
-        {QStringLiteral("permanent"), QStringLiteral("flame.fill"), QStringLiteral("danger"),
+        {PermanentSection, QStringLiteral("permanent"), QStringLiteral("flame.fill"), QStringLiteral("danger"),
          Lang::pick("永久删除", "Delete Permanently"),
          Lang::pick("删了就找不回，空间马上腾出来", "Can't be undone; space frees up right away"), true},
-        {QStringLiteral("skipped"), QStringLiteral("forward.end.fill"), QStringLiteral("caution"),
+        {SkippedSection, QStringLiteral("skipped"), QStringLiteral("forward.end.fill"), QStringLiteral("caution"),
          Lang::pick("这次跳过", "Skipped"),
          Lang::pick("正在用或有变化，这次不动它们", "In use or changed — left alone this time"), false},
     };
@@ -198,7 +199,7 @@ QVariantList JunkReviewSession::sections() const
         const QList<FileItem> &items = lists[s];
         if (items.isEmpty())
             continue;
-        const bool open = m_open == def.key;
+        const bool open = m_open == def.section;
         const qsizetype n = items.size();
         const QString size = formatBytes(sumSizes(items));
         QVariantList rows;
@@ -220,6 +221,7 @@ QVariantList JunkReviewSession::sections() const
         if (def.sized)
             label += QLatin1Char(' ') + size;
         out << QVariantMap{
+            {QStringLiteral("section"), int(def.section)},
             {QStringLiteral("key"), def.key},
             {QStringLiteral("symbol"), def.symbol},
             {QStringLiteral("tone"), def.tone},
@@ -252,9 +254,9 @@ void JunkReviewSession::leaveOut(const QString &url)
     emit changed();
 }
 
-void JunkReviewSession::toggleSection(const QString &key)
+void JunkReviewSession::toggleSection(Section section)
 {
-    m_open = m_open == key ? QString() : key;
+    m_open = m_open == section ? NoSection : section;
     emit changed();
 }
 

@@ -22,19 +22,26 @@ class JunkReviewSession : public QObject
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
-    Q_PROPERTY(QString tone READ tone NOTIFY changed)
+    Q_PROPERTY(Tone tone READ tone NOTIFY changed)
     Q_PROPERTY(QString cancelTitle READ cancelTitle CONSTANT)
     Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY changed)
     Q_PROPERTY(bool confirmEnabled READ confirmEnabled NOTIFY changed)
     Q_PROPERTY(bool confirmIsDefault READ confirmIsDefault NOTIFY changed)
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
-    Q_PROPERTY(QString openSection READ openSection NOTIFY changed)
+    Q_PROPERTY(Section openSection READ openSection NOTIFY changed)
     Q_PROPERTY(bool nothingLeft READ nothingLeft NOTIFY changed)
     Q_PROPERTY(QString nothingLeftText READ nothingLeftText CONSTANT)
     Q_PROPERTY(bool mixedNotice READ mixedNotice NOTIFY changed)
     Q_PROPERTY(QString mixedNoticeText READ mixedNoticeText CONSTANT)
 
 public:
+    // The sheet's tone: Danger while anything is deleted for good.
+    enum Tone { Normal, Danger };
+    Q_ENUM(Tone)
+    // The sheet's three sections; at most one shows its files.
+    enum Section { NoSection, TrashSection, PermanentSection, SkippedSection };
+    Q_ENUM(Section)
+
     static constexpr int rowCap = 300;
 
     // `rows` (may be null) supplies the names worked out at scan time.
@@ -59,13 +66,13 @@ public:
     QString title() const;
     QString subtitle() const;
     QString symbol() const;
-    QString tone() const;
+    Tone tone() const;
     QString cancelTitle() const;
     QString confirmTitle() const;
     bool confirmEnabled() const;
     bool confirmIsDefault() const;
     QVariantList sections() const;
-    QString openSection() const { return m_open; }
+    Section openSection() const { return m_open; }
     bool nothingLeft() const;
     QString nothingLeftText() const;
     bool mixedNotice() const;
@@ -75,7 +82,7 @@ public:
     void applyChanged(const QSet<QString> &changed);
 
     Q_INVOKABLE void leaveOut(const QString &url);
-    Q_INVOKABLE void toggleSection(const QString &key);
+    Q_INVOKABLE void toggleSection(JunkReviewSession::Section section);
     Q_INVOKABLE void confirm();
     Q_INVOKABLE void cancel();
 
@@ -95,6 +102,6 @@ private:
     QSet<QString> m_removed;
     QSet<QString> m_changed;
     bool m_checking = true;
-    QString m_open;
+    Section m_open = NoSection;
     bool m_done = false;
 };

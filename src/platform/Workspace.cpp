@@ -29,4 +29,10 @@ void Workspace::install(const Workspace *workspace)
     installed.store(workspace);
 }
 
+bool openFullDiskAccessSettings()
+{
+    return Workspace::shared().openURL(
+        QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles")));
+}
+
 } // namespace platform

@@ -19,4 +19,8 @@ public:
     static void install(const Workspace *workspace);
 };
 
+// Opens the Full Disk Access list of the system's privacy settings through
+// the shared workspace; false when nothing here can show it.
+bool openFullDiskAccessSettings();
+
 } // namespace platform

@@ -131,19 +131,19 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     ASSERT_EQ(page->junk(), &model);
 
     // Start.
-    EXPECT_EQ(page->state(), QStringLiteral("start"));
+    EXPECT_EQ(page->state(), JunkPage::Start);
     savePicture(window, QStringLiteral("start"));
 
     // Scanning: the picture is taken before the scan's results come back.
     click(window, view, QStringLiteral("Start Scan"));
     ASSERT_TRUE(model.scanning());
-    EXPECT_EQ(page->state(), QStringLiteral("scanning"));
+    EXPECT_EQ(page->state(), JunkPage::Scanning);
     // Hold a step of the way for the picture; the scan's own reports follow.
     JunkModelTestAccess::setProgress(model, 0.4, QStringLiteral("User Caches"));
     savePicture(window, QStringLiteral("scanning"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.scannedOnce() && !model.scanning(); }, 60000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->rowsReady(); }, 10000));
-    EXPECT_EQ(page->state(), QStringLiteral("result"));
+    EXPECT_EQ(page->state(), JunkPage::Result);
     ASSERT_GT(page->routine()->count(), 0);
 
     // Typing in the search narrows the cards to the matching rows (here by
@@ -179,7 +179,7 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     JunkReviewSession *review = page->review();
     ASSERT_NE(review, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !review->checking(); }, 10000));
-    review->toggleSection(QStringLiteral("trash"));
+    review->toggleSection(JunkReviewSession::TrashSection);
     savePicture(window, QStringLiteral("review"));
     ASSERT_TRUE(review->confirmEnabled());
     const QString confirmTitle = review->confirmTitle();
@@ -212,7 +212,7 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     EXPECT_EQ(messages.cleanupFeedback()->recordID, model.lastRecordID());
 
     // Result: the status card reports what went to the Trash.
-    EXPECT_EQ(page->state(), QStringLiteral("result"));
+    EXPECT_EQ(page->state(), JunkPage::Result);
     EXPECT_EQ(page->status()->title(), QStringLiteral("Cleanup Result"));
     EXPECT_TRUE(page->status()->detail().endsWith(QStringLiteral(" · ") + formatBytes(trashed) + QStringLiteral(" in Trash")))
         << page->status()->detail().toStdString();
@@ -266,7 +266,7 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     review = page->review();
     ASSERT_NE(review, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !review->checking(); }, 10000));
-    review->toggleSection(QStringLiteral("skipped"));
+    review->toggleSection(JunkReviewSession::SkippedSection);
     QQuickItem *skipped = findItem(window->contentItem(), QStringLiteral("reviewSection_skipped"));
     ASSERT_NE(skipped, nullptr);
     savePicture(window, QStringLiteral("review-skipped"));
@@ -292,7 +292,7 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     review = page->review();
     ASSERT_NE(review, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !review->checking(); }, 10000));
-    review->toggleSection(QStringLiteral("trash"));
+    review->toggleSection(JunkReviewSession::TrashSection);
     savePicture(window, QStringLiteral("review-zh"));
     click(window, window->contentItem(), QStringLiteral("返回检查"));
     EXPECT_EQ(page->review(), nullptr);

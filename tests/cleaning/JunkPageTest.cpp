@@ -9,14 +9,19 @@
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
 #include "foundation/FileSnapshot.h"
+#include "platform/FileViewer.h"
+#include "platform/Workspace.h"
 #include "support/FakeRunningApps.h"
 #include "support/TempHome.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -238,7 +243,7 @@ TEST_F(JunkPageTest, ReviewWithEveryFileChangedLeavesNothingToProcess)
     ASSERT_EQ(sections.size(), 1);
     EXPECT_EQ(sections[0].toMap()[QStringLiteral("key")].toString(), QStringLiteral("skipped"));
     EXPECT_EQ(sections[0].toMap()[QStringLiteral("count")].toInt(), 2);
-    review->toggleSection(QStringLiteral("skipped"));
+    review->toggleSection(JunkReviewSession::SkippedSection);
     const QVariantMap row = review->sections()[0].toMap()[QStringLiteral("rows")].toList()[0].toMap();
     EXPECT_EQ(row[QStringLiteral("reason")].toString(),
               QStringLiteral("File changed since scan — skipped; rescan and review again"));
@@ -246,16 +251,19 @@ TEST_F(JunkPageTest, ReviewWithEveryFileChangedLeavesNothingToProcess)
 
 TEST_F(JunkPageTest, ReviewLeavingOutTheTrashSectionSwitchesTheTitle)
 {
-    bool ran = false;
-    JunkDeletionPlan handed;
     JunkPageServices::shared().changedItems = [](const QList<FileItem> &) { return QSet<QString>(); };
-    JunkPageServices::shared().runCleanup = [&](JunkModel *, const JunkDeletionPlan &plan, bool rescan, bool admin) {
-        ran = rescan && admin;
-        handed = plan;
-    };
+    const QString t1 = home.makeFile(QStringLiteral("Library/Logs/t1.log"), 1);
+    const QString t2 = home.makeFile(QStringLiteral("Library/Logs/t2.log"), 1);
+    const QString p1 = home.makeFile(QStringLiteral("Library/Caches/p/p1.bin"), 1);
     JunkModel model;
-    JunkModelTestAccess::setCategories(model, {category("logs", {item("/x/t1", 1, true), item("/x/t2", 1, true)}),
-                         category("trash", {item("/x/p1", 1, true)}, false, true)});
+    // The scan after the clean-up finds nothing more.
+    std::atomic<int> rescans = 0;
+    model.setCategoryScan([&rescans] {
+        ++rescans;
+        return QList<JunkCategory>();
+    });
+    JunkModelTestAccess::setCategories(model, {category("logs", {item(t1, 1, true), item(t2, 1, true)}),
+                         category("trash", {item(p1, 1, true)}, false, true)});
     JunkPage page;
     page.setJunk(&model);
     page.openReview();
@@ -265,10 +273,10 @@ TEST_F(JunkPageTest, ReviewLeavingOutTheTrashSectionSwitchesTheTitle)
 
     EXPECT_EQ(review->confirmTitle(), QStringLiteral("Delete 1 permanently, trash 2"));
     EXPECT_TRUE(review->mixedNotice());
-    EXPECT_EQ(review->tone(), QStringLiteral("danger"));
+    EXPECT_EQ(review->tone(), JunkReviewSession::Danger);
     EXPECT_FALSE(review->confirmIsDefault());
-    review->leaveOut(QStringLiteral("/x/t1"));
-    review->leaveOut(QStringLiteral("/x/t2"));
+    review->leaveOut(t1);
+    review->leaveOut(t2);
     EXPECT_EQ(review->confirmTitle(), QStringLiteral("Delete 1 Permanently"));
     EXPECT_FALSE(review->mixedNotice());
     EXPECT_EQ(review->sections().size(), 1);
@@ -276,10 +284,13 @@ TEST_F(JunkPageTest, ReviewLeavingOutTheTrashSectionSwitchesTheTitle)
     const QUuid id = review->plan().id;
     review->confirm();
     EXPECT_EQ(page.review(), nullptr); // the sheet closes first
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 2000));
-    EXPECT_EQ(handed.id, id);
-    ASSERT_EQ(handed.allItems().size(), 1);
-    EXPECT_EQ(handed.allItems()[0].url, QStringLiteral("/x/p1"));
+    EXPECT_FALSE(model.cleaning());    // and the clean-up starts after it
+    // The model runs exactly the confirmed plan, then scans again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.consumedPlans().contains(id); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rescans > 0 && !model.cleaning() && !model.scanning(); }, 5000));
+    EXPECT_FALSE(QFile::exists(p1));
+    EXPECT_TRUE(QFile::exists(t1));
+    EXPECT_TRUE(QFile::exists(t2));
 }
 
 TEST_F(JunkPageTest, ReviewSectionShowsAtMost300Rows)
@@ -289,12 +300,42 @@ TEST_F(JunkPageTest, ReviewSectionShowsAtMost300Rows)
         items << item(QStringLiteral("/x/f%1").arg(i), 1, true);
     JunkReviewSession review(JunkDeletionPlan::fromCategories({category("c", items)}, DeleteMode::trash), nullptr);
     review.applyChanged({});
-    review.toggleSection(QStringLiteral("trash"));
+    review.toggleSection(JunkReviewSession::TrashSection);
+    EXPECT_EQ(review.openSection(), JunkReviewSession::TrashSection);
     const QVariantMap trash = review.sections()[0].toMap();
     EXPECT_EQ(trash[QStringLiteral("rows")].toList().size(), 300);
     EXPECT_EQ(trash[QStringLiteral("moreText")].toString(), QStringLiteral("1 more — see the cleaner page"));
-    review.toggleSection(QStringLiteral("trash"));
+    review.toggleSection(JunkReviewSession::TrashSection);
+    EXPECT_EQ(review.openSection(), JunkReviewSession::NoSection);
     EXPECT_TRUE(review.sections()[0].toMap()[QStringLiteral("rows")].toList().isEmpty());
+}
+
+// The Full Disk Access link opens the settings pane and a row's reveal shows
+// the file, both straight through the platform layer.
+TEST_F(JunkPageTest, FullDiskAccessAndRevealGoToThePlatform)
+{
+    struct RecordingWorkspace : platform::Workspace
+    {
+        bool openURL(const QUrl &url) const override
+        {
+            opened << url;
+            return false;
+        }
+        mutable QList<QUrl> opened;
+    } workspace;
+    QStringList revealed;
+    platform::Workspace::install(&workspace);
+    platform::setRevealHandler([&](const QString &path) { revealed << path; });
+
+    JunkPage page;
+    page.openFullDiskAccess();
+    page.reveal(QStringLiteral("/x/a"));
+    platform::Workspace::install(nullptr);
+    platform::setRevealHandler({});
+
+    EXPECT_EQ(workspace.opened,
+              QList<QUrl>{QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles"))});
+    EXPECT_EQ(revealed, QStringList{QStringLiteral("/x/a")});
 }
 
 // ---- Status card ----------------------------------------------------------

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
+import Vesk.Cleaning
 import Vesk.Design
 
 // What the last clean-up did, or which selected items will be skipped;
 // opened, the applications to quit, the files left behind and Restore.
 Rectangle {
     id: card
-    property var status
-    property var page
+    property JunkStatusCard status
+    property JunkPage page
     property bool expanded: false
 
     objectName: "cleanupStatusCard"

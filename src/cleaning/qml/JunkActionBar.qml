@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import Vesk.Cleaning
 import Vesk.Design
 
 // The bar under the junk results: the selection as a plan, Select
 // Recommended, Clear and Review & Clean, with the hidden or skipped note.
 Rectangle {
     id: bar
-    property var page
+    property JunkPage page
     implicitHeight: row.implicitHeight + 24
     color: Colors.windowBackground
 

@@ -8,7 +8,7 @@ import Vesk.Design
 // more per click on the "more" line.
 GlassCard {
     id: card
-    property var page
+    property JunkPage page
     // One row of JunkCategoryList, handed in by the section's repeater.
     required property var model
     readonly property int categoryIndex: model.categoryIndex

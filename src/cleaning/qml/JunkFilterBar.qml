@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import Vesk.Cleaning
 import Vesk.Design
 
 // Search, sort and "selected only" over the junk result list.
 Row {
     id: bar
-    property var page
+    property JunkPage page
     spacing: 10
 
     Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vesk.Cleaning
 import Vesk.Design
 
 // The last look before removal: the plan's Trash, permanent and skipped
@@ -8,11 +9,11 @@ import Vesk.Design
 // session ends.
 PemmoDialog {
     id: sheet
-    property var review
+    property JunkReviewSession review
     objectName: "junkReviewSheet"
 
     symbol: review.symbol
-    tone: review.tone
+    tone: review.tone === JunkReviewSession.Danger ? "danger" : "normal"
     title: review.title
     subtitle: review.subtitle
     cancelTitle: review.cancelTitle
@@ -109,7 +110,7 @@ PemmoDialog {
                             MouseArea {
                                 anchors.fill: parent
                                 cursorShape: Qt.PointingHandCursor
-                                onClicked: sheet.review.toggleSection(section.modelData.key)
+                                onClicked: sheet.review.toggleSection(section.modelData.section)
                             }
                         }
 

@@ -7,7 +7,7 @@ import Vesk.Design
 // the action bar pinned under it and the review sheet over it.
 Item {
     id: view
-    property var junk
+    property JunkModel junk
     readonly property alias page: page
     objectName: "page_junk"
 
@@ -39,7 +39,7 @@ Item {
 
         StartView {
             objectName: "junkStart"
-            visible: page.state === "start"
+            visible: page.state === JunkPage.Start
             anchors.fill: parent
             symbol: "sparkles"
             color: Theme.palette.accent
@@ -51,7 +51,7 @@ Item {
 
         Item {
             objectName: "junkScanning"
-            visible: page.state === "scanning"
+            visible: page.state === JunkPage.Scanning
             anchors.fill: parent
             ScanningView {
                 id: scanningView
@@ -89,7 +89,7 @@ Item {
         Flickable {
             id: flick
             objectName: "junkResults"
-            visible: page.state === "result"
+            visible: page.state === JunkPage.Result
             anchors.fill: parent
             anchors.bottomMargin: actionBar.height
             contentHeight: list.implicitHeight + 20
@@ -283,7 +283,7 @@ Item {
 
         JunkActionBar {
             id: actionBar
-            visible: page.state === "result"
+            visible: page.state === JunkPage.Result
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
