@@ -11,11 +11,13 @@ Item {
     property bool forward: true
     objectName: "section_" + section
 
-    // Each binding below reads `revision` in its condition so that it runs
-    // again when the router's state changes (a comma expression's discarded
-    // first operand is not tracked as a dependency).
-    readonly property string child: SectionRouter.revision >= 0 ? SectionRouter.current(section) : ""
-    readonly property bool tabsHidden: SectionRouter.revision >= 0 && SectionRouter.tabsHidden(section)
+    readonly property string child: route.child
+    readonly property bool tabsHidden: route.tabsHidden
+
+    SectionState {
+        id: route
+        section: view.section
+    }
 
     SubTabs {
         id: tabs
@@ -23,11 +25,9 @@ Item {
         y: 16
         width: parent.width
         height: visible ? implicitHeight : 0
-        tabs: SectionRouter.revision + Pages.revision >= 0 ? SectionRouter.tabs(view.section).map(page => ({
-            id: page, title: Pages.title(page), symbol: Pages.symbol(page), unreadCount: Pages.unreadCount(page)
-        })) : []
+        tabs: route.tabs
         selection: view.child
-        onPicked: page => view.forward = SectionRouter.select(view.section, page)
+        onPicked: page => view.forward = route.select(page)
     }
 
     Item {
