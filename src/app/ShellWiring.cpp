@@ -5,6 +5,8 @@
 #include "cleaning/JunkModel.h"
 #include "overview/CleanHistory.h"
 
+#include <QPointer>
+
 namespace ShellWiring {
 
 void connectCleanup(JunkModel &junk, Messages &messages)
@@ -12,6 +14,15 @@ void connectCleanup(JunkModel &junk, Messages &messages)
     QObject::connect(&junk, &JunkModel::cleanupReported, &messages, [&messages](const RemoveResult &result) {
         messages.reportCleanup(result);
         messages.setToast(std::nullopt);
+    });
+    QObject::connect(&junk, &JunkModel::restoreRequested, &messages, [&junk, &messages](const QUuid &recordID) {
+        QPointer<JunkModel> model(&junk);
+        messages.undoClean(recordID).then(&messages, [model, recordID] {
+            // Still undoable: nothing came back, the page keeps its result.
+            const std::optional<CleanRecord> record = CleanHistory::find(recordID);
+            if (model && !(record && record->isUndoable()))
+                model->recordRestored(recordID);
+        });
     });
     QObject::connect(&CleanHistory::shared(), &CleanHistory::trashedItemsPurged, &junk, &JunkModel::recordPurged);
 }

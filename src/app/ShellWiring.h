@@ -7,8 +7,10 @@ class Messages;
 // modules, made in one place.
 namespace ShellWiring {
 
-// The junk page's clean-ups show as clean-up feedback, not as a toast; a
-// record whose Trash items were purged leaves the junk page's last result.
+// The junk page's clean-ups show as clean-up feedback, not as a toast; its
+// Restore is the messages' undo, and the page's last result goes once nothing
+// of the record is left to restore; a record whose Trash items were purged
+// leaves the page's last result too.
 void connectCleanup(JunkModel &junk, Messages &messages);
 
 // Links the shared instances; once, however often it is called.

@@ -1,7 +1,6 @@
 #include "app/AdminPrompt.h"
 #include "app/AppDelegate.h"
 #include "app/AppEngine.h"
-#include "app/JunkPageWiring.h"
 #include "app/MainWindowHandlers.h"
 #include "app/ProductServices.h"
 #include "app/ProductWiring.h"
@@ -56,7 +55,6 @@ int main(int argc, char *argv[])
     delegate.willFinishLaunching(QGuiApplication::arguments(), quint64(platform::MemoryStats::shared().physicalMemory()));
 
     ShellWiring::connectShared();
-    JunkPageWiring::install();
     // Every administrator step asks the user in the main window first.
     AdminPrompt::shared().install();
     UrlRouter router(ProductWiring::routerActions(services));

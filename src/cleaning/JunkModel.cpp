@@ -139,6 +139,12 @@ void JunkModel::requestFocus(const QString &anchor)
     emit focusChanged();
 }
 
+void JunkModel::restoreLastClean()
+{
+    if (m_lastRecordID && m_lastTrashed >= 1)
+        emit restoreRequested(*m_lastRecordID);
+}
+
 void JunkModel::recordRestored(const QUuid &recordID)
 {
     if (m_lastRecordID != recordID)

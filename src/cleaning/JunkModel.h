@@ -101,6 +101,9 @@ public:
     QFuture<void> quickClean();
     Q_INVOKABLE void startQuickClean() { quickClean(); }
 
+    // Asks for the last clean-up's Trash items back (restoreRequested); the
+    // application answers with recordRestored once nothing is left to restore.
+    Q_INVOKABLE void restoreLastClean();
     // The last clean-up's Trash items came back: nothing is left to restore
     // and its result is no longer shown.
     void recordRestored(const QUuid &recordID);
@@ -152,6 +155,8 @@ signals:
     // A clean-up run finished with this result (the window shows it as
     // clean-up feedback).
     void cleanupReported(const RemoveResult &result);
+    // The user asked for the Trash items of this clean record back.
+    void restoreRequested(const QUuid &recordID);
 
 private:
     friend class JunkModelTestAccess;

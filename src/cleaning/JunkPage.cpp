@@ -406,7 +406,7 @@ void JunkPage::openReview()
         return;
     auto *session = new JunkReviewSession(
         JunkDeletionPlan::fromCategories(m_junk->categories(), DeleteMode::current(), m_rows.pathOwnersLookup()), &m_rows,
-        this);
+        this, m_changeCheck);
     connect(session, &JunkReviewSession::cancelled, this, &JunkPage::closeReview);
     connect(session, &JunkReviewSession::confirmed, this, [this](const JunkDeletionPlan &plan) {
         closeReview();

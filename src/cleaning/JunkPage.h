@@ -115,6 +115,8 @@ public:
 
     JunkStatusCard *status() const { return m_status; }
     JunkReviewSession *review() const { return m_pending; }
+    // How the review sheet re-checks files (tests replace it).
+    void setChangeCheck(JunkReviewSession::ChangeCheck check) { m_changeCheck = std::move(check); }
     QString focusTarget() const { return m_focusTarget; }
     void setFocusTarget(const QString &id);
 
@@ -172,6 +174,7 @@ private:
     JunkUncheckedList *m_unchecked;
     JunkStatusCard *m_status;
     JunkReviewSession *m_pending = nullptr;
+    JunkReviewSession::ChangeCheck m_changeCheck;
 
     JunkDeletionPlan m_plan;
     QString m_routineDetail;

@@ -1,6 +1,5 @@
 #include "cleaning/JunkReviewSession.h"
 
-#include "cleaning/JunkPageServices.h"
 #include "foundation/FS.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
@@ -27,11 +26,13 @@ qint64 sumSizes(const QList<FileItem> &items)
 
 } // namespace
 
-JunkReviewSession::JunkReviewSession(const JunkDeletionPlan &plan, const JunkRowCache *rows, QObject *parent)
+JunkReviewSession::JunkReviewSession(const JunkDeletionPlan &plan, const JunkRowCache *rows, QObject *parent,
+                                     ChangeCheck check)
     : QObject(parent)
     , m_plan(plan)
     , m_effective(plan)
     , m_rows(rows)
+    , m_check(check ? std::move(check) : ChangeCheck(&JunkDeletionPlan::changedItems))
 {
 }
 
@@ -43,9 +44,7 @@ void JunkReviewSession::narrow()
 void JunkReviewSession::startCheck()
 {
     const QList<FileItem> items = m_plan.allItems();
-    auto check = JunkPageServices::shared().changedItems;
-    if (!check)
-        check = &JunkDeletionPlan::changedItems;
+    const ChangeCheck check = m_check;
     QPointer<JunkReviewSession> self(this);
     QThreadPool::globalInstance()->start([self, items, check] {
         const QSet<QString> changed = check(items);

@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <QSet>
+#include <functional>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -44,8 +46,14 @@ public:
 
     static constexpr int rowCap = 300;
 
-    // `rows` (may be null) supplies the names worked out at scan time.
-    JunkReviewSession(const JunkDeletionPlan &plan, const JunkRowCache *rows, QObject *parent = nullptr);
+    // Re-checks scanned files: the paths of those that changed since the
+    // scan. Runs on a worker thread.
+    using ChangeCheck = std::function<QSet<QString>(const QList<FileItem> &items)>;
+
+    // `rows` (may be null) supplies the names worked out at scan time; the
+    // check defaults to JunkDeletionPlan::changedItems.
+    JunkReviewSession(const JunkDeletionPlan &plan, const JunkRowCache *rows, QObject *parent = nullptr,
+                      ChangeCheck check = {});
 
     // Starts the re-check of every item on a worker thread.
     void startCheck();
@@ -99,6 +107,7 @@ private:
     JunkDeletionPlan m_plan;
     JunkDeletionPlan m_effective;
     const JunkRowCache *m_rows = nullptr;
+    ChangeCheck m_check;
     QSet<QString> m_removed;
     QSet<QString> m_changed;
     bool m_checking = true;

@@ -1,7 +1,6 @@
 #include "cleaning/JunkStatusCard.h"
 
 #include "cleaning/JunkModel.h"
-#include "cleaning/JunkPageServices.h"
 #include "cleaning/JunkRowInfo.h"
 #include "foundation/Format.h"
 #include "foundation/ItemOwners.h"
@@ -98,16 +97,10 @@ QString JunkStatusCard::quitSentence() const
 QVariantList JunkStatusCard::runningApps() const
 {
     QVariantList out;
-    // Without a way to bring an application to the front the names are
-    // listed plainly instead of as buttons that would do nothing.
-    const bool canOpen = bool(JunkPageServices::shared().activateApp);
-    for (const QString &id : runningOwnerIDs()) {
-        const QString name = appDisplayName(id);
-        out << QVariantMap{{QStringLiteral("bundleID"), id},
-                           {QStringLiteral("name"), name},
-                           {QStringLiteral("title"), Lang::pick("打开 ", "Open ") + name},
-                           {QStringLiteral("canOpen"), canOpen}};
-    }
+    // The names are listed plainly: this system gives no way to bring another
+    // application to the front.
+    for (const QString &id : runningOwnerIDs())
+        out << QVariantMap{{QStringLiteral("bundleID"), id}, {QStringLiteral("name"), appDisplayName(id)}};
     return out;
 }
 
@@ -131,29 +124,6 @@ bool JunkStatusCard::canRestore() const
 
 void JunkStatusCard::restore()
 {
-    if (!canRestore())
-        return;
-    const QUuid id = *m_model->lastRecordID();
-    QPointer<JunkStatusCard> self(this);
-    auto after = [self, id] {
-        if (!self || !self->m_model)
-            return;
-        const auto &find = JunkPageServices::shared().findRecord;
-        const std::optional<CleanRecord> record = find ? find(id) : std::nullopt;
-        // Still undoable: nothing came back, keep the button and the result.
-        if (record && record->isUndoable())
-            return;
-        self->m_model->recordRestored(id);
-        emit self->changed();
-    };
-    if (const auto &undo = JunkPageServices::shared().undoClean)
-        undo(id, after);
-    else
-        after();
-}
-
-void JunkStatusCard::activateApp(const QString &bundleID)
-{
-    if (JunkPageServices::shared().activateApp)
-        JunkPageServices::shared().activateApp(bundleID);
+    if (canRestore())
+        m_model->restoreLastClean();
 }

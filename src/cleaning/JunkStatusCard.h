@@ -50,8 +50,8 @@ public:
     QVariantList failureRows() const;
     bool canRestore() const;
 
+    // Asks the model to bring the last clean-up's Trash items back.
     Q_INVOKABLE void restore();
-    Q_INVOKABLE void activateApp(const QString &bundleID);
 
 signals:
     void changed();

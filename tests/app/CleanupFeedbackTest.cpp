@@ -10,7 +10,9 @@
 #include "support/FakeSystemStatus.h"
 #include "support/TempHome.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -153,6 +155,29 @@ TEST_F(CleanupFeedbackTest, UndoRestoresFilesAndNeverOverwritesAnOccupiedOrigina
 
     awaitFinished(state.undoClean(id));
     EXPECT_EQ(state.toast()->title, QStringLiteral("Undone — restored 0 items"));
+}
+
+// The junk page's Restore is the messages' undo; the page keeps its result
+// while something of the record is still in the Trash.
+TEST_F(CleanupFeedbackTest, JunkRestoreKeepsTheResultUntilEverythingIsBack)
+{
+    const UndoPair item = trashedItem(QStringLiteral("a.cache"));
+    home.makeFile(QStringLiteral("Library/Caches/app/a.cache"), 5); // the original place is taken
+    const QUuid id = storeRecord({item});
+    JunkModelTestAccess::setLastClean(junk, id, 2000);
+
+    junk.restoreLastClean();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.toast().has_value(); }, 10000));
+    EXPECT_EQ(state.toast()->recordID, id) << "undo is offered again";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(junk.lastRecordID(), id);
+
+    QFile::remove(item.original);
+    state.setToast(std::nullopt);
+    junk.restoreLastClean();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !junk.lastRecordID().has_value(); }, 10000));
+    EXPECT_TRUE(QFile::exists(item.original));
+    EXPECT_EQ(state.toast()->detail, QStringLiteral("Files are back in place"));
 }
 
 TEST_F(CleanupFeedbackTest, RefusedMovesGoToTheAdministratorOnlyFromInsideTheTrash)

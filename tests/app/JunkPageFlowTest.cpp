@@ -8,12 +8,10 @@
 #include "app/ShellWiring.h"
 #include "app/WindowState.h"
 #include "cleaning/CleaningPages.h"
-#include "app/JunkPageWiring.h"
 #include "app/Page.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkModelTestAccess.h"
 #include "cleaning/JunkPage.h"
-#include "cleaning/JunkPageServices.h"
 #include "cleaning/JunkReviewSession.h"
 #include "cleaning/JunkStatusCard.h"
 #include "fixtures/MacHomeGenerator.h"
@@ -108,7 +106,6 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     options.payloadBytes = 2 * 1024 * 1024;
     const fixtures::MacHomeManifest manifest = fixtures::generateMacHome(home.path(), options);
     CleanHistory::attachTo(CleanRecords::shared());
-    JunkPageWiring::install();
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
@@ -299,7 +296,6 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
 
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
     navigation.navigate(Page::dashboard);
-    JunkPageServices::shared() = {};
     CleanHistory::detachFrom(CleanRecords::shared());
     for (const char *key : {"language", "permissionsOnboarded", "reducedEffects"})
         defaults.remove(QString::fromLatin1(key));

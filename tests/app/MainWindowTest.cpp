@@ -113,7 +113,7 @@ TEST_F(MainWindowViewsTest, SubTabsFollowTheSectionAfterAClick)
 }
 
 // Undo on the toast hands its clean record to the shared messages, which
-// puts the files back.
+// have the clean history put the files back.
 TEST_F(MainWindowViewsTest, ToastUndoRestoresTheCleanRecord)
 {
     const QString original = home.filePath(QStringLiteral("Library/Caches/app/a.cache"));
@@ -139,6 +139,10 @@ TEST_F(MainWindowViewsTest, ToastUndoRestoresTheCleanRecord)
     ASSERT_NE(undo, nullptr);
     click(window, *undo);
 
+    // The files come back through the deletion engine's queue, off the GUI
+    // thread; the message follows.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return messages.toast() && messages.toast()->title != QLatin1String("Moved 2 KB to Trash"); }, 10000));
     EXPECT_TRUE(QFileInfo::exists(original));
     EXPECT_FALSE(QFileInfo::exists(trashed));
     ASSERT_TRUE(messages.toast().has_value());

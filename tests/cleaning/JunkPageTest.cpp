@@ -3,7 +3,6 @@
 #include "cleaning/JunkCardRows.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkPage.h"
-#include "cleaning/JunkPageServices.h"
 #include "cleaning/JunkReviewSession.h"
 #include "cleaning/JunkStatusCard.h"
 #include "foundation/Defaults.h"
@@ -41,7 +40,7 @@ JunkCategory category(const QString &id, QList<FileItem> items, bool review = fa
     return c;
 }
 
-// English texts, fresh services and an empty running list for every test.
+// English texts and an empty running list for every test.
 class JunkPageTest : public ::testing::Test
 {
 protected:
@@ -49,11 +48,9 @@ protected:
     {
         Defaults::useMemoryBackend();
         Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
-        JunkPageServices::shared() = {};
     }
     void TearDown() override
     {
-        JunkPageServices::shared() = {};
         Defaults::useMemoryBackend();
     }
 
@@ -216,7 +213,7 @@ TEST_F(JunkPageTest, FocusRequestOpensTheCardAndClearsTheSearch)
 
 TEST_F(JunkPageTest, ReviewWithEveryFileChangedLeavesNothingToProcess)
 {
-    JunkPageServices::shared().changedItems = [](const QList<FileItem> &items) {
+    const auto everyFileChanged = [](const QList<FileItem> &items) {
         QSet<QString> all;
         for (const FileItem &i : items)
             all.insert(i.url);
@@ -225,6 +222,7 @@ TEST_F(JunkPageTest, ReviewWithEveryFileChangedLeavesNothingToProcess)
     JunkModel model;
     JunkModelTestAccess::setCategories(model, {category("logs", {item("/x/a", 1, true), item("/x/b", 2, true)})});
     JunkPage page;
+    page.setChangeCheck(everyFileChanged);
     page.setJunk(&model);
     page.openReview();
     JunkReviewSession *review = page.review();
@@ -251,7 +249,6 @@ TEST_F(JunkPageTest, ReviewWithEveryFileChangedLeavesNothingToProcess)
 
 TEST_F(JunkPageTest, ReviewLeavingOutTheTrashSectionSwitchesTheTitle)
 {
-    JunkPageServices::shared().changedItems = [](const QList<FileItem> &) { return QSet<QString>(); };
     const QString t1 = home.makeFile(QStringLiteral("Library/Logs/t1.log"), 1);
     const QString t2 = home.makeFile(QStringLiteral("Library/Logs/t2.log"), 1);
     const QString p1 = home.makeFile(QStringLiteral("Library/Caches/p/p1.bin"), 1);
@@ -265,6 +262,7 @@ TEST_F(JunkPageTest, ReviewLeavingOutTheTrashSectionSwitchesTheTitle)
     JunkModelTestAccess::setCategories(model, {category("logs", {item(t1, 1, true), item(t2, 1, true)}),
                          category("trash", {item(p1, 1, true)}, false, true)});
     JunkPage page;
+    page.setChangeCheck([](const QList<FileItem> &) { return QSet<QString>(); });
     page.setJunk(&model);
     page.openReview();
     JunkReviewSession *review = page.review();
@@ -340,27 +338,16 @@ TEST_F(JunkPageTest, FullDiskAccessAndRevealGoToThePlatform)
 
 // ---- Status card ----------------------------------------------------------
 
-TEST_F(JunkPageTest, FailedRestoreKeepsTheRecordUndoable)
+TEST_F(JunkPageTest, RestoreAsksForTheLastRecordUntilItComesBack)
 {
-    CleanRecord record;
-    record.undo = QList<UndoPair>{UndoPair{}};
-    int undos = 0;
-    JunkPageServices::shared().undoClean = [&](const QUuid &, std::function<void()> done) {
-        ++undos;
-        done();
-    };
-    JunkPageServices::shared().findRecord = [&](const QUuid &id) -> std::optional<CleanRecord> {
-        if (id == record.id)
-            return record;
-        return std::nullopt;
-    };
-
+    const QUuid recordID = QUuid::createUuid();
     JunkModel model;
+    QSignalSpy asked(&model, &JunkModel::restoreRequested);
     RemoveResult result;
     result.removed = {QStringLiteral("/x/a")};
     result.freed = 4096;
     result.trashedBytes = 4096;
-    JunkModelTestAccess::setLastClean(model, record.id, 4096, result);
+    JunkModelTestAccess::setLastClean(model, recordID, 4096, result);
     JunkPage page;
     page.setJunk(&model);
     JunkStatusCard *card = page.status();
@@ -369,16 +356,19 @@ TEST_F(JunkPageTest, FailedRestoreKeepsTheRecordUndoable)
     EXPECT_EQ(card->detail(), QStringLiteral("1 completed · ") + formatBytes(4096) + QStringLiteral(" in Trash"));
     ASSERT_TRUE(card->canRestore());
 
-    card->restore(); // nothing came back: the record is still undoable
-    EXPECT_EQ(undos, 1);
+    card->restore(); // nothing has come back yet: the result stays
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().first().value<QUuid>(), recordID);
     EXPECT_TRUE(card->canRestore());
-    EXPECT_TRUE(model.lastCleanupResult().has_value());
 
-    record.undone = true; // the next attempt goes through
-    card->restore();
+    model.recordRestored(QUuid::createUuid()); // another record: ignored
+    EXPECT_TRUE(card->canRestore());
+    model.recordRestored(recordID);
     EXPECT_FALSE(card->canRestore());
     EXPECT_FALSE(model.lastCleanupResult().has_value());
     EXPECT_FALSE(card->visible());
+    card->restore(); // nothing left to ask for
+    EXPECT_EQ(asked.size(), 1);
 }
 
 TEST_F(JunkPageTest, StatusDetailReportsFreedSpaceOrNone)

@@ -52,9 +52,8 @@ Rectangle {
                 model: card.status.skips ? card.status.runningApps : []
                 delegate: JunkLink {
                     required property var modelData
-                    text: modelData.canOpen ? modelData.title : "· " + modelData.name
-                    active: modelData.canOpen
-                    onClicked: card.status.activateApp(modelData.bundleID)
+                    text: "· " + modelData.name
+                    active: false
                 }
             }
             Repeater {

@@ -1,7 +1,0 @@
-#include "cleaning/JunkPageServices.h"
-
-JunkPageServices &JunkPageServices::shared()
-{
-    static JunkPageServices services;
-    return services;
-}
