@@ -99,7 +99,7 @@ std::optional<AppInfo> InstalledApps::read(const QString &url)
         app.version = stringValue(*info, "CFBundleVersion");
     app.executableName = optionalString(*info, "CFBundleExecutable");
     app.teamID = teamIdentifier(url);
-    app.lastUsed = platform::spotlightLastUsedDate(url);
+    app.lastUsed = platform::spotlightLastUsedDate(url, app.executableName);
     app.size = 0;
     return app;
 }

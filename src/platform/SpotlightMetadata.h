@@ -6,8 +6,11 @@
 
 namespace platform {
 
-// When the item at `path` was last used, from the system's file metadata
-// index. This system keeps no such index: the date is always unknown (none).
-std::optional<QDateTime> spotlightLastUsedDate(const QString &path);
+// When the application bundle at `bundlePath` was last used. This system
+// keeps no metadata index; the nearest record is the last access time of the
+// bundle's main executable (Contents/MacOS/<executableName>), which starting
+// the program updates. It is read only where the file system records access
+// times (not mounted noatime); otherwise, and without an executable, none.
+std::optional<QDateTime> spotlightLastUsedDate(const QString &bundlePath, const std::optional<QString> &executableName);
 
 } // namespace platform

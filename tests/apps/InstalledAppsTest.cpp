@@ -1,12 +1,18 @@
 #include "apps/InstalledApps.h"
+#include "support/ScratchMount.h"
 #include "support/TempHome.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <plist/plist.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -145,4 +151,59 @@ TEST(InstalledAppsTest, MeasuresSizesUnderTheGivenPaths)
     ASSERT_EQ(sizes.size(), 2);
     EXPECT_GE(sizes.value("/Applications/Big.app"), 100'000);
     EXPECT_GT(sizes.value(home.filePath("Applications/Small.app")), 0);
+}
+
+namespace {
+
+// Plants a bundle whose information dictionary names `executable` and a main
+// program file `file` last read at `accessed`.
+QString plantProgram(const QString &bundle, const char *executable, const char *file, const QDateTime &accessed)
+{
+    Info info{{"CFBundleIdentifier", "com.vendor.tool"}};
+    if (executable)
+        info.append(std::make_pair("CFBundleExecutable", executable));
+    makeBundle(bundle, info);
+    const QString program = bundle + "/Contents/MacOS/" + file;
+    QFile(program).open(QIODevice::WriteOnly);
+    const timespec times[2] = {{time_t(accessed.toSecsSinceEpoch()), 0}, {0, UTIME_OMIT}};
+    utimensat(AT_FDCWD, QFile::encodeName(program).constData(), times, 0);
+    return bundle;
+}
+
+} // namespace
+
+TEST(InstalledAppsTest, LastUsedIsTheMainProgramsAccessTime)
+{
+    TempHome home;
+    struct statvfs volume;
+    ASSERT_EQ(statvfs(QFile::encodeName(home.path()).constData(), &volume), 0);
+    if (volume.f_flag & ST_NOATIME)
+        GTEST_SKIP() << "the test folder's file system records no access times";
+
+    const QDateTime used = QDateTime::fromSecsSinceEpoch(1'714'558'210);
+    struct Case
+    {
+        const char *bundle;
+        const char *executable; // nullptr: the key is absent
+        const char *file;
+        bool dated;
+    } cases[] = {
+        {"Applications/Tool.app", "Tool", "Tool", true},
+        {"Applications/Unnamed.app", nullptr, "Unnamed", false},
+        {"Applications/Missing.app", "Missing", "Other", false},
+        {"Applications/Escape.app", "../../../Tool.app/Contents/MacOS/Tool", "Escape", false}, // only a file name counts
+    };
+    for (const Case &c : cases) {
+        const QString bundle = plantProgram(home.filePath(c.bundle), c.executable, c.file, used);
+        const std::optional<AppInfo> app = InstalledApps::read(bundle);
+        ASSERT_TRUE(app) << c.bundle;
+        EXPECT_EQ(app->lastUsed, c.dated ? std::optional<QDateTime>(used) : std::nullopt) << c.bundle;
+    }
+
+    // A volume mounted without access times gives no date at all.
+    ScratchMount volumeWithoutAccessTimes(home.makeDir("Volume"), {}, MS_NOATIME);
+    if (!volumeWithoutAccessTimes.mounted())
+        GTEST_SKIP() << "mounting needs root";
+    const QString bundle = plantProgram(home.filePath("Volume/Tool.app"), "Tool", "Tool", used);
+    EXPECT_FALSE(InstalledApps::read(bundle)->lastUsed);
 }

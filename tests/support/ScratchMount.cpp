@@ -4,12 +4,12 @@
 
 #include <sys/mount.h>
 
-ScratchMount::ScratchMount(const QString &point, const QString &bindSource)
+ScratchMount::ScratchMount(const QString &point, const QString &bindSource, unsigned long tmpfsFlags)
     : m_point(point)
 {
     const QByteArray target = QFile::encodeName(point);
     if (bindSource.isEmpty())
-        m_mounted = mount("none", target.constData(), "tmpfs", 0, "size=1m") == 0;
+        m_mounted = mount("none", target.constData(), "tmpfs", tmpfsFlags, "size=1m") == 0;
     else
         m_mounted =
             mount(QFile::encodeName(bindSource).constData(), target.constData(), nullptr, MS_BIND, nullptr) == 0;
