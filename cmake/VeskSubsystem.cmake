@@ -70,6 +70,11 @@ function(vesk_add_subsystem folder)
       RESOURCE_PREFIX /
       DEPENDENCIES ${depends}
       QML_FILES ${arg_QML_FILES})
+    # For the QML lint test: the module's built folder and its QML files.
+    set_property(GLOBAL APPEND PROPERTY VESK_QML_MODULE_DIRS
+      ${QT_QML_OUTPUT_DIRECTORY}/Vesk/${first}${rest})
+    list(TRANSFORM arg_QML_FILES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE qml_paths)
+    set_property(GLOBAL APPEND PROPERTY VESK_QML_FILES ${qml_paths})
   endif()
 
   set(pch)

@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-tools-dev qt6-l10n-tools libqt6opengl6-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-templates qml6-module-qtquick-dialogs qml6-module-qtquick-shapes
-  qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qt5compat-graphicaleffects
+  qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qt5compat-graphicaleffects
   qml6-module-qtcharts qml6-module-qttest qml6-module-qtquick-pdf qml6-module-qt-labs-platform qml6-module-qtcore
   qt6-qpa-plugins qt6-image-formats-plugins qt6-image-formats-plugin-pdf libqt6svg6
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Design
 
@@ -9,7 +10,7 @@ Item {
     readonly property var bullets: DialogRules.bulletLines(text)
 
     implicitWidth: 400
-    implicitHeight: bullets.length > 0 ? list.height : plain.height
+    implicitHeight: bullets.length > 0 ? bulletList.height : plain.height
 
     Text {
         id: plain
@@ -23,15 +24,16 @@ Item {
         lineHeight: Math.round(fontInfo.pixelSize * 1.25) + 2
     }
     Column {
-        id: list
+        id: bulletList
         width: parent.width
         visible: message.bullets.length > 0
         spacing: 7
         Repeater {
             model: message.bullets
             Item {
+                id: bullet
                 required property string modelData
-                width: list.width
+                width: bulletList.width
                 height: line.height
                 Rectangle {
                     width: 5
@@ -45,7 +47,7 @@ Item {
                     id: line
                     x: 13
                     width: parent.width - 13
-                    text: modelData
+                    text: bullet.modelData
                     font: Fonts.scaledSystem12
                     color: Colors.secondary
                     wrapMode: Text.Wrap

@@ -38,10 +38,11 @@ Rectangle {
         Repeater {
             model: summary.stats
             Row {
+                id: stat
                 required property var modelData
                 required property int index
                 Item {
-                    visible: index > 0
+                    visible: stat.index > 0
                     width: 28.5
                     height: 30
                     Rectangle {
@@ -56,13 +57,13 @@ Rectangle {
                     spacing: 2
                     Text {
                         anchors.right: parent.right
-                        text: modelData[0]
+                        text: stat.modelData[0]
                         font: Fonts.digits(17, Font.DemiBold)
                         color: Colors.primary
                     }
                     Text {
                         anchors.right: parent.right
-                        text: modelData[1]
+                        text: stat.modelData[1]
                         font: Fonts.scaledSystem10_5
                         color: Colors.secondary
                     }

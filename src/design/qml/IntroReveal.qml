@@ -48,7 +48,9 @@ QtObject {
         if (!target)
             return
         target.opacity = Qt.binding(() => Math.min(1, Math.max(0, reveal.progress)))
-        target.transform = [squash, shift]
+        // Assigning an array to a list property is valid QML; Qt 6.4's qmllint
+        // takes the list property for a read-only one.
+        target.transform = [squash, shift] // qmllint disable property
         if (progress >= 1)
             return
         if (MotionPolicy.reduced) {

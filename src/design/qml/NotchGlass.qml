@@ -1,5 +1,4 @@
 import QtQuick
-import Vesk.Design
 
 // The dark glass behind the notch panel. Clicks pass through it. This desktop
 // offers no blur of what lies behind a window, so it is a deep translucent tint.

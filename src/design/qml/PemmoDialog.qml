@@ -44,7 +44,8 @@ Popup {
         border.color: Colors.alpha(Colors.base, 0.1)
     }
 
-    contentItem: Column {
+    // The popup's one child: the popup takes its height from it.
+    Column {
         id: layout
         width: dialog.dialogWidth
         spacing: 0

@@ -7,12 +7,11 @@ import Vesk.Design
 T.Button {
     id: reveal
     property url url
-    implicitWidth: glyph.width
-    implicitHeight: glyph.height
+    implicitWidth: implicitContentWidth
+    implicitHeight: implicitContentHeight
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
     contentItem: Symbol {
-        id: glyph
         name: "magnifyingglass.circle.fill"
         color: reveal.hovered ? Colors.primary : Colors.secondary
         size: Fonts.px(15)

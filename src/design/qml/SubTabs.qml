@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Vesk.Design
 
 // The segmented tabs of a page section. `tabs` holds one object per child

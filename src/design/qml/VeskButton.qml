@@ -86,7 +86,6 @@ T.Button {
             color: Colors.alpha(button.fillColor, 0.22)
         }
         Rectangle {
-            id: solid
             anchors.fill: parent
             visible: button.prominent
             radius: 12
