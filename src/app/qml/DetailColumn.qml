@@ -33,9 +33,14 @@ Item {
         height: parent.height - toolbar.height
         sourceComponent: detail.route === "section" ? sectionPage
                        : detail.route === "toolbox" ? toolboxPage : topPage
+        // Loaded components reach this file's ids through their context: a Loader
+        // of Qt 6.4 cannot create bound components (ComponentBehavior: Bound), so
+        // the linter's unqualified warning cannot be met here.
+        // qmllint disable unqualified
         Component { id: sectionPage; SectionView { section: SectionRouter.section(detail.page) } }
         Component { id: toolboxPage; ToolboxPlaceholder {} }
         Component { id: topPage; PlaceholderPage { page: detail.page } }
+        // qmllint enable unqualified
     }
     // Every page change brings a new page view, rising in from 8 pt below.
     onPageChanged: {

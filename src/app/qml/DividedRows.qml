@@ -1,6 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Design
-import Vesk.App
 
 // Rows stacked without spacing, with a hairline after every row but the
 // last, starting where the row titles start (54 pt in).

@@ -1,6 +1,5 @@
 import QtQuick
 import Vesk.Design
-import Vesk.App
 
 // Shown while files are dragged over the detail column: where they will go.
 Item {

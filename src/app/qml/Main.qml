@@ -18,7 +18,8 @@ ApplicationWindow {
     title: controller.windowTitle
     color: Theme.palette.background
     font: Fonts.scaledSystem13Regular
-    locale: Qt.locale(Lang.localeName)
+    // Qt 6.4's qmllint has no type for QLocale properties.
+    locale: Qt.locale(Lang.localeName) // qmllint disable type
 
     MainWindowController {
         id: controller
@@ -37,7 +38,9 @@ ApplicationWindow {
     Connections {
         target: Qt.application
         function onStateChanged() {
-            if (Qt.application.state === Qt.ApplicationActive)
+            // Qt.application is a QQuickApplication here, which has `state`; Qt 6.4's
+            // linter only knows its base QQmlApplication.
+            if (Qt.application.state === Qt.ApplicationActive) // qmllint disable type
                 SystemStatus.refresh()
         }
     }

@@ -29,7 +29,8 @@ MenuBar {
         MenuSeparator {}
         Action {
             text: bar.pick("退出 Pemmo", "Quit Pemmo")
-            shortcut: StandardKey.Quit
+            // QtQuick registers StandardKey in C++ at run time; Qt 6.4's qmllint cannot see it.
+            shortcut: StandardKey.Quit // qmllint disable unqualified
             onTriggered: Qt.quit()
         }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import Vesk.Design
 import Vesk.App
 import Vesk.Cleaning
 
@@ -24,6 +23,10 @@ Loader {
     }
 
     Component { id: emptyView; Item {} }
+    // Loaded components reach this file's ids through their context: a Loader
+    // of Qt 6.4 cannot create bound components (ComponentBehavior: Bound), so
+    // the linter's unqualified warning cannot be met here.
+    // qmllint disable unqualified
     Component {
         id: featureView
         Loader {
@@ -35,4 +38,5 @@ Loader {
     Component { id: junkView; JunkView { junk: CleaningPages.junk } }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
+    // qmllint enable unqualified
 }

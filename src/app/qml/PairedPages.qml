@@ -1,7 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vesk.Design
-import Vesk.App
 
 // Two related pages under one segmented control; flipping the segment
 // changes only this pager's page.

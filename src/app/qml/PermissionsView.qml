@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Vesk.Design
@@ -80,11 +81,12 @@ Item {
                       detail: Lang.pick("用大白话问「为什么这么卡」「空间怎么满了」", "Ask in plain words, like \"why is it slow?\"") }
                 ]
                 delegate: RowLayout {
+                    id: point
                     required property var modelData
                     Layout.fillWidth: true
                     spacing: 12
                     Symbol {
-                        name: modelData.symbol
+                        name: point.modelData.symbol
                         size: TextScale.size(15)
                         color: Theme.palette.accent
                         Layout.preferredWidth: 26
@@ -93,8 +95,8 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
-                        Text { text: modelData.title; color: Colors.primary; font: Fonts.brand(14, Font.Bold) }
-                        Text { text: modelData.detail; color: Colors.secondary; font: Fonts.system(12); wrapMode: Text.Wrap; Layout.fillWidth: true }
+                        Text { text: point.modelData.title; color: Colors.primary; font: Fonts.brand(14, Font.Bold) }
+                        Text { text: point.modelData.detail; color: Colors.secondary; font: Fonts.system(12); wrapMode: Text.Wrap; Layout.fillWidth: true }
                     }
                 }
             }

@@ -1,6 +1,5 @@
 import QtQuick
 import Vesk.Design
-import Vesk.App
 
 // One settings row: a white symbol on a tinted tile, the title with an
 // optional note below it, and the control on the right.

@@ -16,7 +16,8 @@ Item {
         compact: content.compact
         animated: !MotionPolicy.reduced
         textScale: TextScale.current
-        onLimitsChanged: Qt.callLater(content.syncWidth)
+        // Qt.callLater is a method of the Qt object; Qt 6.4's qmllint reads it as a QJSValue property.
+        onLimitsChanged: Qt.callLater(content.syncWidth) // qmllint disable type
     }
 
     function syncWidth() {
@@ -72,7 +73,8 @@ Item {
         easing.type: Easing.InOutQuad
     }
 
-    Component.onCompleted: Qt.callLater(syncWidth)
+    // Qt.callLater is a method of the Qt object; Qt 6.4's qmllint reads it as a QJSValue property.
+    Component.onCompleted: Qt.callLater(syncWidth) // qmllint disable type
 
     // The first-run permissions sheet.
     Popup {
@@ -88,7 +90,10 @@ Item {
         padding: 0
         visible: WindowState.showPermissions
         background: CardSurface { radius: 18 }
-        contentItem: Flickable {
+        // The popup's one child, filling it (a contentItem could not hold
+        // the sheet's id without being built at once).
+        Flickable {
+            anchors.fill: parent
             clip: true
             contentWidth: sheet.implicitWidth
             contentHeight: permissionsSheet.sheetHeight

@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import Vesk.Design
 import Vesk.App
 
 // The whole content of the main window. A change of the language, theme,
@@ -23,7 +23,8 @@ Item {
     Connections {
         target: root.controller
         function onIdentityChanged() {
-            Qt.callLater(root.rebuild)
+            // Qt.callLater is a method of the Qt object; Qt 6.4's qmllint reads it as a QJSValue property.
+            Qt.callLater(root.rebuild) // qmllint disable type
         }
     }
 

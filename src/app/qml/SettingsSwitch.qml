@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Vesk.Design
-import Vesk.App
 
 // The small switch of a settings row; the row's title is its label.
 Switch {

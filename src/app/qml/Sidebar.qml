@@ -118,6 +118,10 @@ Rectangle {
                     showMore: sidebar.showMore
                     selected: sidebar.selected
                 }
+                // Loaded components reach this file's ids through their context: a Loader
+                // of Qt 6.4 cannot create bound components (ComponentBehavior: Bound), so
+                // the linter's unqualified warning cannot be met here.
+                // qmllint disable unqualified
                 delegate: Loader {
                     id: entry
                     required property int kind
@@ -263,6 +267,7 @@ Rectangle {
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }
@@ -306,10 +311,10 @@ Rectangle {
                 color: bottomBar.settingsSelected ? Colors.alpha(Theme.palette.accent, 0.14) : "transparent"
             }
             contentItem: Item {
-                implicitWidth: gearRow.implicitWidth
+                // The row below (no id: the contentItem stays deferred).
+                implicitWidth: children[0].implicitWidth
                 implicitHeight: 32
                 Row {
-                    id: gearRow
                     anchors.centerIn: parent
                     spacing: 8
                     Symbol {

@@ -38,7 +38,7 @@ AbstractButton {
 
     background: Item {
         SoftShadow {
-            anchors.fill: pill
+            anchors.fill: parent
             anchors.margins: -blur
             visible: row.selected
             radius: 13
@@ -47,7 +47,6 @@ AbstractButton {
             color: Theme.dark ? Qt.rgba(0, 0, 0, 0.3) : Colors.alpha(Theme.palette.accent, 0.12)
         }
         Rectangle {
-            id: pill
             anchors.fill: parent
             radius: 13
             visible: row.selected || row.hovered
@@ -57,8 +56,14 @@ AbstractButton {
         }
     }
 
-    contentItem: Item {
-        implicitHeight: 42
+    // The icon, title and badge: a child laid out like a content item (inside
+    // the padding) rather than the deferred contentItem, so its parts can
+    // have ids.
+    Item {
+        x: row.leftPadding
+        y: row.topPadding
+        width: row.availableWidth
+        height: row.availableHeight
         Item {
             id: icon
             width: 28

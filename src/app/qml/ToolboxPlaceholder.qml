@@ -9,7 +9,8 @@ import Vesk.App
 Item {
     id: toolbox
     objectName: "toolbox"
-    readonly property string tool: Navigation.tabs["system"] || ""
+    // Qt 6.4's qmllint reads a key of a QVariantMap as a property of the map type.
+    readonly property string tool: Navigation.tabs["system"] || "" // qmllint disable type
 
     PlaceholderPage {
         anchors.fill: parent

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vesk.Cleaning
@@ -59,15 +60,16 @@ Rectangle {
             Repeater {
                 model: card.status.failureRows
                 delegate: Column {
+                    id: failure
                     required property var modelData
                     spacing: 3
                     topPadding: 4; bottomPadding: 4
-                    Text { text: modelData.name; font: Fonts.system(13, Font.Medium); color: Colors.primary }
-                    Text { text: modelData.reason; font: Fonts.system(12); color: Colors.secondary }
-                    TextEdit { text: modelData.path; readOnly: true; selectByMouse: true; font: Fonts.system(10.5); color: Colors.secondary }
+                    Text { text: failure.modelData.name; font: Fonts.system(13, Font.Medium); color: Colors.primary }
+                    Text { text: failure.modelData.reason; font: Fonts.system(12); color: Colors.secondary }
+                    TextEdit { text: failure.modelData.path; readOnly: true; selectByMouse: true; font: Fonts.system(10.5); color: Colors.secondary }
                     JunkLink {
                         text: Lang.pick("在访达中查看", "Show in Finder")
-                        onClicked: card.page.reveal(modelData.path)
+                        onClicked: card.page.reveal(failure.modelData.path)
                     }
                 }
             }

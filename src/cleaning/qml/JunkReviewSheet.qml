@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vesk.Cleaning
@@ -119,6 +120,7 @@ PemmoDialog {
                         Repeater {
                             model: section.modelData.rows
                             delegate: Item {
+                                id: row
                                 required property var modelData
                                 width: sectionBody.width
                                 height: rowTexts.implicitHeight
@@ -128,25 +130,25 @@ PemmoDialog {
                                     anchors.right: rowTrailing.left
                                     anchors.rightMargin: 8
                                     spacing: 1
-                                    Text { width: parent.width; text: modelData.name; font: Fonts.system(12, Font.Medium); color: Colors.primary; elide: Text.ElideRight }
-                                    TextEdit { width: parent.width; text: modelData.path; readOnly: true; selectByMouse: true; font: Fonts.scaledSystem10_5; color: Colors.secondary; wrapMode: TextEdit.NoWrap; clip: true }
-                                    Text { visible: modelData.reason.length > 0; width: parent.width; text: modelData.reason; font: Fonts.scaledSystem10_5; color: Qt.rgba(0.88, 0.55, 0.20, 1); wrapMode: Text.Wrap }
+                                    Text { width: parent.width; text: row.modelData.name; font: Fonts.system(12, Font.Medium); color: Colors.primary; elide: Text.ElideRight }
+                                    TextEdit { width: parent.width; text: row.modelData.path; readOnly: true; selectByMouse: true; font: Fonts.scaledSystem10_5; color: Colors.secondary; wrapMode: TextEdit.NoWrap; clip: true }
+                                    Text { visible: row.modelData.reason.length > 0; width: parent.width; text: row.modelData.reason; font: Fonts.scaledSystem10_5; color: Qt.rgba(0.88, 0.55, 0.20, 1); wrapMode: Text.Wrap }
                                 }
                                 Row {
                                     id: rowTrailing
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 8
-                                    Text { anchors.verticalCenter: parent.verticalCenter; text: modelData.sizeText; font: Fonts.digits(11); color: Colors.secondary }
+                                    Text { anchors.verticalCenter: parent.verticalCenter; text: row.modelData.sizeText; font: Fonts.digits(11); color: Colors.secondary }
                                     Symbol {
                                         anchors.verticalCenter: parent.verticalCenter
                                         visible: section.modelData.canLeaveOut
                                         name: "minus.circle.fill"; size: 14; color: Colors.tertiary
                                         Accessible.role: Accessible.Button
-                                        Accessible.name: modelData.leaveOutLabel
+                                        Accessible.name: row.modelData.leaveOutLabel
                                         ToolTip.visible: leaveOutArea.containsMouse
                                         ToolTip.text: Lang.pick("这次不处理这一项", "Leave this one out")
-                                        MouseArea { id: leaveOutArea; anchors.fill: parent; hoverEnabled: true; onClicked: sheet.review.leaveOut(modelData.url) }
+                                        MouseArea { id: leaveOutArea; anchors.fill: parent; hoverEnabled: true; onClicked: sheet.review.leaveOut(row.modelData.url) }
                                     }
                                 }
                             }

@@ -5,6 +5,11 @@ import Vesk.Design
 
 // The junk page: start, scanning or the result list with its four sections,
 // the action bar pinned under it and the review sheet over it.
+//
+// The delegates and the review sheet's component reach this file's ids
+// through their context, each such line with `qmllint disable unqualified`:
+// the linter wants ComponentBehavior: Bound for that, but a Qt 6.4 Loader
+// cannot create bound components (the review sheet's Loader).
 Item {
     id: view
     property JunkModel junk
@@ -116,7 +121,7 @@ Item {
                 }
                 Repeater {
                     model: page.routine
-                    delegate: JunkCategoryCard { width: list.width; page: view.page }
+                    delegate: JunkCategoryCard { width: list.width; page: view.page } // qmllint disable unqualified
                 }
 
                 JunkSectionHeader {
@@ -130,7 +135,7 @@ Item {
                 }
                 Repeater {
                     model: page.reviewCategories
-                    delegate: JunkCategoryCard { width: list.width; page: view.page }
+                    delegate: JunkCategoryCard { width: list.width; page: view.page } // qmllint disable unqualified
                 }
 
                 JunkSectionHeader {
@@ -152,15 +157,16 @@ Item {
                         Repeater {
                             model: page.blocked
                             delegate: Column {
+                                id: blockedItem
                                 required property int index
                                 required property var model
                                 width: parent ? parent.width : 0
-                                Rectangle { visible: index > 0; width: parent.width; height: 1; color: Colors.alpha(Colors.primary, 0.08) }
+                                Rectangle { visible: blockedItem.index > 0; width: parent.width; height: 1; color: Colors.alpha(Colors.primary, 0.08) }
                                 Item {
                                     width: parent.width
                                     height: blockedRow.implicitHeight + 10
                                     Accessible.role: Accessible.ListItem
-                                    Accessible.name: model.name + ", " + model.reason
+                                    Accessible.name: blockedItem.model.name + ", " + blockedItem.model.reason
                                     Row {
                                         id: blockedRow
                                         y: 5
@@ -170,16 +176,16 @@ Item {
                                             id: blockedIcon
                                             anchors.verticalCenter: parent.verticalCenter
                                             width: 24; height: 24
-                                            path: model.url
+                                            path: blockedItem.model.url
                                             Symbol { anchors.centerIn: parent; visible: blockedIcon.empty; name: "doc.fill"; size: 18; color: Colors.tertiary }
                                         }
                                         Column {
                                             anchors.verticalCenter: parent.verticalCenter
                                             width: parent.width - 24 - blockedTrailing.width - 2 * parent.spacing - 8
                                             spacing: 2
-                                            Text { width: parent.width; text: model.name; font: Fonts.system(13); color: Colors.primary; elide: Text.ElideRight; maximumLineCount: 1 }
-                                            Text { width: parent.width; text: model.reason; font: Fonts.scaledSystem10_5; color: Colors.orange; wrapMode: Text.Wrap }
-                                            Text { width: parent.width; text: model.path; font: Fonts.scaledSystem10_5; color: Colors.secondary; elide: Text.ElideMiddle; maximumLineCount: 1 }
+                                            Text { width: parent.width; text: blockedItem.model.name; font: Fonts.system(13); color: Colors.primary; elide: Text.ElideRight; maximumLineCount: 1 }
+                                            Text { width: parent.width; text: blockedItem.model.reason; font: Fonts.scaledSystem10_5; color: Colors.orange; wrapMode: Text.Wrap }
+                                            Text { width: parent.width; text: blockedItem.model.path; font: Fonts.scaledSystem10_5; color: Colors.secondary; elide: Text.ElideMiddle; maximumLineCount: 1 }
                                         }
                                     }
                                     Row {
@@ -187,15 +193,15 @@ Item {
                                         anchors.right: parent.right
                                         anchors.verticalCenter: parent.verticalCenter
                                         spacing: 10
-                                        Text { anchors.verticalCenter: parent.verticalCenter; text: model.sizeText; font: Fonts.digits(12); color: Colors.secondary }
+                                        Text { anchors.verticalCenter: parent.verticalCenter; text: blockedItem.model.sizeText; font: Fonts.digits(12); color: Colors.secondary }
                                         JunkLink {
                                             anchors.verticalCenter: parent.verticalCenter
-                                            visible: model.selected
-                                            text: model.deselectText
+                                            visible: blockedItem.model.selected
+                                            text: blockedItem.model.deselectText
                                             font: Fonts.scaledSystem10_5
-                                            onClicked: page.setItemSelected(model.categoryIndex, model.itemIndex, false)
+                                            onClicked: page.setItemSelected(blockedItem.model.categoryIndex, blockedItem.model.itemIndex, false) // qmllint disable unqualified
                                         }
-                                        RevealButton { anchors.verticalCenter: parent.verticalCenter; url: model.fileUrl }
+                                        RevealButton { anchors.verticalCenter: parent.verticalCenter; url: blockedItem.model.fileUrl }
                                     }
                                 }
                             }
@@ -219,7 +225,7 @@ Item {
                         id: uncheckedCard
                         required property var model
                         property bool expanded: false
-                        width: list.width
+                        width: list.width // qmllint disable unqualified
                         padding: 14
                         radius: 16
                         Column {
@@ -239,7 +245,7 @@ Item {
                                     visible: uncheckedCard.model.needsFDA
                                     text: Lang.pick("去授权", "Grant Access")
                                     ToolTip.text: Lang.pick("需要「完全磁盘访问权限」才能检查这些位置", "Needs Full Disk Access to check these places")
-                                    onClicked: page.openFullDiskAccess()
+                                    onClicked: page.openFullDiskAccess() // qmllint disable unqualified
                                 }
                                 JunkLink {
                                     visible: uncheckedCard.model.hasPaths
@@ -251,11 +257,12 @@ Item {
                             Repeater {
                                 model: uncheckedCard.expanded ? uncheckedCard.model.paths : []
                                 delegate: Column {
+                                    id: uncheckedPath
                                     required property string modelData
                                     required property int index
                                     spacing: 1
-                                    TextEdit { text: modelData; readOnly: true; selectByMouse: true; font: Fonts.system(10.5); color: Colors.primary }
-                                    Text { text: uncheckedCard.model.reasons[index]; font: Fonts.system(10); color: Colors.secondary }
+                                    TextEdit { text: uncheckedPath.modelData; readOnly: true; selectByMouse: true; font: Fonts.system(10.5); color: Colors.primary }
+                                    Text { text: uncheckedCard.model.reasons[uncheckedPath.index]; font: Fonts.system(10); color: Colors.secondary } // qmllint disable unqualified
                                 }
                             }
                         }
@@ -295,7 +302,7 @@ Item {
     Loader {
         anchors.fill: parent
         active: page.review !== null
-        sourceComponent: Item { JunkReviewSheet { review: page.review } }
+        sourceComponent: Item { JunkReviewSheet { review: page.review } } // qmllint disable unqualified
     }
 
     function findAnchor(item, name) {
