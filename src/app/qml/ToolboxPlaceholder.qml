@@ -9,13 +9,15 @@ import Vesk.App
 Item {
     id: toolbox
     objectName: "toolbox"
-    // Qt 6.4's qmllint reads a key of a QVariantMap as a property of the map type.
-    readonly property string tool: Navigation.tabs["system"] || "" // qmllint disable type
+    // The section the toolbox belongs to; also the key of its remembered
+    // tool and of its title.
+    readonly property string section: "system"
+    readonly property string tool: Navigation.tabs[section] || ""
 
     PlaceholderPage {
         anchors.fill: parent
         visible: toolbox.tool.length === 0
-        page: "system"
+        page: toolbox.section
     }
 
     AbstractButton {
@@ -29,7 +31,7 @@ Item {
         rightPadding: 8
         topPadding: 4
         bottomPadding: 4
-        onClicked: Navigation.setTab("system", "")
+        onClicked: Navigation.setTab(toolbox.section, "")
         background: Rectangle {
             radius: height / 2
             color: back.hovered ? Colors.alpha(Colors.base, 0.06) : "transparent"
@@ -44,7 +46,7 @@ Item {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: Pages.titles["system"]
+                text: Pages.titles[toolbox.section]
                 font: Fonts.system(12, Font.Medium)
                 color: Colors.secondary
             }
