@@ -18,6 +18,7 @@ PACKAGES=(
   libxcb-keysyms1-dev libxcb1-dev
   fonts-noto-cjk fonts-noto-core
   xvfb xauth dbus-x11 policykit-1
+  dbus-daemon python3-dbusmock xdotool
 )
 
 missing=()

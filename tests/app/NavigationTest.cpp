@@ -28,13 +28,16 @@ TEST(NavigationTest, NavigationRemembersChildrenAndReportsEachVisibleChangeOnce)
     EXPECT_EQ(state.tabs().value(Page::clean), Page::junk);
     EXPECT_EQ(state.visibleAppsPage(), Page::uninstaller);
 
-    Telemetry::shared().clearQueue();
+    Telemetry telemetry([] { Telemetry::Settings s; s.collects = true; return s; }()); // collects, sends nothing
+    Telemetry::install(&telemetry);
     state.navigate(Page::privacy);
     EXPECT_EQ(state.page(), Page::clean);
     EXPECT_EQ(state.tabs().value(Page::clean), Page::privacy);
     EXPECT_EQ(reportedViews(views), QStringList({"privacy"}));
-    ASSERT_FALSE(Telemetry::shared().queuedEvents().isEmpty());
-    const Telemetry::Event event = Telemetry::shared().queuedEvents().last();
+    const QList<Telemetry::Event> events = telemetry.queuedEvents();
+    Telemetry::install(nullptr);
+    ASSERT_FALSE(events.isEmpty());
+    const Telemetry::Event event = events.last();
     EXPECT_EQ(event.name, QStringLiteral("page_view"));
     EXPECT_EQ(event.props.value(QStringLiteral("page")), QStringLiteral("privacy"));
 

@@ -18,9 +18,16 @@ protected:
         Defaults::useMemoryBackend();
         CleanHistory::resetMemo();
         QCoreApplication::processEvents(); // events still on their way from earlier cases
-        Telemetry::shared().clearQueue();
+        Telemetry::install(&telemetry);
     }
-    void TearDown() override { Defaults::useMemoryBackend(); }
+    void TearDown() override
+    {
+        Telemetry::install(nullptr);
+        Defaults::useMemoryBackend();
+    }
+
+    // Collects as the installed program does; sends nothing (no back end).
+    Telemetry telemetry{[] { Telemetry::Settings s; s.collects = true; return s; }()};
 
     static CleanRecord record(const QString &title, qint64 bytes = 1000, qint64 count = 1)
     {
@@ -103,7 +110,7 @@ TEST_F(CleanHistoryTest, AppendAnnouncesTheRecordAndQueuesTheUsageEvent)
     EXPECT_EQ(CleanHistory::load().first().title, "b"); // stored before the announcement
 
     QCoreApplication::processEvents(); // the event hops to the main thread
-    const QList<Telemetry::Event> events = Telemetry::shared().queuedEvents();
+    const QList<Telemetry::Event> events = telemetry.queuedEvents();
     ASSERT_EQ(events.size(), 2);
     EXPECT_EQ(events.at(0).name, "clean_done");
     EXPECT_EQ(events.at(0).props, (Telemetry::Properties{{"mb", "1"}, {"n", "7"}}));

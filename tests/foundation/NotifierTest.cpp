@@ -1,0 +1,133 @@
+#include "app/Page.h"
+#include "foundation/Notifier.h"
+#include "platform/NotificationCenter.h"
+#include "support/PrivateNotificationBus.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Every console line printed while it lives.
+class ConsoleLines
+{
+public:
+    ConsoleLines()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            s_lines << text;
+        });
+    }
+    ~ConsoleLines() { qInstallMessageHandler(m_previous); }
+    const QStringList &lines() const { return s_lines; }
+
+private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+// Targets that write what a click asks for, in order.
+Notifier::Targets recordingTargets(QStringList &log)
+{
+    Notifier::Targets targets;
+    targets.pageForLegacyId = [](const QString &id) -> std::optional<QString> {
+        if (const std::optional<Page> page = Page::fromLegacyID(id))
+            return page->rawValue();
+        return std::nullopt;
+    };
+    targets.navigate = [&log](const QString &page) { log << "page:" + page; };
+    targets.showRemovedAppLeftovers = [&log](const QString &path) { log << "review:" + path; };
+    targets.showMainWindow = [&log] { log << "window"; };
+    return targets;
+}
+
+uint postAndWait(Notifier &notifier, const QString &category, const Notifier::UserInfo &info)
+{
+    QSignalSpy posted(&notifier, &Notifier::posted);
+    notifier.post("Title", "Body", category, info);
+    if (posted.isEmpty() && !posted.wait(10000))
+        return 0;
+    return posted.first().first().toUInt();
+}
+
+} // namespace
+
+TEST(NotifierTest, ClicksOnAPrivateBusOpenWhatTheNotificationNames)
+{
+    PrivateNotificationBus bus;
+    ASSERT_TRUE(bus.isUp()) << bus.error().toStdString();
+    platform::NotificationCenter center(bus.address());
+    Notifier notifier(center, true);
+    QStringList log;
+    notifier.setTargets(recordingTargets(log));
+    notifier.setUp();
+
+    struct Case
+    {
+        const char *name;
+        QString category;
+        Notifier::UserInfo info;
+        QString action;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"legacy page", {}, {{"veskPage", "aiSpace"}}, "default", {"page:junk", "window"}},
+        {"leftover notice", "LEFTOVER", {{"removedApp", "/Applications/Old.app"}, {"veskPage", "uninstaller"}}, "CLEAN",
+         {"review:/Applications/Old.app", "page:uninstaller", "window"}},
+        {"neither key", {}, {}, "default", {"window"}},
+        {"unknown page", {}, {{"veskPage", "nowhere"}}, "default", {"window"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        const uint id = postAndWait(notifier, c.category, c.info);
+        ASSERT_NE(id, 0u);
+        ASSERT_TRUE(bus.emitActionInvoked(id, c.action));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !log.isEmpty() && log.last() == "window"; }, 10000));
+        EXPECT_EQ(log, c.expected);
+    }
+    EXPECT_TRUE(bus.callLog().contains("CLEAN")) << bus.callLog().toStdString();
+    EXPECT_TRUE(bus.callLog().contains("sound-name"));
+
+    // Closed notifications are forgotten; other applications' clicks are not ours.
+    const qsizetype shown = notifier.shownCount();
+    ASSERT_TRUE(bus.emitClosed(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notifier.shownCount() == shown - 1; }, 10000));
+    log.clear();
+    ASSERT_TRUE(bus.emitActionInvoked(1, "default"));
+    ASSERT_TRUE(bus.emitActionInvoked(999, "default"));
+    QCoreApplication::processEvents();
+    QTest::qWait(100);
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST(NotifierTest, WithoutTheServiceOrTheInstalledProgramAPostIsAConsoleLine)
+{
+    struct Case
+    {
+        const char *name;
+        QString busAddress; // one where no bus listens, or a bus without the daemon
+        bool installedProgram;
+    };
+    PrivateNotificationBus daemonless; // no call may reach its daemon
+    const Case cases[] = {
+        {"no session bus", "unix:path=/nonexistent/bus", true},
+        {"not the installed program", daemonless.address(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::NotificationCenter center(c.busAddress);
+        Notifier notifier(center, c.installedProgram);
+        QStringList log;
+        notifier.setTargets(recordingTargets(log));
+        notifier.setUp();
+        ConsoleLines console;
+        EXPECT_EQ(postAndWait(notifier, {}, {{"veskPage", "junk"}}), 0u);
+        EXPECT_TRUE(console.lines().contains("[notify] Title Body")) << console.lines().join('\n').toStdString();
+    }
+    EXPECT_FALSE(daemonless.callLog().contains("Notify"));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+
+// A small HTTP server on 127.0.0.1 for tests of code that posts requests. It
+// records every request and answers each with the status set, with an empty
+// body, then closes the connection.
+class LoopbackHttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Request
+    {
+        QByteArray method;
+        QByteArray path;
+        QHash<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray body;
+    };
+
+    explicit LoopbackHttpServer(QObject *parent = nullptr);
+
+    // "http://127.0.0.1:<port>"
+    QString address() const;
+    void setStatus(int status) { m_status = status; }
+    const QList<Request> &requests() const { return m_requests; }
+
+    // An address on which nothing listens: connections are refused.
+    static QString refusingAddress();
+
+signals:
+    void requestReceived();
+
+private:
+    void serve(QTcpSocket *socket);
+
+    QTcpServer m_server;
+    int m_status = 200;
+    QList<Request> m_requests;
+};
