@@ -10,10 +10,6 @@
 using SystemMonitorService = PlannedService<"SystemMonitor">;
 // Installs the menu bar item (behind the "menuBarEnabled" switch).
 using StatusBarService = PlannedService<"StatusBarController">;
-// Sets up the notification centre's categories and delegate.
-using NotifierService = PlannedService<"Notifier">;
-// Installs the hot-key handler and registers every hot key.
-using HotkeysService = PlannedService<"Hotkeys">;
 // The mascot's daily rhythm.
 using PemmoRhythmService = PlannedService<"PemmoRhythm">;
 // Start: checks whether a lid-awake session was left on; stop: undoes it.
@@ -37,8 +33,6 @@ using ChangeGuardService = PlannedService<"ChangeGuard">;
 using AppWatcherService = PlannedService<"AppWatcher">;
 using ExternalDrivesService = PlannedService<"ExternalDrives">;
 using AgendaService = PlannedService<"Agenda">;
-// Sends the queued usage events.
-using TelemetryService = PlannedService<"Telemetry">;
 using WeeklyDigestService = PlannedService<"WeeklyDigest">;
 using BatteryCareService = PlannedService<"BatteryCareMonitor">;
 using ScreenshotAutoVeskService = PlannedService<"ScreenshotAutoVesk">;

@@ -2,10 +2,13 @@
 
 #include "app/AutoCleanService.h"
 #include "app/BrandFontService.h"
+#include "app/HotkeysService.h"
 #include "app/LaunchServices.h"
 #include "app/NotchService.h"
+#include "app/NotifierService.h"
 #include "app/PlannedServices.h"
 #include "app/PowerService.h"
+#include "app/TelemetryService.h"
 #include "app/UpdaterService.h"
 
 // The program's long-lived services, one object of its own type each. The
@@ -19,6 +22,7 @@ public:
     NotchService &notch() { return m_notch; }
     UpdaterService &updater() { return m_updater; }
     AutoCleanService &autoClean() { return m_autoClean; }
+    HotkeysService &hotkeys() { return m_hotkeys; }
 
 private:
     PowerService m_power;

@@ -59,6 +59,7 @@ int main(int argc, char *argv[])
     AdminPrompt::shared().install();
     UrlRouter router(ProductWiring::routerActions(services));
     delegate.setRouter(&router);
+    services.hotkeys().setRouter(&router);
 
     QQmlApplicationEngine engine;
     if (!AppEngine::loadRoot(engine))

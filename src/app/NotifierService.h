@@ -1,0 +1,17 @@
+#pragma once
+
+#include "foundation/Notifier.h"
+#include "foundation/Service.h"
+
+// Notifications in the service list: at launch the shared notifier learns
+// what a click opens and starts listening for clicks.
+class NotifierService final : public Service
+{
+public:
+    QString name() const override { return QStringLiteral("Notifier"); }
+    void start() override;
+    void stop() override {}
+
+    // A click's effects on the navigation, the uninstaller and the window.
+    static Notifier::Targets productTargets();
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+// Desktop tools whose subsystem is not built yet, as the global shortcuts
+// call them. Each does nothing until its subsystem arrives.
+struct PlannedDesktopTools
+{
+    // Shows or hides the clipboard history panel.
+    static void toggleClipboardPanel() {}
+    // Starts the cleaning overlay in its keyboard mode.
+    static void startKeyboardCleaning() {}
+    // Locks the screen.
+    static void lockScreen() {}
+    // Runs the interactive region capture.
+    static void captureRegion() {}
+};
