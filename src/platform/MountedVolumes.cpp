@@ -1,6 +1,7 @@
 #include "platform/MountedVolumes.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <unistd.h>
 
@@ -48,6 +49,38 @@ QStringList mountedVolumes()
             volumes.append(point);
     }
     return volumes;
+}
+
+QStringList pseudoFileSystemMounts(const QByteArray &mountinfo)
+{
+    // File-system types the kernel makes up from its own state or from memory.
+    static const QSet<QByteArray> pseudoTypes{
+        "proc",     "sysfs",      "devtmpfs", "devpts",    "tmpfs",     "ramfs",       "cgroup",
+        "cgroup2",  "securityfs", "debugfs",  "tracefs",   "configfs",  "fusectl",     "mqueue",
+        "hugetlbfs", "pstore",    "bpf",      "autofs",    "binfmt_misc", "efivarfs",  "rpc_pipefs",
+        "nsfs",     "selinuxfs"};
+    QStringList mounts;
+    for (const QByteArray &line : mountinfo.split('\n')) {
+        // "<id> <parent> <major:minor> <root> <mount point> <options> [<optional>...] - <type> <source> <options>"
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype separator = fields.indexOf(QByteArray("-"));
+        if (fields.size() < 5 || separator < 5 || separator + 1 >= fields.size())
+            continue;
+        if (!pseudoTypes.contains(fields[separator + 1]))
+            continue;
+        const QString point = unescapeMountField(fields[4]);
+        if (!mounts.contains(point))
+            mounts.append(point);
+    }
+    return mounts;
+}
+
+QStringList pseudoFileSystemMounts()
+{
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return {};
+    return pseudoFileSystemMounts(table.readAll());
 }
 
 uint currentUserId()

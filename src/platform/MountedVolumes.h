@@ -7,6 +7,14 @@ namespace platform {
 // The mount points of the mounted file systems, in mount order ("/" first).
 QStringList mountedVolumes();
 
+// Mount points of the kernel's pseudo file systems (process and device
+// tables, memory-backed folders: proc, sysfs, tmpfs, ...), read from
+// /proc/self/mountinfo. They hold nothing on a disk, so a measurement of disk
+// space passes over them.
+QStringList pseudoFileSystemMounts();
+// The same, from the text of a mountinfo table.
+QStringList pseudoFileSystemMounts(const QByteArray &mountinfo);
+
 // The current user's numeric id.
 uint currentUserId();
 

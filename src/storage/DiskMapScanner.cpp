@@ -1,0 +1,190 @@
+#include "storage/DiskMapScanner.h"
+
+#include "foundation/Task.h"
+#include "platform/MountedVolumes.h"
+#include "platform/PackageTypes.h"
+#include "platform/SystemLocations.h"
+#include "storage/StorageWalk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWidth = 6;
+
+struct Child
+{
+    QString path;
+    bool isDirectory = false; // a folder that is not a package
+};
+
+// The folder's children in listing order, without links, ".DS_Store" and the
+// kernel's pseudo file systems. The type comes from the listing; only an
+// entry the listing does not type is looked at with lstat. False with errno
+// set when the folder cannot be listed.
+bool listChildren(const QString &folder, QList<Child> &children, ScanCoverage &coverage)
+{
+    const QByteArray native = QFile::encodeName(platform::openablePath(folder));
+    DIR *dir = native.isEmpty() ? nullptr : ::opendir(native.constData());
+    if (!dir) {
+        if (native.isEmpty())
+            errno = ENOENT;
+        return false;
+    }
+    static const QSet<QString> pseudo = [] {
+        const QStringList mounts = platform::pseudoFileSystemMounts();
+        return QSet<QString>(mounts.begin(), mounts.end());
+    }();
+    const QString prefix = folder == QLatin1String("/") ? folder : folder + QLatin1Char('/');
+    for (;;) {
+        errno = 0;
+        const dirent *e = ::readdir(dir);
+        if (!e) {
+            if (errno != 0) // the listing broke off: what was read is shown, not kept
+                coverage.markUnreadable(folder, FS::readErrorText(errno));
+            break;
+        }
+        const char *name = e->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || std::strcmp(name, ".DS_Store") == 0)
+            continue;
+        const QString path = prefix + QFile::decodeName(name);
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st;
+            if (::fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                coverage.markUnreadable(path);
+                continue;
+            }
+            type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+        }
+        if (type == DT_LNK || pseudo.contains(path))
+            continue;
+        children.append({path, type == DT_DIR && !platform::isPackageName(name)});
+    }
+    ::closedir(dir);
+    return true;
+}
+
+} // namespace
+
+DiskMapScanner::DiskMapScanner(Measurer measure)
+    : m_measure(std::move(measure))
+{
+}
+
+DiskMapScanner &DiskMapScanner::shared()
+{
+    static DiskMapScanner scanner;
+    return scanner;
+}
+
+QString DiskMapScanner::key(const QString &folder)
+{
+    return FS::normalizePath(folder);
+}
+
+QFuture<DiskMapScanner::Result> DiskMapScanner::scan(const QString &folder, bool refresh)
+{
+    return QtConcurrent::run(&StorageWalk::pool(), Task::inherit([this, folder, refresh] {
+        return scanNow(folder, refresh);
+    }));
+}
+
+DiskMapScanner::Result DiskMapScanner::scanNow(const QString &folder, bool refresh)
+{
+    const QString k = key(folder);
+    quint64 epoch = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!refresh) {
+            const auto cached = m_cache.constFind(k);
+            if (cached != m_cache.cend())
+                return *cached;
+        }
+        epoch = m_epochs.value(k);
+    }
+    Result result = measure(folder);
+    if (Task::isCancelled()) {
+        result.coverage.cancelled = true;
+        return result;
+    }
+    if (!result.missing && result.coverage.isEmpty()) {
+        QMutexLocker lock(&m_mutex);
+        if (m_epochs.value(k) == epoch)
+            m_cache.insert(k, result);
+    }
+    return result;
+}
+
+DiskMapScanner::Result DiskMapScanner::measure(const QString &folder)
+{
+    Result result;
+    const QString listed = QDir::cleanPath(folder);
+    QList<Child> children;
+    if (!listChildren(listed, children, result.coverage)) {
+        const int err = errno;
+        if (err == ENOENT)
+            result.missing = true;
+        else
+            result.coverage.markUnreadable(listed, FS::readErrorText(err));
+        return result;
+    }
+
+    QStringList paths;
+    paths.reserve(children.size());
+    for (const Child &c : std::as_const(children))
+        paths.append(c.path);
+    const QHash<QString, FS::Measurement> measured = children.isEmpty() ? QHash<QString, FS::Measurement>()
+                                                                        : m_measure(paths, kWidth);
+
+    for (const Child &c : std::as_const(children)) {
+        const auto m = measured.constFind(c.path);
+        if (m == measured.cend()) {
+            result.coverage.markUnreadable(c.path);
+            continue;
+        }
+        result.coverage.markUnreadable(m->coverage.unchecked, m->coverage.reasons, m->coverage.cancelled);
+        if (m->bytes == 0 && m->status == FS::Measurement::Status::complete)
+            continue;
+        result.nodes.append({c.path, m->bytes, c.isDirectory, m->coverage});
+    }
+    std::stable_sort(result.nodes.begin(), result.nodes.end(),
+                     [](const DiskNode &a, const DiskNode &b) { return a.size > b.size; });
+    return result;
+}
+
+void DiskMapScanner::invalidate(const QString &path)
+{
+    QString k = key(path);
+    QMutexLocker lock(&m_mutex);
+    const auto drop = [this](const QString &which) {
+        m_cache.remove(which);
+        ++m_epochs[which];
+    };
+    for (;;) {
+        drop(k);
+        const qsizetype slash = k.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0)
+            break;
+        k.truncate(slash);
+    }
+    if (k != QLatin1String("/"))
+        drop(QStringLiteral("/"));
+}
+
+bool DiskMapScanner::isCached(const QString &folder) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_cache.contains(key(folder));
+}

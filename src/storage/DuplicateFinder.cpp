@@ -1,0 +1,185 @@
+#include "storage/DuplicateFinder.h"
+
+#include "foundation/FS.h"
+#include "foundation/Lang.h"
+#include "foundation/Task.h"
+#include "storage/FileDigest.h"
+#include "storage/ProjectMarkers.h"
+#include "storage/StorageWalk.h"
+
+#include <QLocale>
+#include <QMap>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cstring>
+
+namespace DuplicateFinder {
+
+namespace {
+
+// Splits files into groups of equal key, in the order the keys are first met.
+template<typename KeyOf>
+QList<QList<LargeFile>> groupBy(const QList<LargeFile> &files, KeyOf keyOf)
+{
+    QHash<QString, qsizetype> index;
+    QList<QList<LargeFile>> groups;
+    for (const LargeFile &file : files) {
+        const QString key = keyOf(file);
+        const auto at = index.constFind(key);
+        if (at == index.cend()) {
+            index.insert(key, groups.size());
+            groups.append({file});
+        } else {
+            groups[*at].append(file);
+        }
+    }
+    return groups;
+}
+
+// The digest key of a file; an unreadable file is recorded and gets a key of
+// its own, so it matches nothing.
+QString digestKey(const LargeFile &file, qint64 limit, ScanCoverage &coverage)
+{
+    if (const std::optional<QString> digest = FileDigest::sha256(file.url, limit))
+        return *digest;
+    coverage.markUnreadable(file.url);
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// Newest modification first; a file without a date counts as the oldest.
+bool newerFirst(const LargeFile &a, const LargeFile &b)
+{
+    return a.modified && (!b.modified || *a.modified > *b.modified);
+}
+
+QString checkedText(int count)
+{
+    const QString n = QLocale().toString(count);
+    return Lang::pick(QStringLiteral("已检查 ") + n + QStringLiteral(" 个文件"), n + QStringLiteral(" files checked"));
+}
+
+} // namespace
+
+Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress)
+{
+    Summary summary;
+    QMap<qint64, QList<LargeFile>> bySize; // ascending sizes: a fixed order of comparison
+    FS::CanonicalCache canonical;
+    QSet<QString> indexed;
+    const QString home = FS::normalizePath(FS::home());
+    bool cancelled = false;
+
+    for (const QString &root : roots) {
+        const bool rootIsHome = FS::normalizePath(root) == home;
+        const auto visit = [&](const WalkEntry &entry) {
+            if (Task::isCancelled()) {
+                cancelled = true;
+                return StorageWalk::Step::stop;
+            }
+            if (!entry.readable()) {
+                summary.coverage.markUnreadable(entry.path());
+                return StorageWalk::Step::pass;
+            }
+            if (entry.isDirectory()) {
+                if (entry.isVolume() || entry.isPackage())
+                    return StorageWalk::Step::pass;
+                if (rootIsHome && entry.depth == 1 && std::strcmp(entry.name, "Library") == 0)
+                    return StorageWalk::Step::pass;
+                return StorageWalk::Step::descend;
+            }
+            if (!entry.isRegular() || entry.logicalSize() < minBytes)
+                return StorageWalk::Step::pass;
+            const QString path = entry.path();
+            if (!entry.pathIsText()) {
+                summary.coverage.markUnreadable(path, ScanCoverage::nameNotTextReason());
+                return StorageWalk::Step::pass;
+            }
+            const QString key = canonical.canonical(path);
+            if (indexed.contains(key))
+                return StorageWalk::Step::pass;
+            indexed.insert(key);
+            const FileSnapshot snapshot = entry.snapshot();
+            bySize[entry.logicalSize()].append(LargeFile{QUuid::createUuid(), path, entry.allocatedBytes(),
+                                                         snapshot.modified, std::nullopt, false,
+                                                         entry.logicalSize(), snapshot});
+            ++summary.scanned;
+            if (progress && summary.scanned % 200 == 0)
+                progress(checkedText(summary.scanned));
+            return StorageWalk::Step::pass;
+        };
+        StorageWalk::run(root, summary.coverage, visit);
+        if (cancelled) {
+            summary.coverage.cancelled = true;
+            return summary;
+        }
+    }
+
+    qsizetype sameSize = 0;
+    for (auto it = bySize.begin(); it != bySize.end();) {
+        if (it->size() < 2) {
+            it = bySize.erase(it);
+        } else {
+            sameSize += it->size();
+            ++it;
+        }
+    }
+    if (progress)
+        progress(Lang::pick(QStringLiteral("正在比对 %1 个大小相同的文件"), QStringLiteral("Comparing %1 same-size files"))
+                     .arg(sameSize));
+
+    for (auto it = bySize.cbegin(); it != bySize.cend(); ++it) {
+        if (Task::isCancelled()) {
+            summary.coverage.cancelled = true;
+            summary.groups.clear();
+            return summary;
+        }
+        const qint64 size = it.key();
+        QList<QList<LargeFile>> finals;
+        const auto prefixGroups = groupBy(*it, [&](const LargeFile &f) {
+            return digestKey(f, FileDigest::kPrefixBytes, summary.coverage);
+        });
+        for (const QList<LargeFile> &group : prefixGroups) {
+            if (group.size() < 2)
+                continue;
+            if (size <= FileDigest::kPrefixBytes) {
+                finals.append(group); // the prefix was the whole file
+                continue;
+            }
+            finals.append(groupBy(group, [&](const LargeFile &f) { return digestKey(f, -1, summary.coverage); }));
+        }
+        for (QList<LargeFile> &files : finals) {
+            if (files.size() < 2)
+                continue;
+            std::stable_sort(files.begin(), files.end(), newerFirst);
+            for (qsizetype i = 1; i < files.size(); ++i)
+                files[i].selected = true;
+            summary.groups.append(DuplicateGroup{QUuid::createUuid(), size, files, std::nullopt, {}});
+        }
+    }
+
+    if (Task::isCancelled())
+        summary.coverage.cancelled = true;
+    std::stable_sort(summary.groups.begin(), summary.groups.end(),
+                     [](const DuplicateGroup &a, const DuplicateGroup &b) { return a.reclaimable() > b.reclaimable(); });
+    return summary;
+}
+
+QFuture<Summary> scan(const QStringList &roots, qint64 minBytes, const Progress &progress)
+{
+    return QtConcurrent::run(&StorageWalk::pool(), Task::inherit([=] { return find(roots, minBytes, progress); }));
+}
+
+bool isProjectPath(const QString &path)
+{
+    return ProjectMarkers().isProjectPath(path);
+}
+
+bool isProjectGroup(const QList<LargeFile> &files)
+{
+    ProjectMarkers markers;
+    return std::any_of(files.begin(), files.end(), [&](const LargeFile &f) { return markers.isProjectPath(f.url); });
+}
+
+} // namespace DuplicateFinder

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "foundation/ScanCoverage.h"
+#include "storage/DuplicateGroup.h"
+
+#include <QFuture>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Finds files with identical content under several roots: files of at least
+// a minimum size are grouped by exact byte size, then by the SHA-256 of their
+// first 64 KiB, then (when larger) by the SHA-256 of their whole content.
+// Hidden entries, package contents, other volumes and the home folder's own
+// Library are not walked; a file reached through two roots counts once.
+// Keeps no state between calls and removes nothing.
+namespace DuplicateFinder {
+
+struct Summary
+{
+    QList<DuplicateGroup> groups; // the most reclaimable first
+    int scanned = 0;              // files indexed as candidates
+    ScanCoverage coverage;
+};
+
+// A status line in the user's language; called on the walking thread.
+using Progress = std::function<void(const QString &)>;
+
+// The search itself, on the calling thread; honours its task's cancellation.
+Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress = {});
+
+// The same on a background thread, under a child of the caller's task.
+QFuture<Summary> scan(const QStringList &roots, qint64 minBytes, const Progress &progress = {});
+
+// True when the file lies inside a software project (see ProjectMarkers).
+bool isProjectPath(const QString &path);
+// True when any of the files does, stopping at the first.
+bool isProjectGroup(const QList<LargeFile> &files);
+
+} // namespace DuplicateFinder

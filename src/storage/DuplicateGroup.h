@@ -1,0 +1,26 @@
+#pragma once
+
+#include "storage/LargeFile.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+// Files with identical content, newest modification first; every copy but the
+// first starts selected. The page later records the copy the user keeps and
+// the folders excluded for this scan.
+struct DuplicateGroup
+{
+    QUuid id;                          // new for every group
+    qint64 size = 0;                   // the logical byte size of every copy
+    QList<LargeFile> files;            // at least two
+    std::optional<QString> retainedURL; // the copy marked to keep
+    QSet<QString> excludedFolders;     // folders excluded for this scan's results
+
+    // Bytes freed by keeping one copy: the sizes of all files but the first.
+    qint64 reclaimable() const;
+
+    bool operator==(const DuplicateGroup &other) const = default;
+};

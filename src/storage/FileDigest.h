@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// SHA-256 digests of file contents for the duplicate search, as lower-case
+// hex. Reads go through one buffer of at most 1 MiB per thread, so memory
+// stays flat whatever the file size. The current task's cancellation is
+// checked before every read.
+namespace FileDigest {
+
+constexpr qint64 kPrefixBytes = 65536;
+constexpr qint64 kReadBytes = 1048576;
+
+// The digest of the first `limit` bytes (the whole file when `limit` is
+// negative); none when the file cannot be opened or read, or the task is
+// cancelled while reading.
+std::optional<QString> sha256(const QString &path, qint64 limit);
+
+// Closes a file descriptor, ignoring a failure to close.
+void closeFileHandle(int fd);
+
+} // namespace FileDigest

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "foundation/ScanCoverage.h"
+#include "storage/LargeFile.h"
+
+#include <QFuture>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Walks one root folder for files (and packages, taken whole) of at least a
+// minimum size, optionally unused for a number of days. Hidden entries, the
+// root's own "Library", ".Trash", "node_modules" and ".git", package contents
+// and other volumes are not walked. Keeps no state between calls and removes
+// nothing.
+namespace LargeFileFinder {
+
+struct Summary
+{
+    QList<LargeFile> files;          // passed the filters, largest first
+    int scanned = 0;                 // entries visited, skipped ones included
+    std::optional<LargeFile> largest; // the largest item of at least 1 byte examined
+    double duration = 0;             // seconds
+    ScanCoverage coverage;
+};
+
+// (entries visited, folder being walked); called on the walking thread.
+using Progress = std::function<void(int, const QString &)>;
+
+// The age filter: the file's last use (its access date, else its
+// modification date, else the distant past) is not later than `cutoff`.
+bool unusedSince(const LargeFile &file, const QDateTime &cutoff);
+
+// The walk itself, on the calling thread; honours its task's cancellation
+// (what was found so far comes back, sorted, marked cancelled).
+Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanDays,
+             const Progress &progress = {});
+
+// The same on a background thread, under a child of the caller's task.
+QFuture<Summary> scan(const QString &root, qint64 minBytes, std::optional<int> olderThanDays,
+                      const Progress &progress = {});
+
+} // namespace LargeFileFinder

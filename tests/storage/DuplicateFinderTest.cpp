@@ -1,0 +1,272 @@
+#include "storage/DuplicateFinder.h"
+#include "storage/FileDigest.h"
+
+#include "foundation/Defaults.h"
+#include "foundation/Task.h"
+#include "support/Await.h"
+#include "support/TempHome.h"
+#include "support/Unprivileged.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray bytes(qint64 n, char seed)
+{
+    QByteArray data(n, Qt::Uninitialized);
+    for (qint64 i = 0; i < n; ++i)
+        data[i] = char(seed + i * 7 + (i >> 9));
+    return data;
+}
+
+struct Planted
+{
+    const char *path; // home-relative
+    QByteArray data;
+    int ageDays = 1;
+};
+
+// Groups as home-relative paths, in the finder's order, files in group order.
+QList<QStringList> relativeGroups(const DuplicateFinder::Summary &s, const QString &root)
+{
+    QList<QStringList> out;
+    for (const DuplicateGroup &g : s.groups) {
+        QStringList files;
+        for (const LargeFile &f : g.files)
+            files << f.url.mid(root.size() + 1);
+        out << files;
+    }
+    return out;
+}
+
+class Duplicates : public ::testing::Test
+{
+protected:
+    void SetUp() override { Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en")); }
+    void TearDown() override { Defaults::useMemoryBackend(); }
+
+    void plant(const QList<Planted> &files)
+    {
+        for (const Planted &p : files) {
+            const QString abs = home.filePath(p.path);
+            QDir().mkpath(abs.left(abs.lastIndexOf('/')));
+            QFile f(abs);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(p.data);
+            f.close();
+            const qint64 t = QDateTime::currentSecsSinceEpoch() - qint64(p.ageDays) * 86400;
+            struct timespec times[2]{};
+            times[0].tv_sec = times[1].tv_sec = time_t(t);
+            ::utimensat(AT_FDCWD, QFile::encodeName(abs).constData(), times, 0);
+        }
+    }
+
+    TempHome home;
+};
+
+} // namespace
+
+TEST_F(Duplicates, Groups)
+{
+    const QByteArray big = bytes(100000, 3);
+    QByteArray lastByte = big;
+    lastByte[lastByte.size() - 1] = char(lastByte.back() + 1);
+    QByteArray early = big;
+    early[10] = char(early[10] + 1);
+    const QByteArray mb = bytes(1000000, 5);
+    const QByteArray hundredK = bytes(100000, 9);
+    struct Case
+    {
+        const char *name;
+        QList<Planted> files;
+        QStringList roots; // home-relative; "" is the home itself
+        qint64 minBytes;
+        QList<QStringList> groups;
+        int scanned;
+    };
+    const QList<Case> cases{
+        {"10-byte twins after the prefix pass alone",
+         {{"r/a.txt", "0123456789", 1}, {"r/b.txt", "0123456789", 2}, {"r/c.txt", "0123456780"}},
+         {"r"},
+         1,
+         {{"r/a.txt", "r/b.txt"}},
+         3},
+        {"100,000-byte files differing in the last byte stay apart",
+         {{"r/a.bin", big}, {"r/b.bin", lastByte}, {"r/c.bin", early}},
+         {"r"},
+         1,
+         {},
+         3},
+        {"overlapping roots index a file once",
+         {{"r/sub/a.bin", big, 1}, {"r/b.bin", big, 2}},
+         {"r", "r/sub", "r/./sub/"},
+         1,
+         {{"r/sub/a.bin", "r/b.bin"}},
+         2},
+        {"newest copy first, the others selected",
+         {{"r/old.bin", big, 30}, {"r/new.bin", big, 1}, {"r/mid.bin", big, 10}},
+         {"r"},
+         1,
+         {{"r/new.bin", "r/mid.bin", "r/old.bin"}},
+         3},
+        {"the most reclaimable group first",
+         {{"r/k1", hundredK, 1}, {"r/k2", hundredK, 2}, {"r/k3", hundredK, 3}, {"r/m1", mb, 1}, {"r/m2", mb, 2}},
+         {"r"},
+         1,
+         {{"r/m1", "r/m2"}, {"r/k1", "r/k2", "r/k3"}},
+         5},
+        {"below the minimum, hidden, in packages or the home's Library: not candidates",
+         {{"small1", "abc"}, {"small2", "abc"}, {".h1", big}, {"Documents/.h2", big}, {"Tool.app/x", big},
+          {"Tool.app/y", big}, {"Library/l1", big}, {"Library/l2", big}, {"Documents/Library/d1", big, 1},
+          {"Downloads/d2", big, 2}},
+         {""},
+         1000,
+         {{"Documents/Library/d1", "Downloads/d2"}},
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QFileInfo &e : QDir(home.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (e.isDir())
+                QDir(e.filePath()).removeRecursively();
+            else
+                QFile::remove(e.filePath());
+        }
+        plant(c.files);
+        QStringList roots;
+        for (const QString &r : c.roots)
+            roots << (r.isEmpty() ? home.path() : home.filePath(r));
+        const auto s = DuplicateFinder::find(roots, c.minBytes);
+        EXPECT_EQ(relativeGroups(s, home.path()), c.groups);
+        EXPECT_EQ(s.scanned, c.scanned);
+        EXPECT_TRUE(s.coverage.isEmpty());
+        for (const DuplicateGroup &g : s.groups) {
+            EXPECT_EQ(g.size, QFileInfo(g.files.first().url).size());
+            for (qsizetype i = 0; i < g.files.size(); ++i) {
+                EXPECT_EQ(g.files[i].selected, i > 0);
+                EXPECT_FALSE(g.files[i].accessed.has_value());
+                EXPECT_EQ(g.files[i].snapshot, FileSnapshot::capture(g.files[i].url));
+            }
+        }
+    }
+}
+
+TEST_F(Duplicates, ProgressLines)
+{
+    QList<Planted> files;
+    for (int i = 0; i < 401; ++i)
+        files.append({"", QByteArray::number(i % 200).rightJustified(4, '0')});
+    QList<QByteArray> names;
+    for (int i = 0; i < files.size(); ++i)
+        names << "r/f" + QByteArray::number(i);
+    for (int i = 0; i < files.size(); ++i)
+        files[i].path = names[i].constData();
+    plant(files);
+    QStringList lines;
+    const auto s = DuplicateFinder::find({home.filePath("r")}, 1, [&](const QString &line) { lines << line; });
+    EXPECT_EQ(lines, (QStringList{"200 files checked", "400 files checked", "Comparing 401 same-size files"}));
+    EXPECT_EQ(s.groups.size(), 200);
+}
+
+TEST_F(Duplicates, CancelledSearchHasNoGroups)
+{
+    plant({{"r/a", "same"}, {"r/b", "same"}});
+    Task::Token token;
+    token.cancel();
+    Task::Scope scope(token);
+    const auto s = DuplicateFinder::find({home.filePath("r")}, 1);
+    EXPECT_TRUE(s.groups.isEmpty());
+    EXPECT_TRUE(s.coverage.cancelled);
+}
+
+TEST_F(Duplicates, MissingRootsAndTheFuture)
+{
+    plant({{"r/a", "same"}, {"r/b", "same"}});
+    const QString file = home.filePath("r/a");
+    const auto s = awaitResult(DuplicateFinder::scan({home.filePath("nowhere"), file, home.filePath("r")}, 1));
+    EXPECT_EQ(s.groups.size(), 1);
+    EXPECT_EQ(s.coverage.unchecked, QStringList{file}) << "a missing root is passed over, a file is not a folder";
+}
+
+TEST_F(Duplicates, UnreadableFilesMatchNothing)
+{
+    openUp(home.path());
+    const QByteArray data = bytes(70000, 1);
+    plant({{"r/a", data}, {"r/b", data}, {"r/locked", data}, {"r/dir/x", data}});
+    ::chmod(QFile::encodeName(home.filePath("r/locked")).constData(), 0600);
+    ::chmod(QFile::encodeName(home.filePath("r/dir")).constData(), 0700);
+    const QString root = home.filePath("r");
+    const auto out = runUnprivileged([root] {
+        const auto s = DuplicateFinder::find({root}, 1);
+        QStringList lines = s.coverage.unchecked;
+        for (const DuplicateGroup &g : s.groups)
+            lines << QString::number(g.files.size());
+        return lines.join('\n').toUtf8();
+    });
+    if (!out)
+        GTEST_SKIP() << "cannot run as another user here";
+    QStringList lines = QString::fromUtf8(*out).split('\n');
+    EXPECT_EQ(lines.takeLast(), "2");
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{root + "/dir", root + "/locked"}));
+}
+
+TEST(FileDigest, PrefixAndWholeContent)
+{
+    TempHome home;
+    const QByteArray data = bytes(3 * 1048576 + 17, 4);
+    const QString path = home.makeFile("data.bin");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    f.close();
+    const auto sha = [](const QByteArray &b) {
+        return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex());
+    };
+    EXPECT_EQ(FileDigest::sha256(path, FileDigest::kPrefixBytes), sha(data.left(65536)));
+    EXPECT_EQ(FileDigest::sha256(path, -1), sha(data));
+    EXPECT_EQ(FileDigest::sha256(home.makeFile("short.bin", 10), FileDigest::kPrefixBytes), sha(QByteArray(10, 'x')));
+    EXPECT_EQ(*FileDigest::sha256(path, -1), FileDigest::sha256(path, -1)->toLower());
+    EXPECT_FALSE(FileDigest::sha256(home.filePath("missing"), -1).has_value());
+    Task::Token token;
+    token.cancel();
+    Task::Scope scope(token);
+    EXPECT_FALSE(FileDigest::sha256(path, -1).has_value());
+}
+
+TEST(ProjectPaths, MarkersAndFolderNames)
+{
+    TempHome home;
+    home.makeFile("web/package.json");
+    home.makeFile("rust/crate/Cargo.toml");
+    struct Case
+    {
+        const char *path;
+        bool project;
+    };
+    const QList<Case> cases{
+        {"Documents/App/Build/out.bin", true},
+        {"Documents/App/BUILD/out.bin", true},
+        {"Documents/site/public/logo.png", true},
+        {"Documents/node_modules/x/y.js", true},
+        {"web/deep/er/file.mov", true},
+        {"rust/crate/data/file.bin", true},
+        {"Documents/report.pdf", false},
+        {"movie.mov", false},
+        {"Documents/Builds/out.bin", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DuplicateFinder::isProjectPath(home.filePath(c.path)), c.project) << c.path;
+
+    LargeFile plain, inProject;
+    plain.url = home.filePath("movie.mov");
+    inProject.url = home.filePath("web/a.mov");
+    EXPECT_FALSE(DuplicateFinder::isProjectGroup({plain, plain}));
+    EXPECT_TRUE(DuplicateFinder::isProjectGroup({plain, inProject}));
+}
