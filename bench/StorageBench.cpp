@@ -1,0 +1,55 @@
+// The storage walkers for the comparison scripts (bench/storage_*.sh):
+//   vesk-storage map <folder>                 the space map of one folder: "<bytes>\t<path>" per child
+//   vesk-storage large <root> <min bytes>      large files: one path per line, sorted
+//   vesk-storage dupes <min bytes> <root>...   duplicate groups: the sorted paths of a group
+//                                              tab-separated, one group per line, groups sorted
+// The time is the caller's to take.
+#include "foundation/Defaults.h"
+#include "storage/DiskMapScanner.h"
+#include "storage/DuplicateFinder.h"
+#include "storage/LargeFileFinder.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Defaults::useMemoryBackend();
+    const QStringList args = app.arguments();
+    QTextStream out(stdout);
+    const QString mode = args.value(1);
+    if (mode == QLatin1String("map") && args.size() == 3) {
+        const auto r = DiskMapScanner::shared().scanNow(args[2], true);
+        for (const DiskNode &n : r.nodes)
+            out << n.size << '\t' << n.url << '\n';
+        return r.coverage.isEmpty() ? 0 : 1;
+    }
+    if (mode == QLatin1String("large") && args.size() == 4) {
+        const auto s = LargeFileFinder::find(args[2], args[3].toLongLong(), std::nullopt);
+        QStringList paths;
+        for (const LargeFile &f : s.files)
+            paths << f.url;
+        paths.sort();
+        for (const QString &p : paths)
+            out << p << '\n';
+        return 0;
+    }
+    if (mode == QLatin1String("dupes") && args.size() >= 4) {
+        const auto s = DuplicateFinder::find(args.mid(3), args[2].toLongLong());
+        QStringList lines;
+        for (const DuplicateGroup &g : s.groups) {
+            QStringList paths;
+            for (const LargeFile &f : g.files)
+                paths << f.url;
+            paths.sort();
+            lines << paths.join(QLatin1Char('\t'));
+        }
+        lines.sort();
+        for (const QString &l : lines)
+            out << l << '\n';
+        return 0;
+    }
+    QTextStream(stderr) << "usage: vesk-storage map <folder> | large <root> <min bytes> | dupes <min bytes> <root>...\n";
+    return 2;
+}
