@@ -4,7 +4,7 @@
 # is 1,000,000 bytes for all three, hidden files left out by all three):
 #   vesk-storage dupes 1000000 <home>
 #   jdupes -r -A -X size+=:1000000 <home>
-#   rmlint -o fdupes <home> --size 1000000-
+#   rmlint -T df -o fdupes --size 1000000-<huge> <home>
 # The groups (sorted path sets) must be the same or the run fails. Prints the
 # best wall time of RUNS runs of each (warm cache) and the ratios (below 1:
 # ours is faster).
@@ -33,9 +33,12 @@ find "$H" -depth -type d \( -name '*.app' -o -name '*.bundle' -o -name '*.framew
 OUT="$WORK/out"
 
 # fdupes-style output (groups separated by blank lines) as sorted group lines.
-groups() { awk 'BEGIN { RS = ""; FS = "\n" } { n = split($0, a, "\n"); asort(a); s = a[1]; for (i = 2; i <= n; i++) s = s "\t" a[i]; print s }' | sort; }
+groups() {
+  awk 'BEGIN { g = 1 } /^$/ { g++; next } { print g "\t" $0 }' | sort -t $'\t' -k1,1n -k2 |
+    awk -F '\t' '$1 != g { if (s != "") print s; s = $2; g = $1; next } { s = s "\t" $2 } END { if (s != "") print s }' | sort
+}
 run_jdupes() { jdupes -q -r -A -X size+=:1000000 "$H"; }
-run_rmlint() { rmlint -o fdupes --size 1000000- "$H"; }
+run_rmlint() { rmlint -T df -o fdupes --size 1000000-1000000000000000 "$H"; }
 run_jdupes >/dev/null # warm the cache
 
 t_ours=$(best "$STORAGE" dupes 1000000 "$H"); cp "$OUT" "$WORK/ours"
@@ -48,6 +51,6 @@ echo "rmlint             $(ms "$t_rm")"
 echo "ratio ours/jdupes $(ratio "$t_ours" "$t_jd")"
 echo "ratio ours/rmlint $(ratio "$t_ours" "$t_rm")"
 fail=0
-cmp -s "$WORK/ours" "$WORK/jdupes" || { echo "MISMATCH with jdupes"; diff "$WORK/ours" "$WORK/jdupes" | head; fail=1; }
-cmp -s "$WORK/ours" "$WORK/rmlint" || { echo "MISMATCH with rmlint"; diff "$WORK/ours" "$WORK/rmlint" | head; fail=1; }
+cmp -s "$WORK/ours" "$WORK/jdupes" || { echo "MISMATCH with jdupes"; diff "$WORK/ours" "$WORK/jdupes" | cut -c1-300 | head; fail=1; }
+cmp -s "$WORK/ours" "$WORK/rmlint" || { echo "MISMATCH with rmlint"; diff "$WORK/ours" "$WORK/rmlint" | cut -c1-300 | head; fail=1; }
 exit $fail

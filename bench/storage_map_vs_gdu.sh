@@ -36,8 +36,10 @@ du -sxB1 "$HOME_DIR" >/dev/null # warm the cache
 
 t_ours=$(best "$STORAGE" map "$HOME_DIR")
 cp "$OUT" "$WORK/ours"
-t_gdu=$(best gdu -n -p -x "$HOME_DIR")
-t_ncdu=$(best ncdu -x -o /dev/null "$HOME_DIR")
+run_gdu() { gdu -n -p -x "$1" 2>/dev/null; }
+run_ncdu() { ncdu -x -o /dev/null "$1" 2>/dev/null; }
+t_gdu=$(best run_gdu "$HOME_DIR")
+t_ncdu=$(best run_ncdu "$HOME_DIR")
 echo "== space map of a generated home ($ENTRIES entries)"
 echo "vesk-storage map   $(ms "$t_ours")"
 echo "gdu -n -p -x       $(ms "$t_gdu")"
@@ -54,7 +56,7 @@ done <"$WORK/ours"
 echo "children $(wc -l <"$WORK/ours"), totals checked against du"
 
 # Peak resident memory in KiB of one run.
-peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+peak() { /usr/bin/time -f %M -o "$WORK/rss" "$@" >/dev/null 2>&1; tail -1 "$WORK/rss"; }
 per_entry() { awk -v a="$1" -v b="$2" -v n="$ENTRIES" 'BEGIN { printf "%.1f", (a - b) * 1024 / n }'; }
 ours_tree=$(peak "$STORAGE" map "$HOME_DIR"); ours_empty=$(peak "$STORAGE" map "$EMPTY")
 gdu_tree=$(peak gdu -n -p -x "$HOME_DIR"); gdu_empty=$(peak gdu -n -p -x "$EMPTY")

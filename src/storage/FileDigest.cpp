@@ -3,12 +3,12 @@
 #include "foundation/Task.h"
 #include "platform/SystemLocations.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <openssl/evp.h>
 #include <unistd.h>
 
 namespace FileDigest {
@@ -26,10 +26,13 @@ std::optional<QString> sha256(const QString &path, qint64 limit)
     if (fd < 0)
         return std::nullopt;
     thread_local std::unique_ptr<char[]> buffer(new char[kReadBytes]);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    // OpenSSL's SHA-256 uses the processor's SHA instructions where it has
+    // them: several times the speed of QCryptographicHash, whose rate bounded
+    // the whole search on large same-size files.
+    const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX *)> hash(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    bool ok = hash && EVP_DigestInit_ex(hash.get(), EVP_sha256(), nullptr) == 1;
     qint64 fed = 0;
-    bool ok = true;
-    while (limit < 0 || fed < limit) {
+    while (ok && (limit < 0 || fed < limit)) {
         if (Task::isCancelled()) {
             ok = false;
             break;
@@ -44,13 +47,15 @@ std::optional<QString> sha256(const QString &path, qint64 limit)
         }
         if (got == 0)
             break; // the end of the file
-        hash.addData(QByteArrayView(buffer.get(), got));
+        ok = EVP_DigestUpdate(hash.get(), buffer.get(), size_t(got)) == 1;
         fed += got;
     }
     closeFileHandle(fd);
-    if (!ok)
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!ok || EVP_DigestFinal_ex(hash.get(), digest, &length) != 1)
         return std::nullopt;
-    return QString::fromLatin1(hash.result().toHex());
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), length).toHex());
 }
 
 } // namespace FileDigest
