@@ -10,6 +10,9 @@
 #include <QLocale>
 #include <QMap>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -38,14 +41,54 @@ QList<QList<LargeFile>> groupBy(const QList<LargeFile> &files, KeyOf keyOf)
     return groups;
 }
 
-// The digest key of a file; an unreadable file is recorded and gets a key of
-// its own, so it matches nothing.
-QString digestKey(const LargeFile &file, qint64 limit, ScanCoverage &coverage)
+QThreadPool &digestPool()
 {
-    if (const std::optional<QString> digest = FileDigest::sha256(file.url, limit))
-        return *digest;
-    coverage.markUnreadable(file.url);
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
+        return p;
+    }();
+    return *pool;
+}
+
+// The digest keys of files of one size, in their order. An unreadable file is
+// recorded and gets a key of its own, so it matches nothing. Files read for
+// more than a few MiB in all are digested several at a time, under the
+// calling task.
+QStringList digestKeys(const QList<LargeFile> &files, qint64 size, qint64 limit, ScanCoverage &coverage)
+{
+    const Task::Token task = Task::child();
+    const auto digest = [limit, task](const LargeFile &file) {
+        const Task::Scope scope(task);
+        return FileDigest::sha256(file.url, limit);
+    };
+    QList<std::optional<QString>> digests;
+    const qint64 perFile = limit < 0 ? size : std::min(size, limit);
+    if (files.size() > 1 && perFile * files.size() > 8 * FileDigest::kReadBytes) {
+        digests = QtConcurrent::blockingMapped<QList<std::optional<QString>>>(&digestPool(), files, digest);
+    } else {
+        for (const LargeFile &file : files)
+            digests.append(digest(file));
+    }
+    QStringList keys;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (digests[i]) {
+            keys.append(*digests[i]);
+        } else {
+            coverage.markUnreadable(files[i].url);
+            keys.append(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        }
+    }
+    return keys;
+}
+
+// Splits files into groups by their digest keys, in the order keys are first met.
+QList<QList<LargeFile>> groupByDigest(const QList<LargeFile> &files, qint64 size, qint64 limit,
+                                      ScanCoverage &coverage)
+{
+    const QStringList keys = digestKeys(files, size, limit, coverage);
+    qsizetype i = 0;
+    return groupBy(files, [&](const LargeFile &) { return keys[i++]; });
 }
 
 // Newest modification first; a file without a date counts as the oldest.
@@ -137,9 +180,7 @@ Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress
         }
         const qint64 size = it.key();
         QList<QList<LargeFile>> finals;
-        const auto prefixGroups = groupBy(*it, [&](const LargeFile &f) {
-            return digestKey(f, FileDigest::kPrefixBytes, summary.coverage);
-        });
+        const auto prefixGroups = groupByDigest(*it, size, FileDigest::kPrefixBytes, summary.coverage);
         for (const QList<LargeFile> &group : prefixGroups) {
             if (group.size() < 2)
                 continue;
@@ -147,7 +188,7 @@ Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress
                 finals.append(group); // the prefix was the whole file
                 continue;
             }
-            finals.append(groupBy(group, [&](const LargeFile &f) { return digestKey(f, -1, summary.coverage); }));
+            finals.append(groupByDigest(group, size, -1, summary.coverage));
         }
         for (QList<LargeFile> &files : finals) {
             if (files.size() < 2)
