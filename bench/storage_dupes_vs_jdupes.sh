@@ -28,8 +28,7 @@ trap 'rm -rf "$WORK"' EXIT
 H="$WORK/home"
 "$BUILD_DIR/bench/vesk-gen-home" "$H" "$FILES" 1 "$PAYLOAD" >/dev/null
 # Package contents are not searched by the finder: take packages out.
-find "$H" -depth -type d \( -name '*.app' -o -name '*.bundle' -o -name '*.framework' -o -name '*.plugin' \
-  -o -name '*.pkg' -o -name '*.xcodeproj' -o -name '*.photoslibrary' \) -exec rm -rf {} +
+drop_packages "$H"
 OUT="$WORK/out"
 
 # fdupes-style output (groups separated by blank lines) as sorted group lines.

@@ -28,8 +28,7 @@ trap 'rm -rf "$WORK"' EXIT
 H="$WORK/home"
 "$BUILD_DIR/bench/vesk-gen-home" "$H" "$FILES" 1 "$N" >/dev/null
 # No packages: the finder takes them whole, the peers would list their files.
-find "$H" -depth -type d \( -name '*.app' -o -name '*.bundle' -o -name '*.framework' -o -name '*.plugin' \
-  -o -name '*.pkg' -o -name '*.xcodeproj' -o -name '*.photoslibrary' \) -exec rm -rf {} +
+drop_packages "$H"
 # The planted large files are bigger than N: keep them out of the comparison.
 find "$H" -type f -size +$((N))c -delete
 OUT="$WORK/out"

@@ -23,3 +23,9 @@ best() {
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 ms() { awk -v u="$1" 'BEGIN { printf "%.1f ms", u / 1000 }'; }
+# drop_packages DIR: removes the folders below DIR that the product takes as
+# one item (applications, bundles, …), so that peers and ours list the same.
+drop_packages() {
+  find "$1" -depth -type d \( -name '*.app' -o -name '*.bundle' -o -name '*.framework' -o -name '*.plugin' \
+    -o -name '*.pkg' -o -name '*.xcodeproj' -o -name '*.photoslibrary' \) -exec rm -rf {} +
+}
