@@ -131,6 +131,11 @@ Toast Messages::reportCleanup(const RemoveResult &result, const std::optional<QS
         message.detail = count + Lang::pick(QStringLiteral("，清空后才会腾出空间"),
                                             QStringLiteral(" — space is reclaimed once removed from Trash"));
         message.inTrash = true;
+    } else if (n - result.missing.size() < 1 && m == 0) {
+        // Nothing to do, or everything was already gone: no success to show.
+        message.title = Lang::pick(QStringLiteral("未清理任何项目"), QStringLiteral("Nothing cleaned"));
+        message.detail = count;
+        message.inTrash = false;
     } else {
         if (n > 0 || m == 0)
             message.title = title.value_or(Lang::pick(QStringLiteral("已清理"), QStringLiteral("Cleaned")))
@@ -140,7 +145,12 @@ Toast Messages::reportCleanup(const RemoveResult &result, const std::optional<QS
         message.detail = count + failureLine;
         message.inTrash = false;
     }
-    message.symbol = m == 0 ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("exclamationmark.circle.fill");
+    if (m > 0)
+        message.symbol = QStringLiteral("exclamationmark.circle.fill");
+    else if (n - result.missing.size() < 1)
+        message.symbol = QStringLiteral("minus.circle.fill");
+    else
+        message.symbol = QStringLiteral("checkmark.circle.fill");
     if (!result.trashed.isEmpty())
         message.recordID = result.recordID;
     presentCleanupFeedback(message);

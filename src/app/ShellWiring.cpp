@@ -18,10 +18,11 @@ void connectCleanup(JunkModel &junk, Messages &messages)
     QObject::connect(&junk, &JunkModel::restoreRequested, &messages, [&junk, &messages](const QUuid &recordID) {
         QPointer<JunkModel> model(&junk);
         messages.undoClean(recordID).then(&messages, [model, recordID] {
-            // Still undoable: nothing came back, the page keeps its result.
+            // Still undoable: something is left in the Trash, the page keeps
+            // its result; what came back leaves the list either way.
             const std::optional<CleanRecord> record = CleanHistory::find(recordID);
-            if (model && !(record && record->isUndoable()))
-                model->recordRestored(recordID);
+            if (model)
+                model->restoreFinished(recordID, !(record && record->isUndoable()));
         });
     });
     QObject::connect(&CleanHistory::shared(), &CleanHistory::trashedItemsPurged, &junk, &JunkModel::recordPurged);

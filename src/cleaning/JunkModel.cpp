@@ -154,6 +154,21 @@ void JunkModel::recordRestored(const QUuid &recordID)
     setLastCleanupResult(std::nullopt);
 }
 
+void JunkModel::restoreFinished(const QUuid &recordID, bool complete)
+{
+    if (complete)
+        recordRestored(recordID);
+    if (!m_scannedOnce)
+        return;
+    if (m_scanning) {
+        // The running scan may have listed the Trash before the items left it.
+        cancelScan();
+        m_rescanPending = true;
+        return;
+    }
+    startScanFuture();
+}
+
 void JunkModel::recordPurged(const QUuid &recordID)
 {
     if (m_lastRecordID != recordID)
@@ -231,6 +246,10 @@ QFuture<void> JunkModel::startScanFuture()
         if (m_scanGeneration == generation || m_activeScan == generation) {
             m_activeScan = QUuid();
             setScanning(false);
+        }
+        if (m_rescanPending && !m_scanning) {
+            m_rescanPending = false;
+            startScanFuture();
         }
     });
 }

@@ -107,6 +107,11 @@ public:
     // The last clean-up's Trash items came back: nothing is left to restore
     // and its result is no longer shown.
     void recordRestored(const QUuid &recordID);
+    // A restore of this record ended (`complete`: nothing is left to
+    // restore). Whatever came back is no longer in the Trash, so a scanned
+    // list no longer matches the disk: the page scans again, after a scan
+    // already under way.
+    void restoreFinished(const QUuid &recordID, bool complete);
     // The last clean-up's Trash items were removed for good: nothing is left
     // to restore.
     void recordPurged(const QUuid &recordID);
@@ -197,6 +202,7 @@ private:
     std::optional<RemoveResult> m_lastCleanupResult;
     QSet<QUuid> m_consumedPlans;
     CategoryScan m_categoryScan;
+    bool m_rescanPending = false; // a restore ended while a scan ran
 };
 
 qint64 totalBytes(const JunkCategory &category);

@@ -37,13 +37,27 @@ bool JunkStatusCard::visible() const
     return failures() || skips() || (m_model && m_model->lastCleanupResult());
 }
 
+QString JunkStatusCard::outcome() const
+{
+    if (!m_model || !m_model->lastCleanupResult())
+        return {};
+    const RemoveResult &result = *m_model->lastCleanupResult();
+    // Items already gone before the run were not done by it.
+    if (result.removed.size() - result.missing.size() < 1)
+        return QStringLiteral("none");
+    return result.failed.isEmpty() ? QStringLiteral("done") : QStringLiteral("partial");
+}
+
 QString JunkStatusCard::title() const
 {
-    if (failures())
+    const QString state = outcome();
+    if (state == QLatin1String("none"))
+        return Lang::pick("未清理任何项目", "Nothing Cleaned");
+    if (state == QLatin1String("partial") || failures())
         return Lang::pick("清理未完成", "Cleanup Incomplete");
     if (skips())
         return Lang::pick("部分项目将跳过", "Some Items Will Be Skipped");
-    return Lang::pick("清理结果", "Cleanup Result");
+    return Lang::pick("清理完成", "Cleanup Complete");
 }
 
 QStringList JunkStatusCard::runningOwnerIDs() const

@@ -22,6 +22,7 @@ class JunkStatusCard : public QObject
     QML_UNCREATABLE("made by the junk page")
     Q_PROPERTY(bool visible READ visible NOTIFY changed)
     Q_PROPERTY(bool warns READ warns NOTIFY changed)
+    Q_PROPERTY(QString outcome READ outcome NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString detail READ detail NOTIFY changed)
     Q_PROPERTY(bool skips READ skips NOTIFY changed)
@@ -40,6 +41,9 @@ public:
     bool visible() const;
     bool warns() const { return failures() || skips(); }
     bool failures() const;
+    // What the last clean-up did: "none" (nothing done), "partial" (some
+    // items done, some failed), "done", or empty while there is no result.
+    QString outcome() const;
     bool skips() const { return !m_plan.blocked.isEmpty(); }
     QString title() const;
     QString detail() const;

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace {
 
 class CleanupFeedbackTest : public ::testing::Test
@@ -102,7 +104,14 @@ TEST_F(CleanupFeedbackTest, MessagesDescribeTheOutcome)
     RemoveResult mixed = permanent;
     mixed.failed = {{"/f/report.pdf", "Cancelled"}};
 
+    const RemoveResult nothing;
+    RemoveResult alreadyGone;
+    alreadyGone.removed = {"/g/a", "/g/b"};
+    alreadyGone.missing = alreadyGone.removed;
+
     const Case cases[] = {
+        {"nothing to do", nothing, std::nullopt, "Nothing cleaned", "0 items", "minus.circle.fill", false, false},
+        {"all already gone", alreadyGone, std::nullopt, "Nothing cleaned", "2 items", "minus.circle.fill", false, false},
         {"trash", trashed, std::nullopt, "Moved 10 MB to Trash",
          "3 items — space is reclaimed once removed from Trash", "checkmark.circle.fill", true, true},
         {"nothing removed", failedOnly, std::nullopt, "Cleanup incomplete",
@@ -158,18 +167,28 @@ TEST_F(CleanupFeedbackTest, UndoRestoresFilesAndNeverOverwritesAnOccupiedOrigina
 }
 
 // The junk page's Restore is the messages' undo; the page keeps its result
-// while something of the record is still in the Trash.
+// while something of the record is still in the Trash, and scans again after
+// each restore so that no row is left for a file that came back.
 TEST_F(CleanupFeedbackTest, JunkRestoreKeepsTheResultUntilEverythingIsBack)
 {
+    const UndoPair back = trashedItem(QStringLiteral("b.cache"));
     const UndoPair item = trashedItem(QStringLiteral("a.cache"));
     home.makeFile(QStringLiteral("Library/Caches/app/a.cache"), 5); // the original place is taken
-    const QUuid id = storeRecord({item});
-    JunkModelTestAccess::setLastClean(junk, id, 2000);
+    const QUuid id = storeRecord({back, item});
+    JunkModelTestAccess::setLastClean(junk, id, 4000);
+    std::atomic<int> scans = 0;
+    junk.setCategoryScan([&scans] {
+        ++scans;
+        return QList<JunkCategory>();
+    });
+    awaitFinished(junk.startScanFuture());
+    ASSERT_EQ(scans, 1);
 
-    junk.restoreLastClean();
+    junk.restoreLastClean(); // one of two comes back
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.toast().has_value(); }, 10000));
     EXPECT_EQ(state.toast()->recordID, id) << "undo is offered again";
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scans == 2 && !junk.scanning(); }, 10000));
+    EXPECT_TRUE(QFile::exists(back.original));
     EXPECT_EQ(junk.lastRecordID(), id);
 
     QFile::remove(item.original);
@@ -178,6 +197,7 @@ TEST_F(CleanupFeedbackTest, JunkRestoreKeepsTheResultUntilEverythingIsBack)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !junk.lastRecordID().has_value(); }, 10000));
     EXPECT_TRUE(QFile::exists(item.original));
     EXPECT_EQ(state.toast()->detail, QStringLiteral("Files are back in place"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scans == 3 && !junk.scanning(); }, 10000));
 }
 
 TEST_F(CleanupFeedbackTest, RefusedMovesGoToTheAdministratorOnlyFromInsideTheTrash)

@@ -19,6 +19,7 @@
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
+#include "foundation/UndoPair.h"
 #include "foundation/UserTrash.h"
 #include "overview/CleanHistory.h"
 #include "support/FakeRunningApps.h"
@@ -34,6 +35,8 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -210,7 +213,7 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
 
     // Result: the status card reports what went to the Trash.
     EXPECT_EQ(page->state(), JunkPage::Result);
-    EXPECT_EQ(page->status()->title(), QStringLiteral("Cleanup Result"));
+    EXPECT_EQ(page->status()->title(), QStringLiteral("Cleanup Complete"));
     EXPECT_TRUE(page->status()->detail().endsWith(QStringLiteral(" · ") + formatBytes(trashed) + QStringLiteral(" in Trash")))
         << page->status()->detail().toStdString();
     EXPECT_TRUE(page->status()->canRestore());
@@ -218,6 +221,14 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     ASSERT_NE(statusCard, nullptr);
     click(window, statusCard, QStringLiteral("Details"));
     savePicture(window, QStringLiteral("result"));
+
+    // The rescan after the clean-up lists what went there under the Trash card.
+    const QList<UndoPair> moved = *records.first().undo;
+    const auto listsTrashed = [&] {
+        const QStringList listed = scannedUrls(model);
+        return std::any_of(moved.cbegin(), moved.cend(), [&](const UndoPair &pair) { return listed.contains(pair.trashed); });
+    };
+    EXPECT_TRUE(listsTrashed());
 
     // Restore brings every file back, marks the record undone and closes the
     // result.
@@ -230,7 +241,23 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     EXPECT_FALSE(model.lastRecordID().has_value());
     EXPECT_FALSE(page->status()->canRestore());
     ASSERT_TRUE(messages.toast().has_value());
-    EXPECT_EQ(messages.toast()->title, QStringLiteral("Undone — restored %1 items").arg(records.first().undo->size()));
+    EXPECT_EQ(messages.toast()->title, QStringLiteral("Undone — restored %1 items").arg(moved.size()));
+
+    // Review after the restore: the page scans again by itself, so the list
+    // matches the disk. No row points into the Trash at a restored item, the
+    // restored files are listed where they are again, and choosing them offers
+    // the Trash, not a permanent delete of files that are back in place.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.scanning() && page->rowsReady(); }, 60000));
+    EXPECT_FALSE(listsTrashed());
+    const QStringList afterRestore = scannedUrls(model);
+    for (const QString &url : urls(chosen))
+        EXPECT_TRUE(afterRestore.contains(url)) << url.toStdString();
+    if (page->hasSelection())
+        click(window, view, QStringLiteral("Clear"));
+    click(window, view, QStringLiteral("selectRecommended"));
+    EXPECT_FALSE(page->plan().unblockedAll().isEmpty());
+    EXPECT_EQ(page->status()->visible(), page->status()->skips());
+    savePicture(window, QStringLiteral("after-restore"));
 
     // Skips ahead: after a rescan, one chosen cache belongs to an application
     // that is running now. The status card names it, the review sheet lists

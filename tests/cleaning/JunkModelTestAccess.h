@@ -29,4 +29,8 @@ public:
     {
         model.setLastCleanupResult(result);
     }
+    static void setCleanupFailures(JunkModel &model, const QList<CleanupFailure> &failures)
+    {
+        model.setCleanupFailures(failures);
+    }
 };
