@@ -2,6 +2,7 @@
 
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
+#include "foundation/Lang.h"
 #include "platform/LoginItem.h"
 #include "platform/NotificationAuthorization.h"
 #include "platform/SystemLocations.h"
@@ -63,7 +64,7 @@ PermissionCenter::Services PermissionCenter::systemServices()
     services.loginItem = &loginItem;
     services.runsFromAppBundle = &platform::runsFromAppBundle;
     services.openSystemSettings = &platform::openSystemSettings;
-    services.openFullDiskAccessSettings = [] { platform::openFullDiskAccessSettings(); };
+    services.openFullDiskAccessSettings = &platform::openFullDiskAccessSettings;
     return services;
 }
 
@@ -133,8 +134,13 @@ void PermissionCenter::requestNotifications()
     if (!m_services.runsFromAppBundle || !m_services.runsFromAppBundle() || !m_services.notifications)
         return;
     if (m_notifications != 0) {
-        if (m_services.openSystemSettings)
-            m_services.openSystemSettings(QStringLiteral("x-apple.systempreferences:com.apple.Notifications-Settings.extension"));
+        const bool opened = m_services.openSystemSettings
+                            && m_services.openSystemSettings(
+                                QStringLiteral("x-apple.systempreferences:com.apple.Notifications-Settings.extension"));
+        setNote(QStringLiteral("notifications"),
+                opened ? QString()
+                       : Lang::pick("这台电脑的系统设置里没有通知权限，通知由桌面自己的设置管理。",
+                                    "This system has no notification permission setting; the desktop's own settings manage notifications."));
         refresh();
         return;
     }
@@ -150,12 +156,24 @@ bool PermissionCenter::updateLoginItem(bool enabled)
 
 void PermissionCenter::enableLoginItem()
 {
-    updateLoginItem(true);
+    setNote(QStringLiteral("loginItem"),
+            updateLoginItem(true) ? QString() : Lang::pick("无法添加登录项", "Couldn't add the login item"));
     QMetaObject::invokeMethod(this, &PermissionCenter::refresh, Qt::QueuedConnection);
 }
 
 void PermissionCenter::openFullDiskAccessSettings()
 {
-    if (m_services.openFullDiskAccessSettings)
-        m_services.openFullDiskAccessSettings();
+    const bool opened = m_services.openFullDiskAccessSettings && m_services.openFullDiskAccessSettings();
+    setNote(QStringLiteral("fda"), opened ? QString() : FS::fullDiskAccessSettingsMissing());
+}
+
+void PermissionCenter::setNote(const QString &key, const QString &text)
+{
+    if (m_notes.value(key).toString() == text)
+        return;
+    if (text.isEmpty())
+        m_notes.remove(key);
+    else
+        m_notes.insert(key, text);
+    emit notesChanged();
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QQmlEngine>
+#include <QVariantMap>
 #include <functional>
 
 namespace platform {
@@ -24,6 +25,9 @@ class PermissionCenter : public QObject
     Q_PROPERTY(bool loginItem READ loginItem NOTIFY loginItemChanged)
     Q_PROPERTY(bool allGranted READ allGranted NOTIFY allGrantedChanged)
     Q_PROPERTY(bool onboarded READ onboarded WRITE setOnboarded NOTIFY onboardedChanged)
+    // One line per permission ("fda", "notifications", "loginItem") whose
+    // action could not be carried out on this system.
+    Q_PROPERTY(QVariantMap notes READ notes NOTIFY notesChanged)
 
 public:
     struct Services
@@ -35,8 +39,9 @@ public:
         platform::LoginItem *loginItem = nullptr;
         std::function<bool()> runsFromAppBundle;
         std::function<bool(const QString &)> openSystemSettings;
-        // The window's "open the Full Disk Access pane".
-        std::function<void()> openFullDiskAccessSettings;
+        // The window's "open the Full Disk Access pane"; false when this
+        // system has none.
+        std::function<bool()> openFullDiskAccessSettings;
     };
 
     explicit PermissionCenter(Services services, QObject *parent = nullptr);
@@ -54,17 +59,19 @@ public:
     bool loginItem() const { return m_loginItem; }
     bool allGranted() const { return m_fda && m_notifications == 2 && m_loginItem; }
     bool onboarded() const;
+    QVariantMap notes() const { return m_notes; }
     void setOnboarded(bool done);
 
     // Re-reads all three; the notification status arrives a little later.
     Q_INVOKABLE void refresh();
     // Asks for permission the first time; afterwards opens the system's
-    // notification settings. Refreshes when done.
+    // notification settings, or notes that there are none. Refreshes when done.
     Q_INVOKABLE void requestNotifications();
     // Registers (true) or unregisters (false) the login item; false on error.
     Q_INVOKABLE bool updateLoginItem(bool enabled);
     // The first-run page's "Enable": register, drop any error, refresh.
     Q_INVOKABLE void enableLoginItem();
+    // Opens the Full Disk Access pane, or notes that this system has none.
     Q_INVOKABLE void openFullDiskAccessSettings();
 
 signals:
@@ -73,15 +80,18 @@ signals:
     void loginItemChanged();
     void allGrantedChanged();
     void onboardedChanged();
+    void notesChanged();
 
 private:
     void setFda(bool value);
     void setNotifications(int value);
     void setLoginItem(bool value);
     bool readLoginItem() const;
+    void setNote(const QString &key, const QString &text);
 
     Services m_services;
     bool m_fda = false;
     int m_notifications = 0;
     bool m_loginItem = false;
+    QVariantMap m_notes;
 };

@@ -433,7 +433,11 @@ void JunkPage::closeReview()
 
 void JunkPage::openFullDiskAccess()
 {
-    platform::openFullDiskAccessSettings();
+    const QString note = platform::openFullDiskAccessSettings() ? QString() : FS::fullDiskAccessSettingsMissing();
+    if (note == m_accessNote)
+        return;
+    m_accessNote = note;
+    emit accessNoteChanged();
 }
 
 void JunkPage::reveal(const QString &path)

@@ -61,6 +61,8 @@ class JunkPage : public QObject
     Q_PROPERTY(JunkStatusCard *status READ status CONSTANT)
     Q_PROPERTY(JunkReviewSession *review READ review NOTIFY reviewChanged)
     Q_PROPERTY(QString focusTarget READ focusTarget WRITE setFocusTarget NOTIFY focusTargetChanged)
+    // Said once the Full Disk Access setting could not be opened (empty: nothing to say).
+    Q_PROPERTY(QString accessNote READ accessNote NOTIFY accessNoteChanged)
 
 public:
     // Which of the page's three states shows: before the first scan, while
@@ -136,7 +138,9 @@ public:
     Q_INVOKABLE void toggleExpanded(int category);
     Q_INVOKABLE void setItemSelected(int category, int item, bool on);
     Q_INVOKABLE void openReview();
+    // Opens the Full Disk Access setting, or says that this system has none.
     Q_INVOKABLE void openFullDiskAccess();
+    QString accessNote() const { return m_accessNote; }
     Q_INVOKABLE void reveal(const QString &path);
     // Applies the junk model's pending focus request, if any.
     Q_INVOKABLE void applyFocusRequest();
@@ -150,6 +154,7 @@ signals:
     void filterChanged();
     void reviewChanged();
     void focusTargetChanged();
+    void accessNoteChanged();
     // The view should scroll to a section anchor (a category id, "review",
     // "blocked" or "unchecked").
     void scrollRequested(const QString &anchor);
@@ -185,4 +190,5 @@ private:
     bool m_noMatch = false;
     int m_hiddenSelected = 0;
     QString m_focusTarget;
+    QString m_accessNote;
 };

@@ -1,5 +1,7 @@
 #include "foundation/FS.h"
 
+#include "foundation/Lang.h"
+
 #include "platform/ProcessInfo.h"
 #include "platform/SystemLocations.h"
 
@@ -232,6 +234,12 @@ void setHasFullDiskAccess(bool granted)
 {
     std::call_once(g_fullDiskAccessProbed, [] {}); // a later first read must not probe over it
     g_fullDiskAccess.store(granted);
+}
+
+QString fullDiskAccessSettingsMissing()
+{
+    return Lang::pick("这台电脑的系统设置里没有「完全磁盘访问权限」，只能检查你的账户可读取的位置。",
+                      "This system has no Full Disk Access setting; only places your account can read are checked.");
 }
 
 std::optional<QDateTime> modificationDate(const QString &path)

@@ -77,6 +77,8 @@ bool probeFullDiskAccess();
 // again (status refresh, permission centre) with setHasFullDiskAccess.
 bool hasFullDiskAccess();
 void setHasFullDiskAccess(bool granted);
+// The one line said when the system has no Full Disk Access setting to open.
+QString fullDiskAccessSettingsMissing();
 
 // --- Small helpers -------------------------------------------------------------
 

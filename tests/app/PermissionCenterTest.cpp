@@ -1,5 +1,6 @@
 #include "app/PermissionCenter.h"
 #include "foundation/Defaults.h"
+#include "foundation/FS.h"
 #include "platform/LoginItem.h"
 #include "platform/NotificationAuthorization.h"
 #include "support/TempHome.h"
@@ -30,6 +31,8 @@ struct Fixture
     FakeNotifications notifications;
     platform::LoginItem loginItem{PermissionCenter::autostartFolder(), "/opt/vesk/bin/vesk"};
     bool fda = false;
+    bool fdaPaneExists = false;
+    int fdaPaneOpened = 0;
     QStringList opened;
     PermissionCenter center{services()};
 
@@ -41,6 +44,10 @@ struct Fixture
         s.notifications = &notifications;
         s.loginItem = &loginItem;
         s.runsFromAppBundle = [] { return true; };
+        s.openFullDiskAccessSettings = [this] {
+            ++fdaPaneOpened;
+            return fdaPaneExists;
+        };
         s.openSystemSettings = [this](const QString &url) {
             opened << url;
             return false;
@@ -73,6 +80,28 @@ TEST(PermissionCenterTest, AsksOnceThenSendsTheUserToSettings)
     f.center.requestNotifications();
     EXPECT_EQ(f.notifications.requests, 1);
     EXPECT_EQ(f.opened, QStringList{"x-apple.systempreferences:com.apple.Notifications-Settings.extension"});
+}
+
+// A button whose settings pane this system lacks says so on its row; a pane
+// that opens clears the line.
+TEST(PermissionCenterTest, MissingSettingsPanesAreSaidOnTheirRow)
+{
+    Fixture f;
+    EXPECT_TRUE(f.center.notes().isEmpty());
+    f.center.openFullDiskAccessSettings();
+    EXPECT_EQ(f.fdaPaneOpened, 1);
+    EXPECT_EQ(f.center.notes().value("fda").toString(), FS::fullDiskAccessSettingsMissing());
+    f.fdaPaneExists = true;
+    f.center.openFullDiskAccessSettings();
+    EXPECT_FALSE(f.center.notes().contains("fda"));
+
+    f.center.requestNotifications(); // the first time asks, no pane involved
+    EXPECT_FALSE(f.center.notes().contains("notifications"));
+    f.notifications.status = 1;
+    f.center.refresh();
+    f.center.requestNotifications();
+    EXPECT_EQ(f.opened.size(), 1);
+    EXPECT_FALSE(f.center.notes().value("notifications").toString().isEmpty());
 }
 
 TEST(PermissionCenterTest, LoginItemIsAnAutostartEntryInTheHome)

@@ -6,6 +6,7 @@
 #include "cleaning/JunkReviewSession.h"
 #include "cleaning/JunkStatusCard.h"
 #include "foundation/Defaults.h"
+#include "foundation/FS.h"
 #include "foundation/Format.h"
 #include "foundation/FileSnapshot.h"
 #include "platform/FileViewer.h"
@@ -309,7 +310,8 @@ TEST_F(JunkPageTest, ReviewSectionShowsAtMost300Rows)
 }
 
 // The Full Disk Access link opens the settings pane and a row's reveal shows
-// the file, both straight through the platform layer.
+// the file, both straight through the platform layer; a system without the
+// settings pane is said so in one line.
 TEST_F(JunkPageTest, FullDiskAccessAndRevealGoToThePlatform)
 {
     struct RecordingWorkspace : platform::Workspace
@@ -326,7 +328,9 @@ TEST_F(JunkPageTest, FullDiskAccessAndRevealGoToThePlatform)
     platform::setRevealHandler([&](const QString &path) { revealed << path; });
 
     JunkPage page;
+    EXPECT_TRUE(page.accessNote().isEmpty());
     page.openFullDiskAccess();
+    EXPECT_EQ(page.accessNote(), FS::fullDiskAccessSettingsMissing());
     page.reveal(QStringLiteral("/x/a"));
     platform::Workspace::install(nullptr);
     platform::setRevealHandler({});
@@ -352,7 +356,7 @@ TEST_F(JunkPageTest, RestoreAsksForTheLastRecordUntilItComesBack)
     page.setJunk(&model);
     JunkStatusCard *card = page.status();
     EXPECT_TRUE(card->visible());
-    EXPECT_EQ(card->title(), QStringLiteral("Cleanup Result"));
+    EXPECT_EQ(card->title(), QStringLiteral("Cleanup Complete"));
     EXPECT_EQ(card->detail(), QStringLiteral("1 completed · ") + formatBytes(4096) + QStringLiteral(" in Trash"));
     ASSERT_TRUE(card->canRestore());
 
@@ -369,6 +373,52 @@ TEST_F(JunkPageTest, RestoreAsksForTheLastRecordUntilItComesBack)
     EXPECT_FALSE(card->visible());
     card->restore(); // nothing left to ask for
     EXPECT_EQ(asked.size(), 1);
+}
+
+// The card shows what the run did, never a success for a run that did nothing.
+TEST_F(JunkPageTest, StatusShowsTheResultsOwnOutcome)
+{
+    RemoveResult none;
+    RemoveResult gone;
+    gone.removed = gone.missing = {QStringLiteral("/x/a")};
+    RemoveResult failedOnly;
+    failedOnly.failed = {{QStringLiteral("/x/b"), QStringLiteral("Protected path")}};
+    RemoveResult partial = failedOnly;
+    partial.removed = {QStringLiteral("/x/a")};
+    RemoveResult done;
+    done.removed = {QStringLiteral("/x/a")};
+    const struct
+    {
+        const char *name;
+        RemoveResult result;
+        QString outcome, title;
+        bool warns;
+    } cases[] = {
+        {"nothing to do", none, "none", "Nothing Cleaned", false},
+        {"already gone", gone, "none", "Nothing Cleaned", false},
+        {"all failed", failedOnly, "none", "Nothing Cleaned", true},
+        {"partial", partial, "partial", "Cleanup Incomplete", true},
+        {"done", done, "done", "Cleanup Complete", false},
+    };
+    for (const auto &c : cases) {
+        JunkModel model;
+        JunkPage page;
+        page.setJunk(&model);
+        JunkModelTestAccess::setLastCleanupResult(model, c.result);
+        QList<CleanupFailure> failures;
+        for (const auto &[path, reason] : c.result.failed) {
+            CleanupFailure failure;
+            failure.url = path;
+            failure.reason = reason;
+            failures << failure;
+        }
+        JunkModelTestAccess::setCleanupFailures(model, failures);
+        page.refresh();
+        EXPECT_TRUE(page.status()->visible()) << c.name;
+        EXPECT_EQ(page.status()->outcome(), c.outcome) << c.name;
+        EXPECT_EQ(page.status()->title(), c.title) << c.name;
+        EXPECT_EQ(page.status()->warns(), c.warns) << c.name;
+    }
 }
 
 TEST_F(JunkPageTest, StatusDetailReportsFreedSpaceOrNone)

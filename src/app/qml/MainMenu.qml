@@ -42,9 +42,10 @@ MenuBar {
             onTriggered: bar.controller.toggleSidebar()
         }
         Action {
+            // The quick search palette is not part of this build.
             text: bar.pick("快速搜索…", "Quick Search…")
             shortcut: "Ctrl+K"
-            onTriggered: bar.controller.togglePalette()
+            enabled: false
         }
     }
     Menu {

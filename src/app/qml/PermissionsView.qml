@@ -209,6 +209,12 @@ Item {
                         spacing: 2
                         Text { text: row.modelData.title; color: Colors.primary; font: Fonts.brand(14, Font.Bold) }
                         Detail { text: row.modelData.detail }
+                        Detail {
+                            objectName: "note_" + row.modelData.key
+                            visible: text.length > 0
+                            text: PermissionCenter.notes[row.modelData.key] ?? ""
+                            color: Colors.primary
+                        }
                     }
                     Symbol {
                         visible: row.granted

@@ -28,9 +28,10 @@ Rectangle {
             width: parent.width
             spacing: 10
             Symbol {
-                name: card.status.warns ? "exclamationmark.circle" : "checkmark.circle"
+                objectName: "statusSymbol"
+                name: card.status.outcome === "none" ? "minus.circle" : card.status.warns ? "exclamationmark.circle" : "checkmark.circle"
                 size: 16
-                color: card.status.warns ? Colors.orange : "#0a84ff"
+                color: card.status.outcome === "none" ? Colors.secondary : card.status.warns ? Colors.orange : "#0a84ff"
             }
             Column {
                 width: parent.width - 120
@@ -77,6 +78,14 @@ Rectangle {
                 visible: card.status.failures
                 text: Lang.pick("检查磁盘访问权限", "Check Disk Access")
                 onClicked: card.page.openFullDiskAccess()
+            }
+            Text {
+                visible: card.status.failures && text.length > 0
+                width: parent.width
+                text: card.page.accessNote
+                font: Fonts.system(12)
+                color: Colors.secondary
+                wrapMode: Text.Wrap
             }
             JunkLink {
                 objectName: "restoreButton"

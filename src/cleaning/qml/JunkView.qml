@@ -254,6 +254,15 @@ Item {
                                     onClicked: uncheckedCard.expanded = !uncheckedCard.expanded
                                 }
                             }
+                            Text {
+                                objectName: "accessNote"
+                                visible: uncheckedCard.model.needsFDA && text.length > 0
+                                width: parent.width
+                                text: page.accessNote // qmllint disable unqualified
+                                font: Fonts.system(10.5)
+                                color: Colors.secondary
+                                wrapMode: Text.Wrap
+                            }
                             Repeater {
                                 model: uncheckedCard.expanded ? uncheckedCard.model.paths : []
                                 delegate: Column {
