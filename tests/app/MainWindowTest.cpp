@@ -112,6 +112,44 @@ TEST_F(MainWindowViewsTest, SubTabsFollowTheSectionAfterAClick)
     EXPECT_EQ(selection(), QStringLiteral("privacy"));
 }
 
+// The sidebar's arrow keys work at once after a click on a row and after
+// the first-run sheet closes, with no Tab first.
+TEST_F(MainWindowViewsTest, SidebarTakesTheKeyboardAfterAClickAndTheSheet)
+{
+    window->requestActivate();
+    QQuickItem *list = SceneItems::named(window->contentItem(), QStringLiteral("sidebarList"));
+    ASSERT_NE(list, nullptr);
+    const auto rowOf = [&](const QString &page) {
+        return SceneItems::find(list, [&](const QQuickItem &i) { return i.property("page").toString() == page; });
+    };
+
+    // Somewhere else holds the keyboard; a click on a row brings it back.
+    window->contentItem()->forceActiveFocus();
+    ASSERT_FALSE(list->hasActiveFocus());
+    QQuickItem *junk = rowOf(QStringLiteral("junk"));
+    ASSERT_NE(junk, nullptr);
+    click(window, *junk);
+    EXPECT_EQ(navigation.page(), Page(Page::junk));
+    EXPECT_TRUE(list->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Down);
+    settle();
+    EXPECT_NE(navigation.page(), Page(Page::junk));
+
+    // The first-run sheet's button takes the keyboard; the sheet closing gives it back.
+    windowState.setShowPermissions(true);
+    settle();
+    QQuickItem *finish = SceneItems::named(window->contentItem(), QStringLiteral("finishButton"));
+    ASSERT_NE(finish, nullptr);
+    click(window, *finish);
+    settle();
+    EXPECT_FALSE(windowState.showPermissions());
+    EXPECT_TRUE(list->hasActiveFocus());
+    const Page before = navigation.page();
+    QTest::keyClick(window, Qt::Key_Up);
+    settle();
+    EXPECT_NE(navigation.page(), before);
+}
+
 // Undo on the toast hands its clean record to the shared messages, which
 // have the clean history put the files back.
 TEST_F(MainWindowViewsTest, ToastUndoRestoresTheCleanRecord)

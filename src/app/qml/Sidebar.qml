@@ -17,8 +17,21 @@ Rectangle {
 
     color: Theme.palette.sidebar
 
+    // A page chosen here (click, menu or arrow key) leaves the keyboard with
+    // the list, so the arrows go on from there.
     function select(page) {
         Navigation.page = page
+        list.forceActiveFocus()
+    }
+
+    // Once the first-run sheet has closed and its popup has handed focus back
+    // to the window, the keyboard returns to the list.
+    Connections {
+        target: WindowState
+        function onShowPermissionsChanged() {
+            if (!WindowState.showPermissions)
+                Qt.callLater(list.forceActiveFocus) // qmllint disable type
+        }
     }
 
     // Header: the mark, and in the wide form the name and tagline.
@@ -94,6 +107,9 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         focus: true
         activeFocusOnTab: true
+
+        // A click on the list's free space takes the keyboard too.
+        TapHandler { onTapped: list.forceActiveFocus() }
 
         Keys.onUpPressed: event => {
             sidebar.select(entries.pageForArrow(true))
