@@ -160,9 +160,11 @@ void JunkModel::restoreFinished(const QUuid &recordID, bool complete)
         recordRestored(recordID);
     if (!m_scannedOnce)
         return;
-    if (m_scanning) {
-        // The running scan may have listed the Trash before the items left it.
-        cancelScan();
+    if (m_scanning || m_cleaning) {
+        // A running scan may have listed the Trash before the items left it:
+        // it is dropped, and the next scan to end starts a fresh one.
+        if (!m_activeScan.isNull())
+            cancelScan();
         m_rescanPending = true;
         return;
     }

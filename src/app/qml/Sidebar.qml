@@ -30,7 +30,7 @@ Rectangle {
         target: WindowState
         function onShowPermissionsChanged() {
             if (!WindowState.showPermissions)
-                Qt.callLater(list.forceActiveFocus) // qmllint disable type
+                Qt.callLater(() => list.forceActiveFocus()) // qmllint disable type
         }
     }
 
@@ -107,9 +107,6 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         focus: true
         activeFocusOnTab: true
-
-        // A click on the list's free space takes the keyboard too.
-        TapHandler { onTapped: list.forceActiveFocus() }
 
         Keys.onUpPressed: event => {
             sidebar.select(entries.pageForArrow(true))
