@@ -119,21 +119,24 @@ TEST_F(MainWindowViewsTest, SidebarTakesTheKeyboardAfterAClickAndTheSheet)
     window->requestActivate();
     QQuickItem *list = SceneItems::named(window->contentItem(), QStringLiteral("sidebarList"));
     ASSERT_NE(list, nullptr);
-    const auto rowOf = [&](const QString &page) {
-        return SceneItems::find(list, [&](const QQuickItem &i) { return i.property("page").toString() == page; });
-    };
+    // A row of another page than the one showing.
+    const QString current = navigation.page().id();
+    QQuickItem *row = SceneItems::find(list, [&](const QQuickItem &i) {
+        const QString page = i.property("page").toString();
+        return !page.isEmpty() && page != current && i.property("selected").isValid();
+    });
+    ASSERT_NE(row, nullptr);
+    const QString clicked = row->property("page").toString();
 
-    // Somewhere else holds the keyboard; a click on a row brings it back.
-    window->contentItem()->forceActiveFocus();
+    // The list has lost the keyboard; a click on a row brings it back.
+    list->setFocus(false);
     ASSERT_FALSE(list->hasActiveFocus());
-    QQuickItem *junk = rowOf(QStringLiteral("junk"));
-    ASSERT_NE(junk, nullptr);
-    click(window, *junk);
-    EXPECT_EQ(navigation.page(), Page(Page::junk));
+    click(window, *row);
+    EXPECT_EQ(navigation.page().id(), clicked);
     EXPECT_TRUE(list->hasActiveFocus());
     QTest::keyClick(window, Qt::Key_Down);
     settle();
-    EXPECT_NE(navigation.page(), Page(Page::junk));
+    EXPECT_NE(navigation.page().id(), clicked);
 
     // The first-run sheet's button takes the keyboard; the sheet closing gives it back.
     windowState.setShowPermissions(true);
