@@ -1,11 +1,14 @@
 #include "app/SingleInstance.h"
 
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace {
 
@@ -29,7 +32,19 @@ QString SingleInstance::defaultSocketPath()
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();
-    return dir + QStringLiteral("/vesk-instance");
+    return dir + QLatin1Char('/') + instanceKey(uint(geteuid()), QDir::homePath());
+}
+
+QString SingleInstance::instanceKey(uint userId, const QString &homePath)
+{
+    const QString canonical = QFileInfo(homePath).canonicalFilePath();
+    const QString home = canonical.isEmpty() ? QDir::cleanPath(homePath) : canonical;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArray::number(userId));
+    hash.addData(QByteArrayView("\0", 1));
+    hash.addData(home.toUtf8());
+    // A short name: a socket's whole path must stay within about 100 bytes.
+    return QStringLiteral("vesk-") + QString::fromLatin1(hash.result().toHex().left(16));
 }
 
 bool SingleInstance::handOver(const QStringList &arguments, int timeoutMs) const

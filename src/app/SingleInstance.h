@@ -5,18 +5,23 @@
 
 class QLocalServer;
 
-// One running copy per user. The first copy listens on a local socket in the
-// user's runtime folder (private to the user); a later launch connects, hands
-// over its arguments and exits.
+// One running copy per user and home folder. The first copy listens on a local
+// socket in the user's runtime folder (private to the user), named by the user
+// and the home folder; a later launch with the same home connects, hands over
+// its arguments and exits. A launch with another home (a trial home, another
+// profile) runs its own copy.
 class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    // `socketPath` defaults to "<runtime folder>/vesk-instance".
+    // `socketPath` defaults to "<runtime folder>/<instanceKey(user, home)>".
     explicit SingleInstance(QString socketPath = QString(), QObject *parent = nullptr);
     ~SingleInstance() override;
 
     static QString defaultSocketPath();
+    // The socket's name for one user and home folder: "vesk-<digest>". One
+    // folder reached through a link or a trailing slash gives the same key.
+    static QString instanceKey(uint userId, const QString &homePath);
 
     // Tries to hand `arguments` to a running copy; true when one took them.
     bool handOver(const QStringList &arguments, int timeoutMs = 2000) const;

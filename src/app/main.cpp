@@ -10,15 +10,22 @@
 #include "app/WindowState.h"
 #include "cleaning/OwnerTables.h"
 #include "foundation/CleanRecords.h"
+#include "foundation/Lang.h"
 #include "overview/CleanHistory.h"
 #include "platform/MemoryStats.h"
+#include "platform/RuntimeFolder.h"
 
 #include <QGuiApplication>
 #include <QDir>
 #include <QQuickStyle>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    // The instance socket lives in the runtime folder; a session without one
+    // gets the user's private folder before Qt looks for it.
+    platform::ensureRuntimeFolder();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Vesk"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vesk"));
@@ -26,13 +33,19 @@ int main(int argc, char *argv[])
     QGuiApplication::setQuitOnLastWindowClosed(AppDelegate::shouldTerminateAfterLastWindowClosed());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
-    // One copy per user: a later launch hands its requests to the running one.
+    // One copy per user and home: a later launch hands its requests to the
+    // running one, and says so on the terminal it was started from.
     const QStringList outside = ProductWiring::outsideItems(QGuiApplication::arguments(), QDir::currentPath());
     SingleInstance instance;
-    if (instance.handOver(outside))
+    if (instance.handOver(outside) || (!instance.listen() && instance.handOver(outside))) {
+        const QString home = QDir::toNativeSeparators(QDir::homePath());
+        const QString line = Lang::pick(QStringLiteral("Vesk 已在为主文件夹 %1 运行，本次启动已交给那个窗口。").arg(home),
+                                        QStringLiteral("Vesk is already running for the home folder %1; "
+                                                       "this launch was handed to that window.")
+                                            .arg(home));
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
         return 0;
-    if (!instance.listen() && instance.handOver(outside))
-        return 0;
+    }
 
     // Which applications own which folders, for the scans and the deletion engine.
     OwnerTables::install();

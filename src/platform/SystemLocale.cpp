@@ -11,15 +11,17 @@ namespace {
 QMutex overrideMutex;
 std::optional<QStringList> overrideLanguages;
 
-// "zh_CN.UTF-8@euro" -> "zh-CN"; "C" and "POSIX" name no language.
+// "zh_CN.UTF-8@euro" -> "zh-CN". The "C" and "POSIX" locales ("C.UTF-8"
+// included) show programs' untranslated messages, which are English: they
+// read as "en". An empty value names nothing.
 QString toIdentifier(QString value)
 {
     const qsizetype cut = value.indexOf(QRegularExpression(QStringLiteral("[.@]")));
     if (cut >= 0)
         value.truncate(cut);
     value.replace(QLatin1Char('_'), QLatin1Char('-'));
-    if (value.isEmpty() || value == QLatin1String("C") || value == QLatin1String("POSIX"))
-        return {};
+    if (value == QLatin1String("C") || value == QLatin1String("POSIX"))
+        return QStringLiteral("en");
     return value;
 }
 

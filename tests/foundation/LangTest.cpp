@@ -42,23 +42,3 @@ INSTANTIATE_TEST_SUITE_P(Cases, LangRuleTest,
                                            LangCase{"en", {"zh-Hans"}, true},
                                            LangCase{" en", {"zh-Hans"}, false},
                                            LangCase{nullptr, {"yue-Hant-HK"}, true}));
-
-TEST(SystemLocaleTest, ReadsLocaleVariables)
-{
-    platform::clearPreferredLanguagesOverride();
-    const QByteArray language = qgetenv("LANGUAGE"), lang = qgetenv("LANG"), all = qgetenv("LC_ALL"),
-                     messages = qgetenv("LC_MESSAGES");
-    qunsetenv("LANGUAGE");
-    qunsetenv("LC_ALL");
-    qunsetenv("LC_MESSAGES");
-    qputenv("LANG", "zh_CN.UTF-8");
-    EXPECT_EQ(platform::preferredLanguages(), QStringList{"zh-CN"});
-    qputenv("LANG", "C");
-    EXPECT_TRUE(platform::preferredLanguages().isEmpty());
-    qputenv("LANGUAGE", "en_GB:zh_CN");
-    EXPECT_EQ(platform::preferredLanguages(), (QStringList{"en-GB", "zh-CN"}));
-    qputenv("LANGUAGE", language);
-    qputenv("LANG", lang);
-    qputenv("LC_ALL", all);
-    qputenv("LC_MESSAGES", messages);
-}

@@ -1,0 +1,63 @@
+#include "app/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+// The instance socket is named by user and home folder: a launch with another
+// home starts its own copy; the same home, however spelled, finds the running one.
+TEST(SingleInstanceTest, KeyFollowsUserAndHome)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString first = root.filePath(QStringLiteral("first"));
+    const QString second = root.filePath(QStringLiteral("second"));
+    const QString link = root.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QDir().mkpath(first));
+    ASSERT_TRUE(QDir().mkpath(second));
+    ASSERT_TRUE(QFile::link(first, link));
+
+    const QString key = SingleInstance::instanceKey(1000, first);
+    EXPECT_TRUE(key.startsWith(QLatin1String("vesk-")));
+    EXPECT_EQ(SingleInstance::instanceKey(1000, first), key);
+    EXPECT_EQ(SingleInstance::instanceKey(1000, first + QLatin1Char('/')), key);
+    EXPECT_EQ(SingleInstance::instanceKey(1000, link), key);
+    EXPECT_NE(SingleInstance::instanceKey(1000, second), key);
+    EXPECT_NE(SingleInstance::instanceKey(1001, first), key);
+    // A home that does not exist yet still has a key of its own.
+    EXPECT_NE(SingleInstance::instanceKey(1000, root.filePath(QStringLiteral("later"))), key);
+}
+
+// Two copies with different homes both listen; a hand-over reaches only the
+// copy of its own home.
+TEST(SingleInstanceTest, HandOverReachesTheCopyOfItsHome)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const auto socketFor = [&](const QString &home) {
+        return runtime.filePath(SingleInstance::instanceKey(1000, home));
+    };
+    SingleInstance first(socketFor(QStringLiteral("/home/a")));
+    SingleInstance second(socketFor(QStringLiteral("/home/b")));
+    ASSERT_TRUE(first.listen());
+    ASSERT_TRUE(second.listen());
+    QSignalSpy firstSpy(&first, &SingleInstance::argumentsReceived);
+    QSignalSpy secondSpy(&second, &SingleInstance::argumentsReceived);
+
+    SingleInstance launch(socketFor(QStringLiteral("/home/b")));
+    const QStringList request{QStringLiteral("vesk://page/junk")};
+    bool handed = false;
+    // The hand-over waits for the running copy's answer; that copy's event loop
+    // runs meanwhile in this thread, so hand over from a helper thread.
+    std::thread sender([&] { handed = launch.handOver(request); });
+    ASSERT_TRUE(secondSpy.wait(5000));
+    sender.join();
+    EXPECT_TRUE(handed);
+    EXPECT_EQ(secondSpy.first().first().toStringList(), request);
+    EXPECT_TRUE(firstSpy.isEmpty());
+}
