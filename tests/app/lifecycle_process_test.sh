@@ -35,11 +35,20 @@ grep -q '^\[[0-9T:-]*Z\] 上次运行异常退出（连续 1 次）$' "$LOG" || 
 grep -q '^\[[0-9T:-]*Z\] 上次运行异常退出（连续 2 次）$' "$LOG" || fail "no second unclean-exit line"
 grep -q '^\[[0-9T:-]*Z\] 已自动进入安全模式$' "$LOG" || fail "no safe-mode line"
 
-# A second launch hands its URL to the running copy and leaves at once.
+# A second launch hands its URL to the running copy, says so in one line
+# naming the home, and leaves at once.
 "$VESK" vesk://page/duplicates > "$T/second.log" 2>&1 || fail "second launch exit status $?"
 grep -q "stage 1" "$T/second.log" && fail "the second launch started its own run"
+grep -qF "$HOME" "$T/second.log" || fail "the hand-over said nothing: $(cat "$T/second.log")"
 wait_for "$T/run3.log" 'vesk.router: request "vesk://page/duplicates"'
 wait_for "$T/run3.log" 'navigate to largeFiles - showing largeFiles'
+
+# A launch with another home runs a copy of its own beside it.
+mkdir -p "$T/other"
+HOME="$T/other" XDG_CONFIG_HOME="$T/other/.config" XDG_DATA_HOME="$T/other/.local/share" \
+  XDG_CACHE_HOME="$T/other/.cache" "$VESK" > "$T/other.log" 2>&1 & other=$!
+wait_for "$T/other.log" "vesk.launch: stage 4"
+kill -TERM $other; wait $other || fail "the other home's copy exit status $?"
 
 # A polite termination request takes the normal quit: clean-exit mark, status 0.
 kill -TERM $pid; wait $pid; status=$?
