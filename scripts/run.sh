@@ -16,7 +16,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     elif command -v xwd >/dev/null; then
       how="for a picture: XAUTHORITY=$XAUTHORITY xwd -root -display $DISPLAY -out vesk.xwd"
     else
-      how="to see it install x11vnc (x11vnc -display $DISPLAY -auth $XAUTHORITY -localhost) or run from a desktop session"
+      how="to see it, install x11vnc and run x11vnc -display $DISPLAY -auth $XAUTHORITY -localhost, then a VNC viewer on localhost:5900 (or run from a desktop session)"
     fi
     echo "No display: Vesk runs on the virtual display $DISPLAY (Xvfb); $how. Ctrl+C ends it."
     exec "$0" "$@"' "$BUILD_DIR/vesk" "$@"
