@@ -5,3 +5,4 @@
 Q_IMPORT_QML_PLUGIN(Vesk_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vesk_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Vesk_CleaningPlugin)
+Q_IMPORT_QML_PLUGIN(Vesk_OverviewPlugin)

@@ -8,6 +8,7 @@
 #include "foundation/RemoveResult.h"
 #include "foundation/Task.h"
 #include "foundation/UndoPair.h"
+#include "foundation/UserTrash.h"
 #include "platform/Trash.h"
 
 #include <QFuture>
@@ -108,6 +109,14 @@ private:
 Run run(RunRequest request);
 Run restore(const QList<UndoPair> &pairs);
 Run purge(const QList<UndoPair> &pairs);
+
+// Whether restore and purge would act on the trashed entry of `pair` as it is
+// now: it lies inside one of `roots` without passing through a link, it is
+// there, and it is still the entry that was moved there (when its identity is
+// known). An entry that cannot be looked at counts as not there. What the
+// clean history counts as "still in the Trash"; reads the file system, so
+// not for the GUI thread.
+bool acceptsTrashed(const UndoPair &pair, const UserTrash::Folders &roots, FS::CanonicalCache &cache);
 
 // The per-item pass, in the given order. Synchronous; runs on a worker thread.
 RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const CancelFlag &cancel,

@@ -254,3 +254,15 @@ QFuture<RemoveResult> purgePairs(const QList<UndoPair> &pairs, const std::shared
 }
 
 } // namespace DeletionEngine::parts
+
+bool DeletionEngine::acceptsTrashed(const UndoPair &pair, const UserTrash::Folders &roots, FS::CanonicalCache &cache)
+{
+    const std::optional<parts::Place> entry = parts::trashedPlace(pair.trashed, roots, cache);
+    if (!entry)
+        return false;
+    int error = 0;
+    const std::optional<FileSnapshot> now = FileSnapshot::capture(entry->acting, error);
+    if (error != 0 || !now)
+        return false;
+    return pair.identity.isEmpty() || now->identityText() == pair.identity;
+}

@@ -1,11 +1,12 @@
 #include "overview/CleanHistory.h"
 
+#include "foundation/DeletionEngine.h"
 #include "foundation/Defaults.h"
+#include "overview/StoreAside.h"
 #include "foundation/Telemetry.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
@@ -27,6 +28,15 @@ struct Memo
 
 // Guards the decoded copy only; never held across defaults access or signals.
 QMutex &memoLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+// Serialises the writers' load-modify-save (and the removal of the store), so
+// that an append and an undo saved meanwhile never overwrite each other. Taken
+// before the memo lock, never while announcing.
+QMutex &writeLock()
 {
     static QMutex lock;
     return lock;
@@ -76,42 +86,51 @@ QByteArray encode(const QList<CleanRecord> &records)
 // Copies a stored value that does not read as a history to a free aside key.
 void keepAsideIfUnreadable()
 {
-    Defaults &d = Defaults::shared();
-    const QVariant stored = d.value(CleanHistory::key);
-    if (!stored.isValid())
-        return;
-    const std::optional<QByteArray> data = d.dataValue(CleanHistory::key);
-    if (data) {
+    StoreAside::keepIfUnreadable(CleanHistory::key, CleanHistory::asideKey, [](const QByteArray &data) {
         {
             QMutexLocker lock(&memoLock());
-            if (memo() && memo()->data == *data)
-                return; // the bytes we last read or wrote: readable
+            if (memo() && memo()->data == data)
+                return true; // the bytes we last read or wrote: readable
         }
-        if (decode(*data))
-            return;
-    }
-    QString aside = CleanHistory::asideKey;
-    for (int n = 2; d.contains(aside); ++n)
-        aside = CleanHistory::asideKey + QLatin1Char('.') + QString::number(n);
-    d.setValue(aside, stored);
-    qWarning("Unreadable clean history kept under \"%s\"", qPrintable(aside));
+        return decode(data).has_value();
+    });
 }
 
-bool anyTrashedExists(const QList<UndoPair> &pairs, int *alive = nullptr)
+// Writes the list without announcing it.
+void store(const QList<CleanRecord> &records)
 {
-    const int sample = std::min<int>(kSampledPairs, pairs.size());
-    int count = 0;
-    for (int i = 0; i < sample; ++i) {
-        if (QFileInfo::exists(pairs.at(i).trashed)) {
-            ++count;
-            if (!alive)
-                return true;
-        }
-    }
-    if (alive)
-        *alive = count;
-    return count > 0;
+    const QByteArray data = encode(records);
+    keepAsideIfUnreadable();
+    Defaults::shared().setValue(CleanHistory::key, data);
+    QMutexLocker lock(&memoLock());
+    memo() = Memo{data, records};
 }
+
+// The pairs the deletion engine would still act on in the Trash, among the
+// first 20: stops at the first one unless `alive` asks for the count.
+class TrashProbe
+{
+public:
+    bool anyAlive(const QList<UndoPair> &pairs, int *alive = nullptr)
+    {
+        const int sample = std::min<int>(kSampledPairs, pairs.size());
+        int count = 0;
+        for (int i = 0; i < sample; ++i) {
+            if (DeletionEngine::acceptsTrashed(pairs.at(i), m_roots, m_cache)) {
+                ++count;
+                if (!alive)
+                    return true;
+            }
+        }
+        if (alive)
+            *alive = count;
+        return count > 0;
+    }
+
+private:
+    const UserTrash::Folders m_roots;
+    FS::CanonicalCache m_cache;
+};
 
 bool isCandidate(const CleanRecord &r)
 {
@@ -156,23 +175,37 @@ std::optional<CleanRecord> CleanHistory::find(const QUuid &id)
 
 void CleanHistory::save(const QList<CleanRecord> &records)
 {
-    const QByteArray data = encode(records);
-    keepAsideIfUnreadable();
-    Defaults::shared().setValue(key, data);
     {
-        QMutexLocker lock(&memoLock());
-        memo() = Memo{data, records};
+        QMutexLocker lock(&writeLock());
+        store(records);
     }
     announceChange();
 }
 
+void CleanHistory::modify(const std::function<void(QList<CleanRecord> &)> &change)
+{
+    {
+        QMutexLocker lock(&writeLock());
+        QList<CleanRecord> records = load();
+        change(records);
+        store(records);
+    }
+    announceChange();
+}
+
+void CleanHistory::removeStored()
+{
+    QMutexLocker lock(&writeLock());
+    Defaults::shared().remove(key);
+}
+
 void CleanHistory::append(const CleanRecord &record)
 {
-    QList<CleanRecord> records = load();
-    records.prepend(record);
-    if (records.size() > capacity)
-        records.resize(capacity);
-    save(records);
+    modify([&record](QList<CleanRecord> &records) {
+        records.prepend(record);
+        if (records.size() > capacity)
+            records.resize(capacity);
+    });
     emit shared().recordAppended(record);
 
     Telemetry::trackOnMain(QStringLiteral("clean_done"),
@@ -183,8 +216,9 @@ void CleanHistory::append(const CleanRecord &record)
 QSet<QUuid> CleanHistory::recordIDsInTrash()
 {
     QSet<QUuid> ids;
+    TrashProbe probe;
     for (const CleanRecord &r : load()) {
-        if (isCandidate(r) && anyTrashedExists(*r.undo))
+        if (isCandidate(r) && probe.anyAlive(*r.undo))
             ids.insert(r.id);
     }
     return ids;
@@ -193,11 +227,12 @@ QSet<QUuid> CleanHistory::recordIDsInTrash()
 qint64 CleanHistory::pendingTrashBytes()
 {
     qint64 total = 0;
+    TrashProbe probe;
     for (const CleanRecord &r : load()) {
         if (!isCandidate(r))
             continue;
         int alive = 0;
-        anyTrashedExists(*r.undo, &alive);
+        probe.anyAlive(*r.undo, &alive);
         if (alive == 0)
             continue;
         const qint64 sample = std::min<qint64>(kSampledPairs, r.undo->size());

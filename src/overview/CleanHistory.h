@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QUuid>
+#include <functional>
 #include <optional>
 
 // The stored list of clean records, newest first, at most 200, kept as one
@@ -34,14 +35,25 @@ public:
     static std::optional<CleanRecord> find(const QUuid &id);
     // Replaces the stored list (already ordered and trimmed), then announces.
     static void save(const QList<CleanRecord> &records);
+    // Loads the list, lets `change` edit it and saves it, then announces; one
+    // writer at a time, so no other write is lost in between. `change` must
+    // not write the history itself.
+    static void modify(const std::function<void(QList<CleanRecord> &)> &change);
+    // Deletes the stored list, waiting for a write in progress; announces
+    // nothing (the journal's clear-all does).
+    static void removeStored();
     // Puts a new record first, keeps the newest 200, saves, announces
     // recordAppended (the mascot's meal listens) and sends the "clean_done"
     // usage event.
     static void append(const CleanRecord &record);
 
-    // Ids of records that can still be undone from the Trash.
+    // Ids of records that can still be undone from the Trash: one of their
+    // first 20 pairs is an entry the deletion engine would still put back
+    // (inside the Trash, and still the very entry moved there, not another
+    // that took its name). Reads the file system: not for the GUI thread.
     static QSet<QUuid> recordIDsInTrash();
-    // Estimate of the bytes those records still have in the Trash.
+    // Estimate of the bytes those records still have in the Trash, counting
+    // the same pairs.
     static qint64 pendingTrashBytes();
 
     // Undo of a clean-up: puts the record's trashed items back where they

@@ -43,12 +43,11 @@ QList<UndoPair> stillPending(const QList<UndoPair> &pairs, const RemoveResult &r
 // the record is looked up again.
 void update(const QUuid &id, const std::function<void(CleanRecord &)> &change)
 {
-    QList<CleanRecord> records = CleanHistory::load();
-    const qsizetype index = indexOf(records, id);
-    if (index < 0)
-        return;
-    change(records[index]);
-    CleanHistory::save(records);
+    CleanHistory::modify([&](QList<CleanRecord> &records) {
+        const qsizetype index = indexOf(records, id);
+        if (index >= 0)
+            change(records[index]);
+    });
 }
 
 } // namespace

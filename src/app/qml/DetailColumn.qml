@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Vesk.Design
 import Vesk.App
+import Vesk.Overview
 
 // The detail column: the page ground, the page of the selected sidebar entry,
 // the drop target with its highlight, and the toast over everything.
@@ -32,7 +33,8 @@ Item {
         width: parent.width
         height: parent.height - toolbar.height
         sourceComponent: detail.route === "section" ? sectionPage
-                       : detail.route === "toolbox" ? toolboxPage : topPage
+                       : detail.route === "toolbox" ? toolboxPage
+                       : detail.page === "journal" ? journalPage : topPage
         // Loaded components reach this file's ids through their context: a Loader
         // of Qt 6.4 cannot create bound components (ComponentBehavior: Bound), so
         // the linter's unqualified warning cannot be met here.
@@ -40,6 +42,16 @@ Item {
         Component { id: sectionPage; SectionView { section: SectionRouter.section(detail.page) } }
         Component { id: toolboxPage; ToolboxPlaceholder {} }
         Component { id: topPage; PlaceholderPage { page: detail.page } }
+        Component {
+            id: journalPage
+            JournalView {
+                title: Pages.title("journal")
+                knownPages: Pages.all
+                onOpenPage: name => Navigation.navigate(name)
+                onUndo: recordID => Messages.undoClean(recordID)
+                onPurge: recordID => Messages.purgeTrashedItems(recordID)
+            }
+        }
         // qmllint enable unqualified
     }
     // Every page change brings a new page view, rising in from 8 pt below.

@@ -1,0 +1,332 @@
+// The journal page's rules: rows and their texts, the folding of a day's
+// clean-ups, the week tiles, and the page state's Trash refresh.
+#include "foundation/Clock.h"
+#include "foundation/Defaults.h"
+#include "foundation/FileSnapshot.h"
+#include "overview/CleanHistory.h"
+#include "overview/JournalDays.h"
+#include "overview/JournalPage.h"
+#include "overview/TimelineRows.h"
+#include "support/TempHome.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+namespace {
+
+QDateTime at(int hour, int minute = 0)
+{
+    return QDateTime(QDate(2026, 5, 1), QTime(hour, minute));
+}
+
+CleanRecord record(const QString &title, const QDateTime &date, qint64 count = 1)
+{
+    CleanRecord r;
+    r.date = date;
+    r.title = title;
+    r.bytes = 100;
+    r.count = count;
+    return r;
+}
+
+CleanRecord trashedRecord(const QString &title, const QDateTime &date, qint64 count = 1)
+{
+    CleanRecord r = record(title, date, count);
+    r.undo = QList<UndoPair>{{QStringLiteral("/home/u/a"), QStringLiteral("/home/u/.Trash/a")}};
+    r.trashedBytes = r.bytes;
+    r.schema = CleanRecord::currentSchema;
+    return r;
+}
+
+JournalEntry note(const QString &title, const QDateTime &date, std::optional<QString> page = std::nullopt)
+{
+    JournalEntry n;
+    n.date = date;
+    n.title = title;
+    n.detail = QStringLiteral("Foo");
+    n.symbol = QStringLiteral("power");
+    n.page = std::move(page);
+    return n;
+}
+
+// The runs of each day as titles, e.g. {{"A", "A"}, {"B"}}.
+QList<QList<QStringList>> shape(const QList<JournalDay> &days)
+{
+    QList<QList<QStringList>> out;
+    for (const JournalDay &day : days) {
+        QList<QStringList> runs;
+        for (const JournalRun &run : day.runs) {
+            QStringList titles;
+            for (const TimelineItem &item : run.items)
+                titles << item.title();
+            runs << titles;
+        }
+        out << runs;
+    }
+    return out;
+}
+
+class JournalPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults::useMemoryBackend();
+        CleanHistory::resetMemo();
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    }
+    void TearDown() override { Defaults::useMemoryBackend(); }
+};
+
+} // namespace
+
+TEST_F(JournalPageTest, DaysFoldSameTitledRecordsWithNothingInTheTrash)
+{
+    const CleanRecord a1 = trashedRecord("Clean system junk", at(11));
+    const CleanRecord a2 = trashedRecord("Clean system junk", at(10));
+    const CleanRecord a3 = trashedRecord("Clean system junk", at(9));
+    const CleanRecord b = trashedRecord("B", at(10, 30));
+    struct Case
+    {
+        const char *name;
+        QList<TimelineItem> items;
+        QSet<QUuid> alive;
+        QList<QList<QStringList>> expected;
+    };
+    const QString junk = QStringLiteral("Clean system junk");
+    const Case cases[] = {
+        {"three, none in the Trash", {a1, a2, a3}, {}, {{{junk, junk, junk}}}},
+        {"one still in the Trash", {a1, a2, a3}, {a2.id}, {{{junk, junk}, {junk}}}},
+        {"titles A, B, A", {a1, b, a2}, {}, {{{junk, junk}, {"B"}}}},
+        {"a note stands alone", {a1, note(junk, at(10, 30)), a2}, {}, {{{junk, junk}, {junk}}}},
+        {"separate days", {a1, trashedRecord(junk, at(9).addDays(-1))}, {}, {{{junk}}, {{junk}}}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(shape(JournalDays::group(c.items, c.alive)), c.expected) << c.name;
+
+    // An undone record stands alone too, and the run keeps its first item's id.
+    CleanRecord undone = a2;
+    undone.undone = true;
+    const QList<JournalDay> days = JournalDays::group({a1, undone, a3}, {});
+    ASSERT_EQ(days.size(), 1);
+    ASSERT_EQ(days.first().runs.size(), 2);
+    EXPECT_EQ(days.first().runs.first().id(), a1.id);
+    EXPECT_EQ(days.first().runs.first().items.size(), 2);
+
+    // "Undoable" keeps only records with files in the Trash.
+    const QList<TimelineItem> all{a1, note("n", at(10, 30)), a2, undone};
+    EXPECT_EQ(JournalDays::shown(all, {a2.id, undone.id}, true).size(), 1);
+    EXPECT_EQ(JournalDays::shown(all, {}, false).size(), 4);
+}
+
+TEST_F(JournalPageTest, FreedBytesAndTheWeekTiles)
+{
+    struct Case
+    {
+        const char *name;
+        CleanRecord r;
+        qint64 freed;
+    };
+    CleanRecord schema2 = record("s", at(9));
+    schema2.trashedBytes = 0;
+    schema2.schema = 2;
+    CleanRecord legacy = record("l", at(9));
+    legacy.trashedBytes = 0;
+    legacy.undo = QList<UndoPair>{{"/a", "/t/a"}};
+    CleanRecord legacyPlain = record("p", at(9));
+    CleanRecord undone = trashedRecord("u", at(9));
+    undone.undone = true;
+    undone.purgedBytes = 5;
+    CleanRecord purged = trashedRecord("x", at(9));
+    purged.bytes = 300;
+    purged.purgedBytes = 50;
+    const Case cases[] = {
+        {"trashedBytes 0 with schema 2", schema2, 100},
+        {"trashedBytes 0 without schema, undo present (all trashed)", legacy, 0},
+        {"no later fields, nothing to undo (deleted outright)", legacyPlain, 100},
+        {"undone, purged 5", undone, 5},
+        {"deleted 200, trashed 100 of which 50 purged", purged, 250},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TimelineRows::freedBytes(c.r), c.freed) << c.name;
+
+    const QDateTime now = QDateTime(QDate(2026, 5, 8), QTime(12, 0));
+    const QList<TimelineItem> week{note("exactly a week", now.addSecs(-604800)), note("a second younger", now.addSecs(-604799))};
+    EXPECT_EQ(JournalDays::actionsThisWeek(week, now), 1);
+
+    CleanRecord undoneToday = trashedRecord("undone", now.addSecs(-60));
+    undoneToday.undone = true;
+    undoneToday.purgedBytes = 40;
+    const QList<TimelineItem> today{undoneToday, record("deleted", now.addSecs(-120))};
+    EXPECT_EQ(JournalDays::actionsThisWeek(today, now), 2);
+    EXPECT_EQ(JournalDays::freedThisWeek(today, now), 100) << "the undone record frees nothing";
+}
+
+TEST_F(JournalPageTest, RowTextsAndActionsInBothLanguages)
+{
+    const QStringList pages{QStringLiteral("dashboard"), QStringLiteral("loginItems")};
+    CleanRecord expired = trashedRecord("Clean system junk", at(9));
+    CleanRecord permanent = record("Clean system junk", at(9));
+    permanent.trashedBytes = 0;
+    permanent.schema = 2;
+    CleanRecord undone = trashedRecord("Clean system junk", at(9));
+    undone.undone = true;
+    CleanRecord purgedAll = record("Clean system junk", at(9)); // a full purge leaves no pairs
+    purgedAll.trashedBytes = 100;
+    purgedAll.schema = 2;
+    purgedAll.purgedBytes = 100;
+    struct Case
+    {
+        const char *name;
+        TimelineItem item;
+        bool inTrash;
+        const char *symbol;
+        const char *detailEnd;
+        const char *detailEndZh;
+        bool open;
+        bool undo;
+    };
+    const Case cases[] = {
+        {"note with a page", note("n", at(9), QStringLiteral("loginItems")), false, "power", "Log only · Foo", "仅记录 · Foo", true, false},
+        {"note with an unknown page", note("n", at(9), QStringLiteral("gone")), false, "power", "Log only · Foo", "仅记录 · Foo", false, false},
+        {"in the Trash", expired, true, "trash", " · in the Trash, undoable", " · 在废纸篓里，可以撤回", false, true},
+        {"files emptied by the user", expired, false, "checkmark.seal", " · Restore expired (not found in Trash)",
+         " · 恢复已失效（废纸篓中未找到）", false, false},
+        {"deleted from the Trash here", purgedAll, false, "checkmark.seal", " · Restore expired (not found in Trash)",
+         " · 恢复已失效（废纸篓中未找到）", false, false},
+        {"permanent clean", permanent, false, "checkmark.seal", " · permanently removed", " · 已永久删除", false, false},
+        {"undone", undone, true, "arrow.uturn.backward", " · restored", " · 已放回原处", false, false},
+    };
+    for (const Case &c : cases) {
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        EXPECT_EQ(TimelineRows::symbol(c.item, c.inTrash), QString::fromLatin1(c.symbol)) << c.name;
+        EXPECT_TRUE(TimelineRows::detail(c.item, c.inTrash).endsWith(QString::fromUtf8(c.detailEnd)))
+            << c.name << ": " << TimelineRows::detail(c.item, c.inTrash).toStdString();
+        EXPECT_EQ(TimelineRows::canOpen(c.item, pages), c.open) << c.name;
+        EXPECT_EQ(TimelineRows::canUndo(c.item, c.inTrash), c.undo) << c.name;
+        EXPECT_EQ(TimelineRows::undoneTint(c.item), c.item.isClean() && c.item.record().undone.value_or(false));
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+        EXPECT_TRUE(TimelineRows::detail(c.item, c.inTrash).endsWith(QString::fromUtf8(c.detailEndZh))) << c.name;
+    }
+
+    // The merged row: counts 10, 5 and 1, newest first.
+    const QList<CleanRecord> folded{record("Clean system junk", at(11, 30), 10), record("Clean system junk", at(10), 5),
+                                    record("Clean system junk", at(8, 15), 1)};
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    EXPECT_EQ(TimelineRows::mergedTitle(folded), QStringLiteral("Clean system junk ×3"));
+    EXPECT_TRUE(TimelineRows::mergedSummary(folded).startsWith(QStringLiteral("16 items, "))) << TimelineRows::mergedSummary(folded).toStdString();
+    EXPECT_EQ(TimelineRows::mergedTimeRange(folded),
+              TimelineRows::timeText(at(8, 15)) + QChar(0x2013) + TimelineRows::timeText(at(11, 30)));
+    EXPECT_TRUE(TimelineRows::mergedTimeRange(folded).startsWith(QStringLiteral("8:15")));
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    EXPECT_TRUE(TimelineRows::mergedSummary(folded).startsWith(QStringLiteral("共 16 项，腾出 ")));
+    EXPECT_TRUE(TimelineRows::mergedTimeRange({}).isEmpty());
+
+    const QDate day(2026, 5, 1);
+    EXPECT_EQ(TimelineRows::dayLabel(day, day), QStringLiteral("今天"));
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    EXPECT_EQ(TimelineRows::dayLabel(day, day.addDays(1)), QStringLiteral("Yesterday"));
+    EXPECT_EQ(TimelineRows::dayLabel(day, day.addDays(3)), QStringLiteral("Fri, May 1"));
+}
+
+// The Trash queries count a pair only where the deletion engine would act on
+// it: an unrelated file that took the name of a trashed item is not it.
+TEST_F(JournalPageTest, ATrashNameReusedByAnotherFileIsNotUndoable)
+{
+    TempHome home;
+    const QString trashed = home.makeFile(QStringLiteral(".Trash/report.pdf"), 4000);
+    const std::optional<FileSnapshot> moved = FileSnapshot::capture(trashed);
+    ASSERT_TRUE(moved);
+    CleanRecord r = record("Clean downloads", Clock::shared().now());
+    r.bytes = 4000;
+    r.trashedBytes = 4000;
+    r.schema = 2;
+    r.undo = QList<UndoPair>{{home.filePath(QStringLiteral("Downloads/report.pdf")), trashed, moved->identityText()}};
+    CleanRecord legacy = r; // written before identities were kept
+    legacy.id = QUuid::createUuid();
+    legacy.undo->first().identity.clear();
+    CleanHistory::save({r, legacy});
+
+    JournalPage page;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.refreshesRunning() == 0; }, 10000));
+    EXPECT_EQ(page.alive(), (QSet<QUuid>{r.id, legacy.id}));
+    EXPECT_EQ(page.pendingTrash(), 8000);
+
+    // The item leaves the Trash and another file takes its name.
+    // (The new file exists before the old one goes, so it cannot reuse the inode.)
+    const QString other = home.makeFile(QStringLiteral(".Trash/report.pdf.new"), 9);
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(trashed).constData()), 0);
+    ASSERT_NE(FileSnapshot::capture(trashed)->identityText(), moved->identityText());
+    page.reload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.refreshesRunning() == 0; }, 10000));
+    EXPECT_EQ(page.alive(), QSet<QUuid>{legacy.id}) << "only the pair without an identity still counts";
+    EXPECT_EQ(page.pendingTrash(), 4000);
+    const QVariantList runs = page.days().first().toMap().value("runs").toList();
+    const QVariantMap first = runs.first().toMap().value("rows").toList().first().toMap();
+    EXPECT_EQ(first.value("id").toString(), r.id.toString(QUuid::WithoutBraces));
+    EXPECT_FALSE(first.value("canUndo").toBool());
+
+    // A pair whose "trashed" place lies outside the Trash never counts.
+    r.undo = QList<UndoPair>{{home.filePath(QStringLiteral("x")), home.makeFile(QStringLiteral("Documents/secret.txt"), 5)}};
+    CleanHistory::save({r});
+    EXPECT_TRUE(CleanHistory::recordIDsInTrash().isEmpty());
+    EXPECT_EQ(CleanHistory::pendingTrashBytes(), 0);
+}
+
+TEST_F(JournalPageTest, PageReloadsOnHistoryChangesAndShowsOnlyTheNewestRefresh)
+{
+    QSemaphore release; // outlives the page and its workers
+    JournalPage page;
+    EXPECT_TRUE(page.showsNothing());
+    EXPECT_FALSE(page.hasItems());
+    EXPECT_EQ(page.actionsThisWeekText(), QStringLiteral("0 actions"));
+    EXPECT_EQ(page.freedThisWeekText(), QStringLiteral("0 KB"));
+    EXPECT_EQ(page.stillUndoableText(), QStringLiteral("0 KB"));
+
+    // A note from another thread reaches the page through the event loop.
+    QSignalSpy content(&page, &JournalPage::contentChanged);
+    std::thread writer([] {
+        JournalEntry::record(QStringLiteral("Ejected a drive"), QStringLiteral("eject"), {}, std::nullopt,
+                             Clock::shared().now());
+    });
+    writer.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.hasItems(); }, 10000));
+    EXPECT_EQ(page.actionsThisWeekText(), QStringLiteral("1 actions"));
+
+    // An older refresh that answers last does not overwrite a newer one.
+    const CleanRecord older = trashedRecord("older", Clock::shared().now());
+    const CleanRecord newer = trashedRecord("newer", Clock::shared().now());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.refreshesRunning() == 0; }, 10000));
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    page.setTrashQuery([&release, calls, older, newer]() {
+        if (++*calls == 1) {
+            release.acquire();
+            return JournalPage::TrashState{111, {older.id}};
+        }
+        return JournalPage::TrashState{222, {newer.id}};
+    });
+    QSignalSpy refreshed(&page, &JournalPage::trashRefreshed);
+    page.reload();
+    page.reload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.count() == 1; }, 10000));
+    EXPECT_EQ(page.pendingTrash(), 222);
+    release.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.count() == 2; }, 10000));
+    EXPECT_EQ(page.pendingTrash(), 222);
+    EXPECT_EQ(page.alive(), QSet<QUuid>{newer.id});
+
+    // The filter with nothing in the Trash: nothing shown.
+    page.setOnlyUndoable(true);
+    EXPECT_TRUE(page.showsNothing());
+    page.setOnlyUndoable(false);
+    EXPECT_FALSE(page.showsNothing());
+}
