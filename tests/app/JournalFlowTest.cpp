@@ -297,6 +297,9 @@ TEST_F(JournalFlowTest, PicturesInBothLanguages)
         view()->setProperty("confirmClear", true);
         savePicture(window, language, QStringLiteral("clear-dialog"));
         view()->setProperty("confirmClear", false);
+        view()->setProperty("showReport", true);
+        savePicture(window, language, QStringLiteral("weekly-card-sheet"));
+        view()->setProperty("showReport", false);
 
         QFile::remove(trashed); // emptied in the file manager
         page()->reload();

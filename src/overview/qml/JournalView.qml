@@ -112,8 +112,8 @@ Item {
                 objectName: "journalFilter"
                 x: -23
                 tabs: [
-                    { id: "all", title: Lang.pick("全部", "All"), symbol: "", unreadCount: 0 },
-                    { id: "undoable", title: Lang.pick("可以撤回的", "Undoable"), symbol: "", unreadCount: 0 }
+                    { id: "all", title: Lang.pick("全部", "All"), symbol: "list.bullet", unreadCount: 0 },
+                    { id: "undoable", title: Lang.pick("可以撤回的", "Undoable"), symbol: "arrow.uturn.backward", unreadCount: 0 }
                 ]
                 selection: page.onlyUndoable ? "undoable" : "all"
                 onPicked: id => page.onlyUndoable = id === "undoable"

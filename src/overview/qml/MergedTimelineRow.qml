@@ -22,7 +22,10 @@ Column {
         background: Rectangle {
             color: header.hovered ? Colors.alpha(Colors.base, 0.03) : "transparent"
         }
-        contentItem: Item {
+        // The header's layout, a child rather than the content item (ids
+        // inside a deferred content item would be assigned at once).
+        Item {
+            anchors.fill: parent
             Rectangle {
                 id: icon
                 x: 16
