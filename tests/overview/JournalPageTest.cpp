@@ -16,9 +16,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
-#include <memory>
 #include <thread>
 
 namespace {
@@ -306,16 +304,13 @@ TEST_F(JournalPageTest, PageReloadsOnHistoryChangesAndShowsOnlyTheNewestRefresh)
     const CleanRecord older = trashedRecord("older", Clock::shared().now());
     const CleanRecord newer = trashedRecord("newer", Clock::shared().now());
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.refreshesRunning() == 0; }, 10000));
-    auto calls = std::make_shared<std::atomic<int>>(0);
-    page.setTrashQuery([&release, calls, older, newer]() {
-        if (++*calls == 1) {
-            release.acquire();
-            return JournalPage::TrashState{111, {older.id}};
-        }
-        return JournalPage::TrashState{222, {newer.id}};
-    });
     QSignalSpy refreshed(&page, &JournalPage::trashRefreshed);
+    page.setTrashQuery([&release, older]() {
+        release.acquire();
+        return JournalPage::TrashState{111, {older.id}};
+    });
     page.reload();
+    page.setTrashQuery([newer]() { return JournalPage::TrashState{222, {newer.id}}; });
     page.reload();
     ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.count() == 1; }, 10000));
     EXPECT_EQ(page.pendingTrash(), 222);
