@@ -216,6 +216,16 @@ TEST_F(JournalFlowTest, UndoDeleteFromTrashAndClearOnAGeneratedHome)
         << detailOf(journal, purgeID).toStdString();
     EXPECT_EQ(SceneItems::named(rowOf(journal, purgeID), QStringLiteral("journalMore")), nullptr);
 
+    // A note's "Open" shows its page.
+    const QUuid noteID = Journal::load().first().id;
+    click(window, SceneItems::named(rowOf(journal, noteID), QStringLiteral("journalOpen")), "Open");
+    EXPECT_EQ(Navigation::shared().visiblePage().rawValue(), QStringLiteral("loginItems"));
+    Navigation::shared().setPage(Page::journal);
+    settle();
+    journal = view();
+    ASSERT_NE(journal, nullptr);
+    awaitRefresh();
+
     // Clear: the empty state; files still in the Trash stay there.
     const QString stillTrashed = home.makeFile(QStringLiteral(".Trash/left.txt"), 10);
     CleanHistory::modify([&](QList<CleanRecord> &records) {
@@ -235,6 +245,8 @@ TEST_F(JournalFlowTest, UndoDeleteFromTrashAndClearOnAGeneratedHome)
     EXPECT_TRUE(CleanHistory::load().isEmpty());
     EXPECT_TRUE(Journal::load().isEmpty());
     EXPECT_FALSE(button(journal, "VeskButton", QStringLiteral("Clear"))->isEnabled());
+    click(window, button(journal, "VeskButton", QStringLiteral("See To-Do")), "See To-Do");
+    EXPECT_EQ(Navigation::shared().pageID(), QStringLiteral("dashboard"));
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
 
