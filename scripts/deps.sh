@@ -14,7 +14,7 @@ PACKAGES=(
   qml6-module-qtcharts qml6-module-qttest qml6-module-qtquick-pdf qml6-module-qt-labs-platform qml6-module-qtcore
   qt6-qpa-plugins qt6-image-formats-plugins qt6-image-formats-plugin-pdf libqt6svg6
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libplist-dev libarchive-dev libssl-dev
+  libplist-dev libarchive-dev libssl-dev libicu-dev
   libxcb-keysyms1-dev libxcb1-dev
   fonts-noto-cjk fonts-noto-core
   xvfb xauth dbus-x11 policykit-1

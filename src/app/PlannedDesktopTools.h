@@ -1,7 +1,9 @@
 #pragma once
 
+#include "tools/QuickTool.h"
+
 // Desktop tools whose subsystem is not built yet, as the global shortcuts
-// call them. Each does nothing until its subsystem arrives.
+// and the quick search call them. Each does nothing until its subsystem arrives.
 struct PlannedDesktopTools
 {
     // Shows or hides the clipboard history panel.
@@ -12,4 +14,6 @@ struct PlannedDesktopTools
     static void lockScreen() {}
     // Runs the interactive region capture.
     static void captureRegion() {}
+    // Performs a quick tool: flips a switch or runs an action once.
+    static void toggleQuickTool(QuickTool::Tool) {}
 };

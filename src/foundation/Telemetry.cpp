@@ -1,5 +1,6 @@
 #include "foundation/Telemetry.h"
 
+#include "foundation/Bundle.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
@@ -69,8 +70,8 @@ Telemetry::Settings Telemetry::productSettings()
     settings.collects = platform::runsFromAppBundle() && platform::processName() != QLatin1String("VeskTests");
     settings.backendAddress = QStringLiteral(VESK_TELEMETRY_ADDRESS);
     settings.backendKey = QByteArrayLiteral(VESK_TELEMETRY_KEY);
-    settings.appVersion = QStringLiteral(VESK_APP_VERSION);
-    settings.build = QStringLiteral(VESK_APP_BUILD);
+    settings.appVersion = Bundle::shortVersion();
+    settings.build = Bundle::buildNumber();
     return settings;
 }
 

@@ -40,7 +40,7 @@ Item {
         // the linter's unqualified warning cannot be met here.
         // qmllint disable unqualified
         Component { id: sectionPage; SectionView { section: SectionRouter.section(detail.page) } }
-        Component { id: toolboxPage; ToolboxPlaceholder {} }
+        Component { id: toolboxPage; ToolboxView {} }
         Component { id: topPage; PlaceholderPage { page: detail.page } }
         Component {
             id: journalPage

@@ -22,9 +22,8 @@ MenuBar {
     Menu {
         title: "Pemmo"
         Action {
-            // The About window is not part of this build.
             text: bar.pick("关于Pemmo", "About Pemmo")
-            enabled: false
+            onTriggered: AboutPanel.show()
         }
         MenuSeparator {}
         Action {
@@ -42,10 +41,9 @@ MenuBar {
             onTriggered: bar.controller.toggleSidebar()
         }
         Action {
-            // The quick search palette is not part of this build.
             text: bar.pick("快速搜索…", "Quick Search…")
             shortcut: "Ctrl+K"
-            enabled: false
+            onTriggered: bar.controller.togglePalette()
         }
     }
     Menu {

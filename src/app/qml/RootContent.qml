@@ -76,6 +76,13 @@ Item {
     // Qt.callLater is a method of the Qt object; Qt 6.4's qmllint reads it as a QJSValue property.
     Component.onCompleted: Qt.callLater(syncWidth) // qmllint disable type
 
+    // The quick search, over everything but the sheets; made afresh on each opening.
+    Loader {
+        anchors.fill: parent
+        active: WindowState.paletteOpen
+        sourceComponent: CommandPaletteView {}
+    }
+
     // The first-run permissions sheet.
     Popup {
         id: permissionsSheet

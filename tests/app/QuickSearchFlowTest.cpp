@@ -1,0 +1,187 @@
+#include "app/AboutPanel.h"
+#include "app/AppEngine.h"
+#include "app/Navigation.h"
+#include "app/WindowState.h"
+#include "foundation/Defaults.h"
+#include "support/FakeSystemStatus.h"
+#include "support/QmlWarnings.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using SceneItems::click;
+using SceneItems::settle;
+
+QString screensDir()
+{
+    const QString fromEnv = qEnvironmentVariable("VESK_SCREENS_DIR");
+    return fromEnv.isEmpty() ? QStringLiteral(VESK_SCREENS_DIR) : fromEnv;
+}
+
+// The real main window on the shared navigation and window state, with
+// reduced effects so nothing is caught mid-animation.
+class QuickSearchFlowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults &defaults = Defaults::shared();
+        defaults.setValue(QStringLiteral("language"), QStringLiteral("zh"));
+        defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+        defaults.setValue(QStringLiteral("reducedEffects"), true);
+        ASSERT_TRUE(AppEngine::loadRoot(engine));
+        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        windowState.setShowPermissions(false);
+        navigation.navigate(Page::dashboard);
+        settle();
+    }
+    void TearDown() override
+    {
+        windowState.setPaletteOpen(false);
+        navigation.navigate(Page::dashboard);
+        for (const char *key : {"language", "reducedEffects", "toolboxMoreExpanded"})
+            Defaults::shared().remove(QString::fromLatin1(key));
+        EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+    }
+
+    QQuickItem *named(const char *name) const { return SceneItems::named(window->contentItem(), QString::fromLatin1(name)); }
+    QString visibleView() const
+    {
+        QQuickItem *host = named("pageHost");
+        return host && !host->childItems().isEmpty() ? host->childItems().first()->objectName() : QString();
+    }
+
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = nullptr;
+    Navigation &navigation = Navigation::shared();
+    WindowState &windowState = WindowState::shared();
+};
+
+} // namespace
+
+// ⌘K, pinyin initials, Return: the space map opens. Then a toolbox card
+// opens its tool in place and the back button returns to the grid.
+TEST_F(QuickSearchFlowTest, PinyinInitialsOpenAPageAndToolboxCardsComeBack)
+{
+    window->requestActivate();
+    QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+    settle();
+    ASSERT_TRUE(windowState.paletteOpen());
+    QQuickItem *field = named("paletteField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->hasActiveFocus());
+
+    QTest::keyClicks(window, QStringLiteral("kjdt"));
+    settle();
+    QQuickItem *first = named("paletteRow_p.diskMap");
+    ASSERT_NE(first, nullptr);
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(windowState.paletteOpen());
+    EXPECT_EQ(navigation.page(), Page(Page::space));
+    EXPECT_EQ(navigation.visiblePage(), Page(Page::diskMap));
+    EXPECT_EQ(visibleView(), QStringLiteral("section_space"));
+    EXPECT_EQ(named("commandPalette"), nullptr);
+
+    navigation.navigate(Page::system);
+    settle();
+    EXPECT_EQ(visibleView(), QStringLiteral("toolbox"));
+    QQuickItem *card = named("toolCard_openFixer");
+    ASSERT_NE(card, nullptr);
+    click(window, *card);
+    EXPECT_EQ(navigation.tabs().value(Page::system), Page(Page::openFixer));
+    EXPECT_EQ(named("toolboxOverview"), nullptr);
+    QQuickItem *back = named("toolboxBack");
+    ASSERT_NE(back, nullptr);
+    click(window, *back);
+    EXPECT_FALSE(navigation.tabs().contains(Page::system));
+    EXPECT_NE(named("toolboxOverview"), nullptr);
+}
+
+// Escape and a click beside the card close the palette; each opening starts empty.
+TEST_F(QuickSearchFlowTest, EscapeAndTheBackdropClose)
+{
+    window->requestActivate();
+    windowState.setPaletteOpen(true);
+    settle();
+    QTest::keyClicks(window, QStringLiteral("zzzz"));
+    settle();
+    ASSERT_NE(named("paletteNoMatch"), nullptr);
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(windowState.paletteOpen());
+    QTest::keyClick(window, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(windowState.paletteOpen());
+
+    windowState.setPaletteOpen(true);
+    settle();
+    EXPECT_EQ(named("paletteNoMatch"), nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(20, window->height() - 20));
+    settle();
+    EXPECT_FALSE(windowState.paletteOpen());
+}
+
+// Pictures of the palette (empty, a pinyin query, no match), the toolbox
+// while searching and the About window, in both languages.
+TEST_F(QuickSearchFlowTest, Screens)
+{
+    window->requestActivate();
+    for (const char *lang : {"en", "zh"}) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        settle();
+        const QString folder = screensDir() + QStringLiteral("/palette/");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const struct
+        {
+            const char *name;
+            const char *typed;
+        } shots[] = {{"empty", ""}, {"pinyin", "qingli"}, {"none", "zzzz"}};
+        for (const auto &shot : shots) {
+            windowState.setPaletteOpen(true);
+            settle();
+            QTest::keyClicks(window, QString::fromLatin1(shot.typed));
+            settle();
+            EXPECT_TRUE(window->grabWindow().save(folder + QString::fromLatin1(lang) + u'-' + QString::fromLatin1(shot.name)
+                                                  + QStringLiteral(".png")));
+            windowState.setPaletteOpen(false);
+            settle();
+        }
+
+        navigation.navigate(Page::system);
+        settle();
+        QQuickItem *search = named("toolboxSearch");
+        ASSERT_NE(search, nullptr);
+        search->forceActiveFocus();
+        QTest::keyClicks(window, QStringLiteral("battery"));
+        settle();
+        const QString toolbox = screensDir() + QStringLiteral("/toolbox/");
+        ASSERT_TRUE(QDir().mkpath(toolbox));
+        EXPECT_TRUE(window->grabWindow().save(toolbox + QString::fromLatin1(lang) + QStringLiteral("-search.png")));
+        navigation.navigate(Page::dashboard);
+        settle();
+
+        AboutPanel &about = AboutPanel::shared();
+        about.show();
+        ASSERT_NE(about.window(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(about.window()));
+        settle();
+        const QString aboutFolder = screensDir() + QStringLiteral("/about/");
+        ASSERT_TRUE(QDir().mkpath(aboutFolder));
+        EXPECT_TRUE(about.window()->grabWindow().save(aboutFolder + QString::fromLatin1(lang) + QStringLiteral(".png")));
+        about.window()->close();
+    }
+}
