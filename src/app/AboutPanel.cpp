@@ -190,8 +190,10 @@ QString AboutPanel::rightsLine() const
 void AboutPanel::show()
 {
     if (m_window) {
+        // A hidden window comes back on top; a shown one is raised.
+        if (m_window->isVisible())
+            m_window->raise();
         m_window->show();
-        m_window->raise();
         m_window->requestActivate();
         appeared();
         return;
@@ -214,7 +216,6 @@ void AboutPanel::show()
         window->setPosition(area.center() - QPoint(window->width() / 2, window->height() / 2));
     }
     window->show();
-    window->raise();
     window->requestActivate();
     appeared();
 }

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -111,6 +112,11 @@ TEST(AboutWindowTest, TwoShowsGiveOneWindow)
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
     AppEngine::configure(engine);
+    // The module's types are registered once something imports it.
+    QQmlComponent importer(&engine);
+    importer.setData("import QtQml\nimport Vesk.App\nQtObject { property var panel: AboutPanel }", QUrl());
+    std::unique_ptr<QObject> user(importer.create());
+    ASSERT_NE(user, nullptr) << importer.errorString().toStdString();
     auto *panel = engine.singletonInstance<AboutPanel *>(qmlTypeId("Vesk.App", 1, 0, "AboutPanel"));
     ASSERT_EQ(panel, &AboutPanel::shared());
     const auto aboutWindows = [] {
@@ -121,7 +127,7 @@ TEST(AboutWindowTest, TwoShowsGiveOneWindow)
     };
     panel->show();
     QQuickWindow *first = panel->window();
-    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first, nullptr) << warnings.messages().join('\n').toStdString();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
     first->close();
     panel->show();
@@ -129,6 +135,7 @@ TEST(AboutWindowTest, TwoShowsGiveOneWindow)
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(aboutWindows(), 1);
     EXPECT_EQ(first->width(), 420);
+    EXPECT_GT(first->height(), 300);
     EXPECT_EQ(first->minimumWidth(), first->maximumWidth());
     EXPECT_EQ(first->minimumHeight(), first->maximumHeight());
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();

@@ -62,7 +62,7 @@ TEST_F(CommandPaletteTest, SearchTextHoldsTitleSubtitlePinyinAndInitials)
     const Row rows[] = {
         {"一键清理缓存", "yijianqinglihuancun", "yjqlhc"},
         {"截取区域", "jieququyu", "jqqy"},
-        {"空间地图", "kongjianditu", "kjdt"},
+        {"刘海文件架", "liuhaiwenjianjia", "lhwjj"},
         {"问Pemmo", "wenpemmo", "wp"},
         {"检测 AI 服务连通", "jianceaifuwuliantong", "jcafwlt"},
     };

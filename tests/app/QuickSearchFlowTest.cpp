@@ -19,6 +19,13 @@ namespace {
 using SceneItems::click;
 using SceneItems::settle;
 
+// Types `text` into the window's focused item, one key at a time.
+void type(QQuickWindow *window, const QString &text)
+{
+    for (QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
 QString screensDir()
 {
     const QString fromEnv = qEnvironmentVariable("VESK_SCREENS_DIR");
@@ -84,7 +91,7 @@ TEST_F(QuickSearchFlowTest, PinyinInitialsOpenAPageAndToolboxCardsComeBack)
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(field->hasActiveFocus());
 
-    QTest::keyClicks(window, QStringLiteral("kjdt"));
+    type(window, QStringLiteral("kjdt"));
     settle();
     QQuickItem *first = named("paletteRow_p.diskMap");
     ASSERT_NE(first, nullptr);
@@ -117,7 +124,7 @@ TEST_F(QuickSearchFlowTest, EscapeAndTheBackdropClose)
     window->requestActivate();
     windowState.setPaletteOpen(true);
     settle();
-    QTest::keyClicks(window, QStringLiteral("zzzz"));
+    type(window, QStringLiteral("zzzz"));
     settle();
     ASSERT_NE(named("paletteNoMatch"), nullptr);
     QTest::keyClick(window, Qt::Key_Return);
@@ -153,7 +160,7 @@ TEST_F(QuickSearchFlowTest, Screens)
         for (const auto &shot : shots) {
             windowState.setPaletteOpen(true);
             settle();
-            QTest::keyClicks(window, QString::fromLatin1(shot.typed));
+            type(window, QString::fromLatin1(shot.typed));
             settle();
             EXPECT_TRUE(window->grabWindow().save(folder + QString::fromLatin1(lang) + u'-' + QString::fromLatin1(shot.name)
                                                   + QStringLiteral(".png")));
@@ -166,7 +173,7 @@ TEST_F(QuickSearchFlowTest, Screens)
         QQuickItem *search = named("toolboxSearch");
         ASSERT_NE(search, nullptr);
         search->forceActiveFocus();
-        QTest::keyClicks(window, QStringLiteral("battery"));
+        type(window, QStringLiteral("battery"));
         settle();
         const QString toolbox = screensDir() + QStringLiteral("/toolbox/");
         ASSERT_TRUE(QDir().mkpath(toolbox));
@@ -174,7 +181,8 @@ TEST_F(QuickSearchFlowTest, Screens)
         navigation.navigate(Page::dashboard);
         settle();
 
-        AboutPanel &about = AboutPanel::shared();
+        // The menu's panel, on the window's engine.
+        AboutPanel &about = *engine.singletonInstance<AboutPanel *>(qmlTypeId("Vesk.App", 1, 0, "AboutPanel"));
         about.show();
         ASSERT_NE(about.window(), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(about.window()));
@@ -184,4 +192,13 @@ TEST_F(QuickSearchFlowTest, Screens)
         EXPECT_TRUE(about.window()->grabWindow().save(aboutFolder + QString::fromLatin1(lang) + QStringLiteral(".png")));
         about.window()->close();
     }
+    // The About window keeps its size fixed to its content; the offscreen
+    // platform says it cannot pass size limits on, which is no fault of ours.
+    QStringList kept;
+    for (const QString &message : warnings.messages()) {
+        if (!message.startsWith(QLatin1String("This plugin does not support propagateSizeHints")))
+            kept << message;
+    }
+    EXPECT_TRUE(kept.isEmpty()) << kept.join('\n').toStdString();
+    warnings.clear();
 }

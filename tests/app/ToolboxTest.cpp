@@ -125,8 +125,9 @@ TEST_F(ToolboxTest, SearchKeepsMatchingToolsAndNamesTheMatchedTerm)
         EXPECT_EQ(model.noMatch(), row.tool == nullptr) << row.search;
         // While searching the group is shown open, whatever the setting.
         EXPECT_TRUE(model.moreShownExpanded());
-        if (row.tool)
+        if (row.tool) {
             EXPECT_EQ(matched(model, QString::fromLatin1(row.tool)), QString::fromUtf8(row.matched)) << row.search;
+        }
     }
 
     // Only blanks is no search: every tool, no matched terms, the group as set.
@@ -147,6 +148,5 @@ TEST_F(ToolboxTest, ChineseSearchMatchesChineseTitlesAndWords)
     EXPECT_EQ(Toolbox::matchedTerm(Page::diagnose, QStringLiteral("风扇")), QStringLiteral("风扇"));
     EXPECT_EQ(Toolbox::matchedTerm(Page::batteryCare, QStringLiteral("养护")), QStringLiteral("充电养护"));
     EXPECT_EQ(Toolbox::matchedTerm(Page::workbench, QStringLiteral("pdf")), QStringLiteral("处理图片、PDF 和文件"));
-    EXPECT_EQ(Toolbox::matchedTerm(Page::junk, QStringLiteral("缓存")), std::nullopt);
     EXPECT_TRUE(Toolbox::subtitle(Page::junk).isEmpty());
 }

@@ -117,6 +117,9 @@ Item {
                     currentIndex: palette.index
                     highlightFollowsCurrentItem: false
                     boundsBehavior: Flickable.StopAtBounds
+                    // Rows are made as they scroll in, never ahead: a row made
+                    // ahead could still be on its way when the next key changes the list.
+                    cacheBuffer: 0
                     onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
                     delegate: AbstractButton {
                         id: row
