@@ -21,6 +21,12 @@ Window {
     title: AboutPanel.windowTitle
     color: Theme.palette.background
 
+    // The window outlives language changes: its texts follow the setting.
+    readonly property bool english: Lang.english
+    function pick(zh, en) {
+        return about.english ? en : zh
+    }
+
     // The icon floats 3 pt up and down while the window is open.
     property bool bob: false
     onVisibleChanged: bob = visible
@@ -65,7 +71,7 @@ Window {
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: Lang.pick("Q 弹的 Mac 管家", "Your cozy Mac helper")
+                text: about.pick("Q 弹的 Mac 管家", "Your cozy Mac helper")
                 font: Fonts.system(13)
                 color: Colors.secondary
             }
@@ -210,7 +216,7 @@ Window {
                         onClicked: AboutPanel.openWebsite("/#changelog")
                         background: null
                         contentItem: Text {
-                            text: Lang.pick("到官网看更新日志 →", "See the changelog on our website →")
+                            text: about.pick("到官网看更新日志 →", "See the changelog on our website →")
                             font: Fonts.system(13)
                             color: Colors.secondary
                         }
@@ -261,13 +267,13 @@ Window {
                 }
                 ActionButton {
                     objectName: "aboutWebsite"
-                    text: Lang.pick("访问官网", "Website")
+                    text: about.pick("访问官网", "Website")
                     symbol: "safari"
                     onClicked: AboutPanel.openWebsite("")
                 }
                 ActionButton {
                     objectName: "aboutFeedback"
-                    text: Lang.pick("问题反馈", "Feedback")
+                    text: about.pick("问题反馈", "Feedback")
                     symbol: "bubble.left.and.text.bubble.right"
                     onClicked: AboutPanel.feedback()
                 }
@@ -301,11 +307,11 @@ Window {
                         color: Colors.secondary
                     }
                 }
-                FooterLink { text: Lang.pick("更新日志", "Changelog"); path: "/#changelog" }
+                FooterLink { text: about.pick("更新日志", "Changelog"); path: "/#changelog" }
                 Text { text: "·"; font: Fonts.system(11); color: Colors.secondary }
-                FooterLink { text: Lang.pick("常见问题", "FAQ"); path: "/#faq" }
+                FooterLink { text: about.pick("常见问题", "FAQ"); path: "/#faq" }
                 Text { text: "·"; font: Fonts.system(11); color: Colors.secondary }
-                FooterLink { text: Lang.pick("许愿新功能", "Wishlist"); path: "/#wish" }
+                FooterLink { text: about.pick("许愿新功能", "Wishlist"); path: "/#wish" }
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter

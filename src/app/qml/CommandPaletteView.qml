@@ -62,7 +62,7 @@ Item {
                         id: field
                         objectName: "paletteField"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width - glass.width - escCap.width - 2 * parent.spacing
+                        width: parent.width - glass.width - escCap.width - 2 * parent.spacing - 2
                         padding: 0
                         background: null
                         placeholderText: Lang.pick("搜索功能、页面、工具…（支持拼音）", "Search features, pages, tools…")
