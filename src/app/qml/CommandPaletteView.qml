@@ -121,7 +121,7 @@ Item {
                     // ahead could still be on its way when the next key changes the list.
                     cacheBuffer: 0
                     onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
-                    delegate: AbstractButton {
+                    delegate: Item {
                         id: row
                         required property int index
                         required property string itemID
@@ -131,49 +131,56 @@ Item {
                         readonly property bool selected: index === palette.index
                         objectName: "paletteRow_" + itemID
                         width: results.width
-                        hoverEnabled: true
-                        focusPolicy: Qt.NoFocus
-                        padding: 8
-                        onHoveredChanged: if (hovered) palette.index = index
-                        onClicked: palette.run(index)
-                        background: Rectangle {
+                        height: texts.implicitHeight + 16
+                        Accessible.role: Accessible.Button
+                        Accessible.name: row.title
+
+                        HoverHandler {
+                            onHoveredChanged: if (hovered) palette.index = row.index
+                        }
+                        TapHandler { onTapped: palette.run(row.index) }
+
+                        Rectangle {
+                            anchors.fill: parent
                             radius: 10
                             color: row.selected ? Theme.palette.accent : "transparent"
                         }
-                        contentItem: Row {
-                            spacing: 12
-                            Rectangle {
-                                id: tile
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 30
-                                height: 30
-                                radius: 8
-                                color: row.selected ? Qt.rgba(1, 1, 1, 0.2) : Colors.alpha(Theme.palette.accent, 0.12)
-                                Symbol {
-                                    anchors.centerIn: parent
-                                    name: row.symbol
-                                    size: 14 * TextScale.current
-                                    color: row.selected ? "white" : Theme.palette.accent
-                                }
+                        Rectangle {
+                            id: tile
+                            x: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 30
+                            height: 30
+                            radius: 8
+                            color: row.selected ? Qt.rgba(1, 1, 1, 0.2) : Colors.alpha(Theme.palette.accent, 0.12)
+                            Symbol {
+                                anchors.centerIn: parent
+                                name: row.symbol
+                                size: 14 * TextScale.current
+                                color: row.selected ? "white" : Theme.palette.accent
                             }
-                            Column {
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: row.availableWidth - tile.width - 12
-                                spacing: 1
-                                Text {
-                                    width: parent.width
-                                    text: row.title
-                                    font: Fonts.system(13, Font.Medium)
-                                    color: row.selected ? "white" : Colors.primary
-                                    elide: Text.ElideRight
-                                }
-                                Text {
-                                    width: parent.width
-                                    text: row.subtitle
-                                    font: Fonts.system(11)
-                                    color: row.selected ? Qt.rgba(1, 1, 1, 0.8) : Colors.secondary
-                                    elide: Text.ElideRight
-                                }
+                        }
+                        Column {
+                            id: texts
+                            anchors.left: tile.right
+                            anchors.leftMargin: 12
+                            anchors.right: parent.right
+                            anchors.rightMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 1
+                            Text {
+                                width: parent.width
+                                text: row.title
+                                font: Fonts.system(13, Font.Medium)
+                                color: row.selected ? "white" : Colors.primary
+                                elide: Text.ElideRight
+                            }
+                            Text {
+                                width: parent.width
+                                text: row.subtitle
+                                font: Fonts.system(11)
+                                color: row.selected ? Qt.rgba(1, 1, 1, 0.8) : Colors.secondary
+                                elide: Text.ElideRight
                             }
                         }
                     }

@@ -1,46 +1,33 @@
 import QtQuick
-import QtQuick.Controls
 import Vesk.Design
-import Vesk.App
 
 // One tool of the toolbox: its icon, title with the unread badge, subtitle
 // and, while searching, the term the search matched. Clicking opens the tool.
-AbstractButton {
+Item {
     id: card
     // { id, title, subtitle, symbol, accent, unread, matched }
     required property var tool
     property bool searching: false
 
     readonly property color accent: Theme.palette[card.tool.accent]
+    readonly property real padding: 14
+    readonly property bool hovered: hover.hovered
+    signal clicked()
     objectName: "toolCard_" + card.tool.id
-    hoverEnabled: true
-    focusPolicy: Qt.NoFocus
-    padding: 14
-    implicitHeight: Math.max(58, content.implicitHeight) + topPadding + bottomPadding
+    implicitHeight: Math.max(58, content.implicitHeight) + 2 * padding
+    Accessible.role: Accessible.Button
     Accessible.name: card.tool.title
+    Accessible.onPressAction: card.clicked()
 
-    // The red "n unread" capsule of cards and the group header.
-    component UnreadBadge: Rectangle {
-        id: badgeRoot
-        property int count: 0
-        implicitWidth: unreadText.implicitWidth + 14
-        implicitHeight: unreadText.implicitHeight + 2
-        radius: height / 2
-        color: Colors.red
-        Text {
-            id: unreadText
-            anchors.centerIn: parent
-            text: badgeRoot.count + Lang.pick(" 条未读", " unread")
-            color: "white"
-            font: Fonts.digits(11, Font.DemiBold)
-        }
-    }
+    HoverHandler { id: hover }
+    TapHandler { onTapped: card.clicked() }
 
     // Hover eases in and out over 0.15 s.
     property real hoverLevel: card.hovered ? 1 : 0
     Behavior on hoverLevel { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
 
-    background: Item {
+    Item {
+        anchors.fill: parent
         Rectangle {
             // The soft accent shadow, 2 pt down.
             anchors.fill: parent
@@ -48,7 +35,6 @@ AbstractButton {
             anchors.bottomMargin: -2
             radius: 16
             color: Colors.alpha(card.accent, 0.05 + 0.07 * card.hoverLevel)
-            scale: 1.0 + 0.01 * card.hoverLevel
         }
         Rectangle {
             anchors.fill: parent
@@ -59,8 +45,11 @@ AbstractButton {
         }
     }
 
-    contentItem: Row {
+    Row {
         id: content
+        x: card.padding
+        y: card.padding
+        width: card.width - 2 * card.padding
         spacing: 12
         IconBadge {
             id: icon
@@ -69,7 +58,7 @@ AbstractButton {
             size: 38
         }
         Column {
-            width: card.availableWidth - icon.width - content.spacing
+            width: content.width - icon.width - content.spacing
             spacing: 3
             Row {
                 width: parent.width

@@ -166,7 +166,7 @@ Item {
                                 color: Colors.tertiary
                             }
                         }
-                        ToolCard.UnreadBadge {
+                        UnreadBadge {
                             anchors.verticalCenter: parent.verticalCenter
                             visible: !toolboxModel.moreShownExpanded && toolboxModel.moreUnread >= 1
                             count: toolboxModel.moreUnread
