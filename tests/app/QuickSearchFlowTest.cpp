@@ -178,6 +178,15 @@ TEST_F(QuickSearchFlowTest, Screens)
         const QString toolbox = screensDir() + QStringLiteral("/toolbox/");
         ASSERT_TRUE(QDir().mkpath(toolbox));
         EXPECT_TRUE(window->grabWindow().save(toolbox + QString::fromLatin1(lang) + QStringLiteral("-search.png")));
+        // Cleared, with the group open.
+        QQuickItem *clear = named("clearToolboxSearch");
+        ASSERT_NE(clear, nullptr);
+        click(window, *clear);
+        Defaults::shared().setValue(QStringLiteral("toolboxMoreExpanded"), true);
+        settle();
+        EXPECT_NE(named("toolCard_lidDepth"), nullptr);
+        EXPECT_TRUE(window->grabWindow().save(toolbox + QString::fromLatin1(lang) + QStringLiteral("-more.png")));
+        Defaults::shared().remove(QStringLiteral("toolboxMoreExpanded"));
         navigation.navigate(Page::dashboard);
         settle();
 
