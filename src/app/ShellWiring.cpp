@@ -4,6 +4,8 @@
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkModel.h"
 #include "overview/CleanHistory.h"
+#include "storage/DiskMapModel.h"
+#include "storage/StoragePages.h"
 
 #include <QPointer>
 
@@ -28,10 +30,19 @@ void connectCleanup(JunkModel &junk, Messages &messages)
     QObject::connect(&CleanHistory::shared(), &CleanHistory::trashedItemsPurged, &junk, &JunkModel::recordPurged);
 }
 
+void connectCleanup(DiskMapModel &diskMap, Messages &messages)
+{
+    QObject::connect(&diskMap, &DiskMapModel::cleanupReported, &messages,
+                     [&messages](const RemoveResult &result, const QString &title) {
+                         messages.reportCleanup(result, title);
+                     });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
         connectCleanup(*CleaningPages::shared().junk(), Messages::shared());
+        connectCleanup(*StoragePages::shared().diskMap(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

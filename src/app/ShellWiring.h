@@ -1,5 +1,6 @@
 #pragma once
 
+class DiskMapModel;
 class JunkModel;
 class Messages;
 
@@ -12,6 +13,9 @@ namespace ShellWiring {
 // of the record is left to restore; a record whose Trash items were purged
 // leaves the page's last result too.
 void connectCleanup(JunkModel &junk, Messages &messages);
+
+// The space map's removals show as the usual clean-up toast.
+void connectCleanup(DiskMapModel &diskMap, Messages &messages);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

@@ -61,3 +61,11 @@ size_t qHash(const ScanCoverage &coverage, size_t seed)
         seed ^= qHash(it.key()) ^ (qHash(it.value()) * 31); // order-independent over the map
     return combine(seed, coverage.cancelled);
 }
+
+QString ScanCoverage::summary() const
+{
+    if (cancelled)
+        return Lang::pick("扫描已取消，结果不完整", "Scan cancelled — partial results");
+    return Lang::pick(QStringLiteral("部分完成 · %1 个位置无法检查"), QStringLiteral("Partial scan · %1 locations couldn't be checked"))
+        .arg(unchecked.size());
+}

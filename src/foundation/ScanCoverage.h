@@ -28,6 +28,10 @@ struct ScanCoverage
     // names nothing on disk, so it is listed instead of measured or offered.
     static QString nameNotTextReason();
 
+    // One line for a view: "Scan cancelled — partial results" when cut short,
+    // else "Partial scan · N locations couldn't be checked".
+    QString summary() const;
+
     bool operator==(const ScanCoverage &other) const = default;
 };
 

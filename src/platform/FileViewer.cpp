@@ -2,6 +2,10 @@
 
 #include "platform/SystemLocations.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMutex>
@@ -22,8 +26,28 @@ void revealInFileManager(const QString &path)
             return;
         }
     }
-    const QString folder = QFileInfo(openablePath(path)).absolutePath();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    const QString openable = openablePath(path);
+    const auto openFolder = [openable] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(openable).absolutePath()));
+    };
+    // The desktop's file manager selects the item when it answers on the
+    // session bus; without one (or on an error) the containing folder opens.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        openFolder();
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+                                                       QStringLiteral("/org/freedesktop/FileManager1"),
+                                                       QStringLiteral("org.freedesktop.FileManager1"),
+                                                       QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(openable).toString()} << QString();
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [openFolder](QDBusPendingCallWatcher *w) {
+        if (QDBusPendingReply<>(*w).isError())
+            openFolder();
+        w->deleteLater();
+    });
 }
 
 void setRevealHandler(std::function<void(const QString &)> handler)

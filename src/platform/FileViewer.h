@@ -5,8 +5,10 @@
 
 namespace platform {
 
-// Shows one file or folder in the desktop's file manager. The file manager
-// opens the folder that contains the item. Nothing is reported back.
+// Shows one file or folder in the desktop's file manager, selected
+// (org.freedesktop.FileManager1.ShowItems on the session bus); when no file
+// manager answers, the folder that contains the item opens instead. Never
+// waits; nothing is reported back.
 void revealInFileManager(const QString &path);
 
 // Tests see the paths instead of a file manager window; pass an empty function

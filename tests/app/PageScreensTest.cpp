@@ -6,6 +6,8 @@
 #include "app/Page.h"
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
+#include "storage/DiskMapModel.h"
+#include "storage/StoragePages.h"
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
@@ -79,6 +81,14 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
     ASSERT_EQ(engine.singletonInstance<WindowState *>(qmlTypeId("Vesk.App", 1, 0, "WindowState")), &windowState);
 
     windowState.setShowPermissions(false);
+    // The space map shows a small planted home.
+    home.makeFile(QStringLiteral("Movies/trip.mov"), 6 * 1024 * 1024);
+    home.makeFile(QStringLiteral("Downloads/installer.dmg"), 3 * 1024 * 1024);
+    home.makeFile(QStringLiteral("Documents/Reports/annual.pdf"), 1024 * 1024);
+    home.makeFile(QStringLiteral("Music/song.m4a"), 512 * 1024);
+    DiskMapModel &diskMap = *StoragePages::shared().diskMap();
+    diskMap.openRoot(home.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !diskMap.loading(); }, 20000));
     int saved = 0;
     for (const char *lang : {"en", "zh"}) {
         defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));

@@ -1,0 +1,20 @@
+#include "storage/StoragePages.h"
+
+StoragePages::StoragePages(QObject *parent)
+    : QObject(parent)
+    , m_diskMap(new DiskMapModel(this))
+{
+}
+
+StoragePages &StoragePages::shared()
+{
+    static StoragePages *instance = new StoragePages;
+    return *instance;
+}
+
+StoragePages *StoragePages::create(QQmlEngine *, QJSEngine *)
+{
+    StoragePages *pages = &shared();
+    QJSEngine::setObjectOwnership(pages, QJSEngine::CppOwnership);
+    return pages;
+}

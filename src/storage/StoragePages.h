@@ -1,0 +1,34 @@
+#pragma once
+
+#include "storage/DiskMapModel.h"
+
+#include <QObject>
+#include <QQmlEngine>
+
+// The page models of the space section, created once and never replaced.
+// QML sees the shared instance as `StoragePages`.
+class StoragePages : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(DiskMapModel *diskMap READ diskMap CONSTANT)
+public:
+    explicit StoragePages(QObject *parent = nullptr);
+
+    static StoragePages &shared();
+    static StoragePages *create(QQmlEngine *, QJSEngine *);
+
+    DiskMapModel *diskMap() const { return m_diskMap; }
+
+private:
+    DiskMapModel *m_diskMap = nullptr;
+};
+
+struct StoragePagesForeign
+{
+    Q_GADGET
+    QML_FOREIGN(StoragePages)
+    QML_NAMED_ELEMENT(StoragePages)
+    QML_SINGLETON
+public:
+    static StoragePages *create(QQmlEngine *engine, QJSEngine *js) { return StoragePages::create(engine, js); }
+};

@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import Vesk.Design
+import Vesk.Storage
+
+// Where the map starts: the home folder, the start-up disk, Applications,
+// the Library, or a folder the user chooses. Every choice is a new root.
+Item {
+    id: location
+    property DiskMapModel map
+
+    implicitWidth: label.implicitWidth + 24
+    implicitHeight: label.implicitHeight + 12
+
+    CardSurface {
+        anchors.fill: parent
+        radius: height / 2
+        tint: Colors.alpha(Colors.base, 0.04)
+    }
+    Row {
+        id: label
+        anchors.centerIn: parent
+        spacing: 5
+        Symbol {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "folder"
+            size: 13
+            color: Colors.primary
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: Lang.pick("位置", "Location")
+            font: Fonts.system(13)
+            color: Colors.primary
+        }
+    }
+    MouseArea {
+        objectName: "diskMapLocation"
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        Accessible.role: Accessible.ButtonMenu
+        Accessible.name: Lang.pick("位置", "Location")
+        onClicked: menu.popup(location, 0, location.height + 4)
+    }
+
+    Menu {
+        id: menu
+        MenuItem {
+            text: Lang.pick("个人文件夹", "Home Folder")
+            onTriggered: location.map.openRoot(location.map.homeFolder())
+        }
+        MenuItem {
+            text: "Macintosh HD"
+            onTriggered: location.map.openRoot("/")
+        }
+        MenuItem {
+            text: Lang.pick("应用程序", "Applications")
+            onTriggered: location.map.openRoot(location.map.systemFolder("/Applications"))
+        }
+        MenuItem {
+            text: Lang.pick("资源库", "Library")
+            onTriggered: location.map.openRoot(location.map.libraryFolder())
+        }
+        MenuSeparator {}
+        MenuItem {
+            text: Lang.pick("选择文件夹…", "Choose Folder…")
+            onTriggered: chooser.choose(location.map.currentURL)
+        }
+    }
+
+    ChooseFolderPanel {
+        id: chooser
+        onChosen: path => location.map.openRoot(path)
+    }
+}
