@@ -10,8 +10,10 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QStringList>
+#include <QUrl>
 #include <QUuid>
 #include <QVariantList>
+#include <algorithm>
 #include <optional>
 
 // The space map's state: the stack of folders drilled into, the measured
@@ -92,6 +94,9 @@ public:
     Q_INVOKABLE static QString homeFolder();
     Q_INVOKABLE static QString libraryFolder();
     Q_INVOKABLE static QString systemFolder(const QString &logicalPath);
+
+    // A path as a file URL, for previews and the folder chooser.
+    Q_INVOKABLE static QUrl fileURL(const QString &path) { return QUrl::fromLocalFile(path); }
 
     // Texts the page shows for a folder: the crumb and the scanning line.
     Q_INVOKABLE static QString crumbName(const QString &url);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/DiskMapModel.h"
 #include "storage/TileSelection.h"
 #include "storage/Treemap.h"
 
@@ -8,7 +9,6 @@
 #include <QQmlEngine>
 #include <QVariantList>
 
-class DiskMapModel;
 
 // The space map's tiles for a map area of a given size: the tile selection
 // of the model's nodes laid out as a squarified treemap, each rectangle inset

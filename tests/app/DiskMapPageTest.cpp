@@ -113,8 +113,7 @@ TEST(DiskMapPage, StatesInBothLanguages)
         }
         QHash<QString, FS::Measurement> out = FS::measureAll(paths, width);
         for (auto it = out.begin(); it != out.end(); ++it) {
-            if (it.key().endsWith(QLatin1String("/Locked")) || it.key().endsWith(QLatin1String("/Reports"))
-                || it.key().endsWith(QLatin1String("/Documents"))) {
+            if (it.key().endsWith(QLatin1String("/Locked")) || it.key().endsWith(QLatin1String("/Reports"))) {
                 it->status = FS::Measurement::Status::partial;
                 it->coverage.markUnreadable(home.filePath("Documents/Reports/Locked/private"),
                                             QStringLiteral("Operation not permitted"));
@@ -156,7 +155,10 @@ TEST(DiskMapPage, StatesInBothLanguages)
 
         // Scanning: a folder held open.
         holding = false;
+        const bool cached = scanner.isCached(home.filePath("Hold"));
         model.openRoot(home.filePath("Hold"));
+        if (cached)
+            model.scan(true); // past the first round's result
         view->setProperty("map", QVariant::fromValue(&model));
         ASSERT_TRUE(QTest::qWaitFor([&] { return holding.load(); }, 10000));
         ASSERT_NE(findItem(view, QStringLiteral("diskMapScanning")), nullptr);
@@ -192,9 +194,10 @@ TEST(DiskMapPage, StatesInBothLanguages)
         // The delete confirmation, in both modes; Cancel changes nothing.
         for (const char *mode : {"trash", "permanent"}) {
             defaults.setValue(QStringLiteral("deleteMode"), QString::fromLatin1(mode));
-            QMetaObject::invokeMethod(view, "askDelete", Q_ARG(QVariant, QVariantMap{{"url", home.filePath("Documents/Reports/annual.pdf")},
-                                                                                      {"name", "annual.pdf"},
-                                                                                      {"sizeText", "1.6 MB"}}));
+            const QVariant item = QVariantMap{{"url", home.filePath("Documents/Reports/annual.pdf")},
+                                              {"name", "annual.pdf"},
+                                              {"sizeText", "1.5 MB"}};
+            QMetaObject::invokeMethod(view, "askDelete", Q_ARG(QVariant, item));
             savePicture(window, QStringLiteral("delete-") + QString::fromLatin1(mode) + suffix);
             click(window, window->contentItem(), Lang::pick("取消", "Cancel"));
             EXPECT_TRUE(view->property("pendingDelete").isNull());
@@ -278,9 +281,8 @@ TEST(DiskMapPage, DrillBackAndDeleteInTheMainWindow)
 
     // Delete "Old Builds": the confirmation, then the engine moves it to the
     // Trash, the toast reports it and the folder is measured without it.
-    QMetaObject::invokeMethod(view, "askDelete", Q_ARG(QVariant, QVariantMap{{"url", home.filePath("Downloads/Old Builds")},
-                                                                              {"name", "Old Builds"},
-                                                                              {"sizeText", "5 MB"}}));
+    const QVariant item = QVariantMap{{"url", home.filePath("Downloads/Old Builds")}, {"name", "Old Builds"}, {"sizeText", "5 MB"}};
+    QMetaObject::invokeMethod(view, "askDelete", Q_ARG(QVariant, item));
     SceneItems::settle();
     click(window, window->contentItem(), QStringLiteral("Delete"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(home.filePath("Downloads/Old Builds")); }, 20000));

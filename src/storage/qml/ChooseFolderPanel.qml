@@ -9,8 +9,9 @@ Item {
     id: panel
     signal chosen(string path)
 
-    function choose(start) {
-        dialog.currentFolder = Qt.url("file://" + start)
+    // `start`: the folder's file URL.
+    function choose(start: url) {
+        dialog.currentFolder = start
         dialog.open()
     }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vesk.Design
@@ -10,7 +11,7 @@ Item {
     id: area
     property DiskMapModel map
     // The page: its hovered URL, delete request and smaller-items flag.
-    property DiskMapView page
+    property DiskMapPageState page
 
     // The tile colours, by tile position modulo 8.
     readonly property var tileColors: [Qt.rgba(0.80, 0.56, 0.34, 1), Qt.rgba(0.89, 0.70, 0.43, 1),

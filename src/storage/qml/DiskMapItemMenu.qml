@@ -11,7 +11,7 @@ Menu {
     property string name
     property string sizeText
     property bool isDirectory: false
-    property DiskMapView page
+    property DiskMapPageState page
 
     onAboutToShow: deleteItem.enabled = !menu.page.map.isProtected(menu.url)
 

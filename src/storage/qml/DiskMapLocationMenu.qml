@@ -65,7 +65,7 @@ Item {
         MenuSeparator {}
         MenuItem {
             text: Lang.pick("选择文件夹…", "Choose Folder…")
-            onTriggered: chooser.choose(location.map.currentURL)
+            onTriggered: chooser.choose(location.map.fileURL(location.map.currentURL))
         }
     }
 

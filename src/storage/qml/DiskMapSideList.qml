@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vesk.Design
@@ -8,7 +9,7 @@ import Vesk.Storage
 Item {
     id: side
     property DiskMapModel map
-    property DiskMapView page
+    property DiskMapPageState page
 
     CardSurface {
         anchors.fill: parent

@@ -21,7 +21,7 @@ Item {
     required property int colorIndex
     property var tileColors: []
     property int smallerCount: 0
-    property DiskMapView page
+    property DiskMapPageState page
     property DiskMapModel map
 
     readonly property bool hovered: page.hovered === url

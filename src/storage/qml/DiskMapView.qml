@@ -15,9 +15,9 @@ Item {
     property real diskTotal: 0
     property real diskFree: 0
     // The page's presentation state.
-    property string hovered: ""
-    property var pendingDelete: null
-    property bool showSmallItems: false
+    property alias hovered: ui.hovered
+    property alias pendingDelete: ui.pendingDelete
+    property alias showSmallItems: ui.showSmallItems
     objectName: "page_diskMap"
 
     // The application opens its Full Disk Access settings.
@@ -29,12 +29,13 @@ Item {
     function goBack() {
         view.map.goBack()
     }
-    // The item menu's actions, shared by tiles and rows.
-    function preview(url) {
-        QuickLook.show([Qt.url("file://" + url)], Qt.url("file://" + url))
-    }
     function askDelete(item) {
-        view.pendingDelete = item
+        ui.askDelete(item)
+    }
+
+    DiskMapPageState {
+        id: ui
+        map: view.map
     }
 
     Component.onCompleted: {
@@ -116,6 +117,11 @@ Item {
             title: Lang.pick("正在计算文件夹大小…", "Measuring folders…")
             detail: view.map === null ? "" : Lang.pick("正在看：", "Looking at: ") + view.map.displayName(view.map.currentURL)
             color: "#32ADE6"
+            // Each measurement's clock starts when it is shown.
+            onVisibleChanged: {
+                if (visible)
+                    started = ScanningClock.nowMs()
+            }
         }
 
         StartView {
@@ -144,19 +150,19 @@ Item {
                 width: parent.width - side.width - parent.spacing
                 height: parent.height
                 map: view.map
-                page: view
+                page: ui
             }
             DiskMapSideList {
                 id: side
                 width: parent.width < 640 ? 220 : 260
                 height: parent.height
                 map: view.map
-                page: view
+                page: ui
             }
         }
     }
 
     DiskMapDeleteDialog {
-        page: view
+        page: ui
     }
 }
