@@ -13,8 +13,9 @@
 class SystemStatus : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(qint64 diskTotal READ diskTotal NOTIFY diskChanged)
-    Q_PROPERTY(qint64 diskFree READ diskFree NOTIFY diskChanged)
+    // Bytes; QML's numbers are doubles (exact far beyond any disk's size).
+    Q_PROPERTY(double diskTotal READ diskTotalBytes NOTIFY diskChanged)
+    Q_PROPERTY(double diskFree READ diskFreeBytes NOTIFY diskChanged)
     Q_PROPERTY(qint64 memoryTotal READ memoryTotal NOTIFY memoryChanged)
     Q_PROPERTY(qint64 memoryUsed READ memoryUsed NOTIFY memoryChanged)
     Q_PROPERTY(bool hasFDA READ hasFDA NOTIFY hasFDAChanged)
@@ -30,6 +31,8 @@ public:
     const MemoryStatus &memory() const { return m_memory; }
     qint64 diskTotal() const { return m_disk.total; }
     qint64 diskFree() const { return m_disk.free; }
+    double diskTotalBytes() const { return double(m_disk.total); }
+    double diskFreeBytes() const { return double(m_disk.free); }
     qint64 memoryTotal() const { return m_memory.total; }
     qint64 memoryUsed() const { return m_memory.used; }
     bool hasFDA() const { return m_hasFDA; }

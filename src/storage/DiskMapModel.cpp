@@ -119,11 +119,18 @@ void DiskMapModel::scan(bool refresh)
         Task::Scope scope(token);
         future = m_scanner.scan(url, refresh);
     }
+    // A result lands on a later turn of the event loop, also when the scanner
+    // answered from its cache before the continuation was attached.
     future.then(this, [this, token, generation](const DiskMapScanner::Result &result) {
-        if (token.isCancelled() || m_generation != generation)
-            return;
-        m_scanTask.reset();
-        apply(result);
+        QMetaObject::invokeMethod(
+            this,
+            [this, token, generation, result] {
+                if (token.isCancelled() || m_generation != generation)
+                    return;
+                m_scanTask.reset();
+                apply(result);
+            },
+            Qt::QueuedConnection);
     });
 }
 

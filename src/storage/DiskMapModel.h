@@ -30,7 +30,7 @@ class DiskMapModel : public QObject
     Q_PROPERTY(QString currentURL READ currentURL NOTIFY pathChanged)
     // The children as maps: url, name, size, sizeText, isDirectory, partial.
     Q_PROPERTY(QVariantList nodes READ nodeMaps NOTIFY nodesChanged)
-    Q_PROPERTY(qint64 levelTotal READ levelTotal NOTIFY nodesChanged)
+    Q_PROPERTY(double levelTotal READ levelTotalBytes NOTIFY nodesChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool missing READ missing NOTIFY missingChanged)
     // The coverage as the page lists it: unchecked paths with "~" for the
@@ -54,6 +54,7 @@ public:
 
     QVariantList nodeMaps() const;
     qint64 levelTotal() const;
+    double levelTotalBytes() const { return double(levelTotal()); }
     bool incomplete() const { return !m_coverage.unchecked.isEmpty() || m_coverage.cancelled; }
     QString coverageSummary() const { return m_coverage.summary(); }
     QVariantList coverageEntries() const;

@@ -17,6 +17,7 @@
 #include "storage/DiskMapModel.h"
 #include "storage/DiskMapScanner.h"
 #include "storage/StoragePages.h"
+#include "storage/StorageWalk.h"
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
@@ -216,6 +217,7 @@ TEST(DiskMapPage, StatesInBothLanguages)
         savePicture(window, QStringLiteral("missing") + suffix);
 
         view->setProperty("map", QVariant());
+        StorageWalk::pool().waitForDone(); // superseded measurements hold the scanner
         EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
         warnings.clear();
     }

@@ -31,6 +31,9 @@ protected:
     }
     void TearDown() override
     {
+        // Superseded measurements may still run on the walk's pool; they
+        // hold the scanner.
+        StorageWalk::pool().waitForDone();
         platform::setRevealHandler({});
         Defaults::useMemoryBackend();
     }
@@ -58,13 +61,13 @@ protected:
 
     TempHome home;
     QStringList revealed;
+    DiskMapScanner scanner;
 };
 
 } // namespace
 
 TEST_F(DiskMapModelTest, AFreshModelShowsTheHomeFolderUnmeasured)
 {
-    DiskMapScanner scanner;
     DiskMapModel model(scanner);
     EXPECT_EQ(model.path(), QStringList{home.path()});
     EXPECT_EQ(model.currentURL(), home.path());
@@ -81,7 +84,6 @@ TEST_F(DiskMapModelTest, DrillDownAndUp)
     home.makeFile("Projects/app/main.cpp", 40000);
     home.makeFile("Projects/notes.txt", 9000);
     home.makeFile("movie.mov", 120000);
-    DiskMapScanner scanner;
     DiskMapModel model(scanner);
     model.openRoot(home.path());
     ASSERT_TRUE(settled(model));
@@ -130,8 +132,9 @@ TEST_F(DiskMapModelTest, DrillDownAndUp)
         EXPECT_EQ(model.path().size(), s.depthAfter);
         EXPECT_EQ(model.generation() != generation, s.rescans);
         ASSERT_TRUE(settled(model));
-        if (!s.rescans)
+        if (!s.rescans) {
             EXPECT_TRUE(loading.isEmpty());
+        }
     }
     EXPECT_TRUE(scanner.isCached(home.filePath("Projects/app")));
     EXPECT_TRUE(names(model).contains("Projects"));
@@ -146,7 +149,6 @@ TEST_F(DiskMapModelTest, DrillDownAndUp)
 TEST_F(DiskMapModelTest, RefreshKeepsNodesNewRootClearsThem)
 {
     home.makeFile("a.bin", 5000);
-    DiskMapScanner scanner;
     DiskMapModel model(scanner);
     model.scan(false);
     ASSERT_TRUE(settled(model));
@@ -174,14 +176,14 @@ TEST_F(DiskMapModelTest, OnlyTheNewestScanApplies)
     const QString slow = home.filePath("slow");
     QSemaphore gate;
     std::atomic<bool> slowStarted = false;
-    DiskMapScanner scanner([&](const QStringList &paths, int width) {
+    DiskMapScanner held([&](const QStringList &paths, int width) {
         if (!paths.isEmpty() && paths.first().startsWith(slow + u'/')) {
             slowStarted = true;
             gate.acquire();
         }
         return FS::measureAll(paths, width);
     });
-    DiskMapModel model(scanner);
+    DiskMapModel model(held);
     model.openRoot(slow);
     ASSERT_TRUE(QTest::qWaitFor([&] { return slowStarted.load(); }, 10000));
     model.openRoot(home.filePath("quick"));
@@ -196,13 +198,13 @@ TEST_F(DiskMapModelTest, OnlyTheNewestScanApplies)
     QCoreApplication::processEvents();
     EXPECT_EQ(names(model), QStringList{"two.bin"});
     EXPECT_EQ(model.path(), QStringList{home.filePath("quick")});
+    EXPECT_FALSE(held.isCached(slow));
     EXPECT_FALSE(model.loading());
 }
 
 TEST_F(DiskMapModelTest, AVanishedFolderIsMissing)
 {
     home.makeFile("gone/x", 10);
-    DiskMapScanner scanner;
     DiskMapModel model(scanner);
     model.openRoot(home.filePath("gone"));
     ASSERT_TRUE(settled(model));
@@ -220,11 +222,10 @@ TEST_F(DiskMapModelTest, DeleteTrashesReportsAndRemeasuresEveryLevel)
 {
     home.makeFile("Work/Old/big.iso", 200000);
     home.makeFile("Work/keep.txt", 4000);
-    DiskMapScanner scanner;
     DiskMapModel model(scanner);
     model.openRoot(home.path());
     ASSERT_TRUE(settled(model));
-    const qint64 homeTotal = model.levelTotal();
+    const qint64 workBefore = child(model, "Work")->size;
     model.openURL(home.filePath("Work"));
     ASSERT_TRUE(settled(model));
     ASSERT_EQ(names(model), (QStringList{"Old", "keep.txt"}));
@@ -246,9 +247,12 @@ TEST_F(DiskMapModelTest, DeleteTrashesReportsAndRemeasuresEveryLevel)
     EXPECT_TRUE(model.loading());
     ASSERT_TRUE(settled(model));
     EXPECT_EQ(names(model), QStringList{"keep.txt"});
+    // Up at the home (from the cache, were it still there): "Work" is measured
+    // afresh, and what left it now sits in the Trash.
     model.goUp(0);
     ASSERT_TRUE(settled(model));
-    EXPECT_LT(model.levelTotal(), homeTotal);
+    EXPECT_LT(child(model, "Work")->size, workBefore);
+    EXPECT_GE(child(model, ".Trash")->size, 200000);
 }
 
 TEST_F(DiskMapModelTest, Texts)
@@ -303,7 +307,6 @@ TEST_F(DiskMapModelTest, TilesFollowNodesAndArea)
 {
     for (int i = 0; i < 30; ++i)
         home.makeFile(QStringLiteral("many/f%1.bin").arg(i, 2, 10, QLatin1Char('0')), 8192);
-    DiskMapScanner scanner;
     DiskMapModel model(scanner);
     DiskMapTiles tiles;
     QAbstractItemModelTester tester(&tiles, QAbstractItemModelTester::FailureReportingMode::Warning);

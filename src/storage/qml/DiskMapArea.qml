@@ -63,7 +63,8 @@ Item {
             border.width: 0.5
             border.color: Colors.alpha(Colors.base, 0.12)
         }
-        contentItem: Column {
+        Column {
+            width: smallItems.availableWidth
             spacing: 12
             Text {
                 text: Lang.pick("较小项目（%1）", "Smaller Items (%1)").arg(tiles.smallerCount)
