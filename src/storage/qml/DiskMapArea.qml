@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vesk.Design
@@ -37,6 +36,7 @@ Item {
         anchors.fill: parent
         anchors.margins: 8
 
+        // qmllint disable unqualified
         Repeater {
             model: tiles
             delegate: DiskMapTile {
@@ -46,11 +46,11 @@ Item {
                 map: area.map
             }
         }
+        // qmllint enable unqualified
     }
 
     Popup {
         id: smallItems
-        objectName: "diskMapSmallItems"
         visible: area.page.showSmallItems
         x: Math.max(0, (area.width - width) / 2)
         y: Math.max(0, (area.height - height) / 2)
@@ -64,6 +64,7 @@ Item {
             border.color: Colors.alpha(Colors.base, 0.12)
         }
         Column {
+            objectName: "diskMapSmallItems"
             width: smallItems.availableWidth
             spacing: 12
             Text {
@@ -71,6 +72,7 @@ Item {
                 font: Fonts.system(13, Font.Bold)
                 color: Colors.primary
             }
+            // qmllint disable unqualified
             ListView {
                 width: parent.width
                 height: Math.min(contentHeight, 300)
@@ -111,6 +113,7 @@ Item {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

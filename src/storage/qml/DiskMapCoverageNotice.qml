@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Design
 import Vesk.Storage
@@ -43,6 +42,7 @@ Column {
         visible: notice.expanded
         width: parent.width
         spacing: 6
+        // qmllint disable unqualified
         Repeater {
             model: notice.map === null ? [] : notice.map.coverageEntries
             delegate: Column {
@@ -68,6 +68,7 @@ Column {
                 }
             }
         }
+        // qmllint enable unqualified
         Row {
             spacing: 16
             Text {

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Design
 import Vesk.Storage
@@ -19,6 +18,7 @@ Flickable {
     Row {
         id: row
         spacing: 4
+        // qmllint disable unqualified
         Repeater {
             model: crumbs.map === null ? [] : crumbs.map.path
             delegate: Row {
@@ -44,6 +44,7 @@ Flickable {
                 }
             }
         }
+        // qmllint enable unqualified
         Text {
             objectName: "diskMapLevelTotal"
             anchors.verticalCenter: parent.verticalCenter

@@ -7,7 +7,7 @@ import Vesk.Storage
 PemmoItemDialog {
     id: dialog
     property DiskMapPageState page
-    readonly property bool permanent: dialog.shownItem !== null && dialog.page.map.deletesPermanently()
+    readonly property bool permanent: dialog.shownItem !== null && dialog.page.map !== null && dialog.page.map.deletesPermanently()
 
     objectName: "diskMapDeleteDialog"
     symbol: "trash.fill"

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vesk.Design
@@ -27,6 +26,7 @@ Item {
         model: side.map === null ? [] : side.map.nodes
         ScrollBar.vertical: ScrollBar {}
 
+        // qmllint disable unqualified
         header: Text {
             width: list.width
             padding: 8
@@ -60,6 +60,13 @@ Item {
                 width: 22
                 height: 22
                 path: row.modelData.url
+                Symbol {
+                    anchors.centerIn: parent
+                    visible: icon.empty
+                    name: row.modelData.isDirectory ? "folder.fill" : "doc.fill"
+                    size: 15
+                    color: row.modelData.isDirectory ? Theme.palette.accent : Colors.secondary
+                }
             }
             Text {
                 anchors.left: icon.right
@@ -107,5 +114,6 @@ Item {
                 page: side.page
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -65,20 +65,20 @@ Item {
         visible: tile.width > 70 && tile.height > 36
         x: 6
         y: 6
-        width: Math.min(labelColumn.implicitWidth + 12, tile.width - 12)
+        width: Math.min(labelColumn.implicitWidth, tile.width - 12) + 12
         height: labelColumn.implicitHeight + 8
         radius: 6
         color: Colors.alpha(Theme.palette.surface, 0.94)
         Column {
             id: labelColumn
+            readonly property real room: tile.width - 24
             x: 6
             y: 4
-            width: parent.width - 12
             spacing: 1
             Row {
                 spacing: 4
-                width: parent.width
                 Symbol {
+                    id: folderSymbol
                     anchors.verticalCenter: parent.verticalCenter
                     visible: tile.isDirectory
                     name: "folder.fill"
@@ -86,7 +86,7 @@ Item {
                     color: Colors.primary
                 }
                 Text {
-                    width: Math.min(implicitWidth, parent.width - (tile.isDirectory ? 16 : 0))
+                    width: Math.min(implicitWidth, labelColumn.room - (tile.isDirectory ? folderSymbol.width + 4 : 0))
                     text: tile.title
                     elide: Text.ElideRight
                     font: Fonts.system(10.5, Font.DemiBold)
@@ -94,7 +94,7 @@ Item {
                 }
             }
             Text {
-                width: Math.min(implicitWidth, parent.width)
+                width: Math.min(implicitWidth, labelColumn.room)
                 text: tile.sizeLine
                 elide: Text.ElideRight
                 font: Fonts.digits(10)
