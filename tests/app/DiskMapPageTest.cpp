@@ -86,8 +86,9 @@ void plantHome(TempHome &home)
     home.makeFile("Documents/notes.txt", 300 * 1024);
     home.makeFile("Music/Library.musiclibrary", 2 * 1024 * 1024);
     home.makeFile("Pictures/wallpaper.heic", 1200 * 1024);
-    for (int i = 0; i < 20; ++i)
-        home.makeFile(QStringLiteral("Desktop/Screenshot %1.png").arg(i + 1), 40 * 1024);
+    for (int i = 0; i < 30; ++i)
+        home.makeFile(QStringLiteral("Desktop/Screenshot %1.png").arg(i + 1), 16 * 1024);
+    home.makeFile("Desktop/Budget.numbers", 400 * 1024);
     home.makeFile("Desktop/Presentation.key", 1800 * 1024);
 }
 
