@@ -12,6 +12,7 @@ PACKAGES=(
   qml6-module-qtquick-templates qml6-module-qtquick-dialogs qml6-module-qtquick-shapes
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qt5compat-graphicaleffects
   qml6-module-qtcharts qml6-module-qttest qml6-module-qtquick-pdf qml6-module-qt-labs-platform qml6-module-qtcore
+  qml6-module-qt-labs-folderlistmodel
   qt6-qpa-plugins qt6-image-formats-plugins qt6-image-formats-plugin-pdf libqt6svg6
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libplist-dev libarchive-dev libssl-dev libicu-dev
