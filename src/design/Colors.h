@@ -32,7 +32,7 @@ public:
     bool dark() const;
     QColor base() const { return ink(1.0); }
     QColor primary() const { return ink(0.85); }
-    QColor secondary() const { return ink(dark() ? 0.55 : 0.5); }
+    QColor secondary() const { return ink(dark() ? 0.55 : 0.58); }
     QColor tertiary() const { return ink(0.26); }
     QColor quaternary() const { return ink(0.1); }
     QColor green() const;

@@ -2,6 +2,7 @@
 
 #include "foundation/FileIcon.h"
 
+#include <QFileInfo>
 #include <QPainter>
 
 FileIconImage::FileIconImage(QQuickItem *parent)
@@ -16,6 +17,7 @@ void FileIconImage::setPath(const QString &path)
         return;
     m_path = path;
     m_icon = path.isEmpty() ? QImage() : FileIcon::image(path);
+    m_folder = !path.isEmpty() && QFileInfo(path).isDir();
     m_empty = true;
     const QImage argb = m_icon.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < argb.height() && m_empty; ++y)

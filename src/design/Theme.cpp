@@ -29,7 +29,7 @@ Palette fromTable(const HexPalette &t)
     p.space = Palette::fromHex(t.space);
     p.apps = Palette::fromHex(t.apps);
     p.care = Palette::fromHex(t.care);
-    return p;
+    return p.withLabelColors();
 }
 
 //                                  dark   background sidebar   surface   accent    highlight soft      clean     space     apps      care
@@ -52,7 +52,7 @@ Palette nightPalette()
     p.space = p.highlight;
     p.apps = Palette::fromHex(0xFF8A80);
     p.care = p.soft;
-    return p;
+    return p.withLabelColors();
 }
 
 struct Names
@@ -130,23 +130,35 @@ QList<Theme::Kind> Theme::allCases()
 
 Palette Theme::palette(Kind kind)
 {
+    // Built once: the label colours are worked out from the table.
+    static const Palette pemmo = fromTable(kPemmo);
+    static const Palette cocoa = fromTable(kCocoa);
+    static const Palette mist = fromTable(kMist);
+    static const Palette matcha = fromTable(kMatcha);
+    static const Palette night = nightPalette();
     switch (kind) {
     case Pemmo:
-        return fromTable(kPemmo);
+        return pemmo;
     case Cocoa:
-        return fromTable(kCocoa);
+        return cocoa;
     case Mist:
-        return fromTable(kMist);
+        return mist;
     case Matcha:
-        return fromTable(kMatcha);
+        return matcha;
     case Night:
-        return nightPalette();
+        return night;
     case Auto:
         break;
     }
     // Cream by day, cocoa by night: every colour takes the side of the
     // desktop's current appearance.
-    return platform::prefersDarkAppearance() ? fromTable(kCocoa) : fromTable(kPemmo);
+    return platform::prefersDarkAppearance() ? cocoa : pemmo;
+}
+
+QColor Theme::labelOn(const QColor &fill)
+{
+    const Palette p = palette(current());
+    return Palette::readableOn(fill, p.darkInk());
 }
 
 Theme::Scheme Theme::colorScheme(Kind kind)

@@ -65,6 +65,11 @@ public:
     Q_INVOKABLE QString titleOf(const QString &raw) const;
     Q_INVOKABLE QString subtitleOf(const QString &raw) const;
     Q_INVOKABLE QColor toneColor(const QString &tone) const { return dialogToneColor(tone); }
+    // The label colour for text and symbols on a fill that is not one of the
+    // palette's own (tone colours, the destructive red, badges): white where
+    // it reads at 4.5:1, else the theme's dark ink.
+    Q_INVOKABLE QColor textOn(const QColor &fill) const { return labelOn(fill); }
+    static QColor labelOn(const QColor &fill);
 
     // Tells views to redraw after the desktop's appearance changed.
     void appearanceChanged() { emit changed(); }

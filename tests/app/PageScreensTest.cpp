@@ -120,12 +120,15 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
     EXPECT_EQ(saved, 2 * Page::count);
 
     // The window in its other forms: icon-only, simple mode, the largest text,
-    // a dark theme, a toast, the first-run sheet and the administrator prompt.
+    // the dark themes, a toast, the first-run sheet and the administrator
+    // prompt; the narrowest window (the sub-tabs of the widest section) and
+    // a wide one.
     struct Variant
     {
         const char *name;
         QVariantMap settings;
         Page page;
+        int width = 0;
     };
     const Variant variants[] = {
         {"compact", {{"sidebarCompact", true}}, Page::security},
@@ -134,10 +137,19 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
         {"scale-1.4", {{"textScale", 1.4}}, Page::largeFiles},
         {"scale-1.4-simple", {{"textScale", 1.4}, {"simpleMode", true}}, Page::machine},
         {"night", {{"theme", QStringLiteral("night")}}, Page::junk},
+        {"cocoa", {{"theme", QStringLiteral("cocoa")}}, Page::junk},
         {"toast", {}, Page::uninstaller},
+        {"cocoa-toast", {{"theme", QStringLiteral("cocoa")}}, Page::photos},
         {"permissions", {{"permissionsOnboarded", false}}, Page::dashboard},
+        {"night-permissions", {{"permissionsOnboarded", false}, {"theme", QStringLiteral("night")}}, Page::dashboard},
         {"admin-prompt", {}, Page::junk},
+        {"cocoa-admin-prompt", {{"theme", QStringLiteral("cocoa")}}, Page::junk},
+        {"narrow", {}, Page::photos, 940},
+        {"narrow-cocoa", {{"theme", QStringLiteral("cocoa")}}, Page::uninstaller, 940},
+        {"scale-1.4-narrow", {{"textScale", 1.4}}, Page::similarPhotos, 940},
+        {"wide", {}, Page::junk, 1700},
     };
+    const QSize normalSize = window->size();
     for (const char *lang : {"en", "zh"}) {
         defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
         const QString folder = screensDir() + QStringLiteral("/window/") + QString::fromLatin1(lang);
@@ -145,17 +157,20 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
         for (const Variant &v : variants) {
             for (auto it = v.settings.begin(); it != v.settings.end(); ++it)
                 defaults.setValue(it.key(), it.value());
+            if (v.width > 0)
+                window->resize(v.width, normalSize.height());
             show(navigation, v.page);
-            if (QLatin1String(v.name) == QLatin1String("toast")) {
+            const QLatin1String name(v.name);
+            if (name.endsWith(QLatin1String("toast"))) {
                 Toast toast;
                 toast.title = QStringLiteral("Moved 12 items to the Trash");
                 toast.detail = QStringLiteral("Space comes back once the Trash is emptied");
                 toast.symbol = QStringLiteral("checkmark.circle.fill");
                 messages.setToast(toast);
             }
-            if (QLatin1String(v.name) == QLatin1String("permissions"))
+            if (name.endsWith(QLatin1String("permissions")))
                 windowState.setShowPermissions(true);
-            if (QLatin1String(v.name) == QLatin1String("admin-prompt")) {
+            if (name.endsWith(QLatin1String("admin-prompt"))) {
                 platform::AdminRequest request;
                 request.itemCount = 2;
                 request.reason = Lang::pick("这些项目属于系统或其他用户，你的账户无权把它们移到废纸篓。",
@@ -173,6 +188,7 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
             defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
             windowState.setShowPermissions(false);
             messages.setToast(std::nullopt);
+            window->resize(normalSize);
             if (AdminPrompt::shared().isOpen()) {
                 const QString title = AdminPrompt::shared().title();
                 EXPECT_NE(SceneItems::find(window->contentItem(),

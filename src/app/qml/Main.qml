@@ -17,6 +17,26 @@ ApplicationWindow {
     // The title changes with the identity (both announce identityChanged).
     title: controller.windowTitle
     color: Theme.palette.background
+    // The stock controls (the menu bar, its menus, tooltips) draw with the
+    // theme's colours rather than the style's fixed light grey.
+    palette.window: Theme.palette.surface
+    palette.windowText: Colors.primary
+    palette.base: Theme.palette.surface
+    palette.text: Colors.primary
+    palette.button: Theme.palette.sidebar
+    palette.buttonText: Colors.primary
+    palette.brightText: Theme.palette.onAccent
+    palette.highlight: Theme.palette.accent
+    palette.highlightedText: Theme.palette.onAccent
+    palette.light: Colors.alpha(Theme.palette.accent, 0.16)
+    palette.midlight: Colors.alpha(Theme.palette.accent, 0.26)
+    palette.mid: Colors.alpha(Colors.base, 0.12)
+    palette.dark: Colors.alpha(Colors.base, 0.18)
+    palette.shadow: Qt.rgba(0, 0, 0, Theme.dark ? 0.8 : 0.35)
+    palette.toolTipBase: Theme.palette.surface
+    palette.toolTipText: Colors.primary
+    palette.placeholderText: Colors.secondary
+    palette.link: Theme.palette.accentText
     font: Fonts.scaledSystem13Regular
     // Qt 6.4's qmllint has no type for QLocale properties.
     locale: Qt.locale(Lang.localeName) // qmllint disable type

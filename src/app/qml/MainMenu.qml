@@ -11,8 +11,10 @@ MenuBar {
 
     // Menu texts follow the language setting while the window stays open.
     readonly property bool english: Lang.english
+    // Menus read a single "&" as the mark of a keyboard mnemonic; a doubled
+    // one shows as itself, so every menu text comes out with its "&" doubled.
     function pick(zh, en) {
-        return bar.english ? en : zh
+        return (bar.english ? en : zh).replace(/&/g, "&&")
     }
 
     function openPage(page) {

@@ -13,9 +13,9 @@ Item {
 
     Row {
         id: head
-        x: 28
+        x: ContentColumn.left(placeholder.width)
         y: 14
-        width: parent.width - 56
+        width: ContentColumn.width(placeholder.width)
         spacing: 14
         IconBadge {
             id: badge

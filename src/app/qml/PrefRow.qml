@@ -29,7 +29,7 @@ Item {
             anchors.centerIn: parent
             name: row.symbol
             size: 12.5 * TextScale.current
-            color: "white"
+            color: Theme.textOn(row.tint)
         }
     }
     Column {

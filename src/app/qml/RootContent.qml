@@ -96,7 +96,18 @@ Item {
         closePolicy: Popup.NoAutoClose
         padding: 0
         visible: WindowState.showPermissions
-        background: CardSurface { radius: 18 }
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.32) }
+        background: Item {
+            SoftShadow {
+                anchors.fill: parent
+                anchors.margins: -blur
+                radius: 18
+                blur: 30
+                offsetY: 10
+                color: Qt.rgba(0, 0, 0, Theme.dark ? 0.9 : 0.35)
+            }
+            CardSurface { anchors.fill: parent; radius: 18 }
+        }
         // The popup's one child, filling it (a contentItem could not hold
         // the sheet's id without being built at once).
         Flickable {

@@ -268,7 +268,8 @@ Rectangle {
                                             required property string pageID
                                             required property string title
                                             required property string symbol
-                                            text: title
+                                            // A single "&" would mark a mnemonic.
+                                            text: title.replace(/&/g, "&&")
                                             icon.source: Symbols.source(symbol)
                                             onTriggered: sidebar.select(pageID)
                                         }

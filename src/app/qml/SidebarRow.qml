@@ -86,7 +86,7 @@ AbstractButton {
                 anchors.centerIn: parent
                 name: row.symbol
                 size: 13 * TextScale.current
-                color: row.selected ? "white" : row.tint
+                color: row.selected ? Theme.textOn(row.tint) : row.tint
             }
             // The unread badge of the icon-only form.
             Rectangle {
@@ -104,7 +104,7 @@ AbstractButton {
                     anchors.centerIn: parent
                     text: row.badge
                     font: Fonts.digits(9, Font.Bold)
-                    color: "white"
+                    color: Theme.palette.onApps
                 }
             }
         }
@@ -138,7 +138,7 @@ AbstractButton {
                 anchors.centerIn: parent
                 text: row.badge
                 font: Fonts.digits(11, Font.Bold)
-                color: "white"
+                color: Theme.palette.onApps
             }
         }
     }

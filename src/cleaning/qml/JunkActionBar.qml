@@ -9,7 +9,7 @@ Rectangle {
     id: bar
     property JunkPage page
     implicitHeight: row.implicitHeight + 24
-    color: Colors.windowBackground
+    color: Theme.palette.sidebar
 
     Rectangle { width: parent.width; height: 1; color: Colors.alpha(Colors.primary, 0.1) }
 

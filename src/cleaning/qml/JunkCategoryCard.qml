@@ -93,7 +93,7 @@ GlassCard {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 1
                         Text { anchors.right: parent.right; text: card.sizeText; font: Fonts.digits(12, Font.DemiBold); color: Colors.primary }
-                        Text { anchors.right: parent.right; text: card.selectionLine; font: Fonts.digits(10.5); color: card.selectedCount > 0 ? Theme.palette.accent : Colors.secondary }
+                        Text { anchors.right: parent.right; text: card.selectionLine; font: Fonts.digits(10.5); color: card.selectedCount > 0 ? Theme.palette.accentText : Colors.secondary }
                     }
                     Symbol {
                         anchors.verticalCenter: parent.verticalCenter

@@ -9,7 +9,7 @@ Text {
     signal clicked()
 
     font: Fonts.system(12)
-    color: active ? Theme.palette.accent : Colors.primary
+    color: active ? Theme.palette.accentText : Colors.primary
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: if (link.active) link.clicked()

@@ -76,7 +76,7 @@ PemmoDialog {
                                     GradientStop { position: 0; color: Qt.lighter(section.toneColor, 1.15) }
                                     GradientStop { position: 1; color: section.toneColor }
                                 }
-                                Symbol { anchors.centerIn: parent; name: section.modelData.symbol; size: Fonts.px(15); color: "white" }
+                                Symbol { anchors.centerIn: parent; name: section.modelData.symbol; size: Fonts.px(15); color: Theme.textOn(section.toneColor) }
                             }
                             Column {
                                 anchors.left: badge.right; anchors.leftMargin: 10

@@ -20,8 +20,8 @@ Item {
 
     PageHeader {
         id: header
-        x: 28; y: 28
-        width: view.width - 56
+        x: ContentColumn.left(view.width); y: 28
+        width: ContentColumn.width(view.width)
         title: Lang.pick("缓存与临时文件", "Caches & Temporary Files")
         subtitle: page.subtitle
         VeskButton {
@@ -104,8 +104,8 @@ Item {
 
             Column {
                 id: list
-                x: Math.max(28, (flick.width - 1120) / 2)
-                width: Math.min(1120, flick.width - 56)
+                x: ContentColumn.left(flick.width)
+                width: ContentColumn.width(flick.width)
                 spacing: 12
 
                 CleanupStatusCard { width: list.width; status: page.status; page: page }
@@ -177,7 +177,7 @@ Item {
                                             anchors.verticalCenter: parent.verticalCenter
                                             width: 24; height: 24
                                             path: blockedItem.model.url
-                                            Symbol { anchors.centerIn: parent; visible: blockedIcon.empty; name: "doc.fill"; size: 18; color: Colors.tertiary }
+                                            Symbol { anchors.centerIn: parent; visible: blockedIcon.empty; name: blockedIcon.folder ? "folder.fill" : "doc.fill"; size: 18; color: Colors.tertiary }
                                         }
                                         Column {
                                             anchors.verticalCenter: parent.verticalCenter
@@ -295,6 +295,20 @@ Item {
                     color: Colors.secondary
                 }
             }
+        }
+        // Rows scrolled up do not end in a sliced line under the header:
+        // they fade out into the page ground over the list's top edge.
+        Rectangle {
+            visible: flick.visible && !flick.atYBeginning
+            anchors.top: flick.top
+            x: flick.x
+            width: flick.width - 12
+            height: 22
+            gradient: Gradient {
+                GradientStop { position: 0; color: Theme.palette.background }
+                GradientStop { position: 1; color: Colors.alpha(Theme.palette.background, 0) }
+            }
+            Rectangle { width: parent.width; height: 1; color: Colors.alpha(Colors.base, 0.08) }
         }
 
         JunkActionBar {

@@ -23,7 +23,7 @@ Rectangle {
 
     implicitWidth: 600
     implicitHeight: Math.max(mainButton.height, infoText.height, selectButton.visible ? selectButton.height : 0) + 24
-    color: Colors.windowBackground
+    color: Theme.palette.sidebar
 
     Rectangle {
         width: parent.width

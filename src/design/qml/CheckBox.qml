@@ -19,7 +19,7 @@ T.CheckBox {
             anchors.centerIn: parent
             visible: box.checked
             name: "checkmark"
-            color: "white"
+            color: Theme.palette.onAccent
             size: 11
         }
     }

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Vesk.Design
 
-// A footer button of `PemmoDialog`: filled (white label) when `fill` is set,
+// A footer button of `PemmoDialog`: filled (a label that reads on the fill) when `fill` is set,
 // a faint plate otherwise; squashes while pressed.
 T.Button {
     id: button
@@ -32,7 +32,7 @@ T.Button {
     contentItem: Text {
         text: button.text
         font: button.font
-        color: button.filled ? "white" : Colors.primary
+        color: button.filled ? Theme.textOn(button.fill) : Colors.primary
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

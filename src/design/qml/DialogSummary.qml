@@ -22,7 +22,7 @@ Rectangle {
         Text {
             text: summary.value
             font: Fonts.digits(28, Font.Bold)
-            color: Theme.palette.accent
+            color: Theme.palette.accentText
         }
         Text {
             text: summary.caption

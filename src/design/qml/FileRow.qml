@@ -49,7 +49,7 @@ Item {
             Symbol {
                 anchors.centerIn: parent
                 visible: icon.empty
-                name: "doc.fill"
+                name: icon.folder ? "folder.fill" : "doc.fill"
                 color: Colors.tertiary
                 size: 20
             }

@@ -35,13 +35,25 @@ Popup {
     padding: 0
     width: dialogWidth
     anchors.centerIn: Overlay.overlay
-    Overlay.modal: Rectangle { color: Colors.alpha("black", 0.3) }
+    // Dark pages need a deeper dim than light ones to set the dialog apart.
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.32) }
 
-    background: Rectangle {
-        radius: 14
-        color: Theme.palette.surface
-        border.width: 0.5
-        border.color: Colors.alpha(Colors.base, 0.1)
+    background: Item {
+        SoftShadow {
+            anchors.fill: parent
+            anchors.margins: -blur
+            radius: 14
+            blur: 30
+            offsetY: 10
+            color: Qt.rgba(0, 0, 0, Theme.dark ? 0.9 : 0.35)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 14
+            color: Theme.palette.surface
+            border.width: Theme.dark ? 1 : 0.5
+            border.color: Colors.alpha(Colors.base, Theme.dark ? 0.14 : 0.1)
+        }
     }
 
     // The popup's one child: the popup takes its height from it.

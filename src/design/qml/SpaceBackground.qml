@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Shapes
 import Vesk.Design
 
 // The full-window page ground: the theme's background, and with `stars` a
@@ -12,28 +11,14 @@ Rectangle {
     color: Theme.palette.background
 
     // The accent glow: from the accent at the point (0.5, 0.3) out to clear
-    // at 480 points.
-    Shape {
+    // at 480 points, dithered so the faint colour does not fall into rings.
+    DitheredGlow {
         anchors.fill: parent
         visible: ground.stars
-        ShapePath {
-            strokeWidth: -1
-            fillGradient: RadialGradient {
-                centerX: ground.width * 0.5
-                centerY: ground.height * 0.3
-                centerRadius: 480
-                focalX: centerX
-                focalY: centerY
-                focalRadius: 30
-                GradientStop { position: 0.0; color: Colors.alpha(Theme.palette.accent, ground.darkScheme ? 0.1 : 0.08) }
-                GradientStop { position: 1.0; color: "transparent" }
-            }
-            startX: 0; startY: 0
-            PathLine { x: ground.width; y: 0 }
-            PathLine { x: ground.width; y: ground.height }
-            PathLine { x: 0; y: ground.height }
-            PathLine { x: 0; y: 0 }
-        }
+        color: Colors.alpha(Theme.palette.accent, ground.darkScheme ? 0.1 : 0.08)
+        centerX: 0.5
+        centerY: 0.3
+        radius: 480
     }
 
     Repeater {

@@ -7,9 +7,13 @@ Item {
     id: pill
     property var tab: ({})
     property bool selected: false
+    // Room left and right of the label, together; the strip narrows it when
+    // the tabs do not fit.
+    property real sidePadding: 28
+    readonly property real labelWidth: label.implicitWidth
     signal activated()
 
-    implicitWidth: label.implicitWidth + 28
+    implicitWidth: label.implicitWidth + sidePadding
     implicitHeight: label.implicitHeight + 16
     width: implicitWidth
     height: implicitHeight
@@ -49,7 +53,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: pill.tab.title || ""
             font: Fonts.brand(13.5, pill.selected ? Font.Bold : Font.Normal)
-            color: pill.selected ? Theme.palette.accent : Colors.secondary
+            color: pill.selected ? Theme.palette.accentText : Colors.secondary
         }
         Rectangle {
             anchors.verticalCenter: parent.verticalCenter
@@ -63,7 +67,7 @@ Item {
                 anchors.centerIn: parent
                 text: String(pill.tab.unreadCount || 0)
                 font: Fonts.system(10, Font.Bold)
-                color: "white"
+                color: Theme.textOn(Colors.red)
             }
         }
     }

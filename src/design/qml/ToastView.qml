@@ -23,6 +23,17 @@ Item {
 
     onToastChanged: glyphBounce.bounce()
 
+    // Floats over the page: a painted shadow lifts it off whatever it covers.
+    SoftShadow {
+        x: ground.x - blur
+        y: ground.y - blur
+        width: ground.width + 2 * blur
+        height: ground.height + 2 * blur
+        radius: ground.radius
+        blur: 18
+        offsetY: 6
+        color: Qt.rgba(0, 0, 0, Theme.dark ? 0.75 : 0.28)
+    }
     CardSurface {
         id: ground
         x: 16

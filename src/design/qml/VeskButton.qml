@@ -4,7 +4,7 @@ import Vesk.Design
 
 // The application's button. Plain: a bordered, rounded button in the label
 // colour. Prominent: a solid fill in the theme's accent (or the destructive
-// red) with a soft shadow, squashing while pressed. Every tap on an enabled
+// red) with a soft shadow and a label that reads on it, squashing while pressed. Every tap on an enabled
 // button squashes it briefly (unless motion is reduced).
 T.Button {
     id: button
@@ -13,7 +13,7 @@ T.Button {
     property string symbol
     // A spinner takes the symbol's place while busy.
     property bool busy: false
-    property color labelColor: prominent ? "white" : Colors.primary
+    property color labelColor: prominent ? (destructive ? Theme.textOn(Colors.destructiveFill) : Theme.palette.onAccent) : Colors.primary
     property int taps: 0
 
     readonly property color fillColor: destructive ? Colors.destructiveFill : Theme.palette.accent
