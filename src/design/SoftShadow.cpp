@@ -2,6 +2,10 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 SoftShadow::SoftShadow(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -47,22 +51,87 @@ void SoftShadow::setOffsetY(double y)
     }
 }
 
+namespace {
+
+// One pass of a running-sum box blur over rows (or columns) of an 8-bit mask.
+void boxBlur(std::vector<float> &mask, int width, int height, int radius, bool rows)
+{
+    const int lines = rows ? height : width;
+    const int length = rows ? width : height;
+    const auto at = [&](int line, int i) -> float & { return rows ? mask[size_t(line) * width + i] : mask[size_t(i) * width + line]; };
+    std::vector<float> out(static_cast<size_t>(length));
+    const float scale = 1.0f / float(2 * radius + 1);
+    for (int line = 0; line < lines; ++line) {
+        float sum = 0;
+        for (int i = -radius; i <= radius; ++i)
+            sum += (i >= 0 && i < length) ? at(line, i) : 0.0f;
+        for (int i = 0; i < length; ++i) {
+            out[size_t(i)] = sum * scale;
+            const int add = i + radius + 1;
+            const int drop = i - radius;
+            if (add < length)
+                sum += at(line, add);
+            if (drop >= 0)
+                sum -= at(line, drop);
+        }
+        for (int i = 0; i < length; ++i)
+            at(line, i) = out[size_t(i)];
+    }
+}
+
+} // namespace
+
+QImage SoftShadow::render(const QSize &size, const QRectF &shape, double radius, double blur, const QColor &color)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (size.isEmpty())
+        return image;
+    // The shape as a mask...
+    QImage shapeMask(size, QImage::Format_Alpha8);
+    shapeMask.fill(0);
+    {
+        QPainter p(&shapeMask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(shape, radius, radius);
+    }
+    std::vector<float> mask(size_t(size.width()) * size.height());
+    for (int y = 0; y < size.height(); ++y) {
+        const uchar *line = shapeMask.constScanLine(y);
+        for (int x = 0; x < size.width(); ++x)
+            mask[size_t(y) * size.width() + x] = line[x] / 255.0f;
+    }
+    // ...softened by three box blurs, close to a Gaussian of `blur` / 2.
+    const int boxRadius = std::max(1, int(std::lround(blur / 3.0)));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlur(mask, size.width(), size.height(), boxRadius, true);
+        boxBlur(mask, size.width(), size.height(), boxRadius, false);
+    }
+    const QColor rgb = color.toRgb();
+    const float alpha = rgb.alphaF();
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const float a = std::clamp(mask[size_t(y) * size.width() + x] * alpha, 0.0f, 1.0f);
+            line[x] = qRgba(int(rgb.red() * a + 0.5f), int(rgb.green() * a + 0.5f), int(rgb.blue() * a + 0.5f), int(a * 255 + 0.5f));
+        }
+    }
+    return image;
+}
+
 void SoftShadow::paint(QPainter *painter)
 {
     if (m_color.alpha() == 0 || width() <= 0 || height() <= 0)
         return;
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    // Rings of falling opacity approximate a Gaussian fall-off.
-    const int steps = std::max(1, int(m_blur));
-    const QRectF base = QRectF(0, 0, width(), height()).adjusted(m_blur, m_blur + m_offsetY, -m_blur, -m_blur + m_offsetY);
-    for (int i = steps; i >= 1; --i) {
-        const double grow = double(i) * m_blur / steps;
-        const double weight = 1.0 - double(i) / (steps + 1);
-        QColor c = m_color;
-        c.setAlphaF(float(m_color.alphaF() * weight * weight * 2.0 / steps));
-        painter->setBrush(c);
-        const QRectF r = base.adjusted(-grow + m_blur / 2, -grow + m_blur / 2, grow - m_blur / 2, grow - m_blur / 2);
-        painter->drawRoundedRect(r, m_radius + grow / 2, m_radius + grow / 2);
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
+    const QRectF shape = QRectF(m_blur, m_blur + m_offsetY, width() - 2 * m_blur, height() - 2 * m_blur);
+    if (m_cache.size() != pixels || m_cacheKey != std::make_tuple(m_color.rgba(), m_radius, m_blur, m_offsetY)) {
+        m_cache = render(pixels, QRectF(shape.topLeft() * dpr, shape.size() * dpr), m_radius * dpr, m_blur * dpr, m_color);
+        m_cache.setDevicePixelRatio(dpr);
+        m_cacheKey = std::make_tuple(m_color.rgba(), m_radius, m_blur, m_offsetY);
     }
+    painter->drawImage(QPointF(0, 0), m_cache);
 }

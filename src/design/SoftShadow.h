@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QQuickPaintedItem>
+#include <tuple>
 
 // A soft shadow under a rounded shape, drawn without shaders so it shows with
-// every scene-graph backend. Place it behind the shape, reaching `blur` past
+// every scene-graph backend: the shape's mask, blurred on the CPU once per
+// size and look and kept as an image. Place it behind the shape, reaching `blur` past
 // it on every side (anchors.margins: -blur); the shape itself is the item's
 // rectangle inset by `blur`, moved down by `offsetY`.
 class SoftShadow : public QQuickPaintedItem
@@ -29,6 +32,9 @@ public:
 
     void paint(QPainter *painter) override;
 
+    // The shadow of `shape` (pixels) in an image of `size`; public for tests.
+    static QImage render(const QSize &size, const QRectF &shape, double radius, double blur, const QColor &color);
+
 signals:
     void changed();
 
@@ -38,4 +44,6 @@ private:
     double m_radius = 12;
     double m_blur = 10;
     double m_offsetY = 3;
+    QImage m_cache;
+    std::tuple<QRgb, double, double, double> m_cacheKey;
 };

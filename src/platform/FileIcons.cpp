@@ -6,6 +6,7 @@
 #include <QMimeDatabase>
 #include <QMutex>
 #include <QPixmap>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace platform {
@@ -26,6 +27,14 @@ void ensureIconTheme()
     const QString current = QIcon::themeName();
     if (!current.isEmpty() && current != QLatin1String("hicolor"))
         return;
+    // Without a desktop platform theme Qt does not look in the system's icon
+    // folders either.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString &dir : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                         QStandardPaths::LocateDirectory))
+        if (!paths.contains(dir))
+            paths << dir;
+    QIcon::setThemeSearchPaths(paths);
     for (const QString &theme : {QStringLiteral("Adwaita"), QStringLiteral("breeze"), QStringLiteral("Tango")}) {
         for (const QString &root : QIcon::themeSearchPaths()) {
             if (QFileInfo::exists(QDir(root).filePath(theme + QStringLiteral("/index.theme")))) {

@@ -1,5 +1,4 @@
 #include "design/Colors.h"
-#include "design/DitheredGlow.h"
 #include "design/Theme.h"
 #include "foundation/Defaults.h"
 #include "platform/Appearance.h"
@@ -98,23 +97,6 @@ TEST(ContrastRules, DarkThemesKeepTheirPaletteColours)
     EXPECT_EQ(Theme::palette(Theme::Cocoa).accent.name(), QStringLiteral("#e8a462"));
     EXPECT_NE(Theme::palette(Theme::Cocoa).onAccent, QColor(Qt::white));
     EXPECT_NE(Theme::palette(Theme::Night).onAccent, QColor(Qt::white));
-}
-
-// A faint glow over a wide area steps by one colour level every few dozen
-// pixels; undithered those steps show as rings. Along a radius the dithered
-// glow never keeps one colour for long.
-TEST(DitheredGlow, BreaksUpColourSteps)
-{
-    const QImage glow = DitheredGlow::render(QSize(600, 1), QColor::fromRgbF(0.9f, 0.64f, 0.38f, 0.1f), QPointF(0, 0.5), 480);
-    int longest = 0;
-    int run = 0;
-    for (int x = 1; x < 470; ++x) {
-        run = glow.pixel(x, 0) == glow.pixel(x - 1, 0) ? run + 1 : 0;
-        longest = std::max(longest, run);
-    }
-    EXPECT_LT(longest, 12);
-    EXPECT_EQ(qAlpha(glow.pixel(590, 0)), 0);
-    EXPECT_GT(qAlpha(glow.pixel(0, 0)), 20);
 }
 
 } // namespace

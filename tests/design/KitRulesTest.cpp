@@ -1,7 +1,9 @@
 #include "design/BrandMark.h"
 #include "design/DialogRules.h"
+#include "design/DitheredGlow.h"
 #include "design/Files.h"
 #include "design/ScanningClock.h"
+#include "design/SoftShadow.h"
 #include "design/Symbols.h"
 #include "foundation/Defaults.h"
 #include "platform/FileViewer.h"
@@ -79,6 +81,36 @@ TEST(BrandMarkTest, MarkStaysInTheLeftSquare)
     EXPECT_LE(bounds.right(), 60.5);
     EXPECT_NEAR(bounds.bottom(), 0.86 * 60, 0.5);
     EXPECT_NEAR(bounds.top(), 0.12 * 60, 0.5);
+}
+
+// A faint glow over a wide area steps by one colour level every few dozen
+// pixels; undithered those steps show as rings. Along a radius the dithered
+// glow never keeps one colour for long.
+TEST(DitheredGlow, BreaksUpColourSteps)
+{
+    const QImage glow = DitheredGlow::render(QSize(600, 1), QColor::fromRgbF(0.9f, 0.64f, 0.38f, 0.1f), QPointF(0, 0.5), 480);
+    int longest = 0;
+    int run = 0;
+    for (int x = 1; x < 470; ++x) {
+        run = glow.pixel(x, 0) == glow.pixel(x - 1, 0) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_LT(longest, 12);
+    EXPECT_EQ(qAlpha(glow.pixel(590, 0)), 0);
+    EXPECT_GT(qAlpha(glow.pixel(0, 0)), 20);
+}
+
+// The shadow under a card reaches past its edge and fades out: dense under
+// the shape, thinning past its edge, clear a blur's width away.
+TEST(SoftShadow, ReachesPastTheShapeAndFadesOut)
+{
+    const QImage shadow = SoftShadow::render(QSize(200, 200), QRectF(40, 48, 120, 104), 14, 30, QColor(0, 0, 0, 200));
+    const auto alphaAt = [&](int x, int y) { return qAlpha(shadow.pixel(x, y)); };
+    EXPECT_GT(alphaAt(100, 100), 150);
+    EXPECT_GT(alphaAt(100, 156), alphaAt(100, 166));
+    EXPECT_GT(alphaAt(100, 166), 0);
+    EXPECT_EQ(alphaAt(100, 199), 0);
+    EXPECT_EQ(alphaAt(2, 2), 0);
 }
 
 } // namespace

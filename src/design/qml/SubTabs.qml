@@ -125,7 +125,7 @@ Item {
             visible: before ? subTabs.moreBefore : subTabs.moreAfter
             x: before ? strip.x : strip.x + strip.width - width
             y: strip.y
-            width: 44
+            width: 56
             height: strip.height
             Rectangle {
                 anchors.fill: parent

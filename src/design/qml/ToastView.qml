@@ -30,9 +30,9 @@ Item {
         width: ground.width + 2 * blur
         height: ground.height + 2 * blur
         radius: ground.radius
-        blur: 18
-        offsetY: 6
-        color: Qt.rgba(0, 0, 0, Theme.dark ? 0.75 : 0.28)
+        blur: 22
+        offsetY: 8
+        color: Qt.rgba(0, 0, 0, Theme.dark ? 1 : 0.5)
     }
     CardSurface {
         id: ground
@@ -40,6 +40,14 @@ Item {
         width: parent.width - 32
         height: parent.height
         radius: 18
+    }
+    // On a dark page a shadow alone hardly shows: a light rim marks the edge.
+    Rectangle {
+        anchors.fill: ground
+        radius: ground.radius
+        color: "transparent"
+        border.width: 1
+        border.color: Colors.alpha(Colors.base, Theme.dark ? 0.16 : 0.08)
     }
     Row {
         id: strip
