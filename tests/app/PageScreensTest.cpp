@@ -14,6 +14,7 @@
 #include "support/TempHome.h"
 
 #include <QDir>
+#include <QQmlListReference>
 #include <QImage>
 #include <QQuickWindow>
 #include <QQuickItem>
@@ -148,6 +149,8 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
         {"narrow-cocoa", {{"theme", QStringLiteral("cocoa")}}, Page::uninstaller, 940},
         {"scale-1.4-narrow", {{"textScale", 1.4}}, Page::similarPhotos, 940},
         {"wide", {}, Page::junk, 1700},
+        {"cocoa-tools-menu", {{"theme", QStringLiteral("cocoa")}}, Page::junk},
+        {"tools-menu", {}, Page::junk},
     };
     const QSize normalSize = window->size();
     for (const char *lang : {"en", "zh"}) {
@@ -178,6 +181,18 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
                                             "not move them to the Trash.");
                 AdminPrompt::shared().ask(request);
             }
+            // The Tools menu of the menu bar, open.
+            QObject *toolsMenu = nullptr;
+            if (name.endsWith(QLatin1String("tools-menu"))) {
+                QObject *menuBar = window->findChild<QObject *>(QStringLiteral("mainMenu"));
+                ASSERT_NE(menuBar, nullptr);
+                QQmlListReference menus(menuBar, "menus");
+                ASSERT_EQ(menus.count(), 3);
+                toolsMenu = menus.at(2);
+                toolsMenu->setProperty("x", 100);
+                toolsMenu->setProperty("y", 30);
+                ASSERT_TRUE(QMetaObject::invokeMethod(toolsMenu, "open"));
+            }
             settle();
             EXPECT_TRUE(window->grabWindow().save(folder + u'/' + QString::fromLatin1(v.name) + QStringLiteral(".png")));
             EXPECT_TRUE(warnings.messages().isEmpty())
@@ -189,6 +204,8 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
             windowState.setShowPermissions(false);
             messages.setToast(std::nullopt);
             window->resize(normalSize);
+            if (toolsMenu)
+                QMetaObject::invokeMethod(toolsMenu, "close");
             if (AdminPrompt::shared().isOpen()) {
                 const QString title = AdminPrompt::shared().title();
                 EXPECT_NE(SceneItems::find(window->contentItem(),

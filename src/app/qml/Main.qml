@@ -20,11 +20,14 @@ ApplicationWindow {
     // The stock controls (the menu bar, its menus, tooltips) draw with the
     // theme's colours rather than the style's fixed light grey.
     palette.window: Theme.palette.surface
-    palette.windowText: Colors.primary
+    palette.active.windowText: Colors.primary
+    palette.inactive.windowText: Colors.primary
     palette.base: Theme.palette.surface
-    palette.text: Colors.primary
+    palette.active.text: Colors.primary
+    palette.inactive.text: Colors.primary
     palette.button: Theme.palette.sidebar
-    palette.buttonText: Colors.primary
+    palette.active.buttonText: Colors.primary
+    palette.inactive.buttonText: Colors.primary
     palette.brightText: Theme.palette.onAccent
     palette.highlight: Theme.palette.accent
     palette.highlightedText: Theme.palette.onAccent
@@ -37,6 +40,11 @@ ApplicationWindow {
     palette.toolTipText: Colors.primary
     palette.placeholderText: Colors.secondary
     palette.link: Theme.palette.accentText
+    // Unavailable menu entries stay visibly greyed out (each group set on
+    // its own: a setting for all groups could land after this one).
+    palette.disabled.windowText: Colors.tertiary
+    palette.disabled.buttonText: Colors.tertiary
+    palette.disabled.text: Colors.tertiary
     font: Fonts.scaledSystem13Regular
     // Qt 6.4's qmllint has no type for QLocale properties.
     locale: Qt.locale(Lang.localeName) // qmllint disable type

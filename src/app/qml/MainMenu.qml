@@ -7,6 +7,7 @@ import Vesk.App
 // the Tools menu that opens pages directly.
 MenuBar {
     id: bar
+    objectName: "mainMenu"
     required property MainWindowController controller
 
     // Menu texts follow the language setting while the window stays open.
