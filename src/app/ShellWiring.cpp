@@ -1,9 +1,13 @@
 #include "app/ShellWiring.h"
 
 #include "app/Messages.h"
+#include "app/Navigation.h"
+#include "app/SystemStatus.h"
+#include "app/WindowState.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkModel.h"
 #include "overview/CleanHistory.h"
+#include "overview/DashboardModel.h"
 #include "storage/DiskMapModel.h"
 #include "storage/StoragePages.h"
 
@@ -38,11 +42,45 @@ void connectCleanup(DiskMapModel &diskMap, Messages &messages)
                      });
 }
 
+void connectOverview(DashboardModel &dashboard, Navigation &navigation, SystemStatus &status, WindowState &window)
+{
+    const auto disk = [&dashboard, &status] { dashboard.setDisk(status.diskFree(), status.diskTotal()); };
+    const auto memory = [&dashboard, &status] { dashboard.setMemory(status.memoryUsed(), status.memoryTotal()); };
+    const auto access = [&dashboard, &status] { dashboard.setHasFDA(status.hasFDA()); };
+    const auto crash = [&dashboard, &window] {
+        const QVariantMap report = window.crash().toMap();
+        if (report.isEmpty())
+            return dashboard.setCrash(std::nullopt);
+        OverviewFacts::Crash facts;
+        facts.crashedLastTime = report.value(QStringLiteral("crashedLastTime")).toBool();
+        facts.enteredSafeMode = report.value(QStringLiteral("enteredSafeMode")).toBool();
+        const QVariant systemReport = report.value(QStringLiteral("systemReport"));
+        if (systemReport.isValid() && !systemReport.isNull())
+            facts.systemReport = systemReport.toString();
+        dashboard.setCrash(facts);
+    };
+    QObject::connect(&status, &SystemStatus::diskChanged, &dashboard, disk);
+    QObject::connect(&status, &SystemStatus::memoryChanged, &dashboard, memory);
+    QObject::connect(&status, &SystemStatus::hasFDAChanged, &dashboard, access);
+    QObject::connect(&window, &WindowState::crashChanged, &dashboard, crash);
+    disk();
+    memory();
+    access();
+    crash();
+    QObject::connect(&dashboard, &DashboardModel::navigateRequested, &navigation,
+                     [&navigation](const QString &page) { navigation.navigate(page); });
+    QObject::connect(&dashboard, &DashboardModel::permissionsRequested, &window,
+                     [&window] { window.setShowPermissions(true); });
+    QObject::connect(&dashboard, &DashboardModel::releaseRequested, &window, [&window] { window.setShowRelease(true); });
+    QObject::connect(&dashboard, &DashboardModel::memoryRefreshRequested, &status, &SystemStatus::refresh);
+}
+
 void connectShared()
 {
     static const bool connected = [] {
         connectCleanup(*CleaningPages::shared().junk(), Messages::shared());
         connectCleanup(*StoragePages::shared().diskMap(), Messages::shared());
+        connectOverview(DashboardModel::shared(), Navigation::shared(), SystemStatus::shared(), WindowState::shared());
         return true;
     }();
     Q_UNUSED(connected);

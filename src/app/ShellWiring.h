@@ -1,8 +1,12 @@
 #pragma once
 
+class DashboardModel;
 class DiskMapModel;
 class JunkModel;
 class Messages;
+class Navigation;
+class SystemStatus;
+class WindowState;
 
 // The links between the window's objects and the page models of the
 // modules, made in one place.
@@ -16,6 +20,10 @@ void connectCleanup(JunkModel &junk, Messages &messages);
 
 // The space map's removals show as the usual clean-up toast.
 void connectCleanup(DiskMapModel &diskMap, Messages &messages);
+
+// The Overview follows the status figures, Full Disk Access and the crash
+// report; its requests open pages and the window's sheets.
+void connectOverview(DashboardModel &dashboard, Navigation &navigation, SystemStatus &status, WindowState &window);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

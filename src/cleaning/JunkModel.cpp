@@ -171,6 +171,12 @@ void JunkModel::restoreFinished(const QUuid &recordID, bool complete)
     startScanFuture();
 }
 
+void JunkModel::clearLastResult()
+{
+    setLastCleanupResult(std::nullopt);
+    setLastFreed(std::nullopt);
+}
+
 void JunkModel::recordPurged(const QUuid &recordID)
 {
     if (m_lastRecordID != recordID)

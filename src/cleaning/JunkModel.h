@@ -116,6 +116,10 @@ public:
     // to restore.
     void recordPurged(const QUuid &recordID);
 
+    // Forgets the last clean-up's result and freed amount (a new checkup
+    // replaces what the last clean-up showed).
+    Q_INVOKABLE void clearLastResult();
+
     // Asks the page to show a section or category (empty: nothing pending).
     Q_INVOKABLE void requestFocus(const QString &anchor);
 

@@ -1,9 +1,16 @@
 #include "foundation/LaunchItem.h"
 
+#include "foundation/FS.h"
 #include "foundation/Lang.h"
+#include "foundation/PropertyList.h"
+#include "platform/SystemLocations.h"
+
+#include <QCollator>
+#include <QDir>
 
 #include <QHashFunctions>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -128,4 +135,54 @@ size_t qHash(const LaunchItem &item, size_t seed) noexcept
 {
     return qHashMulti(seed, item.id, item.url, item.label, item.program, int(item.domain), item.isDisabled,
                       item.runAtLoad);
+}
+
+QList<LaunchItem> LaunchItem::scanAll()
+{
+    const struct
+    {
+        QString folder; // logical path
+        Domain domain;
+    } folders[] = {
+        {FS::userLibrary(QStringLiteral("LaunchAgents")), Domain::userAgent},
+        {QStringLiteral("/Library/LaunchAgents"), Domain::systemAgent},
+        {QStringLiteral("/Library/LaunchDaemons"), Domain::daemon},
+    };
+    QList<LaunchItem> items;
+    for (const auto &f : folders) {
+        for (const QString &path : platform::visibleEntries(f.folder)) {
+            const QString name = path.section(QLatin1Char('/'), -1);
+            const bool disabledFile = name.endsWith(QLatin1String(".plist.disabled"));
+            if (!disabledFile && !name.endsWith(QLatin1String(".plist")))
+                continue;
+            const QVariantMap plist = PropertyList::readFile(platform::systemLocation(path)).toMap();
+            LaunchItem item;
+            item.url = path;
+            item.domain = f.domain;
+            const QVariant label = plist.value(QStringLiteral("Label"));
+            item.label = label.typeId() == QMetaType::QString ? label.toString()
+                                                              : name.left(name.indexOf(QLatin1String(".plist")));
+            const QVariant program = plist.value(QStringLiteral("Program"));
+            const QVariant arguments = plist.value(QStringLiteral("ProgramArguments"));
+            if (program.typeId() == QMetaType::QString) {
+                item.program = program.toString();
+            } else if (arguments.typeId() == QMetaType::QVariantList) {
+                const QVariantList list = arguments.toList();
+                const bool allText = std::all_of(list.begin(), list.end(),
+                                                 [](const QVariant &v) { return v.typeId() == QMetaType::QString; });
+                if (allText && !list.isEmpty())
+                    item.program = list.first().toString();
+            }
+            const QVariant disabled = plist.value(QStringLiteral("Disabled"));
+            item.isDisabled = disabledFile || (disabled.typeId() == QMetaType::Bool && disabled.toBool());
+            const QVariant runAtLoad = plist.value(QStringLiteral("RunAtLoad"));
+            item.runAtLoad = runAtLoad.typeId() == QMetaType::Bool && runAtLoad.toBool();
+            items.append(item);
+        }
+    }
+    QCollator collator;
+    collator.setNumericMode(true);
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const LaunchItem &a, const LaunchItem &b) { return collator.compare(a.label, b.label) < 0; });
+    return items;
 }

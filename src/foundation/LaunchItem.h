@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -29,6 +30,12 @@ struct LaunchItem
     QString groupKey() const;
     // Advice shown for a group of jobs, chosen by keywords in the name and labels.
     static QString advice(const QString &name, const QStringList &labels);
+
+    // Every launch agent and daemon file of the user's LaunchAgents, then
+    // /Library/LaunchAgents and /Library/LaunchDaemons (".plist" and
+    // ".plist.disabled" files), sorted by label. Reads files: call it off the
+    // GUI thread.
+    static QList<LaunchItem> scanAll();
 
     QString displayName() const { return displayName(label, program); }
     QString appName() const { return appName(label, program); }

@@ -10,4 +10,6 @@ struct SpaceLevel
 
     // Free and total capacity in bytes.
     static Value from(qint64 free, qint64 total);
+    // The low-space threshold: 12 % of the volume, kept between 20 and 40 GB.
+    static qint64 lowSpaceThreshold(qint64 total);
 };

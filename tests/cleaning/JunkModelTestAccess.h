@@ -29,6 +29,9 @@ public:
     {
         model.setLastCleanupResult(result);
     }
+    static void setLastFreed(JunkModel &model, const std::optional<qint64> &bytes) { model.setLastFreed(bytes); }
+    static void setCleaning(JunkModel &model, bool cleaning) { model.setCleaning(cleaning); }
+    static void setScannedOnce(JunkModel &model, bool value) { model.setScannedOnce(value); }
     static void setCleanupFailures(JunkModel &model, const QList<CleanupFailure> &failures)
     {
         model.setCleanupFailures(failures);

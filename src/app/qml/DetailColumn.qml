@@ -34,7 +34,8 @@ Item {
         height: parent.height - toolbar.height
         sourceComponent: detail.route === "section" ? sectionPage
                        : detail.route === "toolbox" ? toolboxPage
-                       : detail.page === "journal" ? journalPage : topPage
+                       : detail.page === "journal" ? journalPage
+                       : detail.page === "dashboard" ? dashboardPage : topPage
         // Loaded components reach this file's ids through their context: a Loader
         // of Qt 6.4 cannot create bound components (ComponentBehavior: Bound), so
         // the linter's unqualified warning cannot be met here.
@@ -52,6 +53,7 @@ Item {
                 onPurge: recordID => Messages.purgeTrashedItems(recordID)
             }
         }
+        Component { id: dashboardPage; DashboardView {} }
         // qmllint enable unqualified
     }
     // Every page change brings a new page view, rising in from 8 pt below.

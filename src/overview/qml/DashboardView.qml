@@ -1,0 +1,159 @@
+import QtQuick
+import QtQuick.Controls
+import Vesk.Design
+import Vesk.Cleaning
+import Vesk.Overview
+
+// The Overview: the headline, the clean orb with its status line, the mascot,
+// the three status tiles and the "needs attention" tiles. Everything shown
+// comes from `Dashboard`; taps go back to it.
+Item {
+    id: page
+    objectName: "page_dashboard"
+    readonly property real base: height < 620 ? 168 : 204
+
+    Flickable {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(column.implicitHeight + 50, height)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: column
+            y: 26
+            width: Math.min(760, scroll.width - 56)
+            x: (scroll.width - width) / 2
+            spacing: 0
+
+            Text {
+                id: headline
+                objectName: "headline"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: Dashboard.headline
+                color: Colors.primary
+                font: Fonts.brand(26, Font.Bold)
+                Accessible.role: Accessible.Heading
+                IntroReveal { target: headline; index: 1 }
+            }
+            Item { width: 1; height: 22 }
+            HomeCleanOrb {
+                id: orb
+                anchors.horizontalCenter: parent.horizontalCenter
+                size: page.base
+                look: Dashboard.orb
+                onActivated: Dashboard.tapOrb()
+                IntroReveal { target: orb; index: 2 }
+            }
+            Item { width: 1; height: 12 }
+            Row {
+                objectName: "statusLine"
+                anchors.horizontalCenter: parent.horizontalCenter
+                height: 22
+                spacing: 8
+                Repeater {
+                    model: Dashboard.statusLine
+                    delegate: Text {
+                        required property var modelData
+                        readonly property bool link: modelData.link.length > 0
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: modelData.text
+                        font: Fonts.scaledSystem12
+                        color: link ? Theme.palette.accent : modelData.text === "·" ? Colors.tertiary : Colors.secondary
+                        opacity: link && linkMouse.containsMouse ? 0.75 : 1
+                        MouseArea {
+                            id: linkMouse
+                            anchors.fill: parent
+                            enabled: parent.link
+                            hoverEnabled: true
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: Dashboard.openLink(parent.modelData.link)
+                        }
+                    }
+                }
+            }
+            Item { width: 1; height: 4 }
+            PemmoHero {
+                anchors.horizontalCenter: parent.horizontalCenter
+                size: page.base * 0.62
+                mood: Dashboard.mood
+                busy: Dashboard.busy
+                prop: Dashboard.prop
+                patrolling: Dashboard.patrolling
+            }
+            Row {
+                id: statusTiles
+                objectName: "statusTiles"
+                width: parent.width
+                spacing: 10
+                Repeater {
+                    model: Dashboard.tiles
+                    delegate: HomeTile {
+                        required property var modelData
+                        width: (parent.width - 20) / 3
+                        objectName: "tile_" + modelData.id
+                        symbol: modelData.symbol
+                        value: modelData.value
+                        label: modelData.label
+                        tooltip: modelData.tooltip
+                        color: modelData.tone === "red" ? Colors.red
+                             : modelData.tone === "orange" ? Colors.orange
+                             : Theme.palette[modelData.tone]
+                        onClicked: Dashboard.openTile(modelData.id)
+                    }
+                }
+                IntroReveal { target: statusTiles; index: 3 }
+                Component.onCompleted: Dashboard.refreshMemory()
+            }
+            Item { width: 1; height: 10; visible: attention.visible }
+            Grid {
+                id: attention
+                objectName: "attentionGrid"
+                visible: Dashboard.attentionShown
+                columns: Math.max(1, Math.floor((parent.width + 10) / 210))
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 10
+                // Tiles enter fading in and growing from 0.9.
+                add: Transition {
+                    enabled: !MotionPolicy.reduced
+                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 220 }
+                    NumberAnimation { property: "scale"; from: 0.9; to: 1; duration: 220; easing.type: Easing.OutQuad }
+                }
+                Repeater {
+                    model: Dashboard.attention
+                    delegate: HomeTile {
+                        required property int index
+                        required property string itemId
+                        required property string itemSymbol
+                        required property string itemTitle
+                        required property string itemDetail
+                        required property bool itemWarn
+                        objectName: "attention_" + itemId
+                        // As many columns of at least 200 pt as fit the page's column.
+                        readonly property real span: parent && parent.parent ? parent.parent.width : 0
+                        readonly property int fit: Math.max(1, Math.floor((span + 10) / 210))
+                        width: (span - (fit - 1) * 10) / fit
+                        symbol: itemSymbol
+                        value: itemTitle
+                        label: itemDetail
+                        color: itemWarn ? Colors.orange : Theme.palette.accent
+                        badge: itemWarn
+                        sentence: true
+                        onClicked: Dashboard.performAttention(index)
+                    }
+                }
+            }
+        }
+    }
+
+    // The review sheet of a clean that needs a last look.
+    Loader {
+        anchors.fill: parent
+        active: Dashboard.review !== null
+        sourceComponent: Item { JunkReviewSheet { review: Dashboard.review } } // qmllint disable unqualified
+    }
+}

@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import Vesk.Design
+
+// A card of the Overview: an icon in a tinted rounded square, a value line and
+// a label line, with an optional warning dot. Used for the status tiles and
+// the "needs attention" tiles.
+AbstractButton {
+    id: tile
+    property string symbol
+    property string value
+    property string label
+    property color color: Theme.palette.accent
+    property bool badge: false
+    // The value is a sentence (brand font) rather than a figure.
+    property bool sentence: false
+    property string tooltip
+
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 10
+    bottomPadding: 10
+    Accessible.name: value + "，" + label
+    ToolTip.visible: hovered && tooltip.length > 0
+    ToolTip.delay: 600
+    ToolTip.text: tooltip
+
+    transform: Translate {
+        y: tile.hovered ? -2 : 0
+        Behavior on y { enabled: !MotionPolicy.reduced; SpringAnimation { spring: 4; damping: 0.4 } }
+    }
+
+    background: Rectangle {
+        radius: 14
+        color: Theme.palette.surface
+        border.width: 1
+        border.color: Colors.alpha(tile.color, tile.hovered ? 0.45 : 0.12)
+    }
+    contentItem: Row {
+        spacing: 10
+        Rectangle {
+            width: 32
+            height: 32
+            radius: 9
+            anchors.verticalCenter: parent.verticalCenter
+            color: Colors.alpha(tile.color, 0.14)
+            Symbol {
+                anchors.centerIn: parent
+                name: tile.symbol
+                size: 15 * TextScale.current
+                color: tile.color
+            }
+            Rectangle {
+                visible: tile.badge
+                objectName: "tileBadge"
+                width: 8
+                height: 8
+                radius: 4
+                color: Colors.orange
+                x: parent.width - width / 2 + 2 - 4
+                y: -2 - height / 2 + 4
+            }
+        }
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - 42
+            spacing: 1
+            Text {
+                width: parent.width
+                text: tile.value
+                color: Colors.primary
+                font: tile.sentence ? Fonts.brand(14, Font.Bold) : Fonts.digits(16, Font.Bold)
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: Math.max(1, font.pixelSize * 0.7)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Text {
+                width: parent.width
+                text: tile.label
+                color: Colors.secondary
+                font: Fonts.scaledSystem10_5
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+    }
+}

@@ -1,0 +1,303 @@
+// The Overview end to end in the main window, on a generated home: the window
+// opens on it; the orb runs the checkup, offers the clean, cleans to the
+// Trash with one record and undoes it. Then every phase of the page is drawn
+// in both languages, in the night theme and at the largest text.
+#include "app/AppEngine.h"
+#include "app/Navigation.h"
+#include "app/Page.h"
+#include "app/ShellWiring.h"
+#include "app/SystemStatus.h"
+#include "app/WindowState.h"
+#include "cleaning/CleaningPages.h"
+#include "cleaning/JunkDeletionPlan.h"
+#include "cleaning/JunkModel.h"
+#include "cleaning/JunkModelTestAccess.h"
+#include "cleaning/JunkReviewSession.h"
+#include "fixtures/MacHomeGenerator.h"
+#include "foundation/CleanRecords.h"
+#include "foundation/Defaults.h"
+#include "foundation/DeleteMode.h"
+#include "foundation/Format.h"
+#include "foundation/UserTrash.h"
+#include "overview/CheckupModel.h"
+#include "overview/CleanHistory.h"
+#include "overview/DashboardModel.h"
+#include "support/FakeRunningApps.h"
+#include "support/FakeSystemStatus.h"
+#include "support/Printers.h"
+#include "support/QmlWarnings.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString screensDir()
+{
+    const QString fromEnv = qEnvironmentVariable("VESK_SCREENS_DIR");
+    return (fromEnv.isEmpty() ? QStringLiteral(VESK_SCREENS_DIR) : fromEnv) + QStringLiteral("/overview");
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &key)
+{
+    return SceneItems::find(root, [&](const QQuickItem &item) {
+        return item.isVisible() && (item.objectName() == key || item.property("text").toString() == key);
+    });
+}
+
+void click(QQuickWindow *window, const QString &key)
+{
+    QQuickItem *item = findItem(window->contentItem(), key);
+    ASSERT_NE(item, nullptr) << key.toStdString();
+    SceneItems::click(window, *item);
+}
+
+void savePicture(QQuickWindow *window, const QString &folder, const QString &name)
+{
+    SceneItems::settle();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QImage image = window->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(folder + u'/' + name + QStringLiteral(".png")));
+}
+
+// Counts the ticks of a GUI-thread timer: a frozen GUI thread stops it.
+struct Heartbeat
+{
+    QTimer timer;
+    int ticks = 0;
+    Heartbeat()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] { ++ticks; });
+        timer.start(10);
+    }
+};
+
+JunkCategory category(const char *name, qint64 bytes, const QStringList &unchecked = {})
+{
+    JunkCategory c;
+    c.id = QString::fromLatin1(name);
+    c.title = c.id;
+    c.unchecked = unchecked;
+    if (bytes > 0) {
+        FileItem item;
+        item.url = QStringLiteral("/nowhere/") + c.id;
+        item.size = bytes;
+        item.selected = true;
+        c.items << item;
+    }
+    return c;
+}
+
+} // namespace
+
+TEST(OverviewFlow, CheckupCleanAndUndoFromTheOrb)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    FakeRunningApps running;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+    fixtures::MacHomeOptions options;
+    options.files = 300;
+    options.payloadBytes = 2 * 1024 * 1024;
+    fixtures::generateMacHome(home.path(), options);
+    CleanHistory::attachTo(CleanRecords::shared());
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(AppEngine::loadRoot(engine));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ShellWiring::connectShared();
+    WindowState::shared().setShowPermissions(false);
+    Navigation &navigation = Navigation::shared();
+    JunkModel &junk = *CleaningPages::shared().junk();
+    CheckupModel &checkup = CheckupModel::shared();
+    DashboardModel &page = DashboardModel::shared();
+    Heartbeat heartbeat;
+
+    // The window opens on the Overview.
+    EXPECT_EQ(navigation.page(), Page(Page::dashboard));
+    SceneItems::settle();
+    ASSERT_NE(findItem(window->contentItem(), QStringLiteral("page_dashboard")), nullptr);
+    EXPECT_EQ(page.phaseName(), QStringLiteral("idle"));
+
+    // The checkup.
+    click(window, QStringLiteral("homeCleanOrb"));
+    ASSERT_TRUE(checkup.running());
+    EXPECT_EQ(page.headline(), QStringLiteral("Checking…"));
+    int before = heartbeat.ticks;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !checkup.running(); }, 60000));
+    EXPECT_GT(heartbeat.ticks, before);
+    EXPECT_TRUE(checkup.lastRun().has_value());
+    EXPECT_TRUE(checkup.heavyChecked());
+    const JunkDeletionPlan plan = JunkDeletionPlan::fromCategories(junk.categories(), DeleteMode::current());
+    const QList<FileItem> chosen = plan.withoutBlocked().allItems();
+    ASSERT_FALSE(chosen.isEmpty());
+    EXPECT_EQ(page.headline(), formatBytes(plan.totalBytes()) + QStringLiteral(" to Clean"));
+
+    // The clean: to the Trash, one record.
+    before = heartbeat.ticks;
+    click(window, QStringLiteral("homeCleanOrb"));
+    if (JunkReviewSession *review = page.review()) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !review->checking(); }, 10000));
+        review->confirm();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return junk.lastCleanupResult().has_value() && !junk.cleaning(); }, 60000));
+    EXPECT_GT(heartbeat.ticks, before);
+    SceneItems::settle();
+    EXPECT_EQ(page.phaseName(), QStringLiteral("cleaned"));
+    EXPECT_EQ(page.headline(), QStringLiteral("All Fresh"));
+    for (const FileItem &item : chosen)
+        EXPECT_FALSE(QFileInfo::exists(item.url)) << item.url.toStdString();
+    EXPECT_FALSE(QDir(UserTrash::folder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    ASSERT_EQ(CleanHistory::load().size(), 1);
+
+    // Undo brings everything back and the page scans again.
+    before = heartbeat.ticks;
+    click(window, QStringLiteral("Undo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !junk.lastRecordID().has_value(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !junk.scanning() && !junk.cleaning(); }, 60000));
+    EXPECT_GT(heartbeat.ticks, before);
+    for (const FileItem &item : chosen)
+        EXPECT_TRUE(QFileInfo::exists(item.url)) << item.url.toStdString();
+    EXPECT_FALSE(CleanHistory::load().first().isUndoable());
+    // The restored files are offered again (the home's unreadable spots
+    // make the result incomplete).
+    EXPECT_TRUE(page.phaseName() == QLatin1String("results") || page.phaseName() == QLatin1String("incomplete"));
+    EXPECT_TRUE(page.headline().endsWith(QStringLiteral(" to Clean"))) << page.headline().toStdString();
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
+TEST(OverviewFlow, EveryPhaseInBothLanguages)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    volumes.figures.ok = true;
+    volumes.figures.total = 500'000'000'000LL;
+    volumes.figures.available = 180'000'000'000LL;
+    FakeMemoryStats memory;
+    memory.physical = 16'000'000'000LL;
+    memory.used = 11'000'000'000LL;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(AppEngine::loadRoot(engine));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ShellWiring::connectShared();
+    WindowState::shared().setShowPermissions(false);
+    Navigation::shared().navigate(Page::dashboard);
+    SystemStatus::shared().refresh();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !SystemStatus::shared().refreshPending(); }, 10000));
+    JunkModel &junk = *CleaningPages::shared().junk();
+    DashboardModel &page = DashboardModel::shared();
+    const auto reset = [&] {
+        JunkModelTestAccess::setScanning(junk, false);
+        JunkModelTestAccess::setCleaning(junk, false);
+        JunkModelTestAccess::setCategories(junk, {});
+        JunkModelTestAccess::setScannedOnce(junk, false);
+        JunkModelTestAccess::setLastFreed(junk, std::nullopt);
+        JunkModelTestAccess::setLastCleanupResult(junk, std::nullopt);
+        JunkModelTestAccess::setCleanupFailures(junk, {});
+    };
+    const QList<JunkCategory> found = {category("Caches", 2'400'000'000LL), category("Logs", 310'000'000LL)};
+    const struct
+    {
+        const char *phase;
+        std::function<void()> set;
+    } phases[] = {
+        {"idle", [] {}},
+        {"scanning",
+         [&] {
+             JunkModelTestAccess::setScanning(junk, true);
+             JunkModelTestAccess::setProgress(junk, 0.456, {});
+         }},
+        {"cleaning",
+         [&] {
+             JunkModelTestAccess::setCategories(junk, found);
+             JunkModelTestAccess::setScannedOnce(junk, true);
+             JunkModelTestAccess::setCleaning(junk, true);
+             JunkModelTestAccess::setProgress(junk, 0.3, {});
+         }},
+        {"results",
+         [&] {
+             JunkModelTestAccess::setCategories(junk, found);
+             JunkModelTestAccess::setScannedOnce(junk, true);
+         }},
+        {"empty",
+         [&] {
+             JunkModelTestAccess::setCategories(junk, {category("Caches", 0)});
+             JunkModelTestAccess::setScannedOnce(junk, true);
+         }},
+        {"incomplete",
+         [&] {
+             JunkModelTestAccess::setCategories(junk, {category("Caches", 2'400'000'000LL, {QStringLiteral("/a"), QStringLiteral("/b")})});
+             JunkModelTestAccess::setScannedOnce(junk, true);
+         }},
+        {"cleaned",
+         [&] {
+             JunkModelTestAccess::setScannedOnce(junk, true);
+             JunkModelTestAccess::setLastClean(junk, QUuid::createUuid(), 2'400'000'000LL, RemoveResult{});
+             JunkModelTestAccess::setLastFreed(junk, 2'400'000'000LL);
+         }},
+        {"failed",
+         [&] {
+             JunkModelTestAccess::setScannedOnce(junk, true);
+             JunkModelTestAccess::setLastClean(junk, QUuid::createUuid(), 1'100'000'000LL, RemoveResult{});
+             JunkModelTestAccess::setLastFreed(junk, 1'100'000'000LL);
+             JunkModelTestAccess::setCleanupFailures(junk, {CleanupFailure{QUuid::createUuid(), QStringLiteral("/x"), QStringLiteral("busy")}});
+         }},
+    };
+    const struct
+    {
+        const char *suffix;
+        QVariantMap settings;
+        QStringList phases;
+    } variants[] = {
+        {"", {}, {}},
+        {"-night", {{"theme", QStringLiteral("night")}}, {"idle", "results", "cleaned"}},
+        {"-scale-1.4", {{"textScale", 1.4}}, {"idle", "results", "failed"}},
+    };
+    for (const char *lang : {"en", "zh"}) {
+        defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        const QString folder = screensDir() + u'/' + QString::fromLatin1(lang);
+        for (const auto &v : variants) {
+            for (auto it = v.settings.begin(); it != v.settings.end(); ++it)
+                defaults.setValue(it.key(), it.value());
+            for (const auto &p : phases) {
+                if (!v.phases.isEmpty() && !v.phases.contains(QLatin1String(p.phase)))
+                    continue;
+                reset();
+                p.set();
+                EXPECT_EQ(page.phaseName(), QLatin1String(p.phase));
+                savePicture(window, folder, QString::fromLatin1(p.phase) + QString::fromLatin1(v.suffix));
+                EXPECT_TRUE(warnings.messages().isEmpty())
+                    << lang << " " << p.phase << v.suffix << ": " << warnings.messages().join('\n').toStdString();
+                warnings.clear();
+            }
+            for (auto it = v.settings.begin(); it != v.settings.end(); ++it)
+                defaults.remove(it.key());
+        }
+    }
+    reset();
+    defaults.remove(QStringLiteral("language"));
+}
