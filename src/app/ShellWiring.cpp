@@ -1,6 +1,7 @@
 #include "app/ShellWiring.h"
 
 #include "app/Messages.h"
+#include "foundation/Lang.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkModel.h"
 #include "overview/CleanHistory.h"
@@ -38,11 +39,19 @@ void connectCleanup(DiskMapModel &diskMap, Messages &messages)
                      });
 }
 
+void connectCleanup(BigFilesModel &bigFiles, Messages &messages)
+{
+    QObject::connect(&bigFiles, &BigFilesModel::cleanupReported, &messages, [&messages](const RemoveResult &result) {
+        messages.reportCleanup(result, Lang::pick("已删除", "Removed"));
+    });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
         connectCleanup(*CleaningPages::shared().junk(), Messages::shared());
         connectCleanup(*StoragePages::shared().diskMap(), Messages::shared());
+        connectCleanup(*StoragePages::shared().bigFiles(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

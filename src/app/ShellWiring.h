@@ -1,6 +1,7 @@
 #pragma once
 
 class DiskMapModel;
+class BigFilesModel;
 class JunkModel;
 class Messages;
 
@@ -16,6 +17,9 @@ void connectCleanup(JunkModel &junk, Messages &messages);
 
 // The space map's removals show as the usual clean-up toast.
 void connectCleanup(DiskMapModel &diskMap, Messages &messages);
+// The large-files page's removals show as a toast titled "Removed", with
+// undo when they went to the Trash.
+void connectCleanup(BigFilesModel &bigFiles, Messages &messages);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();
