@@ -164,7 +164,7 @@ void BigFilesModel::addRoot(const QString &path)
 {
     // The folder chooser hands over a URL.
     const QString local = path.startsWith(QStringLiteral("file:")) ? QUrl(path).toLocalFile() : path;
-    const QString folder = local.isEmpty() ? QString() : FS::normalizePath(local);
+    const QString folder = local.isEmpty() ? QString() : QDir::cleanPath(local);
     if (folder.isEmpty() || m_roots.contains(folder))
         return;
     m_roots << folder;

@@ -6,7 +6,9 @@
 #include "storage/BigFile.h"
 #include "storage/BigFileCandidate.h"
 #include "storage/BigFileKind.h"
+#include "storage/BigFileList.h"
 #include "storage/DuplicateGroup.h"
+#include "storage/DuplicateRowList.h"
 
 #include <QHash>
 #include <QList>
@@ -16,9 +18,6 @@
 #include <QStringList>
 #include <QVariantList>
 #include <optional>
-
-class BigFileList;
-class DuplicateRowList;
 
 // The state of the large and duplicate files page: the folders to check and
 // the size threshold (kept in the user defaults), the scan that finds large

@@ -15,6 +15,7 @@
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
+#include "support/Printers.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -135,9 +136,11 @@ TEST(BigFilesPage, ScanChooseAndRemoveInBothLanguages)
         SceneItems::settle();
         save(window, language, QStringLiteral("duplicates-kept-excluded"));
 
-        // Remove the recommended copies to the Trash: one copy of each group
-        // stays, the groups go, the toast offers the Trash.
-        model.deselectAllCopies();
+        // Remove the recommended copies of a fresh scan to the Trash: one copy
+        // of each group stays, the groups go, the toast offers the Trash.
+        model.startScan();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.scanning(); }, 60000));
+        ASSERT_EQ(model.groups().size(), 3);
         const QList<DuplicateGroup> groups = model.groups();
         model.selectRecommendedCopies();
         const int chosen = model.selectedCount();

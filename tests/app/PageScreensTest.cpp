@@ -103,8 +103,10 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
         for (Page page : Page::allCases()) {
             show(navigation, page);
             settle();
-            if (page == Page::largeFiles)
+            if (page == Page::largeFiles) {
                 ASSERT_TRUE(QTest::qWaitFor([] { return !StoragePages::shared().bigFiles()->scanning(); }, 30000));
+                settle();
+            }
             // The detail column shows the page's section, toolbox or own page.
             QQuickItem *host = SceneItems::named(window->contentItem(), QStringLiteral("pageHost"));
             ASSERT_NE(host, nullptr);

@@ -2,6 +2,7 @@
 
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
+#include "support/Printers.h"
 #include "support/TempHome.h"
 
 #include <QDir>

@@ -6,6 +6,7 @@
 #include "storage/BigFileList.h"
 #include "storage/DuplicateRowList.h"
 #include "storage/RecentlyUsed.h"
+#include "support/Printers.h"
 #include "support/TempHome.h"
 
 #include <QAbstractItemModelTester>
