@@ -94,7 +94,7 @@ TEST(BigFilesPage, ScanChooseAndRemoveInBothLanguages)
                 property alias page: page
                 width: 1100; height: 720; visible: true
                 color: Colors.windowBackground
-                BigFilesView { id: page; anchors.fill: parent; bigFiles: window.model }
+                BigFilesView { id: page; width: 1100; height: 720; bigFiles: window.model }
             })", QUrl());
         std::unique_ptr<QObject> root(component.createWithInitialProperties({{"model", QVariant::fromValue(&model)}}));
         ASSERT_NE(root, nullptr) << component.errorString().toStdString();

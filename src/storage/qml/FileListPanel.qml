@@ -12,7 +12,7 @@ CardSurface {
     objectName: "fileListPanel"
     radius: 22
 
-    readonly property bool duplicates: bigFiles.category === "duplicates"
+    readonly property bool duplicates: panel.bigFiles.category === "duplicates"
 
     Item {
         id: headerBar
@@ -26,26 +26,50 @@ CardSurface {
             width: parent.width - 32
             anchors.verticalCenter: parent.verticalCenter
             spacing: 14
-            Row {
+            // Two segments: by size, or least recently opened first.
+            Rectangle {
                 id: sortPicker
                 objectName: "sortPicker"
                 width: 260
+                height: sortLabel.implicitHeight + 10
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 4
-                VeskButton {
-                    width: (sortPicker.width - 4) / 2
-                    prominent: !panel.bigFiles.sortByAge
-                    font: Fonts.system(11)
-                    text: Lang.pick("按大小", "By Size")
-                    onClicked: panel.bigFiles.sortByAge = false
+                radius: 7
+                color: Colors.alpha(Colors.base, 0.06)
+                Repeater {
+                    model: [false, true]
+                    delegate: Rectangle {
+                        id: segment
+                        required property bool modelData
+                        required property int index
+                        readonly property bool current: panel.bigFiles.sortByAge === modelData
+                        x: 2 + index * (sortPicker.width - 4) / 2
+                        y: 2
+                        width: (sortPicker.width - 4) / 2
+                        height: sortPicker.height - 4
+                        radius: 5
+                        color: current ? Theme.palette.surface : "transparent"
+                        border.width: current ? 1 : 0
+                        border.color: Colors.alpha(Colors.base, 0.1)
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.checked: current
+                        Accessible.name: sortText.text
+                        Text {
+                            id: sortText
+                            anchors.centerIn: parent
+                            width: parent.width - 8
+                            horizontalAlignment: Text.AlignHCenter
+                            elide: Text.ElideRight
+                            text: segment.modelData ? Lang.pick("最久没打开的在前", "Least Recently Opened") : Lang.pick("按大小", "By Size")
+                            font: Fonts.system(11, segment.current ? Font.DemiBold : Font.Normal)
+                            color: Colors.primary
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: panel.bigFiles.sortByAge = segment.modelData
+                        }
+                    }
                 }
-                VeskButton {
-                    width: (sortPicker.width - 4) / 2
-                    prominent: panel.bigFiles.sortByAge
-                    font: Fonts.system(11)
-                    text: Lang.pick("最久没打开的在前", "Least Recently Opened")
-                    onClicked: panel.bigFiles.sortByAge = true
-                }
+                Text { id: sortLabel; visible: false; text: "M"; font: Fonts.system(11) }
             }
             Item { width: fileHeader.width - sortPicker.width - selectAllButton.width - 2 * fileHeader.spacing; height: 1 }
             VeskButton {
