@@ -205,8 +205,14 @@ QString BigFilesModel::checkedFolders() const
 
 void BigFilesModel::pageShown()
 {
-    if (!m_scannedOnce && !m_scanning)
-        startScan();
+    // A task of its own, so the page draws once before its scan begins.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_scannedOnce && !m_scanning)
+                startScan();
+        },
+        Qt::QueuedConnection);
 }
 
 void BigFilesModel::startScan()
@@ -610,6 +616,11 @@ qint64 BigFilesModel::selectedBytes() const
     for (const BigFileCandidate &candidate : m_selected)
         bytes += candidate.size;
     return bytes;
+}
+
+QString BigFilesModel::selectedBytesText() const
+{
+    return formatBytes(selectedBytes());
 }
 
 // --- Removal ----------------------------------------------------------------

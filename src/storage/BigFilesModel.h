@@ -52,7 +52,7 @@ class BigFilesModel : public QObject
     Q_PROPERTY(bool anyCopySelected READ anyCopySelected NOTIFY selectionChanged)
     Q_PROPERTY(bool allShownSelected READ allShownSelected NOTIFY selectionChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
-    Q_PROPERTY(qint64 selectedBytes READ selectedBytes NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectedBytesText READ selectedBytesText NOTIFY selectionChanged)
 public:
     explicit BigFilesModel(QObject *parent = nullptr);
     ~BigFilesModel() override;
@@ -96,7 +96,7 @@ public:
     // publishes nothing.
     Q_INVOKABLE void startScan();
     void scan() { startScan(); }
-    // The scan is started when the page is shown and none ran yet.
+    // The page was shown: a scan starts soon after when none ran yet.
     Q_INVOKABLE void pageShown();
 
     // Categories: the files a category shows, in display order; its count and bytes.
@@ -126,6 +126,7 @@ public:
     QList<BigFileCandidate> selectedCandidates() const;
     int selectedCount() const { return int(m_selected.size()); }
     qint64 selectedBytes() const;
+    QString selectedBytesText() const;
 
     // Drops removed files from the list and from the groups; groups left
     // with fewer than two copies go.

@@ -14,14 +14,14 @@ Item {
 
     readonly property string selectionInfo: {
         const n = view.bigFiles.selectedCount
-        const s = Lang.formatBytes(view.bigFiles.selectedBytes)
+        const s = view.bigFiles.selectedBytesText
         return Lang.english
             ? n + " selected · " + s + (view.bigFiles.permanent ? " · permanent, can't be undone" : " · goes to Trash, undoable")
             : "已选 " + n + " 个 · " + s + (view.bigFiles.permanent ? " · 永久删除，不能撤销" : " · 进废纸篓，可撤销")
     }
 
     // Shown: a page that never scanned starts its scan (after its first frame).
-    Component.onCompleted: Qt.callLater(view.bigFiles.pageShown)
+    Component.onCompleted: view.bigFiles.pageShown()
 
     function requestDelete() {
         if (view.bigFiles.permanent)
@@ -144,8 +144,8 @@ Item {
         tone: "danger"
         title: Lang.pick("永久删除 " + view.bigFiles.selectedCount + " 个文件？", "Permanently delete " + view.bigFiles.selectedCount + " files?")
         confirmTitle: Lang.pick("永久删除", "Delete Permanently")
-        message: Lang.pick("共 " + Lang.formatBytes(view.bigFiles.selectedBytes) + "。设置里选择了「直接永久删除」，删除后不会进废纸篓，不能撤销。",
-                           Lang.formatBytes(view.bigFiles.selectedBytes) + " in total. Deletion is set to permanent — files skip the Trash and can't be restored.")
+        message: Lang.pick("共 " + view.bigFiles.selectedBytesText + "。设置里选择了「直接永久删除」，删除后不会进废纸篓，不能撤销。",
+                           view.bigFiles.selectedBytesText + " in total. Deletion is set to permanent — files skip the Trash and can't be restored.")
         onCancel: view.confirmPermanent = false
         onConfirm: {
             view.confirmPermanent = false

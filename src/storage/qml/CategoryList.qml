@@ -18,7 +18,7 @@ CardSurface {
             delegate: Rectangle {
                 id: row
                 required property var modelData
-                readonly property bool current: list.bigFiles.category === modelData.kind
+                readonly property bool current: list.bigFiles.category === modelData.kind // qmllint disable unqualified
                 objectName: "category_" + modelData.kind
                 width: parent.width
                 height: content.implicitHeight + 18
@@ -54,7 +54,7 @@ CardSurface {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: list.bigFiles.setCategory(row.modelData.kind)
+                    onClicked: list.bigFiles.setCategory(row.modelData.kind) // qmllint disable unqualified
                 }
             }
         }

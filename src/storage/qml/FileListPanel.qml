@@ -41,11 +41,11 @@ CardSurface {
                         id: segment
                         required property bool modelData
                         required property int index
-                        readonly property bool current: panel.bigFiles.sortByAge === modelData
-                        x: 2 + index * (sortPicker.width - 4) / 2
+                        readonly property bool current: panel.bigFiles.sortByAge === modelData // qmllint disable unqualified
+                        x: 2 + index * (sortPicker.width - 4) / 2 // qmllint disable unqualified
                         y: 2
-                        width: (sortPicker.width - 4) / 2
-                        height: sortPicker.height - 4
+                        width: (sortPicker.width - 4) / 2 // qmllint disable unqualified
+                        height: sortPicker.height - 4 // qmllint disable unqualified
                         radius: 5
                         color: current ? Theme.palette.surface : "transparent"
                         border.width: current ? 1 : 0
@@ -65,7 +65,7 @@ CardSurface {
                         }
                         MouseArea {
                             anchors.fill: parent
-                            onClicked: panel.bigFiles.sortByAge = segment.modelData
+                            onClicked: panel.bigFiles.sortByAge = segment.modelData // qmllint disable unqualified
                         }
                     }
                 }

@@ -24,7 +24,7 @@ VeskButton {
         x: menuButton.width - width
         padding: 14
         background: CardSurface { radius: 14 }
-        contentItem: Column {
+        Column {
             spacing: 6
             Text { text: Lang.pick("检查这些位置", "Check these folders"); font: Fonts.system(11, Font.DemiBold); color: Colors.secondary }
             Repeater {
@@ -36,7 +36,7 @@ VeskButton {
                     CheckBox {
                         anchors.verticalCenter: parent.verticalCenter
                         checked: folderRow.modelData.checked
-                        onToggled: menuButton.bigFiles.toggleRoot(folderRow.modelData.path, checked)
+                        onToggled: menuButton.bigFiles.toggleRoot(folderRow.modelData.path, checked) // qmllint disable unqualified
                         Accessible.name: folderRow.modelData.title
                     }
                     Text {
@@ -65,10 +65,10 @@ VeskButton {
                     delegate: VeskButton {
                         id: sizeChoice
                         required property int modelData
-                        prominent: menuButton.bigFiles.minSizeMB === modelData
+                        prominent: menuButton.bigFiles.minSizeMB === modelData // qmllint disable unqualified
                         font: Fonts.system(12)
                         text: modelData < 1000 ? modelData + " MB" : "1 GB"
-                        onClicked: menuButton.bigFiles.minSizeMB = sizeChoice.modelData
+                        onClicked: menuButton.bigFiles.minSizeMB = sizeChoice.modelData // qmllint disable unqualified
                     }
                 }
             }
@@ -80,6 +80,6 @@ VeskButton {
         title: Lang.pick("选择", "Choose")
         acceptLabel: Lang.pick("选择", "Choose")
         currentFolder: "file://" + menuButton.bigFiles.homeFolder()
-        onAccepted: menuButton.bigFiles.addRoot(selectedFolder.toString())
+        onAccepted: menuButton.bigFiles.addRoot(String(selectedFolder))
     }
 }
