@@ -5,6 +5,7 @@
 #include "app/WindowState.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkModel.h"
+#include "storage/StoragePages.h"
 #include "app/Page.h"
 #include "app/ProductServices.h"
 
@@ -32,10 +33,9 @@ UrlRouter::Actions routerActions(ProductServices &services)
     actions.showMainWindow = [] { WindowState::shared().showMainWindow(); };
     actions.openDroppedApps = [](const QList<QUrl> &files) { UninstallRequests::shared().openDroppedApps(files); };
     actions.startJunkScan = [] { CleaningPages::shared().junk()->startScan(); };
-    // The checkup and the large-files models have no run and no duplicates
-    // category yet: these two requests do nothing until they do.
+    // The checkup model has no run yet: this request does nothing until it does.
     actions.runCheckup = [] {};
-    actions.showDuplicates = [] {};
+    actions.showDuplicates = [] { StoragePages::shared().bigFiles()->setCategory(QStringLiteral("duplicates")); };
     actions.toggleNotch = [&notch = services.notch()] { notch.toggle(); };
     actions.checkForUpdate = [&updater = services.updater()] { updater.check(); };
     return actions;

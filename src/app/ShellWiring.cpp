@@ -4,6 +4,7 @@
 #include "app/Navigation.h"
 #include "app/SystemStatus.h"
 #include "app/WindowState.h"
+#include "foundation/Lang.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkModel.h"
 #include "overview/CleanHistory.h"
@@ -75,12 +76,20 @@ void connectOverview(DashboardModel &dashboard, Navigation &navigation, SystemSt
     QObject::connect(&dashboard, &DashboardModel::memoryRefreshRequested, &status, &SystemStatus::refresh);
 }
 
+void connectCleanup(BigFilesModel &bigFiles, Messages &messages)
+{
+    QObject::connect(&bigFiles, &BigFilesModel::cleanupReported, &messages, [&messages](const RemoveResult &result) {
+        messages.reportCleanup(result, Lang::pick("已删除", "Removed"));
+    });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
         connectCleanup(*CleaningPages::shared().junk(), Messages::shared());
         connectCleanup(*StoragePages::shared().diskMap(), Messages::shared());
         connectOverview(DashboardModel::shared(), Navigation::shared(), SystemStatus::shared(), WindowState::shared());
+        connectCleanup(*StoragePages::shared().bigFiles(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

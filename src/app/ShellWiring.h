@@ -2,6 +2,7 @@
 
 class DashboardModel;
 class DiskMapModel;
+class BigFilesModel;
 class JunkModel;
 class Messages;
 class Navigation;
@@ -20,6 +21,9 @@ void connectCleanup(JunkModel &junk, Messages &messages);
 
 // The space map's removals show as the usual clean-up toast.
 void connectCleanup(DiskMapModel &diskMap, Messages &messages);
+// The large-files page's removals show as a toast titled "Removed", with
+// undo when they went to the Trash.
+void connectCleanup(BigFilesModel &bigFiles, Messages &messages);
 
 // The Overview follows the status figures, Full Disk Access and the crash
 // report; its requests open pages and the window's sheets.

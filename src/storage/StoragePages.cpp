@@ -3,6 +3,7 @@
 StoragePages::StoragePages(QObject *parent)
     : QObject(parent)
     , m_diskMap(new DiskMapModel(this))
+    , m_bigFiles(new BigFilesModel(this))
 {
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "storage/DiskMapModel.h"
+#include "storage/BigFilesModel.h"
 
 #include <QObject>
 #include <QQmlEngine>
 
-// The page models of the space section, created once and never replaced.
+// The page models of the storage section, created once and never replaced.
 // QML sees the shared instance as `StoragePages`.
 class StoragePages : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(DiskMapModel *diskMap READ diskMap CONSTANT)
+    Q_PROPERTY(BigFilesModel *bigFiles READ bigFiles CONSTANT)
 public:
     explicit StoragePages(QObject *parent = nullptr);
 
@@ -18,9 +20,11 @@ public:
     static StoragePages *create(QQmlEngine *, QJSEngine *);
 
     DiskMapModel *diskMap() const { return m_diskMap; }
+    BigFilesModel *bigFiles() const { return m_bigFiles; }
 
 private:
     DiskMapModel *m_diskMap = nullptr;
+    BigFilesModel *m_bigFiles = nullptr;
 };
 
 struct StoragePagesForeign

@@ -65,6 +65,12 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
     defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
     // Pictures of the settled views, not of their entrances.
     defaults.setValue(QStringLiteral("reducedEffects"), true);
+    // A small tree for the large-files page: a pair of identical copies and
+    // one large file (large meaning 1 MB and more here).
+    defaults.setValue(QStringLiteral("bigFilesMinMB"), 1);
+    home.makeFile(QStringLiteral("Downloads/lecture.mp4"), 1500000);
+    home.makeFile(QStringLiteral("Documents/lecture.mp4"), 1500000);
+    home.makeFile(QStringLiteral("Downloads/installer.dmg"), 3000000);
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
@@ -98,6 +104,10 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
         for (Page page : Page::allCases()) {
             show(navigation, page);
             settle();
+            if (page == Page::largeFiles) {
+                ASSERT_TRUE(QTest::qWaitFor([] { return !StoragePages::shared().bigFiles()->scanning(); }, 30000));
+                settle();
+            }
             // The detail column shows the page's section, toolbox or own page.
             QQuickItem *host = SceneItems::named(window->contentItem(), QStringLiteral("pageHost"));
             ASSERT_NE(host, nullptr);

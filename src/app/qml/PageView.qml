@@ -33,7 +33,10 @@ Loader {
         Loader {
             // Pages whose feature is built show their own view; the others
             // show their header over an empty body until their feature lands.
-            sourceComponent: view.page === "junk" ? junkView : view.page === "diskMap" ? diskMapView : placeholderView
+            sourceComponent: view.page === "junk" ? junkView
+                             : view.page === "diskMap" ? diskMapView
+                             : view.page === "largeFiles" ? bigFilesView
+                             : placeholderView
         }
     }
     Component { id: junkView; JunkView { junk: CleaningPages.junk } }
@@ -46,6 +49,7 @@ Loader {
             onOpenFullDiskAccess: WindowState.openFullDiskAccessSettings()
         }
     }
+    Component { id: bigFilesView; BigFilesView { bigFiles: StoragePages.bigFiles } }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
     // qmllint enable unqualified

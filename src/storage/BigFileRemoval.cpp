@@ -1,0 +1,263 @@
+#include "storage/BigFileRemoval.h"
+
+#include "foundation/FS.h"
+#include "foundation/Lang.h"
+#include "storage/FileDigest.h"
+
+#include <QMutexLocker>
+#include <algorithm>
+
+namespace BigFileRemoval {
+
+namespace {
+
+bool inside(const QString &path, const QString &folder)
+{
+    if (folder == QStringLiteral("/"))
+        return path.size() > 1 && path.startsWith(u'/');
+    return path.size() > folder.size() && path.startsWith(folder) && path.at(folder.size()) == u'/';
+}
+
+// True when `path` is a key of `keyed` or lies inside one.
+template<typename Keyed>
+bool covered(const QString &path, const Keyed &keyed)
+{
+    if (keyed.contains(path))
+        return true;
+    QString folder = path;
+    for (qsizetype slash = folder.lastIndexOf(u'/'); slash >= 0; slash = folder.lastIndexOf(u'/')) {
+        folder.truncate(slash == 0 ? 1 : slash);
+        if (keyed.contains(folder))
+            return true;
+        if (slash == 0)
+            break;
+    }
+    return false;
+}
+
+BigFileCandidate candidateOf(const LargeFile &file)
+{
+    return {file.url, file.size, file.modified, file.logicalSize, file.snapshot};
+}
+
+} // namespace
+
+QList<BigFileCandidate> selectedCandidates(const QList<BigFile> &files, const QList<DuplicateGroup> &groups,
+                                           const Canonical &canonical)
+{
+    QHash<QString, BigFileCandidate> keyed;
+    for (const BigFile &file : files) {
+        if (file.selected)
+            keyed.insert(canonical(file.url), {file.url, file.size, file.modified, file.logicalSize, file.snapshot});
+    }
+    for (const DuplicateGroup &group : groups) {
+        for (const LargeFile &file : group.files) {
+            if (file.selected)
+                keyed.insert(canonical(file.url), candidateOf(file));
+        }
+    }
+    for (const DuplicateGroup &group : groups) {
+        if (group.files.isEmpty())
+            continue;
+        const bool all = std::all_of(group.files.cbegin(), group.files.cend(), [&](const LargeFile &file) {
+            return covered(canonical(file.url), keyed);
+        });
+        if (!all)
+            continue;
+        const QString first = canonical(group.files.first().url);
+        keyed.remove(first);
+        for (auto it = keyed.begin(); it != keyed.end();) {
+            if (inside(first, it.key()))
+                it = keyed.erase(it);
+            else
+                ++it;
+        }
+    }
+    QList<std::pair<QString, BigFileCandidate>> sorted;
+    sorted.reserve(keyed.size());
+    for (auto it = keyed.cbegin(); it != keyed.cend(); ++it)
+        sorted.append({it.key(), it.value()});
+    std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.second.url < b.second.url; });
+    QList<BigFileCandidate> out;
+    out.reserve(sorted.size());
+    for (const auto &entry : sorted)
+        out.append(entry.second);
+    return out;
+}
+
+QString changedOrInaccessibleText()
+{
+    return Lang::pick("文件已变化或无法检查，请重新扫描", "File changed or inaccessible — rescan");
+}
+
+QString changedSinceScanText()
+{
+    return Lang::pick("扫描后文件被改过，已跳过，请重新扫描", "Changed since the scan — skipped");
+}
+
+QString retainedOrExcludedText()
+{
+    return Lang::pick("此位置已标记保留或排除，已跳过", "Location is retained or excluded — skipped");
+}
+
+QString groupChangedText()
+{
+    return Lang::pick("重复组已变化，请重新扫描", "Duplicate group changed — rescan");
+}
+
+QString noIdenticalCopyText()
+{
+    return Lang::pick("没有找到内容相同、仍然保留着的副本，已跳过", "No identical copy remains — skipped");
+}
+
+QString changedDuringValidationText()
+{
+    return Lang::pick("检查时文件发生变化，已跳过", "File changed during validation — skipped");
+}
+
+Check::Check(QHash<QString, BigFileCandidate> candidates, QList<DuplicateGroup> groups, QSet<QString> batch,
+             Digest digest)
+    : m_candidates(std::move(candidates))
+    , m_batch(std::move(batch))
+    , m_digest(std::move(digest))
+{
+    if (!m_digest)
+        m_digest = [](const QString &path) { return FileDigest::sha256(path, -1); };
+    // Canonical paths are worked out on first use, on the engine's worker.
+    m_groups.reserve(groups.size());
+    for (const DuplicateGroup &group : groups) {
+        Group g;
+        if (group.retainedURL)
+            g.retained = *group.retainedURL;
+        g.excluded = group.excludedFolders;
+        for (const LargeFile &file : group.files)
+            g.copies.append({file.url, QString(), file.snapshot});
+        m_groups.append(std::move(g));
+    }
+}
+
+QHash<QString, BigFileCandidate> Check::keyed(const QList<BigFileCandidate> &candidates)
+{
+    QHash<QString, BigFileCandidate> out;
+    for (const BigFileCandidate &candidate : candidates)
+        out.insert(FS::canonicalPath(candidate.url), candidate);
+    return out;
+}
+
+bool Check::contains(const QString &folder, const QString &path)
+{
+    return folder == path || inside(path, folder);
+}
+
+std::optional<QString> Check::digestOf(const QString &path, const QString &canonical) const
+{
+    const std::optional<FileSnapshot> now = FileSnapshot::capture(path);
+    if (!now)
+        return m_digest(path);
+    const QPair<QString, FileSnapshot> key(canonical, *now);
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto found = m_digests.constFind(key);
+        if (found != m_digests.constEnd())
+            return found.value();
+    }
+    const std::optional<QString> digest = m_digest(path);
+    QMutexLocker lock(&m_mutex);
+    m_digests.insert(key, digest);
+    return digest;
+}
+
+void Check::resolveGroups() const
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_resolved)
+        return;
+    // The copies, the kept copy and the excluded folders as the kernel sees them.
+    FS::CanonicalCache cache;
+    for (Group &group : m_groups) {
+        for (Copy &copy : group.copies)
+            copy.canonical = cache.canonical(copy.url);
+        if (group.retained)
+            group.retained = cache.canonical(*group.retained);
+        QSet<QString> excluded;
+        for (const QString &folder : std::as_const(group.excluded))
+            excluded.insert(cache.canonical(folder));
+        group.excluded = excluded;
+    }
+    m_resolved = true;
+}
+
+std::optional<QString> Check::validate(const FileItem &item) const
+{
+    // 1. The file is one of the candidates and can be looked at now.
+    const QString canonical = FS::canonicalPath(item.url);
+    const auto found = m_candidates.constFind(canonical);
+    const std::optional<FileSnapshot> before = FileSnapshot::capture(item.url);
+    if (found == m_candidates.constEnd() || !before)
+        return changedOrInaccessibleText();
+    const BigFileCandidate &candidate = found.value();
+
+    // 2. Unchanged since the scan.
+    if (candidate.snapshot) {
+        if (*before != *candidate.snapshot)
+            return changedSinceScanText();
+    } else {
+        const qint64 expected = candidate.logicalSize.value_or(candidate.size);
+        const bool sameDate = candidate.modified ? *candidate.modified == before->modified : !before->modified.isValid();
+        if (before->logicalSize != expected || !sameDate)
+            return changedSinceScanText();
+    }
+
+    resolveGroups();
+
+    // 3. Not a location the user keeps or left out.
+    for (const Group &group : m_groups) {
+        if (group.retained && contains(canonical, *group.retained))
+            return retainedOrExcludedText();
+        for (const QString &folder : group.excluded) {
+            if (contains(folder, canonical) || contains(canonical, folder))
+                return retainedOrExcludedText();
+        }
+    }
+
+    // 4. A duplicate goes only while an identical copy stays.
+    for (const Group &group : m_groups) {
+        QList<const Copy *> members;
+        QList<const Copy *> remaining;
+        for (const Copy &copy : group.copies) {
+            if (contains(canonical, copy.canonical))
+                members << &copy;
+        }
+        if (members.isEmpty())
+            continue;
+        for (const Copy &copy : group.copies) {
+            if (!covered(copy.canonical, m_batch) && FileSnapshot::capture(copy.url))
+                remaining << &copy;
+        }
+        for (const Copy *member : std::as_const(members)) {
+            if (member->snapshot && !FileSnapshot::isUnchanged(member->url, member->snapshot))
+                return groupChangedText();
+            const std::optional<QString> digest = digestOf(member->url, member->canonical);
+            if (!digest)
+                return noIdenticalCopyText();
+            bool twin = false;
+            for (const Copy *copy : std::as_const(remaining)) {
+                const std::optional<QString> other = digestOf(copy->url, copy->canonical);
+                if (other && *other == *digest) {
+                    twin = true;
+                    break;
+                }
+            }
+            if (!twin)
+                return noIdenticalCopyText();
+        }
+    }
+
+    // 5. Still the file looked at in step 1.
+    const std::optional<FileSnapshot> after = FileSnapshot::capture(item.url);
+    if (!after || *after != *before)
+        return changedDuringValidationText();
+    return std::nullopt;
+}
+
+} // namespace BigFileRemoval

@@ -1,0 +1,688 @@
+#include "storage/BigFilesModel.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Defaults.h"
+#include "foundation/DeleteMode.h"
+#include "foundation/DeletionEngine.h"
+#include "foundation/FS.h"
+#include "foundation/Format.h"
+#include "foundation/Lang.h"
+#include "storage/BigFileList.h"
+#include "storage/BigFileRemoval.h"
+#include "storage/DuplicateChoice.h"
+#include "storage/DuplicateFinder.h"
+#include "storage/DuplicateRowList.h"
+#include "storage/LargeFileFinder.h"
+#include "storage/ProjectMarkers.h"
+#include "storage/RecentlyUsed.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QUrl>
+#include <QtConcurrent>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr qint64 kMegabyte = 1000000;
+constexpr qint64 kDuplicateMinBytes = 1000000;
+constexpr int kDefaultMinMB = 100;
+
+QStringList defaultFolders()
+{
+    const QString home = FS::home();
+    return {home + QStringLiteral("/Downloads"), home + QStringLiteral("/Desktop"), home + QStringLiteral("/Documents"),
+            home + QStringLiteral("/Movies")};
+}
+
+QStringList readRoots()
+{
+    const std::optional<QStringList> saved = Defaults::shared().stringArray(BigFilesModel::rootsKey());
+    if (saved && !saved->isEmpty())
+        return *saved;
+    QStringList roots;
+    for (const QString &folder : defaultFolders()) {
+        if (QFileInfo(folder).isDir())
+            roots << folder;
+    }
+    return roots;
+}
+
+// The stored minimum, or 100 when it is not an integer, negative, too large
+// for the page's integer or so large that its bytes leave the 64-bit range.
+int readMinSize()
+{
+    const std::optional<qint64> stored = Defaults::shared().intValue(BigFilesModel::minSizeKey());
+    if (!stored || *stored < 0 || *stored > std::numeric_limits<int>::max() || !BigFilesModel::minBytes(*stored))
+        return kDefaultMinMB;
+    return int(*stored);
+}
+
+QString countText(qint64 count)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(count);
+}
+
+} // namespace
+
+struct BigFilesModel::ScanResult
+{
+    QList<BigFile> files;
+    QList<DuplicateGroup> groups;
+    QList<bool> projectGroups;
+    QHash<QString, QString> canonical;
+    ScanCoverage coverage;
+    bool cancelled = false;
+};
+
+BigFilesModel::BigFilesModel(QObject *parent)
+    : QObject(parent)
+    , m_roots(readRoots())
+    , m_minSizeMB(readMinSize())
+    , m_shownFiles(new BigFileList(*this, this))
+    , m_duplicateRows(new DuplicateRowList(*this, this))
+{
+    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
+        if (key == QStringLiteral("deleteMode"))
+            emit permanentChanged();
+    });
+}
+
+bool BigFilesModel::permanent() const
+{
+    return DeleteMode::current() == DeleteMode::permanent;
+}
+
+BigFilesModel::~BigFilesModel()
+{
+    if (m_task)
+        m_task->cancel();
+}
+
+std::optional<qint64> BigFilesModel::minBytes(qint64 megabytes)
+{
+    if (megabytes < 0 || megabytes > std::numeric_limits<qint64>::max() / kMegabyte)
+        return std::nullopt;
+    return megabytes * kMegabyte;
+}
+
+QString BigFilesModel::coverageSummary() const
+{
+    if (m_coverage.cancelled)
+        return Lang::pick("扫描已取消，结果不完整", "Scan cancelled — partial results");
+    return Lang::pick("部分完成 · %1 个位置无法检查", "Partial scan · %1 locations couldn't be checked")
+        .arg(m_coverage.unchecked.size());
+}
+
+void BigFilesModel::setStatus(const QString &status)
+{
+    if (m_status == status)
+        return;
+    m_status = status;
+    emit statusChanged();
+}
+
+// --- Settings ---------------------------------------------------------------
+
+void BigFilesModel::setMinSizeMB(int megabytes)
+{
+    if (megabytes >= 0 && megabytes != m_minSizeMB) {
+        m_minSizeMB = megabytes;
+        emit minSizeMBChanged();
+    }
+    saveMinSize();
+}
+
+void BigFilesModel::saveMinSize()
+{
+    Defaults::shared().setValue(minSizeKey(), qint64(m_minSizeMB));
+}
+
+void BigFilesModel::saveRoots()
+{
+    Defaults::shared().setValue(rootsKey(), QVariant(m_roots));
+}
+
+void BigFilesModel::toggleRoot(const QString &path, bool on)
+{
+    if (on) {
+        if (m_roots.contains(path))
+            return;
+        m_roots << path;
+    } else {
+        if (m_roots.removeAll(path) == 0)
+            return;
+    }
+    saveRoots();
+    emit rootsChanged();
+}
+
+void BigFilesModel::addRoot(const QString &path)
+{
+    // The folder chooser hands over a URL.
+    const QString local = path.startsWith(QStringLiteral("file:")) ? QUrl(path).toLocalFile() : path;
+    const QString folder = local.isEmpty() ? QString() : QDir::cleanPath(local);
+    if (folder.isEmpty() || m_roots.contains(folder))
+        return;
+    m_roots << folder;
+    saveRoots();
+    emit rootsChanged();
+}
+
+QString BigFilesModel::homeFolder() const
+{
+    return FS::home();
+}
+
+QVariantList BigFilesModel::locationFolders() const
+{
+    QStringList folders = defaultFolders();
+    for (const QString &root : m_roots) {
+        if (!folders.contains(root))
+            folders << root;
+    }
+    QVariantList out;
+    for (const QString &folder : std::as_const(folders))
+        out << QVariantMap{{QStringLiteral("path"), folder},
+                           {QStringLiteral("title"), FS::tildePath(folder)},
+                           {QStringLiteral("checked"), m_roots.contains(folder)}};
+    return out;
+}
+
+QString BigFilesModel::checkedFolders() const
+{
+    QStringList names;
+    for (const QString &root : m_roots)
+        names << (FS::normalizePath(root) == FS::normalizePath(FS::home()) ? Lang::pick("个人文件夹", "Home Folder")
+                                                                           : FS::lastComponent(root));
+    return names.join(Lang::pick("、", ", "));
+}
+
+// --- Scan -------------------------------------------------------------------
+
+void BigFilesModel::pageShown()
+{
+    // A task of its own, so the page draws once before its scan begins.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_scannedOnce && !m_scanning)
+                startScan();
+        },
+        Qt::QueuedConnection);
+}
+
+void BigFilesModel::startScan()
+{
+    if (m_task)
+        m_task->cancel();
+    const Task::Token token;
+    m_task = token;
+    const quint64 generation = ++m_generation;
+    const bool wasScanning = m_scanning;
+    m_scanning = true;
+    setStatus(Lang::pick("准备中…", "Preparing…"));
+    m_coverage = ScanCoverage();
+    if (!wasScanning)
+        emit scanningChanged();
+    emit resultsChanged();
+
+    const QStringList roots = m_roots;
+    const qint64 threshold = minBytes(m_minSizeMB).value_or(kDefaultMinMB * kMegabyte);
+    const QString home = FS::home();
+    QPointer<BigFilesModel> self(this);
+    const auto post = [self, generation](const QString &line) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, generation, line] {
+                if (self && self->m_generation == generation && self->m_scanning)
+                    self->setStatus(line);
+            },
+            Qt::QueuedConnection);
+    };
+    const bool english = Lang::isEnglish();
+    const LargeFileFinder::Progress largeProgress = [post, english](int count, const QString &folder) {
+        post(english ? countText(count) + QStringLiteral(" files checked")
+                     : QStringLiteral("已检查 ") + countText(count) + QStringLiteral(" 个文件 · ") + FS::tildePath(folder));
+    };
+    const QString findingDuplicates = Lang::pick("正在查找重复文件…", "Finding duplicates…");
+
+    QtConcurrent::run(Task::inherit(token, [roots, threshold, home, largeProgress, post, findingDuplicates] {
+        ScanResult result;
+        FS::CanonicalCache canonical;
+        QSet<QString> seen;
+        QList<LargeFile> found;
+        for (const QString &root : roots) {
+            const LargeFileFinder::Summary summary = LargeFileFinder::find(root, threshold, std::nullopt, largeProgress);
+            result.coverage.markUnreadable(summary.coverage.unchecked, summary.coverage.reasons, summary.coverage.cancelled);
+            for (const LargeFile &file : summary.files) {
+                const QString path = canonical.canonical(file.url);
+                result.canonical.insert(file.url, path);
+                if (!seen.contains(path)) {
+                    seen.insert(path);
+                    found << file;
+                }
+            }
+            if (Task::isCancelled()) {
+                result.cancelled = true;
+                return result;
+            }
+        }
+
+        post(findingDuplicates);
+        const DuplicateFinder::Summary duplicates = DuplicateFinder::find(roots, kDuplicateMinBytes, post);
+        result.coverage.markUnreadable(duplicates.coverage.unchecked, duplicates.coverage.reasons,
+                                       duplicates.coverage.cancelled);
+        if (Task::isCancelled()) {
+            result.cancelled = true;
+            return result;
+        }
+
+        const RecentlyUsed recent = RecentlyUsed::load();
+        result.files.reserve(found.size());
+        for (const LargeFile &file : std::as_const(found)) {
+            BigFile big;
+            big.id = QUuid::createUuid();
+            big.url = file.url;
+            big.size = file.size;
+            big.modified = file.modified;
+            big.logicalSize = file.logicalSize;
+            big.snapshot = file.snapshot;
+            big.lastOpened = recent.lastUsed(file.url);
+            if (!big.lastOpened)
+                big.lastOpened = file.accessed ? file.accessed : file.modified;
+            result.files << big;
+        }
+        std::stable_sort(result.files.begin(), result.files.end(),
+                         [](const BigFile &a, const BigFile &b) { return a.size > b.size; });
+
+        const QString downloads = canonical.canonical(home + QStringLiteral("/Downloads"));
+        ProjectMarkers markers;
+        for (DuplicateGroup group : duplicates.groups) {
+            QStringList paths;
+            bool project = false;
+            for (const LargeFile &file : std::as_const(group.files)) {
+                const QString path = canonical.canonical(file.url);
+                paths << path;
+                result.canonical.insert(file.url, path);
+                project = project || markers.isProjectPath(file.url);
+            }
+            DuplicateChoice::applyDefaultSelection(group, project, paths, downloads);
+            result.groups << group;
+            result.projectGroups << project;
+        }
+        return result;
+    })).then(this, [this, generation, token](ScanResult result) {
+        if (generation != m_generation || token.isCancelled() || result.cancelled)
+            return;
+        publish(std::move(result));
+    });
+}
+
+void BigFilesModel::publish(ScanResult result)
+{
+    m_task.reset();
+    m_coverage = result.coverage;
+    m_files = std::move(result.files);
+    m_groups = std::move(result.groups);
+    m_projectGroups = std::move(result.projectGroups);
+    m_canonical = std::move(result.canonical);
+    m_scanning = false;
+    m_scannedOnce = true;
+    if (itemCount(m_category) == 0) {
+        for (BigFileKind::Kind kind : BigFileKind::allCases) {
+            if (itemCount(kind) > 0) {
+                m_category = kind;
+                break;
+            }
+        }
+    }
+    refreshShown();
+    emit categoryChanged();
+    emit scanningChanged();
+    emit resultsChanged();
+}
+
+void BigFilesModel::setFiles(const QList<BigFile> &files)
+{
+    if (files == m_files)
+        return;
+    m_files = files;
+    refreshShown();
+    emit resultsChanged();
+}
+
+void BigFilesModel::setGroups(const QList<DuplicateGroup> &groups)
+{
+    m_groups = groups;
+    ProjectMarkers markers;
+    m_projectGroups.clear();
+    for (const DuplicateGroup &group : m_groups) {
+        bool project = false;
+        for (const LargeFile &file : group.files)
+            project = project || markers.isProjectPath(file.url);
+        m_projectGroups << project;
+    }
+    refreshShown();
+    emit resultsChanged();
+}
+
+QString BigFilesModel::canonicalOf(const QString &url) const
+{
+    const auto found = m_canonical.constFind(url);
+    return found != m_canonical.constEnd() ? found.value() : FS::canonicalPath(url);
+}
+
+// --- Categories -------------------------------------------------------------
+
+void BigFilesModel::setCategory(const QString &raw)
+{
+    const std::optional<BigFileKind::Kind> kind = BigFileKind::fromRawValue(raw);
+    if (!kind || *kind == m_category)
+        return;
+    m_category = *kind;
+    m_shownFiles->reload();
+    emit categoryChanged();
+    emit selectionChanged();
+}
+
+void BigFilesModel::setSortByAge(bool on)
+{
+    if (on == m_sortByAge)
+        return;
+    m_sortByAge = on;
+    m_shownFiles->reload();
+    emit sortByAgeChanged();
+}
+
+QList<int> BigFilesModel::visibleFiles(BigFileKind::Kind kind) const
+{
+    QList<int> out;
+    out.reserve(m_files.size());
+    const QDateTime now = Clock::shared().now();
+    for (int i = 0; i < m_files.size(); ++i) {
+        const BigFile &file = m_files.at(i);
+        bool shown = true;
+        switch (kind) {
+        case BigFileKind::all:
+        case BigFileKind::duplicates:
+            break;
+        case BigFileKind::old:
+            shown = file.unusedForAYear(now);
+            break;
+        default:
+            shown = BigFileKind::forFile(file.url) == kind;
+        }
+        if (shown)
+            out << i;
+    }
+    if (m_sortByAge) {
+        std::stable_sort(out.begin(), out.end(), [this](int a, int b) {
+            const std::optional<QDateTime> &x = m_files.at(a).lastOpened;
+            const std::optional<QDateTime> &y = m_files.at(b).lastOpened;
+            if (!x || !y)
+                return !x && y;
+            return *x < *y;
+        });
+    }
+    return out;
+}
+
+int BigFilesModel::itemCount(BigFileKind::Kind kind) const
+{
+    if (kind == BigFileKind::duplicates)
+        return int(m_groups.size());
+    return int(visibleFiles(kind).size());
+}
+
+qint64 BigFilesModel::itemBytes(BigFileKind::Kind kind) const
+{
+    qint64 bytes = 0;
+    if (kind == BigFileKind::duplicates) {
+        for (const DuplicateGroup &group : m_groups)
+            bytes += group.reclaimable();
+        return bytes;
+    }
+    for (int i : visibleFiles(kind))
+        bytes += m_files.at(i).size;
+    return bytes;
+}
+
+QVariantList BigFilesModel::categories() const
+{
+    QVariantList out;
+    for (BigFileKind::Kind kind : BigFileKind::allCases) {
+        const int count = itemCount(kind);
+        const qint64 bytes = itemBytes(kind);
+        const QString title = BigFileKind::title(kind);
+        const QString countLine = QString::number(count)
+                                  + (kind == BigFileKind::duplicates ? Lang::pick(" 组", " groups")
+                                                                     : Lang::pick(" 个", " files"));
+        out << QVariantMap{{QStringLiteral("kind"), BigFileKind::rawValue(kind)},
+                           {QStringLiteral("title"), title},
+                           {QStringLiteral("symbol"), BigFileKind::symbol(kind)},
+                           {QStringLiteral("count"), count},
+                           {QStringLiteral("countText"), countLine},
+                           {QStringLiteral("bytesText"), count > 0 ? formatBytes(bytes) : QStringLiteral("—")},
+                           {QStringLiteral("accessibleName"), title + QStringLiteral("，") + QString::number(count)
+                                                                  + QStringLiteral("，") + formatBytes(bytes)}};
+    }
+    return out;
+}
+
+void BigFilesModel::refreshShown()
+{
+    m_shownFiles->reload();
+    m_duplicateRows->reload();
+    refreshSelection();
+}
+
+// --- Selection --------------------------------------------------------------
+
+void BigFilesModel::refreshSelection()
+{
+    m_selected = selectedCandidates();
+    emit selectionChanged();
+}
+
+void BigFilesModel::setSelected(const QSet<QUuid> &ids, bool selected)
+{
+    for (int i = 0; i < m_files.size(); ++i) {
+        BigFile &file = m_files[i];
+        if (ids.contains(file.id) && file.selected != selected) {
+            file.selected = selected;
+            m_shownFiles->fileChanged(i);
+        }
+    }
+    refreshSelection();
+}
+
+void BigFilesModel::setFileSelected(int index, bool selected)
+{
+    if (index < 0 || index >= m_files.size() || m_files.at(index).selected == selected)
+        return;
+    m_files[index].selected = selected;
+    m_shownFiles->fileChanged(index);
+    refreshSelection();
+}
+
+bool BigFilesModel::allShownSelected() const
+{
+    const QList<int> shown = visibleFiles(m_category);
+    return !shown.isEmpty()
+           && std::all_of(shown.cbegin(), shown.cend(), [this](int i) { return m_files.at(i).selected; });
+}
+
+void BigFilesModel::toggleShownSelection()
+{
+    QSet<QUuid> ids;
+    for (int i : visibleFiles(m_category))
+        ids.insert(m_files.at(i).id);
+    setSelected(ids, !allShownSelected());
+}
+
+void BigFilesModel::setCopySelected(int group, int copy, bool selected)
+{
+    if (group < 0 || group >= m_groups.size() || copy < 0 || copy >= m_groups.at(group).files.size())
+        return;
+    LargeFile &file = m_groups[group].files[copy];
+    if (file.selected == selected)
+        return;
+    file.selected = selected;
+    m_duplicateRows->groupChanged(group);
+    refreshSelection();
+}
+
+void BigFilesModel::keepThisLocation(int group, int copy)
+{
+    if (group < 0 || group >= m_groups.size() || copy < 0 || copy >= m_groups.at(group).files.size())
+        return;
+    DuplicateChoice::keepLocation(m_groups[group], m_groups.at(group).files.at(copy).url);
+    m_duplicateRows->groupChanged(group);
+    refreshSelection();
+}
+
+void BigFilesModel::excludeFolder(int group, int copy)
+{
+    if (group < 0 || group >= m_groups.size() || copy < 0 || copy >= m_groups.at(group).files.size())
+        return;
+    DuplicateChoice::excludeFolder(m_groups[group], m_groups.at(group).files.at(copy).url);
+    m_duplicateRows->groupChanged(group);
+    refreshSelection();
+}
+
+void BigFilesModel::selectExtraCopies(int group)
+{
+    if (group < 0 || group >= m_groups.size())
+        return;
+    if (DuplicateChoice::selectExtraCopies(m_groups[group], isProjectGroup(group))) {
+        m_duplicateRows->groupChanged(group);
+        refreshSelection();
+    }
+}
+
+void BigFilesModel::selectRecommendedCopies()
+{
+    for (int g = 0; g < m_groups.size(); ++g) {
+        if (DuplicateChoice::selectExtraCopies(m_groups[g], isProjectGroup(g)))
+            m_duplicateRows->groupChanged(g);
+    }
+    refreshSelection();
+}
+
+void BigFilesModel::deselectAllCopies()
+{
+    for (int g = 0; g < m_groups.size(); ++g) {
+        bool changed = false;
+        for (LargeFile &file : m_groups[g].files) {
+            changed = changed || file.selected;
+            file.selected = false;
+        }
+        if (changed)
+            m_duplicateRows->groupChanged(g);
+    }
+    refreshSelection();
+}
+
+bool BigFilesModel::anyCopySelected() const
+{
+    for (const DuplicateGroup &group : m_groups) {
+        for (const LargeFile &file : group.files) {
+            if (file.selected)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::optional<QString> BigFilesModel::keptURL(int group) const
+{
+    if (group < 0 || group >= m_groups.size())
+        return std::nullopt;
+    return DuplicateChoice::keptURL(m_groups.at(group), isProjectGroup(group));
+}
+
+QList<BigFileCandidate> BigFilesModel::selectedCandidates() const
+{
+    return BigFileRemoval::selectedCandidates(m_files, m_groups, [this](const QString &url) { return canonicalOf(url); });
+}
+
+qint64 BigFilesModel::selectedBytes() const
+{
+    qint64 bytes = 0;
+    for (const BigFileCandidate &candidate : m_selected)
+        bytes += candidate.size;
+    return bytes;
+}
+
+QString BigFilesModel::selectedBytesText() const
+{
+    return formatBytes(selectedBytes());
+}
+
+// --- Removal ----------------------------------------------------------------
+
+void BigFilesModel::forget(const QSet<QString> &urls)
+{
+    if (urls.isEmpty())
+        return;
+    const auto gone = [&](const QString &url) { return urls.contains(url); };
+    QList<BigFile> files;
+    files.reserve(m_files.size());
+    for (const BigFile &file : std::as_const(m_files)) {
+        if (!gone(file.url))
+            files << file;
+    }
+    QList<DuplicateGroup> groups;
+    QList<bool> projects;
+    for (int g = 0; g < m_groups.size(); ++g) {
+        DuplicateGroup group = m_groups.at(g);
+        group.files.removeIf([&](const LargeFile &file) { return gone(file.url); });
+        if (group.files.size() >= 2) {
+            groups << group;
+            projects << isProjectGroup(g);
+        }
+    }
+    m_files = std::move(files);
+    m_groups = std::move(groups);
+    m_projectGroups = std::move(projects);
+    refreshShown();
+    emit resultsChanged();
+}
+
+void BigFilesModel::deleteSelected()
+{
+    if (m_removing)
+        return;
+    const QList<BigFileCandidate> candidates = selectedCandidates();
+    if (candidates.isEmpty())
+        return;
+    QHash<QString, BigFileCandidate> keyed;
+    DeletionEngine::RunRequest request;
+    for (const BigFileCandidate &candidate : candidates) {
+        keyed.insert(canonicalOf(candidate.url), candidate);
+        FileItem item;
+        item.url = candidate.url;
+        item.size = candidate.size;
+        item.kind = ItemKind::other;
+        item.selected = true;
+        request.items << item;
+    }
+    QSet<QString> batch(keyed.keyBegin(), keyed.keyEnd());
+    auto check = std::make_shared<BigFileRemoval::Check>(keyed, m_groups, std::move(batch));
+    request.mode = DeleteMode::current();
+    request.recordTitle = Lang::pick("删除大文件与重复文件", "Remove large & duplicate files");
+    request.check = [check](const FileItem &item) { return check->validate(item); };
+
+    m_removing = true;
+    emit removingChanged();
+    DeletionEngine::run(request).result().then(this, [this](const RemoveResult &result) {
+        m_removing = false;
+        emit removingChanged();
+        emit cleanupReported(result);
+        forget(QSet<QString>(result.removed.cbegin(), result.removed.cend()));
+    });
+}

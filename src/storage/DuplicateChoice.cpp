@@ -1,0 +1,96 @@
+#include "storage/DuplicateChoice.h"
+
+#include "foundation/FS.h"
+
+#include <QStringList>
+
+namespace DuplicateChoice {
+
+namespace {
+
+QString parentFolder(const QString &path)
+{
+    const QString normal = FS::normalizePath(path);
+    const qsizetype slash = normal.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : normal.left(slash);
+}
+
+} // namespace
+
+bool isPathCovered(const QString &path, const QSet<QString> &folders)
+{
+    if (folders.contains(path))
+        return true;
+    for (const QString &folder : folders) {
+        const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+        if (path.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+bool isExcluded(const DuplicateGroup &group, const QString &url)
+{
+    const QString path = FS::normalizePath(url);
+    for (const QString &folder : group.excludedFolders) {
+        const QString normal = FS::normalizePath(folder);
+        if (path.startsWith(normal == QStringLiteral("/") ? normal : normal + u'/'))
+            return true;
+    }
+    return false;
+}
+
+std::optional<QString> keptURL(const DuplicateGroup &group, bool project)
+{
+    if (group.retainedURL)
+        return group.retainedURL;
+    if (project || group.files.isEmpty())
+        return std::nullopt;
+    return group.files.first().url;
+}
+
+void keepLocation(DuplicateGroup &group, const QString &url)
+{
+    group.retainedURL = url;
+    for (LargeFile &file : group.files) {
+        if (file.url == url)
+            file.selected = false;
+    }
+}
+
+void excludeFolder(DuplicateGroup &group, const QString &url)
+{
+    group.excludedFolders.insert(parentFolder(url));
+    for (LargeFile &file : group.files) {
+        if (isExcluded(group, file.url))
+            file.selected = false;
+    }
+}
+
+bool selectExtraCopies(DuplicateGroup &group, bool project)
+{
+    if (project)
+        return false;
+    const std::optional<QString> kept = keptURL(group, project);
+    if (!kept)
+        return false;
+    bool changed = false;
+    for (LargeFile &file : group.files) {
+        const bool selected = file.url != *kept && !isExcluded(group, file.url);
+        changed = changed || file.selected != selected;
+        file.selected = selected;
+    }
+    return changed;
+}
+
+void applyDefaultSelection(DuplicateGroup &group, bool project, const QStringList &canonicalPaths,
+                           const QString &downloads)
+{
+    const QSet<QString> inside{downloads};
+    for (qsizetype i = 0; i < group.files.size(); ++i) {
+        group.files[i].selected = !project && i > 0 && i < canonicalPaths.size()
+                                  && isPathCovered(canonicalPaths.at(i), inside) && canonicalPaths.at(i) != downloads;
+    }
+}
+
+} // namespace DuplicateChoice

@@ -1,0 +1,181 @@
+// The large and duplicate files page end to end, offscreen, on a generated
+// home with planted duplicates: start, scan, every category, the duplicate
+// choices, a removal to the Trash with its toast and record, and the question
+// asked before a permanent removal. Keeps a picture of each state in both
+// languages.
+#include "app/AppEngine.h"
+#include "app/Messages.h"
+#include "app/ShellWiring.h"
+#include "fixtures/MacHomeGenerator.h"
+#include "foundation/CleanRecords.h"
+#include "foundation/Defaults.h"
+#include "foundation/UserTrash.h"
+#include "overview/CleanHistory.h"
+#include "storage/BigFilesModel.h"
+#include "support/FakeSystemStatus.h"
+#include "support/QmlWarnings.h"
+#include "support/SceneItems.h"
+#include "support/Printers.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString screensDir(const QString &lang)
+{
+    const QString fromEnv = qEnvironmentVariable("VESK_SCREENS_DIR");
+    return (fromEnv.isEmpty() ? QStringLiteral(VESK_SCREENS_DIR) : fromEnv) + QStringLiteral("/largefiles/") + lang;
+}
+
+void save(QQuickWindow *window, const QString &lang, const QString &name)
+{
+    ASSERT_TRUE(QDir().mkpath(screensDir(lang)));
+    const QImage image = window->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(screensDir(lang) + u'/' + name + QStringLiteral(".png")));
+}
+
+int copiesOnDisk(const DuplicateGroup &group)
+{
+    int n = 0;
+    for (const LargeFile &file : group.files)
+        n += QFileInfo::exists(file.url) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(BigFilesPage, ScanChooseAndRemoveInBothLanguages)
+{
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    CleanHistory::attachTo(CleanRecords::shared());
+    for (const char *lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        const QString language = QString::fromLatin1(lang);
+        TempHome home;
+        Defaults::useMemoryBackend();
+        Defaults &defaults = Defaults::shared();
+        defaults.setValue(QStringLiteral("language"), language);
+        defaults.setValue(QStringLiteral("reducedEffects"), true);
+        defaults.setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
+        // Large here means 5 MB and more: the generated home's large files are 8 MB and up.
+        defaults.setValue(BigFilesModel::minSizeKey(), qint64(5));
+        fixtures::MacHomeOptions options;
+        options.files = 120;
+        const fixtures::MacHomeManifest manifest = fixtures::generateMacHome(home.path(), options);
+        ASSERT_EQ(manifest.duplicateGroups.size(), 3);
+        BigFilesModel model;
+        // The project with its planted copy lies outside the usual folders.
+        model.addRoot(home.path());
+        ShellWiring::connectCleanup(model, Messages::shared());
+
+        QmlWarnings warnings;
+        QQmlEngine engine;
+        AppEngine::configure(engine);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Vesk.Design
+            import Vesk.Storage
+            Window {
+                id: window
+                required property BigFilesModel model
+                property alias page: page
+                width: 1100; height: 720; visible: true
+                color: Colors.windowBackground
+                BigFilesView { id: page; width: 1100; height: 720; bigFiles: window.model }
+            })", QUrl());
+        std::unique_ptr<QObject> root(component.createWithInitialProperties({{"model", QVariant::fromValue(&model)}}));
+        ASSERT_NE(root, nullptr) << component.errorString().toStdString();
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        ASSERT_NE(window, nullptr);
+        auto *page = root->property("page").value<QQuickItem *>();
+        ASSERT_NE(page, nullptr);
+
+        // Start: the first frame, before the page's own scan begins.
+        save(window, language, QStringLiteral("start"));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        // Scanning: pictured before the result comes back.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanning(); }, 5000));
+        save(window, language, QStringLiteral("scanning"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.scanning(); }, 60000));
+        SceneItems::settle();
+
+        EXPECT_EQ(model.files().size(), 3);
+        ASSERT_EQ(model.groups().size(), 3);
+        for (BigFileKind::Kind kind : BigFileKind::allCases) {
+            model.setCategory(BigFileKind::rawValue(kind));
+            SceneItems::settle();
+            save(window, language, QStringLiteral("category-") + BigFileKind::rawValue(kind));
+        }
+        // Nothing here was left unused for a year: the empty state.
+        EXPECT_EQ(model.itemCount(BigFileKind::old), 0);
+
+        // Duplicates with a kept and an excluded copy.
+        model.setCategory(QStringLiteral("duplicates"));
+        int three = -1;
+        for (int g = 0; g < model.groups().size(); ++g) {
+            if (model.groups().at(g).files.size() == 3)
+                three = g;
+        }
+        ASSERT_GE(three, 0);
+        model.keepThisLocation(three, 2);
+        model.selectRecommendedCopies();
+        model.excludeFolder(three, 0);
+        SceneItems::settle();
+        save(window, language, QStringLiteral("duplicates-kept-excluded"));
+
+        // Remove the recommended copies of a fresh scan to the Trash: one copy
+        // of each group stays, the groups go, the toast offers the Trash.
+        model.startScan();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.scanning(); }, 60000));
+        ASSERT_EQ(model.groups().size(), 3);
+        const QList<DuplicateGroup> groups = model.groups();
+        model.selectRecommendedCopies();
+        const int chosen = model.selectedCount();
+        EXPECT_GT(chosen, 0);
+        Messages::shared().setToast(std::nullopt);
+        QMetaObject::invokeMethod(page, "requestDelete");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.removing(); }, 30000));
+        SceneItems::settle();
+        for (const DuplicateGroup &group : groups)
+            EXPECT_GE(copiesOnDisk(group), 1);
+        const QStringList trashed = QDir(UserTrash::folder()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+        EXPECT_EQ(trashed.size(), chosen);
+        // Only the project group, left alone by the batch choice, remains.
+        EXPECT_EQ(model.groups().size(), 1);
+        ASSERT_TRUE(Messages::shared().toast().has_value());
+        EXPECT_TRUE(Messages::shared().toast()->inTrash);
+        save(window, language, QStringLiteral("after-removal"));
+
+        // Permanent mode asks first; cancelling removes nothing.
+        defaults.setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
+        model.setCategory(QStringLiteral("all"));
+        model.toggleShownSelection();
+        const QList<BigFileCandidate> candidates = model.selectedCandidates();
+        ASSERT_EQ(candidates.size(), 3);
+        QMetaObject::invokeMethod(page, "requestDelete");
+        SceneItems::settle();
+        EXPECT_TRUE(page->property("confirmPermanent").toBool());
+        EXPECT_FALSE(model.removing());
+        save(window, language, QStringLiteral("permanent-dialog"));
+        page->setProperty("confirmPermanent", false);
+        SceneItems::settle();
+        for (const BigFileCandidate &candidate : candidates)
+            EXPECT_TRUE(QFileInfo::exists(candidate.url)) << candidate.url.toStdString();
+
+        EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+        root.reset();
+    }
+}

@@ -1,0 +1,416 @@
+#include "storage/BigFilesModel.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Defaults.h"
+#include "foundation/FS.h"
+#include "storage/BigFileList.h"
+#include "storage/DuplicateRowList.h"
+#include "storage/RecentlyUsed.h"
+#include "support/Printers.h"
+#include "support/TempHome.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray content(int seed, qint64 n)
+{
+    QByteArray data(n, Qt::Uninitialized);
+    quint32 x = quint32(seed) * 2654435761u + 7;
+    for (char &c : data) {
+        x = x * 1664525u + 1013904223u;
+        c = char(x >> 24);
+    }
+    return data;
+}
+
+QString write(const TempHome &home, const QString &relative, const QByteArray &data)
+{
+    const QString path = home.filePath(relative);
+    QDir().mkpath(path.left(path.lastIndexOf(u'/')));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(data);
+    return path;
+}
+
+// A file with `bytes` bytes allocated on disk, without writing them.
+QString allocate(const TempHome &home, const QString &relative, qint64 bytes)
+{
+    const QString path = home.filePath(relative);
+    QDir().mkpath(path.left(path.lastIndexOf(u'/')));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        EXPECT_EQ(::posix_fallocate(fd, 0, bytes), 0);
+        ::close(fd);
+    }
+    return path;
+}
+
+void waitForScan(const BigFilesModel &model)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.scanning(); }, 60000));
+}
+
+QStringList relative(const TempHome &home, const QStringList &paths)
+{
+    QStringList out;
+    for (const QString &path : paths)
+        out << path.mid(home.path().size() + 1);
+    return out;
+}
+
+QStringList fileNames(const BigFilesModel &model, BigFileKind::Kind kind)
+{
+    QStringList out;
+    for (int i : model.visibleFiles(kind))
+        out << FS::lastComponent(model.files().at(i).url);
+    return out;
+}
+
+class BigFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults::useMemoryBackend();
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        Clock::install(&clock);
+    }
+    void TearDown() override
+    {
+        Clock::install(nullptr);
+        Defaults::useMemoryBackend();
+    }
+
+    BigFile file(const QString &name, std::optional<qint64> openedSecondsAgo, qint64 size = 1)
+    {
+        BigFile f;
+        f.id = QUuid::createUuid();
+        f.url = home.filePath(QStringLiteral("Downloads/") + name);
+        f.size = size;
+        if (openedSecondsAgo)
+            f.lastOpened = clock.now().addSecs(-*openedSecondsAgo);
+        return f;
+    }
+
+    TempHome home;
+    ManualClock clock{QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC)};
+};
+
+} // namespace
+
+TEST_F(BigFiles, RootsComeFromTheDefaultsOrTheUsualFolders)
+{
+    home.makeDir(QStringLiteral("Downloads"));
+    home.makeDir(QStringLiteral("Documents"));
+    home.makeDir(QStringLiteral("Desktop"));
+    {
+        BigFilesModel model;
+        EXPECT_EQ(relative(home, model.roots()), QStringList({"Downloads", "Desktop", "Documents"}));
+    }
+    Defaults::shared().setValue(BigFilesModel::rootsKey(), QVariantList());
+    {
+        BigFilesModel model;
+        EXPECT_EQ(relative(home, model.roots()), QStringList({"Downloads", "Desktop", "Documents"}));
+        // Every change is saved at once.
+        model.toggleRoot(home.filePath(QStringLiteral("Desktop")), false);
+        model.addRoot(QUrl::fromLocalFile(home.filePath(QStringLiteral("Projects"))).toString());
+        model.addRoot(home.filePath(QStringLiteral("Projects")));
+        EXPECT_EQ(relative(home, *Defaults::shared().stringArray(BigFilesModel::rootsKey())),
+                  QStringList({"Downloads", "Documents", "Projects"}));
+        // The usual folders stay in the menu, unchecked; another root follows them.
+        QStringList menu;
+        for (const QVariant &entry : model.locationFolders())
+            menu << entry.toMap().value("title").toString() + (entry.toMap().value("checked").toBool() ? "*" : "");
+        EXPECT_EQ(menu, QStringList({"~/Downloads*", "~/Desktop", "~/Documents*", "~/Movies", "~/Projects*"}));
+    }
+    {
+        BigFilesModel model;
+        EXPECT_EQ(relative(home, model.roots()), QStringList({"Downloads", "Documents", "Projects"}));
+    }
+}
+
+TEST_F(BigFiles, MinimumSizeFallsBackTo100UnlessItIsAUsableInteger)
+{
+    struct Row
+    {
+        const char *name;
+        QVariant stored;
+        int expected;
+    };
+    const QList<Row> rows = {
+        {"absent", QVariant(), 100},
+        {"integer", QVariant(qint64(500)), 500},
+        {"zero", QVariant(qint64(0)), 0},
+        {"text", QVariant(QStringLiteral("50")), 100},
+        {"fraction", QVariant(2.5), 100},
+        {"negative", QVariant(qint64(-1)), 100},
+        {"bytes leave 64 bits", QVariant(qint64(9223372036855LL)), 100},
+        {"largest", QVariant(std::numeric_limits<qint64>::max()), 100},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.stored.isValid())
+            Defaults::shared().setValue(BigFilesModel::minSizeKey(), row.stored);
+        else
+            Defaults::shared().remove(BigFilesModel::minSizeKey());
+        BigFilesModel model;
+        EXPECT_EQ(model.minSizeMB(), row.expected);
+    }
+    EXPECT_EQ(BigFilesModel::minBytes(100), std::optional<qint64>(100000000));
+    EXPECT_EQ(BigFilesModel::minBytes(9223372036854LL), std::optional<qint64>(9223372036854000000LL));
+    EXPECT_EQ(BigFilesModel::minBytes(9223372036855LL), std::nullopt);
+    EXPECT_EQ(BigFilesModel::minBytes(-1), std::nullopt);
+
+    // Choosing a size saves it, also when it does not change.
+    BigFilesModel model;
+    QSignalSpy changed(&model, &BigFilesModel::minSizeMBChanged);
+    Defaults::shared().remove(BigFilesModel::minSizeKey());
+    model.setMinSizeMB(100);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(Defaults::shared().intValue(BigFilesModel::minSizeKey()), std::optional<qint64>(100));
+    model.setMinSizeMB(1000);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(Defaults::shared().intValue(BigFilesModel::minSizeKey()), std::optional<qint64>(1000));
+}
+
+TEST_F(BigFiles, CategoriesByExtensionAndLastUse)
+{
+    BigFilesModel model;
+    QAbstractItemModelTester shownTester(model.shownFiles(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    model.setFiles({file("trip.MOV", 10, 50), file("setup.dmg", 31536000, 40), file("backup.tar.gz", 31536001, 30),
+                    file("notes.bin", std::nullopt, 20), file("movie.mkv", 400 * 86400, 10)});
+    struct Row
+    {
+        BigFileKind::Kind kind;
+        QStringList expected;
+    };
+    const QList<Row> rows = {
+        {BigFileKind::all, {"trip.MOV", "setup.dmg", "backup.tar.gz", "notes.bin", "movie.mkv"}},
+        {BigFileKind::video, {"trip.MOV", "movie.mkv"}},
+        {BigFileKind::installer, {"setup.dmg"}},
+        {BigFileKind::archive, {"backup.tar.gz"}},
+        // Exactly a year is not old; a second more is; never opened counts as old.
+        {BigFileKind::old, {"backup.tar.gz", "notes.bin", "movie.mkv"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(BigFileKind::rawValue(row.kind).toStdString());
+        EXPECT_EQ(fileNames(model, row.kind), row.expected);
+    }
+    EXPECT_EQ(model.itemBytes(BigFileKind::video), 60);
+    EXPECT_EQ(model.itemCount(BigFileKind::duplicates), 0);
+    EXPECT_EQ(model.categories().at(5).toMap().value("bytesText").toString(), QStringLiteral("—"));
+
+    // By last use: never opened first, then the oldest.
+    model.setSortByAge(true);
+    EXPECT_EQ(fileNames(model, BigFileKind::all),
+              QStringList({"notes.bin", "movie.mkv", "backup.tar.gz", "setup.dmg", "trip.MOV"}));
+    EXPECT_EQ(model.shownFiles()->data(model.shownFiles()->index(0), BigFileList::DetailRole).toString(),
+              QStringLiteral("~/Downloads"));
+    EXPECT_EQ(model.shownFiles()->data(model.shownFiles()->index(4), BigFileList::DetailRole).toString(),
+              QStringLiteral("~/Downloads · opened today"));
+
+    // "Select All Here" selects the shown files only, then clears them.
+    model.setCategory(QStringLiteral("video"));
+    model.toggleShownSelection();
+    EXPECT_TRUE(model.allShownSelected());
+    EXPECT_EQ(model.selectedCount(), 2);
+    model.setCategory(QStringLiteral("all"));
+    EXPECT_FALSE(model.allShownSelected());
+    model.setCategory(QStringLiteral("video"));
+    model.toggleShownSelection();
+    EXPECT_EQ(model.selectedCount(), 0);
+}
+
+TEST_F(BigFiles, ScanListsFilesFromTheMinimumAndDuplicatesFromOneMegabyte)
+{
+    Defaults::shared().setValue(BigFilesModel::minSizeKey(), qint64(100));
+    // Allocated sizes are whole blocks: the largest below 100,000,000 and the
+    // smallest above it.
+    allocate(home, QStringLiteral("Downloads/below.dmg"), 99999744);
+    allocate(home, QStringLiteral("Downloads/above.dmg"), 100003840);
+    write(home, QStringLiteral("Downloads/song.mp3"), content(1, 1500000));
+    write(home, QStringLiteral("Documents/song.mp3"), content(1, 1500000));
+    // The same file reached from two roots is listed once.
+    write(home, QStringLiteral("Documents/Nested/x"), QByteArray(1, 'x'));
+    home.makeDir(QStringLiteral("Desktop"));
+
+    BigFilesModel model;
+    QAbstractItemModelTester rowsTester(model.duplicateRows(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    model.addRoot(home.filePath(QStringLiteral("Downloads")));
+    model.addRoot(home.path());
+    model.addRoot(home.filePath(QStringLiteral("Missing")));
+    model.setCategory(QStringLiteral("video"));
+    model.startScan();
+    EXPECT_TRUE(model.scanning());
+    EXPECT_EQ(model.status(), QStringLiteral("Preparing…"));
+    waitForScan(model);
+    EXPECT_TRUE(model.scannedOnce());
+    EXPECT_EQ(fileNames(model, BigFileKind::all), QStringList({"above.dmg"}));
+    ASSERT_EQ(model.groups().size(), 1);
+    EXPECT_EQ(model.groups().first().files.size(), 2);
+    // Nothing in videos: the first category with entries is shown.
+    EXPECT_EQ(model.category(), QStringLiteral("all"));
+    EXPECT_EQ(model.duplicateRows()->rowCount(), 3);
+    EXPECT_FALSE(model.partial());
+}
+
+TEST_F(BigFiles, OnlyDuplicatesSwitchTheCategoryToDuplicates)
+{
+    Defaults::shared().setValue(BigFilesModel::minSizeKey(), qint64(1000));
+    write(home, QStringLiteral("Downloads/a.zip"), content(2, 1200000));
+    write(home, QStringLiteral("Documents/a.zip"), content(2, 1200000));
+    BigFilesModel model;
+    model.setCategory(QStringLiteral("video"));
+    model.startScan();
+    waitForScan(model);
+    EXPECT_TRUE(model.files().isEmpty());
+    EXPECT_EQ(model.category(), QStringLiteral("duplicates"));
+}
+
+TEST_F(BigFiles, NewScanCancelsThePreviousOneWhichPublishesNothing)
+{
+    write(home, QStringLiteral("Downloads/a.zip"), content(2, 1200000));
+    write(home, QStringLiteral("Documents/a.zip"), content(2, 1200000));
+    BigFilesModel model;
+    QSignalSpy published(&model, &BigFilesModel::scanningChanged);
+    model.startScan();
+    model.startScan();
+    waitForScan(model);
+    // One start, one publication.
+    EXPECT_EQ(published.count(), 2);
+    EXPECT_EQ(model.groups().size(), 1);
+}
+
+TEST_F(BigFiles, DefaultSelectionAndCopyChoices)
+{
+    // Newest first: the Documents copy is newer than the Downloads one.
+    const auto pair = [&](const QString &name, int seed, const QString &newer, const QString &older) {
+        const QString a = write(home, older + u'/' + name, content(seed, 1100000));
+        const QString b = write(home, newer + u'/' + name, content(seed, 1100000));
+        QFile(a).setFileTime(QDateTime::currentDateTimeUtc().addDays(-3), QFileDevice::FileModificationTime);
+        QFile(b).setFileTime(QDateTime::currentDateTimeUtc().addDays(-1), QFileDevice::FileModificationTime);
+    };
+    pair(QStringLiteral("report.pdf"), 1, QStringLiteral("Documents"), QStringLiteral("Downloads"));
+    pair(QStringLiteral("photo.jpg"), 2, QStringLiteral("Documents"), QStringLiteral("Desktop"));
+    pair(QStringLiteral("lib.bin"), 3, QStringLiteral("Downloads"), QStringLiteral("Documents/app/node_modules/x"));
+    // Three copies, two of them in sibling folders "b" and "bc".
+    const QString third = write(home, QStringLiteral("Documents/a/b/track.wav"), content(4, 1300000));
+    write(home, QStringLiteral("Documents/a/bc/track.wav"), content(4, 1300000));
+    write(home, QStringLiteral("Desktop/track.wav"), content(4, 1300000));
+
+    BigFilesModel model;
+    model.startScan();
+    waitForScan(model);
+    ASSERT_EQ(model.groups().size(), 4);
+    const auto groupOf = [&](const QString &name) {
+        for (int g = 0; g < model.groups().size(); ++g) {
+            if (FS::lastComponent(model.groups().at(g).files.first().url) == name)
+                return g;
+        }
+        return -1;
+    };
+    const auto selected = [&](int g) {
+        QStringList out;
+        for (const LargeFile &file : model.groups().at(g).files) {
+            if (file.selected)
+                out << file.url.mid(home.path().size() + 1);
+        }
+        return out;
+    };
+    EXPECT_EQ(selected(groupOf("report.pdf")), QStringList({"Downloads/report.pdf"}));
+    EXPECT_EQ(selected(groupOf("photo.jpg")), QStringList());
+    const int project = groupOf("lib.bin");
+    EXPECT_TRUE(model.isProjectGroup(project));
+    EXPECT_EQ(selected(project), QStringList());
+    EXPECT_EQ(model.keptURL(project), std::nullopt);
+
+    // The project group stays untouched by the batch choice; the others keep
+    // their kept copy.
+    model.selectRecommendedCopies();
+    EXPECT_EQ(selected(project), QStringList());
+    EXPECT_EQ(selected(groupOf("photo.jpg")), QStringList({"Desktop/photo.jpg"}));
+
+    // Keep the third copy, then the recommended copies: the other two.
+    const int tracks = groupOf("track.wav");
+    const QList<LargeFile> copies = model.groups().at(tracks).files;
+    ASSERT_EQ(copies.size(), 3);
+    model.keepThisLocation(tracks, 2);
+    EXPECT_EQ(model.keptURL(tracks), copies.at(2).url);
+    model.selectExtraCopies(tracks);
+    EXPECT_EQ(selected(tracks).size(), 2);
+    EXPECT_FALSE(model.groups().at(tracks).files.at(2).selected);
+
+    // Excluding ".../a/b" leaves ".../a/bc" alone.
+    int inB = -1;
+    for (int c = 0; c < copies.size(); ++c) {
+        if (copies.at(c).url == third)
+            inB = c;
+    }
+    ASSERT_GE(inB, 0);
+    model.excludeFolder(tracks, inB);
+    for (const LargeFile &file : model.groups().at(tracks).files) {
+        if (file.url == third) {
+            EXPECT_FALSE(file.selected);
+        }
+    }
+    QStringList excludedNow;
+    for (int row = 0; row < model.duplicateRows()->rowCount(); ++row) {
+        const QModelIndex at = model.duplicateRows()->index(row);
+        if (at.data(DuplicateRowList::ExcludedRole).toBool())
+            excludedNow << at.data(DuplicateRowList::PathRole).toString().mid(home.path().size() + 1);
+    }
+    EXPECT_EQ(excludedNow, QStringList({"Documents/a/b/track.wav"}));
+
+    model.deselectAllCopies();
+    EXPECT_FALSE(model.anyCopySelected());
+    EXPECT_EQ(model.selectedCount(), 0);
+}
+
+TEST_F(BigFiles, ForgetDropsRemovedFilesAndGroupsLeftWithOneCopy)
+{
+    BigFilesModel model;
+    model.setFiles({file("a.zip", 1, 5), file("b.zip", 1, 6)});
+    DuplicateGroup group;
+    group.id = QUuid::createUuid();
+    for (const char *name : {"x", "y", "z"}) {
+        LargeFile copy;
+        copy.url = home.filePath(QStringLiteral("Downloads/") + QLatin1String(name));
+        group.files << copy;
+    }
+    DuplicateGroup pair = group;
+    pair.files.removeLast();
+    model.setGroups({group, pair});
+    model.forget({model.files().at(0).url, home.filePath(QStringLiteral("Downloads/y"))});
+    EXPECT_EQ(model.files().size(), 1);
+    ASSERT_EQ(model.groups().size(), 1);
+    EXPECT_EQ(model.groups().first().files.size(), 2);
+}
+
+TEST(RecentlyUsed, LatestUseOfEachListedFile)
+{
+    const QByteArray xbel = R"(<?xml version="1.0" encoding="UTF-8"?>
+<xbel version="1.0" xmlns:bookmark="http://www.freedesktop.org/standards/desktop-bookmarks">
+  <bookmark href="file:///home/u/Movies/a%20b.mov" added="2025-01-01T10:00:00Z" modified="2025-02-01T10:00:00Z" visited="2025-01-15T10:00:00Z">
+    <info><metadata owner="http://freedesktop.org"><bookmark:applications>
+      <bookmark:application name="mpv" exec="mpv %u" modified="2025-03-01T10:00:00.123456Z" count="2"/>
+    </bookmark:applications></metadata></info>
+  </bookmark>
+  <bookmark href="https://example.org/x" modified="2025-02-01T10:00:00Z"/>
+</xbel>)";
+    const RecentlyUsed recent = RecentlyUsed::parse(xbel);
+    EXPECT_EQ(recent.size(), 1);
+    const std::optional<QDateTime> used = recent.lastUsed(QStringLiteral("/home/u/Movies/a b.mov"));
+    ASSERT_TRUE(used.has_value());
+    EXPECT_EQ(used->date(), QDate(2025, 3, 1));
+    EXPECT_FALSE(RecentlyUsed::parse("not xml").lastUsed(QStringLiteral("/x")).has_value());
+}
