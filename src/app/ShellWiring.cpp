@@ -1,9 +1,12 @@
 #include "app/ShellWiring.h"
 
 #include "app/Messages.h"
+#include "apps/AppsPages.h"
+#include "apps/UninstallerModel.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkModel.h"
 #include "overview/CleanHistory.h"
+#include "security/AppWatcher.h"
 
 #include <QPointer>
 
@@ -28,10 +31,36 @@ void connectCleanup(JunkModel &junk, Messages &messages)
     QObject::connect(&CleanHistory::shared(), &CleanHistory::trashedItemsPurged, &junk, &JunkModel::recordPurged);
 }
 
+void connectUninstaller(UninstallerModel &uninstaller, Messages &messages)
+{
+    uninstaller.setSuppressRemovalNotice([](const QString &path) { AppWatcher::shared().suppress.insert(path); });
+    QObject::connect(&uninstaller, &UninstallerModel::cleanupReported, &messages, [&messages](const RemoveResult &result) {
+        messages.reportCleanup(result);
+        messages.setToast(std::nullopt);
+    });
+    QObject::connect(&uninstaller, &UninstallerModel::undoRequested, &messages, [&uninstaller, &messages](const QUuid &recordID) {
+        QPointer<UninstallerModel> model(&uninstaller);
+        messages.undoClean(recordID).then(&messages, [model] {
+            if (model)
+                model->loadApps(true);
+        });
+    });
+    QObject::connect(&uninstaller, &UninstallerModel::purgeRequested, &messages, [&uninstaller, &messages](const QUuid &recordID) {
+        QPointer<UninstallerModel> model(&uninstaller);
+        messages.purgeTrashedItems(recordID).then(&messages, [model, recordID] {
+            // Released once nothing of the record is left to restore.
+            const std::optional<CleanRecord> record = CleanHistory::find(recordID);
+            if (model)
+                model->purgeFinished(recordID, !(record && record->isUndoable()));
+        });
+    });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
         connectCleanup(*CleaningPages::shared().junk(), Messages::shared());
+        connectUninstaller(*AppsPages::shared().uninstaller(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

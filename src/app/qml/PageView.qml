@@ -1,6 +1,7 @@
 import QtQuick
 import Vesk.App
 import Vesk.Cleaning
+import Vesk.Apps
 
 // The page router: the view of one page. The two pairs of system pages open
 // as a two-page pager when pairs are allowed. Pages the router does not
@@ -32,10 +33,11 @@ Loader {
         Loader {
             // Pages whose feature is built show their own view; the others
             // show their header over an empty body until their feature lands.
-            sourceComponent: view.page === "junk" ? junkView : placeholderView
+            sourceComponent: view.page === "junk" ? junkView : view.page === "uninstaller" ? uninstallerView : placeholderView
         }
     }
     Component { id: junkView; JunkView { junk: CleaningPages.junk } }
+    Component { id: uninstallerView; UninstallerView { model: AppsPages.uninstaller } }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
     // qmllint enable unqualified
