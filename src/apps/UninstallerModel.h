@@ -247,6 +247,7 @@ signals:
     void reviewReady();
 
 private:
+    friend class UninstallerModelTestAccess;
     void setLoadingApps(bool on);
     void setApps(const QList<AppInfo> &apps);
     void setItems(const QList<FileItem> &items);
