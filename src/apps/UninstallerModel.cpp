@@ -2,10 +2,10 @@
 
 #include "apps/InstalledApps.h"
 #include "apps/LeftoverFinder.h"
+#include "apps/UninstallerFaces.h"
 #include "apps/UninstallerItems.h"
 #include "foundation/Clock.h"
 #include "foundation/DeletionEngine.h"
-#include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "platform/FileViewer.h"
 #include "platform/SystemAreas.h"
@@ -32,57 +32,7 @@ bool existsAt(const QString &path)
     return ::lstat(QFile::encodeName(platform::systemLocation(path)).constData(), &info) == 0;
 }
 
-// A last-use date as a phrase relative to now, with named forms for the
-// nearest units ("yesterday", "last month").
-QString relativeDate(const QDateTime &when, const QDateTime &now)
-{
-    const qint64 seconds = when.secsTo(now);
-    if (seconds < 60)
-        return Lang::pick(QStringLiteral("刚刚"), QStringLiteral("just now"));
-    struct Unit
-    {
-        qint64 seconds;
-        const char *zh;
-        const char *one; // the named form of a count of one
-        const char *oneZh;
-        const char *many;
-    };
-    static const Unit units[] = {
-        {31536000, "%1 年前", "last year", "去年", "%1 years ago"},
-        {2592000, "%1 个月前", "last month", "上个月", "%1 months ago"},
-        {604800, "%1 周前", "last week", "上周", "%1 weeks ago"},
-        {86400, "%1 天前", "yesterday", "昨天", "%1 days ago"},
-        {3600, "%1 小时前", "1 hour ago", "1 小时前", "%1 hours ago"},
-        {60, "%1 分钟前", "1 minute ago", "1 分钟前", "%1 minutes ago"},
-    };
-    for (const Unit &unit : units) {
-        const qint64 count = seconds / unit.seconds;
-        if (count < 1)
-            continue;
-        if (count == 1)
-            return Lang::pick(QString::fromUtf8(unit.oneZh), QString::fromUtf8(unit.one));
-        return Lang::pick(QString::fromUtf8(unit.zh), QString::fromUtf8(unit.many)).arg(count);
-    }
-    return QString();
-}
-
 } // namespace
-
-qint64 UninstallerModel::Review::totalSize() const
-{
-    qint64 sum = 0;
-    for (const FileItem &item : items)
-        sum += item.size;
-    return sum;
-}
-
-QString UninstallerModel::Review::confirmTitle() const
-{
-    const int n = int(items.size());
-    if (deleteMode == DeleteMode::permanent)
-        return Lang::pick(QStringLiteral("永久删除 %1 项"), QStringLiteral("Delete %1 Permanently")).arg(n);
-    return Lang::pick(QStringLiteral("移到废纸篓 %1 项"), QStringLiteral("Move %1 to Trash")).arg(n);
-}
 
 UninstallerModel::UninstallerModel(UninstallAppControl control, QObject *parent)
     : QObject(parent)
@@ -246,8 +196,6 @@ QVariantMap UninstallerModel::targetMap() const
             {QStringLiteral("teamID"), m_target->teamID.value_or(QString())}};
 }
 
-// --- derived lists
-
 QList<AppInfo> UninstallerModel::visibleApps() const
 {
     const QString needle = m_search.trimmed().toLower();
@@ -276,17 +224,7 @@ QList<AppInfo> UninstallerModel::visibleApps() const
 
 QVariantList UninstallerModel::visibleAppsList() const
 {
-    QVariantList list;
-    const QDateTime now = Clock::shared().now();
-    for (const AppInfo &app : visibleApps()) {
-        list.append(QVariantMap{{QStringLiteral("url"), app.url},
-                                {QStringLiteral("name"), app.name},
-                                {QStringLiteral("bundleID"), app.bundleID},
-                                {QStringLiteral("size"), double(app.size)},
-                                {QStringLiteral("sizeText"), app.size < 1 ? Lang::pick(QStringLiteral("计算中…"), QStringLiteral("Calculating…")) : formatBytes(app.size)},
-                                {QStringLiteral("lastUsedText"), app.lastUsed ? relativeDate(*app.lastUsed, now) : QString()}});
-    }
-    return list;
+    return UninstallerFaces::appCards(visibleApps(), Clock::shared().now());
 }
 
 int UninstallerModel::unopenedCount() const
@@ -348,8 +286,6 @@ QString UninstallerModel::nextQueuedName() const
     return next ? next->name : QFileInfo(m_queue.first()).completeBaseName();
 }
 
-// --- the list
-
 QFuture<QList<AppInfo>> UninstallerModel::fetchApps()
 {
     if (!m_listTask) {
@@ -409,8 +345,6 @@ QFuture<QList<AppInfo>> UninstallerModel::loadedApps()
         return self->m_apps;
     });
 }
-
-// --- review
 
 void UninstallerModel::cancelScan()
 {
@@ -619,8 +553,6 @@ void UninstallerModel::refreshTargetRunning()
     });
 }
 
-// --- confirmation and removal
-
 QFuture<std::optional<UninstallerModel::Review>> UninstallerModel::prepareReview()
 {
     using Result = std::optional<Review>;
@@ -669,44 +601,13 @@ void UninstallerModel::cancelReview()
 
 QVariantMap UninstallerModel::pendingReviewMap() const
 {
-    if (!m_pendingReview)
-        return {};
-    const Review &r = *m_pendingReview;
-    QVariantList items;
-    for (const FileItem &item : r.items) {
-        items.append(QVariantMap{{QStringLiteral("url"), item.url},
-                                 {QStringLiteral("name"), QFileInfo(item.url).fileName()},
-                                 {QStringLiteral("symbol"), item.kind.symbol()},
-                                 {QStringLiteral("size"), double(item.size)}});
-    }
-    return {{QStringLiteral("id"), r.id.toString(QUuid::WithoutBraces)},
-            {QStringLiteral("name"), r.target.name},
-            {QStringLiteral("reset"), r.mode == Mode::reset},
-            {QStringLiteral("permanent"), r.deleteMode == DeleteMode::permanent},
-            {QStringLiteral("running"), r.running},
-            {QStringLiteral("totalSize"), double(r.totalSize())},
-            {QStringLiteral("count"), int(r.items.size())},
-            {QStringLiteral("confirmTitle"), r.confirmTitle()},
-            {QStringLiteral("items"), items}};
+    return m_pendingReview ? m_pendingReview->toVariant() : QVariantMap();
 }
 
 void UninstallerModel::confirmReview(bool allowQuit)
 {
     if (m_pendingReview)
         execute(*m_pendingReview, allowQuit);
-}
-
-std::optional<QString> UninstallerModel::recheckItem(const FileItem &item, const Review &review,
-                                                     const UninstallAppControl &control)
-{
-    if (control.isRunning && control.isRunning(review.target.url))
-        return Lang::pick(QStringLiteral("应用重新运行，已跳过"), QStringLiteral("App restarted — skipped"));
-    const auto snapshot = review.snapshots.constFind(item.url);
-    if (snapshot == review.snapshots.constEnd()
-        || !FileSnapshot::isUnchanged(platform::systemLocation(item.url), *snapshot))
-        return Lang::pick(QStringLiteral("核对后文件发生变化，已跳过，请重新检查"),
-                          QStringLiteral("File changed since review — skipped"));
-    return std::nullopt;
 }
 
 QFuture<void> UninstallerModel::execute(const Review &review, bool allowQuit)
@@ -771,7 +672,7 @@ QFuture<void> UninstallerModel::runRemoval(const Review &review)
     request.retryAsAdministrator = true;
     request.returnPermissionFailures = false;
     const UninstallAppControl control = m_appControl;
-    request.check = [review, control](const FileItem &item) { return recheckItem(item, review, control); };
+    request.check = [review, control](const FileItem &item) { return review.recheck(item, control); };
 
     QPointer<UninstallerModel> self(this);
     return DeletionEngine::run(request).result().then(this, [self, review](const RemoveResult &result) {
@@ -787,8 +688,6 @@ QFuture<void> UninstallerModel::runRemoval(const Review &review)
         emit self->cleanupReported(result);
     });
 }
-
-// --- queue and return
 
 void UninstallerModel::startQueue(const QStringList &paths)
 {
@@ -861,30 +760,11 @@ void UninstallerModel::openInUninstaller(const QString &path, Mode mode)
     beginReview(*app, false, mode);
 }
 
-// --- result
-
 QVariantMap UninstallerModel::lastResultMap() const
 {
-    const RemoveResult r = m_lastResult.value_or(RemoveResult());
-    const bool inTrash = r.trashedBytes >= 1 && !m_released;
-    QVariantList failures;
-    for (const auto &[path, reason] : r.failed)
-        failures.append(QVariantMap{{QStringLiteral("name"), QFileInfo(path).fileName()}, {QStringLiteral("reason"), reason}});
-    // The bundle itself among the failures: the application is still there.
-    bool bundleFailed = false;
-    if (m_target && m_mode == Mode::uninstall) {
-        bundleFailed = std::any_of(r.failed.begin(), r.failed.end(),
-                                   [bundle = platform::systemLocation(m_target->url)](const RemoveResult::PathReason &failure) { return platform::systemLocation(failure.first) == bundle; });
-    }
-    return {{QStringLiteral("removedCount"), int(r.removed.size())},
-            {QStringLiteral("freed"), double(r.freed)},
-            {QStringLiteral("inTrash"), inTrash},
-            {QStringLiteral("failures"), failures},
-            {QStringLiteral("failedCount"), int(r.failed.size())},
-            {QStringLiteral("bundleFailed"), bundleFailed},
-            {QStringLiteral("canReclaim"), r.recordID.has_value() && r.trashedBytes >= 1 && !m_released},
-            {QStringLiteral("canUndo"), r.recordID.has_value() && !r.trashed.isEmpty() && !m_released},
-            {QStringLiteral("permanent"), m_lastDeleteMode == DeleteMode::permanent}};
+    const std::optional<QString> bundle =
+        m_target && m_mode == Mode::uninstall ? std::optional<QString>(m_target->url) : std::nullopt;
+    return UninstallerFaces::result(m_lastResult.value_or(RemoveResult()), m_released, m_lastDeleteMode, bundle);
 }
 
 void UninstallerModel::undo()

@@ -19,17 +19,8 @@
 #include <functional>
 #include <optional>
 
+#include "apps/UninstallReview.h"
 #include "apps/UninstallerItems.h"
-
-// How the uninstaller asks whether an application runs and asks it to quit.
-// `isRunning` lists processes: the model calls it on a worker thread only.
-// `quit` is called on the main thread and answers there, true when no
-// instance is left running.
-struct UninstallAppControl
-{
-    std::function<bool(const QString &appPath)> isRunning;
-    std::function<QFuture<bool>(const QString &appPath)> quit;
-};
 
 // The state behind the uninstaller page: the installed applications with
 // their sizes, search and sort; the review of one application's files (found
@@ -43,7 +34,6 @@ class UninstallerModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
-    Q_PROPERTY(Mode mode READ mode NOTIFY modeChanged)
     // The phase by its case name, for the page's faces.
     Q_PROPERTY(QString face READ faceName NOTIFY phaseChanged)
     Q_PROPERTY(bool reset READ isReset WRITE setMode NOTIFY modeChanged)
@@ -72,28 +62,13 @@ class UninstallerModel : public QObject
 public:
     enum class Phase { idle, scanning, review, removing, done };
     Q_ENUM(Phase)
-    enum class Mode { uninstall, reset };
-    Q_ENUM(Mode)
+    using Mode = UninstallMode;
     enum class Sort { name, size, lastUsed };
     Q_ENUM(Sort)
 
     // One confirmation request; only the request equal to `pendingReview`
     // (same id) is carried out.
-    struct Review
-    {
-        QUuid id = QUuid::createUuid();
-        AppInfo target;
-        QList<FileItem> items;
-        Mode mode = Mode::uninstall;
-        DeleteMode deleteMode = DeleteMode::trash;
-        int generation = 0;
-        bool running = false;
-        QHash<QString, FileSnapshot> snapshots; // items whose snapshot could be taken
-
-        qint64 totalSize() const;
-        // "Move n to Trash" or "Delete n Permanently".
-        QString confirmTitle() const;
-    };
+    using Review = UninstallReview;
 
     explicit UninstallerModel(UninstallAppControl control, QObject *parent = nullptr);
 
@@ -204,10 +179,6 @@ public:
     // to quit the running application.
     QFuture<void> execute(const Review &review, bool allowQuit);
     Q_INVOKABLE void confirmReview(bool allowQuit);
-    // The per-item check of the removal: a skip reason or nothing. Runs on
-    // the engine's worker.
-    static std::optional<QString> recheckItem(const FileItem &item, const Review &review,
-                                              const UninstallAppControl &control);
 
     // Reviews the applications at `paths` one after another.
     Q_INVOKABLE void startQueue(const QStringList &paths);

@@ -9,7 +9,7 @@
 #include <plist/plist.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
@@ -120,7 +120,8 @@ std::optional<ProcessHandle> ProcessHandle::open(qint64 pid)
 {
     if (pid <= 0)
         return std::nullopt;
-    const int fd = ::pidfd_open(pid_t(pid), 0);
+    // Called through syscall(): the C library header lacks C linkage here.
+    const int fd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
     if (fd < 0)
         return std::nullopt;
     return ProcessHandle(fd);
@@ -149,7 +150,7 @@ ProcessHandle::~ProcessHandle()
 
 bool ProcessHandle::terminate() const
 {
-    return m_fd >= 0 && ::pidfd_send_signal(m_fd, SIGTERM, nullptr, 0) == 0;
+    return m_fd >= 0 && ::syscall(SYS_pidfd_send_signal, m_fd, SIGTERM, nullptr, 0) == 0;
 }
 
 bool ProcessHandle::alive() const
