@@ -701,14 +701,20 @@ void UninstallerModel::advanceQueue()
 {
     if (m_phase == Phase::removing)
         return;
+    // A refused application's message stays on the page above the next review.
+    std::optional<QString> refusal;
     while (!m_queue.isEmpty()) {
         QStringList rest = m_queue;
         const QString next = rest.takeFirst();
         setQueue(rest);
         backToList(true);
         openInUninstaller(next, Mode::uninstall);
-        if (m_phase != Phase::idle)
+        if (m_phase != Phase::idle) {
+            if (refusal)
+                setError(refusal);
             return;
+        }
+        refusal = m_error;
     }
 }
 

@@ -123,7 +123,8 @@ TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
         defaults.setValue(QStringLiteral("language"), lang);
         Navigation::shared().navigate(Page::uninstaller);
         model.loadApps(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loadingApps() && model.appCount() == 2 && model.sizesMeasured(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loadingApps() && model.sizesMeasured(); }, 20000));
+        ASSERT_EQ(model.appCount(), 2);
         settle();
         QQuickItem *view = findItem(window->contentItem(), QStringLiteral("page_uninstaller"));
         ASSERT_NE(view, nullptr);
@@ -147,14 +148,14 @@ TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.pendingReview().has_value(); }, 10000));
         EXPECT_TRUE(model.pendingReview()->running);
         savePicture(window, lang, QStringLiteral("running-sheet"));
-        QQuickItem *sheet = findItem(window->contentItem(), QStringLiteral("uninstallReviewSheet"));
-        ASSERT_NE(sheet, nullptr);
-        EXPECT_TRUE(sheet->property("confirmDisabled").toBool());
+        const UninstallerModel::Review request = *model.pendingReview();
+        QQuickItem *confirm = findItem(window->contentItem(), request.confirmTitle());
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_FALSE(confirm->isEnabled());
 
         // Allow the quit and confirm: the program is asked to end, the files go.
         click(window, window->contentItem(), QStringLiteral("allowQuit"));
-        EXPECT_FALSE(sheet->property("confirmDisabled").toBool());
-        const UninstallerModel::Review request = *model.pendingReview();
+        EXPECT_TRUE(confirm->isEnabled());
         click(window, window->contentItem(), request.confirmTitle());
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == Phase::done; }, 20000));
         running.waitForFinished(5000);

@@ -60,13 +60,16 @@ TEST(PemmoFeastTest, RunningCheckAndPoliteQuit)
     } cases[] = {
         {"exits on the request", "/bin/sleep", {QStringLiteral("60")}, true},
         // The shell ignores the request and keeps waiting.
-        {"ignores the request", "/bin/bash", {QStringLiteral("-c"), QStringLiteral("trap '' TERM; while :; do sleep 0.05; done")}, false},
+        {"ignores the request", "/bin/bash", {QStringLiteral("-c"), QStringLiteral("trap '' TERM; echo ready; while :; do sleep 0.05; done")}, false},
     };
     for (const Case &c : cases) {
         TempHome home;
         EXPECT_FALSE(PemmoFeast::isAppRunning(QStringLiteral("/Applications/Foo.app"))) << c.name;
         BundledProgram running(home, QString::fromUtf8(c.program), c.arguments);
         ASSERT_TRUE(QTest::qWaitFor([&] { return PemmoFeast::isAppRunning(running.logical); }, 5000)) << c.name;
+        // The shell has set its trap once it says so.
+        if (!c.quits)
+            ASSERT_TRUE(running.process.waitForReadyRead(5000)) << c.name;
         EXPECT_FALSE(PemmoFeast::isAppRunning(QStringLiteral("/Applications/Other.app"))) << c.name;
 
         QObject context;

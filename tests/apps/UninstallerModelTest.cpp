@@ -248,7 +248,6 @@ TEST_F(UninstallerModelTest, RunningApplicationGuards)
         {"running, quits", true, true, true, true, Phase::done, nullptr},
     };
     for (const Case &c : cases) {
-        TempHome caseHome;
         const QString foo = makeFoo();
         control.running->store(c.runningAtRequest);
         control.quits->store(c.quits);

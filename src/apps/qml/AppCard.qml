@@ -32,7 +32,7 @@ Rectangle {
         cursorShape: Qt.PointingHandCursor
         onClicked: mouse => {
             if (mouse.button === Qt.RightButton)
-                menu.popup()
+                menuComponent.createObject(card).popup()
             else
                 card.clicked()
         }
@@ -86,11 +86,15 @@ Rectangle {
         }
     }
 
-    Menu {
-        id: menu
+    // Made when asked for: a menu per card would be built for every card.
+    Component {
+        id: menuComponent
+        Menu {
+        onClosed: destroy()
         MenuItem { text: Lang.pick("卸载", "Uninstall"); onTriggered: card.uninstall() }
         MenuItem { text: Lang.pick("重置（保留 App，清除数据）", "Reset (keep app, clear data)"); onTriggered: card.reset() }
         MenuSeparator {}
         MenuItem { text: Lang.pick("在访达中显示", "Show in Finder"); onTriggered: card.reveal() }
+        }
     }
 }

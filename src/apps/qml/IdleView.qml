@@ -197,6 +197,26 @@ Item {
                 }
             }
         }
+
+        // Applications not opened for half a year, under Least Used.
+        Item {
+            objectName: "unopenedHint"
+            readonly property bool shown: !!idle.model && !idle.picking && idle.model.sort === 2 && idle.model.unopenedCount >= 2
+            x: 28
+            width: parent.width - 56
+            height: hintRow.height
+            visible: shown
+            Row {
+                id: hintRow
+                spacing: 6
+                Symbol { anchors.verticalCenter: parent.verticalCenter; name: "lightbulb"; size: Fonts.px(12); color: Colors.secondary }
+                Text {
+                    text: Lang.pick("有 %1 个 App 半年多没打开过，可以点「多选」一起卸掉", "%1 apps haven't been opened in 6+ months — use Select to remove several").arg(idle.model ? idle.model.unopenedCount : 0)
+                    font: Fonts.scaledSystem12
+                    color: Colors.secondary
+                }
+            }
+        }
     }
 
     Spinner {
@@ -220,23 +240,6 @@ Item {
         visible: !(idle.model && idle.model.loadingApps && idle.model.appCount === 0)
         model: idle.model ? idle.model.visibleApps : []
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-        header: Item {
-            objectName: "unopenedHint"
-            readonly property bool shown: !!idle.model && !idle.picking && idle.model.sort === 2 && idle.model.unopenedCount >= 2
-            width: list.width - 56
-            height: shown ? hintText.implicitHeight + 10 : 0
-            visible: shown
-            Row {
-                spacing: 6
-                Symbol { name: "lightbulb"; size: Fonts.px(12); color: Colors.secondary }
-                Text {
-                    id: hintText
-                    text: Lang.pick("有 %1 个 App 半年多没打开过，可以点「多选」一起卸掉", "%1 apps haven't been opened in 6+ months — use Select to remove several").arg(idle.model ? idle.model.unopenedCount : 0)
-                    font: Fonts.scaledSystem12
-                    color: Colors.secondary
-                }
-            }
-        }
         delegate: AppCard {
             required property var modelData
             width: list.width - 56

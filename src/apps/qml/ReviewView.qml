@@ -30,22 +30,27 @@ Item {
         id: flick
         anchors.fill: parent
         anchors.bottomMargin: bar.height
-        contentHeight: content.height + 28 + 70
+        contentHeight: reviewColumn.height + 28 + 70
         clip: true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
         Column {
-            id: content
+            id: reviewColumn
             x: 28; y: 28
             width: flick.width - 56
             spacing: 18
 
             // Back to the list.
-            Row {
+            Item {
                 objectName: "backButton"
-                spacing: 4
-                Symbol { anchors.verticalCenter: parent.verticalCenter; name: "chevron.left"; size: 12; color: Theme.palette.accent }
-                Text { text: Lang.pick("返回应用列表", "Back to Apps"); font: Fonts.scaledSystem12; color: Theme.palette.accent }
+                width: backRow.width
+                height: backRow.height
+                Row {
+                    id: backRow
+                    spacing: 4
+                    Symbol { anchors.verticalCenter: parent.verticalCenter; name: "chevron.left"; size: 12; color: Theme.palette.accent }
+                    Text { text: Lang.pick("返回应用列表", "Back to Apps"); font: Fonts.scaledSystem12; color: Theme.palette.accent }
+                }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: review.model.backToList(false) }
             }
 
@@ -129,8 +134,7 @@ Item {
                         VeskButton {
                             anchors.verticalCenter: parent.verticalCenter
                             symbol: "xmark"
-                            ToolTip.visible: hovered
-                            ToolTip.text: Lang.pick("取消", "Cancel")
+                            Accessible.name: Lang.pick("取消", "Cancel")
                             onClicked: review.model.backToList(false)
                         }
                     }
@@ -193,7 +197,7 @@ Item {
                     id: group
                     required property var modelData
                     objectName: "group_" + modelData.kind
-                    width: content.width
+                    width: reviewColumn.width
                     padding: 16
                     radius: 16
                     opacity: modelData.locked ? 0.45 : 1

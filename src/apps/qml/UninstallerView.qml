@@ -13,20 +13,18 @@ Item {
     readonly property string phase: model ? model.face : "idle"
     readonly property string targetName: model && model.target.name ? model.target.name : ""
 
-    component Face: Item {
-        required property string facePhase
+    Item {
         anchors.fill: parent
         visible: opacity > 0
-        opacity: view.phase === facePhase ? 1 : 0
+        opacity: view.phase === "idle" ? 1 : 0
         Behavior on opacity { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 250 } }
-    }
-
-    Face {
-        facePhase: "idle"
         IdleView { anchors.fill: parent; model: view.model; active: view.phase === "idle" }
     }
-    Face {
-        facePhase: "scanning"
+    Item {
+        anchors.fill: parent
+        visible: opacity > 0
+        opacity: view.phase === "scanning" ? 1 : 0
+        Behavior on opacity { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 250 } }
         ScanningView {
             objectName: "uninstallerScanning"
             anchors.fill: parent
@@ -36,12 +34,18 @@ Item {
             color: Colors.red
         }
     }
-    Face {
-        facePhase: "review"
+    Item {
+        anchors.fill: parent
+        visible: opacity > 0
+        opacity: view.phase === "review" ? 1 : 0
+        Behavior on opacity { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 250 } }
         ReviewView { anchors.fill: parent; model: view.model; shown: view.phase === "review" }
     }
-    Face {
-        facePhase: "removing"
+    Item {
+        anchors.fill: parent
+        visible: opacity > 0
+        opacity: view.phase === "removing" ? 1 : 0
+        Behavior on opacity { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 250 } }
         ScanningView {
             objectName: "uninstallerRemoving"
             anchors.fill: parent
@@ -52,8 +56,11 @@ Item {
             color: Colors.red
         }
     }
-    Face {
-        facePhase: "done"
+    Item {
+        anchors.fill: parent
+        visible: opacity > 0
+        opacity: view.phase === "done" ? 1 : 0
+        Behavior on opacity { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 250 } }
         DoneView { anchors.fill: parent; model: view.model; shown: view.phase === "done" }
     }
 }
