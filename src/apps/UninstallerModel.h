@@ -40,6 +40,7 @@ class UninstallerModel : public QObject
     Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
     Q_PROPERTY(bool appMissing READ appMissing NOTIFY targetChanged)
     Q_PROPERTY(QVariantMap target READ targetMap NOTIFY targetChanged)
+    Q_PROPERTY(QString targetName READ targetName NOTIFY targetChanged)
     Q_PROPERTY(bool loadingApps READ loadingApps NOTIFY loadingAppsChanged)
     Q_PROPERTY(int appCount READ appCount NOTIFY appsChanged)
     Q_PROPERTY(QVariantList visibleApps READ visibleAppsList NOTIFY visibleAppsChanged)
@@ -55,6 +56,7 @@ class UninstallerModel : public QObject
     Q_PROPERTY(QVariant selectAll READ selectAllState NOTIFY itemsChanged)
     Q_PROPERTY(bool targetRunning READ targetRunning NOTIFY targetRunningChanged)
     Q_PROPERTY(QVariantMap pendingReview READ pendingReviewMap NOTIFY pendingReviewChanged)
+    Q_PROPERTY(bool hasPendingReview READ hasPendingReview NOTIFY pendingReviewChanged)
     Q_PROPERTY(QVariantMap lastResult READ lastResultMap NOTIFY lastResultChanged)
     Q_PROPERTY(bool released READ released NOTIFY lastResultChanged)
     Q_PROPERTY(int queueLength READ queueLength NOTIFY queueChanged)
@@ -87,6 +89,7 @@ public:
     QString errorText() const { return m_error.value_or(QString()); }
     const std::optional<AppInfo> &target() const { return m_target; }
     QVariantMap targetMap() const;
+    QString targetName() const { return m_target ? m_target->name : QString(); }
     bool appMissing() const { return m_appMissing; }
     int generation() const { return m_generation; }
     const QList<AppInfo> &apps() const { return m_apps; }
@@ -175,6 +178,7 @@ public:
     Q_INVOKABLE void requestReview() { prepareReview(); }
     Q_INVOKABLE void cancelReview();
     QVariantMap pendingReviewMap() const;
+    bool hasPendingReview() const { return m_pendingReview.has_value(); }
     // Carries out a confirmed request; `allowQuit` is the user's permission
     // to quit the running application.
     QFuture<void> execute(const Review &review, bool allowQuit);

@@ -1,6 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import Vesk.Apps
 import Vesk.Design
 
 // One installed application in the uninstaller's list: in multi-select mode

@@ -14,7 +14,7 @@ Item {
     objectName: "uninstallerDone"
 
     readonly property var result: model ? model.lastResult : ({})
-    readonly property string name: model && model.target.name ? model.target.name : ""
+    readonly property string name: model ? model.targetName : ""
     readonly property bool failed: (result.failedCount || 0) > 0
     readonly property bool hasNext: !!model && model.queueLength > 0
 

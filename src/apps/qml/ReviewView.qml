@@ -289,7 +289,7 @@ Item {
     Connections {
         target: review.model
         function onPendingReviewChanged() {
-            if (review.shown && !!review.model.pendingReview.id) {
+            if (review.shown && review.model.hasPendingReview) {
                 sheet.quitRunning = false
                 sheet.open()
             } else {

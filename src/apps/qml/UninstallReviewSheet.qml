@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Vesk.Apps
 import Vesk.Design
 
 // The last confirmation before the uninstaller removes anything: what goes

@@ -11,7 +11,7 @@ Item {
     objectName: "page_uninstaller"
 
     readonly property string phase: model ? model.face : "idle"
-    readonly property string targetName: model && model.target.name ? model.target.name : ""
+    readonly property string targetName: model ? model.targetName : ""
 
     Item {
         anchors.fill: parent
