@@ -2,7 +2,7 @@
 
 #include "app/Navigation.h"
 #include "apps/AppsPages.h"
-#include "apps/Uninstaller.h"
+#include "apps/UninstallerModel.h"
 #include "foundation/Lang.h"
 
 #include <QVariantMap>
@@ -22,7 +22,7 @@ SectionRouter::SectionRouter(QObject *parent)
     : QObject(parent)
 {
     connect(&Navigation::shared(), &Navigation::tabsChanged, this, &SectionRouter::bump);
-    connect(AppsPages::shared().uninstaller(), &Uninstaller::phaseChanged, this, &SectionRouter::bump);
+    connect(AppsPages::shared().uninstaller(), &UninstallerModel::phaseChanged, this, &SectionRouter::bump);
 }
 
 void SectionRouter::bump()
@@ -80,9 +80,9 @@ QList<Page> SectionRouter::subTabs(const Navigation &navigation, Page section)
     return section.visibleChildren(currentChild(navigation, section));
 }
 
-bool SectionRouter::subTabsHidden(const Navigation &navigation, const Uninstaller &uninstaller, Page section)
+bool SectionRouter::subTabsHidden(const Navigation &navigation, const UninstallerModel &uninstaller, Page section)
 {
-    return currentChild(navigation, section) == Page::uninstaller && uninstaller.phase() == Uninstaller::Phase::removing;
+    return currentChild(navigation, section) == Page::uninstaller && uninstaller.phase() == UninstallerModel::Phase::removing;
 }
 
 bool SectionRouter::selectTab(Navigation &navigation, Page section, Page chosen)

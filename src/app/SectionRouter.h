@@ -7,7 +7,7 @@
 #include <QVariantList>
 
 class Navigation;
-class Uninstaller;
+class UninstallerModel;
 
 // Which view the main window's detail column shows for a page, which child a
 // section shows, its sub-tabs and the direction a tab change slides in, and
@@ -37,7 +37,7 @@ public:
     // The sub-tabs: the visible children, keeping the current one.
     static QList<Page> subTabs(const Navigation &navigation, Page section);
     // Whether the sub-tabs are hidden: the uninstaller is removing.
-    static bool subTabsHidden(const Navigation &navigation, const Uninstaller &uninstaller, Page section);
+    static bool subTabsHidden(const Navigation &navigation, const UninstallerModel &uninstaller, Page section);
     // Records a newly chosen tab; answers the slide direction (true:
     // forward, the new tab is not before the current one).
     static bool selectTab(Navigation &navigation, Page section, Page chosen);

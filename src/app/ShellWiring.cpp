@@ -4,11 +4,14 @@
 #include "app/Navigation.h"
 #include "app/SystemStatus.h"
 #include "app/WindowState.h"
-#include "foundation/Lang.h"
+#include "apps/AppsPages.h"
+#include "apps/UninstallerModel.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkModel.h"
+#include "foundation/Lang.h"
 #include "overview/CleanHistory.h"
 #include "overview/DashboardModel.h"
+#include "security/AppWatcher.h"
 #include "storage/DiskMapModel.h"
 #include "storage/StoragePages.h"
 
@@ -83,6 +86,31 @@ void connectCleanup(BigFilesModel &bigFiles, Messages &messages)
     });
 }
 
+void connectUninstaller(UninstallerModel &uninstaller, Messages &messages)
+{
+    uninstaller.setSuppressRemovalNotice([](const QString &path) { AppWatcher::shared().suppress.insert(path); });
+    QObject::connect(&uninstaller, &UninstallerModel::cleanupReported, &messages, [&messages](const RemoveResult &result) {
+        messages.reportCleanup(result);
+        messages.setToast(std::nullopt);
+    });
+    QObject::connect(&uninstaller, &UninstallerModel::undoRequested, &messages, [&uninstaller, &messages](const QUuid &recordID) {
+        QPointer<UninstallerModel> model(&uninstaller);
+        messages.undoClean(recordID).then(&messages, [model] {
+            if (model)
+                model->loadApps(true);
+        });
+    });
+    QObject::connect(&uninstaller, &UninstallerModel::purgeRequested, &messages, [&uninstaller, &messages](const QUuid &recordID) {
+        QPointer<UninstallerModel> model(&uninstaller);
+        messages.purgeTrashedItems(recordID).then(&messages, [model, recordID] {
+            // Released once nothing of the record is left to restore.
+            const std::optional<CleanRecord> record = CleanHistory::find(recordID);
+            if (model)
+                model->purgeFinished(recordID, !(record && record->isUndoable()));
+        });
+    });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -90,6 +118,7 @@ void connectShared()
         connectCleanup(*StoragePages::shared().diskMap(), Messages::shared());
         connectOverview(DashboardModel::shared(), Navigation::shared(), SystemStatus::shared(), WindowState::shared());
         connectCleanup(*StoragePages::shared().bigFiles(), Messages::shared());
+        connectUninstaller(*AppsPages::shared().uninstaller(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

@@ -8,6 +8,7 @@ class Messages;
 class Navigation;
 class SystemStatus;
 class WindowState;
+class UninstallerModel;
 
 // The links between the window's objects and the page models of the
 // modules, made in one place.
@@ -28,6 +29,11 @@ void connectCleanup(BigFilesModel &bigFiles, Messages &messages);
 // The Overview follows the status figures, Full Disk Access and the crash
 // report; its requests open pages and the window's sheets.
 void connectOverview(DashboardModel &dashboard, Navigation &navigation, SystemStatus &status, WindowState &window);
+// The uninstaller's removals show as clean-up feedback (its done face tells
+// the rest); its Undo and Reclaim Space go through the messages, the list
+// reloads once the files are back, and the application watcher is told which
+// removals are the uninstaller's own.
+void connectUninstaller(UninstallerModel &uninstaller, Messages &messages);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

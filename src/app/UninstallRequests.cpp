@@ -2,12 +2,12 @@
 
 #include "app/Navigation.h"
 #include "apps/AppsPages.h"
-#include "apps/Uninstaller.h"
+#include "apps/UninstallerModel.h"
 #include "security/AppWatcher.h"
 
 #include <QFileInfo>
 
-UninstallRequests::UninstallRequests(Navigation &navigation, Uninstaller &uninstaller)
+UninstallRequests::UninstallRequests(Navigation &navigation, UninstallerModel &uninstaller)
     : m_navigation(navigation)
     , m_uninstaller(uninstaller)
 {
@@ -28,7 +28,7 @@ void UninstallRequests::openDroppedApps(const QStringList &paths)
         if (QFileInfo(clean).suffix() != QLatin1String("app"))
             continue;
         m_navigation.navigate(Page::uninstaller);
-        m_uninstaller.openInUninstaller(clean, Uninstaller::Mode::uninstall);
+        m_uninstaller.openInUninstaller(clean, UninstallerModel::Mode::uninstall);
         return;
     }
 }
@@ -50,7 +50,7 @@ void UninstallRequests::showRemovedAppLeftovers(const QString &path)
         return;
     m_navigation.navigate(Page::uninstaller);
     const AppInfo app = AppWatcher::removedAppInfo(found.value(), path);
-    if (m_uninstaller.phase() == Uninstaller::Phase::removing)
+    if (m_uninstaller.phase() == UninstallerModel::Phase::removing)
         return;
-    m_uninstaller.beginReview(app, true, Uninstaller::Mode::uninstall);
+    m_uninstaller.beginReview(app, true, UninstallerModel::Mode::uninstall);
 }

@@ -5,7 +5,7 @@
 #include <QUrl>
 
 class Navigation;
-class Uninstaller;
+class UninstallerModel;
 
 // Requests that open the uninstaller from outside its page: applications
 // dropped on the window or the Dock icon, and the leftovers notice of an
@@ -13,7 +13,7 @@ class Uninstaller;
 class UninstallRequests
 {
 public:
-    UninstallRequests(Navigation &navigation, Uninstaller &uninstaller);
+    UninstallRequests(Navigation &navigation, UninstallerModel &uninstaller);
 
     // The shared navigation and uninstaller.
     static UninstallRequests &shared();
@@ -26,5 +26,5 @@ public:
 
 private:
     Navigation &m_navigation;
-    Uninstaller &m_uninstaller;
+    UninstallerModel &m_uninstaller;
 };

@@ -1,24 +1,10 @@
 #include "apps/AppsPages.h"
 
-#include "apps/Uninstaller.h"
-
-namespace {
-
-// Until the running-application checks of the uninstaller exist, nothing
-// counts as running and quitting always succeeds.
-UninstallAppControl appControl()
-{
-    UninstallAppControl control;
-    control.isRunning = [](const QString &) { return false; };
-    control.quit = [](const QString &) { return true; };
-    return control;
-}
-
-} // namespace
+#include "apps/PemmoFeast.h"
 
 AppsPages::AppsPages(QObject *parent)
     : QObject(parent)
-    , m_uninstaller(new Uninstaller(appControl(), this))
+    , m_uninstaller(new UninstallerModel(PemmoFeast::uninstallControl(this), this))
 {
 }
 
@@ -26,4 +12,11 @@ AppsPages &AppsPages::shared()
 {
     static AppsPages *instance = new AppsPages;
     return *instance;
+}
+
+AppsPages *AppsPages::create(QQmlEngine *, QJSEngine *)
+{
+    AppsPages *pages = &shared();
+    QJSEngine::setObjectOwnership(pages, QJSEngine::CppOwnership);
+    return pages;
 }

@@ -1,21 +1,42 @@
 #pragma once
 
-#include <QObject>
+#include "apps/UninstallerModel.h"
 
-class Uninstaller;
+#include <QObject>
+#include <QQmlEngine>
 
 // The page models of the applications section, created once and never
-// replaced.
+// replaced. QML sees the shared instance as `AppsPages`.
 class AppsPages : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(UninstallerModel *uninstaller READ uninstaller CONSTANT)
 public:
     explicit AppsPages(QObject *parent = nullptr);
 
     static AppsPages &shared();
+    static AppsPages *create(QQmlEngine *, QJSEngine *);
 
-    Uninstaller *uninstaller() const { return m_uninstaller; }
+    UninstallerModel *uninstaller() const { return m_uninstaller; }
 
 private:
-    Uninstaller *m_uninstaller = nullptr;
+    UninstallerModel *m_uninstaller = nullptr;
+};
+
+struct AppsPagesForeign
+{
+    Q_GADGET
+    QML_FOREIGN(AppsPages)
+    QML_NAMED_ELEMENT(AppsPages)
+    QML_SINGLETON
+public:
+    static AppsPages *create(QQmlEngine *engine, QJSEngine *js) { return AppsPages::create(engine, js); }
+};
+
+struct UninstallerModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(UninstallerModel)
+    QML_NAMED_ELEMENT(UninstallerModel)
+    QML_UNCREATABLE("Owned by AppsPages")
 };

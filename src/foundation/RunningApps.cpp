@@ -3,8 +3,10 @@
 #include "foundation/Clock.h"
 #include "foundation/RunningAppsMonitor.h"
 #include "platform/RunningApplications.h"
+#include "platform/SystemLocations.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMutex>
 #include <QThread>
 
@@ -90,6 +92,22 @@ void resetSnapshot()
     QMutexLocker lock(&snapshotMutex());
     snapshot().reset();
     ++generationCount();
+}
+
+QList<platform::RunningApplication> instancesOf(const QString &appPath)
+{
+    const auto canonical = [](const QString &path) {
+        const QString openable = platform::systemLocation(path);
+        const QString resolved = QFileInfo(openable).canonicalFilePath();
+        return resolved.isEmpty() ? openable : resolved;
+    };
+    const QString wanted = canonical(appPath);
+    QList<platform::RunningApplication> instances;
+    for (const platform::RunningApplication &app : platform::RunningApplications::shared().list()) {
+        if (canonical(app.bundlePath) == wanted)
+            instances.append(app);
+    }
+    return instances;
 }
 
 } // namespace RunningApps

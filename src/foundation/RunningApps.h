@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RunningApplications.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -36,6 +38,10 @@ Listing listing();
 // Counts the snapshots forgotten with resetSnapshot; a listing of an older
 // generation is out of date.
 quint64 generation();
+
+// The running instances of the application bundle at `appPath`, compared as
+// canonical openable paths. Lists the processes afresh: for workers only.
+QList<platform::RunningApplication> instancesOf(const QString &appPath);
 
 // Forgets the snapshot, and the list published to the GUI thread, so that the
 // next question asks the system again.

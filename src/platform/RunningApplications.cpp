@@ -4,8 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <utility>
 
 #include <plist/plist.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -109,6 +114,53 @@ QList<RunningApplication> ProcRunningApplications::list() const
             apps.append(app);
     }
     return apps;
+}
+
+std::optional<ProcessHandle> ProcessHandle::open(qint64 pid)
+{
+    if (pid <= 0)
+        return std::nullopt;
+    // Called through syscall(): the C library header lacks C linkage here.
+    const int fd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+    if (fd < 0)
+        return std::nullopt;
+    return ProcessHandle(fd);
+}
+
+ProcessHandle::ProcessHandle(ProcessHandle &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1))
+{
+}
+
+ProcessHandle &ProcessHandle::operator=(ProcessHandle &&other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+ProcessHandle::~ProcessHandle()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool ProcessHandle::terminate() const
+{
+    return m_fd >= 0 && ::syscall(SYS_pidfd_send_signal, m_fd, SIGTERM, nullptr, 0) == 0;
+}
+
+bool ProcessHandle::alive() const
+{
+    if (m_fd < 0)
+        return false;
+    // The descriptor becomes readable once the process has ended.
+    pollfd entry{m_fd, POLLIN, 0};
+    const int ready = ::poll(&entry, 1, 0);
+    return ready == 0;
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -27,6 +28,30 @@ public:
     static RunningApplications &shared();
     // Takes no ownership; nullptr returns to the system's list.
     static void install(RunningApplications *applications);
+};
+
+// One running process held by a process file descriptor, so that a process
+// number used again by another process is never signalled or mistaken for it.
+class ProcessHandle
+{
+public:
+    // None when the process has already ended or cannot be opened.
+    static std::optional<ProcessHandle> open(qint64 pid);
+    ProcessHandle(ProcessHandle &&other) noexcept;
+    ProcessHandle &operator=(ProcessHandle &&other) noexcept;
+    ProcessHandle(const ProcessHandle &) = delete;
+    ProcessHandle &operator=(const ProcessHandle &) = delete;
+    ~ProcessHandle();
+
+    // A polite request to end (SIGTERM); the process may refuse it. It is
+    // never killed by force. False when the request could not be sent.
+    bool terminate() const;
+    // Whether the process still runs; answers at once, never waits.
+    bool alive() const;
+
+private:
+    explicit ProcessHandle(int fd) : m_fd(fd) {}
+    int m_fd = -1;
 };
 
 // Reads the running processes from /proc: a process is an application when its

@@ -3,6 +3,7 @@
 #include "foundation/AppInfo.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -25,6 +26,10 @@ public:
 
     // Former path of each removed application → what it knew of it.
     QHash<QString, Snapshot> removed;
+
+    // Paths of applications whose removal this program makes itself, so
+    // their disappearance is not reported as a removal made outside.
+    QSet<QString> suppress;
 
     // The application record of a removed application at its former `path`:
     // no version, size 0, never used.

@@ -1,7 +1,7 @@
 #include "app/Navigation.h"
 #include "app/UninstallRequests.h"
 #include "apps/AppsPages.h"
-#include "apps/Uninstaller.h"
+#include "apps/UninstallerModel.h"
 #include "foundation/Defaults.h"
 #include "security/AppWatcher.h"
 #include "support/FakeSystemStatus.h"
@@ -66,8 +66,8 @@ TEST_F(DroppedAppsTest, TheFirstApplicationOpensInTheUninstaller)
     requests.openDroppedApps(QList<QUrl>{QUrl::fromLocalFile(doc), QUrl::fromLocalFile(editor), QUrl::fromLocalFile(other)});
     EXPECT_EQ(navigation.page(), Page::apps);
     EXPECT_EQ(navigation.visibleAppsPage(), Page::uninstaller);
-    Uninstaller *uninstaller = apps.uninstaller();
-    EXPECT_EQ(uninstaller->phase(), Uninstaller::Phase::scanning);
+    UninstallerModel *uninstaller = apps.uninstaller();
+    EXPECT_EQ(uninstaller->phase(), UninstallerModel::Phase::scanning);
     ASSERT_TRUE(uninstaller->target());
     EXPECT_EQ(uninstaller->target()->bundleID, QStringLiteral("org.example.editor"));
     EXPECT_FALSE(uninstaller->appMissing());
@@ -91,16 +91,16 @@ TEST_F(DroppedAppsTest, RefusalsAreExplainedInTheErrorLine)
     for (const auto &c : cases) {
         requests.openDroppedApps(QStringList{c.path});
         EXPECT_EQ(apps.uninstaller()->error(), c.error);
-        EXPECT_EQ(apps.uninstaller()->phase(), Uninstaller::Phase::idle);
+        EXPECT_EQ(apps.uninstaller()->phase(), UninstallerModel::Phase::idle);
         EXPECT_EQ(navigation.visibleAppsPage(), Page::uninstaller);
     }
 
     // While another application is being removed, only the page switches.
     navigation.navigate(Page::dashboard);
-    apps.uninstaller()->setPhase(Uninstaller::Phase::removing);
+    apps.uninstaller()->setPhase(UninstallerModel::Phase::removing);
     requests.openDroppedApps(QStringList{makeBundle(QStringLiteral("Applications/Late.app"), QStringLiteral("org.late"))});
     EXPECT_EQ(navigation.page(), Page::apps);
-    EXPECT_EQ(apps.uninstaller()->phase(), Uninstaller::Phase::removing);
+    EXPECT_EQ(apps.uninstaller()->phase(), UninstallerModel::Phase::removing);
     EXPECT_EQ(apps.uninstaller()->error(), cases[2].error);
 }
 
@@ -113,10 +113,10 @@ TEST_F(DroppedAppsTest, LeftoversOfARemovedApplicationAreReviewedWithoutItsBundl
                                         {QStringLiteral("org.example.gone"), QStringLiteral("Gone"), QStringLiteral("gone"), std::nullopt});
     requests.showRemovedAppLeftovers(QStringLiteral("/Applications/Gone.app"));
     EXPECT_EQ(navigation.page(), Page::apps);
-    Uninstaller *uninstaller = apps.uninstaller();
+    UninstallerModel *uninstaller = apps.uninstaller();
     ASSERT_TRUE(uninstaller->target());
     EXPECT_EQ(uninstaller->target()->name, QStringLiteral("Gone"));
     EXPECT_EQ(uninstaller->target()->url, QStringLiteral("/Applications/Gone.app"));
     EXPECT_TRUE(uninstaller->appMissing());
-    EXPECT_EQ(uninstaller->phase(), Uninstaller::Phase::scanning);
+    EXPECT_EQ(uninstaller->phase(), UninstallerModel::Phase::scanning);
 }

@@ -3,7 +3,7 @@
 #include "app/SystemStatus.h"
 #include "app/WindowState.h"
 #include "apps/AppsPages.h"
-#include "apps/Uninstaller.h"
+#include "apps/UninstallerModel.h"
 #include "app/MainWindowController.h"
 #include "app/AppDelegate.h"
 #include "app/MainWindowHandlers.h"
@@ -295,10 +295,10 @@ TEST_F(MainWindowRulesTest, SectionChildrenAndTabDirection)
     EXPECT_FALSE(SectionRouter::selectTab(state, Page::clean, Page::slimmer));
     EXPECT_TRUE(SectionRouter::selectTab(state, Page::clean, Page::slimmer)); // the tab shown counts as forward
 
-    Uninstaller &uninstaller = *apps.uninstaller();
-    uninstaller.setPhase(Uninstaller::Phase::removing);
+    UninstallerModel &uninstaller = *apps.uninstaller();
+    uninstaller.setPhase(UninstallerModel::Phase::removing);
     EXPECT_TRUE(SectionRouter::subTabsHidden(state, uninstaller, Page::apps));
-    uninstaller.setPhase(Uninstaller::Phase::idle);
+    uninstaller.setPhase(UninstallerModel::Phase::idle);
     EXPECT_FALSE(SectionRouter::subTabsHidden(state, uninstaller, Page::apps));
 
     EXPECT_EQ(SectionRouter::pairOf(Page::machine).first().first, Page::monitor);

@@ -1,7 +1,7 @@
 #include "app/Navigation.h"
 #include "app/SectionState.h"
 #include "apps/AppsPages.h"
-#include "apps/Uninstaller.h"
+#include "apps/UninstallerModel.h"
 #include "foundation/Defaults.h"
 
 #include <QSignalSpy>
@@ -74,10 +74,10 @@ TEST_F(SectionStateTest, HidesTheTabsWhileTheUninstallerRemoves)
     state.setSection(QStringLiteral("apps"));
     ASSERT_EQ(state.child(), QStringLiteral("uninstaller"));
     QSignalSpy route(&state, &SectionState::routeChanged);
-    Uninstaller &uninstaller = *AppsPages::shared().uninstaller();
-    uninstaller.setPhase(Uninstaller::Phase::removing);
+    UninstallerModel &uninstaller = *AppsPages::shared().uninstaller();
+    uninstaller.setPhase(UninstallerModel::Phase::removing);
     EXPECT_TRUE(state.tabsHidden());
     EXPECT_GE(route.count(), 1);
-    uninstaller.setPhase(Uninstaller::Phase::idle);
+    uninstaller.setPhase(UninstallerModel::Phase::idle);
     EXPECT_FALSE(state.tabsHidden());
 }

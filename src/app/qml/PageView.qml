@@ -2,6 +2,7 @@ import QtQuick
 import Vesk.App
 import Vesk.Cleaning
 import Vesk.Storage
+import Vesk.Apps
 
 // The page router: the view of one page. The two pairs of system pages open
 // as a two-page pager when pairs are allowed. Pages the router does not
@@ -36,6 +37,7 @@ Loader {
             sourceComponent: view.page === "junk" ? junkView
                              : view.page === "diskMap" ? diskMapView
                              : view.page === "largeFiles" ? bigFilesView
+                             : view.page === "uninstaller" ? uninstallerView
                              : placeholderView
         }
     }
@@ -50,6 +52,7 @@ Loader {
         }
     }
     Component { id: bigFilesView; BigFilesView { bigFiles: StoragePages.bigFiles } }
+    Component { id: uninstallerView; UninstallerView { model: AppsPages.uninstaller } }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
     // qmllint enable unqualified

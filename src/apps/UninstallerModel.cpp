@@ -1,0 +1,802 @@
+#include "apps/UninstallerModel.h"
+
+#include "apps/InstalledApps.h"
+#include "apps/LeftoverFinder.h"
+#include "apps/UninstallerFaces.h"
+#include "apps/UninstallerItems.h"
+#include "foundation/Clock.h"
+#include "foundation/DeletionEngine.h"
+#include "foundation/Lang.h"
+#include "platform/FileViewer.h"
+#include "platform/SystemAreas.h"
+#include "platform/SystemLocations.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+#include <QtConcurrent>
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace {
+
+bool isLockedKind(ItemKind kind)
+{
+    return kind == ItemKind::app || kind == ItemKind::launchItem || kind == ItemKind::receipt;
+}
+
+// Whether anything is at the logical `path` (a link counts; nothing is followed).
+bool existsAt(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(platform::systemLocation(path)).constData(), &info) == 0;
+}
+
+} // namespace
+
+UninstallerModel::UninstallerModel(UninstallAppControl control, QObject *parent)
+    : QObject(parent)
+    , m_appControl(std::move(control))
+    , m_itemList(new UninstallerItems(this))
+    , m_scanApps([] { return InstalledApps::installedApps(false); })
+    , m_installedIDs([] { return InstalledApps::installedBundleIDs(); })
+    , m_ownBundleIdentifier([]() -> std::optional<QString> {
+        const std::optional<AppInfo> own = InstalledApps::read(platform::ownBundlePath());
+        if (!own || own->bundleID.isEmpty())
+            return std::nullopt;
+        return own->bundleID;
+    })
+{
+    connect(this, &UninstallerModel::appsChanged, this, &UninstallerModel::visibleAppsChanged);
+    connect(this, &UninstallerModel::searchChanged, this, &UninstallerModel::visibleAppsChanged);
+    connect(this, &UninstallerModel::sortChanged, this, &UninstallerModel::visibleAppsChanged);
+    // The running notice of the review follows the application while it shows.
+    auto *poll = new QTimer(this);
+    poll->setInterval(2000);
+    connect(poll, &QTimer::timeout, this, &UninstallerModel::refreshTargetRunning);
+    connect(this, &UninstallerModel::phaseChanged, this, [this, poll] {
+        if (m_phase == Phase::review) {
+            refreshTargetRunning();
+            poll->start();
+        } else {
+            poll->stop();
+        }
+    });
+}
+
+QString UninstallerModel::sortTitle(Sort sort)
+{
+    switch (sort) {
+    case Sort::name: return Lang::pick(QStringLiteral("名称"), QStringLiteral("Name"));
+    case Sort::size: return Lang::pick(QStringLiteral("大小"), QStringLiteral("Size"));
+    case Sort::lastUsed: return Lang::pick(QStringLiteral("最久未用"), QStringLiteral("Least Used"));
+    }
+    return QString();
+}
+
+QStringList UninstallerModel::sortTitles() const
+{
+    return {sortTitle(Sort::name), sortTitle(Sort::size), sortTitle(Sort::lastUsed)};
+}
+
+void UninstallerModel::setPhase(Phase value)
+{
+    if (m_phase == value)
+        return;
+    m_phase = value;
+    emit phaseChanged();
+}
+
+QString UninstallerModel::faceName() const
+{
+    switch (m_phase) {
+    case Phase::idle: return QStringLiteral("idle");
+    case Phase::scanning: return QStringLiteral("scanning");
+    case Phase::review: return QStringLiteral("review");
+    case Phase::removing: return QStringLiteral("removing");
+    case Phase::done: return QStringLiteral("done");
+    }
+    return QString();
+}
+
+void UninstallerModel::setModeValue(Mode value)
+{
+    if (m_mode == value)
+        return;
+    m_mode = value;
+    emit modeChanged();
+}
+
+void UninstallerModel::setError(const std::optional<QString> &value)
+{
+    if (m_error == value)
+        return;
+    m_error = value;
+    emit errorChanged();
+}
+
+void UninstallerModel::setLoadingApps(bool on)
+{
+    if (m_loadingApps == on)
+        return;
+    m_loadingApps = on;
+    emit loadingAppsChanged();
+}
+
+void UninstallerModel::setApps(const QList<AppInfo> &apps)
+{
+    if (m_apps == apps)
+        return;
+    m_apps = apps;
+    emit appsChanged();
+}
+
+void UninstallerModel::setItems(const QList<FileItem> &items)
+{
+    if (m_items == items)
+        return;
+    m_items = items;
+    m_itemList->reset(m_items);
+    emit itemsChanged();
+}
+
+void UninstallerModel::setPendingReview(const std::optional<Review> &review)
+{
+    const bool same = (!review && !m_pendingReview) || (review && m_pendingReview && review->id == m_pendingReview->id);
+    m_pendingReview = review;
+    if (!same)
+        emit pendingReviewChanged();
+}
+
+void UninstallerModel::setQueue(const QStringList &queue)
+{
+    if (m_queue == queue)
+        return;
+    m_queue = queue;
+    emit queueChanged();
+}
+
+void UninstallerModel::setLastResult(const std::optional<RemoveResult> &result)
+{
+    m_lastResult = result;
+    m_released = false;
+    emit lastResultChanged();
+}
+
+void UninstallerModel::setSearch(const QString &text)
+{
+    if (m_search == text)
+        return;
+    m_search = text;
+    emit searchChanged();
+}
+
+void UninstallerModel::setSort(Sort sort)
+{
+    if (m_sort == sort)
+        return;
+    m_sort = sort;
+    emit sortChanged();
+}
+
+void UninstallerModel::setSortIndex(int index)
+{
+    if (index >= 0 && index <= int(Sort::lastUsed))
+        setSort(Sort(index));
+}
+
+QVariantMap UninstallerModel::targetMap() const
+{
+    if (!m_target)
+        return {};
+    return {{QStringLiteral("url"), m_target->url},
+            {QStringLiteral("name"), m_target->name},
+            {QStringLiteral("bundleID"), m_target->bundleID},
+            {QStringLiteral("version"), m_target->version},
+            {QStringLiteral("teamID"), m_target->teamID.value_or(QString())}};
+}
+
+QList<AppInfo> UninstallerModel::visibleApps() const
+{
+    const QString needle = m_search.trimmed().toLower();
+    QList<AppInfo> list;
+    for (const AppInfo &app : m_apps) {
+        if (needle.isEmpty() || app.name.toLower().contains(needle) || app.bundleID.toLower().contains(needle))
+            list.append(app);
+    }
+    switch (m_sort) {
+    case Sort::name:
+        break;
+    case Sort::size:
+        std::stable_sort(list.begin(), list.end(), [](const AppInfo &a, const AppInfo &b) { return a.size > b.size; });
+        break;
+    case Sort::lastUsed:
+        // Unknown dates count as the distant past and come first.
+        std::stable_sort(list.begin(), list.end(), [](const AppInfo &a, const AppInfo &b) {
+            if (!a.lastUsed || !b.lastUsed)
+                return !a.lastUsed && b.lastUsed;
+            return *a.lastUsed < *b.lastUsed;
+        });
+        break;
+    }
+    return list;
+}
+
+QVariantList UninstallerModel::visibleAppsList() const
+{
+    return UninstallerFaces::appCards(visibleApps(), Clock::shared().now());
+}
+
+int UninstallerModel::unopenedCount() const
+{
+    const QDateTime limit = Clock::shared().now().addSecs(-unopenedSeconds);
+    int count = 0;
+    for (const AppInfo &app : m_apps) {
+        if (!app.lastUsed || *app.lastUsed < limit)
+            ++count;
+    }
+    return count;
+}
+
+QList<FileItem> UninstallerModel::selectedItems() const
+{
+    QList<FileItem> list;
+    for (const FileItem &item : m_items) {
+        if (item.selected)
+            list.append(item);
+    }
+    return list;
+}
+
+qint64 UninstallerModel::totalSize() const
+{
+    qint64 sum = 0;
+    for (const FileItem &item : m_items)
+        sum += item.size;
+    return sum;
+}
+
+QList<ItemKind> UninstallerModel::itemGroups() const
+{
+    QList<ItemKind> groups;
+    for (ItemKind kind : ItemKind::allCases()) {
+        if (std::any_of(m_items.begin(), m_items.end(), [kind](const FileItem &item) { return item.kind == kind; }))
+            groups.append(kind);
+    }
+    return groups;
+}
+
+std::optional<AppInfo> UninstallerModel::nextQueuedApp() const
+{
+    if (m_queue.isEmpty())
+        return std::nullopt;
+    const QString &url = m_queue.first();
+    for (const AppInfo &app : m_apps) {
+        if (app.url == url)
+            return app;
+    }
+    return InstalledApps::read(url);
+}
+
+QString UninstallerModel::nextQueuedName() const
+{
+    if (m_queue.isEmpty())
+        return QString();
+    const std::optional<AppInfo> next = nextQueuedApp();
+    return next ? next->name : QFileInfo(m_queue.first()).completeBaseName();
+}
+
+QFuture<QList<AppInfo>> UninstallerModel::fetchApps()
+{
+    if (!m_listTask) {
+        QPointer<UninstallerModel> self(this);
+        m_listTask = QtConcurrent::run(m_scanApps).then(this, [self](const QList<AppInfo> &list) {
+            if (self)
+                self->m_listTask.reset();
+            return list;
+        });
+    }
+    return *m_listTask;
+}
+
+void UninstallerModel::loadApps(bool force)
+{
+    if (m_loadingApps)
+        return;
+    if (!force && !m_apps.isEmpty() && m_sizesMeasured)
+        return;
+    setLoadingApps(true);
+    QPointer<UninstallerModel> self(this);
+    fetchApps()
+        .then(this,
+              [self](const QList<AppInfo> &list) {
+                  if (!self)
+                      return QFuture<QHash<QString, qint64>>();
+                  self->setApps(list);
+                  self->setLoadingApps(false);
+                  QStringList urls;
+                  for (const AppInfo &app : list)
+                      urls.append(app.url);
+                  return InstalledApps::measureSizes(urls, 6);
+              })
+        .unwrap()
+        .then(this, [self](const QHash<QString, qint64> &sizes) {
+            if (!self)
+                return;
+            // The list may have changed meanwhile: sizes go onto what it is now.
+            QList<AppInfo> apps = self->m_apps;
+            for (AppInfo &app : apps)
+                app.size = sizes.value(app.url, 0);
+            self->setApps(apps);
+            self->m_sizesMeasured = true;
+        });
+}
+
+QFuture<QList<AppInfo>> UninstallerModel::loadedApps()
+{
+    if (!m_apps.isEmpty())
+        return QtFuture::makeReadyFuture(m_apps);
+    QPointer<UninstallerModel> self(this);
+    return fetchApps().then(this, [self](const QList<AppInfo> &list) {
+        if (!self)
+            return list;
+        if (self->m_apps.isEmpty())
+            self->setApps(list);
+        return self->m_apps;
+    });
+}
+
+void UninstallerModel::cancelScan()
+{
+    if (m_scanTask) {
+        m_scanTask->cancel();
+        m_scanTask.reset();
+    }
+}
+
+void UninstallerModel::beginReview(const AppInfo &app, bool appMissing, Mode mode)
+{
+    setPendingReview(std::nullopt);
+    const int generation = ++m_generation;
+    cancelScan();
+    m_target = app;
+    m_appMissing = appMissing;
+    emit targetChanged();
+    setModeValue(mode);
+    m_itemsOwner.reset();
+    setItems({});
+    setPhase(Phase::scanning);
+    scanTarget(app, generation, appMissing);
+}
+
+void UninstallerModel::scanTarget(const AppInfo &app, int generation, bool appMissing)
+{
+    QPointer<UninstallerModel> self(this);
+    QFuture<QList<FileItem>> found =
+        QtConcurrent::run(m_installedIDs)
+            .then(this, [app](const QSet<QString> &ids) { return LeftoverFinder::find(app, ids); })
+            .unwrap();
+    m_scanTask = found;
+    found.then(this, [self, app, generation, appMissing](QList<FileItem> items) {
+        if (!self || generation != self->m_generation || !self->m_target || self->m_target->url != app.url)
+            return;
+        self->m_scanTask.reset();
+        if (appMissing) {
+            items.removeIf([](const FileItem &item) { return item.kind == ItemKind::app || !existsAt(item.url); });
+        }
+        self->m_itemsOwner = app.url;
+        for (const FileItem &item : std::as_const(items)) {
+            if (item.kind == ItemKind::app) {
+                self->m_target->size = item.size;
+                emit self->targetChanged();
+                break;
+            }
+        }
+        self->m_items = items;
+        self->applyModeDefaults();
+        self->m_itemList->reset(self->m_items);
+        emit self->itemsChanged();
+        self->setPhase(Phase::review);
+    });
+}
+
+bool UninstallerModel::lockedInReset(ItemKind kind)
+{
+    return isLockedKind(kind);
+}
+
+void UninstallerModel::applyModeDefaults()
+{
+    for (FileItem &item : m_items) {
+        if (m_mode == Mode::uninstall) {
+            if (isLockedKind(item.kind))
+                item.selected = !item.note.has_value();
+        } else if (isLockedKind(item.kind)) {
+            item.selected = false;
+        } else if (!item.note) {
+            item.selected = true;
+        }
+    }
+}
+
+void UninstallerModel::setMode(bool reset)
+{
+    if (m_phase == Phase::removing)
+        return;
+    setPendingReview(std::nullopt);
+    setModeValue(reset ? Mode::reset : Mode::uninstall);
+    applyModeDefaults();
+    m_itemList->refresh(m_items);
+    emit itemsChanged();
+}
+
+void UninstallerModel::setItemSelected(int index, bool on)
+{
+    if (index < 0 || index >= m_items.size() || m_items[index].selected == on)
+        return;
+    m_items[index].selected = on;
+    m_itemList->refresh(m_items);
+    emit itemsChanged();
+}
+
+bool UninstallerModel::groupSelected(ItemKind kind) const
+{
+    bool any = false;
+    for (const FileItem &item : m_items) {
+        if (item.kind != kind)
+            continue;
+        any = true;
+        if (!item.selected)
+            return false;
+    }
+    return any;
+}
+
+void UninstallerModel::setGroupSelected(int kind, bool on)
+{
+    // The group's own checkbox ticks flagged items of the group as well.
+    for (FileItem &item : m_items) {
+        if (int(item.kind.value()) == kind)
+            item.selected = on;
+    }
+    m_itemList->refresh(m_items);
+    emit itemsChanged();
+}
+
+void UninstallerModel::setAllSelected(bool on)
+{
+    const bool reset = m_mode == Mode::reset;
+    for (FileItem &item : m_items) {
+        const bool eligible = !item.note && !(reset && isLockedKind(item.kind));
+        if (eligible)
+            item.selected = on;
+        else if (!on)
+            item.selected = false; // nothing stays selected
+    }
+    m_itemList->refresh(m_items);
+    emit itemsChanged();
+}
+
+QVariant UninstallerModel::selectAllState() const
+{
+    const bool reset = m_mode == Mode::reset;
+    bool any = false;
+    bool all = true;
+    for (const FileItem &item : m_items) {
+        if (item.note || (reset && isLockedKind(item.kind)))
+            continue;
+        any = true;
+        all = all && item.selected;
+    }
+    if (!any)
+        return QVariant(); // no select-all control
+    return all;
+}
+
+int UninstallerModel::selectedCount() const
+{
+    return int(std::count_if(m_items.begin(), m_items.end(), [](const FileItem &item) { return item.selected; }));
+}
+
+qint64 UninstallerModel::selectedSize() const
+{
+    qint64 sum = 0;
+    for (const FileItem &item : m_items) {
+        if (item.selected)
+            sum += item.size;
+    }
+    return sum;
+}
+
+QVariantList UninstallerModel::groupsList() const
+{
+    QVariantList groups;
+    for (ItemKind kind : itemGroups()) {
+        qint64 size = 0;
+        int count = 0;
+        for (const FileItem &item : m_items) {
+            if (item.kind == kind) {
+                size += item.size;
+                ++count;
+            }
+        }
+        groups.append(QVariantMap{{QStringLiteral("kind"), int(kind.value())},
+                                  {QStringLiteral("title"), kind.title()},
+                                  {QStringLiteral("symbol"), kind.symbol()},
+                                  {QStringLiteral("color"), kind.color()},
+                                  {QStringLiteral("count"), count},
+                                  {QStringLiteral("size"), double(size)},
+                                  {QStringLiteral("selected"), groupSelected(kind)},
+                                  {QStringLiteral("locked"), m_mode == Mode::reset && isLockedKind(kind)}});
+    }
+    return groups;
+}
+
+void UninstallerModel::refreshTargetRunning()
+{
+    if (!m_target || m_appMissing || !m_appControl.isRunning) {
+        if (m_targetRunning) {
+            m_targetRunning = false;
+            emit targetRunningChanged();
+        }
+        return;
+    }
+    QPointer<UninstallerModel> self(this);
+    const QString url = m_target->url;
+    const int generation = m_generation;
+    auto isRunning = m_appControl.isRunning;
+    QtConcurrent::run([isRunning, url] { return isRunning(url); }).then(this, [self, generation](bool running) {
+        if (!self || generation != self->m_generation || self->m_targetRunning == running)
+            return;
+        self->m_targetRunning = running;
+        emit self->targetRunningChanged();
+    });
+}
+
+QFuture<std::optional<UninstallerModel::Review>> UninstallerModel::prepareReview()
+{
+    using Result = std::optional<Review>;
+    if (!m_target || m_phase != Phase::review || m_itemsOwner != m_target->url)
+        return QtFuture::makeReadyFuture(Result());
+    QList<FileItem> chosen;
+    for (const FileItem &item : m_items) {
+        if (!item.selected || (m_mode == Mode::reset && isLockedKind(item.kind)))
+            continue;
+        chosen.append(item);
+    }
+    if (chosen.isEmpty())
+        return QtFuture::makeReadyFuture(Result());
+
+    Review review;
+    review.target = *m_target;
+    review.items = chosen;
+    review.mode = m_mode;
+    review.deleteMode = DeleteMode::current();
+    review.generation = m_generation;
+    auto isRunning = m_appControl.isRunning;
+    QPointer<UninstallerModel> self(this);
+    return QtConcurrent::run([review, isRunning]() mutable {
+               review.running = isRunning && isRunning(review.target.url);
+               for (const FileItem &item : std::as_const(review.items)) {
+                   if (const std::optional<FileSnapshot> snapshot = FileSnapshot::capture(platform::systemLocation(item.url)))
+                       review.snapshots.insert(item.url, *snapshot);
+               }
+               return review;
+           })
+        .then(this, [self](const Review &review) -> Result {
+            // The review moved on while the snapshots were taken.
+            if (!self || review.generation != self->m_generation || self->m_phase != Phase::review
+                || review.mode != self->m_mode)
+                return std::nullopt;
+            self->setPendingReview(review);
+            emit self->reviewReady();
+            return review;
+        });
+}
+
+void UninstallerModel::cancelReview()
+{
+    setPendingReview(std::nullopt);
+}
+
+QVariantMap UninstallerModel::pendingReviewMap() const
+{
+    return m_pendingReview ? m_pendingReview->toVariant() : QVariantMap();
+}
+
+void UninstallerModel::confirmReview(bool allowQuit)
+{
+    if (m_pendingReview)
+        execute(*m_pendingReview, allowQuit);
+}
+
+QFuture<void> UninstallerModel::execute(const Review &review, bool allowQuit)
+{
+    if (!m_pendingReview || m_pendingReview->id != review.id || review.generation != m_generation || !m_target
+        || m_target->url != review.target.url || m_phase != Phase::review || m_itemsOwner != review.target.url
+        || review.mode != m_mode)
+        return QtFuture::makeReadyFuture();
+    setPendingReview(std::nullopt);
+
+    const QString url = review.target.url;
+    auto isRunning = m_appControl.isRunning;
+    QPointer<UninstallerModel> self(this);
+    return QtConcurrent::run([isRunning, url] { return isRunning && isRunning(url); })
+        .then(this,
+              [self, review, allowQuit](bool running) -> QFuture<void> {
+                  if (!self || review.generation != self->m_generation)
+                      return QtFuture::makeReadyFuture();
+                  if (!running) {
+                      self->setPhase(Phase::removing);
+                      return self->runRemoval(review);
+                  }
+                  if (!(review.running && allowQuit)) {
+                      self->setError(Lang::pick(QStringLiteral("应用正在运行，请先保存工作并退出，再重新核对。"),
+                                                QStringLiteral("Save your work and quit the app, then review again.")));
+                      return QtFuture::makeReadyFuture();
+                  }
+                  self->setPhase(Phase::removing);
+                  return self->m_appControl.quit(review.target.url)
+                      .then(self.data(),
+                            [self, review](bool quit) -> QFuture<void> {
+                                if (!self)
+                                    return QtFuture::makeReadyFuture();
+                                if (!quit) {
+                                    self->setError(Lang::pick(
+                                        QStringLiteral("应用没有正常退出，已停止操作，未删除文件。请自行退出后重试。"),
+                                        QStringLiteral("The app did not quit. No files were removed. Quit it manually and retry.")));
+                                    self->setPhase(Phase::review);
+                                    return QtFuture::makeReadyFuture();
+                                }
+                                return self->runRemoval(review);
+                            })
+                      .unwrap();
+              })
+        .unwrap();
+}
+
+QFuture<void> UninstallerModel::runRemoval(const Review &review)
+{
+    if (review.mode == Mode::uninstall && m_suppress)
+        m_suppress(review.target.url);
+    const QString name = review.target.name;
+    const QString title = review.mode == Mode::uninstall
+                              ? Lang::pick(QStringLiteral("卸载 %1"), QStringLiteral("Uninstall %1")).arg(name)
+                              : Lang::pick(QStringLiteral("重置 %1"), QStringLiteral("Reset %1")).arg(name);
+    m_lastDeleteMode = review.deleteMode;
+
+    DeletionEngine::RunRequest request;
+    request.items = review.items;
+    request.mode = review.deleteMode;
+    request.recordTitle = title;
+    request.retryAsAdministrator = true;
+    request.returnPermissionFailures = false;
+    const UninstallAppControl control = m_appControl;
+    request.check = [review, control](const FileItem &item) { return review.recheck(item, control); };
+
+    QPointer<UninstallerModel> self(this);
+    return DeletionEngine::run(request).result().then(this, [self, review](const RemoveResult &result) {
+        if (!self)
+            return;
+        self->setLastResult(result);
+        // A reset keeps the application listed; an uninstall drops it once
+        // its bundle is really gone.
+        QList<AppInfo> apps = self->m_apps;
+        apps.removeIf([&review](const AppInfo &app) { return app.url == review.target.url && !existsAt(app.url); });
+        self->setApps(apps);
+        self->setPhase(Phase::done);
+        emit self->cleanupReported(result);
+    });
+}
+
+void UninstallerModel::startQueue(const QStringList &paths)
+{
+    if (paths.isEmpty() || m_phase == Phase::removing)
+        return;
+    setQueue(paths);
+    advanceQueue();
+}
+
+void UninstallerModel::advanceQueue()
+{
+    if (m_phase == Phase::removing)
+        return;
+    // A refused application's message stays on the page above the next review.
+    std::optional<QString> refusal;
+    while (!m_queue.isEmpty()) {
+        QStringList rest = m_queue;
+        const QString next = rest.takeFirst();
+        setQueue(rest);
+        backToList(true);
+        openInUninstaller(next, Mode::uninstall);
+        if (m_phase != Phase::idle) {
+            if (refusal)
+                setError(refusal);
+            return;
+        }
+        refusal = m_error;
+    }
+}
+
+void UninstallerModel::backToList(bool keepQueue)
+{
+    if (m_phase == Phase::removing)
+        return;
+    if (!keepQueue)
+        setQueue({});
+    setPendingReview(std::nullopt);
+    ++m_generation;
+    cancelScan();
+    m_itemsOwner.reset();
+    setPhase(Phase::idle);
+    m_target.reset();
+    m_appMissing = false;
+    emit targetChanged();
+    setItems({});
+    if (m_lastResult)
+        setLastResult(std::nullopt);
+    setModeValue(Mode::uninstall);
+}
+
+void UninstallerModel::openInUninstaller(const QString &path, Mode mode)
+{
+    if (m_phase == Phase::removing)
+        return;
+    setError(std::nullopt);
+
+    const std::optional<AppInfo> app = InstalledApps::read(path);
+    if (!app) {
+        const QString name = QFileInfo(path).fileName();
+        setError(Lang::pick(QStringLiteral("无法识别「%1」，请拖入 .app 应用程序。"),
+                            QStringLiteral("Couldn't read “%1”. Please drop a .app application."))
+                     .arg(name));
+        return;
+    }
+    if (app->bundleID.startsWith(QLatin1String("com.apple.")) || path.startsWith(QLatin1String("/System/"))) {
+        setError(Lang::pick(QStringLiteral("「%1」是 macOS 系统自带应用，受系统保护，无法卸载。"),
+                            QStringLiteral("“%1” is a built-in macOS app and is protected."))
+                     .arg(app->name));
+        return;
+    }
+    const std::optional<QString> own = m_ownBundleIdentifier ? m_ownBundleIdentifier() : std::nullopt;
+    if (own && app->bundleID == *own) {
+        setError(Lang::pick(QStringLiteral("不能卸载Pemmo自己哦 🙂"), QStringLiteral("Pemmo can't uninstall itself 🙂")));
+        return;
+    }
+    beginReview(*app, false, mode);
+}
+
+QVariantMap UninstallerModel::lastResultMap() const
+{
+    const std::optional<QString> bundle =
+        m_target && m_mode == Mode::uninstall ? std::optional<QString>(m_target->url) : std::nullopt;
+    return UninstallerFaces::result(m_lastResult.value_or(RemoveResult()), m_released, m_lastDeleteMode, bundle);
+}
+
+void UninstallerModel::undo()
+{
+    if (!m_lastResult || !m_lastResult->recordID)
+        return;
+    const QUuid id = *m_lastResult->recordID;
+    emit undoRequested(id);
+    backToList(false);
+}
+
+void UninstallerModel::reclaim()
+{
+    if (m_lastResult && m_lastResult->recordID)
+        emit purgeRequested(*m_lastResult->recordID);
+}
+
+void UninstallerModel::purgeFinished(const QUuid &recordID, bool released)
+{
+    if (!m_lastResult || m_lastResult->recordID != recordID || m_released == released)
+        return;
+    m_released = released;
+    emit lastResultChanged();
+}
+
+void UninstallerModel::reveal(const QString &path)
+{
+    platform::revealInFileManager(platform::systemLocation(path));
+}

@@ -1,0 +1,271 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Vesk.Apps
+import Vesk.Design
+
+// The uninstaller's list face: the drop zone, the error line, the list
+// header with multi-select, sort and search, the hint about applications
+// not opened for half a year, and one card per application. A drop anywhere
+// on the face opens the first dropped item.
+Item {
+    id: idle
+    property UninstallerModel model
+    property bool active: true
+    property bool hovering: false
+    property bool picking: false
+    property var picked: []
+    objectName: "uninstallerIdle"
+
+    onActiveChanged: if (active && model) model.loadApps(false)
+    Component.onCompleted: if (active && model) model.loadApps(false)
+
+    function setPicking(on) {
+        picked = []
+        picking = on
+    }
+    function togglePick(url) {
+        const at = picked.indexOf(url)
+        const next = picked.slice()
+        if (at >= 0)
+            next.splice(at, 1)
+        else
+            next.push(url)
+        picked = next
+    }
+    function uninstallPicked() {
+        const list = picked.slice()
+        setPicking(false)
+        model.startQueue(list)
+    }
+
+    DropArea {
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onEntered: drag => { idle.hovering = drag.hasUrls }
+        onExited: idle.hovering = false
+        onDropped: drop => {
+            idle.hovering = false
+            if (!drop.hasUrls || drop.urls.length === 0)
+                return
+            drop.accept()
+            const path = Files.pathOf(drop.urls[0])
+            if (path.length > 0)
+                idle.model.open(path, false)
+        }
+    }
+
+    Column {
+        id: top
+        width: parent.width
+        spacing: 18
+
+        Item {
+            width: parent.width
+            height: pageHeader.height + 28
+            PageHeader {
+                id: pageHeader
+                x: 28
+                y: 28
+                width: parent.width - 56
+                title: Lang.pick("卸载", "Uninstall")
+                subtitle: Lang.pick("拖入 App，先检查关联文件，再选择卸载或重置", "Drop an app here to remove it with all its caches, preferences, containers and launch items")
+            }
+        }
+
+        // The drop zone.
+        Rectangle {
+            objectName: "dropZone"
+            x: 28
+            width: parent.width - 56
+            height: dropRow.height + 28
+            radius: 18
+            color: idle.hovering ? Colors.alpha(Colors.red, 0.08) : "transparent"
+            border.width: 1.5
+            border.color: idle.hovering ? Colors.red : Colors.tertiary
+            Behavior on color { enabled: !MotionPolicy.reduced; ColorAnimation { duration: 350 } }
+            Row {
+                id: dropRow
+                x: 20
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 14
+                Item {
+                    width: 40; height: 40
+                    anchors.verticalCenter: parent.verticalCenter
+                    scale: idle.hovering ? 1.15 : 1
+                    Behavior on scale { enabled: !MotionPolicy.reduced; SpringAnimation { spring: 4; damping: 0.4 } }
+                    Symbol { anchors.centerIn: parent; name: "app.dashed"; size: Fonts.px(30); color: Colors.secondary }
+                    Rectangle {
+                        x: parent.width - 12; y: parent.height - 12
+                        width: Fonts.px(14) + 2; height: width; radius: width / 2
+                        color: Colors.red
+                        Symbol { anchors.centerIn: parent; name: "arrow.down.circle.fill"; size: Fonts.px(14); color: "white" }
+                    }
+                }
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    Text {
+                        text: idle.hovering ? Lang.pick("松手开始分析", "Release to analyze") : Lang.pick("拖入 App，检查关联文件", "Drop an app here to uninstall")
+                        font: Fonts.brand(14, Font.Bold)
+                        color: Colors.primary
+                    }
+                    Text {
+                        text: Lang.pick("也可以拖到 Dock 上的Pemmo图标；右键下方的 App 可以「重置」", "Or drop it on Pemmo in the Dock. Right-click an app below to reset it.")
+                        font: Fonts.scaledSystem10_5
+                        color: Colors.secondary
+                    }
+                }
+            }
+        }
+
+        // The error line.
+        Row {
+            objectName: "uninstallerError"
+            x: 32
+            visible: idle.model && idle.model.error.length > 0
+            spacing: 6
+            Symbol { anchors.verticalCenter: parent.verticalCenter; name: "exclamationmark.triangle.fill"; size: 13; color: Colors.orange }
+            Text { text: idle.model ? idle.model.error : ""; color: Colors.orange; font: Fonts.scaledSystem12 }
+        }
+
+        // The list header.
+        Item {
+            x: 28
+            width: parent.width - 56
+            height: Math.max(sectionTitle.height, controls.height)
+            SectionTitle {
+                id: sectionTitle
+                anchors.verticalCenter: parent.verticalCenter
+                text: Lang.pick("已安装的应用（%1）", "Installed Apps (%1)").arg(idle.model ? idle.model.appCount : 0)
+            }
+            Row {
+                id: controls
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                VeskButton {
+                    objectName: "selectButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: idle.picking ? Lang.pick("取消多选", "Cancel") : Lang.pick("多选", "Select")
+                    onClicked: idle.setPicking(!idle.picking)
+                }
+                Row {
+                    objectName: "sortPicker"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 240
+                    Repeater {
+                        model: idle.model ? idle.model.sortTitles() : []
+                        delegate: Rectangle {
+                            id: segment
+                            required property int index
+                            required property string modelData
+                            readonly property bool current: idle.model && idle.model.sort === index
+                            width: 80; height: 26; radius: 7
+                            color: current ? Theme.palette.accent : Colors.alpha(Colors.base, 0.06)
+                            Text {
+                                anchors.centerIn: parent
+                                text: segment.modelData
+                                font: Fonts.scaledSystem12
+                                color: segment.current ? "white" : Colors.primary
+                            }
+                            MouseArea { anchors.fill: parent; onClicked: idle.model.sort = segment.index }
+                        }
+                    }
+                }
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 200; height: searchField.implicitHeight + 14; radius: height / 2
+                    color: Colors.alpha(Colors.base, 0.06)
+                    TextInput {
+                        id: searchField
+                        objectName: "searchField"
+                        x: 12; width: parent.width - 24
+                        anchors.verticalCenter: parent.verticalCenter
+                        font: Fonts.scaledSystem12
+                        color: Colors.primary
+                        clip: true
+                        text: idle.model ? idle.model.search : ""
+                        onTextEdited: idle.model.search = text
+                        Text {
+                            visible: searchField.text.length === 0
+                            text: Lang.pick("搜索应用", "Search apps")
+                            font: searchField.font
+                            color: Colors.tertiary
+                        }
+                    }
+                }
+            }
+        }
+
+        // Applications not opened for half a year, under Least Used.
+        Item {
+            objectName: "unopenedHint"
+            readonly property bool shown: !!idle.model && !idle.picking && idle.model.sort === 2 && idle.model.unopenedCount >= 2
+            x: 28
+            width: parent.width - 56
+            height: hintRow.height
+            visible: shown
+            Row {
+                id: hintRow
+                spacing: 6
+                Symbol { anchors.verticalCenter: parent.verticalCenter; name: "lightbulb"; size: Fonts.px(12); color: Colors.secondary }
+                Text {
+                    text: Lang.pick("有 %1 个 App 半年多没打开过，可以点「多选」一起卸掉", "%1 apps haven't been opened in 6+ months — use Select to remove several").arg(idle.model ? idle.model.unopenedCount : 0)
+                    font: Fonts.scaledSystem12
+                    color: Colors.secondary
+                }
+            }
+        }
+    }
+
+    Spinner {
+        anchors.centerIn: list
+        visible: idle.model && idle.model.loadingApps && idle.model.appCount === 0
+    }
+
+    ListView {
+        id: list
+        objectName: "appList"
+        anchors.top: top.bottom
+        anchors.topMargin: 18
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        leftMargin: 28
+        rightMargin: 28
+        bottomMargin: idle.picking ? 92 : 28
+        clip: true
+        spacing: 6
+        visible: !(idle.model && idle.model.loadingApps && idle.model.appCount === 0)
+        model: idle.model ? idle.model.visibleApps : []
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        delegate: AppCard {
+            required property var modelData
+            width: list.width - 56
+            app: modelData
+            picking: idle.picking
+            picked: idle.picked.indexOf(modelData.url) >= 0
+            onClicked: idle.picking ? idle.togglePick(modelData.url) : idle.model.open(modelData.url, false)
+            onUninstall: idle.model.open(modelData.url, false)
+            onReset: idle.model.open(modelData.url, true)
+            onReveal: idle.model.reveal(modelData.url)
+        }
+    }
+
+    ActionBar {
+        objectName: "pickBar"
+        visible: idle.picking
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        info: idle.picked.length > 0
+              ? Lang.pick("已选 %1 个 App，一个一个核对后卸载", "%1 selected — reviewed one at a time").arg(idle.picked.length)
+              : Lang.pick("点 App 勾选，每个都会先让你核对再删", "Tap apps to select; each one is reviewed before removal")
+        buttonTitle: Lang.pick("卸载所选", "Uninstall Selected")
+        symbol: "trash.fill"
+        tint: Colors.red
+        disabled: idle.picked.length === 0
+        onAction: idle.uninstallPicked()
+    }
+}

@@ -1,0 +1,206 @@
+// The uninstaller end to end in the main window, on a fixture home with one
+// application and its leftovers: click its card, review, confirm; the files
+// land in the Trash with a clean record, and Undo brings them back and lists
+// the application again. Pictures of every face, in both languages, go to
+// screens/uninstaller/.
+#include "app/AppEngine.h"
+#include "app/Messages.h"
+#include "app/Navigation.h"
+#include "app/Page.h"
+#include "app/ShellWiring.h"
+#include "app/WindowState.h"
+#include "apps/AppsPages.h"
+#include "apps/UninstallerModel.h"
+#include "apps/UninstallerModelTestAccess.h"
+#include "foundation/CleanRecords.h"
+#include "foundation/Defaults.h"
+#include "foundation/Lang.h"
+#include "overview/CleanHistory.h"
+#include "support/FakeSystemStatus.h"
+#include "support/QmlWarnings.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Phase = UninstallerModel::Phase;
+using SceneItems::settle;
+
+QString screensDir()
+{
+    const QString fromEnv = qEnvironmentVariable("VESK_SCREENS_DIR");
+    return (fromEnv.isEmpty() ? QStringLiteral(VESK_SCREENS_DIR) : fromEnv) + QStringLiteral("/uninstaller");
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &key)
+{
+    return SceneItems::find(root, [&](const QQuickItem &item) {
+        return item.objectName() == key || item.property("text").toString() == key;
+    });
+}
+
+void click(QQuickWindow *window, QQuickItem *root, const QString &key)
+{
+    QQuickItem *item = findItem(root, key);
+    ASSERT_NE(item, nullptr) << key.toStdString();
+    SceneItems::click(window, *item);
+}
+
+void savePicture(QQuickWindow *window, const QString &lang, const QString &name)
+{
+    settle();
+    const QString folder = screensDir() + u'/' + lang;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(window->grabWindow().save(folder + u'/' + name + QStringLiteral(".png")));
+}
+
+// An application bundle with a small program under the fixture's /Applications.
+QString makeApp(const TempHome &home, const QString &name, const QString &bundleID)
+{
+    const QString logical = QStringLiteral("/Applications/%1.app").arg(name);
+    const QString path = home.systemPath(logical);
+    QDir().mkpath(path + QStringLiteral("/Contents/MacOS"));
+    QFile plist(path + QStringLiteral("/Contents/Info.plist"));
+    EXPECT_TRUE(plist.open(QIODevice::WriteOnly));
+    plist.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                               "<key>CFBundleIdentifier</key><string>%1</string>"
+                               "<key>CFBundleName</key><string>%2</string>"
+                               "<key>CFBundleShortVersionString</key><string>2.4</string>"
+                               "<key>CFBundleExecutable</key><string>sleep</string>"
+                               "</dict></plist>\n")
+                    .arg(bundleID, name)
+                    .toUtf8());
+    plist.close();
+    EXPECT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), path + QStringLiteral("/Contents/MacOS/sleep")));
+    return logical;
+}
+
+} // namespace
+
+TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+
+    const QString foo = makeApp(home, QStringLiteral("Foo Writer"), QStringLiteral("com.vendor.foowriter"));
+    makeApp(home, QStringLiteral("Bar Paint"), QStringLiteral("com.vendor.barpaint"));
+    home.makeFile(QStringLiteral("Library/Caches/com.vendor.foowriter/cache.db"), 300000);
+    home.makeFile(QStringLiteral("Library/Preferences/com.vendor.foowriter.plist"), 2000);
+    home.makeFile(QStringLiteral("Library/Application Support/Foo Writer/docs.db"), 900000);
+    home.makeFile(QStringLiteral("Library/LaunchAgents/com.vendor.foowriter.helper.plist"), 500);
+    home.makeFile(QStringLiteral("Library/Logs/Foo Writer/run.log"), 4000);
+    CleanHistory::attachTo(CleanRecords::shared());
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(AppEngine::loadRoot(engine));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ShellWiring::connectShared();
+    WindowState::shared().setShowPermissions(false);
+    UninstallerModel &model = *AppsPages::shared().uninstaller();
+    model.backToList(false);
+    model.setError(std::nullopt);
+
+    for (const char *langName : {"en", "zh"}) {
+        const QString lang = QString::fromLatin1(langName);
+        defaults.setValue(QStringLiteral("language"), lang);
+        Navigation::shared().navigate(Page::uninstaller);
+        model.loadApps(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loadingApps() && model.sizesMeasured(); }, 20000));
+        ASSERT_EQ(model.appCount(), 2);
+        settle();
+        QQuickItem *view = findItem(window->contentItem(), QStringLiteral("page_uninstaller"));
+        ASSERT_NE(view, nullptr);
+        savePicture(window, lang, QStringLiteral("list"));
+
+        // Click the card: the review of its files.
+        click(window, view, QStringLiteral("appCard_Foo Writer"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == Phase::review; }, 20000));
+        EXPECT_EQ(model.target()->url, foo);
+        savePicture(window, lang, QStringLiteral("review"));
+        model.setMode(true);
+        savePicture(window, lang, QStringLiteral("reset"));
+        model.setMode(false);
+
+        // The application runs: the sheet asks for permission to quit it.
+        QProcess running;
+        running.start(home.systemPath(foo) + QStringLiteral("/Contents/MacOS/sleep"), {QStringLiteral("60")});
+        ASSERT_TRUE(running.waitForStarted());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.targetRunning(); }, 10000));
+        click(window, view, Lang::pick(QStringLiteral("核对所选项目…"), QStringLiteral("Review Selection…")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.pendingReview().has_value(); }, 10000));
+        EXPECT_TRUE(model.pendingReview()->running);
+        savePicture(window, lang, QStringLiteral("running-sheet"));
+        const UninstallerModel::Review request = *model.pendingReview();
+        QQuickItem *confirm = findItem(window->contentItem(), request.confirmTitle());
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_FALSE(confirm->isEnabled());
+
+        // Allow the quit and confirm: the program is asked to end, the files go.
+        click(window, window->contentItem(), QStringLiteral("allowQuit"));
+        EXPECT_TRUE(confirm->isEnabled());
+        click(window, window->contentItem(), request.confirmTitle());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == Phase::done; }, 20000));
+        running.waitForFinished(5000);
+        EXPECT_EQ(running.state(), QProcess::NotRunning);
+        ASSERT_TRUE(model.lastResult() && model.lastResult()->recordID);
+        EXPECT_TRUE(model.lastResult()->failed.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(home.systemPath(foo)));
+        EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("Library/Caches/com.vendor.foowriter"))));
+        EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral(".Trash/com.vendor.foowriter"))));
+        const std::optional<CleanRecord> record = CleanHistory::find(*model.lastResult()->recordID);
+        ASSERT_TRUE(record);
+        EXPECT_TRUE(record->isUndoable());
+        savePicture(window, lang, QStringLiteral("done"));
+
+        // Undo: back on the list, the files return and the application is listed again.
+        click(window, view, QStringLiteral("undoButton"));
+        EXPECT_EQ(model.phase(), Phase::idle);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(home.systemPath(foo)); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loadingApps() && model.appCount() == 2; }, 20000));
+        EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("Library/Caches/com.vendor.foowriter/cache.db"))));
+
+        // A result with failures, for its picture.
+        RemoveResult failed;
+        failed.recordID = QUuid::createUuid();
+        for (int i = 1; i <= 7; ++i)
+            failed.failed.append({home.filePath(QStringLiteral("Library/Caches/file%1.db").arg(i)),
+                                  QStringLiteral("Access denied; check Full Disk Access, file locks or administrator permissions, then retry")});
+        failed.removed = {home.filePath(QStringLiteral("Library/Logs/Foo Writer"))};
+        failed.freed = 4000;
+        AppInfo target;
+        for (const AppInfo &app : model.apps()) {
+            if (app.url == foo)
+                target = app;
+        }
+        UninstallerModelTestAccess::setResult(model, target, failed, DeleteMode::permanent);
+        settle();
+        EXPECT_EQ(findItem(view, QStringLiteral("reclaimButton")), nullptr);
+        EXPECT_EQ(findItem(view, QStringLiteral("undoButton")), nullptr);
+        savePicture(window, lang, QStringLiteral("failures"));
+        model.backToList(false);
+
+        EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+        warnings.clear();
+    }
+    Navigation::shared().navigate(Page::dashboard);
+    defaults.remove(QStringLiteral("language"));
+    defaults.remove(QStringLiteral("reducedEffects"));
+}

@@ -1,0 +1,92 @@
+// Asking a running application to quit, with real processes: a small program
+// copied into Foo.app/Contents/MacOS/ is found through /proc, sent a polite
+// terminate request and watched until it ends, or until the checks run out.
+#include "apps/PemmoFeast.h"
+#include "support/Await.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Copies `program` into a bundle under the fixture's /Applications and
+// starts it there with `arguments`.
+class BundledProgram
+{
+public:
+    BundledProgram(const TempHome &home, const QString &program, const QStringList &arguments)
+        : logical(QStringLiteral("/Applications/Foo.app"))
+    {
+        const QString bundle = home.systemPath(logical);
+        QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
+        QFile plist(bundle + QStringLiteral("/Contents/Info.plist"));
+        EXPECT_TRUE(plist.open(QIODevice::WriteOnly));
+        plist.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                    "<key>CFBundleIdentifier</key><string>com.vendor.foo</string>"
+                    "</dict></plist>\n");
+        plist.close();
+        const QString copy = bundle + QStringLiteral("/Contents/MacOS/") + QFileInfo(program).fileName();
+        EXPECT_TRUE(QFile::copy(program, copy));
+        process.start(copy, arguments);
+        EXPECT_TRUE(process.waitForStarted());
+    }
+    ~BundledProgram()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+    QString logical;
+    QProcess process;
+};
+
+} // namespace
+
+TEST(PemmoFeastTest, RunningCheckAndPoliteQuit)
+{
+    struct Case
+    {
+        const char *name;
+        const char *program;
+        QStringList arguments;
+        bool quits;
+    } cases[] = {
+        {"exits on the request", "/bin/sleep", {QStringLiteral("60")}, true},
+        // The shell ignores the request and keeps waiting.
+        {"ignores the request", "/bin/bash", {QStringLiteral("-c"), QStringLiteral("trap '' TERM; echo ready; while :; do sleep 0.05; done")}, false},
+    };
+    for (const Case &c : cases) {
+        TempHome home;
+        EXPECT_FALSE(PemmoFeast::isAppRunning(QStringLiteral("/Applications/Foo.app"))) << c.name;
+        BundledProgram running(home, QString::fromUtf8(c.program), c.arguments);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return PemmoFeast::isAppRunning(running.logical); }, 5000)) << c.name;
+        // The shell has set its trap once it says so.
+        if (!c.quits)
+            ASSERT_TRUE(running.process.waitForReadyRead(5000)) << c.name;
+        EXPECT_FALSE(PemmoFeast::isAppRunning(QStringLiteral("/Applications/Other.app"))) << c.name;
+
+        QObject context;
+        const bool quit = awaitResult(PemmoFeast::quitRunningApps(running.logical, &context));
+        EXPECT_EQ(quit, c.quits) << c.name;
+        if (c.quits) {
+            running.process.waitForFinished(5000);
+            EXPECT_EQ(running.process.exitStatus(), QProcess::CrashExit) << c.name; // ended by the signal
+        } else {
+            EXPECT_EQ(running.process.state(), QProcess::Running) << c.name; // never forced
+        }
+    }
+}
+
+TEST(PemmoFeastTest, NothingRunningQuitsAtOnce)
+{
+    TempHome home;
+    QObject context;
+    EXPECT_TRUE(awaitResult(PemmoFeast::quitRunningApps(QStringLiteral("/Applications/Foo.app"), &context)));
+}
