@@ -13,6 +13,7 @@
 #include "support/TempHome.h"
 #include "RecordingService.h"
 
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -21,15 +22,17 @@
 
 namespace {
 
-// Scrolls the page so that `item` is in view.
-void reveal(QQuickItem &item)
+// Scrolls the page so that `item` is in view, laid out as it is drawn.
+void reveal(QQuickWindow &window, QQuickItem &item)
 {
+    window.grabWindow(); // lays out what is pending, as a frame does
     for (QQuickItem *p = item.parentItem(); p; p = p->parentItem()) {
-        if (p->inherits("QQuickFlickable")) {
+        if (p->objectName() == QLatin1String("settingsScroller")) {
             QQuickItem *content = p->property("contentItem").value<QQuickItem *>();
             const qreal y = item.mapToItem(content, QPointF(0, 0)).y();
             p->setProperty("contentY", std::max<qreal>(0, y - 120));
             SceneItems::settle();
+            window.grabWindow();
             return;
         }
     }
@@ -89,12 +92,12 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
         const char *tab;
         const char *control;
         const char *key; // nullptr: no key (the login item)
-        QVariant after;  // invalid: the key stays as it was
+        QVariant after;  // invalid: the key and the switch stay as they were
         QStringList calls;
     };
     const Flip flips[] = {
         {"general", "simpleModeSwitch", "simpleMode", true, {}},
-        {"general", "launchAtLoginSwitch", nullptr, {}, {}},
+        {"general", "launchAtLoginSwitch", nullptr, true, {}},
         {"general", "silentLoginSwitch", "silentLoginLaunch", false, {}},
         {"appearance", "reducedEffectsSwitch", "reducedEffects", false, {}},
         {"pemmo", "pemmoWisdomSwitch", "pemmoWisdom", {}, {}},
@@ -121,17 +124,18 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
         if (tab != shownTab) {
             QQuickItem *button = SceneItems::named(root, QStringLiteral("settingsTabButton_") + tab);
             ASSERT_NE(button, nullptr);
+            reveal(*window, *button);
             SceneItems::click(window, *button);
             EXPECT_EQ(defaults.value(QStringLiteral("settingsTab")), tab);
             ASSERT_NE(SceneItems::named(root, QStringLiteral("settingsTab_") + tab), nullptr);
             shownTab = tab;
         }
-        QQuickItem *control = SceneItems::named(root, QString::fromLatin1(flip.control));
+        QPointer<QQuickItem> control = SceneItems::named(root, QString::fromLatin1(flip.control));
         ASSERT_NE(control, nullptr);
         const QVariant before = flip.key ? defaults.value(QString::fromLatin1(flip.key)) : QVariant();
         const bool checkedBefore = control->property("checked").toBool();
         log.clear();
-        reveal(*control);
+        reveal(*window, *control);
         SceneItems::click(window, *control);
         if (flip.key) {
             const QVariant expected = flip.after.isValid() ? flip.after : before;
@@ -140,18 +144,27 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
         EXPECT_EQ(log, flip.calls);
         // A switch the user can operate shows its new state; one whose
         // feature is missing stays as it was.
+        // Simple mode, like the language, theme and text size, builds the
+        // window's content again: the page then shows the switch afresh.
+        if (control.isNull()) {
+            SceneItems::settle();
+            control = SceneItems::named(root, QString::fromLatin1(flip.control));
+            ASSERT_FALSE(control.isNull());
+        }
         if (QString::fromLatin1(flip.control).endsWith(QLatin1String("Switch"))) {
             EXPECT_EQ(control->property("checked").toBool(), flip.after.isValid() ? !checkedBefore : checkedBefore);
         }
     }
 
     // Safe mode on: the notch row cannot be operated.
+    reveal(*window, *SceneItems::named(root, QStringLiteral("settingsTabButton_menuBar")));
     SceneItems::click(window, *SceneItems::named(root, QStringLiteral("settingsTabButton_menuBar")));
     QQuickItem *notchSwitch = SceneItems::named(root, QStringLiteral("notchSwitch"));
     ASSERT_NE(notchSwitch, nullptr);
     EXPECT_FALSE(notchSwitch->isEnabled());
 
     // A stored budget of 3 selects none of 2, 4 and 6.
+    reveal(*window, *SceneItems::named(root, QStringLiteral("settingsTabButton_advanced")));
     SceneItems::click(window, *SceneItems::named(root, QStringLiteral("settingsTabButton_advanced")));
     QQuickItem *budget = SceneItems::named(root, QStringLiteral("budgetPicker"));
     ASSERT_NE(budget, nullptr);

@@ -102,7 +102,7 @@ Column {
             note: Lang.pick("移到废纸篓的清理都能一键撤销", "Trashed items can be undone in one click")
             SegmentedPicker {
                 objectName: "deleteModePicker"
-                width: 220
+                width: Lang.english ? 250 : 220
                 accessibleName: Lang.pick("删除方式", "Deletion")
                 options: [
                     { value: "trash", label: Lang.pick("移到废纸篓", "Move to Trash") },

@@ -12,11 +12,26 @@ Flickable {
     signal picked(string raw)
 
     implicitHeight: capsule.height
+    // When the tabs do not fit at their natural padding they draw closer
+    // together rather than hide the last tab.
+    readonly property real padding: Math.max(7, Math.min(13, 13 - (naturalWidth - width) / (2 * SettingsTabs.all.length)))
+    readonly property real naturalWidth: labelsWidth + 26 * SettingsTabs.all.length + 4 * (SettingsTabs.all.length - 1) + 8
+    property real labelsWidth: 0
     contentWidth: capsule.width
     contentHeight: capsule.height
     flickableDirection: Flickable.HorizontalFlick
     boundsBehavior: Flickable.StopAtBounds
     clip: true
+
+    function measure() {
+        let sum = 0
+        for (let i = 0; i < repeater.count; ++i) {
+            const item = repeater.itemAt(i) as AbstractButton
+            if (item)
+                sum += item.implicitContentWidth
+        }
+        labelsWidth = sum
+    }
 
     Rectangle {
         id: capsule
@@ -61,8 +76,10 @@ Flickable {
                     readonly property bool chosen: modelData === bar.selected
                     objectName: "settingsTabButton_" + modelData
                     height: 32
-                    leftPadding: 13
-                    rightPadding: 13
+                    leftPadding: bar.padding
+                    rightPadding: bar.padding
+                    onImplicitContentWidthChanged: bar.measure()
+                    Component.onCompleted: bar.measure()
                     focusPolicy: Qt.NoFocus
                     Accessible.role: Accessible.PageTab
                     Accessible.name: SettingsTabs.title(modelData)

@@ -27,15 +27,9 @@ Item {
         onRejected: settingsModel.folderCancelled()
     }
 
-    // Every text follows a change of language at once: the page builds its
-    // content again (its values stay in the model).
-    Connections {
-        target: Lang
-        function onLanguageChanged() {
-            content.active = false
-            content.active = true
-        }
-    }
+    // A change of language, theme, text size or simple mode builds the
+    // window's content, and with it this page, again (the main window's
+    // rule), so every text here follows at once.
     Loader {
         id: content
         anchors.fill: parent
@@ -48,6 +42,7 @@ Item {
         id: page
         Flickable {
             id: scroller
+            objectName: "settingsScroller"
             contentWidth: width
             contentHeight: column.implicitHeight + 48
             boundsBehavior: Flickable.StopAtBounds
