@@ -20,6 +20,7 @@
 #include "platform/Workspace.h"
 #include "tools/WindowSnap.h"
 
+#include <QHash>
 #include <QSet>
 #include <QUrl>
 
@@ -272,22 +273,25 @@ QString SettingsModel::versionText() const
     return product.build.isEmpty() ? version : version + QStringLiteral(" (") + product.build + u')';
 }
 
-QVariantMap SettingsModel::built() const
+bool SettingsModel::isBuilt(const QString &feature) const
 {
     const SettingsServices &s = m_services;
-    return {
-        {str("statusBar"), !s.statusBar.isPlanned()},
-        {str("windowSnap"), !s.windowSnap.isPlanned()},
-        {str("desktopWidgets"), !s.desktopWidgets.isPlanned()},
-        {str("mascot"), !s.pemmoRhythm.isPlanned()},
-        {str("updater"), !s.updater.isPlanned()},
-        {str("autoClean"), !s.autoClean.isPlanned()},
-        {str("appWatcher"), !s.appWatcher.isPlanned()},
-        // Not part of this build: the feedback centre and the assistant's
-        // on-device classifier.
-        {str("feedback"), false},
-        {str("onDeviceModel"), false},
+    const QHash<QString, const Service *> services = {
+        {str("statusBar"), &s.statusBar},     {str("windowSnap"), &s.windowSnap},
+        {str("desktopWidgets"), &s.desktopWidgets}, {str("mascot"), &s.pemmoRhythm},
+        {str("updater"), &s.updater},         {str("autoClean"), &s.autoClean},
+        {str("appWatcher"), &s.appWatcher},
     };
+    // The feedback centre and the assistant's on-device classifier are not
+    // part of this build and have no service yet.
+    const Service *service = services.value(feature);
+    return service && !service->isPlanned();
+}
+
+int SettingsModel::budgetIndex() const
+{
+    const int budget = scanIOConcurrency();
+    return budget == 2 ? 0 : budget == 4 ? 1 : budget == 6 ? 2 : -1;
 }
 
 QString SettingsModel::toggledMetrics(const QString &raw, const QString &key)

@@ -70,10 +70,9 @@ class SettingsModel : public QObject
     Q_PROPERTY(QString crashSummary READ crashSummary CONSTANT)
     Q_PROPERTY(QString totalFreedText READ totalFreedText CONSTANT)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
-    // Which optional features this build has: "statusBar", "windowSnap",
-    // "desktopWidgets", "mascot", "updater", "autoClean", "appWatcher",
-    // "feedback", "onDeviceModel". A control of a missing one stays disabled.
-    Q_PROPERTY(QVariantMap built READ built CONSTANT)
+    // The measurement budget's option (2, 4, 6 → 0, 1, 2); -1 for any
+    // other stored value.
+    Q_PROPERTY(int budgetIndex READ budgetIndex NOTIFY boundChanged)
 
 public:
     // Answers the folder chooser: the chosen folder, or none when cancelled.
@@ -131,7 +130,11 @@ public:
     QString crashSummary() const;
     QString totalFreedText() const;
     QString versionText() const;
-    QVariantMap built() const;
+    int budgetIndex() const;
+    // Whether this build has the feature: "statusBar", "windowSnap",
+    // "desktopWidgets", "mascot", "updater", "autoClean", "appWatcher",
+    // "feedback", "onDeviceModel". A control of a missing one stays disabled.
+    Q_INVOKABLE bool isBuilt(const QString &feature) const;
 
     // The list with `key` removed everywhere when it is among the selected
     // keys, else appended; empty pieces dropped, unknown keys kept.

@@ -379,3 +379,17 @@ TEST_F(SettingsModelTest, CrashReportsCountOnlyOurOwnNewestFirst)
     two->openLatestCrashReport();
     EXPECT_EQ(workspace.opened.last().toLocalFile(), newer);
 }
+
+TEST_F(SettingsModelTest, FeaturesWithoutTheirServiceAreNotOffered)
+{
+    auto model = makeModel();
+    EXPECT_TRUE(model->isBuilt("statusBar"));
+    EXPECT_FALSE(model->isBuilt("desktopWidgets")); // a planned service
+    EXPECT_FALSE(model->isBuilt("mascot"));
+    EXPECT_FALSE(model->isBuilt("feedback")); // no service at all
+    EXPECT_FALSE(model->isBuilt("somethingElse"));
+    d.setValue("scanIOConcurrency", 3);
+    EXPECT_EQ(model->budgetIndex(), -1);
+    d.setValue("scanIOConcurrency", 6);
+    EXPECT_EQ(model->budgetIndex(), 2);
+}

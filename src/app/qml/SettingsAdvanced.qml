@@ -59,10 +59,10 @@ Column {
                 width: 80
                 model: [2, 4, 6]
                 // A stored value other than 2, 4 or 6 selects nothing.
-                currentIndex: [2, 4, 6].indexOf(tab.settings.scanIOConcurrency)
+                currentIndex: tab.settings.budgetIndex
                 displayText: currentIndex >= 0 ? String(currentValue) : ""
                 Accessible.name: Lang.pick("目录测量并发上限", "Directory measurement budget")
-                onActivated: index => tab.settings.setScanIOConcurrency([2, 4, 6][index])
+                onActivated: index => tab.settings.setScanIOConcurrency(2 + 2 * index)
             }
         }
     }

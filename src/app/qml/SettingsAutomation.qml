@@ -14,7 +14,7 @@ Column {
         width: tab.width
         title: Lang.pick("提醒", "Alerts")
         PrefRow {
-            available: tab.settings.built.autoClean
+            available: tab.settings.isBuilt("autoClean")
             symbol: "externaldrive.fill.badge.exclamationmark"
             tint: Theme.palette.clean
             title: Lang.pick("磁盘空间预警", "Low disk warning")
@@ -27,7 +27,7 @@ Column {
             }
         }
         PrefRow {
-            available: tab.settings.built.appWatcher
+            available: tab.settings.isBuilt("appWatcher")
             symbol: "app.badge.fill"
             tint: Theme.palette.apps
             title: Lang.pick("卸载残留提醒", "Leftover alerts")
@@ -44,7 +44,7 @@ Column {
         width: tab.width
         title: Lang.pick("定时清理", "Scheduled Clean-up")
         PrefRow {
-            available: tab.settings.built.autoClean
+            available: tab.settings.isBuilt("autoClean")
             symbol: "calendar.badge.clock"
             tint: Theme.palette.space
             title: Lang.pick("定时自动清理", "Scheduled clean-up")
@@ -60,7 +60,7 @@ Column {
             visible: tab.settings.autoClean
             width: tab.width
             height: panel.height + 28
-            enabled: tab.settings.built.autoClean
+            enabled: tab.settings.isBuilt("autoClean")
             opacity: enabled ? 1 : 0.45
             Rectangle {
                 id: panel
@@ -138,7 +138,7 @@ Column {
                             anchors.right: parent.right
                             symbol: "play.fill"
                             text: Lang.pick("立即运行", "Run Now")
-                            enabled: tab.settings.built.autoClean && tab.settings.autoCats.length > 0
+                            enabled: tab.settings.isBuilt("autoClean") && tab.settings.autoCats.length > 0
                         }
                     }
                 }

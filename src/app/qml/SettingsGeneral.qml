@@ -178,7 +178,7 @@ Column {
         width: tab.width
         title: Lang.pick("关于", "About")
         PrefRow {
-            available: tab.settings.built.feedback
+            available: tab.settings.isBuilt("feedback")
             symbol: "bubble.left.and.text.bubble.right.fill"
             tint: Theme.palette.care
             title: Lang.pick("反馈", "Feedback")

@@ -19,7 +19,7 @@ Column {
                             "When the menu bar runs out of room, macOS hides the leftmost icons first. Hold ⌘ and drag Pemmo to the right, near Control Center.")
                 : ""
         PrefRow {
-            available: tab.settings.built.statusBar
+            available: tab.settings.isBuilt("statusBar")
             symbol: "menubar.rectangle"
             tint: Theme.palette.accent
             title: Lang.pick("菜单栏状态", "Menu bar stats")
@@ -31,7 +31,7 @@ Column {
         }
         PrefRow {
             visible: tab.settings.menuBarOn
-            available: tab.settings.built.statusBar
+            available: tab.settings.isBuilt("statusBar")
             symbol: "face.smiling"
             tint: Theme.palette.clean
             title: Lang.pick("样式", "Style")
@@ -54,7 +54,7 @@ Column {
             visible: tab.settings.menuBarOn
             width: tab.width
             height: chips.implicitHeight + 20
-            enabled: tab.settings.built.statusBar
+            enabled: tab.settings.isBuilt("statusBar")
             opacity: enabled ? 1 : 0.45
             Row {
                 id: chips
@@ -141,7 +141,7 @@ Column {
         width: tab.width
         title: Lang.pick("桌面", "Desktop")
         PrefRow {
-            available: tab.settings.built.desktopWidgets
+            available: tab.settings.isBuilt("desktopWidgets")
             symbol: "rectangle.on.rectangle"
             tint: Theme.palette.space
             title: Lang.pick("桌面小组件", "Desktop widgets")

@@ -17,7 +17,7 @@ Column {
         width: tab.width
         title: Lang.pick("性格", "Personality")
         PrefRow {
-            available: tab.settings.built.mascot
+            available: tab.settings.isBuilt("mascot")
             symbol: "bubble.left.fill"
             tint: Theme.palette.clean
             title: Lang.pick("活跃度", "Chattiness")
@@ -37,7 +37,7 @@ Column {
             }
         }
         PrefRow {
-            available: tab.settings.built.mascot
+            available: tab.settings.isBuilt("mascot")
             symbol: "quote.bubble.fill"
             tint: Theme.palette.care
             title: Lang.pick("人生感悟", "Life Advice")
@@ -50,7 +50,7 @@ Column {
             }
         }
         PrefRow {
-            available: tab.settings.built.mascot
+            available: tab.settings.isBuilt("mascot")
             symbol: "clock.fill"
             tint: Theme.palette.soft
             title: Lang.pick("按时段换造型", "Outfits by time of day")

@@ -27,7 +27,7 @@ Column {
             }
         }
         PrefRow {
-            available: tab.settings.built.onDeviceModel
+            available: tab.settings.isBuilt("onDeviceModel")
             symbol: "apple.intelligence"
             tint: Theme.palette.care
             title: Lang.pick("用端上模型理解问题", "Use the on-device model")
@@ -73,7 +73,7 @@ Column {
         }
         PrefRow {
             objectName: "autoUpdateRow"
-            available: tab.settings.built.updater
+            available: tab.settings.isBuilt("updater")
             active: tab.settings.networkOn
             symbol: "arrow.triangle.2.circlepath"
             tint: Theme.palette.space
@@ -86,7 +86,7 @@ Column {
         }
         PrefRow {
             objectName: "autoDownloadRow"
-            available: tab.settings.built.updater
+            available: tab.settings.isBuilt("updater")
             active: tab.settings.networkOn && tab.settings.autoUpdate
             symbol: "arrow.down.circle.fill"
             tint: Theme.palette.soft

@@ -29,7 +29,7 @@ Column {
             }
         }
         PrefRow {
-            available: tab.settings.built.windowSnap
+            available: tab.settings.isBuilt("windowSnap")
             symbol: "rectangle.split.2x1.fill"
             tint: Theme.palette.space
             title: Lang.pick("窗口分屏（按住）", "Window snap (hold)")

@@ -70,7 +70,7 @@ Item {
                     PageHeader {
                         anchors.verticalCenter: parent.verticalCenter
                         width: head.width - badge.width - head.spacing
-                        title: Pages.titles["settings"] || ""
+                        title: Pages.title("settings")
                         subtitle: Lang.pick("字太小、功能太多，都可以在「通用 › 使用方式」里调",
                                             "Text too small or too many features? Adjust under General › Ease of Use")
                     }
