@@ -280,10 +280,11 @@ bool SettingsModel::isBuilt(const QString &feature) const
         {str("statusBar"), &s.statusBar},     {str("windowSnap"), &s.windowSnap},
         {str("desktopWidgets"), &s.desktopWidgets}, {str("mascot"), &s.pemmoRhythm},
         {str("updater"), &s.updater},         {str("autoClean"), &s.autoClean},
-        {str("appWatcher"), &s.appWatcher},
     };
     // The feedback centre and the assistant's on-device classifier are not
-    // part of this build and have no service yet.
+    // part of this build and have no service yet; the application watcher
+    // is switched on and off but does not watch the application folders yet,
+    // so its alerts are not offered either.
     const Service *service = services.value(feature);
     return service && !service->isPlanned();
 }

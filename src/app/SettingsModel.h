@@ -132,8 +132,8 @@ public:
     QString versionText() const;
     int budgetIndex() const;
     // Whether this build has the feature: "statusBar", "windowSnap",
-    // "desktopWidgets", "mascot", "updater", "autoClean", "appWatcher",
-    // "feedback", "onDeviceModel". A control of a missing one stays disabled.
+    // "desktopWidgets", "mascot", "updater", "autoClean", "appWatcher"
+    // (leftover alerts), "feedback", "onDeviceModel". A control of a missing one stays disabled.
     Q_INVOKABLE bool isBuilt(const QString &feature) const;
 
     // The list with `key` removed everywhere when it is among the selected

@@ -387,6 +387,7 @@ TEST_F(SettingsModelTest, FeaturesWithoutTheirServiceAreNotOffered)
     EXPECT_FALSE(model->isBuilt("desktopWidgets")); // a planned service
     EXPECT_FALSE(model->isBuilt("mascot"));
     EXPECT_FALSE(model->isBuilt("feedback")); // no service at all
+    EXPECT_FALSE(model->isBuilt("appWatcher")); // switched, but watches nothing yet
     EXPECT_FALSE(model->isBuilt("somethingElse"));
     d.setValue("scanIOConcurrency", 3);
     EXPECT_EQ(model->budgetIndex(), -1);

@@ -57,7 +57,7 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
 
     // The services as this build has them: the status item, window snapping,
     // the widgets, the mascot, the updater and the scheduled clean-up are
-    // not built yet.
+    // not built yet, and the application watcher does not watch yet.
     QStringList log;
     NotchService realNotch;
     AppWatcherService realWatcher;
@@ -107,7 +107,7 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
         {"menuBar", "notchSwitch", "notchEnabled", false, {"notch.stop"}},
         {"shortcuts", "snapTriggerPicker", "windowSnapTrigger", {}, {}},
         {"automation", "diskAlertSwitch", "diskAlertEnabled", {}, {}},
-        {"automation", "watchSwitch", "watchUninstalls", false, {"appWatcher.stop"}},
+        {"automation", "watchSwitch", "watchUninstalls", {}, {}},
         {"automation", "autoCleanSwitch", "autoCleanEnabled", {}, {}},
         {"privacy", "onDeviceSwitch", "onDeviceModel", {}, {}},
         {"privacy", "statsSwitch", "anonymousStats", false, {}},
