@@ -3,6 +3,7 @@
 #include "foundation/Telemetry.h"
 #include "overview/CleanHistory.h"
 #include "overview/FreedSpace.h"
+#include "overview/TimelineRows.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
@@ -201,7 +202,7 @@ TEST_F(CleanHistoryTest, TotalFreedCountsOnlySpaceGivenBackForGood)
     for (const Row &row : rows) {
         CleanRecord r = record(QString::fromLatin1(row.name));
         row.shape(r);
-        EXPECT_EQ(FreedSpace::ofRecord(r), row.freed) << row.name;
+        EXPECT_EQ(TimelineRows::freedBytes(r), row.freed) << row.name;
         total += row.freed;
         records.append(r);
     }
