@@ -154,6 +154,12 @@ bool PermissionCenter::updateLoginItem(bool enabled)
     return enabled ? m_services.loginItem->registerItem() : m_services.loginItem->unregisterItem();
 }
 
+bool PermissionCenter::refreshLoginItem()
+{
+    setLoginItem(readLoginItem());
+    return m_loginItem;
+}
+
 void PermissionCenter::enableLoginItem()
 {
     setNote(QStringLiteral("loginItem"),

@@ -69,6 +69,8 @@ public:
     Q_INVOKABLE void requestNotifications();
     // Registers (true) or unregisters (false) the login item; false on error.
     Q_INVOKABLE bool updateLoginItem(bool enabled);
+    // Reads the login item's status again and answers it.
+    bool refreshLoginItem();
     // The first-run page's "Enable": register, drop any error, refresh.
     Q_INVOKABLE void enableLoginItem();
     // Opens the Full Disk Access pane, or notes that this system has none.

@@ -29,8 +29,6 @@ using FileWorkbenchService = PlannedService<"FileWorkbench">;
 using CaptureStudioService = PlannedService<"CaptureStudio">;
 // Watches protected places for changes; stop ends the watch.
 using ChangeGuardService = PlannedService<"ChangeGuard">;
-// Watches for removed applications (behind "watchUninstalls").
-using AppWatcherService = PlannedService<"AppWatcher">;
 using ExternalDrivesService = PlannedService<"ExternalDrives">;
 using AgendaService = PlannedService<"Agenda">;
 using WeeklyDigestService = PlannedService<"WeeklyDigest">;

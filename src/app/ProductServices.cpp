@@ -33,3 +33,19 @@ LaunchServices ProductServices::launchServices()
         .autoClean = m_autoClean,
     };
 }
+
+SettingsServices ProductServices::settingsServices()
+{
+    return SettingsServices{
+        .statusBar = m_statusBar,
+        .notch = m_notch,
+        .appWatcher = m_appWatcher,
+        .windowSnap = m_windowSnap,
+        .lidDepth = m_lidDepth,
+        .headGuard = m_headGuard,
+        .desktopWidgets = m_desktopWidgets,
+        .pemmoRhythm = m_pemmoRhythm,
+        .updater = m_updater,
+        .autoClean = m_autoClean,
+    };
+}

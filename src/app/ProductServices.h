@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppWatcherService.h"
 #include "app/AutoCleanService.h"
 #include "app/BrandFontService.h"
 #include "app/HotkeysService.h"
@@ -8,6 +9,7 @@
 #include "app/NotifierService.h"
 #include "app/PlannedServices.h"
 #include "app/PowerService.h"
+#include "app/SettingsServices.h"
 #include "app/TelemetryService.h"
 #include "app/UpdaterService.h"
 
@@ -18,6 +20,8 @@ class ProductServices
 {
 public:
     LaunchServices launchServices();
+    // The ones the settings page switches.
+    SettingsServices settingsServices();
 
     NotchService &notch() { return m_notch; }
     UpdaterService &updater() { return m_updater; }

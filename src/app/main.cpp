@@ -55,6 +55,9 @@ int main(int argc, char *argv[])
 
     ProductServices services;
     AppDelegate delegate(services.launchServices());
+    // The settings page switches the program's own services.
+    const SettingsServices settingsServices = services.settingsServices();
+    SettingsServices::install(&settingsServices);
     MainWindowHandlers::connectTo(delegate);
     QObject::connect(&delegate, &AppDelegate::housekeepingDue, &delegate,
                      [&autoClean = services.autoClean()] { autoClean.tick(); });

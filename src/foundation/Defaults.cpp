@@ -1,6 +1,8 @@
 #include "foundation/Defaults.h"
+#include "foundation/Prefs.h"
 
 #include <QDir>
+#include <climits>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -328,9 +330,43 @@ bool flag(const QString &key)
     return Defaults::shared().boolValue(key).value_or(true);
 }
 
+bool diskAlertEnabled()
+{
+    return flag(QStringLiteral("diskAlertEnabled"));
+}
+
+bool onDeviceModel()
+{
+    return flag(QStringLiteral("onDeviceModel"));
+}
+
 QStringList whitelist()
 {
     return Defaults::shared().stringArray(QStringLiteral("whitelist")).value_or(QStringList{});
+}
+
+int autoCleanDays()
+{
+    const std::optional<qint64> days = Defaults::shared().intValue(QStringLiteral("autoCleanDays"));
+    return days && *days >= INT_MIN && *days <= INT_MAX ? int(*days) : 7;
+}
+
+QStringList autoCleanCategories()
+{
+    return Defaults::shared()
+        .stringArray(QStringLiteral("autoCleanCategories"))
+        .value_or(QStringList{QStringLiteral("userCache"), QStringLiteral("logs"), QStringLiteral("crash"),
+                              QStringLiteral("browser"), QStringLiteral("temp")});
+}
+
+void setWhitelist(const QStringList &paths)
+{
+    Defaults::shared().setValue(QStringLiteral("whitelist"), paths);
+}
+
+void setAutoCleanCategories(const QStringList &ids)
+{
+    Defaults::shared().setValue(QStringLiteral("autoCleanCategories"), ids);
 }
 
 } // namespace Prefs

@@ -23,4 +23,5 @@ public:
     QString name() const override { return QString::fromLatin1(Name.value); }
     void start() override {}
     void stop() override {}
+    bool isPlanned() const override { return true; }
 };

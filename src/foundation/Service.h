@@ -16,6 +16,9 @@ public:
     // have kept the service off, or the program ends before its stage), so
     // it must be harmless then.
     virtual void stop() = 0;
+    // True for a service whose subsystem is not part of this build yet: its
+    // start and stop do nothing, so a switch for it must not pretend to act.
+    virtual bool isPlanned() const { return false; }
 
 protected:
     Service() = default;

@@ -1,5 +1,7 @@
 #include "monitor/Metric.h"
 
+#include "foundation/Lang.h"
+
 #include <array>
 
 namespace {
@@ -24,4 +26,33 @@ const QList<Metric> &Metric::allCases()
 QString Metric::rawValue() const
 {
     return QString::fromLatin1(raw[m_id]);
+}
+
+QString Metric::title() const
+{
+    switch (m_id) {
+    case cpu:
+        return QStringLiteral("CPU");
+    case gpu:
+        return QStringLiteral("GPU");
+    case memory:
+        return Lang::pick("内存", "Memory");
+    case temperature:
+        return Lang::pick("芯片温度", "Chip Temp");
+    case network:
+        return Lang::pick("网速", "Network");
+    case disk:
+        return Lang::pick("磁盘", "Disk");
+    case battery:
+        return Lang::pick("电池", "Battery");
+    }
+    return QString();
+}
+
+QString Metric::symbol() const
+{
+    static constexpr std::array<const char *, 7> symbols = {
+        "cpu", "square.stack.3d.up.fill", "memorychip", "thermometer.medium", "arrow.up.arrow.down", "internaldrive",
+        "battery.75percent"};
+    return QString::fromLatin1(symbols[m_id]);
 }

@@ -21,6 +21,10 @@ public:
 
     constexpr Id value() const { return m_id; }
     QString rawValue() const;
+    // The bilingual label ("CPU", "Memory" / "内存", …) in the current language.
+    QString title() const;
+    // The symbol name shown beside it.
+    QString symbol() const;
 
     friend constexpr bool operator==(Metric a, Metric b) { return a.m_id == b.m_id; }
     friend constexpr bool operator!=(Metric a, Metric b) { return a.m_id != b.m_id; }

@@ -1,5 +1,7 @@
 #include "security/AppWatcher.h"
 
+#include "foundation/Defaults.h"
+
 AppWatcher &AppWatcher::shared()
 {
     static AppWatcher watcher;
@@ -15,4 +17,18 @@ AppInfo AppWatcher::removedAppInfo(const Snapshot &snapshot, const QString &path
     app.executableName = snapshot.executable;
     app.teamID = snapshot.teamID;
     return app;
+}
+
+void AppWatcher::start()
+{
+    if (m_running || !Prefs::flag(QStringLiteral("watchUninstalls"))
+        || Defaults::shared().boolOr(QStringLiteral("safeMode"), false))
+        return;
+    m_running = true;
+}
+
+void AppWatcher::stop()
+{
+    ++m_generation;
+    m_running = false;
 }

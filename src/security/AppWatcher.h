@@ -8,8 +8,9 @@
 #include <optional>
 
 // Watches the application folders for applications that disappear. So far it
-// holds what it remembers of removed applications; the watching itself comes
-// with the security subsystem.
+// holds what it remembers of removed applications and whether it is on; the
+// watching itself (the folder stream and its initial and pending passes)
+// comes with the rest of the security subsystem.
 class AppWatcher
 {
 public:
@@ -24,6 +25,15 @@ public:
 
     static AppWatcher &shared();
 
+    // Turns the watcher on when "watchUninstalls" is on and safe mode is off;
+    // otherwise, or when it is already on, does nothing.
+    void start();
+    // Turns it off at once: a new generation, so that work of the old one
+    // that still reports is dropped.
+    void stop();
+    bool isRunning() const { return m_running; }
+    quint64 generation() const { return m_generation; }
+
     // Former path of each removed application → what it knew of it.
     QHash<QString, Snapshot> removed;
 
@@ -37,4 +47,7 @@ public:
 
 private:
     AppWatcher() = default;
+
+    bool m_running = false;
+    quint64 m_generation = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/Navigation.h"
 #include "app/WindowState.h"
 #include "app/Page.h"
+#include "app/SettingsTab.h"
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
 #include "storage/DiskMapModel.h"
@@ -129,6 +130,24 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
         }
     }
     EXPECT_EQ(saved, 2 * Page::count);
+
+    // Every settings tab in both languages.
+    for (const char *lang : {"en", "zh"}) {
+        defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        const QString folder = screensDir() + QStringLiteral("/settings/") + QString::fromLatin1(lang);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        navigation.navigate(Page::settings);
+        for (const SettingsTab tab : SettingsTab::allCases()) {
+            defaults.setValue(QStringLiteral("settingsTab"), tab.rawValue());
+            settle();
+            EXPECT_NE(SceneItems::named(window->contentItem(), QStringLiteral("settingsTab_") + tab.rawValue()), nullptr);
+            EXPECT_TRUE(window->grabWindow().save(folder + u'/' + tab.rawValue() + QStringLiteral(".png")));
+            EXPECT_TRUE(warnings.messages().isEmpty())
+                << lang << " settings " << tab.rawValue().toStdString() << ": " << warnings.messages().join('\n').toStdString();
+            warnings.clear();
+        }
+    }
+    defaults.remove(QStringLiteral("settingsTab"));
 
     // The window in its other forms: icon-only, simple mode, the largest text,
     // the dark themes, a toast, the first-run sheet and the administrator

@@ -1,8 +1,10 @@
 #include "foundation/Defaults.h"
+#include "foundation/Prefs.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 class DefaultsTest : public ::testing::Test
@@ -88,4 +90,53 @@ TEST_F(DefaultsTest, UnreadableFileIsKeptAside)
     QFile kept(folder.filePath(aside.first()));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("{ not json"));
+}
+
+// The settings readers give their default for a missing key and for a value
+// of another type, and keep a stored empty list empty.
+TEST_F(DefaultsTest, PreferenceReadersAndTheirDefaults)
+{
+    const QStringList fiveDefaults = {"userCache", "logs", "crash", "browser", "temp"};
+    struct Row
+    {
+        const char *name;
+        std::function<void()> store;
+        std::function<void()> expect;
+    };
+    const Row rows[] = {
+        {"flag of a string \"false\" is true", [&] { d.setValue("networkFeatures", QStringLiteral("false")); },
+         [] { EXPECT_TRUE(Prefs::flag("networkFeatures")); }},
+        {"flag of a stored false", [&] { d.setValue("networkFeatures", false); },
+         [] { EXPECT_FALSE(Prefs::flag("networkFeatures")); }},
+        {"disk alert and on-device model missing", [] {},
+         [] {
+             EXPECT_TRUE(Prefs::diskAlertEnabled());
+             EXPECT_TRUE(Prefs::onDeviceModel());
+         }},
+        {"disk alert stored off", [&] { d.setValue("diskAlertEnabled", false); },
+         [] { EXPECT_FALSE(Prefs::diskAlertEnabled()); }},
+        {"autoCleanDays missing", [] {}, [] { EXPECT_EQ(Prefs::autoCleanDays(), 7); }},
+        {"autoCleanDays a string", [&] { d.setValue("autoCleanDays", QStringLiteral("30")); },
+         [] { EXPECT_EQ(Prefs::autoCleanDays(), 7); }},
+        {"autoCleanDays a number", [&] { d.setValue("autoCleanDays", 30); },
+         [] { EXPECT_EQ(Prefs::autoCleanDays(), 30); }},
+        {"categories stored empty", [] { Prefs::setAutoCleanCategories({}); },
+         [] { EXPECT_TRUE(Prefs::autoCleanCategories().isEmpty()); }},
+        {"categories removed", [&] {
+             Prefs::setAutoCleanCategories({});
+             d.remove("autoCleanCategories");
+         },
+         [&] { EXPECT_EQ(Prefs::autoCleanCategories(), fiveDefaults); }},
+        {"categories not all strings", [&] { d.setValue("autoCleanCategories", QVariantList{"logs", 3}); },
+         [&] { EXPECT_EQ(Prefs::autoCleanCategories(), fiveDefaults); }},
+        {"whitelist missing", [] {}, [] { EXPECT_TRUE(Prefs::whitelist().isEmpty()); }},
+        {"whitelist stored as given", [] { Prefs::setWhitelist({"/b", "/a", "/b"}); },
+         [] { EXPECT_EQ(Prefs::whitelist(), QStringList({"/b", "/a", "/b"})); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Defaults::useMemoryBackend();
+        row.store();
+        row.expect();
+    }
 }

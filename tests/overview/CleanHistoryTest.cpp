@@ -2,10 +2,13 @@
 #include "foundation/RemoveResult.h"
 #include "foundation/Telemetry.h"
 #include "overview/CleanHistory.h"
+#include "overview/FreedSpace.h"
+#include "overview/TimelineRows.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,4 +173,40 @@ TEST_F(CleanHistoryTest, TrashQueriesSampleTheFirst20Pairs)
     CleanHistory::save({late, partly, noTrashedBytes, overPurged, undone});
     EXPECT_EQ(CleanHistory::recordIDsInTrash(), (QSet<QUuid>{partly.id, noTrashedBytes.id, overPurged.id}));
     EXPECT_EQ(CleanHistory::pendingTrashBytes(), 600 + 600 + 0);
+}
+
+// The total given back for good: deletions count, the Trash counts only once
+// purged, an undone clean-up counts only what was purged before the undo,
+// and old records without the newer fields count bytes with undo pairs as
+// trashed.
+TEST_F(CleanHistoryTest, TotalFreedCountsOnlySpaceGivenBackForGood)
+{
+    const QList<UndoPair> onePair = {UndoPair{QStringLiteral("/a"), QStringLiteral("/t/a")}};
+    struct Row
+    {
+        const char *name;
+        std::function<void(CleanRecord &)> shape;
+        qint64 freed;
+    };
+    const Row rows[] = {
+        {"deleted for good", [](CleanRecord &) {}, 1000},
+        {"all trashed", [](CleanRecord &r) { r.trashedBytes = 1000; r.schema = 2; }, 0},
+        {"trashed, part purged", [](CleanRecord &r) { r.trashedBytes = 600; r.schema = 2; r.purgedBytes = 200; }, 600},
+        {"undone after a purge", [](CleanRecord &r) { r.trashedBytes = 1000; r.schema = 2; r.purgedBytes = 300; r.undone = true; }, 300},
+        {"old record with undo pairs", [&](CleanRecord &r) { r.undo = onePair; }, 0},
+        {"old record with a zero trashed size", [](CleanRecord &r) { r.trashedBytes = 0; }, 1000},
+        {"trashed more than the bytes", [](CleanRecord &r) { r.trashedBytes = 5000; r.schema = 2; }, 0},
+    };
+    qint64 total = 0;
+    QList<CleanRecord> records;
+    for (const Row &row : rows) {
+        CleanRecord r = record(QString::fromLatin1(row.name));
+        row.shape(r);
+        EXPECT_EQ(TimelineRows::freedBytes(r), row.freed) << row.name;
+        total += row.freed;
+        records.append(r);
+    }
+    EXPECT_EQ(FreedSpace::total(), 0);
+    CleanHistory::save(records);
+    EXPECT_EQ(FreedSpace::total(), total);
 }

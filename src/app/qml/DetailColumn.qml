@@ -35,13 +35,15 @@ Item {
         sourceComponent: detail.route === "section" ? sectionPage
                        : detail.route === "toolbox" ? toolboxPage
                        : detail.page === "journal" ? journalPage
-                       : detail.page === "dashboard" ? dashboardPage : topPage
+                       : detail.page === "dashboard" ? dashboardPage
+                       : detail.route === "settings" ? settingsPage : topPage
         // Loaded components reach this file's ids through their context: a Loader
         // of Qt 6.4 cannot create bound components (ComponentBehavior: Bound), so
         // the linter's unqualified warning cannot be met here.
         // qmllint disable unqualified
         Component { id: sectionPage; SectionView { section: SectionRouter.section(detail.page) } }
         Component { id: toolboxPage; ToolboxView {} }
+        Component { id: settingsPage; SettingsView {} }
         Component { id: topPage; PlaceholderPage { page: detail.page } }
         Component {
             id: journalPage

@@ -10,6 +10,14 @@ Item {
 
     implicitHeight: column.implicitHeight
 
+    function visibleAfter(index: int): bool {
+        for (let i = index + 1; i < column.children.length; ++i) {
+            if (column.children[i].visible && column.children[i].height > 0)
+                return true
+        }
+        return false
+    }
+
     Column {
         id: column
         width: divided.width
@@ -19,6 +27,8 @@ Item {
         delegate: Rectangle {
             required property int index
             readonly property Item above: column.children[index]
+            // Hidden rows take no line of their own.
+            visible: above !== null && above.visible && above.height > 0 && divided.visibleAfter(index)
             x: 54
             y: above ? above.y + above.height - height / 2 : 0
             width: divided.width - 54

@@ -1,21 +1,36 @@
 import QtQuick
+import QtQuick.Controls
 import Vesk.Design
 
 // One settings row: a white symbol on a tinted tile, the title with an
-// optional note below it, and the control on the right.
+// optional note below it, and the control on the right. A row whose
+// feature is not part of this build (`available` false) or whose switch
+// depends on another that is off (`active` false) is dimmed and cannot be
+// operated; the first says why when hovered.
 Item {
     id: row
     property string symbol
     property color tint: Theme.palette.accent
     property string title
     property string note
+    property bool available: true
+    property bool active: true
     default property alias trailing: trailingRow.data
+
+    readonly property bool operable: available && active
+    readonly property real ink: operable ? 1 : 0.45
+
+    HoverHandler { id: hover }
+    ToolTip.visible: !row.available && hover.hovered
+    ToolTip.delay: 400
+    ToolTip.text: Lang.pick("此版本暂未提供这项功能", "Not available in this version yet")
 
     width: parent ? parent.width : implicitWidth
     implicitHeight: Math.max(50, labels.implicitHeight + 20, trailingRow.implicitHeight + 20)
 
     Rectangle {
         id: tile
+        opacity: row.ink
         x: 14
         anchors.verticalCenter: parent.verticalCenter
         width: 26
@@ -34,6 +49,7 @@ Item {
     }
     Column {
         id: labels
+        opacity: row.ink
         anchors.left: tile.right
         anchors.leftMargin: 14
         anchors.right: trailingRow.left
@@ -60,6 +76,8 @@ Item {
     }
     Row {
         id: trailingRow
+        enabled: row.operable
+        opacity: row.ink
         anchors.right: parent.right
         anchors.rightMargin: 14
         anchors.verticalCenter: parent.verticalCenter

@@ -7,6 +7,8 @@ Switch {
     id: control
     padding: 0
     text: ""
+    implicitWidth: 32
+    implicitHeight: 18
     indicator: Rectangle {
         implicitWidth: 32
         implicitHeight: 18

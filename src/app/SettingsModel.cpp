@@ -1,0 +1,575 @@
+#include "app/SettingsModel.h"
+
+#include "app/CrashReports.h"
+#include "app/Navigation.h"
+#include "app/PermissionCenter.h"
+#include "app/SettingsServices.h"
+#include "app/SettingsTab.h"
+#include "app/WindowState.h"
+#include "cleaning/JunkScanner.h"
+#include "design/LangBridge.h"
+#include "foundation/Prefs.h"
+#include "foundation/FS.h"
+#include "foundation/Format.h"
+#include "foundation/HotkeyAction.h"
+#include "foundation/Lang.h"
+#include "foundation/Service.h"
+#include "foundation/Telemetry.h"
+#include "monitor/Metric.h"
+#include "overview/FreedSpace.h"
+#include "platform/Workspace.h"
+#include "tools/WindowSnap.h"
+
+#include <QHash>
+#include <QSet>
+#include <QUrl>
+
+namespace {
+
+QString str(const char *key)
+{
+    return QString::fromLatin1(key);
+}
+
+bool boolOr(const char *key, bool fallback)
+{
+    return Defaults::shared().boolOr(str(key), fallback);
+}
+
+// The keys whose values the page shows live.
+const QSet<QString> &boundKeys()
+{
+    static const QSet<QString> keys = {
+        str("settingsTab"),       str("language"),       str("deleteMode"),        str("theme"),
+        str("reducedEffects"),    str("pemmoChatty"),    str("pemmoWisdom"),       str("pemmoCompanion"),
+        str("pemmoLookByTime"),   str("scanIOConcurrency"), str("menuBarMetrics"), str("menuBarStyle"),
+        str("notchEnabled"),      str("menuBarEnabled"), str("silentLoginLaunch"), str("safeMode"),
+        str("simpleMode"),        str("textScale"),      str("autoUpdateDownload"), str("windowSnapTrigger"),
+    };
+    return keys;
+}
+
+QStringList splitMetrics(const QString &raw)
+{
+    return raw.split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+SettingsModel::SettingsModel(QObject *parent)
+    : SettingsModel(SettingsServices::current(), PermissionCenter::shared(), parent)
+{
+}
+
+SettingsModel::SettingsModel(const SettingsServices &services, PermissionCenter &permissions, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_permissions(permissions)
+{
+    // The page's own dialog: ask the view, which answers through folderChosen.
+    m_chooseFolder = [this](const QString &start, std::function<void(std::optional<QString>)> done) {
+        m_pendingFolder = std::move(done);
+        emit folderDialogRequested(QUrl::fromLocalFile(start));
+    };
+    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
+        if (boundKeys().contains(key))
+            emit boundChanged();
+    });
+    takeSnapshots();
+}
+
+void SettingsModel::takeSnapshots()
+{
+    m_diskAlert = Prefs::diskAlertEnabled();
+    m_networkOn = Prefs::flag(str("networkFeatures"));
+    m_statsOn = Prefs::flag(str("anonymousStats"));
+    m_onDevice = Prefs::onDeviceModel();
+    m_whitelist = Prefs::whitelist();
+    m_launchAtLogin = m_permissions.refreshLoginItem();
+    m_watch = Prefs::flag(str("watchUninstalls"));
+    m_autoClean = boolOr("autoCleanEnabled", false);
+    m_autoDays = Prefs::autoCleanDays();
+    m_autoCats = Prefs::autoCleanCategories();
+    m_autoCats.removeDuplicates();
+    m_autoUpdate = Prefs::flag(str("autoUpdateCheck"));
+    m_crashReports = CrashReports::list();
+    m_madeAt = QDateTime::currentDateTime();
+    m_totalFreed = FreedSpace::total();
+}
+
+QString SettingsModel::crashSummary() const
+{
+    return CrashReports::summary(m_crashReports, m_madeAt);
+}
+
+QString SettingsModel::totalFreedText() const
+{
+    return Lang::pick(QStringLiteral("累计腾出 %1"), QStringLiteral("%1 freed in total")).arg(formatBytes(m_totalFreed));
+}
+
+// --- Bound values ---------------------------------------------------------
+
+QString SettingsModel::tab() const
+{
+    const QString raw = Defaults::shared().stringOr(str("settingsTab"), str("general"));
+    return SettingsTab::fromRawValue(raw).value_or(SettingsTab::general).rawValue();
+}
+
+QString SettingsModel::language() const
+{
+    return LangBridge::shared()->language();
+}
+
+QString SettingsModel::deleteMode() const
+{
+    return Defaults::shared().stringOr(str("deleteMode"), str("trash"));
+}
+
+QString SettingsModel::theme() const
+{
+    return Defaults::shared().stringOr(str("theme"), str("auto"));
+}
+
+bool SettingsModel::reducedEffects() const
+{
+    return boolOr("reducedEffects", false);
+}
+
+int SettingsModel::pemmoChatty() const
+{
+    return int(Defaults::shared().intOr(str("pemmoChatty"), 1));
+}
+
+bool SettingsModel::pemmoWisdom() const
+{
+    return boolOr("pemmoWisdom", true);
+}
+
+bool SettingsModel::pemmoCompanion() const
+{
+    return boolOr("pemmoCompanion", true);
+}
+
+bool SettingsModel::pemmoLookByTime() const
+{
+    return boolOr("pemmoLookByTime", true);
+}
+
+int SettingsModel::scanIOConcurrency() const
+{
+    return int(Defaults::shared().intOr(str("scanIOConcurrency"), 4));
+}
+
+QString SettingsModel::metricsRaw() const
+{
+    return Defaults::shared().stringOr(str("menuBarMetrics"), str("cpu,gpu,memory"));
+}
+
+QStringList SettingsModel::selectedMetrics() const
+{
+    return splitMetrics(metricsRaw());
+}
+
+QString SettingsModel::menuBarStyle() const
+{
+    return Defaults::shared().stringOr(str("menuBarStyle"), str("ring"));
+}
+
+bool SettingsModel::notchOn() const
+{
+    return boolOr("notchEnabled", true);
+}
+
+bool SettingsModel::menuBarOn() const
+{
+    return boolOr("menuBarEnabled", true);
+}
+
+bool SettingsModel::silentLogin() const
+{
+    return boolOr("silentLoginLaunch", true);
+}
+
+bool SettingsModel::safeMode() const
+{
+    return boolOr("safeMode", false);
+}
+
+bool SettingsModel::simpleMode() const
+{
+    return boolOr("simpleMode", false);
+}
+
+double SettingsModel::textScale() const
+{
+    return Defaults::shared().doubleOr(str("textScale"), 1.0);
+}
+
+bool SettingsModel::autoDownload() const
+{
+    return boolOr("autoUpdateDownload", true);
+}
+
+QString SettingsModel::snapTrigger() const
+{
+    return WindowSnap::shared().trigger().rawValue();
+}
+
+// --- Fixed lists ------------------------------------------------------------
+
+QVariantList SettingsModel::autoCleanChoices() const
+{
+    // The base categories a scheduled clean-up can clean: never the Trash,
+    // Xcode archives or mail downloads, nor any category that needs a review
+    // or is always deleted permanently, because the scheduled run skips those
+    // and a ticked box there would silently do nothing.
+    static const QSet<QString> never = {str("trash"), str("xcodeArchives"), str("mail")};
+    QVariantList choices;
+    for (const JunkScanner::Spec &spec : JunkScanner::baseSpecs()) {
+        if (never.contains(spec.id) || spec.review || spec.alwaysPermanent)
+            continue;
+        choices.append(QVariantMap{{str("id"), spec.id}, {str("title"), spec.title}});
+    }
+    return choices;
+}
+
+QVariantList SettingsModel::metricChoices() const
+{
+    QVariantList choices;
+    for (Metric metric : Metric::allCases()) {
+        choices.append(QVariantMap{
+            {str("id"), metric.rawValue()}, {str("title"), metric.title()}, {str("symbol"), metric.symbol()}});
+    }
+    return choices;
+}
+
+QVariantList SettingsModel::snapTriggers() const
+{
+    QVariantList triggers;
+    for (SnapTrigger trigger : SnapTrigger::allCases())
+        triggers.append(QVariantMap{{str("value"), trigger.rawValue()}, {str("label"), trigger.title()}});
+    return triggers;
+}
+
+QVariantList SettingsModel::hotkeyActions() const
+{
+    QVariantList actions;
+    for (HotkeyAction action : HotkeyAction::allCases())
+        actions.append(QVariantMap{{str("id"), action.rawValue()}, {str("title"), action.title()}});
+    return actions;
+}
+
+QString SettingsModel::onDeviceStatus() const
+{
+    // The system language model framework does not exist on this platform,
+    // which is the case of a system older than the one that brings it.
+    return Lang::pick("需要 macOS 26", "Requires macOS 26");
+}
+
+QString SettingsModel::versionText() const
+{
+    const Telemetry::Settings product = Telemetry::productSettings();
+    const QString version = product.appVersion.isEmpty() ? str("dev") : product.appVersion;
+    return product.build.isEmpty() ? version : version + QStringLiteral(" (") + product.build + u')';
+}
+
+bool SettingsModel::isBuilt(const QString &feature) const
+{
+    const SettingsServices &s = m_services;
+    const QHash<QString, const Service *> services = {
+        {str("statusBar"), &s.statusBar},     {str("windowSnap"), &s.windowSnap},
+        {str("desktopWidgets"), &s.desktopWidgets}, {str("mascot"), &s.pemmoRhythm},
+        {str("updater"), &s.updater},         {str("autoClean"), &s.autoClean},
+    };
+    // The feedback centre and the assistant's on-device classifier are not
+    // part of this build and have no service yet; the application watcher
+    // is switched on and off but does not watch the application folders yet,
+    // so its alerts are not offered either.
+    const Service *service = services.value(feature);
+    return service && !service->isPlanned();
+}
+
+int SettingsModel::budgetIndex() const
+{
+    const int budget = scanIOConcurrency();
+    return budget == 2 ? 0 : budget == 4 ? 1 : budget == 6 ? 2 : -1;
+}
+
+QString SettingsModel::toggledMetrics(const QString &raw, const QString &key)
+{
+    QStringList keys = splitMetrics(raw);
+    if (keys.contains(key))
+        keys.removeAll(key);
+    else
+        keys.append(key);
+    return keys.join(QLatin1Char(','));
+}
+
+// --- General ----------------------------------------------------------------
+
+void SettingsModel::setTab(const QString &raw)
+{
+    Defaults::shared().setValue(str("settingsTab"), raw);
+}
+
+void SettingsModel::setLanguage(const QString &value)
+{
+    LangBridge::shared()->setLanguage(value);
+}
+
+void SettingsModel::setTextScale(double value)
+{
+    Defaults::shared().setValue(str("textScale"), value);
+}
+
+void SettingsModel::setSimpleMode(bool on)
+{
+    Defaults::shared().setValue(str("simpleMode"), on);
+}
+
+void SettingsModel::setLaunchAtLogin(bool on)
+{
+    // A failure is not reported: the switch shows the status read back.
+    m_permissions.updateLoginItem(on);
+    m_launchAtLogin = m_permissions.refreshLoginItem();
+    emit snapshotChanged();
+}
+
+void SettingsModel::setSilentLogin(bool on)
+{
+    Defaults::shared().setValue(str("silentLoginLaunch"), on);
+}
+
+void SettingsModel::setDeleteMode(const QString &mode)
+{
+    Defaults::shared().setValue(str("deleteMode"), mode);
+}
+
+void SettingsModel::addWhitelistFolder()
+{
+    m_chooseFolder(FS::home() + QStringLiteral("/Library"), [this](std::optional<QString> chosen) {
+        if (chosen && !chosen->isEmpty())
+            addWhitelistPath(*chosen);
+    });
+}
+
+void SettingsModel::folderChosen(const QUrl &folder)
+{
+    auto done = std::move(m_pendingFolder);
+    m_pendingFolder = nullptr;
+    if (done)
+        done(folder.isLocalFile() ? std::optional<QString>(folder.toLocalFile()) : std::nullopt);
+}
+
+void SettingsModel::addWhitelistPath(const QString &path)
+{
+    if (!m_whitelist.contains(path))
+        m_whitelist.append(path);
+    Prefs::setWhitelist(m_whitelist);
+    emit snapshotChanged();
+}
+
+void SettingsModel::removeWhitelistPath(const QString &path)
+{
+    m_whitelist.removeAll(path);
+    Prefs::setWhitelist(m_whitelist);
+    emit snapshotChanged();
+}
+
+QString SettingsModel::displayPath(const QString &path) const
+{
+    return FS::tildePath(path);
+}
+
+// --- Appearance and the mascot -----------------------------------------------
+
+void SettingsModel::setTheme(const QString &raw)
+{
+    Defaults::shared().setValue(str("theme"), raw);
+}
+
+void SettingsModel::setReducedEffects(bool on)
+{
+    Defaults::shared().setValue(str("reducedEffects"), on);
+}
+
+void SettingsModel::setPemmoChatty(int level)
+{
+    Defaults::shared().setValue(str("pemmoChatty"), level);
+}
+
+void SettingsModel::setPemmoWisdom(bool on)
+{
+    Defaults::shared().setValue(str("pemmoWisdom"), on);
+}
+
+void SettingsModel::setPemmoLookByTime(bool on)
+{
+    // The mascot's look follows from its next refresh; the mascot itself is
+    // not part of this build, so there is nothing to refresh now.
+    Defaults::shared().setValue(str("pemmoLookByTime"), on);
+}
+
+void SettingsModel::setPemmoCompanion(bool on)
+{
+    Defaults::shared().setValue(str("pemmoCompanion"), on);
+}
+
+// --- Menu bar and notch ---------------------------------------------------------
+
+void SettingsModel::setMenuBarOn(bool on)
+{
+    Defaults::shared().setValue(str("menuBarEnabled"), on);
+    if (on)
+        m_services.statusBar.start();
+    else
+        m_services.statusBar.stop();
+}
+
+void SettingsModel::setMenuBarStyle(const QString &style)
+{
+    Defaults::shared().setValue(str("menuBarStyle"), style);
+}
+
+void SettingsModel::toggleMetric(const QString &key)
+{
+    Defaults::shared().setValue(str("menuBarMetrics"), toggledMetrics(metricsRaw(), key));
+}
+
+void SettingsModel::setNotchOn(bool on)
+{
+    Defaults::shared().setValue(str("notchEnabled"), on);
+    if (on)
+        m_services.notch.start();
+    else
+        m_services.notch.stop();
+}
+
+// --- Shortcuts ------------------------------------------------------------------
+
+void SettingsModel::setSnapTrigger(const QString &raw)
+{
+    if (const std::optional<SnapTrigger> trigger = SnapTrigger::fromRawValue(raw))
+        WindowSnap::shared().setTrigger(*trigger);
+}
+
+// --- Automation -----------------------------------------------------------------
+
+void SettingsModel::setDiskAlert(bool on)
+{
+    m_diskAlert = on;
+    Defaults::shared().setValue(str("diskAlertEnabled"), on);
+    emit snapshotChanged();
+}
+
+void SettingsModel::setWatch(bool on)
+{
+    m_watch = on;
+    Defaults::shared().setValue(str("watchUninstalls"), on);
+    emit snapshotChanged();
+    if (on)
+        m_services.appWatcher.start();
+    else
+        m_services.appWatcher.stop();
+}
+
+void SettingsModel::setAutoClean(bool on)
+{
+    m_autoClean = on;
+    Defaults::shared().setValue(str("autoCleanEnabled"), on);
+    emit snapshotChanged();
+}
+
+void SettingsModel::setAutoDays(int days)
+{
+    m_autoDays = days;
+    Defaults::shared().setValue(str("autoCleanDays"), days);
+    emit snapshotChanged();
+}
+
+void SettingsModel::setAutoCategory(const QString &id, bool on)
+{
+    if (on && !m_autoCats.contains(id))
+        m_autoCats.append(id);
+    else if (!on)
+        m_autoCats.removeAll(id);
+    Prefs::setAutoCleanCategories(m_autoCats);
+    emit snapshotChanged();
+}
+
+// --- Privacy ----------------------------------------------------------------------
+
+void SettingsModel::setOnDevice(bool on)
+{
+    m_onDevice = on;
+    Defaults::shared().setValue(str("onDeviceModel"), on);
+    emit snapshotChanged();
+}
+
+void SettingsModel::setNetworkOn(bool on)
+{
+    // Every network feature checks the key when it runs; nothing to stop here.
+    m_networkOn = on;
+    Defaults::shared().setValue(str("networkFeatures"), on);
+    emit snapshotChanged();
+}
+
+void SettingsModel::setStatsOn(bool on)
+{
+    m_statsOn = on;
+    Defaults::shared().setValue(str("anonymousStats"), on);
+    emit snapshotChanged();
+    if (!on)
+        Telemetry::shared().clearQueue();
+}
+
+void SettingsModel::setAutoUpdate(bool on)
+{
+    m_autoUpdate = on;
+    Defaults::shared().setValue(str("autoUpdateCheck"), on);
+    emit snapshotChanged();
+}
+
+void SettingsModel::setAutoDownload(bool on)
+{
+    Defaults::shared().setValue(str("autoUpdateDownload"), on);
+}
+
+void SettingsModel::openPermissions()
+{
+    WindowState::shared().setShowPermissions(true);
+}
+
+// --- Advanced ---------------------------------------------------------------------
+
+void SettingsModel::setSafeMode(bool on)
+{
+    Defaults::shared().setValue(str("safeMode"), on);
+    // The paused features, in this order; each start checks its own switch
+    // and safe mode, so a feature the user turned off stays off.
+    Service *paused[] = {&m_services.notch, &m_services.appWatcher, &m_services.windowSnap, &m_services.lidDepth,
+                         &m_services.headGuard};
+    for (Service *service : paused) {
+        if (on)
+            service->stop();
+        else
+            service->start();
+    }
+}
+
+void SettingsModel::setScanIOConcurrency(int value)
+{
+    Defaults::shared().setValue(str("scanIOConcurrency"), value);
+}
+
+void SettingsModel::openLatestCrashReport()
+{
+    const QString file = CrashReports::fileToOpen(CrashReports::list());
+    if (!file.isEmpty())
+        platform::Workspace::shared().openURL(QUrl::fromLocalFile(file));
+}
+
+void SettingsModel::openHistory()
+{
+    Navigation::shared().navigate(str("journal"));
+}

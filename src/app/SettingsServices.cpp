@@ -1,0 +1,40 @@
+#include "app/SettingsServices.h"
+
+#include "app/AppWatcherService.h"
+#include "app/AutoCleanService.h"
+#include "app/NotchService.h"
+#include "app/PlannedServices.h"
+#include "app/UpdaterService.h"
+
+namespace {
+
+const SettingsServices *g_installed = nullptr;
+
+const SettingsServices &ownSet()
+{
+    static StatusBarService statusBar;
+    static NotchService notch;
+    static AppWatcherService appWatcher;
+    static WindowSnapService windowSnap;
+    static LidDepthService lidDepth;
+    static HeadGuardService headGuard;
+    static DesktopWidgetsService desktopWidgets;
+    static PemmoRhythmService pemmoRhythm;
+    static UpdaterService updater;
+    static AutoCleanService autoClean;
+    static const SettingsServices set{statusBar, notch,          appWatcher,  windowSnap, lidDepth,
+                                      headGuard, desktopWidgets, pemmoRhythm, updater,    autoClean};
+    return set;
+}
+
+} // namespace
+
+const SettingsServices &SettingsServices::current()
+{
+    return g_installed ? *g_installed : ownSet();
+}
+
+void SettingsServices::install(const SettingsServices *services)
+{
+    g_installed = services;
+}

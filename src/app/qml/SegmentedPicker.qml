@@ -1,0 +1,60 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Vesk.Design
+
+// A segmented picker without a visible label: one segment per option
+// ({ value, label }), the one whose value equals `value` highlighted. A value
+// that no option holds highlights none. Choosing a segment announces
+// `picked`; the owner stores the value and the binding follows.
+Rectangle {
+    id: picker
+    property var options: []
+    property var value
+    property string accessibleName
+    signal picked(var value)
+
+    implicitWidth: 220
+    implicitHeight: 26
+    radius: 7
+    color: Colors.alpha(Colors.base, 0.06)
+    border.width: 0.5
+    border.color: Colors.alpha(Colors.base, 0.1)
+    Accessible.role: Accessible.PageTabList
+    Accessible.name: accessibleName
+
+    Row {
+        anchors.fill: parent
+        anchors.margins: 2
+        Repeater {
+            model: picker.options
+            delegate: AbstractButton {
+                id: segment
+                required property var modelData
+                readonly property bool chosen: modelData.value === picker.value
+                width: (picker.width - 4) / Math.max(picker.options.length, 1)
+                height: picker.height - 4
+                focusPolicy: Qt.NoFocus
+                checkable: false
+                checked: chosen
+                Accessible.role: Accessible.PageTab
+                Accessible.name: modelData.label
+                onClicked: picker.picked(modelData.value)
+                background: Rectangle {
+                    radius: 5
+                    color: segment.chosen ? Theme.palette.surface : "transparent"
+                    border.width: segment.chosen ? 0.5 : 0
+                    border.color: Colors.alpha(Colors.base, 0.12)
+                }
+                contentItem: Text {
+                    text: segment.modelData.label
+                    font: Fonts.system(12, segment.chosen ? Font.DemiBold : Font.Normal)
+                    color: segment.chosen ? Colors.primary : Colors.secondary
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,46 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Vesk.Design
+import Vesk.App
+
+// Shortcuts: one recorder per action, then the key held for window snapping.
+Column {
+    id: tab
+    property SettingsModel settings
+    spacing: 18
+
+    SettingsGroup {
+        width: tab.width
+        title: Lang.pick("快捷键", "Shortcuts")
+        footer: Lang.pick("点右侧后按新组合键；⌫ 清除，esc 取消。窗口里按 ⌘K 可以快速搜索。",
+                          "Click, then press a combo; ⌫ clears, esc cancels. ⌘K searches in the window.")
+        Repeater {
+            model: tab.settings.hotkeyActions
+            delegate: PrefRow {
+                id: hotkeyRow
+                required property var modelData
+                objectName: "hotkeyRow_" + modelData.id
+                symbol: "command"
+                tint: Theme.palette.soft
+                title: modelData.title
+                HotkeyRecorder {
+                    action: hotkeyRow.modelData.id
+                }
+            }
+        }
+        PrefRow {
+            available: tab.settings.isBuilt("windowSnap")
+            symbol: "rectangle.split.2x1.fill"
+            tint: Theme.palette.space
+            title: Lang.pick("窗口分屏（按住）", "Window snap (hold)")
+            SegmentedPicker {
+                objectName: "snapTriggerPicker"
+                width: 240
+                accessibleName: Lang.pick("窗口分屏（按住）", "Window snap (hold)")
+                options: tab.settings.snapTriggers
+                value: tab.settings.snapTrigger
+                onPicked: v => tab.settings.setSnapTrigger(v)
+            }
+        }
+    }
+}

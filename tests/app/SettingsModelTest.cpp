@@ -1,0 +1,396 @@
+#include "app/AppWatcherService.h"
+#include "app/CrashGuard.h"
+#include "app/NotchService.h"
+#include "app/PermissionCenter.h"
+#include "app/SettingsModel.h"
+#include "app/SettingsServices.h"
+#include "app/WindowState.h"
+#include "design/LangBridge.h"
+#include "foundation/Defaults.h"
+#include "foundation/Lang.h"
+#include "foundation/Prefs.h"
+#include "foundation/Telemetry.h"
+#include "notch/NotchController.h"
+#include "platform/LoginItem.h"
+#include "platform/Workspace.h"
+#include "security/AppWatcher.h"
+#include "support/TempHome.h"
+#include "RecordingService.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+struct RecordingWorkspace : platform::Workspace
+{
+    mutable QList<QUrl> opened;
+    bool openURL(const QUrl &url) const override
+    {
+        opened << url;
+        return true;
+    }
+};
+
+// A fresh store, recording services (the notch and the application watcher
+// wrap the real ones), a login item in the test home and a quiet telemetry.
+class SettingsModelTest : public ::testing::Test
+{
+protected:
+    SettingsModelTest() { Defaults::useMemoryBackend(); }
+    ~SettingsModelTest() override
+    {
+        Telemetry::install(nullptr);
+        platform::Workspace::install(nullptr);
+        NotchController::shared().stop();
+        AppWatcher::shared().stop();
+        Defaults::useMemoryBackend();
+    }
+
+    std::unique_ptr<SettingsModel> makeModel()
+    {
+        auto model = std::make_unique<SettingsModel>(services, permissions);
+        model->setFolderChooser([this](const QString &start, std::function<void(std::optional<QString>)> done) {
+            chooserStarts << start;
+            done(nextChoice);
+        });
+        return model;
+    }
+
+    static PermissionCenter::Services permissionServices(platform::LoginItem &item)
+    {
+        PermissionCenter::Services s;
+        s.loginItem = &item;
+        return s;
+    }
+
+    TempHome home;
+    QStringList log;
+    NotchService realNotch;
+    AppWatcherService realWatcher;
+    RecordingService statusBar{"statusBar", log};
+    RecordingService notch{"notch", log, &realNotch};
+    RecordingService appWatcher{"appWatcher", log, &realWatcher};
+    RecordingService windowSnap{"windowSnap", log};
+    RecordingService lidDepth{"lidDepth", log};
+    RecordingService headGuard{"headGuard", log};
+    RecordingService desktopWidgets{"desktopWidgets", log, nullptr, true};
+    RecordingService pemmoRhythm{"pemmoRhythm", log, nullptr, true};
+    RecordingService updater{"updater", log};
+    RecordingService autoClean{"autoClean", log};
+    SettingsServices services{statusBar, notch, appWatcher, windowSnap, lidDepth,
+                              headGuard, desktopWidgets, pemmoRhythm, updater, autoClean};
+    platform::LoginItem loginItem{PermissionCenter::autostartFolder(), QStringLiteral("/opt/vesk/bin/vesk")};
+    PermissionCenter permissions{permissionServices(loginItem)};
+    Telemetry telemetry{Telemetry::Settings{}};
+    QStringList chooserStarts;
+    std::optional<QString> nextChoice;
+    Defaults &d = Defaults::shared();
+};
+
+} // namespace
+
+// Each control writes its key at once and switches its own service, and
+// nothing else.
+TEST_F(SettingsModelTest, EveryControlWritesItsKeyAndSwitchesItsService)
+{
+    struct Row
+    {
+        const char *key;
+        QVariant value;
+        std::function<void(SettingsModel &)> change;
+        QStringList calls;
+    };
+    const Row rows[] = {
+        {"textScale", 1.3, [](SettingsModel &m) { m.setTextScale(1.3); }, {}},
+        {"simpleMode", true, [](SettingsModel &m) { m.setSimpleMode(true); }, {}},
+        {"silentLoginLaunch", false, [](SettingsModel &m) { m.setSilentLogin(false); }, {}},
+        {"deleteMode", "permanent", [](SettingsModel &m) { m.setDeleteMode("permanent"); }, {}},
+        {"theme", "night", [](SettingsModel &m) { m.setTheme("night"); }, {}},
+        {"reducedEffects", true, [](SettingsModel &m) { m.setReducedEffects(true); }, {}},
+        {"pemmoChatty", 0, [](SettingsModel &m) { m.setPemmoChatty(0); }, {}},
+        {"pemmoWisdom", false, [](SettingsModel &m) { m.setPemmoWisdom(false); }, {}},
+        {"pemmoLookByTime", false, [](SettingsModel &m) { m.setPemmoLookByTime(false); }, {}},
+        {"pemmoCompanion", false, [](SettingsModel &m) { m.setPemmoCompanion(false); }, {}},
+        {"menuBarEnabled", false, [](SettingsModel &m) { m.setMenuBarOn(false); }, {"statusBar.stop"}},
+        {"menuBarEnabled", true, [](SettingsModel &m) { m.setMenuBarOn(true); }, {"statusBar.start"}},
+        {"menuBarStyle", "text", [](SettingsModel &m) { m.setMenuBarStyle("text"); }, {}},
+        {"notchEnabled", false, [](SettingsModel &m) { m.setNotchOn(false); }, {"notch.stop"}},
+        {"notchEnabled", true, [](SettingsModel &m) { m.setNotchOn(true); }, {"notch.start"}},
+        {"windowSnapTrigger", "rightOption", [](SettingsModel &m) { m.setSnapTrigger("rightOption"); }, {}},
+        {"diskAlertEnabled", false, [](SettingsModel &m) { m.setDiskAlert(false); }, {}},
+        {"watchUninstalls", false, [](SettingsModel &m) { m.setWatch(false); }, {"appWatcher.stop"}},
+        {"watchUninstalls", true, [](SettingsModel &m) { m.setWatch(true); }, {"appWatcher.start"}},
+        {"autoCleanEnabled", true, [](SettingsModel &m) { m.setAutoClean(true); }, {}},
+        {"autoCleanDays", 30, [](SettingsModel &m) { m.setAutoDays(30); }, {}},
+        {"onDeviceModel", false, [](SettingsModel &m) { m.setOnDevice(false); }, {}},
+        {"networkFeatures", false, [](SettingsModel &m) { m.setNetworkOn(false); }, {}},
+        {"anonymousStats", false, [](SettingsModel &m) { m.setStatsOn(false); }, {}},
+        {"autoUpdateCheck", false, [](SettingsModel &m) { m.setAutoUpdate(false); }, {}},
+        {"autoUpdateDownload", false, [](SettingsModel &m) { m.setAutoDownload(false); }, {}},
+        {"safeMode", true, [](SettingsModel &m) { m.setSafeMode(true); },
+         {"notch.stop", "appWatcher.stop", "windowSnap.stop", "lidDepth.stop", "headGuard.stop"}},
+        {"scanIOConcurrency", 6, [](SettingsModel &m) { m.setScanIOConcurrency(6); }, {}},
+        {"settingsTab", "advanced", [](SettingsModel &m) { m.setTab("advanced"); }, {}},
+        {"language", "en", [](SettingsModel &m) { m.setLanguage("en"); }, {}},
+    };
+    Telemetry::install(&telemetry);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.key);
+        Defaults::useMemoryBackend();
+        auto model = makeModel();
+        log.clear();
+        row.change(*model);
+        EXPECT_EQ(d.value(QString::fromLatin1(row.key)), row.value);
+        EXPECT_EQ(log, row.calls);
+    }
+}
+
+TEST_F(SettingsModelTest, SnapshotsAreReadOnceBoundValuesFollowTheStore)
+{
+    d.setValue("autoCleanCategories", QStringList{});
+    d.setValue("settingsTab", QStringLiteral("bogus"));
+    auto model = makeModel();
+    EXPECT_TRUE(model->autoCats().isEmpty());
+    EXPECT_EQ(model->autoDays(), 7);
+    EXPECT_FALSE(model->autoClean()); // the plain rule: missing is off
+    EXPECT_TRUE(model->networkOn());
+    // An unknown tab shows the general tab and is not written back.
+    EXPECT_EQ(model->tab(), QStringLiteral("general"));
+    EXPECT_EQ(d.value("settingsTab"), QStringLiteral("bogus"));
+
+    QSignalSpy bound(model.get(), &SettingsModel::boundChanged);
+    d.setValue("settingsTab", QStringLiteral("pemmo"));
+    EXPECT_EQ(model->tab(), QStringLiteral("pemmo"));
+    d.setValue("safeMode", true);
+    EXPECT_TRUE(model->safeMode());
+    EXPECT_EQ(bound.count(), 2);
+
+    // A snapshot keeps its value until the page is made again.
+    d.setValue("diskAlertEnabled", false);
+    d.remove("autoCleanCategories");
+    EXPECT_TRUE(model->diskAlert());
+    EXPECT_TRUE(model->autoCats().isEmpty());
+    auto again = makeModel();
+    EXPECT_FALSE(again->diskAlert());
+    EXPECT_EQ(again->autoCats(), QStringList({"userCache", "logs", "crash", "browser", "temp"}));
+}
+
+TEST_F(SettingsModelTest, MetricChipsKeepTheOrderOfChoosing)
+{
+    struct Row
+    {
+        const char *stored; // nullptr: unset
+        QStringList toggles;
+        const char *expected;
+    };
+    const Row rows[] = {
+        {nullptr, {"memory", "memory"}, "cpu,gpu,memory"},
+        {nullptr, {"cpu", "cpu"}, "gpu,memory,cpu"},
+        {"cpu,,gpu", {"gpu"}, "cpu"},
+        {nullptr, {"cpu", "gpu", "memory"}, ""},
+        {"cpu,fan", {"battery"}, "cpu,fan,battery"},
+        {"cpu,gpu,cpu", {"cpu"}, "gpu"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.toggles.join(' ').toStdString());
+        Defaults::useMemoryBackend();
+        if (row.stored)
+            d.setValue("menuBarMetrics", QString::fromLatin1(row.stored));
+        auto model = makeModel();
+        for (const QString &key : row.toggles)
+            model->toggleMetric(key);
+        EXPECT_EQ(d.value("menuBarMetrics"), QString::fromLatin1(row.expected));
+    }
+    d.setValue("menuBarMetrics", QStringLiteral("cpu,,gpu"));
+    EXPECT_EQ(makeModel()->selectedMetrics(), QStringList({"cpu", "gpu"}));
+}
+
+TEST_F(SettingsModelTest, WhitelistAddsOnceAndRemovesEveryCopy)
+{
+    auto model = makeModel();
+    const QString folder = home.makeDir("Projects/keep");
+    nextChoice = folder;
+    model->addWhitelistFolder();
+    model->addWhitelistFolder();
+    EXPECT_EQ(chooserStarts.first(), home.path() + "/Library");
+    EXPECT_EQ(Prefs::whitelist(), QStringList({folder}));
+    // A folder one component deeper is another entry.
+    nextChoice = folder + "/inner";
+    model->addWhitelistFolder();
+    EXPECT_EQ(model->whitelist(), QStringList({folder, folder + "/inner"}));
+    // A cancelled chooser changes nothing.
+    nextChoice.reset();
+    model->addWhitelistFolder();
+    EXPECT_EQ(model->whitelist().size(), 2);
+    EXPECT_EQ(model->displayPath(folder), QStringLiteral("~/Projects/keep"));
+    EXPECT_EQ(model->displayPath("/opt/keep"), QStringLiteral("/opt/keep"));
+
+    // An entry stored twice (by hand or an older version) goes entirely.
+    d.setValue("whitelist", QStringList{"/a", "/b", "/a"});
+    auto fresh = makeModel();
+    fresh->removeWhitelistPath("/a");
+    EXPECT_EQ(Prefs::whitelist(), QStringList({"/b"}));
+    EXPECT_EQ(fresh->whitelist(), QStringList({"/b"}));
+}
+
+TEST_F(SettingsModelTest, OpenAtLoginShowsTheStatusReadBack)
+{
+    d.setValue("silentLoginLaunch", false);
+    auto model = makeModel();
+    EXPECT_FALSE(model->launchAtLogin());
+    model->setLaunchAtLogin(true);
+    EXPECT_TRUE(model->launchAtLogin());
+    EXPECT_TRUE(QFile::exists(PermissionCenter::autostartFolder() + "/vesk.desktop"));
+    model->setLaunchAtLogin(false);
+    EXPECT_FALSE(model->launchAtLogin());
+
+    // An autostart folder that cannot be made (a file stands in its place,
+    // which stops root too): the switch springs back off, and the silent
+    // start keeps its value.
+    QDir().rmdir(PermissionCenter::autostartFolder());
+    home.makeFile(".config/autostart", 3);
+    QSignalSpy changed(model.get(), &SettingsModel::snapshotChanged);
+    model->setLaunchAtLogin(true);
+    EXPECT_FALSE(model->launchAtLogin());
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(d.value("silentLoginLaunch"), false);
+}
+
+TEST_F(SettingsModelTest, SafeModeStopsThenStartsInOrderAndRespectsEachSwitch)
+{
+    d.setValue("notchEnabled", true);
+    NotchController::shared().start();
+    ASSERT_TRUE(NotchController::shared().hasPanel());
+    auto model = makeModel();
+    model->setSafeMode(true);
+    EXPECT_EQ(log, QStringList({"notch.stop", "appWatcher.stop", "windowSnap.stop", "lidDepth.stop", "headGuard.stop"}));
+    EXPECT_FALSE(NotchController::shared().hasPanel());
+
+    // Off again with the notch switched off and the watcher on: the notch
+    // stays closed, the watcher starts.
+    log.clear();
+    d.setValue("notchEnabled", false);
+    model->setSafeMode(false);
+    EXPECT_EQ(log, QStringList({"notch.start", "appWatcher.start", "windowSnap.start", "lidDepth.start", "headGuard.start"}));
+    EXPECT_FALSE(NotchController::shared().hasPanel());
+    EXPECT_TRUE(AppWatcher::shared().isRunning());
+}
+
+TEST_F(SettingsModelTest, LeftoverAlertsFollowTheirSwitchAndSafeMode)
+{
+    auto model = makeModel();
+    model->setWatch(true);
+    EXPECT_TRUE(AppWatcher::shared().isRunning());
+    const quint64 generation = AppWatcher::shared().generation();
+    model->setWatch(false);
+    EXPECT_FALSE(AppWatcher::shared().isRunning());
+    EXPECT_GT(AppWatcher::shared().generation(), generation);
+    // On while in safe mode: the key is stored, the watcher stays off.
+    d.setValue("safeMode", true);
+    model->setWatch(true);
+    EXPECT_EQ(d.value("watchUninstalls"), true);
+    EXPECT_FALSE(AppWatcher::shared().isRunning());
+}
+
+TEST_F(SettingsModelTest, StatsOffEmptiesTheQueueEvenWhenEmpty)
+{
+    Telemetry::install(&telemetry);
+    d.setValue("telemetryQueue", QByteArray("[]"));
+    auto model = makeModel();
+    model->setStatsOn(false);
+    EXPECT_FALSE(d.contains("telemetryQueue"));
+    EXPECT_TRUE(telemetry.queuedEvents().isEmpty());
+    model->setStatsOn(true);
+    EXPECT_EQ(d.value("anonymousStats"), true);
+    EXPECT_FALSE(d.contains("telemetryQueue"));
+}
+
+TEST_F(SettingsModelTest, AutomationOffersOnlyCategoriesTheScheduledRunCleans)
+{
+    d.setValue("autoCleanCategories", QStringList{"mail", "logs"});
+    auto model = makeModel();
+    QStringList ids;
+    for (const QVariant &choice : model->autoCleanChoices())
+        ids << choice.toMap().value("id").toString();
+    EXPECT_EQ(ids, QStringList({"userCache", "aiCache", "browser", "cnApps", "logs", "crash", "xcode", "dev", "temp"}));
+    // A stored id outside the grid stays stored while the grid changes.
+    model->setAutoCategory("logs", false);
+    model->setAutoCategory("temp", true);
+    model->setAutoCategory("temp", true);
+    EXPECT_EQ(Prefs::autoCleanCategories(), QStringList({"mail", "temp"}));
+    model->setAutoCategory("logs", true);
+    model->setAutoCategory("logs", false);
+    EXPECT_FALSE(Prefs::autoCleanCategories().contains("logs"));
+}
+
+TEST_F(SettingsModelTest, LanguageSwitchReachesEveryText)
+{
+    auto model = makeModel();
+    QSignalSpy language(LangBridge::shared(), &LangBridge::languageChanged);
+    model->setLanguage("en");
+    EXPECT_TRUE(Lang::isEnglish());
+    EXPECT_EQ(model->language(), QStringLiteral("en"));
+    EXPECT_EQ(model->crashSummary(), QStringLiteral("No crash reports"));
+    model->setLanguage("zh");
+    EXPECT_FALSE(Lang::isEnglish());
+    EXPECT_EQ(model->crashSummary(), QStringLiteral("没有崩溃记录"));
+    EXPECT_EQ(language.count(), 2);
+}
+
+TEST_F(SettingsModelTest, CrashReportsCountOnlyOurOwnNewestFirst)
+{
+    RecordingWorkspace workspace;
+    platform::Workspace::install(&workspace);
+    d.setValue("language", QStringLiteral("en"));
+    auto none = makeModel();
+    EXPECT_EQ(none->crashSummary(), QStringLiteral("No crash reports"));
+    // No report and no stability log: nothing opens.
+    none->openLatestCrashReport();
+    EXPECT_TRUE(workspace.opened.isEmpty());
+    // No report: Open shows the crash guard's own log.
+    QDir().mkpath(CrashGuard::logFolder());
+    QFile log(CrashGuard::logPath());
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.close();
+    none->openLatestCrashReport();
+    ASSERT_EQ(workspace.opened.size(), 1);
+    EXPECT_EQ(workspace.opened.last().toLocalFile(), CrashGuard::logPath());
+
+    const QString older = home.makeFile("Library/Logs/DiagnosticReports/Vesk 1.ips", 10);
+    home.makeFile("Library/Logs/DiagnosticReports/Other Vesk.ips", 10);
+    const QDateTime olderTime(QDate(2026, 3, 4), QTime(9, 30));
+    QFile file(older);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(olderTime, QFileDevice::FileModificationTime));
+    file.close();
+    auto one = makeModel();
+    EXPECT_EQ(one->crashSummary(), QStringLiteral("1 crash reports, latest Mar 4, 2026 at 9:30 AM"));
+
+    const QString newer = home.makeFile("Library/Logs/DiagnosticReports/Dravelin-2026.ips", 10);
+    QFile newerFile(newer);
+    ASSERT_TRUE(newerFile.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(newerFile.setFileTime(QDateTime(QDate(2026, 5, 6), QTime(18, 5)), QFileDevice::FileModificationTime));
+    newerFile.close();
+    auto two = makeModel();
+    EXPECT_EQ(two->crashSummary(), QStringLiteral("2 crash reports, latest May 6, 2026 at 6:05 PM"));
+    two->openLatestCrashReport();
+    EXPECT_EQ(workspace.opened.last().toLocalFile(), newer);
+}
+
+TEST_F(SettingsModelTest, FeaturesWithoutTheirServiceAreNotOffered)
+{
+    auto model = makeModel();
+    EXPECT_TRUE(model->isBuilt("statusBar"));
+    EXPECT_FALSE(model->isBuilt("desktopWidgets")); // a planned service
+    EXPECT_FALSE(model->isBuilt("mascot"));
+    EXPECT_FALSE(model->isBuilt("feedback")); // no service at all
+    EXPECT_FALSE(model->isBuilt("appWatcher")); // switched, but watches nothing yet
+    EXPECT_FALSE(model->isBuilt("somethingElse"));
+    d.setValue("scanIOConcurrency", 3);
+    EXPECT_EQ(model->budgetIndex(), -1);
+    d.setValue("scanIOConcurrency", 6);
+    EXPECT_EQ(model->budgetIndex(), 2);
+}

@@ -1,0 +1,186 @@
+#include "app/AppEngine.h"
+#include "app/AppWatcherService.h"
+#include "app/Navigation.h"
+#include "app/NotchService.h"
+#include "app/SettingsServices.h"
+#include "app/WindowState.h"
+#include "foundation/Defaults.h"
+#include "notch/NotchController.h"
+#include "security/AppWatcher.h"
+#include "support/FakeSystemStatus.h"
+#include "support/QmlWarnings.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+#include "RecordingService.h"
+
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Scrolls the page so that `item` is in view, laid out as it is drawn.
+void reveal(QQuickWindow &window, QQuickItem &item)
+{
+    window.grabWindow(); // lays out what is pending, as a frame does
+    for (QQuickItem *p = item.parentItem(); p; p = p->parentItem()) {
+        if (p->objectName() == QLatin1String("settingsScroller")) {
+            QQuickItem *content = p->property("contentItem").value<QQuickItem *>();
+            const qreal y = item.mapToItem(content, QPointF(0, 0)).y();
+            p->setProperty("contentY", std::max<qreal>(0, y - 120));
+            SceneItems::settle();
+            window.grabWindow();
+            return;
+        }
+    }
+}
+
+} // namespace
+
+// Opens the settings page in the real window, visits every tab and flips each
+// switch: a built feature's switch stores its key and makes its service call;
+// the switch of a feature this build lacks is dimmed and does nothing.
+TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    defaults.setValue(QStringLiteral("scanIOConcurrency"), 3);
+
+    // The services as this build has them: the status item, window snapping,
+    // the widgets, the mascot, the updater and the scheduled clean-up are
+    // not built yet, and the application watcher does not watch yet.
+    QStringList log;
+    NotchService realNotch;
+    AppWatcherService realWatcher;
+    RecordingService statusBar{"statusBar", log, nullptr, true};
+    RecordingService notch{"notch", log, &realNotch};
+    RecordingService appWatcher{"appWatcher", log, &realWatcher};
+    RecordingService windowSnap{"windowSnap", log, nullptr, true};
+    RecordingService lidDepth{"lidDepth", log, nullptr, true};
+    RecordingService headGuard{"headGuard", log, nullptr, true};
+    RecordingService desktopWidgets{"desktopWidgets", log, nullptr, true};
+    RecordingService pemmoRhythm{"pemmoRhythm", log, nullptr, true};
+    RecordingService updater{"updater", log, nullptr, true};
+    RecordingService autoClean{"autoClean", log, nullptr, true};
+    const SettingsServices services{statusBar, notch, appWatcher, windowSnap, lidDepth,
+                                    headGuard, desktopWidgets, pemmoRhythm, updater, autoClean};
+    SettingsServices::install(&services);
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(AppEngine::loadRoot(engine));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    WindowState::shared().setShowPermissions(false);
+    Navigation::shared().navigate(QStringLiteral("settings"));
+    SceneItems::settle();
+    QQuickItem *root = window->contentItem();
+    ASSERT_NE(SceneItems::named(root, QStringLiteral("page_settings")), nullptr);
+
+    struct Flip
+    {
+        const char *tab;
+        const char *control;
+        const char *key; // nullptr: no key (the login item)
+        QVariant after;  // invalid: the key and the switch stay as they were
+        QStringList calls;
+    };
+    const Flip flips[] = {
+        {"general", "simpleModeSwitch", "simpleMode", true, {}},
+        {"general", "launchAtLoginSwitch", nullptr, true, {}},
+        {"general", "silentLoginSwitch", "silentLoginLaunch", false, {}},
+        {"appearance", "reducedEffectsSwitch", "reducedEffects", false, {}},
+        {"pemmo", "pemmoWisdomSwitch", "pemmoWisdom", {}, {}},
+        {"pemmo", "pemmoLookByTimeSwitch", "pemmoLookByTime", {}, {}},
+        {"pemmo", "pemmoCompanionSwitch", "pemmoCompanion", false, {}},
+        {"menuBar", "menuBarSwitch", "menuBarEnabled", {}, {}},
+        {"menuBar", "notchSwitch", "notchEnabled", false, {"notch.stop"}},
+        {"shortcuts", "snapTriggerPicker", "windowSnapTrigger", {}, {}},
+        {"automation", "diskAlertSwitch", "diskAlertEnabled", {}, {}},
+        {"automation", "watchSwitch", "watchUninstalls", {}, {}},
+        {"automation", "autoCleanSwitch", "autoCleanEnabled", {}, {}},
+        {"privacy", "onDeviceSwitch", "onDeviceModel", {}, {}},
+        {"privacy", "statsSwitch", "anonymousStats", false, {}},
+        {"privacy", "networkSwitch", "networkFeatures", false, {}},
+        {"privacy", "autoUpdateSwitch", "autoUpdateCheck", {}, {}},
+        {"privacy", "autoDownloadSwitch", "autoUpdateDownload", {}, {}},
+        {"advanced", "safeModeSwitch", "safeMode", true,
+         {"notch.stop", "appWatcher.stop", "windowSnap.stop", "lidDepth.stop", "headGuard.stop"}},
+    };
+    QString shownTab;
+    for (const Flip &flip : flips) {
+        SCOPED_TRACE(flip.control);
+        const QString tab = QString::fromLatin1(flip.tab);
+        if (tab != shownTab) {
+            QQuickItem *button = SceneItems::named(root, QStringLiteral("settingsTabButton_") + tab);
+            ASSERT_NE(button, nullptr);
+            reveal(*window, *button);
+            SceneItems::click(window, *button);
+            EXPECT_EQ(defaults.value(QStringLiteral("settingsTab")), tab);
+            ASSERT_NE(SceneItems::named(root, QStringLiteral("settingsTab_") + tab), nullptr);
+            shownTab = tab;
+        }
+        QPointer<QQuickItem> control = SceneItems::named(root, QString::fromLatin1(flip.control));
+        ASSERT_NE(control, nullptr);
+        const QVariant before = flip.key ? defaults.value(QString::fromLatin1(flip.key)) : QVariant();
+        const bool checkedBefore = control->property("checked").toBool();
+        log.clear();
+        reveal(*window, *control);
+        SceneItems::click(window, *control);
+        if (flip.key) {
+            const QVariant expected = flip.after.isValid() ? flip.after : before;
+            EXPECT_EQ(defaults.value(QString::fromLatin1(flip.key)), expected);
+        }
+        EXPECT_EQ(log, flip.calls);
+        // A switch the user can operate shows its new state; one whose
+        // feature is missing stays as it was.
+        // Simple mode, like the language, theme and text size, builds the
+        // window's content again: the page then shows the switch afresh.
+        if (control.isNull()) {
+            SceneItems::settle();
+            control = SceneItems::named(root, QString::fromLatin1(flip.control));
+            ASSERT_FALSE(control.isNull());
+        }
+        if (QString::fromLatin1(flip.control).endsWith(QLatin1String("Switch"))) {
+            EXPECT_EQ(control->property("checked").toBool(), flip.after.isValid() ? !checkedBefore : checkedBefore);
+        }
+    }
+
+    // Safe mode on: the notch row cannot be operated.
+    reveal(*window, *SceneItems::named(root, QStringLiteral("settingsTabButton_menuBar")));
+    SceneItems::click(window, *SceneItems::named(root, QStringLiteral("settingsTabButton_menuBar")));
+    QQuickItem *notchSwitch = SceneItems::named(root, QStringLiteral("notchSwitch"));
+    ASSERT_NE(notchSwitch, nullptr);
+    EXPECT_FALSE(notchSwitch->isEnabled());
+
+    // A stored budget of 3 selects none of 2, 4 and 6.
+    reveal(*window, *SceneItems::named(root, QStringLiteral("settingsTabButton_advanced")));
+    SceneItems::click(window, *SceneItems::named(root, QStringLiteral("settingsTabButton_advanced")));
+    QQuickItem *budget = SceneItems::named(root, QStringLiteral("budgetPicker"));
+    ASSERT_NE(budget, nullptr);
+    EXPECT_EQ(budget->property("currentIndex").toInt(), -1);
+
+    // Writing the tab from elsewhere switches the open page.
+    defaults.setValue(QStringLiteral("settingsTab"), QStringLiteral("pemmo"));
+    SceneItems::settle();
+    EXPECT_NE(SceneItems::named(root, QStringLiteral("settingsTab_pemmo")), nullptr);
+
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+
+    Navigation::shared().navigate(QStringLiteral("dashboard"));
+    SceneItems::settle();
+    SettingsServices::install(nullptr);
+    NotchController::shared().stop();
+    AppWatcher::shared().stop();
+    Defaults::useMemoryBackend();
+}
