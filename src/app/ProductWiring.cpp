@@ -3,6 +3,8 @@
 #include "app/Navigation.h"
 #include "app/UninstallRequests.h"
 #include "app/WindowState.h"
+#include "cleaning/ChatCleaner.h"
+#include "cleaning/ChatModel.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkModel.h"
 #include "app/Page.h"
@@ -32,6 +34,13 @@ UrlRouter::Actions routerActions(ProductServices &services)
     actions.showMainWindow = [] { WindowState::shared().showMainWindow(); };
     actions.openDroppedApps = [](const QList<QUrl> &files) { UninstallRequests::shared().openDroppedApps(files); };
     actions.startJunkScan = [] { CleaningPages::shared().junk()->startScan(); };
+    actions.chatAppIds = [] {
+        QStringList ids;
+        for (const ChatCleaner::ChatApp &app : ChatCleaner::apps())
+            ids << app.id;
+        return ids;
+    };
+    actions.selectChatApp = [](const QString &id) { CleaningPages::shared().chat()->selectId(id); };
     // The checkup and the large-files models have no run and no duplicates
     // category yet: these two requests do nothing until they do.
     actions.runCheckup = [] {};

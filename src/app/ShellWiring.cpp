@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "cleaning/CleaningPages.h"
+#include "cleaning/ChatModel.h"
 #include "cleaning/JunkModel.h"
 #include "overview/CleanHistory.h"
 #include "storage/DiskMapModel.h"
@@ -38,11 +39,18 @@ void connectCleanup(DiskMapModel &diskMap, Messages &messages)
                      });
 }
 
+void connectCleanup(ChatModel &chat, Messages &messages)
+{
+    QObject::connect(&chat, &ChatModel::cleanupReported, &messages,
+                     [&messages](const RemoveResult &result) { messages.reportCleanup(result); });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
         connectCleanup(*CleaningPages::shared().junk(), Messages::shared());
         connectCleanup(*StoragePages::shared().diskMap(), Messages::shared());
+        connectCleanup(*CleaningPages::shared().chat(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

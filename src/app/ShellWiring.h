@@ -1,6 +1,7 @@
 #pragma once
 
 class DiskMapModel;
+class ChatModel;
 class JunkModel;
 class Messages;
 
@@ -16,6 +17,8 @@ void connectCleanup(JunkModel &junk, Messages &messages);
 
 // The space map's removals show as the usual clean-up toast.
 void connectCleanup(DiskMapModel &diskMap, Messages &messages);
+// The chat page's clean-ups show as the clean-up toast with its undo.
+void connectCleanup(ChatModel &chat, Messages &messages);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

@@ -33,7 +33,8 @@ Loader {
         Loader {
             // Pages whose feature is built show their own view; the others
             // show their header over an empty body until their feature lands.
-            sourceComponent: view.page === "junk" ? junkView : view.page === "diskMap" ? diskMapView : placeholderView
+            sourceComponent: view.page === "junk" ? junkView : view.page === "diskMap" ? diskMapView
+                             : view.page === "chatFiles" ? chatView : placeholderView
         }
     }
     Component { id: junkView; JunkView { junk: CleaningPages.junk } }
@@ -43,6 +44,14 @@ Loader {
             map: StoragePages.diskMap
             diskTotal: SystemStatus.diskTotal
             diskFree: SystemStatus.diskFree
+            onOpenFullDiskAccess: WindowState.openFullDiskAccessSettings()
+        }
+    }
+    Component {
+        id: chatView
+        ChatFilesView {
+            chat: CleaningPages.chat
+            hasFDA: SystemStatus.hasFDA
             onOpenFullDiskAccess: WindowState.openFullDiskAccessSettings()
         }
     }
