@@ -7,8 +7,10 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QtConcurrent>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -108,15 +110,21 @@ public:
         QRandomGenerator::system()->fillRange(m_base, 2);
     }
 
-    void root(const QString &root)
+    // A folder still to be walked: its path and lower-cased path.
+    struct Job
     {
-        const QByteArray native = QFile::encodeName(root);
-        const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        QByteArray path;
+        QByteArray lower;
+    };
+
+    // Walks the folder at `job` and everything below it; with `collect`, only
+    // its files are taken and its sub-folders are handed back there instead.
+    void run(const Job &job, QList<Job> *collect = nullptr)
+    {
+        const int fd = ::open(job.path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             return;
-        QByteArray lower = native;
-        lowerAscii(lower);
-        folder(fd, native, lower);
+        folder(fd, job.path, job.lower, collect);
     }
 
     QList<ChatFile> take() { return std::move(m_files); }
@@ -124,7 +132,7 @@ public:
 private:
     // Lists the folder open at `fd` (and closes it), entering sub-folders
     // depth first. `path` and `lower` are its path and the lower-cased path.
-    void folder(int fd, const QByteArray &path, const QByteArray &lower)
+    void folder(int fd, const QByteArray &path, const QByteArray &lower, QList<Job> *collect = nullptr)
     {
         DIR *dir = ::fdopendir(fd);
         if (!dir) {
@@ -150,6 +158,12 @@ private:
                     continue;
             }
             const std::string_view nameView(name);
+            if (type == DT_DIR && collect) {
+                QByteArray childLower(name, qsizetype(nameView.size()));
+                lowerAscii(childLower);
+                collect->append({path + '/' + name, lower + '/' + childLower});
+                continue;
+            }
             if (type == DT_DIR) {
                 const int child = ::openat(dfd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 if (child < 0)
@@ -336,13 +350,38 @@ std::optional<FileType> classify(const QString &path)
 
 QList<ChatFile> scanRoots(const QStringList &roots)
 {
-    Walk walk;
+    // The upper levels are read here, one level at a time, until there are
+    // enough folders to share out; those are then walked in parallel.
+    Walk top;
+    QList<Walk::Job> frontier;
     for (const QString &root : roots) {
-        if (Task::isCancelled())
-            break;
-        walk.root(root);
+        const QByteArray native = QFile::encodeName(root);
+        QByteArray lower = native;
+        lowerAscii(lower);
+        frontier.append({native, lower});
     }
-    QList<ChatFile> files = walk.take();
+    bool first = true;
+    for (int level = 0; level < 8 && !frontier.isEmpty() && (first || frontier.size() < 32); ++level) {
+        first = false;
+        QList<Walk::Job> next;
+        for (const Walk::Job &job : std::as_const(frontier)) {
+            if (!Task::isCancelled())
+                top.run(job, &next);
+        }
+        frontier = std::move(next);
+    }
+    if (Task::isCancelled())
+        frontier.clear();
+    QList<ChatFile> files = top.take();
+    // Each worker follows this thread's task, so cancelling it stops them all.
+    const std::function<QList<ChatFile>(const Walk::Job &)> walkOne = Task::inherit([](const Walk::Job &job) {
+        Walk walk;
+        walk.run(job);
+        return walk.take();
+    });
+    const QList<QList<ChatFile>> parts = QtConcurrent::blockingMapped<QList<QList<ChatFile>>>(frontier, walkOne);
+    for (const QList<ChatFile> &part : parts)
+        files += part;
     std::sort(files.begin(), files.end(), [](const ChatFile &a, const ChatFile &b) { return a.size > b.size; });
     return files;
 }

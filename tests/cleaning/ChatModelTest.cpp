@@ -3,7 +3,6 @@
 #include "app/ProductWiring.h"
 #include "app/UrlRouter.h"
 #include "cleaning/ChatModel.h"
-#include "cleaning/CleaningPages.h"
 #include "foundation/Clock.h"
 #include "foundation/DeletionEngine.h"
 #include "platform/FileOps.h"
@@ -196,12 +195,14 @@ TEST_F(ChatModelTest, OnlyRemovedFilesLeaveTheListAndReplacedOnesAreKept)
 
 TEST_F(ChatModelTest, OutsideRequestSelectsByExactIdentifier)
 {
+    // The program's list of identifiers; the selection reaches this model
+    // (the program's action hands it to the shared one in the same way).
     ProductServices services;
     UrlRouter::Actions actions = ProductWiring::routerActions(services);
     actions.navigate = {};
     actions.showMainWindow = {};
-    ChatModel &shared = *CleaningPages::shared().chat();
-    shared.setScanner([](const ChatCleaner::ChatApp &) { return QList<ChatFile>{}; });
+    actions.selectChatApp = [this](const QString &id) { model.selectId(id); };
+    model.setScanner([](const ChatCleaner::ChatApp &) { return QList<ChatFile>{}; });
     UrlRouter router(actions);
     const struct
     {
@@ -214,10 +215,9 @@ TEST_F(ChatModelTest, OutsideRequestSelectsByExactIdentifier)
     };
     for (const auto &c : cases) {
         router.route(QString::fromLatin1(c.url));
-        EXPECT_EQ(shared.appId(), QString::fromLatin1(c.selected)) << c.url;
+        EXPECT_EQ(model.appId(), QString::fromLatin1(c.selected)) << c.url;
     }
-    awaitFinished(shared.lastScan());
-    shared.setScanner({});
+    awaitFinished(model.lastScan());
 }
 
 TEST_F(ChatModelTest, OneYearWithOnlyRecentFilesOffersAnyAge)
