@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vesk.Cleaning
@@ -87,11 +88,13 @@ Item {
                     delegate: AbstractButton {
                         id: chip
                         required property var modelData
-                        objectName: "chatApp_" + modelData.id
+                        objectName: "chatApp_" + chip.modelData.id
                         enabled: view.hasFDA
                         opacity: enabled ? 1 : 0.5
-                        readonly property bool current: view.chat.appId === modelData.id
-                        onClicked: view.chat.selectId(modelData.id)
+                        readonly property bool current: view.chat.appId === chip.modelData.id
+                        // The installed bundle's icon, else a badge.
+                        readonly property bool hasIcon: chip.modelData.appPath.length > 0
+                        onClicked: view.chat.selectId(chip.modelData.id)
                         padding: 0
                         background: CardSurface {
                             radius: height / 2
@@ -107,12 +110,11 @@ Item {
                                 width: 32
                                 height: 32
                                 FileIconImage {
-                                    id: appIcon
                                     anchors.fill: parent
-                                    visible: !empty
+                                    visible: chip.hasIcon
                                     path: chip.modelData.appPath
                                 }
-                                IconBadge { visible: appIcon.empty; symbol: "bubble.left.fill"; color: Colors.green; size: 32 }
+                                IconBadge { visible: !chip.hasIcon; symbol: "bubble.left.fill"; color: Colors.green; size: 32 }
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vesk.Cleaning
@@ -8,6 +9,8 @@ import Vesk.Design
 Column {
     id: list
     property ChatModel chat
+    // Why no file is listed: { title, detail, showAll }.
+    readonly property var empty: chat ? chat.emptyState : ({})
     spacing: 16
 
     // Kind chips: as many columns of at least 200 as fit.
@@ -22,10 +25,10 @@ Column {
             delegate: AbstractButton {
                 id: kindChip
                 required property var modelData
-                objectName: "chatKind_" + modelData.raw
+                objectName: "chatKind_" + kindChip.modelData.raw
                 width: (kinds.width - (kinds.cols - 1) * 12) / kinds.cols
                 padding: 14
-                onClicked: list.chat.toggleType(modelData.raw)
+                onClicked: list.chat.toggleType(kindChip.modelData.raw)
                 background: CardSurface { radius: 18 }
                 contentItem: Row {
                     spacing: 12
@@ -85,10 +88,10 @@ Column {
                         delegate: AbstractButton {
                             id: segment
                             required property var modelData
-                            objectName: "chatAge_" + modelData.value
-                            readonly property bool chosen: list.chat && list.chat.olderThanMonths === modelData.value
+                            objectName: "chatAge_" + segment.modelData.value
+                            readonly property bool chosen: list.chat && list.chat.olderThanMonths === segment.modelData.value
                             padding: 0
-                            onClicked: list.chat.olderThanMonths = modelData.value
+                            onClicked: list.chat.olderThanMonths = segment.modelData.value
                             background: Rectangle {
                                 radius: 6
                                 color: segment.chosen ? Theme.palette.surface : "transparent"
@@ -144,38 +147,32 @@ Column {
                         id: fileRow
                         required property var modelData
                         required property int index
-                        objectName: "chatRow_" + index
+                        objectName: "chatRow_" + fileRow.index
                         width: rows.width
                         height: 50
                         hoverEnabled: true
                         onClicked: {
                             const urls = list.chat.rows.map(r => Qt.url("file://" + r.url))
-                            QuickLook.show(urls, urls[index])
+                            QuickLook.show(urls, urls[fileRow.index])
                         }
                         background: Rectangle { radius: 10; color: fileRow.hovered ? Colors.alpha(Colors.base, 0.05) : "transparent" }
-                        contentItem: Item {
+                        contentItem: Row {
+                            leftPadding: 14
+                            spacing: 10
                             Thumbnail {
-                                id: thumb
-                                x: 14
                                 anchors.verticalCenter: parent.verticalCenter
                                 url: "file://" + fileRow.modelData.url
                                 size: 34
                                 fallback: fileRow.modelData.symbol
                             }
                             Column {
-                                anchors.left: thumb.right
-                                anchors.leftMargin: 10
-                                anchors.right: sizeText.left
-                                anchors.rightMargin: 10
                                 anchors.verticalCenter: parent.verticalCenter
+                                width: fileRow.width - 14 - 34 - 80 - 20 - 14 - 3 * 10
                                 spacing: 1
                                 Text { width: parent.width; text: fileRow.modelData.name; font: Fonts.system(13); color: Colors.primary; elide: Text.ElideMiddle; maximumLineCount: 1 }
                                 Text { text: fileRow.modelData.date; font: Fonts.scaledSystem10_5; color: Colors.secondary }
                             }
                             Text {
-                                id: sizeText
-                                anchors.right: reveal.left
-                                anchors.rightMargin: 10
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: 80
                                 horizontalAlignment: Text.AlignRight
@@ -184,10 +181,8 @@ Column {
                                 color: Colors.primary
                             }
                             RevealButton {
-                                id: reveal
-                                anchors.right: parent.right
-                                anchors.rightMargin: 14
                                 anchors.verticalCenter: parent.verticalCenter
+                                width: 20
                                 url: "file://" + fileRow.modelData.url
                             }
                         }
@@ -227,7 +222,7 @@ Column {
                 spacing: 6
                 Text {
                     width: parent.width
-                    text: list.chat ? list.chat.emptyState.title : ""
+                    text: list.empty.title || ""
                     font: Fonts.brand(14, Font.Bold)
                     color: Colors.primary
                     wrapMode: Text.Wrap
@@ -235,14 +230,14 @@ Column {
                 Text {
                     visible: text.length > 0
                     width: parent.width
-                    text: list.chat ? list.chat.emptyState.detail : ""
+                    text: list.empty.detail || ""
                     font: Fonts.scaledSystem12
                     color: Colors.secondary
                     wrapMode: Text.Wrap
                 }
                 VeskButton {
                     objectName: "chatShowAll"
-                    visible: list.chat && list.chat.emptyState.showAll === true
+                    visible: list.empty.showAll === true
                     text: Lang.pick("改为「全部」，查看这些文件", "Show all of them")
                     symbol: "list.bullet"
                     onClicked: list.chat.olderThanMonths = 0
