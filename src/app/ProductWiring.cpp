@@ -3,6 +3,8 @@
 #include "app/Navigation.h"
 #include "app/UninstallRequests.h"
 #include "app/WindowState.h"
+#include "cleaning/ChatCleaner.h"
+#include "cleaning/ChatModel.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkModel.h"
 #include "storage/StoragePages.h"
@@ -33,6 +35,13 @@ UrlRouter::Actions routerActions(ProductServices &services)
     actions.showMainWindow = [] { WindowState::shared().showMainWindow(); };
     actions.openDroppedApps = [](const QList<QUrl> &files) { UninstallRequests::shared().openDroppedApps(files); };
     actions.startJunkScan = [] { CleaningPages::shared().junk()->startScan(); };
+    actions.chatAppIds = [] {
+        QStringList ids;
+        for (const ChatCleaner::ChatApp &app : ChatCleaner::apps())
+            ids << app.id;
+        return ids;
+    };
+    actions.selectChatApp = [](const QString &id) { CleaningPages::shared().chat()->selectId(id); };
     // The checkup model has no run yet: this request does nothing until it does.
     actions.runCheckup = [] {};
     actions.showDuplicates = [] { StoragePages::shared().bigFiles()->setCategory(QStringLiteral("duplicates")); };

@@ -7,6 +7,7 @@
 #include "apps/AppsPages.h"
 #include "apps/UninstallerModel.h"
 #include "cleaning/CleaningPages.h"
+#include "cleaning/ChatModel.h"
 #include "cleaning/JunkModel.h"
 #include "foundation/Lang.h"
 #include "overview/CleanHistory.h"
@@ -111,6 +112,12 @@ void connectUninstaller(UninstallerModel &uninstaller, Messages &messages)
     });
 }
 
+void connectCleanup(ChatModel &chat, Messages &messages)
+{
+    QObject::connect(&chat, &ChatModel::cleanupReported, &messages,
+                     [&messages](const RemoveResult &result) { messages.reportCleanup(result); });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -119,6 +126,7 @@ void connectShared()
         connectOverview(DashboardModel::shared(), Navigation::shared(), SystemStatus::shared(), WindowState::shared());
         connectCleanup(*StoragePages::shared().bigFiles(), Messages::shared());
         connectUninstaller(*AppsPages::shared().uninstaller(), Messages::shared());
+        connectCleanup(*CleaningPages::shared().chat(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

@@ -3,6 +3,7 @@
 class DashboardModel;
 class DiskMapModel;
 class BigFilesModel;
+class ChatModel;
 class JunkModel;
 class Messages;
 class Navigation;
@@ -34,6 +35,8 @@ void connectOverview(DashboardModel &dashboard, Navigation &navigation, SystemSt
 // reloads once the files are back, and the application watcher is told which
 // removals are the uninstaller's own.
 void connectUninstaller(UninstallerModel &uninstaller, Messages &messages);
+// The chat page's clean-ups show as the clean-up toast with its undo.
+void connectCleanup(ChatModel &chat, Messages &messages);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cleaning/ChatModel.h"
 #include "cleaning/JunkModel.h"
 
 #include <QObject>
@@ -11,6 +12,7 @@ class CleaningPages : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(JunkModel *junk READ junk CONSTANT)
+    Q_PROPERTY(ChatModel *chat READ chat CONSTANT)
 public:
     explicit CleaningPages(QObject *parent = nullptr);
 
@@ -18,9 +20,11 @@ public:
     static CleaningPages *create(QQmlEngine *, QJSEngine *);
 
     JunkModel *junk() const { return m_junk; }
+    ChatModel *chat() const { return m_chat; }
 
 private:
     JunkModel *m_junk = nullptr;
+    ChatModel *m_chat = nullptr;
 };
 
 struct CleaningPagesForeign

@@ -301,6 +301,7 @@ constexpr Entry kTable[] = {
     {"tray.full", "inboxes"},
     {"tray.full.fill", "inboxes-fill"},
     {"tv", "tv"},
+    {"video.fill", "play-btn-fill"},
     {"viewfinder", "bounding-box"},
     {"wand.and.stars", "magic"},
     {"waveform", "soundwave"},

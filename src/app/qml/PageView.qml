@@ -38,6 +38,7 @@ Loader {
                              : view.page === "diskMap" ? diskMapView
                              : view.page === "largeFiles" ? bigFilesView
                              : view.page === "uninstaller" ? uninstallerView
+                             : view.page === "chatFiles" ? chatView
                              : placeholderView
         }
     }
@@ -53,6 +54,14 @@ Loader {
     }
     Component { id: bigFilesView; BigFilesView { bigFiles: StoragePages.bigFiles } }
     Component { id: uninstallerView; UninstallerView { model: AppsPages.uninstaller } }
+    Component {
+        id: chatView
+        ChatFilesView {
+            chat: CleaningPages.chat
+            hasFDA: SystemStatus.hasFDA
+            onOpenFullDiskAccess: WindowState.openFullDiskAccessSettings()
+        }
+    }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
     // qmllint enable unqualified

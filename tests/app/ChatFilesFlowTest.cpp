@@ -1,0 +1,162 @@
+// The chat-files page end to end in the main window: a WeChat container in
+// the temporary home is analysed, the videos older than three months go to
+// the fixture Trash after the confirmation, and the toast's undo brings them
+// back. Keeps a picture of each state.
+#include "app/AppEngine.h"
+#include "app/Messages.h"
+#include "app/Navigation.h"
+#include "app/Page.h"
+#include "app/ShellWiring.h"
+#include "app/SystemStatus.h"
+#include "app/WindowState.h"
+#include "cleaning/ChatModel.h"
+#include "cleaning/CleaningPages.h"
+#include "foundation/CleanRecords.h"
+#include "foundation/Defaults.h"
+#include "foundation/FS.h"
+#include "overview/CleanHistory.h"
+#include "support/Await.h"
+#include "support/FakeSystemStatus.h"
+#include "support/QmlWarnings.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString screensDir()
+{
+    const QString fromEnv = qEnvironmentVariable("VESK_SCREENS_DIR");
+    return (fromEnv.isEmpty() ? QStringLiteral(VESK_SCREENS_DIR) : fromEnv) + QStringLiteral("/chatFiles");
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &key)
+{
+    return SceneItems::find(root, [&](const QQuickItem &item) {
+        return item.objectName() == key || item.property("text").toString() == key;
+    });
+}
+
+void click(QQuickWindow *window, QQuickItem *root, const QString &key)
+{
+    QQuickItem *item = findItem(root, key);
+    ASSERT_NE(item, nullptr) << key.toStdString();
+    ASSERT_TRUE(item->isEnabled()) << key.toStdString();
+    SceneItems::click(window, *item);
+}
+
+void savePicture(QQuickWindow *window, const QString &name)
+{
+    SceneItems::settle();
+    ASSERT_TRUE(QDir().mkpath(screensDir()));
+    const QImage image = window->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(screensDir() + u'/' + name + QStringLiteral(".png")));
+}
+
+// A file of `bytes` bytes under WeChat's files folder, last changed `age` days ago.
+QString chatFile(TempHome &home, const QString &relative, qint64 bytes, int age)
+{
+    const QString path = home.makeFile(
+        QStringLiteral("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/wxid_a/msg/") + relative, bytes);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+    EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-age), QFileDevice::FileModificationTime));
+    return path;
+}
+
+} // namespace
+
+TEST(ChatFilesFlow, AnalyseCleanOldVideosAndUndo)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+    // Full Disk Access: the probed file can be read.
+    const QString probe = home.makeFile(QStringLiteral("Library/Safari/Bookmarks.plist"), 10);
+
+    const QStringList oldVideos = {chatFile(home, "video/2025-01/trip.mp4", 300000, 200),
+                                   chatFile(home, "video/2025-03/party.mov", 120000, 150)};
+    const QString recentVideo = chatFile(home, "video/2026-12/today.mp4", 50000, 3);
+    const QString photo = chatFile(home, "attach/2025-01/Img/a.dat", 40000, 200);
+    const QString database = chatFile(home, "db/message_0.sqlite", 90000, 200);
+    CleanHistory::attachTo(CleanRecords::shared());
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(AppEngine::loadRoot(engine));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ShellWiring::connectShared();
+    SystemStatus::shared().refresh();
+    ASSERT_TRUE(QTest::qWaitFor([] { return SystemStatus::shared().hasFDA(); }, 10000));
+    WindowState::shared().setShowPermissions(false);
+    Navigation::shared().navigate(Page::chatFiles);
+    ChatModel &chat = *CleaningPages::shared().chat();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chat.presentApps().isEmpty(); }, 10000));
+    SceneItems::settle();
+
+    QQuickItem *view = findItem(window->contentItem(), QStringLiteral("page_chatFiles"));
+    ASSERT_NE(view, nullptr);
+    savePicture(window, QStringLiteral("start"));
+
+    click(window, view, QStringLiteral("Analyze WeChat"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chat.scanning() && !chat.files().isEmpty(); }, 10000));
+    EXPECT_EQ(chat.files().size(), 4); // the message database is never offered
+    savePicture(window, QStringLiteral("results"));
+
+    // Videos only: the caches chip goes off.
+    click(window, view, QStringLiteral("chatKind_cache"));
+    SceneItems::settle();
+    ASSERT_EQ(chat.filteredCount(), 2);
+
+    click(window, view, QStringLiteral("Clean"));
+    SceneItems::settle();
+    auto *dialog = view->findChild<QObject *>(QStringLiteral("chatConfirm"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->property("visible").toBool());
+    savePicture(window, QStringLiteral("confirm"));
+    QMetaObject::invokeMethod(dialog, "confirm");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Messages::shared().toast().has_value(); }, 20000));
+    for (const QString &video : oldVideos)
+        EXPECT_FALSE(QFile::exists(video));
+    EXPECT_TRUE(QFile::exists(recentVideo));
+    EXPECT_TRUE(QFile::exists(photo));
+    EXPECT_TRUE(QFile::exists(database));
+    EXPECT_EQ(QDir(home.filePath(".Trash")).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(chat.files().size(), 2);
+    const std::optional<Toast> toast = Messages::shared().toast();
+    ASSERT_TRUE(toast->recordID.has_value());
+    EXPECT_TRUE(CleanHistory::find(*toast->recordID)->title.contains(QStringLiteral("Clean WeChat chat files")));
+
+    // Only recent files are left: a year finds nothing older.
+    click(window, view, QStringLiteral("chatAge_12"));
+    SceneItems::settle();
+    EXPECT_TRUE(findItem(view, QStringLiteral("Nothing older than 12 months")));
+    savePicture(window, QStringLiteral("nothing-older"));
+
+    awaitFinished(Messages::shared().undoClean(*toast->recordID));
+    for (const QString &video : oldVideos)
+        EXPECT_TRUE(QFile::exists(video));
+
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+    CleanHistory::detachFrom(CleanRecords::shared());
+    QDir(QFileInfo(probe).path()).removeRecursively();
+    SystemStatus::shared().refresh();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !SystemStatus::shared().hasFDA(); }, 10000));
+}

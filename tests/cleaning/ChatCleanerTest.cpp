@@ -1,0 +1,136 @@
+#include "cleaning/ChatCleaner.h"
+#include "foundation/FS.h"
+#include "foundation/FileSnapshot.h"
+#include "foundation/InstalledAppIndex.h"
+#include "foundation/Task.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using ChatCleaner::FileType;
+
+namespace {
+
+struct ClassifyCase
+{
+    const char *path; // below a chat container's data folder
+    std::optional<FileType> kind;
+};
+
+// Paths of a Mac home, so that nothing of the test machine's own folders
+// (such as /tmp) takes part in the path rules.
+const QString data = QStringLiteral("/Users/u/Library/Containers/com.tencent.xinWeChat/Data/");
+
+TEST(ChatCleanerTest, ClassifiesByExtensionThenByFolder)
+{
+    const ClassifyCase cases[] = {
+        {"Library/Caches/x/photo.JPG", FileType::image}, // the extension wins over the cache folder
+        {"Library/Caches/x/clip.MOV", FileType::video},
+        {"Documents/report.pdf", FileType::file},
+        {"cache/msg.sqlite", std::nullopt},
+        {"cache/a.db-wal", std::nullopt},
+        {"cache/config.json", std::nullopt},
+        {"Image/a.dat", FileType::image},
+        {"cache/a.dat", FileType::cache},
+        {"Files/a.dat", std::nullopt},
+        {"video/thumb_12.dat", FileType::image},
+        {"tmp/blob", FileType::cache},
+        {"Caches/x.bin", FileType::cache},
+        {"Temp/y", FileType::cache},
+        {"Files/notes", std::nullopt},
+    };
+    for (const ClassifyCase &c : cases)
+        EXPECT_EQ(ChatCleaner::classify(data + QLatin1String(c.path)), c.kind) << c.path;
+}
+
+TEST(ChatCleanerTest, AppTableFollowsTheLanguageAndLooksUpByExactIdentifier)
+{
+    const QList<ChatCleaner::ChatApp> apps = ChatCleaner::apps();
+    ASSERT_EQ(apps.size(), 7);
+    EXPECT_EQ(apps.first().roots.first(),
+              FS::home() + "/Library/Containers/com.tencent.xinWeChat/Data/Library/Application Support/com.tencent.xinWeChat");
+    EXPECT_EQ(apps.at(6).roots, QStringList{FS::userLibrary("Group Containers/6N38VWS5BX.ru.keepcoder.Telegram")});
+    EXPECT_TRUE(ChatCleaner::app("com.tencent.qq"));
+    EXPECT_FALSE(ChatCleaner::app("COM.TENCENT.QQ"));
+}
+
+class ChatWalkTest : public ::testing::Test
+{
+protected:
+    // A folder of WeChat's files root.
+    QString make(const QString &relative, qint64 bytes)
+    {
+        return home.makeFile("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/" + relative, bytes);
+    }
+    QStringList names(const QList<ChatCleaner::ChatFile> &files) const
+    {
+        QStringList out;
+        for (const ChatCleaner::ChatFile &f : files)
+            out << QFileInfo(f.url).fileName();
+        return out;
+    }
+
+    TempHome home;
+    const ChatCleaner::ChatApp wechat = *ChatCleaner::app("com.tencent.xinWeChat");
+};
+
+TEST_F(ChatWalkTest, ListsOfferedRegularFilesLargestFirstWithTheirDiskState)
+{
+    make("msg/big.mp4", 90000);
+    const QString small = make("msg/Image/small.dat", 3000);
+    make("msg/photo.JPG", 20000);
+    make("db/msg.sqlite", 50000);
+    make("msg/empty.png", 0);
+    QDir().mkpath(home.filePath("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/folder.png"));
+    QFile::link(small, home.filePath("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/link.png"));
+    // A link to a folder outside is not entered.
+    home.makeFile("elsewhere/outside.mp4", 4000);
+    QFile::link(home.filePath("elsewhere"), home.filePath("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/away"));
+
+    const QList<ChatCleaner::ChatFile> files = ChatCleaner::scan(wechat);
+    EXPECT_EQ(names(files), (QStringList{"big.mp4", "photo.JPG", "small.dat"}));
+
+    const ChatCleaner::ChatFile &last = files.last();
+    EXPECT_EQ(last.type, FileType::image);
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(small).constData(), &st), 0);
+    EXPECT_EQ(last.size, qint64(st.st_blocks) * 512);
+    // The snapshot is the one the deletion engine compares with.
+    EXPECT_EQ(last.snapshot, FileSnapshot::capture(small));
+    EXPECT_EQ(last.date, FileSnapshot::capture(small)->modified);
+    EXPECT_NE(files.at(0).id, files.at(1).id);
+}
+
+TEST_F(ChatWalkTest, MissingRootsGiveNothingAndACancelledTaskStops)
+{
+    EXPECT_TRUE(ChatCleaner::scan(wechat).isEmpty());
+    make("msg/a.mp4", 1000);
+    Task::Token token;
+    token.cancel();
+    Task::Scope scope(token);
+    EXPECT_TRUE(ChatCleaner::scan(wechat).isEmpty());
+}
+
+TEST_F(ChatWalkTest, PresentWhenInstalledOrWhenARootExists)
+{
+    const ChatCleaner::ChatApp qq = *ChatCleaner::app("com.tencent.qq");
+    const ChatCleaner::ChatApp lark = *ChatCleaner::app("com.bytedance.lark");
+    home.makeFile("Applications/QQ.app/Contents/Info.plist");
+    QFile plist(home.filePath("Applications/QQ.app/Contents/Info.plist"));
+    ASSERT_TRUE(plist.open(QIODevice::WriteOnly));
+    plist.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>CFBundleIdentifier</key><string>com.tencent.qq</string></dict></plist>)");
+    plist.close();
+    home.makeDir("Library/Caches/com.bytedance.lark");
+    InstalledAppIndex::reset();
+    EXPECT_TRUE(ChatCleaner::isPresent(qq));
+    EXPECT_TRUE(ChatCleaner::isPresent(lark));
+    EXPECT_FALSE(ChatCleaner::isPresent(wechat));
+    InstalledAppIndex::reset();
+}
+
+} // namespace

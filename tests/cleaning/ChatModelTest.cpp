@@ -1,0 +1,236 @@
+#include "CleaningTestSupport.h"
+#include "app/ProductServices.h"
+#include "app/ProductWiring.h"
+#include "app/UrlRouter.h"
+#include "cleaning/ChatModel.h"
+#include "foundation/Clock.h"
+#include "foundation/DeletionEngine.h"
+#include "platform/FileOps.h"
+#include "support/Await.h"
+#include "support/TempHome.h"
+
+#include <QFile>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using ChatCleaner::ChatFile;
+using ChatCleaner::FileType;
+
+namespace {
+
+const QDateTime now(QDate(2026, 5, 31), QTime(12, 0), Qt::UTC);
+
+ChatFile chatFile(const QString &url, FileType type, const QDateTime &date, qint64 size = 4096)
+{
+    ChatFile f;
+    f.id = QUuid::createUuid();
+    f.url = url;
+    f.type = type;
+    f.date = date;
+    f.size = size;
+    return f;
+}
+
+class ChatModelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Clock::install(&clock); }
+    void TearDown() override
+    {
+        Clock::install(nullptr);
+        Defaults::shared().remove(QStringLiteral("deleteMode"));
+    }
+
+    // Publishes `files` as the scan result of WeChat.
+    void show(const QList<ChatFile> &files)
+    {
+        model.setScanner([files](const ChatCleaner::ChatApp &) { return files; });
+        model.select(wechat);
+        awaitFinished(model.lastScan());
+        ASSERT_FALSE(model.scanning());
+    }
+
+    // Real files of WeChat's container, scanned by the real walk.
+    void scanReal(const QStringList &relatives)
+    {
+        for (const QString &r : relatives)
+            home.makeFile("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/" + r, 1000);
+        // The files carry today's dates: the clock moves past them.
+        clock.setNow(QDateTime::currentDateTimeUtc().addSecs(60));
+        model.setScanner({});
+        model.select(wechat);
+        awaitFinished(model.lastScan());
+    }
+
+    EnglishTexts english;
+    ManualClock clock{now};
+    TempHome home;
+    ChatModel model;
+    const ChatCleaner::ChatApp wechat = *ChatCleaner::app("com.tencent.xinWeChat");
+    const ChatCleaner::ChatApp qq = *ChatCleaner::app("com.tencent.qq");
+};
+
+TEST_F(ChatModelTest, AgeCutOffInCalendarMonthsIsStrict)
+{
+    const QDateTime cutoff = QDateTime(QDate(2026, 2, 28), QTime(12, 0), Qt::UTC);
+    struct Case
+    {
+        int months;
+        QDateTime date;
+        bool kept;
+    } cases[] = {
+        {3, cutoff, false},
+        {3, cutoff.addMSecs(-1), true},
+        {3, ChatCleaner::distantPast(), true},
+        {0, now.addDays(1), false},
+        {0, now.addSecs(-1), true},
+    };
+    for (const Case &c : cases) {
+        show({chatFile("/x/a.mp4", FileType::video, c.date)});
+        model.setOlderThanMonths(c.months);
+        EXPECT_EQ(model.filteredFiles().size(), c.kept ? 1 : 0) << c.months << " " << c.date.toString(Qt::ISODate).toStdString();
+    }
+    model.setOlderThanMonths(3);
+    EXPECT_EQ(model.cutoffDate(), cutoff);
+}
+
+TEST_F(ChatModelTest, NoKindsChosenFiltersNothingButStillCounts)
+{
+    const QDateTime old = now.addYears(-1);
+    show({chatFile("/x/a.mp4", FileType::video, old, 8192), chatFile("/x/b.jpg", FileType::image, old)});
+    EXPECT_EQ(model.filteredFiles().size(), 1); // video and caches at first
+    model.setAllTypes(false);
+    EXPECT_TRUE(model.filteredFiles().isEmpty());
+    EXPECT_EQ(model.totalSize(), 0);
+    EXPECT_EQ(model.countOfType(FileType::video), 1);
+    EXPECT_EQ(model.sizeOfType(FileType::video), 8192);
+    EXPECT_EQ(model.emptyState().value("title").toString(), QStringLiteral("Pick at least one type above"));
+    model.toggleType("image");
+    EXPECT_EQ(model.typesList(), QStringList{"image"});
+    EXPECT_EQ(model.filteredFiles().size(), 1);
+}
+
+TEST_F(ChatModelTest, OnlyTheSelectedAppsScanIsShown)
+{
+    QSemaphore qqMayEnd;
+    model.setScanner([&qqMayEnd](const ChatCleaner::ChatApp &app) {
+        if (app.id == QLatin1String("com.tencent.qq")) {
+            qqMayEnd.acquire();
+            return QList<ChatFile>{chatFile("/qq/a.mp4", FileType::video, ChatCleaner::distantPast())};
+        }
+        return QList<ChatFile>{chatFile("/wechat/b.mp4", FileType::video, ChatCleaner::distantPast())};
+    });
+    model.select(qq);
+    const QFuture<void> qqScan = model.lastScan();
+    EXPECT_TRUE(model.scanning());
+    model.select(wechat);
+    awaitFinished(model.lastScan());
+    qqMayEnd.release();
+    awaitFinished(qqScan);
+    ASSERT_EQ(model.files().size(), 1);
+    EXPECT_EQ(model.files().first().url, QStringLiteral("/wechat/b.mp4"));
+    EXPECT_EQ(model.appId(), wechat.id);
+    EXPECT_FALSE(model.scanning());
+}
+
+TEST_F(ChatModelTest, SixtyRowsShownAndEveryMatchingFileCleaned)
+{
+    QStringList names;
+    for (int i = 0; i < 61; ++i)
+        names << QStringLiteral("cache/f%1.bin").arg(i);
+    scanReal(names);
+    model.setOlderThanMonths(0);
+    ASSERT_EQ(model.files().size(), 61);
+    ASSERT_EQ(model.filteredCount(), 61);
+    EXPECT_EQ(model.rowsVariant().size(), 60);
+    EXPECT_EQ(model.moreText(), QStringLiteral("1 more smaller files will be cleaned too"));
+    QSignalSpy reported(&model, &ChatModel::cleanupReported);
+    awaitFinished(model.clean());
+    ASSERT_EQ(reported.size(), 1);
+    const RemoveResult result = reported.first().first().value<RemoveResult>();
+    EXPECT_EQ(result.removed.size(), 61);
+    EXPECT_TRUE(model.files().isEmpty());
+}
+
+TEST_F(ChatModelTest, OnlyRemovedFilesLeaveTheListAndReplacedOnesAreKept)
+{
+    struct Case
+    {
+        const char *name;
+        const char *deleteMode;
+        bool replace; // replaced after the scan (else: its removal is refused)
+    } cases[] = {{"refused", "trash", false}, {"replaced", "permanent", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Defaults::shared().setValue(QStringLiteral("deleteMode"), QString::fromLatin1(c.deleteMode));
+        scanReal({"cache/keep.bin", "cache/go.bin"});
+        model.setOlderThanMonths(0);
+        model.setAllTypes(true);
+        const QString keep = home.filePath("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/cache/keep.bin");
+        if (c.replace) {
+            QFile::remove(keep);
+            home.makeFile("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/cache/keep.bin", 5000);
+        } else {
+            platform::setFileFaultForTesting([keep](const QString &p) { return p == keep ? EACCES : 0; });
+        }
+        ASSERT_EQ(model.filteredCount(), 2);
+        QSignalSpy reported(&model, &ChatModel::cleanupReported);
+        awaitFinished(model.clean());
+        platform::setFileFaultForTesting({});
+        ASSERT_EQ(reported.size(), 1);
+        const RemoveResult result = reported.first().first().value<RemoveResult>();
+        EXPECT_EQ(result.removed.size(), 1);
+        ASSERT_EQ(model.files().size(), 1);
+        EXPECT_EQ(model.files().first().url, keep);
+        EXPECT_TRUE(QFile::exists(keep));
+        if (c.replace) {
+            ASSERT_EQ(result.skipped.size(), 1);
+            EXPECT_EQ(result.skipped.first().second, DeletionEngine::changedText());
+        }
+        QFile::remove(keep);
+    }
+}
+
+TEST_F(ChatModelTest, OutsideRequestSelectsByExactIdentifier)
+{
+    // The program's list of identifiers; the selection reaches this model
+    // (the program's action hands it to the shared one in the same way).
+    ProductServices services;
+    UrlRouter::Actions actions = ProductWiring::routerActions(services);
+    actions.navigate = {};
+    actions.showMainWindow = {};
+    actions.selectChatApp = [this](const QString &id) { model.selectId(id); };
+    model.setScanner([](const ChatCleaner::ChatApp &) { return QList<ChatFile>{}; });
+    UrlRouter router(actions);
+    const struct
+    {
+        const char *url;
+        const char *selected;
+    } cases[] = {
+        {"vesk://page/chatFiles?app=COM.TENCENT.QQ", ""},
+        {"vesk://page/chatFiles?app=com.example.unknown", ""},
+        {"vesk://page/chatFiles?app=com.tencent.qq", "com.tencent.qq"},
+    };
+    for (const auto &c : cases) {
+        router.route(QString::fromLatin1(c.url));
+        EXPECT_EQ(model.appId(), QString::fromLatin1(c.selected)) << c.url;
+    }
+    awaitFinished(model.lastScan());
+}
+
+TEST_F(ChatModelTest, OneYearWithOnlyRecentFilesOffersAnyAge)
+{
+    show({chatFile("/x/a.mp4", FileType::video, now.addMonths(-2), 2048)});
+    model.setOlderThanMonths(12);
+    EXPECT_TRUE(model.rowsVariant().isEmpty());
+    const QVariantMap empty = model.emptyState();
+    EXPECT_EQ(empty.value("title").toString(), QStringLiteral("Nothing older than 12 months"));
+    EXPECT_TRUE(empty.value("detail").toString().startsWith(QStringLiteral("These files are all recent — the oldest is from March 31, 2026. 1 files, ")));
+    EXPECT_TRUE(empty.value("showAll").toBool());
+    model.setOlderThanMonths(0);
+    EXPECT_EQ(model.rowsVariant().size(), 1);
+}
+
+} // namespace
