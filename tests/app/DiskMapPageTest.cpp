@@ -36,34 +36,17 @@
 
 namespace {
 
+using SceneItems::click;
+using SceneItems::findItem;
+
 QString screensDir()
 {
-    const QString fromEnv = qEnvironmentVariable("VESK_SCREENS_DIR");
-    return (fromEnv.isEmpty() ? QStringLiteral(VESK_SCREENS_DIR) : fromEnv) + QStringLiteral("/diskmap");
-}
-
-QQuickItem *findItem(QQuickItem *root, const QString &key)
-{
-    return SceneItems::find(root, [&](const QQuickItem &item) {
-        return item.objectName() == key || item.property("text").toString() == key;
-    });
-}
-
-void click(QQuickWindow *window, QQuickItem *root, const QString &key)
-{
-    QQuickItem *item = findItem(root, key);
-    ASSERT_NE(item, nullptr) << key.toStdString();
-    ASSERT_TRUE(item->isEnabled()) << key.toStdString();
-    SceneItems::click(window, *item);
+    return SceneItems::screensDir(QStringLiteral("diskmap"));
 }
 
 void savePicture(QQuickWindow *window, const QString &name)
 {
-    SceneItems::settle();
-    ASSERT_TRUE(QDir().mkpath(screensDir()));
-    const QImage image = window->grabWindow();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(screensDir() + u'/' + name + QStringLiteral(".png")));
+    SceneItems::savePicture(window, screensDir(), name);
 }
 
 bool settled(DiskMapModel &model)

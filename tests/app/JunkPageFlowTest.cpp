@@ -40,39 +40,20 @@
 
 namespace {
 
+using SceneItems::click;
+using SceneItems::findItem;
+
 QString screensDir()
 {
-    const QString fromEnv = qEnvironmentVariable("VESK_SCREENS_DIR");
-    return (fromEnv.isEmpty() ? QStringLiteral(VESK_SCREENS_DIR) : fromEnv) + QStringLiteral("/junk");
-}
-
-// The nearest visible item under `root` whose object name or text is `key`.
-QQuickItem *findItem(QQuickItem *root, const QString &key)
-{
-    return SceneItems::find(root, [&](const QQuickItem &item) {
-        return item.objectName() == key || item.property("text").toString() == key;
-    });
-}
-
-using SceneItems::settle;
-
-// Clicks the middle of the item named `key` under `root` the way a person would.
-void click(QQuickWindow *window, QQuickItem *root, const QString &key)
-{
-    QQuickItem *item = findItem(root, key);
-    ASSERT_NE(item, nullptr) << key.toStdString();
-    ASSERT_TRUE(item->isEnabled()) << key.toStdString();
-    SceneItems::click(window, *item);
+    return SceneItems::screensDir(QStringLiteral("junk"));
 }
 
 void savePicture(QQuickWindow *window, const QString &name)
 {
-    settle();
-    ASSERT_TRUE(QDir().mkpath(screensDir()));
-    const QImage image = window->grabWindow();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(screensDir() + u'/' + name + QStringLiteral(".png")));
+    SceneItems::savePicture(window, screensDir(), name);
 }
+
+using SceneItems::settle;
 
 QStringList urls(const QList<FileItem> &items)
 {

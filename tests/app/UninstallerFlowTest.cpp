@@ -33,36 +33,21 @@
 
 namespace {
 
-using Phase = UninstallerModel::Phase;
-using SceneItems::settle;
+using SceneItems::click;
+using SceneItems::findItem;
 
 QString screensDir()
 {
-    const QString fromEnv = qEnvironmentVariable("VESK_SCREENS_DIR");
-    return (fromEnv.isEmpty() ? QStringLiteral(VESK_SCREENS_DIR) : fromEnv) + QStringLiteral("/uninstaller");
-}
-
-QQuickItem *findItem(QQuickItem *root, const QString &key)
-{
-    return SceneItems::find(root, [&](const QQuickItem &item) {
-        return item.objectName() == key || item.property("text").toString() == key;
-    });
-}
-
-void click(QQuickWindow *window, QQuickItem *root, const QString &key)
-{
-    QQuickItem *item = findItem(root, key);
-    ASSERT_NE(item, nullptr) << key.toStdString();
-    SceneItems::click(window, *item);
+    return SceneItems::screensDir(QStringLiteral("uninstaller"));
 }
 
 void savePicture(QQuickWindow *window, const QString &lang, const QString &name)
 {
-    settle();
-    const QString folder = screensDir() + u'/' + lang;
-    ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(window->grabWindow().save(folder + u'/' + name + QStringLiteral(".png")));
+    SceneItems::savePicture(window, screensDir() + u'/' + lang, name);
 }
+
+using Phase = UninstallerModel::Phase;
+using SceneItems::settle;
 
 // An application bundle with a small program under the fixture's /Applications.
 QString makeApp(const TempHome &home, const QString &name, const QString &bundleID)

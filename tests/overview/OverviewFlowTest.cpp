@@ -40,33 +40,17 @@
 
 namespace {
 
+using SceneItems::findItem;
+using SceneItems::savePicture;
+
 QString screensDir()
 {
-    const QString fromEnv = qEnvironmentVariable("VESK_SCREENS_DIR");
-    return (fromEnv.isEmpty() ? QStringLiteral(VESK_SCREENS_DIR) : fromEnv) + QStringLiteral("/overview");
-}
-
-QQuickItem *findItem(QQuickItem *root, const QString &key)
-{
-    return SceneItems::find(root, [&](const QQuickItem &item) {
-        return item.isVisible() && (item.objectName() == key || item.property("text").toString() == key);
-    });
+    return SceneItems::screensDir(QStringLiteral("overview"));
 }
 
 void click(QQuickWindow *window, const QString &key)
 {
-    QQuickItem *item = findItem(window->contentItem(), key);
-    ASSERT_NE(item, nullptr) << key.toStdString();
-    SceneItems::click(window, *item);
-}
-
-void savePicture(QQuickWindow *window, const QString &folder, const QString &name)
-{
-    SceneItems::settle();
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QImage image = window->grabWindow();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(folder + u'/' + name + QStringLiteral(".png")));
+    SceneItems::click(window, window->contentItem(), key);
 }
 
 // Counts the ticks of a GUI-thread timer: a frozen GUI thread stops it.
@@ -137,12 +121,20 @@ TEST(OverviewFlow, CheckupCleanAndUndoFromTheOrb)
     EXPECT_EQ(page.phaseName(), QStringLiteral("idle"));
 
     // The checkup.
-    click(window, QStringLiteral("homeCleanOrb"));
-    ASSERT_TRUE(checkup.running());
-    EXPECT_EQ(page.headline(), QStringLiteral("Checking…"));
+    // On a small home the checkup can end while the click settles, so what
+    // the page said while it ran is caught as it happens.
+    QStringList headlinesWhileRunning;
+    const QMetaObject::Connection watch = QObject::connect(&page, &DashboardModel::changed, &page, [&] {
+        if (checkup.running())
+            headlinesWhileRunning << page.headline();
+    });
     int before = heartbeat.ticks;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !checkup.running(); }, 60000));
+    click(window, QStringLiteral("homeCleanOrb"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !checkup.running() && checkup.lastRun().has_value(); }, 60000));
+    QObject::disconnect(watch);
     EXPECT_GT(heartbeat.ticks, before);
+    ASSERT_FALSE(headlinesWhileRunning.isEmpty());
+    EXPECT_EQ(headlinesWhileRunning.last(), QStringLiteral("Checking…"));
     EXPECT_TRUE(checkup.lastRun().has_value());
     EXPECT_TRUE(checkup.heavyChecked());
     const JunkDeletionPlan plan = JunkDeletionPlan::fromCategories(junk.categories(), DeleteMode::current());

@@ -1,9 +1,13 @@
 #include "support/SceneItems.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <deque>
 
@@ -43,6 +47,36 @@ void click(QQuickWindow *window, const QQuickItem &item)
     const QPointF middle = item.mapToScene(QPointF(item.width(), item.height()) / 2);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
     settle();
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &key)
+{
+    return find(root, [&](const QQuickItem &item) {
+        return item.objectName() == key || item.property("text").toString() == key;
+    });
+}
+
+void click(QQuickWindow *window, QQuickItem *root, const QString &key)
+{
+    QQuickItem *item = findItem(root, key);
+    ASSERT_NE(item, nullptr) << key.toStdString();
+    ASSERT_TRUE(item->isEnabled()) << key.toStdString();
+    click(window, *item);
+}
+
+QString screensDir(const QString &folder)
+{
+    const QString fromEnv = qEnvironmentVariable("VESK_SCREENS_DIR");
+    return (fromEnv.isEmpty() ? QStringLiteral(VESK_SCREENS_DIR) : fromEnv) + u'/' + folder;
+}
+
+void savePicture(QQuickWindow *window, const QString &folder, const QString &name)
+{
+    settle();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QImage image = window->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(folder + u'/' + name + QStringLiteral(".png")));
 }
 
 } // namespace SceneItems

@@ -20,4 +20,16 @@ void settle();
 // Presses and releases the left button over the middle of `item`, then settles.
 void click(QQuickWindow *window, const QQuickItem &item);
 
+// The nearest visible item under `root` whose object name or text is `key`.
+QQuickItem *findItem(QQuickItem *root, const QString &key);
+// Clicks the middle of the item `key` names under `root` the way a person
+// would; fails the test when there is none or it is disabled.
+void click(QQuickWindow *window, QQuickItem *root, const QString &key);
+
+// Where the view tests leave their pictures: `<build>/screens/<folder>`, or
+// below $VESK_SCREENS_DIR when it is set.
+QString screensDir(const QString &folder);
+// Lets the window settle, then saves it as `<folder>/<name>.png`.
+void savePicture(QQuickWindow *window, const QString &folder, const QString &name);
+
 } // namespace SceneItems
