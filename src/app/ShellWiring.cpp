@@ -1,6 +1,8 @@
 #include "app/ShellWiring.h"
 
 #include "app/Messages.h"
+#include "apps/AppsPages.h"
+#include "apps/UpdatesModel.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkModel.h"
 #include "overview/CleanHistory.h"
@@ -38,11 +40,17 @@ void connectCleanup(DiskMapModel &diskMap, Messages &messages)
                      });
 }
 
+void connectUpdates(UpdatesModel &updates, Messages &messages)
+{
+    QObject::connect(&updates, &UpdatesModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
         connectCleanup(*CleaningPages::shared().junk(), Messages::shared());
         connectCleanup(*StoragePages::shared().diskMap(), Messages::shared());
+        connectUpdates(*AppsPages::shared().updates(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

@@ -3,6 +3,7 @@
 class DiskMapModel;
 class JunkModel;
 class Messages;
+class UpdatesModel;
 
 // The links between the window's objects and the page models of the
 // modules, made in one place.
@@ -16,6 +17,9 @@ void connectCleanup(JunkModel &junk, Messages &messages);
 
 // The space map's removals show as the usual clean-up toast.
 void connectCleanup(DiskMapModel &diskMap, Messages &messages);
+
+// The updates page's notices (a link nothing here can open) show as toasts.
+void connectUpdates(UpdatesModel &updates, Messages &messages);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

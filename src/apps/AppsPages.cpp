@@ -19,6 +19,7 @@ UninstallAppControl appControl()
 AppsPages::AppsPages(QObject *parent)
     : QObject(parent)
     , m_uninstaller(new Uninstaller(appControl(), this))
+    , m_updates(new UpdatesModel([this] { return m_uninstaller->loadedApps(); }, this))
 {
 }
 
@@ -26,4 +27,11 @@ AppsPages &AppsPages::shared()
 {
     static AppsPages *instance = new AppsPages;
     return *instance;
+}
+
+AppsPages *AppsPages::create(QQmlEngine *, QJSEngine *)
+{
+    AppsPages *pages = &shared();
+    QJSEngine::setObjectOwnership(pages, QJSEngine::CppOwnership);
+    return pages;
 }

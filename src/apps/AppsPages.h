@@ -1,21 +1,46 @@
 #pragma once
 
+#include "apps/UpdatesModel.h"
+
 #include <QObject>
+#include <QQmlEngine>
 
 class Uninstaller;
 
 // The page models of the applications section, created once and never
-// replaced.
+// replaced. QML sees the shared instance as `AppsPages`.
 class AppsPages : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(UpdatesModel *updates READ updates CONSTANT)
 public:
     explicit AppsPages(QObject *parent = nullptr);
 
     static AppsPages &shared();
+    static AppsPages *create(QQmlEngine *, QJSEngine *);
 
     Uninstaller *uninstaller() const { return m_uninstaller; }
+    UpdatesModel *updates() const { return m_updates; }
 
 private:
     Uninstaller *m_uninstaller = nullptr;
+    UpdatesModel *m_updates = nullptr;
+};
+
+struct AppsPagesForeign
+{
+    Q_GADGET
+    QML_FOREIGN(AppsPages)
+    QML_NAMED_ELEMENT(AppsPages)
+    QML_SINGLETON
+public:
+    static AppsPages *create(QQmlEngine *engine, QJSEngine *js) { return AppsPages::create(engine, js); }
+};
+
+struct UpdatesModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(UpdatesModel)
+    QML_NAMED_ELEMENT(UpdatesModel)
+    QML_UNCREATABLE("Owned by AppsPages")
 };

@@ -2,6 +2,7 @@ import QtQuick
 import Vesk.App
 import Vesk.Cleaning
 import Vesk.Storage
+import Vesk.Apps
 
 // The page router: the view of one page. The two pairs of system pages open
 // as a two-page pager when pairs are allowed. Pages the router does not
@@ -33,7 +34,8 @@ Loader {
         Loader {
             // Pages whose feature is built show their own view; the others
             // show their header over an empty body until their feature lands.
-            sourceComponent: view.page === "junk" ? junkView : view.page === "diskMap" ? diskMapView : placeholderView
+            sourceComponent: view.page === "junk" ? junkView : view.page === "diskMap" ? diskMapView
+                          : view.page === "updates" ? updatesView : placeholderView
         }
     }
     Component { id: junkView; JunkView { junk: CleaningPages.junk } }
@@ -46,6 +48,7 @@ Loader {
             onOpenFullDiskAccess: WindowState.openFullDiskAccessSettings()
         }
     }
+    Component { id: updatesView; UpdatesView { updates: AppsPages.updates } }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
     // qmllint enable unqualified
