@@ -68,7 +68,7 @@ TEST(AppcastTest, KeepsOrderFieldsAndItemsFinishedBeforeAnError)
     EXPECT_FALSE(items[1].channel.has_value());
 
     // Cut inside the third item: the two finished ones stay.
-    const QByteArray truncated = data.left(data.size() - 20) + "<item><sparkle:version>3</spark";
+    const QByteArray truncated = data.left(data.lastIndexOf("</channel>")) + "<item><sparkle:version>3</spark";
     EXPECT_EQ(Appcast::parse(truncated).size(), 2);
     EXPECT_TRUE(Appcast::parse("not xml at all").isEmpty());
     EXPECT_TRUE(Appcast::parse(feed("")).isEmpty());

@@ -211,7 +211,7 @@ TEST(UpdateCheckerTest, FeedLookup)
         UpdateTestServer server([&](const QString &, const QUrlQuery &) { return UpdateTestServer::Reply{200, c.feed}; });
         QList<std::pair<QString, QString>> info{{"CFBundleIdentifier", "com.example.feed"}, {"CFBundleShortVersionString", "2.5"}};
         if (!c.feedKey.isEmpty())
-            info.append({"SUFeedURL", c.feedKey.arg(server.address())});
+            info.append({"SUFeedURL", QString(c.feedKey).replace("%1", server.address())});
         const AppInfo app = makeApp(home, "Feed", info);
         const Outcome outcome = UpdateChecker::check(app);
         EXPECT_EQ(outcome.kind, c.kind);
