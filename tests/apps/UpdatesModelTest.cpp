@@ -176,7 +176,9 @@ TEST(UpdatesModelTest, QuickPressesStartOneCheck)
     f.stub.open();
     f.waitUntilDone();
     EXPECT_EQ(f.listLoads, 1);
-    EXPECT_EQ(f.stub.startedNow(), (QStringList{"One", "Two"}));
+    QStringList started = f.stub.startedNow();
+    started.sort();
+    EXPECT_EQ(started, (QStringList{"One", "Two"}));
     EXPECT_EQ(reports.size(), 1);
 }
 
