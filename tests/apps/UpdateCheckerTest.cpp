@@ -158,8 +158,9 @@ TEST(UpdateCheckerTest, StoreLookup)
             EXPECT_EQ(outcome.update->app.version, "1.5");
             EXPECT_EQ(outcome.update->source, UpdateChecker::Update::Source::appStore);
             EXPECT_EQ(outcome.update->link.has_value(), c.link.has_value());
-            if (c.link && outcome.update->link)
+            if (c.link && outcome.update->link) {
                 EXPECT_EQ(outcome.update->link->toString(), *c.link);
+            }
         }
     }
 }
