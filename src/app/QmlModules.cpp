@@ -5,6 +5,7 @@
 Q_IMPORT_QML_PLUGIN(Vesk_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vesk_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Vesk_CleaningPlugin)
+Q_IMPORT_QML_PLUGIN(Vesk_AppsPlugin)
 Q_IMPORT_QML_PLUGIN(Vesk_OverviewPlugin)
 Q_IMPORT_QML_PLUGIN(Vesk_StoragePlugin)
 Q_IMPORT_QML_PLUGIN(Vesk_AppsPlugin)

@@ -6,6 +6,7 @@
 #include "app/WindowState.h"
 #include "apps/AppsPages.h"
 #include "apps/UninstallerModel.h"
+#include "apps/UpdatesModel.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/ChatModel.h"
 #include "cleaning/JunkModel.h"
@@ -118,6 +119,11 @@ void connectCleanup(ChatModel &chat, Messages &messages)
                      [&messages](const RemoveResult &result) { messages.reportCleanup(result); });
 }
 
+void connectUpdates(UpdatesModel &updates, Messages &messages)
+{
+    QObject::connect(&updates, &UpdatesModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -127,6 +133,7 @@ void connectShared()
         connectCleanup(*StoragePages::shared().bigFiles(), Messages::shared());
         connectUninstaller(*AppsPages::shared().uninstaller(), Messages::shared());
         connectCleanup(*CleaningPages::shared().chat(), Messages::shared());
+        connectUpdates(*AppsPages::shared().updates(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

@@ -10,6 +10,7 @@ class Navigation;
 class SystemStatus;
 class WindowState;
 class UninstallerModel;
+class UpdatesModel;
 
 // The links between the window's objects and the page models of the
 // modules, made in one place.
@@ -37,6 +38,9 @@ void connectOverview(DashboardModel &dashboard, Navigation &navigation, SystemSt
 void connectUninstaller(UninstallerModel &uninstaller, Messages &messages);
 // The chat page's clean-ups show as the clean-up toast with its undo.
 void connectCleanup(ChatModel &chat, Messages &messages);
+
+// The updates page's notices (a link nothing here can open) show as toasts.
+void connectUpdates(UpdatesModel &updates, Messages &messages);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/UninstallerModel.h"
+#include "apps/UpdatesModel.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -11,6 +12,7 @@ class AppsPages : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(UninstallerModel *uninstaller READ uninstaller CONSTANT)
+    Q_PROPERTY(UpdatesModel *updates READ updates CONSTANT)
 public:
     explicit AppsPages(QObject *parent = nullptr);
 
@@ -18,9 +20,11 @@ public:
     static AppsPages *create(QQmlEngine *, QJSEngine *);
 
     UninstallerModel *uninstaller() const { return m_uninstaller; }
+    UpdatesModel *updates() const { return m_updates; }
 
 private:
     UninstallerModel *m_uninstaller = nullptr;
+    UpdatesModel *m_updates = nullptr;
 };
 
 struct AppsPagesForeign
@@ -38,5 +42,13 @@ struct UninstallerModelForeign
     Q_GADGET
     QML_FOREIGN(UninstallerModel)
     QML_NAMED_ELEMENT(UninstallerModel)
+    QML_UNCREATABLE("Owned by AppsPages")
+};
+
+struct UpdatesModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(UpdatesModel)
+    QML_NAMED_ELEMENT(UpdatesModel)
     QML_UNCREATABLE("Owned by AppsPages")
 };

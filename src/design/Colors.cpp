@@ -45,6 +45,11 @@ QColor Colors::green() const
     return dark() ? QColor(48, 209, 88) : QColor(52, 199, 89);
 }
 
+QColor Colors::blue() const
+{
+    return dark() ? QColor(10, 132, 255) : QColor(0, 122, 255);
+}
+
 QColor Colors::orange() const
 {
     return dark() ? QColor(255, 159, 10) : QColor(255, 149, 0);

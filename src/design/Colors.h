@@ -23,6 +23,7 @@ class Colors : public QObject
     Q_PROPERTY(QColor orange READ orange NOTIFY changed)
     Q_PROPERTY(QColor red READ red NOTIFY changed)
     Q_PROPERTY(QColor yellow READ yellow NOTIFY changed)
+    Q_PROPERTY(QColor blue READ blue NOTIFY changed)
     Q_PROPERTY(QColor windowBackground READ windowBackground NOTIFY changed)
     Q_PROPERTY(QColor destructiveFill READ destructiveFill CONSTANT)
 public:
@@ -39,6 +40,7 @@ public:
     QColor orange() const;
     QColor red() const;
     QColor yellow() const;
+    QColor blue() const;
     QColor windowBackground() const;
     QColor destructiveFill() const;
 

@@ -22,6 +22,12 @@ QString testFolderOverride(const char *variable)
     return folder.isEmpty() ? QString() : QDir::cleanPath(folder);
 }
 
+QString testValueOverride(const char *variable)
+{
+    static const bool isTestProcess = processName() == QLatin1String("VeskTests");
+    return isTestProcess ? qEnvironmentVariable(variable) : QString();
+}
+
 QString ownBundleIdentifier()
 {
     static const QString identifier = [] {

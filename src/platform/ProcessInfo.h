@@ -13,6 +13,10 @@ QString processName();
 // variable is read on every call: tests set it per case.
 QString testFolderOverride(const char *variable);
 
+// The raw value of the environment variable `variable` (an address, a
+// number), under the same rule: only in the test program, empty otherwise.
+QString testValueOverride(const char *variable);
+
 // The bundle identifier of the application bundle this program runs from;
 // empty when it runs from no bundle or the bundle names none.
 QString ownBundleIdentifier();

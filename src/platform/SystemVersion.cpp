@@ -20,4 +20,9 @@ QString systemVersion()
     return parts.mid(0, 3).join(u'.');
 }
 
+QString macSystemVersion()
+{
+    return QStringLiteral("14.0.0");
+}
+
 } // namespace platform

@@ -39,6 +39,7 @@ Loader {
                              : view.page === "largeFiles" ? bigFilesView
                              : view.page === "uninstaller" ? uninstallerView
                              : view.page === "chatFiles" ? chatView
+                             : view.page === "updates" ? updatesView
                              : placeholderView
         }
     }
@@ -62,6 +63,7 @@ Loader {
             onOpenFullDiskAccess: WindowState.openFullDiskAccessSettings()
         }
     }
+    Component { id: updatesView; UpdatesView { updates: AppsPages.updates } }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
     // qmllint enable unqualified

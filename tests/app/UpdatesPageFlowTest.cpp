@@ -1,0 +1,204 @@
+// The updates page end to end in the main window: fixture bundles (one from
+// the store, three with update feeds, one without), a loopback server for the
+// store lookup and the feeds; press Check, see the list with its failure,
+// check again when all is current, and with network features off. Keeps a
+// picture of each state in both languages.
+#include "app/AppEngine.h"
+#include "app/Navigation.h"
+#include "app/ShellWiring.h"
+#include "app/WindowState.h"
+#include "apps/AppsPages.h"
+#include "apps/UninstallerModel.h"
+#include "apps/UpdateTestServer.h"
+#include "apps/UpdatesModel.h"
+#include "foundation/Defaults.h"
+#include "support/FakeSystemStatus.h"
+#include "support/QmlWarnings.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QWaitCondition>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString screensDir()
+{
+    const QString fromEnv = qEnvironmentVariable("VESK_SCREENS_DIR");
+    return (fromEnv.isEmpty() ? QStringLiteral(VESK_SCREENS_DIR) : fromEnv) + QStringLiteral("/updates");
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &key)
+{
+    return SceneItems::find(root, [&](const QQuickItem &item) {
+        return item.objectName() == key || item.property("text").toString() == key;
+    });
+}
+
+void click(QQuickWindow *window, const QString &key)
+{
+    QQuickItem *item = findItem(window->contentItem(), key);
+    ASSERT_NE(item, nullptr) << key.toStdString();
+    SceneItems::click(window, *item);
+}
+
+// Saves the window as <name>_en.png and <name>_zh.png.
+void savePictures(QQuickWindow *window, const QString &name)
+{
+    ASSERT_TRUE(QDir().mkpath(screensDir()));
+    for (const char *lang : {"en", "zh"}) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        SceneItems::settle();
+        const QImage image = window->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(screensDir() + u'/' + name + u'_' + QLatin1String(lang) + QStringLiteral(".png")));
+    }
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    SceneItems::settle();
+}
+
+AppInfo makeBundle(const TempHome &home, const QString &name, const QString &version, const QString &feed, bool store)
+{
+    const QString logical = QStringLiteral("/Applications/%1.app").arg(name);
+    const QString real = home.systemPath(logical);
+    QDir().mkpath(real + "/Contents");
+    QString xml = R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)";
+    xml += QStringLiteral("<key>CFBundleIdentifier</key><string>com.example.%1</string>").arg(name);
+    xml += QStringLiteral("<key>CFBundleShortVersionString</key><string>%1</string>").arg(version);
+    if (!feed.isEmpty())
+        xml += QStringLiteral("<key>SUFeedURL</key><string>%1</string>").arg(feed);
+    xml += "</dict></plist>";
+    QFile file(real + "/Contents/Info.plist");
+    file.open(QIODevice::WriteOnly);
+    file.write(xml.toUtf8());
+    if (store)
+        QDir().mkpath(real + "/Contents/_MASReceipt");
+    AppInfo app;
+    app.url = logical;
+    app.name = name;
+    app.bundleID = "com.example." + name;
+    app.version = version;
+    return app;
+}
+
+QByteArray feedWith(const QString &version)
+{
+    return QStringLiteral("<rss><channel><item><enclosure sparkle:shortVersionString=\"%1\"/></item></channel></rss>")
+        .arg(version)
+        .toUtf8();
+}
+
+} // namespace
+
+TEST(UpdatesPageFlow, CheckListRetryAndNetworkOffInTheMainWindow)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+
+    bool current = false; // every source answers the installed version
+    UpdateTestServer server([&](const QString &path, const QUrlQuery &) {
+        if (path == "/lookup") {
+            const QJsonObject result{{"version", current ? "5.2" : "5.3"}, {"trackId", 4242}};
+            return UpdateTestServer::Reply{200, QJsonDocument(QJsonObject{{"results", QJsonArray{result}}}).toJson()};
+        }
+        if (path == "/broken.xml" && !current)
+            return UpdateTestServer::Reply{500, {}};
+        if (path == "/broken.xml")
+            return UpdateTestServer::Reply{200, feedWith("0.9")};
+        if (path == "/sketch.xml")
+            return UpdateTestServer::Reply{200, feedWith(current ? "2.4.1" : "2.5")};
+        return UpdateTestServer::Reply{200, feedWith("1.0")};
+    });
+    ScopedEnv lookup("VESK_TEST_STORE_LOOKUP", server.address());
+    const QList<AppInfo> apps = {
+        makeBundle(home, "Keynote Pro", "5.2", "", true),
+        makeBundle(home, "Sketchbook", "2.4.1", server.address() + "/sketch.xml", false),
+        makeBundle(home, "Brokenfeed", "0.9", server.address() + "/broken.xml", false),
+        makeBundle(home, "Current", "1.0", server.address() + "/current.xml", false),
+        makeBundle(home, "Plain", "3.0", "", false),
+    };
+    AppsPages::shared().uninstaller()->setScanApps([apps] { return apps; });
+    UpdatesModel &model = *AppsPages::shared().updates();
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(AppEngine::loadRoot(engine));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ShellWiring::connectShared();
+    WindowState::shared().setShowPermissions(false);
+    Navigation::shared().navigate(Page::updates);
+    SceneItems::settle();
+    ASSERT_NE(findItem(window->contentItem(), QStringLiteral("page_updates")), nullptr);
+
+    if (!model.hasReport())
+        savePictures(window, QStringLiteral("start"));
+
+    // Checking: the checks wait until the picture is taken.
+    QMutex mutex;
+    QWaitCondition go;
+    bool open = false;
+    model.setChecker([&](const AppInfo &app) {
+        {
+            QMutexLocker lock(&mutex);
+            while (!open)
+                go.wait(&mutex);
+        }
+        return UpdateChecker::check(app);
+    });
+    model.checkAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.total() == 5; }, 10000));
+    savePictures(window, QStringLiteral("checking"));
+    {
+        QMutexLocker lock(&mutex);
+        open = true;
+        go.wakeAll();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.checking(); }, 20000));
+    model.setChecker(&UpdateChecker::check);
+
+    // The list: a store and a feed update, one failure, one without a feed.
+    ASSERT_TRUE(model.hasReport());
+    EXPECT_EQ(model.updateRows().size(), 2);
+    EXPECT_EQ(model.report()->upToDate, 1);
+    EXPECT_EQ(model.report()->failed.size(), 1);
+    EXPECT_EQ(model.report()->unsupported.size(), 1);
+    EXPECT_NE(findItem(window->contentItem(), QStringLiteral("retryFailedButton")), nullptr);
+    savePictures(window, QStringLiteral("list"));
+
+    // Everything answers the installed version now.
+    current = true;
+    click(window, QStringLiteral("Check Again"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.hasReport() && !model.checking(); }, 20000));
+    EXPECT_TRUE(model.updates().isEmpty());
+    savePictures(window, QStringLiteral("uptodate"));
+
+    // Network features off: nothing is asked.
+    const qsizetype asked = server.paths().size();
+    defaults.setValue(QStringLiteral("networkFeatures"), false);
+    click(window, QStringLiteral("Check Again"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.checking(); }, 20000));
+    EXPECT_TRUE(model.report()->networkDisabled);
+    EXPECT_EQ(server.paths().size(), asked);
+    savePictures(window, QStringLiteral("networkoff"));
+    defaults.remove(QStringLiteral("networkFeatures"));
+
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
