@@ -14,6 +14,7 @@
 #include "foundation/HotkeyAction.h"
 #include "foundation/Lang.h"
 #include "foundation/Service.h"
+#include "foundation/Bundle.h"
 #include "foundation/Telemetry.h"
 #include "monitor/Metric.h"
 #include "overview/FreedSpace.h"
@@ -268,9 +269,8 @@ QString SettingsModel::onDeviceStatus() const
 
 QString SettingsModel::versionText() const
 {
-    const Telemetry::Settings product = Telemetry::productSettings();
-    const QString version = product.appVersion.isEmpty() ? str("dev") : product.appVersion;
-    return product.build.isEmpty() ? version : version + QStringLiteral(" (") + product.build + u')';
+    // Both texts fall back to "dev" and "0" when the build sets none.
+    return Bundle::shortVersion() + QStringLiteral(" (") + Bundle::buildNumber() + u')';
 }
 
 bool SettingsModel::isBuilt(const QString &feature) const

@@ -4,10 +4,12 @@
 #include "apps/LeftoverFinder.h"
 #include "apps/UninstallerFaces.h"
 #include "apps/UninstallerItems.h"
+#include "apps/UninstallSelection.h"
 #include "foundation/Clock.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/Lang.h"
 #include "platform/FileViewer.h"
+#include "platform/ProcessInfo.h"
 #include "platform/SystemAreas.h"
 #include "platform/SystemLocations.h"
 
@@ -19,11 +21,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-bool isLockedKind(ItemKind kind)
-{
-    return kind == ItemKind::app || kind == ItemKind::launchItem || kind == ItemKind::receipt;
-}
 
 // Whether anything is at the logical `path` (a link counts; nothing is followed).
 bool existsAt(const QString &path)
@@ -41,10 +38,9 @@ UninstallerModel::UninstallerModel(UninstallAppControl control, QObject *parent)
     , m_scanApps([] { return InstalledApps::installedApps(false); })
     , m_installedIDs([] { return InstalledApps::installedBundleIDs(); })
     , m_ownBundleIdentifier([]() -> std::optional<QString> {
-        const std::optional<AppInfo> own = InstalledApps::read(platform::ownBundlePath());
-        if (!own || own->bundleID.isEmpty())
-            return std::nullopt;
-        return own->bundleID;
+        // The bundle this program runs from (read once by the platform layer).
+        const QString own = platform::ownBundleIdentifier();
+        return own.isEmpty() ? std::nullopt : std::optional<QString>(own);
     })
 {
     connect(this, &UninstallerModel::appsChanged, this, &UninstallerModel::visibleAppsChanged);
@@ -240,50 +236,31 @@ int UninstallerModel::unopenedCount() const
 
 QList<FileItem> UninstallerModel::selectedItems() const
 {
-    QList<FileItem> list;
-    for (const FileItem &item : m_items) {
-        if (item.selected)
-            list.append(item);
-    }
-    return list;
+    return UninstallSelection::selected(m_items);
 }
 
 qint64 UninstallerModel::totalSize() const
 {
-    qint64 sum = 0;
-    for (const FileItem &item : m_items)
-        sum += item.size;
-    return sum;
+    return UninstallSelection::totalSize(m_items);
 }
 
 QList<ItemKind> UninstallerModel::itemGroups() const
 {
-    QList<ItemKind> groups;
-    for (ItemKind kind : ItemKind::allCases()) {
-        if (std::any_of(m_items.begin(), m_items.end(), [kind](const FileItem &item) { return item.kind == kind; }))
-            groups.append(kind);
-    }
-    return groups;
-}
-
-std::optional<AppInfo> UninstallerModel::nextQueuedApp() const
-{
-    if (m_queue.isEmpty())
-        return std::nullopt;
-    const QString &url = m_queue.first();
-    for (const AppInfo &app : m_apps) {
-        if (app.url == url)
-            return app;
-    }
-    return InstalledApps::read(url);
+    return UninstallSelection::groups(m_items);
 }
 
 QString UninstallerModel::nextQueuedName() const
 {
     if (m_queue.isEmpty())
         return QString();
-    const std::optional<AppInfo> next = nextQueuedApp();
-    return next ? next->name : QFileInfo(m_queue.first()).completeBaseName();
+    // A property the done face binds: the listed name, else the bundle's file
+    // name (what reading the bundle would give), never a disk read here.
+    const QString &url = m_queue.first();
+    for (const AppInfo &app : m_apps) {
+        if (app.url == url)
+            return app.name;
+    }
+    return QFileInfo(url).completeBaseName();
 }
 
 QFuture<QList<AppInfo>> UninstallerModel::fetchApps()
@@ -402,21 +379,12 @@ void UninstallerModel::scanTarget(const AppInfo &app, int generation, bool appMi
 
 bool UninstallerModel::lockedInReset(ItemKind kind)
 {
-    return isLockedKind(kind);
+    return UninstallSelection::lockedInReset(kind);
 }
 
 void UninstallerModel::applyModeDefaults()
 {
-    for (FileItem &item : m_items) {
-        if (m_mode == Mode::uninstall) {
-            if (isLockedKind(item.kind))
-                item.selected = !item.note.has_value();
-        } else if (isLockedKind(item.kind)) {
-            item.selected = false;
-        } else if (!item.note) {
-            item.selected = true;
-        }
-    }
+    UninstallSelection::applyModeDefaults(m_items, m_mode);
 }
 
 void UninstallerModel::setMode(bool reset)
@@ -441,95 +409,41 @@ void UninstallerModel::setItemSelected(int index, bool on)
 
 bool UninstallerModel::groupSelected(ItemKind kind) const
 {
-    bool any = false;
-    for (const FileItem &item : m_items) {
-        if (item.kind != kind)
-            continue;
-        any = true;
-        if (!item.selected)
-            return false;
-    }
-    return any;
+    return UninstallSelection::groupSelected(m_items, kind);
 }
 
 void UninstallerModel::setGroupSelected(int kind, bool on)
 {
-    // The group's own checkbox ticks flagged items of the group as well.
-    for (FileItem &item : m_items) {
-        if (int(item.kind.value()) == kind)
-            item.selected = on;
-    }
+    UninstallSelection::setGroupSelected(m_items, kind, on);
     m_itemList->refresh(m_items);
     emit itemsChanged();
 }
 
 void UninstallerModel::setAllSelected(bool on)
 {
-    const bool reset = m_mode == Mode::reset;
-    for (FileItem &item : m_items) {
-        const bool eligible = !item.note && !(reset && isLockedKind(item.kind));
-        if (eligible)
-            item.selected = on;
-        else if (!on)
-            item.selected = false; // nothing stays selected
-    }
+    UninstallSelection::setAllSelected(m_items, m_mode, on);
     m_itemList->refresh(m_items);
     emit itemsChanged();
 }
 
 QVariant UninstallerModel::selectAllState() const
 {
-    const bool reset = m_mode == Mode::reset;
-    bool any = false;
-    bool all = true;
-    for (const FileItem &item : m_items) {
-        if (item.note || (reset && isLockedKind(item.kind)))
-            continue;
-        any = true;
-        all = all && item.selected;
-    }
-    if (!any)
-        return QVariant(); // no select-all control
-    return all;
+    return UninstallSelection::selectAllState(m_items, m_mode);
 }
 
 int UninstallerModel::selectedCount() const
 {
-    return int(std::count_if(m_items.begin(), m_items.end(), [](const FileItem &item) { return item.selected; }));
+    return UninstallSelection::selectedCount(m_items);
 }
 
 qint64 UninstallerModel::selectedSize() const
 {
-    qint64 sum = 0;
-    for (const FileItem &item : m_items) {
-        if (item.selected)
-            sum += item.size;
-    }
-    return sum;
+    return UninstallSelection::selectedSize(m_items);
 }
 
 QVariantList UninstallerModel::groupsList() const
 {
-    QVariantList groups;
-    for (ItemKind kind : itemGroups()) {
-        qint64 size = 0;
-        int count = 0;
-        for (const FileItem &item : m_items) {
-            if (item.kind == kind) {
-                size += item.size;
-                ++count;
-            }
-        }
-        groups.append(QVariantMap{{QStringLiteral("kind"), int(kind.value())},
-                                  {QStringLiteral("title"), kind.title()},
-                                  {QStringLiteral("symbol"), kind.symbol()},
-                                  {QStringLiteral("color"), kind.color()},
-                                  {QStringLiteral("count"), count},
-                                  {QStringLiteral("size"), double(size)},
-                                  {QStringLiteral("selected"), groupSelected(kind)},
-                                  {QStringLiteral("locked"), m_mode == Mode::reset && isLockedKind(kind)}});
-    }
-    return groups;
+    return UninstallSelection::groupsList(m_items, m_mode);
 }
 
 void UninstallerModel::refreshTargetRunning()
@@ -560,7 +474,7 @@ QFuture<std::optional<UninstallerModel::Review>> UninstallerModel::prepareReview
         return QtFuture::makeReadyFuture(Result());
     QList<FileItem> chosen;
     for (const FileItem &item : m_items) {
-        if (!item.selected || (m_mode == Mode::reset && isLockedKind(item.kind)))
+        if (!item.selected || (m_mode == Mode::reset && UninstallSelection::lockedInReset(item.kind)))
             continue;
         chosen.append(item);
     }

@@ -136,7 +136,6 @@ public:
     QList<FileItem> selectedItems() const;
     qint64 totalSize() const;
     QList<ItemKind> itemGroups() const;
-    std::optional<AppInfo> nextQueuedApp() const;
     QString nextQueuedName() const;
 
     // Loads the list, then its sizes (6 measurements at a time). Does nothing

@@ -17,7 +17,6 @@ void FileIconImage::setPath(const QString &path)
         return;
     m_path = path;
     m_icon = path.isEmpty() ? QImage() : FileIcon::image(path);
-    m_folder = !path.isEmpty() && QFileInfo(path).isDir();
     m_empty = true;
     const QImage argb = m_icon.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < argb.height() && m_empty; ++y)
@@ -26,6 +25,8 @@ void FileIconImage::setPath(const QString &path)
                 m_empty = false;
                 break;
             }
+    // Only an empty icon falls back to a symbol, so only then is the disk asked.
+    m_folder = m_empty && !path.isEmpty() && QFileInfo(path).isDir();
     update();
     emit pathChanged();
 }

@@ -117,8 +117,8 @@ void Hotkeys::registerAll()
     for (const int position : std::as_const(m_registered))
         m_service.unregisterKey(quint32(position));
     m_registered.clear();
+    const Bindings current = bindings();
     for (const HotkeyAction action : HotkeyAction::allCases()) {
-        const Bindings current = bindings();
         const auto found = current.constFind(action);
         if (found == current.constEnd())
             continue;

@@ -104,11 +104,16 @@ DashboardModel::DashboardModel(JunkModel &junk, CheckupModel &checkup, SecurityM
     , m_attention(new HomeAttentionList(this))
 {
     for (auto signal : {&JunkModel::scanningChanged, &JunkModel::cleaningChanged, &JunkModel::scannedOnceChanged,
-                        &JunkModel::progressChanged, &JunkModel::lastRecordIDChanged, &JunkModel::lastTrashedChanged,
-                        &JunkModel::lastFreedChanged, &JunkModel::cleanupFailuresChanged, &JunkModel::categoriesChanged})
+                        &JunkModel::lastRecordIDChanged, &JunkModel::lastTrashedChanged, &JunkModel::lastFreedChanged,
+                        &JunkModel::cleanupFailuresChanged})
         connect(&m_junk, signal, this, &DashboardModel::update);
-    // A new selection or a new list changes the plan.
-    connect(&m_junk, &JunkModel::categoriesChanged, this, [this] { m_planItems = -1; });
+    // Progress moves only the orb: no new plan or attention list per step.
+    connect(&m_junk, &JunkModel::progressChanged, this, &DashboardModel::changed);
+    // A new selection or a new list changes the plan, before anything reads it.
+    connect(&m_junk, &JunkModel::categoriesChanged, this, [this] {
+        m_planItems = -1;
+        update();
+    });
     connect(&m_junk, &JunkModel::selectionChanged, this, [this] {
         m_planItems = -1;
         update();

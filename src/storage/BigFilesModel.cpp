@@ -15,6 +15,7 @@
 #include "storage/LargeFileFinder.h"
 #include "storage/ProjectMarkers.h"
 #include "storage/RecentlyUsed.h"
+#include "storage/StorageWalk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -250,7 +251,7 @@ void BigFilesModel::startScan()
     };
     const QString findingDuplicates = Lang::pick("正在查找重复文件…", "Finding duplicates…");
 
-    QtConcurrent::run(Task::inherit(token, [roots, threshold, home, largeProgress, post, findingDuplicates] {
+    QtConcurrent::run(&StorageWalk::pool(), Task::inherit(token, [roots, threshold, home, largeProgress, post, findingDuplicates] {
         ScanResult result;
         FS::CanonicalCache canonical;
         QSet<QString> seen;
@@ -669,6 +670,8 @@ void BigFilesModel::deleteSelected()
         item.size = candidate.size;
         item.kind = ItemKind::other;
         item.selected = true;
+        // The engine compares it once more right before the move.
+        item.snapshot = candidate.snapshot;
         request.items << item;
     }
     QSet<QString> batch(keyed.keyBegin(), keyed.keyEnd());

@@ -84,11 +84,12 @@ QVariantList DiskMapModel::coverageEntries() const
     const QString home = FS::home();
     QVariantList out;
     for (const QString &path : m_coverage.unchecked) {
-        QString shown = path;
-        if (!systemHome.isEmpty())
-            shown.replace(systemHome, QStringLiteral("~"));
-        if (!home.isEmpty() && home != systemHome)
-            shown.replace(home, QStringLiteral("~"));
+        // Only a leading home folder becomes "~" (a sibling sharing its
+        // prefix, or the home's path inside another path, stays as it is).
+        QString shown = FS::tildePath(path);
+        if (shown == path && !systemHome.isEmpty() && systemHome != home
+            && (path == systemHome || path.startsWith(systemHome + u'/')))
+            shown = u'~' + path.mid(systemHome.size());
         const QString reason = m_coverage.reasons.value(path);
         out << QVariantMap{
             {QStringLiteral("path"), shown},
