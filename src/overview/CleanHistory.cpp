@@ -1,8 +1,9 @@
 #include "overview/CleanHistory.h"
 
 #include "foundation/DeletionEngine.h"
+#include "foundation/JournalNotes.h"
 #include "foundation/Defaults.h"
-#include "overview/StoreAside.h"
+#include "foundation/StoreAside.h"
 #include "foundation/Telemetry.h"
 
 #include <QAtomicInt>
@@ -145,6 +146,8 @@ CleanHistory &CleanHistory::shared()
         auto *h = new CleanHistory;
         if (QCoreApplication *app = QCoreApplication::instance())
             h->moveToThread(app->thread());
+        // Notes written by any feature announce like clean records do.
+        Journal::setChangeAnnouncer([h] { emit h->historyChanged(); });
         return h;
     }();
     return *instance;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/CleanRecord.h"
-#include "overview/JournalEntry.h"
+#include "foundation/JournalNotes.h"
 
 #include <QList>
 #include <QString>
@@ -28,19 +28,12 @@ private:
     std::variant<CleanRecord, JournalEntry> m_value;
 };
 
-// The journal notes store ("pemmoJournal", newest first, at most 300) and the
-// timeline of notes and clean records. Callable from any thread; every write
-// and every removal announces through CleanHistory::historyChanged.
-//
-// A stored value that cannot be read loads as no notes and is copied aside
-// ("pemmoJournal.unreadable", then ".2", ...) before the next note replaces it.
+// The timeline of notes and clean records, and the removal of both stores.
+// The notes store itself (Journal::load, Journal::add) is in the foundation,
+// so that any feature can leave a note. Every removal announces through
+// CleanHistory::historyChanged.
 namespace Journal {
 
-inline constexpr int capacity = 300;
-extern const QString key;      // "pemmoJournal"
-extern const QString asideKey; // "pemmoJournal.unreadable"
-
-QList<JournalEntry> load();
 // Records and notes newest first; at equal dates records come before notes,
 // each in its store's order.
 QList<TimelineItem> timeline(const QList<CleanRecord> &records, const QList<JournalEntry> &notes);
@@ -49,8 +42,5 @@ void removeStore(const QString &storeKey);
 // Deletes the clean history and the notes, announcing each; files in the
 // Trash stay where they are.
 void clearAll();
-
-// Puts `entry` first, keeps 300, saves and announces; one writer at a time.
-void add(const JournalEntry &entry);
 
 } // namespace Journal

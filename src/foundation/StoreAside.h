@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-// The stores of this module keep a stored value they cannot read instead of
+// The stores of the program keep a stored value they cannot read instead of
 // replacing it: before a write, a value under `key` that is not data or that
 // `readable` rejects is copied to `asideKey`, or to the first free of
 // `asideKey` + ".2", ".3", ... when that is taken.

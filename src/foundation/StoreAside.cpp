@@ -1,4 +1,4 @@
-#include "overview/StoreAside.h"
+#include "foundation/StoreAside.h"
 
 #include "foundation/Defaults.h"
 
