@@ -15,9 +15,6 @@ using PemmoRhythmService = PlannedService<"PemmoRhythm">;
 // Start: checks whether a lid-awake session was left on; stop: undoes it.
 using LidAwakeService = PlannedService<"LidAwake">;
 using ClipboardHistoryService = PlannedService<"ClipboardHistory">;
-// Loads the space ledger and, when automatic recording is on, schedules the
-// daily record.
-using SpaceLedgerService = PlannedService<"SpaceLedger">;
 using WindowSnapService = PlannedService<"WindowSnap">;
 using LidDepthService = PlannedService<"LidDepth">;
 using HeadGuardService = PlannedService<"HeadGuard">;

@@ -10,6 +10,7 @@
 #include "app/PlannedServices.h"
 #include "app/PowerService.h"
 #include "app/SettingsServices.h"
+#include "app/SpaceLedgerService.h"
 #include "app/TelemetryService.h"
 #include "app/UpdaterService.h"
 

@@ -2,6 +2,7 @@
 
 #include "storage/DiskMapModel.h"
 #include "storage/BigFilesModel.h"
+#include "storage/SpaceLedgerModel.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -13,6 +14,8 @@ class StoragePages : public QObject
     Q_OBJECT
     Q_PROPERTY(DiskMapModel *diskMap READ diskMap CONSTANT)
     Q_PROPERTY(BigFilesModel *bigFiles READ bigFiles CONSTANT)
+    // The space ledger is process-wide (the launch sequence loads it too).
+    Q_PROPERTY(SpaceLedgerModel *spaceLedger READ spaceLedger CONSTANT)
 public:
     explicit StoragePages(QObject *parent = nullptr);
 
@@ -21,6 +24,7 @@ public:
 
     DiskMapModel *diskMap() const { return m_diskMap; }
     BigFilesModel *bigFiles() const { return m_bigFiles; }
+    SpaceLedgerModel *spaceLedger() const { return &SpaceLedgerModel::shared(); }
 
 private:
     DiskMapModel *m_diskMap = nullptr;
