@@ -88,7 +88,7 @@ TEST(SpaceGrowthPage, StartFirstDayAndAComparisonInBothLanguages)
     for (const char *lang : {"en", "zh"}) {
         SCOPED_TRACE(lang);
         const QString language = QString::fromLatin1(lang);
-        const QString folder = QStringLiteral("ledger/") + language;
+        const QString folder = SceneItems::screensDir(QStringLiteral("ledger/") + language);
         TempHome home;
         Defaults::useMemoryBackend();
         Defaults::shared().setValue(QStringLiteral("language"), language);
@@ -157,8 +157,8 @@ TEST(SpaceGrowthPage, StartFirstDayAndAComparisonInBothLanguages)
         QMetaObject::invokeMethod(start, "action");
         EXPECT_TRUE(ledger.capturing());
         EXPECT_EQ(page->state(), "measuring");
-        ASSERT_TRUE(QDir().mkpath(SceneItems::screensDir(folder)));
-        EXPECT_TRUE(window->grabWindow().save(SceneItems::screensDir(folder) + "/measuring.png"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(window->grabWindow().save(folder + "/measuring.png"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !ledger.capturing(); }, 60000));
         EXPECT_EQ(ledger.snapshots().size(), 1);
         EXPECT_EQ(page->state(), "firstDay");

@@ -60,8 +60,9 @@ TEST(SpaceLedgerChangesTest, TheBaselineFollowsThePeriod)
             list.append(at(d * kDay));
         const auto base = SpaceLedgerModel::baseline(list, at(0), row.period);
         ASSERT_EQ(base.has_value(), row.baseline.has_value());
-        if (base)
+        if (base) {
             EXPECT_EQ(base->date, kNow.addSecs(-*row.baseline * kDay));
+        }
     }
     EXPECT_EQ(SpaceLedger::periodFromRaw("month"), P::month);
     EXPECT_FALSE(SpaceLedger::periodFromRaw("year"));

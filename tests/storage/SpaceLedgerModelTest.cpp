@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +44,7 @@ protected:
         Defaults::useMemoryBackend();
         Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
         Clock::install(&clock);
+        hadFullDiskAccess = FS::hasFullDiskAccess();
         FS::setHasFullDiskAccess(true);
         volumes.figures.ok = true;
         volumes.figures.total = 500'000'000'000;
@@ -51,7 +53,7 @@ protected:
     void TearDown() override
     {
         Clock::install(nullptr);
-        FS::setHasFullDiskAccess(false);
+        FS::setHasFullDiskAccess(hadFullDiskAccess);
         DirectoryIOBudget::shared().update(PowerLevel::normal, false);
         Defaults::useMemoryBackend();
     }
@@ -76,6 +78,7 @@ protected:
     TempHome home;
     ManualClock clock{localNoon()};
     FakeVolumes volumes;
+    bool hadFullDiskAccess = false;
 };
 
 } // namespace
@@ -123,8 +126,9 @@ TEST_F(SpaceLedgerStoreTest, ReadingNeedsEveryKeyAndIgnoresOthers)
         SCOPED_TRACE(row.name);
         const auto decoded = SpaceSnapshot::decodeList(row.json);
         EXPECT_EQ(decoded.has_value(), row.reads);
-        if (decoded)
+        if (decoded) {
             EXPECT_EQ(decoded->at(0).folders.at(0).children.value("a"), 1);
+        }
     }
 }
 
@@ -315,13 +319,19 @@ TEST_F(SpaceLedgerStoreTest, WithoutFullDiskAccessTheSandboxRowsAreZeroAndIncomp
     home.makeDir("Music"); // empty: the root itself is measured
     FS::setHasFullDiskAccess(false);
 
+    ASSERT_FALSE(QFileInfo::exists(home.filePath("Movies")));
     const SpaceSnapshot snapshot = SpaceLedgerModel::measureSnapshot(SpaceLedger::roots(), clock.now());
+    // Roots that do not exist have no entry; the others follow the table's order.
+    QStringList expected;
+    for (const SpaceLedger::Root &root : SpaceLedger::roots()) {
+        if (QFileInfo::exists(root.path))
+            expected << root.path;
+    }
     QStringList paths;
     for (const auto &entry : snapshot.folders)
-        paths << entry.path.mid(home.path().size());
-    // Roots that do not exist have no entry; the order is the table's.
-    EXPECT_EQ(paths, (QStringList{"/Documents", "/Music", "/Library/Caches", "/Library/Containers",
-                                  "/Library/Group Containers"}));
+        paths << entry.path;
+    EXPECT_EQ(paths, expected);
+    EXPECT_FALSE(snapshot.folder(home.filePath("Movies")));
     for (const char *sandbox : {"/Library/Containers", "/Library/Group Containers"}) {
         const auto entry = snapshot.folder(home.path() + sandbox);
         ASSERT_TRUE(entry);

@@ -94,7 +94,6 @@ Column {
         Text {
             visible: comparison.page.growers.length === 0 && !comparison.page.showsUnexplained
             width: parent.width
-            height: visible ? implicitHeight : 0
             padding: 16
             wrapMode: Text.Wrap
             text: Lang.pick("这段时间没有文件夹明显变大。", "No folder grew noticeably in this period.")

@@ -12,7 +12,9 @@ Column {
     objectName: "ledgerFirstDay"
     spacing: 20
 
-    Component.onCompleted: page.loadRecent()
+    // The week's files are searched once, when this section is first shown.
+    onVisibleChanged: if (visible) page.loadRecent()
+    Component.onCompleted: if (visible) page.loadRecent()
 
     GlassCard {
         width: firstDay.width

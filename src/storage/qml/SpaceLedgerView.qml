@@ -83,23 +83,17 @@ Item {
                 onAction: growth.recordNow()
             }
 
-            Loader {
+            SpaceFirstDay {
                 width: column.width
-                active: growth.state === "firstDay"
-                visible: active
-                sourceComponent: SpaceFirstDay {
-                    page: growth
-                }
+                visible: growth.state === "firstDay"
+                page: growth
             }
 
-            Loader {
+            SpaceComparison {
                 width: column.width
-                active: growth.state === "comparison"
-                visible: active
-                sourceComponent: SpaceComparison {
-                    page: growth
-                    onOpenSystemData: view.openSystemData()
-                }
+                visible: growth.state === "comparison"
+                page: growth
+                onOpenSystemData: view.openSystemData()
             }
 
             Column {
