@@ -332,8 +332,15 @@ void SpaceGrowthPage::loadRecent()
     QtConcurrent::run(QThreadPool::globalInstance(),
                       Task::inherit(m_work, [personal, since] { return SpaceLedger::newFilesInRoots(personal, since); }))
         .then(this, [this](const QList<SpaceLedger::NewFile> &files) {
-            m_recent = files;
-            emit contentChanged();
+            // Published on a later turn: a search that ended at once must not
+            // change the page while it is still showing the section.
+            QMetaObject::invokeMethod(
+                this,
+                [this, files] {
+                    m_recent = files;
+                    emit contentChanged();
+                },
+                Qt::QueuedConnection);
         });
 }
 
