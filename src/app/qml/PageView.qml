@@ -40,6 +40,8 @@ Loader {
                              : view.page === "uninstaller" ? uninstallerView
                              : view.page === "chatFiles" ? chatView
                              : view.page === "updates" ? updatesView
+                             : view.page === "loginItems" ? loginItemsView
+                             : view.page === "extensions" ? extensionsView
                              : placeholderView
         }
     }
@@ -64,6 +66,14 @@ Loader {
         }
     }
     Component { id: updatesView; UpdatesView { updates: AppsPages.updates } }
+    Component {
+        id: loginItemsView
+        LoginItemsView {
+            model: AppsPages.loginItems
+            onOpenSecurity: Navigation.navigate("security")
+        }
+    }
+    Component { id: extensionsView; ExtensionsView { model: AppsPages.extensions } }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
     // qmllint enable unqualified
