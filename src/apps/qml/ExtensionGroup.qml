@@ -87,7 +87,7 @@ GlassCard {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 8
                     CheckBox {
-                        objectName: "extensionCheck"
+                        objectName: "check:" + row.modelData.name
                         anchors.verticalCenter: parent.verticalCenter
                         visible: row.modelData.removable
                         enabled: !row.modelData.blocked
@@ -140,7 +140,7 @@ GlassCard {
                     }
                     VeskButton {
                         id: removeButton
-                        objectName: "extensionRemove"
+                        objectName: "remove:" + row.modelData.name
                         anchors.verticalCenter: parent.verticalCenter
                         visible: row.modelData.removable
                         enabled: !row.modelData.blocked

@@ -174,7 +174,7 @@ Item {
                             }
                             ToolButton {
                                 id: menuButton
-                                objectName: "loginItemMenu"
+                                objectName: "menu:" + row.modelData.label
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: 24; height: 24
                                 hoverEnabled: true
@@ -206,7 +206,7 @@ Item {
                             }
                             ToggleSwitch {
                                 id: toggle
-                                objectName: "loginItemSwitch"
+                                objectName: "switch:" + row.modelData.label
                                 anchors.verticalCenter: parent.verticalCenter
                                 checked: !row.modelData.disabled
                                 enabled: !card.switching
