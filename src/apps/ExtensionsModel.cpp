@@ -8,9 +8,9 @@
 #include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
 #include "foundation/RunningApps.h"
-#include "platform/FileViewer.h"
 #include "platform/SystemLocations.h"
 
+#include <QMap>
 #include <QPointer>
 #include <QUrl>
 #include <QtConcurrent>
@@ -215,12 +215,6 @@ QFuture<void> ExtensionsModel::run(const QList<Ext> &exts, const QString &title,
             return self->reload();
         })
         .unwrap();
-}
-
-void ExtensionsModel::reveal(const QString &id) const
-{
-    if (const Ext *ext = find(id))
-        platform::revealInFileManager(platform::systemLocation(ext->url));
 }
 
 QVariantList ExtensionsModel::groupRows() const

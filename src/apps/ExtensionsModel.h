@@ -5,10 +5,13 @@
 
 #include <QFuture>
 #include <QHash>
+#include <QPair>
 #include <QObject>
 #include <QSet>
 #include <QUuid>
 #include <QVariantList>
+
+#include <functional>
 
 // The state behind the browser extensions page: the last scan, the ticked
 // extensions, and removal one at a time or in a batch through the deletion
@@ -63,8 +66,6 @@ public:
     Q_INVOKABLE void removeSelectedNow() { removeSelected(); }
     QFuture<void> remove(const Ext &ext);
     Q_INVOKABLE void remove(const QString &id);
-
-    Q_INVOKABLE void reveal(const QString &id) const;
 
     // For the page, per group: "label", "icon", "count", "blocked" (its first
     // extension is removable and its browser runs), "exts"; per extension:

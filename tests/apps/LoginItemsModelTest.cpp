@@ -11,7 +11,6 @@
 #include "support/FakeTools.h"
 #include "support/TempHome.h"
 
-#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

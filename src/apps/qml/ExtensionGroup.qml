@@ -11,8 +11,7 @@ import Vesk.Apps
 GlassCard {
     id: card
     property var group: ({})
-    signal select(string id, bool on)
-    signal reveal(string id)
+    signal select(string extId, bool on)
     signal askRemove(var ext)
 
     padding: 16
@@ -44,7 +43,7 @@ GlassCard {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     leftPadding: 7; rightPadding: 7; topPadding: 2; bottomPadding: 2
-                    text: card.group.count || 0
+                    text: String(card.group.count || 0)
                     font.family: Fonts.scaledSystem10_5.family
                     font.pixelSize: Fonts.scaledSystem10_5.pixelSize
                     font.bold: true

@@ -87,8 +87,7 @@ Item {
                         required property var modelData
                         width: cards.width
                         group: modelData
-                        onSelect: (id, on) => view.model.setSelected(id, on)
-                        onReveal: id => view.model.reveal(id)
+                        onSelect: (extId, on) => view.model.setSelected(extId, on)
                         onAskRemove: ext => view.pending = ext
                     }
                 }
@@ -147,9 +146,9 @@ Item {
         confirmTitle: Lang.pick("删除", "Remove")
         onCancel: view.pending = null
         onConfirm: {
-            const id = view.pending.id
+            const extId = view.pending.id
             view.pending = null
-            view.model.remove(id)
+            view.model.remove(extId)
         }
     }
 }

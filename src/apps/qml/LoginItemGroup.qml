@@ -11,9 +11,9 @@ Item {
     id: card
     property var group: ({})
     property bool switching: false
-    signal toggle(string id)
-    signal reveal(string id)
-    signal askDelete(string id, string fileName)
+    signal toggle(string itemId)
+    signal reveal(string itemId)
+    signal askDelete(string itemId, string fileName)
 
     implicitHeight: column.height + 28
 

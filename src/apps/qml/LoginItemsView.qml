@@ -100,9 +100,9 @@ Item {
                         width: cards.width
                         group: modelData
                         switching: view.model.switching
-                        onToggle: id => view.model.toggle(id)
-                        onReveal: id => view.model.reveal(id)
-                        onAskDelete: (id, fileName) => view.pendingDelete = { id: id, fileName: fileName }
+                        onToggle: itemId => view.model.toggle(itemId)
+                        onReveal: itemId => view.model.reveal(itemId)
+                        onAskDelete: (itemId, fileName) => view.pendingDelete = { id: itemId, fileName: fileName }
                     }
                 }
             }
@@ -121,9 +121,9 @@ Item {
                              view.pendingDelete.fileName + " will be removed. Its app may recreate it if still installed.")
         onCancel: view.pendingDelete = null
         onConfirm: {
-            const id = view.pendingDelete.id
+            const itemId = view.pendingDelete.id
             view.pendingDelete = null
-            view.model.remove(id)
+            view.model.remove(itemId)
         }
     }
 }
