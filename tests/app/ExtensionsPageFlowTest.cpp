@@ -113,10 +113,17 @@ printf '+    com.example.blocker(1.4)\n\tPath = /Applications/Blocker.app/Conten
     savePictures(window, "list");
 
     // The single confirmation names the browser with its profile; cancelled.
+    QQuickItem *page = SceneItems::named(root, "page_extensions");
     SceneItems::click(window, root, "remove:Tab Suspender");
-    EXPECT_NE(SceneItems::findItem(root, "It will be removed from Google Chrome · Profile 1. If browser sync is on, also remove it inside the browser."), nullptr);
+    auto *single = page->findChild<QObject *>(QStringLiteral("extensionRemoveConfirm"));
+    ASSERT_NE(single, nullptr);
+    ASSERT_TRUE(single->property("visible").toBool());
+    EXPECT_EQ(single->property("message").toString(),
+              QStringLiteral("It will be removed from Google Chrome · Profile 1. If browser sync is on, also remove it inside the browser."));
     savePictures(window, "removeOneConfirm");
-    SceneItems::click(window, root, "Cancel");
+    QMetaObject::invokeMethod(single, "cancel");
+    SceneItems::settle();
+    EXPECT_FALSE(single->property("visible").toBool());
 
     // Tick two of Chrome's and remove them in one batch.
     SceneItems::click(window, root, "check:Password Keeper");
@@ -124,9 +131,12 @@ printf '+    com.example.blocker(1.4)\n\tPath = /Applications/Blocker.app/Conten
     EXPECT_EQ(model.selectedNowCount(), 2);
     EXPECT_NE(SceneItems::findItem(root, "2 selected"), nullptr);
     SceneItems::click(window, root, "Remove Selected");
-    EXPECT_NE(SceneItems::findItem(root, "Remove 2 extensions?"), nullptr);
+    auto *batch = page->findChild<QObject *>(QStringLiteral("extensionsBatchConfirm"));
+    ASSERT_NE(batch, nullptr);
+    ASSERT_TRUE(batch->property("visible").toBool());
+    EXPECT_EQ(batch->property("title").toString(), QStringLiteral("Remove 2 extensions?"));
     savePictures(window, "removeBatchConfirm");
-    SceneItems::click(window, root, "Remove");
+    QMetaObject::invokeMethod(batch, "confirm");
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.count() == 4 && !model.loading(); }, 20000));
     EXPECT_FALSE(QFileInfo::exists(chrome + "Default/Extensions/aaaa"));
     EXPECT_FALSE(QFileInfo::exists(chrome + "Default/Extensions/bbbb"));

@@ -123,12 +123,19 @@ exit 1)");
     EXPECT_EQ(Journal::load().first().title, QStringLiteral("Re-enabled startup item com.vendor.foo.agent"));
 
     // Delete the sync agent through its menu and the confirmation.
+    QQuickItem *page = SceneItems::named(root, "page_loginItems");
+    ASSERT_NE(page, nullptr);
     SceneItems::click(window, root, "menu:org.example.sync.agent");
-    SceneItems::click(window, root, "loginItemDelete");
-    ASSERT_NE(SceneItems::named(root, "loginItemDeleteConfirm"), nullptr);
+    auto *deleteEntry = page->findChild<QQuickItem *>(QStringLiteral("loginItemDelete"));
+    ASSERT_NE(deleteEntry, nullptr);
+    SceneItems::click(window, *deleteEntry);
+    auto *dialog = page->findChild<QObject *>(QStringLiteral("loginItemDeleteConfirm"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->property("visible").toBool());
+    EXPECT_EQ(dialog->property("message").toString(),
+              QStringLiteral("org.example.sync.agent.plist will be removed. Its app may recreate it if still installed."));
     savePictures(window, "deleteConfirm");
-    EXPECT_NE(SceneItems::findItem(root, "org.example.sync.agent.plist will be removed. Its app may recreate it if still installed."), nullptr);
-    SceneItems::click(window, root, "Delete");
+    QMetaObject::invokeMethod(dialog, "confirm");
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.visibleCount() == 3; }, 10000));
     EXPECT_FALSE(QFileInfo::exists(agents + "org.example.sync.agent.plist"));
     ASSERT_TRUE(Messages::shared().toast().has_value());

@@ -128,11 +128,11 @@ TEST_F(LoginItemsModelTest, UserAgentSwitchesOffAndOnWithJournalNotes)
 
 TEST_F(LoginItemsModelTest, SystemItemsSwitchThroughOneAdministratorLine)
 {
-    const QString daemon = addJob("/Library/LaunchDaemons", "it's.plist", "com.example.it", true);
+    const QString daemon = addJob("/Library/LaunchDaemons", "com.example.it's.plist", "com.example.it's", true);
     const QString agent = addJob("/Library/LaunchAgents", "com.example.agent.plist.disabled", "com.example.agent");
     scan();
 
-    awaitFinished(model.toggle(item("com.example.it")));
+    awaitFinished(model.toggle(item("com.example.it's")));
     ASSERT_EQ(admin->lines.size(), 1);
     const QString quoted = daemon;
     const QString q = "'" + QString(quoted).replace("'", "'\\''") + "'";
@@ -140,7 +140,8 @@ TEST_F(LoginItemsModelTest, SystemItemsSwitchThroughOneAdministratorLine)
     EXPECT_EQ(admin->lines.first(), launchctl + " bootout system " + q + " 2>/dev/null; /bin/mv " + q + ' ' + target);
     EXPECT_TRUE(q.contains("it'\\''s.plist"));
     EXPECT_TRUE(QFileInfo::exists(daemon + ".disabled"));
-    EXPECT_EQ(Journal::load().first().title, QStringLiteral("Turned off startup item com.example.it"));
+    ASSERT_FALSE(Journal::load().isEmpty());
+    EXPECT_EQ(Journal::load().first().title, QStringLiteral("Turned off startup item com.example.it's"));
 
     awaitFinished(model.toggle(item("com.example.agent")));
     ASSERT_EQ(admin->lines.size(), 2);
