@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vesk.Design
-import Vesk.Apps
 
 // One browser's extensions: its icon, label and count (and a warning while
 // it runs), then a row per extension with its tick, name, version, reveal
