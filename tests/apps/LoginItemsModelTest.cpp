@@ -37,7 +37,7 @@ exit 1)";
 
 class LoginItemsModelTest : public ::testing::Test
 {
-protected:
+public: // the table of cases arranges through the fixture
     void SetUp() override
     {
         Defaults::useMemoryBackend();
