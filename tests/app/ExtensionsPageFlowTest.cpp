@@ -33,13 +33,13 @@
 
 namespace {
 
-const char *kFolder = "extensions";
+const QString kFolder = "extensions";
 
 void savePictures(QQuickWindow *window, const QString &name)
 {
     for (const char *lang : {"en", "zh"}) {
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
-        SceneItems::savePicture(window, kFolder, name + u'_' + QLatin1String(lang));
+        SceneItems::savePicture(window, SceneItems::screensDir(kFolder), name + u'_' + QLatin1String(lang));
     }
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
     SceneItems::settle();
@@ -113,14 +113,19 @@ printf '+    com.example.blocker(1.4)\n\tPath = /Applications/Blocker.app/Conten
     savePictures(window, "list");
 
     // The single confirmation names the browser with its profile; cancelled.
-    QQuickItem *page = SceneItems::named(root, "page_extensions");
     SceneItems::click(window, root, "remove:Tab Suspender");
-    auto *single = page->findChild<QObject *>(QStringLiteral("extensionRemoveConfirm"));
+    const auto dialog = [root](const char *name) {
+        QQuickItem *page = SceneItems::named(root, "page_extensions");
+        return page ? page->findChild<QObject *>(QLatin1String(name)) : nullptr;
+    };
+    QObject *single = dialog("extensionRemoveConfirm");
     ASSERT_NE(single, nullptr);
     ASSERT_TRUE(single->property("visible").toBool());
     EXPECT_EQ(single->property("message").toString(),
               QStringLiteral("It will be removed from Google Chrome · Profile 1. If browser sync is on, also remove it inside the browser."));
     savePictures(window, "removeOneConfirm");
+    single = dialog("extensionRemoveConfirm"); // a change of language builds the page anew
+    ASSERT_NE(single, nullptr);
     QMetaObject::invokeMethod(single, "cancel");
     SceneItems::settle();
     EXPECT_FALSE(single->property("visible").toBool());
@@ -131,11 +136,16 @@ printf '+    com.example.blocker(1.4)\n\tPath = /Applications/Blocker.app/Conten
     EXPECT_EQ(model.selectedNowCount(), 2);
     EXPECT_NE(SceneItems::findItem(root, "2 selected"), nullptr);
     SceneItems::click(window, root, "Remove Selected");
-    auto *batch = page->findChild<QObject *>(QStringLiteral("extensionsBatchConfirm"));
+    QObject *batch = dialog("extensionsBatchConfirm");
     ASSERT_NE(batch, nullptr);
     ASSERT_TRUE(batch->property("visible").toBool());
     EXPECT_EQ(batch->property("title").toString(), QStringLiteral("Remove 2 extensions?"));
     savePictures(window, "removeBatchConfirm");
+    // A change of language builds the page anew: ask again, then confirm.
+    SceneItems::click(window, root, "Remove Selected");
+    batch = dialog("extensionsBatchConfirm");
+    ASSERT_NE(batch, nullptr);
+    ASSERT_TRUE(batch->property("visible").toBool());
     QMetaObject::invokeMethod(batch, "confirm");
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.count() == 4 && !model.loading(); }, 20000));
     EXPECT_FALSE(QFileInfo::exists(chrome + "Default/Extensions/aaaa"));

@@ -29,13 +29,13 @@
 
 namespace {
 
-const char *kFolder = "loginItems";
+const QString kFolder = "loginItems";
 
 void savePictures(QQuickWindow *window, const QString &name)
 {
     for (const char *lang : {"en", "zh"}) {
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
-        SceneItems::savePicture(window, kFolder, name + u'_' + QLatin1String(lang));
+        SceneItems::savePicture(window, SceneItems::screensDir(kFolder), name + u'_' + QLatin1String(lang));
     }
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
     SceneItems::settle();
@@ -123,18 +123,28 @@ exit 1)");
     EXPECT_EQ(Journal::load().first().title, QStringLiteral("Re-enabled startup item com.vendor.foo.agent"));
 
     // Delete the sync agent through its menu and the confirmation.
-    QQuickItem *page = SceneItems::named(root, "page_loginItems");
-    ASSERT_NE(page, nullptr);
     SceneItems::click(window, root, "menu:org.example.sync.agent");
-    auto *deleteEntry = page->findChild<QQuickItem *>(QStringLiteral("loginItemDelete"));
+    QQuickItem *deleteEntry = SceneItems::findItem(root, "loginItemDelete"); // in the window's overlay
     ASSERT_NE(deleteEntry, nullptr);
     SceneItems::click(window, *deleteEntry);
-    auto *dialog = page->findChild<QObject *>(QStringLiteral("loginItemDeleteConfirm"));
+    const auto confirmation = [root] {
+        QQuickItem *page = SceneItems::named(root, "page_loginItems");
+        return page ? page->findChild<QObject *>(QStringLiteral("loginItemDeleteConfirm")) : nullptr;
+    };
+    QObject *dialog = confirmation();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->property("visible").toBool());
     EXPECT_EQ(dialog->property("message").toString(),
               QStringLiteral("org.example.sync.agent.plist will be removed. Its app may recreate it if still installed."));
     savePictures(window, "deleteConfirm");
+    // A change of language builds the page anew: ask again, then confirm.
+    SceneItems::click(window, root, "menu:org.example.sync.agent");
+    deleteEntry = SceneItems::findItem(root, "loginItemDelete");
+    ASSERT_NE(deleteEntry, nullptr);
+    SceneItems::click(window, *deleteEntry);
+    dialog = confirmation();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->property("visible").toBool());
     QMetaObject::invokeMethod(dialog, "confirm");
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.visibleCount() == 3; }, 10000));
     EXPECT_FALSE(QFileInfo::exists(agents + "org.example.sync.agent.plist"));

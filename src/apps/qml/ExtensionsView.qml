@@ -128,6 +128,8 @@ Item {
         confirmTitle: Lang.pick("删除", "Remove")
         onCancel: view.confirmBatch = false
         onConfirm: {
+            if (!view.confirmBatch)
+                return
             view.confirmBatch = false
             view.model.removeSelectedNow()
         }
@@ -146,6 +148,8 @@ Item {
         confirmTitle: Lang.pick("删除", "Remove")
         onCancel: view.pending = null
         onConfirm: {
+            if (view.pending === null)
+                return
             const extId = view.pending.id
             view.pending = null
             view.model.remove(extId)

@@ -121,6 +121,8 @@ Item {
                              view.pendingDelete.fileName + " will be removed. Its app may recreate it if still installed.")
         onCancel: view.pendingDelete = null
         onConfirm: {
+            if (view.pendingDelete === null)
+                return
             const itemId = view.pendingDelete.id
             view.pendingDelete = null
             view.model.remove(itemId)
