@@ -31,14 +31,21 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString kFolder = "extensions";
 
-void savePictures(QQuickWindow *window, const QString &name)
+// A change of language builds the page anew: `reopen` brings back what the
+// picture shows (an open dialog) before each one is taken.
+void savePictures(QQuickWindow *window, const QString &name, const std::function<void()> &reopen = {})
 {
     for (const char *lang : {"en", "zh"}) {
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        SceneItems::settle();
+        if (reopen && QLatin1String(lang) != QLatin1String("en"))
+            reopen();
         SceneItems::savePicture(window, SceneItems::screensDir(kFolder), name + u'_' + QLatin1String(lang));
     }
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
@@ -123,7 +130,7 @@ printf '+    com.example.blocker(1.4)\n\tPath = /Applications/Blocker.app/Conten
     ASSERT_TRUE(single->property("visible").toBool());
     EXPECT_EQ(single->property("message").toString(),
               QStringLiteral("It will be removed from Google Chrome · Profile 1. If browser sync is on, also remove it inside the browser."));
-    savePictures(window, "removeOneConfirm");
+    savePictures(window, "removeOneConfirm", [&] { SceneItems::click(window, root, "remove:Tab Suspender"); });
     single = dialog("extensionRemoveConfirm"); // a change of language builds the page anew
     ASSERT_NE(single, nullptr);
     QMetaObject::invokeMethod(single, "cancel");
@@ -140,7 +147,10 @@ printf '+    com.example.blocker(1.4)\n\tPath = /Applications/Blocker.app/Conten
     ASSERT_NE(batch, nullptr);
     ASSERT_TRUE(batch->property("visible").toBool());
     EXPECT_EQ(batch->property("title").toString(), QStringLiteral("Remove 2 extensions?"));
-    savePictures(window, "removeBatchConfirm");
+    savePictures(window, "removeBatchConfirm", [&] {
+        QMetaObject::invokeMethod(SceneItems::named(root, "extensionsActionBar"), "action");
+        SceneItems::settle();
+    });
     // A change of language builds the page anew: ask again, then confirm.
     SceneItems::click(window, root, "Remove Selected");
     batch = dialog("extensionsBatchConfirm");

@@ -27,14 +27,21 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString kFolder = "loginItems";
 
-void savePictures(QQuickWindow *window, const QString &name)
+// A change of language builds the page anew: `reopen` brings back what the
+// picture shows (an open dialog) before each one is taken.
+void savePictures(QQuickWindow *window, const QString &name, const std::function<void()> &reopen = {})
 {
     for (const char *lang : {"en", "zh"}) {
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        SceneItems::settle();
+        if (reopen && QLatin1String(lang) != QLatin1String("en"))
+            reopen();
         SceneItems::savePicture(window, SceneItems::screensDir(kFolder), name + u'_' + QLatin1String(lang));
     }
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
@@ -136,12 +143,14 @@ exit 1)");
     ASSERT_TRUE(dialog->property("visible").toBool());
     EXPECT_EQ(dialog->property("message").toString(),
               QStringLiteral("org.example.sync.agent.plist will be removed. Its app may recreate it if still installed."));
-    savePictures(window, "deleteConfirm");
+    const auto askDelete = [&] {
+        SceneItems::click(window, root, "menu:org.example.sync.agent");
+        if (QQuickItem *entry = SceneItems::findItem(root, "loginItemDelete"))
+            SceneItems::click(window, *entry);
+    };
+    savePictures(window, "deleteConfirm", askDelete);
     // A change of language builds the page anew: ask again, then confirm.
-    SceneItems::click(window, root, "menu:org.example.sync.agent");
-    deleteEntry = SceneItems::findItem(root, "loginItemDelete");
-    ASSERT_NE(deleteEntry, nullptr);
-    SceneItems::click(window, *deleteEntry);
+    askDelete();
     dialog = confirmation();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->property("visible").toBool());
