@@ -5,6 +5,8 @@
 #include "app/SystemStatus.h"
 #include "app/WindowState.h"
 #include "apps/AppsPages.h"
+#include "apps/ExtensionsModel.h"
+#include "apps/LoginItemsModel.h"
 #include "apps/UninstallerModel.h"
 #include "apps/UpdatesModel.h"
 #include "cleaning/CleaningPages.h"
@@ -124,6 +126,20 @@ void connectUpdates(UpdatesModel &updates, Messages &messages)
     QObject::connect(&updates, &UpdatesModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
 }
 
+void connectLoginItems(LoginItemsModel &loginItems, Messages &messages)
+{
+    QObject::connect(&loginItems, &LoginItemsModel::toastRequested, &messages,
+                     [&messages](const Toast &toast) { messages.setToast(toast); });
+    QObject::connect(&loginItems, &LoginItemsModel::cleanupReported, &messages,
+                     [&messages](const RemoveResult &result, const QString &title) { messages.reportCleanup(result, title); });
+}
+
+void connectCleanup(ExtensionsModel &extensions, Messages &messages)
+{
+    QObject::connect(&extensions, &ExtensionsModel::cleanupReported, &messages,
+                     [&messages](const RemoveResult &result, const QString &title) { messages.reportCleanup(result, title); });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -134,6 +150,8 @@ void connectShared()
         connectUninstaller(*AppsPages::shared().uninstaller(), Messages::shared());
         connectCleanup(*CleaningPages::shared().chat(), Messages::shared());
         connectUpdates(*AppsPages::shared().updates(), Messages::shared());
+        connectLoginItems(*AppsPages::shared().loginItems(), Messages::shared());
+        connectCleanup(*AppsPages::shared().extensions(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

@@ -11,6 +11,8 @@ class SystemStatus;
 class WindowState;
 class UninstallerModel;
 class UpdatesModel;
+class LoginItemsModel;
+class ExtensionsModel;
 
 // The links between the window's objects and the page models of the
 // modules, made in one place.
@@ -41,6 +43,12 @@ void connectCleanup(ChatModel &chat, Messages &messages);
 
 // The updates page's notices (a link nothing here can open) show as toasts.
 void connectUpdates(UpdatesModel &updates, Messages &messages);
+
+// The launch items page's switching notices show as toasts, its removals as
+// the clean-up toast titled "Removed".
+void connectLoginItems(LoginItemsModel &loginItems, Messages &messages);
+// The extensions page's removals show as the clean-up toast titled "Removed".
+void connectCleanup(ExtensionsModel &extensions, Messages &messages);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

@@ -6,6 +6,8 @@ AppsPages::AppsPages(QObject *parent)
     : QObject(parent)
     , m_uninstaller(new UninstallerModel(PemmoFeast::uninstallControl(this), this))
     , m_updates(new UpdatesModel([this] { return m_uninstaller->loadedApps(); }, this))
+    , m_loginItems(new LoginItemsModel(this))
+    , m_extensions(new ExtensionsModel(this))
 {
 }
 

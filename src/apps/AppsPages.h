@@ -1,5 +1,7 @@
 #pragma once
 
+#include "apps/ExtensionsModel.h"
+#include "apps/LoginItemsModel.h"
 #include "apps/UninstallerModel.h"
 #include "apps/UpdatesModel.h"
 
@@ -13,6 +15,8 @@ class AppsPages : public QObject
     Q_OBJECT
     Q_PROPERTY(UninstallerModel *uninstaller READ uninstaller CONSTANT)
     Q_PROPERTY(UpdatesModel *updates READ updates CONSTANT)
+    Q_PROPERTY(LoginItemsModel *loginItems READ loginItems CONSTANT)
+    Q_PROPERTY(ExtensionsModel *extensions READ extensions CONSTANT)
 public:
     explicit AppsPages(QObject *parent = nullptr);
 
@@ -21,10 +25,14 @@ public:
 
     UninstallerModel *uninstaller() const { return m_uninstaller; }
     UpdatesModel *updates() const { return m_updates; }
+    LoginItemsModel *loginItems() const { return m_loginItems; }
+    ExtensionsModel *extensions() const { return m_extensions; }
 
 private:
     UninstallerModel *m_uninstaller = nullptr;
     UpdatesModel *m_updates = nullptr;
+    LoginItemsModel *m_loginItems = nullptr;
+    ExtensionsModel *m_extensions = nullptr;
 };
 
 struct AppsPagesForeign
@@ -50,5 +58,21 @@ struct UpdatesModelForeign
     Q_GADGET
     QML_FOREIGN(UpdatesModel)
     QML_NAMED_ELEMENT(UpdatesModel)
+    QML_UNCREATABLE("Owned by AppsPages")
+};
+
+struct LoginItemsModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(LoginItemsModel)
+    QML_NAMED_ELEMENT(LoginItemsModel)
+    QML_UNCREATABLE("Owned by AppsPages")
+};
+
+struct ExtensionsModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ExtensionsModel)
+    QML_NAMED_ELEMENT(ExtensionsModel)
     QML_UNCREATABLE("Owned by AppsPages")
 };

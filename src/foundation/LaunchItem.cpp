@@ -7,6 +7,7 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QLocale>
 
 #include <QHashFunctions>
 
@@ -180,8 +181,12 @@ QList<LaunchItem> LaunchItem::scanAll()
             items.append(item);
         }
     }
-    QCollator collator;
+    // Finder's order: numbers by value, letters without regard to case, in
+    // the user's language (English where the process has no locale).
+    QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                           : QLocale());
     collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(items.begin(), items.end(),
                      [&](const LaunchItem &a, const LaunchItem &b) { return collator.compare(a.label, b.label) < 0; });
     return items;

@@ -41,6 +41,8 @@ Loader {
                              : view.page === "chatFiles" ? chatView
                              : view.page === "updates" ? updatesView
                              : view.page === "spaceGrowth" ? spaceGrowthView
+                             : view.page === "loginItems" ? loginItemsView
+                             : view.page === "extensions" ? extensionsView
                              : placeholderView
         }
     }
@@ -72,6 +74,14 @@ Loader {
             onOpenSystemData: Navigation.navigate("systemData")
         }
     }
+    Component {
+        id: loginItemsView
+        LoginItemsView {
+            model: AppsPages.loginItems
+            onOpenSecurity: Navigation.navigate("security")
+        }
+    }
+    Component { id: extensionsView; ExtensionsView { model: AppsPages.extensions } }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
     // qmllint enable unqualified

@@ -1,0 +1,411 @@
+#include "apps/LoginItemsModel.h"
+
+#include "foundation/AdminShell.h"
+#include "foundation/CommandRunner.h"
+#include "foundation/Defaults.h"
+#include "foundation/DeleteMode.h"
+#include "foundation/DeletionEngine.h"
+#include "foundation/FS.h"
+#include "foundation/FileItem.h"
+#include "foundation/JournalEntry.h"
+#include "foundation/Lang.h"
+#include "platform/FileOps.h"
+#include "platform/FileViewer.h"
+#include "platform/SystemLocations.h"
+#include "platform/SystemSettings.h"
+#include "platform/ToolPaths.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QtConcurrent>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kLaunchctl = QStringLiteral("/bin/launchctl");
+const QLatin1String kDisabled(".disabled");
+const QLatin1String kAppleLabel("com.apple.");
+
+bool isApple(const LaunchItem &item)
+{
+    return item.label.startsWith(kAppleLabel);
+}
+
+QString lastComponent(const QString &path)
+{
+    return path.section(QLatin1Char('/'), -1);
+}
+
+// The tool in a shell line: quoted only when its path needs it.
+QString shellTool(const QString &systemPath)
+{
+    const QString path = platform::toolPath(systemPath);
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./-]+$"));
+    return plain.match(path).hasMatch() ? path : AdminShell::quote(path);
+}
+
+// The bundle path inside a program path: the text before the first ".app/",
+// or the whole path when it ends in ".app"; empty otherwise.
+QString bundleOf(const QString &program)
+{
+    qsizetype at = program.indexOf(QLatin1String(".app/"));
+    if (at < 0 && program.endsWith(QLatin1String(".app")))
+        at = program.size() - 4;
+    return at < 0 ? QString() : program.left(at) + QStringLiteral(".app");
+}
+
+bool hasBundle(const LaunchItem &item)
+{
+    return item.program.contains(QLatin1String(".app/")) || item.program.endsWith(QLatin1String(".app"));
+}
+
+} // namespace
+
+LoginItemsModel::LoginItemsModel(QObject *parent)
+    : QObject(parent)
+{
+    // Group titles, advice and domain texts follow the language.
+    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
+        if (key == QLatin1String("language"))
+            emit itemsChanged();
+    });
+}
+
+void LoginItemsModel::setItems(const QList<LaunchItem> &items)
+{
+    if (items == m_items)
+        return;
+    m_items = items;
+    m_iconCache.clear();
+    emit itemsChanged();
+}
+
+void LoginItemsModel::setShowApple(bool show)
+{
+    if (show == m_showApple)
+        return;
+    m_showApple = show;
+    emit showAppleChanged();
+    emit itemsChanged();
+}
+
+void LoginItemsModel::setSwitching(bool value)
+{
+    if (value == m_switching)
+        return;
+    m_switching = value;
+    emit switchingChanged();
+}
+
+QList<LaunchItem> LoginItemsModel::visibleItems() const
+{
+    if (m_showApple)
+        return m_items;
+    QList<LaunchItem> visible;
+    for (const LaunchItem &item : m_items)
+        if (!isApple(item))
+            visible.append(item);
+    return visible;
+}
+
+void LoginItemsModel::refresh()
+{
+    rescan();
+}
+
+QFuture<void> LoginItemsModel::rescan()
+{
+    const int scan = ++m_scan;
+    QPointer<LoginItemsModel> self(this);
+    return QtConcurrent::run(&LaunchItem::scanAll).then(this, [self, scan](const QList<LaunchItem> &items) {
+        if (self && scan == self->m_scan)
+            self->setItems(items);
+    });
+}
+
+std::optional<LaunchItem> LoginItemsModel::find(const QString &id) const
+{
+    const QUuid uuid(id);
+    for (const LaunchItem &item : m_items)
+        if (item.id == uuid)
+            return item;
+    return std::nullopt;
+}
+
+QString LoginItemsModel::launchctlDomain(const LaunchItem &item)
+{
+    if (item.domain == LaunchItem::Domain::daemon)
+        return QStringLiteral("system");
+    return QStringLiteral("gui/") + QString::number(::getuid());
+}
+
+bool LoginItemsModel::isLoaded(const LaunchItem &item)
+{
+    const ProcessOutput out =
+        CommandRunner::run(kLaunchctl, {QStringLiteral("print"), launchctlDomain(item) + u'/' + item.label}, 5);
+    return out.launched && !out.timedOut && out.status == 0;
+}
+
+std::optional<QString> LoginItemsModel::stateNote(const LaunchItem &item, bool enabled)
+{
+    const bool loaded = isLoaded(item);
+    if (enabled && !loaded)
+        return Lang::pick("已设为下次启动，但现在还没运行（重新登录或重启后生效）",
+                          "Will start next time, but isn't running yet");
+    if (!enabled && loaded)
+        return Lang::pick("已设为下次不再启动，但它现在仍在运行（重新登录或重启后生效）",
+                          "Won't start next time, but it's still running now (takes effect after logout)");
+    return std::nullopt;
+}
+
+QString LoginItemsModel::disableLine(const QString &domain, const QString &path, const QString &target)
+{
+    return shellTool(kLaunchctl) + QStringLiteral(" bootout ") + domain + u' ' + AdminShell::quote(path)
+           + QStringLiteral(" 2>/dev/null; /bin/mv ") + AdminShell::quote(path) + u' ' + AdminShell::quote(target);
+}
+
+QString LoginItemsModel::enableLine(const QString &domain, const QString &path, const QString &target)
+{
+    return QStringLiteral("/bin/mv ") + AdminShell::quote(path) + u' ' + AdminShell::quote(target) + QStringLiteral(" && ")
+           + shellTool(kLaunchctl) + QStringLiteral(" bootstrap ") + domain + u' ' + AdminShell::quote(target);
+}
+
+QFuture<std::optional<QString>> LoginItemsModel::setEnabled(const LaunchItem &item, bool enable)
+{
+    using Notice = std::optional<QString>;
+    const QString path = item.url;
+    const bool renamed = path.endsWith(kDisabled);
+    if (enable && !renamed) {
+        // Off through its own "Disabled" key: renaming cannot switch it on,
+        // and saying it worked would be untrue.
+        if (item.isDisabled)
+            return QtFuture::makeReadyFuture<Notice>(
+                Lang::pick("它是被自己的设置文件关掉的（Disabled），这里没法重新打开",
+                           "It's switched off by its own settings file (Disabled); it can't be switched on here"));
+        return QtFuture::makeReadyFuture<Notice>(std::nullopt);
+    }
+    if (!enable && renamed)
+        return QtFuture::makeReadyFuture<Notice>(std::nullopt);
+
+    const QString target = enable ? path.chopped(kDisabled.size()) : path + kDisabled;
+    const QString domain = launchctlDomain(item);
+    // The shell and the file operations act where the file really is.
+    const QString realPath = platform::systemLocation(path);
+    const QString realTarget = platform::systemLocation(target);
+
+    if (item.domain != LaunchItem::Domain::userAgent) {
+        const QString line = enable ? enableLine(domain, realPath, realTarget) : disableLine(domain, realPath, realTarget);
+        return AdminShell::run(line, 1).then(QtFuture::Launch::Async, [item, enable, realTarget](const AdminShell::Result &result) -> Notice {
+            if (!QFileInfo::exists(realTarget)) {
+                if (result.ok())
+                    return Lang::pick("文件没能改名", "Couldn't rename the file");
+                return Lang::pick("需要管理员权限，已取消", "Administrator permission cancelled");
+            }
+            return stateNote(item, enable);
+        });
+    }
+
+    return QtConcurrent::run([item, enable, domain, realPath, realTarget]() -> Notice {
+        if (!enable)
+            CommandRunner::run(kLaunchctl, {QStringLiteral("bootout"), domain, realPath}, 10);
+        const platform::FileError moved = platform::renameNoReplace(realPath, realTarget);
+        if (!moved.ok())
+            return moved.text();
+        if (enable) {
+            const ProcessOutput out = CommandRunner::run(kLaunchctl, {QStringLiteral("bootstrap"), domain, realTarget}, 10);
+            if ((!out.launched || out.timedOut || out.status != 0) && !isLoaded(item))
+                return Lang::pick("已启用，但服务没能启动：", "Enabled, but didn't start: ") + out.failureText();
+        }
+        return stateNote(item, enable);
+    });
+}
+
+QFuture<void> LoginItemsModel::toggle(const LaunchItem &item)
+{
+    setSwitching(true);
+    const bool enable = item.isDisabled;
+    QPointer<LoginItemsModel> self(this);
+    return setEnabled(item, enable)
+        .then(this, [self, item, enable](const std::optional<QString> &notice) {
+            if (!self)
+                return QFuture<void>();
+            if (notice) {
+                Toast toast;
+                toast.title = Lang::pick(QStringLiteral("「%1」操作没有完成"), QStringLiteral("“%1” wasn't changed")).arg(item.label);
+                toast.detail = *notice;
+                toast.symbol = QStringLiteral("exclamationmark.circle.fill");
+                emit self->toastRequested(toast);
+            } else {
+                const QString title = enable
+                                          ? Lang::pick(QStringLiteral("恢复了开机启动「%1」"), QStringLiteral("Re-enabled startup item %1"))
+                                          : Lang::pick(QStringLiteral("关掉了开机启动「%1」"), QStringLiteral("Turned off startup item %1"));
+                JournalEntry::record(title.arg(item.label), QStringLiteral("power"),
+                                     Lang::pick("随时可以在启动项里改回来", "You can switch it back in Launch Items"),
+                                     QStringLiteral("loginItems"), QDateTime::currentDateTime());
+            }
+            return self->rescan();
+        })
+        .unwrap()
+        .then(this, [self] {
+            if (self)
+                self->setSwitching(false);
+        });
+}
+
+void LoginItemsModel::toggle(const QString &id)
+{
+    if (m_switching)
+        return;
+    if (const std::optional<LaunchItem> item = find(id))
+        toggle(*item);
+}
+
+QFuture<void> LoginItemsModel::remove(const LaunchItem &item)
+{
+    QFuture<void> stopped = QtFuture::makeReadyFuture();
+    if (item.domain == LaunchItem::Domain::userAgent)
+        stopped = CommandRunner::runAsync(kLaunchctl,
+                                          {QStringLiteral("bootout"), launchctlDomain(item), platform::systemLocation(item.url)},
+                                          10)
+                      .then([](const ProcessOutput &) {});
+    const QString real = platform::systemLocation(item.url);
+    QPointer<LoginItemsModel> self(this);
+    return stopped
+        .then(QtFuture::Launch::Async, [real] { return FS::allocatedSize(real).bytes; })
+        .then(this, [item, real](qint64 size) {
+            FileItem file;
+            file.url = real;
+            file.size = size;
+            file.kind = ItemKind::launchItem;
+            file.selected = true;
+            DeletionEngine::RunRequest request;
+            request.items = {file};
+            request.mode = DeleteMode::current();
+            request.recordTitle = Lang::pick(QStringLiteral("删除启动项 "), QStringLiteral("Remove launch item ")) + item.label;
+            request.retryAsAdministrator = true;
+            request.returnPermissionFailures = false;
+            return DeletionEngine::run(request).result();
+        })
+        .unwrap()
+        .then(this, [self](const RemoveResult &result) {
+            if (!self)
+                return QFuture<void>();
+            emit self->cleanupReported(result, Lang::pick("已删除", "Removed"));
+            return self->rescan();
+        })
+        .unwrap();
+}
+
+void LoginItemsModel::remove(const QString &id)
+{
+    if (const std::optional<LaunchItem> item = find(id))
+        remove(*item);
+}
+
+void LoginItemsModel::reveal(const QString &id) const
+{
+    if (const std::optional<LaunchItem> item = find(id))
+        platform::revealInFileManager(platform::systemLocation(item->url));
+}
+
+void LoginItemsModel::openSystemSettings() const
+{
+    platform::openSystemSettings(QStringLiteral("x-apple.systempreferences:com.apple.LoginItems-Settings.extension"));
+}
+
+QString LoginItemsModel::groupTitle(const QList<LaunchItem> &items)
+{
+    QString title;
+    bool found = false;
+    for (const LaunchItem &item : items) {
+        if (!hasBundle(item))
+            continue;
+        const QString name = item.appName();
+        if (!found || name.size() < title.size())
+            title = name;
+        found = true;
+    }
+    if (found)
+        return title;
+    return items.isEmpty() ? QString() : items.first().appName();
+}
+
+QString LoginItemsModel::groupIcon(const QList<LaunchItem> &items, const QString &title)
+{
+    for (const LaunchItem &item : items) {
+        const QString bundle = bundleOf(item.program);
+        if (bundle.isEmpty())
+            continue;
+        const QString real = platform::systemLocation(bundle);
+        if (QFileInfo::exists(real))
+            return real;
+    }
+    for (const QString &folder : {platform::systemLocation(QStringLiteral("/Applications")), FS::home() + QStringLiteral("/Applications")}) {
+        const QString path = folder + u'/' + title + QStringLiteral(".app");
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return QString();
+}
+
+QList<QList<LaunchItem>> LoginItemsModel::groups() const
+{
+    QList<QList<LaunchItem>> groups;
+    QHash<QString, qsizetype> index;
+    for (const LaunchItem &item : visibleItems()) {
+        const QString key = item.groupKey();
+        const auto at = index.constFind(key);
+        if (at == index.cend()) {
+            index.insert(key, groups.size());
+            groups.append({item});
+        } else {
+            groups[*at].append(item);
+        }
+    }
+    return groups;
+}
+
+QVariantList LoginItemsModel::groupRows() const
+{
+    QVariantList rows;
+    for (const QList<LaunchItem> &group : groups()) {
+        const QString key = group.first().groupKey();
+        const QString title = groupTitle(group);
+        const QString cacheKey = key + u'\n' + title;
+        auto icon = m_iconCache.constFind(cacheKey);
+        if (icon == m_iconCache.cend())
+            icon = m_iconCache.insert(cacheKey, groupIcon(group, title));
+        int on = 0;
+        QStringList labels;
+        QVariantList items;
+        for (const LaunchItem &item : group) {
+            if (!item.isDisabled)
+                ++on;
+            labels.append(item.label);
+            items.append(QVariantMap{
+                {QStringLiteral("id"), item.id.toString(QUuid::WithoutBraces)},
+                {QStringLiteral("name"), item.displayName()},
+                {QStringLiteral("label"), item.label},
+                {QStringLiteral("help"), item.program.isEmpty() ? item.url : item.program},
+                {QStringLiteral("domain"), LaunchItem::detail(item.domain)},
+                {QStringLiteral("runAtLoad"), item.runAtLoad},
+                {QStringLiteral("disabled"), item.isDisabled},
+                {QStringLiteral("fileName"), lastComponent(item.url)},
+            });
+        }
+        rows.append(QVariantMap{
+            {QStringLiteral("key"), key},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("icon"), *icon},
+            {QStringLiteral("count"), int(group.size())},
+            {QStringLiteral("on"), on},
+            {QStringLiteral("advice"), LaunchItem::advice(title.toLower(), labels)},
+            {QStringLiteral("items"), items},
+        });
+    }
+    return rows;
+}

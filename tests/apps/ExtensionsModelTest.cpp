@@ -1,0 +1,157 @@
+// The extensions page model over fixture extension folders: grouping, the
+// running-browser guard, batch and single removal through the engine, and
+// what counts as selected.
+#include "apps/ExtensionsModel.h"
+#include "foundation/Defaults.h"
+#include "support/Await.h"
+#include "support/FakeRunningApps.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using BrowserExtensions::Ext;
+
+namespace {
+
+class ExtensionsModelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults::useMemoryBackend();
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        model.setScanner([this] {
+            ++scans;
+            QList<Ext> found;
+            for (const Ext &ext : fixture)
+                if (!ext.removable || QFileInfo::exists(ext.url)) {
+                    Ext copy = ext;
+                    copy.id = QUuid::createUuid(); // every scan makes new ids
+                    found.append(copy);
+                }
+            return found;
+        });
+    }
+
+    void add(const QString &browser, const QString &name, const QString &bundleID, bool removable = true)
+    {
+        Ext ext;
+        ext.browser = browser;
+        ext.name = name;
+        ext.bundleID = bundleID;
+        ext.removable = removable;
+        ext.url = removable ? home.makeDir(QStringLiteral("ext/") + browser + u'/' + name)
+                            : QStringLiteral("/Applications/X.app/Contents/PlugIns/") + name + QStringLiteral(".appex");
+        if (removable)
+            home.makeFile(QStringLiteral("ext/") + browser + u'/' + name + QStringLiteral("/1/manifest.json"), 10);
+        fixture.append(ext);
+    }
+    void load() { awaitFinished(model.reload()); }
+    QString idOf(const QString &name) const
+    {
+        for (const Ext &ext : model.exts())
+            if (ext.name == name)
+                return ext.id.toString(QUuid::WithoutBraces);
+        return QString();
+    }
+
+    TempHome home;
+    FakeRunningApps running;
+    QList<Ext> fixture;
+    int scans = 0;
+    ExtensionsModel model;
+};
+
+} // namespace
+
+TEST_F(ExtensionsModelTest, GroupsByBrowserAndNamesInPlainOrder)
+{
+    add("Google Chrome", "zeta", "com.google.Chrome");
+    add("Google Chrome", "Alpha", "com.google.Chrome");
+    add("Firefox", "Fox", "org.mozilla.firefox");
+    add("Google Chrome · Profile 1", "One", "com.google.Chrome");
+    add("Safari", "Blocker", "com.apple.Safari", false);
+    load();
+    QStringList order;
+    for (const auto &[label, exts] : model.groups()) {
+        QStringList names;
+        for (const Ext &ext : exts)
+            names.append(ext.name);
+        order.append(label + u'=' + names.join(u','));
+    }
+    EXPECT_EQ(order, (QStringList{"Firefox=Fox", "Google Chrome=Alpha,zeta", "Google Chrome · Profile 1=One",
+                                  "Safari=Blocker"}));
+    EXPECT_EQ(model.removableNowCount(), 4);
+}
+
+TEST_F(ExtensionsModelTest, RunningBrowserKeepsItsExtensions)
+{
+    add("Google Chrome", "A", "com.google.Chrome");
+    add("Google Chrome", "B", "com.google.Chrome");
+    add("Brave", "C", "com.brave.Browser");
+    load();
+    model.setAllSelected(true);
+    EXPECT_EQ(model.selectedNowCount(), 3);
+
+    running.add("com.google.Chrome", "Google Chrome");
+    ASSERT_TRUE(running.waitUntilPublished());
+    EXPECT_EQ(model.removableNowCount(), 1);
+    EXPECT_EQ(model.selectedNowCount(), 1); // ticked, but not counted while Chrome runs
+    const QVariantList rows = model.groupRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_FALSE(rows[0].toMap().value("blocked").toBool()); // Brave
+    EXPECT_TRUE(rows[1].toMap().value("blocked").toBool());
+    EXPECT_TRUE(rows[1].toMap().value("exts").toList().first().toMap().value("selected").toBool());
+
+    QSignalSpy reports(&model, &ExtensionsModel::cleanupReported);
+    awaitFinished(model.removeSelected());
+    ASSERT_EQ(reports.count(), 1);
+    EXPECT_EQ(reports.first().first().value<RemoveResult>().removed.size(), 1);
+    EXPECT_EQ(reports.first().at(1).toString(), QStringLiteral("Removed"));
+    EXPECT_TRUE(model.selected().isEmpty());
+    EXPECT_EQ(model.count(), 2); // reloaded: Chrome's two stay
+
+    // A single removal is refused while the browser runs.
+    model.remove(idOf("A"));
+    EXPECT_EQ(reports.count(), 1);
+}
+
+TEST_F(ExtensionsModelTest, NothingRemovableSelectedDoesNothing)
+{
+    add("Google Chrome", "A", "com.google.Chrome");
+    add("Safari", "S", "com.apple.Safari", false);
+    load();
+    const int before = scans;
+    model.setSelected(idOf("S"), true);
+    QSignalSpy reports(&model, &ExtensionsModel::cleanupReported);
+    awaitFinished(model.removeSelected());
+    EXPECT_EQ(reports.count(), 0);
+    EXPECT_EQ(scans, before);
+    EXPECT_EQ(model.selected().size(), 1);
+}
+
+TEST_F(ExtensionsModelTest, StaleTicksAreNotCountedAndSingleRemovalKeepsTheSelection)
+{
+    add("Google Chrome", "A", "com.google.Chrome");
+    add("Google Chrome", "B", "com.google.Chrome");
+    add("Google Chrome", "C", "com.google.Chrome");
+    load();
+    model.setSelected(idOf("A"), true);
+    model.setSelected(idOf("B"), true);
+    load(); // new ids: the earlier ticks match nothing
+    EXPECT_EQ(model.selected().size(), 2);
+    EXPECT_EQ(model.selectedNowCount(), 0);
+    model.setSelected(idOf("C"), true);
+    EXPECT_EQ(model.selectedNowCount(), 1);
+
+    const QString path = fixture[0].url;
+    QSignalSpy reports(&model, &ExtensionsModel::cleanupReported);
+    awaitFinished(model.remove(model.exts().first()));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(reports.count(), 1);
+    EXPECT_EQ(model.selected().size(), 3);
+    EXPECT_EQ(model.count(), 2);
+}
