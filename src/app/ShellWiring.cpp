@@ -7,6 +7,7 @@
 #include "apps/AppsPages.h"
 #include "apps/UninstallerModel.h"
 #include "apps/UpdatesModel.h"
+#include "apps/SystemPluginsModel.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/ChatModel.h"
 #include "cleaning/JunkModel.h"
@@ -124,6 +125,13 @@ void connectUpdates(UpdatesModel &updates, Messages &messages)
     QObject::connect(&updates, &UpdatesModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
 }
 
+void connectCleanup(SystemPluginsModel &plugins, Messages &messages)
+{
+    QObject::connect(&plugins, &SystemPluginsModel::cleanupReported, &messages, [&messages](const RemoveResult &result) {
+        messages.reportCleanup(result, Lang::pick("已删除", "Removed"));
+    });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -134,6 +142,7 @@ void connectShared()
         connectUninstaller(*AppsPages::shared().uninstaller(), Messages::shared());
         connectCleanup(*CleaningPages::shared().chat(), Messages::shared());
         connectUpdates(*AppsPages::shared().updates(), Messages::shared());
+        connectCleanup(*AppsPages::shared().plugins(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

@@ -11,6 +11,7 @@ class SystemStatus;
 class WindowState;
 class UninstallerModel;
 class UpdatesModel;
+class SystemPluginsModel;
 
 // The links between the window's objects and the page models of the
 // modules, made in one place.
@@ -41,6 +42,9 @@ void connectCleanup(ChatModel &chat, Messages &messages);
 
 // The updates page's notices (a link nothing here can open) show as toasts.
 void connectUpdates(UpdatesModel &updates, Messages &messages);
+
+// The plug-ins page's removals show as the clean-up toast titled "Removed".
+void connectCleanup(SystemPluginsModel &plugins, Messages &messages);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

@@ -6,6 +6,7 @@ AppsPages::AppsPages(QObject *parent)
     : QObject(parent)
     , m_uninstaller(new UninstallerModel(PemmoFeast::uninstallControl(this), this))
     , m_updates(new UpdatesModel([this] { return m_uninstaller->loadedApps(); }, this))
+    , m_plugins(new SystemPluginsModel(this))
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "apps/UninstallerModel.h"
 #include "apps/UpdatesModel.h"
+#include "apps/SystemPluginsModel.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -13,6 +14,7 @@ class AppsPages : public QObject
     Q_OBJECT
     Q_PROPERTY(UninstallerModel *uninstaller READ uninstaller CONSTANT)
     Q_PROPERTY(UpdatesModel *updates READ updates CONSTANT)
+    Q_PROPERTY(SystemPluginsModel *plugins READ plugins CONSTANT)
 public:
     explicit AppsPages(QObject *parent = nullptr);
 
@@ -21,10 +23,12 @@ public:
 
     UninstallerModel *uninstaller() const { return m_uninstaller; }
     UpdatesModel *updates() const { return m_updates; }
+    SystemPluginsModel *plugins() const { return m_plugins; }
 
 private:
     UninstallerModel *m_uninstaller = nullptr;
     UpdatesModel *m_updates = nullptr;
+    SystemPluginsModel *m_plugins = nullptr;
 };
 
 struct AppsPagesForeign
@@ -50,5 +54,13 @@ struct UpdatesModelForeign
     Q_GADGET
     QML_FOREIGN(UpdatesModel)
     QML_NAMED_ELEMENT(UpdatesModel)
+    QML_UNCREATABLE("Owned by AppsPages")
+};
+
+struct SystemPluginsModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SystemPluginsModel)
+    QML_NAMED_ELEMENT(SystemPluginsModel)
     QML_UNCREATABLE("Owned by AppsPages")
 };
