@@ -68,8 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         OwnerCase{"generic prefix never ties",
                   {app("Someone", "io.github.someone.app")}, "io.github.someone.plugin", std::nullopt, kNone,
                   std::nullopt},
-        OwnerCase{"two-piece identifier has no vendor",
-                  {app("Tool", "com.vendor.tool")}, "com.vendor", std::nullopt, kNone, std::nullopt},
+        OwnerCase{"two-piece identifier, found by the identifier step only",
+                  {app("Other", "com.vendor2.other"), app("Tool", "com.vendor.tool")}, "com.vendor", std::nullopt, kNone,
+                  "Tool"},
         OwnerCase{"two-piece application has no vendor",
                   {app("Vendor", "com.vendor")}, "com.vendor.tool", std::nullopt, kNone, "Vendor"},
         OwnerCase{"empty team skips step 1",
@@ -129,10 +130,12 @@ TEST(AppOwnerIndexTest, BuildTakesInstalledApplicationsWithoutApplesInListOrder)
     bundle(zeta, "com.Vendor.ZetaSync");
     bundle(alpha, "org.alpha.Alpha");
     bundle(home.systemPath("/Applications/Notes.app"), "com.apple.Notes");
-    platform::setTeamIdentifierForTests(zeta, "ZTEAM");
+    // Applications outside the home are known by their logical paths.
+    const QString zetaLogical = QStringLiteral("/Applications/Zeta Sync.app");
+    platform::setTeamIdentifierForTests(zetaLogical, "ZTEAM");
 
     const AppOwnerIndex index = AppOwnerIndex::build();
-    platform::setTeamIdentifierForTests(zeta, QString());
+    platform::setTeamIdentifierForTests(zetaLogical, QString());
 
     ASSERT_EQ(index.apps.size(), 2);
     EXPECT_EQ(index.apps[0].name, "Alpha");
@@ -140,8 +143,11 @@ TEST(AppOwnerIndexTest, BuildTakesInstalledApplicationsWithoutApplesInListOrder)
     EXPECT_FALSE(index.apps[0].team);
     EXPECT_EQ(index.apps[1].name, "Zeta Sync");
     EXPECT_EQ(index.apps[1].bundleID, "com.vendor.zetasync");
+    EXPECT_EQ(index.apps[1].path, zetaLogical);
     EXPECT_EQ(index.apps[1].team, QStringLiteral("ZTEAM"));
-    EXPECT_EQ(index.owner(std::nullopt, QStringLiteral("ZTEAM"), QString())->name, "Zeta Sync");
+    const std::optional<AppOwnerIndex::Entry> byTeam = index.owner(std::nullopt, QStringLiteral("ZTEAM"), QString());
+    ASSERT_TRUE(byTeam);
+    EXPECT_EQ(byTeam->name, "Zeta Sync");
 
     TempHome empty;
     EXPECT_TRUE(AppOwnerIndex::build().apps.isEmpty());
