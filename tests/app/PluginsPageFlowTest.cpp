@@ -98,7 +98,8 @@ esac
     Navigation::shared().navigate(Page::plugins);
     SceneItems::settle();
     QQuickItem *root = window->contentItem();
-    ASSERT_TRUE(shows(root, QStringLiteral("page_plugins")));
+    QQuickItem *page = SceneItems::named(root, QStringLiteral("page_plugins"));
+    ASSERT_NE(page, nullptr);
     // The page starts a scan on its first visit; a model that another visit
     // loaded scans again for this fixture.
     model.load();
@@ -142,20 +143,26 @@ esac
 
     // The confirmation says what the delete setting does.
     defaults.setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
+    const auto message = [&](const QString &start) {
+        return SceneItems::find(root, [&](const QQuickItem &item) {
+                   return item.property("text").toString().startsWith(start);
+               }) != nullptr;
+    };
     SceneItems::click(window, root, QStringLiteral("Remove Selected"));
-    QQuickItem *dialog = SceneItems::named(root, QStringLiteral("pluginsConfirm"));
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->property("message").toString().startsWith("They are deleted permanently"));
+    EXPECT_TRUE(shows(root, QStringLiteral("Remove 2 plug-ins?")));
+    EXPECT_TRUE(message(QStringLiteral("They are deleted permanently")));
     SceneItems::click(window, root, QStringLiteral("Cancel"));
-    EXPECT_EQ(SceneItems::named(root, QStringLiteral("pluginsConfirm")), nullptr);
+    EXPECT_FALSE(shows(root, QStringLiteral("Remove 2 plug-ins?")));
     defaults.setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
     SceneItems::click(window, root, QStringLiteral("Remove Selected"));
-    dialog = SceneItems::named(root, QStringLiteral("pluginsConfirm"));
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->property("title").toString(), "Remove 2 plug-ins?");
-    EXPECT_TRUE(dialog->property("message").toString().startsWith("They go to the Trash and can be restored."));
+    // The title counts what will go: the hidden or running ones never do.
+    EXPECT_TRUE(shows(root, QStringLiteral("Remove 2 plug-ins?")));
+    EXPECT_TRUE(message(QStringLiteral("They go to the Trash and can be restored.")));
     savePictures(window, QStringLiteral("dialog"));
 
+    // A change of language builds the page again, without its dialog.
+    if (!shows(root, QStringLiteral("Remove 2 plug-ins?")))
+        SceneItems::click(window, root, QStringLiteral("Remove Selected"));
     SceneItems::click(window, root, QStringLiteral("Remove"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.plugins().size() == 2 && !model.loading(); }, 20000));
     SceneItems::settle();
@@ -164,9 +171,10 @@ esac
     EXPECT_TRUE(QFileInfo::exists(home.filePath(".Trash/Picker.colorpicker")));
     EXPECT_TRUE(QFileInfo::exists(home.filePath(".Trash/Driver.kext")));
     ASSERT_TRUE(Messages::shared().toast());
-    EXPECT_EQ(Messages::shared().toast()->title, "Removed");
+    EXPECT_TRUE(Messages::shared().toast()->recordID.has_value());
     EXPECT_TRUE(model.selected().isEmpty());
-    EXPECT_TRUE(shows(root, QStringLiteral("Every plug-in belongs to an installed app")));
+    // The running input method is left: one orphan, in the singular.
+    EXPECT_TRUE(shows(root, QStringLiteral("1 plug-in without an app")));
     EXPECT_TRUE(shows(root, QStringLiteral("pluginRow_Typist")));
 
     // Nothing left: the empty page.

@@ -92,7 +92,6 @@ Item {
                 id: badges
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
-                height: childrenRect.height
                 Badge {
                     visible: !!row.plugin.orphan
                     text: Lang.pick("找不到所属 App", "No app")
