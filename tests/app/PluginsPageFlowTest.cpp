@@ -36,7 +36,7 @@ void savePictures(QQuickWindow *window, const QString &name)
 {
     for (const char *lang : {"en", "zh"}) {
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
-        SceneItems::savePicture(window, QStringLiteral("plugins"), name + u'_' + QLatin1String(lang));
+        SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("plugins")), name + u'_' + QLatin1String(lang));
     }
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
     SceneItems::settle();
