@@ -158,9 +158,20 @@ esac
     // The title counts what will go: the hidden or running ones never do.
     EXPECT_TRUE(shows(root, QStringLiteral("Remove 2 plug-ins?")));
     EXPECT_TRUE(message(QStringLiteral("They go to the Trash and can be restored.")));
-    savePictures(window, QStringLiteral("dialog"));
+    // A change of language builds the page again without its dialog: open
+    // it again in each language for its picture.
+    for (const char *lang : {"en", "zh"}) {
+        defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        SceneItems::settle();
+        const bool english = QLatin1String(lang) == QLatin1String("en");
+        if (!shows(root, english ? QStringLiteral("Remove 2 plug-ins?") : QStringLiteral("删除所选的 2 个插件？")))
+            SceneItems::click(window, root, english ? QStringLiteral("Remove Selected") : QStringLiteral("删除所选"));
+        SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("plugins")),
+                                QStringLiteral("dialog_") + QLatin1String(lang));
+    }
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    SceneItems::settle();
 
-    // A change of language builds the page again, without its dialog.
     if (!shows(root, QStringLiteral("Remove 2 plug-ins?")))
         SceneItems::click(window, root, QStringLiteral("Remove Selected"));
     SceneItems::click(window, root, QStringLiteral("Remove"));
