@@ -9,6 +9,7 @@
 #include "apps/LoginItemsModel.h"
 #include "apps/UninstallerModel.h"
 #include "apps/UpdatesModel.h"
+#include "apps/SystemPluginsModel.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/ChatModel.h"
 #include "cleaning/JunkModel.h"
@@ -140,6 +141,13 @@ void connectCleanup(ExtensionsModel &extensions, Messages &messages)
                      [&messages](const RemoveResult &result, const QString &title) { messages.reportCleanup(result, title); });
 }
 
+void connectCleanup(SystemPluginsModel &plugins, Messages &messages)
+{
+    QObject::connect(&plugins, &SystemPluginsModel::cleanupReported, &messages, [&messages](const RemoveResult &result) {
+        messages.reportCleanup(result, Lang::pick("已删除", "Removed"));
+    });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -152,6 +160,7 @@ void connectShared()
         connectUpdates(*AppsPages::shared().updates(), Messages::shared());
         connectLoginItems(*AppsPages::shared().loginItems(), Messages::shared());
         connectCleanup(*AppsPages::shared().extensions(), Messages::shared());
+        connectCleanup(*AppsPages::shared().plugins(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

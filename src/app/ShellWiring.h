@@ -13,6 +13,7 @@ class UninstallerModel;
 class UpdatesModel;
 class LoginItemsModel;
 class ExtensionsModel;
+class SystemPluginsModel;
 
 // The links between the window's objects and the page models of the
 // modules, made in one place.
@@ -49,6 +50,8 @@ void connectUpdates(UpdatesModel &updates, Messages &messages);
 void connectLoginItems(LoginItemsModel &loginItems, Messages &messages);
 // The extensions page's removals show as the clean-up toast titled "Removed".
 void connectCleanup(ExtensionsModel &extensions, Messages &messages);
+// The plug-ins page's removals show as the clean-up toast titled "Removed".
+void connectCleanup(SystemPluginsModel &plugins, Messages &messages);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

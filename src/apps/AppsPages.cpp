@@ -8,6 +8,7 @@ AppsPages::AppsPages(QObject *parent)
     , m_updates(new UpdatesModel([this] { return m_uninstaller->loadedApps(); }, this))
     , m_loginItems(new LoginItemsModel(this))
     , m_extensions(new ExtensionsModel(this))
+    , m_plugins(new SystemPluginsModel(this))
 {
 }
 

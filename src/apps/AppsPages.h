@@ -4,6 +4,7 @@
 #include "apps/LoginItemsModel.h"
 #include "apps/UninstallerModel.h"
 #include "apps/UpdatesModel.h"
+#include "apps/SystemPluginsModel.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -17,6 +18,7 @@ class AppsPages : public QObject
     Q_PROPERTY(UpdatesModel *updates READ updates CONSTANT)
     Q_PROPERTY(LoginItemsModel *loginItems READ loginItems CONSTANT)
     Q_PROPERTY(ExtensionsModel *extensions READ extensions CONSTANT)
+    Q_PROPERTY(SystemPluginsModel *plugins READ plugins CONSTANT)
 public:
     explicit AppsPages(QObject *parent = nullptr);
 
@@ -27,12 +29,14 @@ public:
     UpdatesModel *updates() const { return m_updates; }
     LoginItemsModel *loginItems() const { return m_loginItems; }
     ExtensionsModel *extensions() const { return m_extensions; }
+    SystemPluginsModel *plugins() const { return m_plugins; }
 
 private:
     UninstallerModel *m_uninstaller = nullptr;
     UpdatesModel *m_updates = nullptr;
     LoginItemsModel *m_loginItems = nullptr;
     ExtensionsModel *m_extensions = nullptr;
+    SystemPluginsModel *m_plugins = nullptr;
 };
 
 struct AppsPagesForeign
@@ -74,5 +78,13 @@ struct ExtensionsModelForeign
     Q_GADGET
     QML_FOREIGN(ExtensionsModel)
     QML_NAMED_ELEMENT(ExtensionsModel)
+    QML_UNCREATABLE("Owned by AppsPages")
+};
+
+struct SystemPluginsModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SystemPluginsModel)
+    QML_NAMED_ELEMENT(SystemPluginsModel)
     QML_UNCREATABLE("Owned by AppsPages")
 };

@@ -139,6 +139,7 @@ constexpr Entry kTable[] = {
     {"eye.circle.fill", "eye-fill"},
     {"eye.slash", "eye-slash"},
     {"eye.slash.fill", "eye-slash-fill"},
+    {"eyedropper", "palette-fill"},
     {"face.smiling", "emoji-smile"},
     {"figure.wave", "emoji-smile"},
     {"film", "film"},

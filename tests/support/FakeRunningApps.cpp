@@ -20,7 +20,7 @@ FakeRunningApps::~FakeRunningApps()
     RunningApps::resetSnapshot();
 }
 
-void FakeRunningApps::add(const QString &bundleID, const QString &name)
+void FakeRunningApps::add(const QString &bundleID, const QString &name, const QString &bundlePath)
 {
     {
         QMutexLocker lock(&m_mutex);
@@ -28,6 +28,7 @@ void FakeRunningApps::add(const QString &bundleID, const QString &name)
         app.pid = 1000 + m_apps.size();
         app.bundleIdentifier = bundleID;
         app.localizedName = name;
+        app.bundlePath = bundlePath;
         m_apps.append(app);
     }
     RunningApps::resetSnapshot();

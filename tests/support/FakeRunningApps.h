@@ -14,7 +14,7 @@ public:
     FakeRunningApps();
     ~FakeRunningApps() override;
 
-    void add(const QString &bundleID, const QString &name = QString());
+    void add(const QString &bundleID, const QString &name = QString(), const QString &bundlePath = QString());
     void clear();
 
     QList<platform::RunningApplication> list() const override;

@@ -43,6 +43,7 @@ Loader {
                              : view.page === "spaceGrowth" ? spaceGrowthView
                              : view.page === "loginItems" ? loginItemsView
                              : view.page === "extensions" ? extensionsView
+                             : view.page === "plugins" ? pluginsView
                              : placeholderView
         }
     }
@@ -82,6 +83,7 @@ Loader {
         }
     }
     Component { id: extensionsView; ExtensionsView { model: AppsPages.extensions } }
+    Component { id: pluginsView; SystemPluginsView { plugins: AppsPages.plugins } }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
     // qmllint enable unqualified

@@ -1,0 +1,202 @@
+// The system plug-ins page end to end in the main window: a fixture system
+// root and home with plug-ins, signature results and a fake pkgutil; the
+// flagged list with its pre-selection and badges, every plug-in, the
+// confirmation in both delete modes, a removal of two (one system-wide) into
+// the fixture Trash with the reload, and the empty page. Keeps a picture of
+// each state in both languages.
+#include "app/AppEngine.h"
+#include "app/Messages.h"
+#include "app/Navigation.h"
+#include "app/ShellWiring.h"
+#include "app/WindowState.h"
+#include "apps/AppsPages.h"
+#include "apps/PluginFixture.h"
+#include "apps/SystemPluginsModel.h"
+#include "foundation/Defaults.h"
+#include "support/FakeAdminShell.h"
+#include "support/FakeRunningApps.h"
+#include "support/FakeSystemStatus.h"
+#include "support/FakeTools.h"
+#include "support/QmlWarnings.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Saves the window as <name>_en.png and <name>_zh.png under screens/plugins.
+void savePictures(QQuickWindow *window, const QString &name)
+{
+    for (const char *lang : {"en", "zh"}) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("plugins")), name + u'_' + QLatin1String(lang));
+    }
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    SceneItems::settle();
+}
+
+bool shows(QQuickItem *root, const QString &key)
+{
+    return SceneItems::findItem(root, key) != nullptr;
+}
+
+} // namespace
+
+TEST(PluginsPageFlow, FlaggedListShowAllRemovalAndEmptyInTheMainWindow)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+    defaults.setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
+
+    FakeTools tools;
+    tools.add("pkgutil", R"(
+case "$2" in
+  */Core*) echo 'pkgid: com.apple.pkg.Core' ;;
+  *) exit 1 ;;
+esac
+)");
+    FakeRunningApps running;
+    FakeAdminShell::Scope shell;
+    PluginFixture fx(home);
+    fx.app("Synth Studio", "com.maker.synthstudio");
+    const QString picker = fx.system("ColorPickers/Picker.colorpicker",
+                                     {{"CFBundleIdentifier", "com.gone.picker"}, {"CFBundleShortVersionString", "1.4"}}, 65536);
+    const QString driver = fx.system("Extensions/Driver.kext", {{"CFBundleIdentifier", "com.gone.driver"}}, 8192);
+    const QString synth = fx.user("Audio/Plug-Ins/Components/Synth.component",
+                                  {{"CFBundleIdentifier", "com.maker.synth"}, {"CFBundleShortVersionString", "2.0"}});
+    fx.sign(synth, true);
+    const QString typing = fx.user("Input Methods/Typist.app", {{"CFBundleIdentifier", "com.gone.typist"}});
+    fx.sign(typing, true);
+    running.add("com.gone.typist", "Typist", typing);
+    fx.sign(fx.system("Spotlight/Mail.mdimporter", {{"CFBundleIdentifier", "com.other.mail"}}), true, true);
+    fx.system("QuickLook/CoreText.qlgenerator", {{"CFBundleIdentifier", "org.other.coretext"}});
+
+    SystemPluginsModel &model = *AppsPages::shared().plugins();
+    model.setShowAll(false);
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(AppEngine::loadRoot(engine));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ShellWiring::connectShared();
+    WindowState::shared().setShowPermissions(false);
+    Navigation::shared().navigate(Page::plugins);
+    SceneItems::settle();
+    QQuickItem *root = window->contentItem();
+    QQuickItem *page = SceneItems::named(root, QStringLiteral("page_plugins"));
+    ASSERT_NE(page, nullptr);
+    // The page starts a scan on its first visit; a model that another visit
+    // loaded scans again for this fixture.
+    model.load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.plugins().size() == 4 && !model.loading(); }, 20000));
+    SceneItems::settle();
+
+    // Flagged only: the orphans (two pre-selectable, the driver not), the
+    // running input method disabled; Apple's two are not listed.
+    ASSERT_EQ(model.plugins().size(), 4);
+    EXPECT_EQ(model.selected(), QSet<QString>({picker}));
+    for (const char *section : {"pluginSection_inputMethod", "pluginSection_colorPicker", "pluginSection_kext"})
+        EXPECT_TRUE(shows(root, section)) << section;
+    EXPECT_FALSE(shows(root, QStringLiteral("pluginSection_audio")));
+    EXPECT_TRUE(shows(root, QStringLiteral("3 plug-ins without an app")));
+    EXPECT_TRUE(shows(root, QStringLiteral("In use")));
+    EXPECT_TRUE(shows(root, QStringLiteral("Show all (4)")));
+    EXPECT_TRUE(shows(root, QStringLiteral("1 selected")));
+    EXPECT_TRUE(shows(root, QStringLiteral("Takes effect after restart; don't remove drivers you don't recognize")));
+    QQuickItem *typistRow = SceneItems::named(root, QStringLiteral("pluginRow_Typist"));
+    ASSERT_NE(typistRow, nullptr);
+    EXPECT_FALSE(SceneItems::named(typistRow, QStringLiteral("pluginCheck"))->isEnabled());
+    savePictures(window, QStringLiteral("orphans"));
+
+    // Every plug-in: the owned audio plug-in with its owner.
+    SceneItems::click(window, root, QStringLiteral("showAllSwitch"));
+    EXPECT_TRUE(model.showAll());
+    EXPECT_TRUE(shows(root, QStringLiteral("pluginSection_audio")));
+    QQuickItem *synthRow = SceneItems::named(root, QStringLiteral("pluginRow_Synth"));
+    ASSERT_NE(synthRow, nullptr);
+    EXPECT_TRUE(SceneItems::named(synthRow, QStringLiteral("pluginDetail"))->property("text").toString().startsWith(
+        "From Synth Studio · This user · Installed "));
+    savePictures(window, QStringLiteral("showall"));
+
+    // Tick the driver and the running input method's disabled box stays out:
+    // two to remove.
+    QQuickItem *driverRow = SceneItems::named(root, QStringLiteral("pluginRow_Driver"));
+    ASSERT_NE(driverRow, nullptr);
+    SceneItems::click(window, *SceneItems::named(driverRow, QStringLiteral("pluginCheck")));
+    EXPECT_EQ(model.selectedRemovableCount(), 2);
+    EXPECT_TRUE(shows(root, QStringLiteral("2 selected")));
+
+    // The confirmation says what the delete setting does.
+    defaults.setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
+    const auto message = [&](const QString &start) {
+        return SceneItems::find(root, [&](const QQuickItem &item) {
+                   return item.property("text").toString().startsWith(start);
+               }) != nullptr;
+    };
+    SceneItems::click(window, root, QStringLiteral("Remove Selected"));
+    EXPECT_TRUE(shows(root, QStringLiteral("Remove 2 plug-ins?")));
+    EXPECT_TRUE(message(QStringLiteral("They are deleted permanently")));
+    SceneItems::click(window, root, QStringLiteral("Cancel"));
+    EXPECT_FALSE(shows(root, QStringLiteral("Remove 2 plug-ins?")));
+    defaults.setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
+    SceneItems::click(window, root, QStringLiteral("Remove Selected"));
+    // The title counts what will go: the hidden or running ones never do.
+    EXPECT_TRUE(shows(root, QStringLiteral("Remove 2 plug-ins?")));
+    EXPECT_TRUE(message(QStringLiteral("They go to the Trash and can be restored.")));
+    // A change of language builds the page again without its dialog: open
+    // it again in each language for its picture.
+    for (const char *lang : {"en", "zh"}) {
+        defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        SceneItems::settle();
+        const bool english = QLatin1String(lang) == QLatin1String("en");
+        if (!shows(root, english ? QStringLiteral("Remove 2 plug-ins?") : QStringLiteral("删除所选的 2 个插件？")))
+            SceneItems::click(window, root, english ? QStringLiteral("Remove Selected") : QStringLiteral("删除所选"));
+        SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("plugins")),
+                                QStringLiteral("dialog_") + QLatin1String(lang));
+    }
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    SceneItems::settle();
+
+    if (!shows(root, QStringLiteral("Remove 2 plug-ins?")))
+        SceneItems::click(window, root, QStringLiteral("Remove Selected"));
+    SceneItems::click(window, root, QStringLiteral("Remove"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.plugins().size() == 2 && !model.loading(); }, 20000));
+    SceneItems::settle();
+    EXPECT_FALSE(QFileInfo::exists(picker));
+    EXPECT_FALSE(QFileInfo::exists(driver));
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(".Trash/Picker.colorpicker")));
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(".Trash/Driver.kext")));
+    ASSERT_TRUE(Messages::shared().toast());
+    EXPECT_TRUE(Messages::shared().toast()->recordID.has_value());
+    EXPECT_TRUE(model.selected().isEmpty());
+    // The running input method is left: one orphan, in the singular.
+    EXPECT_TRUE(shows(root, QStringLiteral("1 plug-in without an app")));
+    EXPECT_TRUE(shows(root, QStringLiteral("pluginRow_Typist")));
+
+    // Nothing left: the empty page.
+    QDir(synth).removeRecursively();
+    QDir(typing).removeRecursively();
+    SceneItems::click(window, root, QStringLiteral("reloadButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.plugins().isEmpty() && !model.loading(); }, 20000));
+    SceneItems::settle();
+    EXPECT_TRUE(shows(root, QStringLiteral("No third-party plug-ins")));
+    EXPECT_FALSE(shows(root, QStringLiteral("pluginsActionBar")));
+    savePictures(window, QStringLiteral("empty"));
+
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}

@@ -1,0 +1,203 @@
+#include "apps/PluginFixture.h"
+#include "apps/SystemPluginsModel.h"
+#include "foundation/Defaults.h"
+#include "platform/FileOps.h"
+#include "support/FakeAdminShell.h"
+#include "support/Printers.h"
+#include "support/TempHome.h"
+
+#include <QAbstractItemModel>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = SystemPlugin::Kind;
+
+SystemPlugin plugin(const QString &name, Kind kind, bool orphan, bool isUnsigned = false, bool inUse = false)
+{
+    SystemPlugin p;
+    p.url = QStringLiteral("/Library/Fixture/") + name;
+    p.name = name;
+    p.kind = kind;
+    p.orphan = orphan;
+    p.isUnsigned = isUnsigned;
+    p.inUse = inUse;
+    return p;
+}
+
+QStringList names(const QList<SystemPlugin> &plugins)
+{
+    QStringList n;
+    for (const SystemPlugin &p : plugins)
+        n << p.name;
+    return n;
+}
+
+// Loads `plugins` (already in scan order) into `model` and waits for the result.
+void loadWith(SystemPluginsModel &model, const QList<SystemPlugin> &plugins)
+{
+    model.setScanner([plugins] { return plugins; });
+    model.load();
+    EXPECT_TRUE(model.loading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading(); }, 10000));
+}
+
+QSet<QString> paths(std::initializer_list<const char *> names)
+{
+    QSet<QString> set;
+    for (const char *n : names)
+        set << QStringLiteral("/Library/Fixture/") + QLatin1String(n);
+    return set;
+}
+
+} // namespace
+
+TEST(SystemPluginsModelTest, LoadPreselectsOrphansAndDerivesTheLists)
+{
+    SystemPluginsModel model;
+    EXPECT_FALSE(model.loaded());
+    EXPECT_FALSE(model.showAll());
+    // Scan order: orphans first, then kind, then name.
+    loadWith(model, {plugin("Picker", Kind::colorPicker, true), plugin("Input", Kind::inputMethod, true, false, true),
+                     plugin("Driver", Kind::kext, true), plugin("Synth", Kind::audio, false),
+                     plugin("Loose", Kind::quickLook, false, true)});
+    EXPECT_TRUE(model.loaded());
+    EXPECT_FALSE(model.showAll());
+
+    // Neither the kernel extension nor the running input method is pre-selected.
+    EXPECT_EQ(model.selected(), paths({"Picker"}));
+    EXPECT_EQ(names(model.visiblePlugins()), QStringList({"Picker", "Input", "Driver", "Loose"}));
+    EXPECT_EQ(names(model.removablePlugins()), QStringList({"Picker", "Driver", "Loose"}));
+    EXPECT_EQ(names(model.orphanPlugins()), QStringList({"Picker", "Input", "Driver"}));
+    EXPECT_TRUE(model.hasUnflagged());
+
+    // Sections follow the kinds' case order; inside, the scan's order.
+    model.setShowAll(true);
+    QStringList kinds;
+    for (const QVariant &section : model.sectionRows())
+        kinds << section.toMap().value("kind").toString();
+    EXPECT_EQ(kinds, QStringList({"audio", "inputMethod", "quickLook", "colorPicker", "kext"}));
+    model.setShowAll(false);
+
+    // Ticking the running one does not make it a candidate; hidden ones neither.
+    model.setSelected("/Library/Fixture/Input", true);
+    model.setSelected("/Library/Fixture/Synth", true);
+    EXPECT_EQ(model.selected().size(), 3);
+    EXPECT_EQ(names(model.removalCandidates()), QStringList({"Picker"}));
+    EXPECT_EQ(model.selectedRemovableCount(), 1);
+
+    model.setAllSelected(true);
+    EXPECT_EQ(model.selected(), paths({"Picker", "Driver", "Loose"}));
+    model.setAllSelected(false);
+    EXPECT_TRUE(model.selected().isEmpty());
+
+    // A new load replaces the selection instead of merging into it.
+    model.setSelected("/Library/Fixture/Loose", true);
+    loadWith(model, {plugin("Picker", Kind::colorPicker, true), plugin("Loose", Kind::quickLook, false, true)});
+    EXPECT_EQ(model.selected(), paths({"Picker"}));
+}
+
+TEST(SystemPluginsModelTest, NothingFlaggedTurnsShowAllOnForGood)
+{
+    SystemPluginsModel model;
+    QSignalSpy shown(&model, &SystemPluginsModel::showAllChanged);
+    loadWith(model, {plugin("Synth", Kind::audio, false, false, true), plugin("Convert", Kind::services, false)});
+    EXPECT_TRUE(model.showAll());
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(names(model.visiblePlugins()), QStringList({"Synth", "Convert"}));
+    EXPECT_FALSE(model.hasUnflagged() == false);
+    EXPECT_TRUE(model.selected().isEmpty());
+
+    // Selecting all with nothing removable but the running one selects Convert only.
+    model.setAllSelected(true);
+    EXPECT_EQ(model.selected(), paths({"Convert"}));
+
+    // A later load with flagged plug-ins leaves showAll on.
+    loadWith(model, {plugin("Picker", Kind::colorPicker, true)});
+    EXPECT_TRUE(model.showAll());
+    EXPECT_FALSE(model.hasUnflagged());
+
+    // Nothing at all: still a finished load, with showAll on.
+    loadWith(model, {});
+    EXPECT_TRUE(model.loaded());
+    EXPECT_TRUE(model.removablePlugins().isEmpty());
+    model.setAllSelected(true);
+    EXPECT_TRUE(model.selected().isEmpty());
+}
+
+// Two selected plug-ins, one installed for all users and refused for lack of
+// permission: one administrator prompt covers the run, both end in the
+// Trash, the selection drops them and the list is scanned again.
+TEST(SystemPluginsModelTest, RemovalRetriesAsAdministratorWhenOneIsSystemWide)
+{
+    TempHome home;
+    Defaults::useMemoryBackend();
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
+    PluginFixture fx(home);
+    FakeAdminShell::Scope shell;
+    const QString systemWide = fx.system("QuickLook/Viewer.qlgenerator", {{"CFBundleIdentifier", "com.gone.viewer"}});
+    const QString own = fx.user("ColorPickers/Picker.colorpicker", {{"CFBundleIdentifier", "com.gone.picker"}});
+    const QString kept = fx.user("Spotlight/Kept.mdimporter", {{"CFBundleIdentifier", "com.gone.kept"}});
+    platform::setFileFaultForTesting([systemWide](const QString &p) { return p == systemWide ? EACCES : 0; });
+
+    SystemPluginsModel model;
+    model.load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.loaded() && !model.loading(); }, 20000));
+    ASSERT_EQ(model.plugins().size(), 3);
+    model.setSelected(kept, false);
+    EXPECT_EQ(model.selectedRemovableCount(), 2);
+
+    QSignalSpy reported(&model, &SystemPluginsModel::cleanupReported);
+    model.removeSelected();
+    ASSERT_TRUE(reported.wait(20000));
+    platform::setFileFaultForTesting(nullptr);
+    const RemoveResult result = reported.first().first().value<RemoveResult>();
+    EXPECT_TRUE(result.failed.isEmpty()) << result.failed.first().second.toStdString();
+    EXPECT_EQ(QSet<QString>(result.removed.begin(), result.removed.end()), QSet<QString>({systemWide, own}));
+    EXPECT_EQ(shell->lines.size(), 1);
+    EXPECT_TRUE(shell->lines.first().contains(systemWide));
+    EXPECT_FALSE(QFileInfo::exists(systemWide));
+    EXPECT_FALSE(QFileInfo::exists(own));
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(".Trash/Picker.colorpicker")));
+
+    // The reload after the removal: only the one left alone, pre-selected again.
+    EXPECT_TRUE(model.loading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading(); }, 20000));
+    ASSERT_EQ(model.plugins().size(), 1);
+    EXPECT_EQ(model.plugins().first().url, kept);
+    EXPECT_EQ(model.selected(), QSet<QString>({kept}));
+
+    // Nothing selected: nothing happens.
+    model.setAllSelected(false);
+    model.removeSelected();
+    EXPECT_FALSE(model.loading());
+    EXPECT_FALSE(reported.wait(200));
+}
+
+TEST(SystemPluginsModelTest, UserPluginsAloneNeverAskForAnAdministrator)
+{
+    TempHome home;
+    Defaults::useMemoryBackend();
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
+    PluginFixture fx(home);
+    FakeAdminShell::Scope shell;
+    const QString own = fx.user("ColorPickers/Picker.colorpicker", {{"CFBundleIdentifier", "com.gone.picker"}});
+    platform::setFileFaultForTesting([own](const QString &p) { return p == own ? EACCES : 0; });
+
+    SystemPluginsModel model;
+    model.load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.loaded() && !model.loading(); }, 20000));
+    QSignalSpy reported(&model, &SystemPluginsModel::cleanupReported);
+    model.removeSelected();
+    ASSERT_TRUE(reported.wait(20000));
+    platform::setFileFaultForTesting(nullptr);
+    const RemoveResult result = reported.first().first().value<RemoveResult>();
+    EXPECT_TRUE(shell->lines.isEmpty());
+    ASSERT_EQ(result.failed.size(), 1);
+    EXPECT_EQ(result.failed.first().first, own);
+    EXPECT_TRUE(QFileInfo::exists(own));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading(); }, 20000));
+}
