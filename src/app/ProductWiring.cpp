@@ -1,12 +1,18 @@
 #include "app/ProductWiring.h"
 
+#include "app/FinderRequest.h"
+#include "app/Messages.h"
 #include "app/Navigation.h"
+#include "app/PlannedDesktopTools.h"
 #include "app/UninstallRequests.h"
 #include "app/WindowState.h"
 #include "cleaning/ChatCleaner.h"
 #include "cleaning/ChatModel.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkModel.h"
+#include "apps/AppsPages.h"
+#include "apps/UninstallerModel.h"
+#include "storage/DiskMapModel.h"
 #include "storage/StoragePages.h"
 #include "app/Page.h"
 #include "app/ProductServices.h"
@@ -47,6 +53,18 @@ UrlRouter::Actions routerActions(ProductServices &services)
     actions.showDuplicates = [] { StoragePages::shared().bigFiles()->setCategory(QStringLiteral("duplicates")); };
     actions.toggleNotch = [&notch = services.notch()] { notch.toggle(); };
     actions.checkForUpdate = [&updater = services.updater()] { updater.check(); };
+    actions.handleFinderRequest = [navigate = actions.navigate, show = actions.showMainWindow](const QString &url) {
+        FinderRequest::Actions finder;
+        finder.navigate = navigate;
+        finder.showMainWindow = show;
+        finder.setToast = [](const Toast &toast) { Messages::shared().setToast(toast); };
+        finder.openInUninstaller = [](const QString &app) {
+            AppsPages::shared().uninstaller()->openInUninstaller(app, UninstallerModel::Mode::uninstall);
+        };
+        finder.openMapRoot = [](const QString &folder) { StoragePages::shared().diskMap()->openRoot(folder); };
+        finder.toggleHiddenFiles = [] { PlannedDesktopTools::toggleQuickTool(QuickTool::hiddenFiles); };
+        FinderRequest::handle(url, finder);
+    };
     return actions;
 }
 

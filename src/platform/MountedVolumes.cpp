@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <pwd.h>
 #include <unistd.h>
 
 namespace platform {
@@ -86,6 +87,15 @@ QStringList pseudoFileSystemMounts()
 uint currentUserId()
 {
     return uint(getuid());
+}
+
+QStringList userVolumeRoots()
+{
+    const passwd *entry = getpwuid(getuid());
+    if (!entry || !entry->pw_name || !*entry->pw_name)
+        return {};
+    const QString user = QString::fromLocal8Bit(entry->pw_name);
+    return {QStringLiteral("/media/") + user, QStringLiteral("/run/media/") + user};
 }
 
 } // namespace platform

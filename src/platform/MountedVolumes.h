@@ -18,4 +18,9 @@ QStringList pseudoFileSystemMounts(const QByteArray &mountinfo);
 // The current user's numeric id.
 uint currentUserId();
 
+// The folders under which the desktop mounts the current user's removable
+// volumes ("/media/<user>", "/run/media/<user>"), where macOS has /Volumes.
+// A volume of the user's is a folder strictly inside one of them.
+QStringList userVolumeRoots();
+
 } // namespace platform

@@ -32,6 +32,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -254,6 +255,11 @@ TEST_F(JournalFlowTest, UndoDeleteFromTrashAndClearOnAGeneratedHome)
 // folded row opened, the purge and clear dialogs, and "Nothing to undo".
 TEST_F(JournalFlowTest, PicturesInBothLanguages)
 {
+    // Noon of today, so that the records an hour or two back stay in today's
+    // group whatever the time the test runs at.
+    ManualClock clock(QDateTime(QDate::currentDate(), QTime(12, 0)));
+    Clock::install(&clock);
+    const auto restoreClock = qScopeGuard([] { Clock::install(nullptr); });
     const QDateTime now = Clock::shared().now();
     const QDateTime yesterday = now.addDays(-1);
     auto record = [](const QString &title, const QDateTime &date, qint64 bytes, qint64 count) {

@@ -26,6 +26,8 @@ wait_for() {
 }
 start() { "$VESK" "$@" > "$T/run$n.log" 2>&1 & pid=$!; wait_for "$T/run$n.log" "vesk.launch: stage 4"; }
 
+# Texts in English, as a user who chose English.
+mkdir -p "$XDG_CONFIG_HOME/Vesk" && echo '{"language":{"string":"en"}}' > "$DEFAULTS"
 n=1; start; kill -9 $pid; wait $pid 2>/dev/null
 n=2; start; kill -9 $pid; wait $pid 2>/dev/null
 n=3; start
@@ -42,6 +44,13 @@ grep -q "stage 1" "$T/second.log" && fail "the second launch started its own run
 grep -qF "$HOME" "$T/second.log" || fail "the hand-over said nothing: $(cat "$T/second.log")"
 wait_for "$T/run3.log" 'vesk.router: request "vesk://page/duplicates"'
 wait_for "$T/run3.log" 'navigate to largeFiles - showing largeFiles'
+
+# A file-manager request handed over by a second launch creates the new file
+# in the running copy (the stored language is English).
+mkdir -p "$HOME/Desktop"
+"$VESK" "vesk://finder/newfile?dir=$HOME/Desktop&type=md" > "$T/finder.log" 2>&1 || fail "finder hand-over exit status $?"
+for _ in $(seq 300); do [ -f "$HOME/Desktop/Untitled.md" ] && break; sleep 0.1; done
+[ -f "$HOME/Desktop/Untitled.md" ] || fail "no Untitled.md on the desktop: $(ls "$HOME/Desktop")"
 
 # A launch with another home runs a copy of its own beside it.
 mkdir -p "$T/other"

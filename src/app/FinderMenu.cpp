@@ -1,0 +1,143 @@
+#include "app/FinderMenu.h"
+
+#include "foundation/CommandRunner.h"
+#include "foundation/Lang.h"
+#include "platform/SystemAreas.h"
+#include "platform/Workspace.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace FinderMenu {
+
+namespace {
+constexpr double toolTimeout = 10;
+}
+
+QString pluginPath()
+{
+    return platform::ownBundlePath() + QStringLiteral("/Contents/PlugIns/VeskFinder.appex");
+}
+
+Status classify(const QString &output)
+{
+    const QString text = output.trimmed();
+    if (text.startsWith(QLatin1Char('+')))
+        return Status::enabled;
+    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('!')))
+        return Status::disabled;
+    if (text.contains(bundleIdentifier))
+        return Status::disabled;
+    return Status::missing;
+}
+
+QFuture<Status> status()
+{
+    return CommandRunner::runAsync(tool, {QStringLiteral("-m"), QStringLiteral("-i"), bundleIdentifier}, toolTimeout)
+        .then([](const ProcessOutput &output) { return classify(output.out); });
+}
+
+QFuture<void> setEnabled(bool enabled)
+{
+    return CommandRunner::runAsync(tool, {QStringLiteral("-a"), pluginPath()}, toolTimeout)
+        .then([enabled](const ProcessOutput &) {
+            CommandRunner::run(tool,
+                               {QStringLiteral("-e"), enabled ? QStringLiteral("use") : QStringLiteral("ignore"),
+                                QStringLiteral("-i"), bundleIdentifier},
+                               toolTimeout);
+        });
+}
+
+QString rawValue(Status status)
+{
+    switch (status) {
+    case Status::enabled:
+        return QStringLiteral("enabled");
+    case Status::disabled:
+        return QStringLiteral("disabled");
+    case Status::missing:
+        break;
+    }
+    return QStringLiteral("missing");
+}
+
+} // namespace FinderMenu
+
+FinderMenuModel::FinderMenuModel(QObject *parent)
+    : QObject(parent)
+{
+    // Coming back from the system's settings shows what was changed there.
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                refresh();
+        });
+    }
+}
+
+QString FinderMenuModel::title() const
+{
+    if (!m_status)
+        return Lang::pick(QStringLiteral("正在检查…"), QStringLiteral("Checking…"));
+    switch (*m_status) {
+    case FinderMenu::Status::enabled:
+        return Lang::pick(QStringLiteral("右键菜单已开启"), QStringLiteral("Finder menu is on"));
+    case FinderMenu::Status::disabled:
+        return Lang::pick(QStringLiteral("右键菜单未开启"), QStringLiteral("Finder menu is off"));
+    case FinderMenu::Status::missing:
+        break;
+    }
+    return Lang::pick(QStringLiteral("系统还没发现Pemmo的右键菜单"), QStringLiteral("macOS hasn't registered the menu yet"));
+}
+
+QString FinderMenuModel::detail() const
+{
+    if (m_status == FinderMenu::Status::enabled)
+        return Lang::pick(QStringLiteral("在访达任意位置右键即可看到；如果没出现，重新打开一次访达窗口"),
+                          QStringLiteral("Right-click anywhere in Finder; reopen the window if it doesn't show"));
+    if (m_status == FinderMenu::Status::missing)
+        return Lang::pick(QStringLiteral("请把Pemmo放在「应用程序」或桌面后点「开启右键菜单」"),
+                          QStringLiteral("Keep Pemmo in Applications or on the Desktop, then turn it on"));
+    return Lang::pick(QStringLiteral("也可以在「系统设置 › 通用 › 登录项与扩展 › 访达」里打开"),
+                      QStringLiteral("Or enable it in System Settings › General › Login Items & Extensions"));
+}
+
+void FinderMenuModel::refresh()
+{
+    FinderMenu::status().then(this, [this](FinderMenu::Status status) { setStatus(status); });
+}
+
+void FinderMenuModel::toggle()
+{
+    if (m_working)
+        return;
+    const bool wanted = m_status != FinderMenu::Status::enabled;
+    m_working = true;
+    emit changed();
+    FinderMenu::setEnabled(wanted).then(this, [this, wanted] {
+        QTimer::singleShot(m_settleDelay, this, [this, wanted] {
+            FinderMenu::status().then(this, [this, wanted](FinderMenu::Status status) {
+                m_status = status;
+                m_working = false;
+                emit changed();
+                if (wanted && status != FinderMenu::Status::enabled)
+                    openSystemSettings();
+            });
+        });
+    });
+}
+
+void FinderMenuModel::openSystemSettings()
+{
+    const QUrl url(QStringLiteral("x-apple.systempreferences:com.apple.ExtensionsPreferences"));
+    if (url.isValid())
+        platform::Workspace::shared().openURL(url);
+}
+
+void FinderMenuModel::setStatus(std::optional<FinderMenu::Status> status)
+{
+    m_status = status;
+    emit changed();
+}

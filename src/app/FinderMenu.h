@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// The file manager's context menu that ships with the application, as the
+// system's plug-in registry sees it. Both operations run the registry tool
+// ("/usr/bin/pluginkit", 10 s each) through the command runner. This host has
+// no such registry: the tool does not start, and the menu reads as missing.
+namespace FinderMenu {
+
+enum class Status { enabled, disabled, missing };
+
+inline const QString bundleIdentifier = QStringLiteral("com.zemu.dravelin.FinderMenu");
+inline const QString tool = QStringLiteral("/usr/bin/pluginkit");
+// Where the menu's plug-in lies inside the application.
+QString pluginPath();
+
+// The registry's answer, trimmed: "+…" enabled, "-…" or "!…" disabled, the
+// identifier anywhere disabled, anything else missing.
+Status classify(const QString &output);
+QFuture<Status> status();
+// Registers the plug-in from where it lies now, then elects or ignores it;
+// the outputs are not read.
+QFuture<void> setEnabled(bool enabled);
+
+QString rawValue(Status status);
+
+} // namespace FinderMenu
+
+// The Finder-menu page: the status card and its switch.
+class FinderMenuModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // "" until the first reading, then "enabled", "disabled" or "missing".
+    Q_PROPERTY(QString status READ statusName NOTIFY changed)
+    Q_PROPERTY(bool working READ working NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString detail READ detail NOTIFY changed)
+public:
+    explicit FinderMenuModel(QObject *parent = nullptr);
+
+    std::optional<FinderMenu::Status> status() const { return m_status; }
+    QString statusName() const { return m_status ? FinderMenu::rawValue(*m_status) : QString(); }
+    bool working() const { return m_working; }
+    QString title() const;
+    QString detail() const;
+
+    // Reads the status afresh; the last reading written wins.
+    Q_INVOKABLE void refresh();
+    // Switches on when the menu is not on, else off; then reads the status
+    // back after a short pause, and opens the Extensions settings when a
+    // switch on did not take.
+    Q_INVOKABLE void toggle();
+    Q_INVOKABLE void openSystemSettings();
+
+    // For pictures and tests.
+    void setStatus(std::optional<FinderMenu::Status> status);
+    void setSettleDelay(int milliseconds) { m_settleDelay = milliseconds; }
+
+signals:
+    void changed();
+
+private:
+    std::optional<FinderMenu::Status> m_status;
+    bool m_working = false;
+    int m_settleDelay = 600;
+};

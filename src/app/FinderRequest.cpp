@@ -1,0 +1,223 @@
+#include "app/FinderRequest.h"
+
+#include "app/UrlRouter.h"
+#include "foundation/FS.h"
+#include "foundation/Lang.h"
+#include "platform/FileViewer.h"
+#include "platform/MountedVolumes.h"
+#include "platform/OpenFolder.h"
+#include "platform/SystemLocations.h"
+#include "platform/Terminal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcRouter)
+
+namespace FinderRequest {
+
+namespace {
+
+const char *const systemFolders[] = {"/System", "/usr", "/bin", "/sbin", "/private", "/Library", "/Applications"};
+
+bool isAtOrBelow(const QString &path, const QString &root)
+{
+    if (root.isEmpty())
+        return false;
+    if (root == QLatin1String("/"))
+        return true;
+    return path == root || path.startsWith(root + QLatin1Char('/'));
+}
+
+bool isStrictlyBelow(const QString &path, const QString &root)
+{
+    return !root.isEmpty() && path.startsWith(root + QLatin1Char('/'));
+}
+
+QString resolved(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+}
+
+// The rule for a folder that is to receive a new file, on its resolved path.
+bool mayReceiveFile(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    for (const char *root : systemFolders) {
+        const QString logical = QString::fromLatin1(root);
+        if (isAtOrBelow(folder, logical) || isAtOrBelow(folder, resolved(platform::systemLocation(logical))))
+            return false;
+    }
+    if (isAtOrBelow(folder, resolved(FS::home())))
+        return true;
+    for (const QString &root : platform::userVolumeRoots()) {
+        if (isStrictlyBelow(folder, resolved(root)))
+            return true;
+    }
+    return false;
+}
+
+const QByteArray &htmlTemplate()
+{
+    static const QByteArray text = "<!doctype html>\n<html lang=\"zh-CN\">\n<head>\n  <meta charset=\"utf-8\">\n"
+                                   "  <title></title>\n</head>\n<body>\n\n</body>\n</html>\n";
+    return text;
+}
+
+const QByteArray &rtfTemplate()
+{
+    static const QByteArray text = "{\\rtf1\\ansi\\ansicpg936\\cocoartf2822\n"
+                                   "{\\fonttbl\\f0\\fswiss PingFangSC-Regular;}\n"
+                                   "\\f0\\fs26 \n}";
+    return text;
+}
+
+void showFailure(const Actions &actions)
+{
+    if (!actions.setToast)
+        return;
+    Toast toast;
+    toast.title = Lang::pick(QStringLiteral("无法在这里新建文件"), QStringLiteral("Can't create a file here"));
+    toast.detail = Lang::pick(QStringLiteral("这个文件夹没有写入权限"), QStringLiteral("This folder isn't writable"));
+    toast.symbol = QStringLiteral("exclamationmark.triangle");
+    actions.setToast(toast);
+}
+
+template <typename F, typename... Args>
+void run(const F &action, Args &&...args)
+{
+    if (action)
+        action(std::forward<Args>(args)...);
+}
+
+} // namespace
+
+std::optional<QString> queryValue(const QString &name, const QueryItems &items)
+{
+    for (const auto &[itemName, value] : items) {
+        if (itemName == name)
+            return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> existingFolder(const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    const QFileInfo info(QDir::cleanPath(path));
+    if (!info.exists() || !info.isDir())
+        return std::nullopt;
+    const QString canonical = info.canonicalFilePath();
+    if (canonical.isEmpty())
+        return std::nullopt;
+    return canonical;
+}
+
+std::optional<QString> isAllowedFolder(const QString &path)
+{
+    const std::optional<QString> folder = existingFolder(path);
+    if (!folder || !mayReceiveFile(*folder))
+        return std::nullopt;
+    return folder;
+}
+
+std::optional<QByteArray> templateContent(const QString &type)
+{
+    if (type == QLatin1String("txt") || type == QLatin1String("md"))
+        return QByteArray();
+    if (type == QLatin1String("json"))
+        return QByteArray("{\n  \n}\n");
+    if (type == QLatin1String("html"))
+        return htmlTemplate();
+    if (type == QLatin1String("rtf"))
+        return rtfTemplate();
+    if (type == QLatin1String("docx") || type == QLatin1String("xlsx")) {
+        QFile resource(QStringLiteral(":/Templates/blank.") + type);
+        if (!resource.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return resource.readAll();
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> createFile(const QString &type, const QString &folder)
+{
+    const std::optional<QByteArray> content = templateContent(type);
+    if (!content)
+        return std::nullopt;
+    // The folder is judged once more after it is open: the file goes into
+    // the folder that passed, whatever its path points at by then.
+    const platform::OpenFolder open(folder);
+    const QString where = open.realPath();
+    if (!open.isOpen() || !mayReceiveFile(where))
+        return std::nullopt;
+    const QString base = Lang::pick(QStringLiteral("未命名"), QStringLiteral("Untitled"));
+    for (int n = 1; n <= 200; ++n) {
+        const QString name =
+            (n == 1 ? base : base + QLatin1Char(' ') + QString::number(n)) + QLatin1Char('.') + type;
+        if (open.contains(name))
+            continue;
+        if (!open.createNewFile(name, *content))
+            return std::nullopt;
+        return where + QLatin1Char('/') + name;
+    }
+    return std::nullopt;
+}
+
+void handle(const QString &url, const Actions &actions)
+{
+    const UrlRouter::Parts parts = UrlRouter::parse(url);
+    const QueryItems &items = parts.queryItems;
+    const QString &command = parts.lastPathComponent;
+
+    if (command == QLatin1String("newfile")) {
+        const std::optional<QString> dir = queryValue(QStringLiteral("dir"), items);
+        if (!dir)
+            return;
+        const std::optional<QString> folder = isAllowedFolder(*dir);
+        if (!folder) {
+            qCInfo(lcRouter) << "new file refused in" << *dir;
+            return;
+        }
+        const std::optional<QString> type = queryValue(QStringLiteral("type"), items);
+        if (!type)
+            return;
+        if (const std::optional<QString> file = createFile(*type, *folder))
+            platform::revealInFileManager(*file);
+        else
+            showFailure(actions);
+    } else if (command == QLatin1String("terminal")) {
+        const std::optional<QString> dir = queryValue(QStringLiteral("dir"), items);
+        const std::optional<QString> folder = dir ? existingFolder(*dir) : std::nullopt;
+        if (!folder)
+            return;
+        const QString iTerm = QStringLiteral("/Applications/iTerm.app");
+        const bool wantsITerm = queryValue(QStringLiteral("app"), items) == QStringLiteral("iterm")
+                                && QFileInfo::exists(platform::systemLocation(iTerm));
+        platform::openTerminal(*folder, wantsITerm ? iTerm : QStringLiteral("/System/Applications/Utilities/Terminal.app"));
+    } else if (command == QLatin1String("analyze")) {
+        const std::optional<QString> dir = queryValue(QStringLiteral("dir"), items);
+        const std::optional<QString> folder = dir ? existingFolder(*dir) : std::nullopt;
+        if (!folder)
+            return;
+        run(actions.navigate, QStringLiteral("diskMap"));
+        run(actions.openMapRoot, *folder);
+        run(actions.showMainWindow);
+    } else if (command == QLatin1String("uninstall")) {
+        const std::optional<QString> app = queryValue(QStringLiteral("app"), items);
+        if (!app || !app->endsWith(QLatin1String(".app")) || !QFileInfo::exists(*app))
+            return;
+        run(actions.navigate, QStringLiteral("uninstaller"));
+        run(actions.openInUninstaller, *app);
+        run(actions.showMainWindow);
+    } else if (command == QLatin1String("hidden")) {
+        run(actions.toggleHiddenFiles);
+    }
+}
+
+} // namespace FinderRequest
