@@ -2,6 +2,7 @@
 
 #include "storage/DiskMapModel.h"
 #include "storage/BigFilesModel.h"
+#include "storage/SystemDataModel.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -13,6 +14,7 @@ class StoragePages : public QObject
     Q_OBJECT
     Q_PROPERTY(DiskMapModel *diskMap READ diskMap CONSTANT)
     Q_PROPERTY(BigFilesModel *bigFiles READ bigFiles CONSTANT)
+    Q_PROPERTY(SystemDataModel *systemData READ systemData CONSTANT)
 public:
     explicit StoragePages(QObject *parent = nullptr);
 
@@ -21,10 +23,12 @@ public:
 
     DiskMapModel *diskMap() const { return m_diskMap; }
     BigFilesModel *bigFiles() const { return m_bigFiles; }
+    SystemDataModel *systemData() const { return m_systemData; }
 
 private:
     DiskMapModel *m_diskMap = nullptr;
     BigFilesModel *m_bigFiles = nullptr;
+    SystemDataModel *m_systemData = nullptr;
 };
 
 struct StoragePagesForeign
