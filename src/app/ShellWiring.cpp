@@ -124,6 +124,12 @@ void connectUpdates(UpdatesModel &updates, Messages &messages)
     QObject::connect(&updates, &UpdatesModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
 }
 
+void connectSystemData(SystemDataModel &systemData, Navigation &navigation)
+{
+    QObject::connect(&systemData, &SystemDataModel::pageRequested, &navigation,
+                     [&navigation](const QString &page) { navigation.navigate(page); });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -134,6 +140,7 @@ void connectShared()
         connectUninstaller(*AppsPages::shared().uninstaller(), Messages::shared());
         connectCleanup(*CleaningPages::shared().chat(), Messages::shared());
         connectUpdates(*AppsPages::shared().updates(), Messages::shared());
+        connectSystemData(*StoragePages::shared().systemData(), Navigation::shared());
         return true;
     }();
     Q_UNUSED(connected);

@@ -3,6 +3,7 @@
 class DashboardModel;
 class DiskMapModel;
 class BigFilesModel;
+class SystemDataModel;
 class ChatModel;
 class JunkModel;
 class Messages;
@@ -41,6 +42,9 @@ void connectCleanup(ChatModel &chat, Messages &messages);
 
 // The updates page's notices (a link nothing here can open) show as toasts.
 void connectUpdates(UpdatesModel &updates, Messages &messages);
+
+// The System Data page's buttons open pages of the window.
+void connectSystemData(SystemDataModel &systemData, Navigation &navigation);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

@@ -40,6 +40,7 @@ Loader {
                              : view.page === "uninstaller" ? uninstallerView
                              : view.page === "chatFiles" ? chatView
                              : view.page === "updates" ? updatesView
+                             : view.page === "systemData" ? systemDataView
                              : placeholderView
         }
     }
@@ -64,6 +65,14 @@ Loader {
         }
     }
     Component { id: updatesView; UpdatesView { updates: AppsPages.updates } }
+    Component {
+        id: systemDataView
+        SystemDataView {
+            model: StoragePages.systemData
+            onOpenPage: name => Navigation.navigate(name)
+            onOpenFullDiskAccess: WindowState.openFullDiskAccessSettings()
+        }
+    }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
     // qmllint enable unqualified
