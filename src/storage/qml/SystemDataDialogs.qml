@@ -33,7 +33,7 @@ Item {
     PemmoItemDialog {
         id: backupDialog
         objectName: "backupDialog"
-        readonly property bool permanent: backupDialog.shownItem !== null && SystemDataModel.deletesPermanently()
+        readonly property bool permanent: backupDialog.shownItem !== null && dialogs.model.deletesPermanently()
         symbol: "iphone.slash"
         tone: permanent ? "danger" : "caution"
         title: backupDialog.shownItem === null ? "" : Lang.pick("删除「%1」的备份？", "Delete the backup of \"%1\"?").arg(backupDialog.shownItem.name)

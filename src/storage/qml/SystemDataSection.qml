@@ -123,7 +123,7 @@ Group_ {
     }
     component Divider: Rectangle {
         x: 52
-        width: section.width - 52
+        width: parent ? parent.width - 52 : 0
         height: 1
         color: Colors.alpha(Colors.base, 0.08)
     }

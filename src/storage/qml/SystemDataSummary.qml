@@ -67,7 +67,7 @@ GlassCard {
                 delegate: Rectangle {
                     required property var modelData
                     visible: modelData.bytes >= 1
-                    width: SystemDataModel.barWidth(modelData.bytes, card.tierSum, bar.width)
+                    width: card.model.barWidth(modelData.bytes, card.tierSum, bar.width)
                     height: 12
                     radius: 4
                     color: card.tierColors[modelData.key] || "#8e8e93"
