@@ -4,6 +4,7 @@
 #include "storage/SystemDataModel.h"
 
 #include "foundation/Defaults.h"
+#include "foundation/Format.h"
 #include "storage/StorageWalk.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeTools.h"

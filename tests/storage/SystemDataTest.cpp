@@ -280,13 +280,12 @@ TEST_F(SystemDataTest, PhoneBackupsAreNamedDatedAndSorted)
         QList<std::pair<const char *, plist_t>> info; // empty: no Info.plist at all
         bool binary;
         const char *name;
-        bool plistDated;
     };
     const QList<Case> cases = {
-        {"xml", 30000, {{"Device Name", plist_new_string("Ada's iPhone")}, {"Last Backup Date", plist_new_date(plistDate, 0)}}, false, "Ada's iPhone", true},
-        {"binary", 90000, {{"Device Name", plist_new_string("iPad")}, {"Last Backup Date", plist_new_date(plistDate, 0)}}, true, "iPad", true},
-        {"display", 60000, {{"Display Name", plist_new_string("Old Phone")}, {"Last Backup Date", plist_new_string("yesterday")}}, false, "Old Phone", false},
-        {"none", 10000, {}, false, "Unknown device", false},
+        {"xml", 30000, {{"Device Name", plist_new_string("Ada's iPhone")}, {"Last Backup Date", plist_new_date(plistDate, 0)}}, false, "Ada's iPhone"},
+        {"binary", 90000, {{"Device Name", plist_new_string("iPad")}, {"Last Backup Date", plist_new_date(plistDate, 0)}}, true, "iPad"},
+        {"display", 60000, {{"Display Name", plist_new_string("Old Phone")}, {"Last Backup Date", plist_new_string("yesterday")}}, false, "Old Phone"},
+        {"none", 10000, {}, false, "Unknown device"},
     };
     for (const Case &c : cases) {
         home.makeFile(base + c.folder + "/data", c.bytes);
@@ -346,8 +345,9 @@ TEST_F(SystemDataTest, OnlyFoldersDirectlyInTheBackupFolderMayGo)
     for (const Case &c : cases) {
         const std::optional<QString> refusal = PhoneBackup::refusal(PhoneBackup{c.url, "Phone", std::nullopt, 1});
         EXPECT_EQ(!refusal.has_value(), c.accepted) << c.url.toStdString();
-        if (refusal)
+        if (refusal) {
             EXPECT_EQ(*refusal, "Not a backup folder");
+        }
     }
 }
 

@@ -16,7 +16,7 @@ Group_ {
 
     signal deleteBackup(string url)
     signal deleteSnapshots()
-    signal act(string id)
+    signal act(string partID)
 
     readonly property var backups: entry.backups
     readonly property var parts: entry.parts

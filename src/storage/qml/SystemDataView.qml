@@ -118,7 +118,7 @@ Item {
                     busy: view.model.busy
                     onDeleteBackup: url => view.model.askToDeleteBackup(url)
                     onDeleteSnapshots: view.model.confirmSnapshots = true
-                    onAct: id => view.model.act(id)
+                    onAct: partID => view.model.act(partID)
                 }
             }
 
