@@ -17,7 +17,9 @@
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -41,6 +43,34 @@ void savePictures(QQuickWindow *window, const QString &name)
 QQuickItem *item(QQuickWindow *window, const QString &key)
 {
     return SceneItems::findItem(window->contentItem(), key);
+}
+
+// Scrolls the page so that the item `key` names sits in the window, then
+// clicks it.
+void clickInView(QQuickWindow *window, const QString &key)
+{
+    QQuickItem *target = item(window, key);
+    ASSERT_NE(target, nullptr) << key.toStdString();
+    for (QQuickItem *up = target->parentItem(); up; up = up->parentItem()) {
+        if (!up->inherits("QQuickFlickable"))
+            continue;
+        const QPointF inFlickable = target->mapToItem(up, QPointF(0, target->height() / 2));
+        const qreal contentY = up->property("contentY").toReal();
+        const qreal maxY = std::max<qreal>(up->property("contentHeight").toReal() - up->height(), 0);
+        up->setProperty("contentY", std::clamp<qreal>(contentY + inFlickable.y() - up->height() / 2, 0, maxY));
+        break;
+    }
+    SceneItems::settle();
+    SceneItems::click(window, window->contentItem(), key);
+}
+
+void writeInfo(const QString &folder, const QByteArray &name)
+{
+    QFile file(folder + QStringLiteral("/Info.plist"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+               "<key>Device Name</key><string>" + name + "</string>"
+               "<key>Last Backup Date</key><date>2025-03-01T10:00:00Z</date></dict></plist>");
 }
 
 // Keeps a variable set for the life of the guard.
@@ -88,6 +118,8 @@ TEST(SystemDataPage, AnalyzeTiersDialogsAndRemovingABackup)
     const QString backups = QStringLiteral("Library/Application Support/MobileSync/Backup/");
     home.makeFile(backups + "00008101-A/Manifest.db", 3000000);
     home.makeFile(backups + "00008101-B/Manifest.db", 1200000);
+    writeInfo(home.filePath(backups + "00008101-A"), "Ada's iPhone");
+    writeInfo(home.filePath(backups + "00008101-B"), "iPad");
     home.makeFile(QStringLiteral("Library/Application Support/Slack/blob"), 5000000);
     home.makeFile(QStringLiteral("Library/Logs/app.log"), 700000);
     home.makeFile(QStringLiteral("Library/Developer/Xcode/DerivedData/x"), 4000000);
@@ -140,7 +172,7 @@ TEST(SystemDataPage, AnalyzeTiersDialogsAndRemovingABackup)
     const QString deleteFirst = QStringLiteral("deleteBackup_") + first.name;
 
     // The snapshot dialog, then cancelled.
-    SceneItems::click(window, window->contentItem(), QStringLiteral("deleteSnapshotsButton"));
+    clickInView(window, QStringLiteral("deleteSnapshotsButton"));
     ASSERT_TRUE(model.confirmSnapshots());
     savePictures(window, QStringLiteral("snapshotDialog"));
     SceneItems::click(window, window->contentItem(), QStringLiteral("Cancel"));
@@ -149,7 +181,7 @@ TEST(SystemDataPage, AnalyzeTiersDialogsAndRemovingABackup)
 
     // The backup dialog worded for good, then cancelled.
     defaults.setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
-    SceneItems::click(window, window->contentItem(), deleteFirst);
+    clickInView(window, deleteFirst);
     ASSERT_TRUE(model.backupToDelete().has_value());
     EXPECT_NE(item(window, QStringLiteral("Delete Permanently")), nullptr);
     savePictures(window, QStringLiteral("backupDialogPermanent"));
@@ -166,7 +198,7 @@ TEST(SystemDataPage, AnalyzeTiersDialogsAndRemovingABackup)
                 return part.bytes.value_or(0);
         return qint64(0);
     }();
-    SceneItems::click(window, window->contentItem(), deleteFirst);
+    clickInView(window, deleteFirst);
     ASSERT_NE(item(window, QStringLiteral("Move to Trash")), nullptr);
     savePictures(window, QStringLiteral("backupDialogTrash"));
     SceneItems::click(window, window->contentItem(), QStringLiteral("Move to Trash"));

@@ -8,6 +8,15 @@ Item {
     id: dialogs
     required property SystemDataModel model
 
+    // A page built again (a new language) shows what is still pending.
+    Component.onCompleted: {
+        if (dialogs.model.confirmSnapshots)
+            snapshotDialog.open()
+        const pending = dialogs.model.backupToDelete
+        if (pending !== undefined && pending !== null)
+            backupDialog.item = pending
+    }
+
     PemmoDialog {
         id: snapshotDialog
         objectName: "snapshotDialog"
