@@ -213,6 +213,17 @@ TEST(SystemDataPage, AnalyzeTiersDialogsAndRemovingABackup)
     EXPECT_NE(item(window, QStringLiteral("systemDataMessage")), nullptr);
     savePictures(window, QStringLiteral("message"));
 
+    // The foot of the page: the note and the Full Disk Access hint.
+    QQuickItem *open = item(window, QStringLiteral("openFullDiskAccessButton"));
+    ASSERT_NE(open, nullptr);
+    for (QQuickItem *up = open->parentItem(); up; up = up->parentItem()) {
+        if (up->inherits("QQuickFlickable")) {
+            up->setProperty("contentY", std::max<qreal>(up->property("contentHeight").toReal() - up->height(), 0));
+            break;
+        }
+    }
+    savePictures(window, QStringLiteral("footer"));
+
     StorageWalk::pool().waitForDone();
     model.setMeasure(&SystemDataResult::measure);
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
