@@ -148,6 +148,12 @@ void connectCleanup(SystemPluginsModel &plugins, Messages &messages)
     });
 }
 
+void connectSystemData(SystemDataModel &systemData, Navigation &navigation)
+{
+    QObject::connect(&systemData, &SystemDataModel::pageRequested, &navigation,
+                     [&navigation](const QString &page) { navigation.navigate(page); });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -161,6 +167,7 @@ void connectShared()
         connectLoginItems(*AppsPages::shared().loginItems(), Messages::shared());
         connectCleanup(*AppsPages::shared().extensions(), Messages::shared());
         connectCleanup(*AppsPages::shared().plugins(), Messages::shared());
+        connectSystemData(*StoragePages::shared().systemData(), Navigation::shared());
         return true;
     }();
     Q_UNUSED(connected);

@@ -3,6 +3,7 @@
 class DashboardModel;
 class DiskMapModel;
 class BigFilesModel;
+class SystemDataModel;
 class ChatModel;
 class JunkModel;
 class Messages;
@@ -52,6 +53,8 @@ void connectLoginItems(LoginItemsModel &loginItems, Messages &messages);
 void connectCleanup(ExtensionsModel &extensions, Messages &messages);
 // The plug-ins page's removals show as the clean-up toast titled "Removed".
 void connectCleanup(SystemPluginsModel &plugins, Messages &messages);
+// The System Data page's buttons open pages of the window.
+void connectSystemData(SystemDataModel &systemData, Navigation &navigation);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

@@ -123,6 +123,7 @@ constexpr Entry kTable[] = {
     {"eject.fill", "eject-fill"},
     {"ellipsis", "three-dots"},
     {"ellipsis.circle", "three-dots"},
+    {"envelope", "envelope-fill"},
     {"envelope.fill", "envelope-fill"},
     {"exclamationmark", "exclamation-lg"},
     {"exclamationmark.circle", "exclamation-circle"},

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <malloc.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@ struct MemInfo
 {
     std::optional<qint64> total;
     std::optional<qint64> available;
+    std::optional<qint64> swapTotal;
+    std::optional<qint64> swapFree;
 };
 
 MemInfo readMemInfo()
@@ -44,6 +47,10 @@ MemInfo readMemInfo()
             info.total = bytes;
         else if (key == "MemAvailable")
             info.available = bytes;
+        else if (key == "SwapTotal")
+            info.swapTotal = bytes;
+        else if (key == "SwapFree")
+            info.swapFree = bytes;
     }
     return info;
 }
@@ -67,6 +74,14 @@ std::optional<qint64> MemoryStats::usedMemory() const
     if (!info.total || !info.available)
         return std::nullopt;
     return std::max<qint64>(0, *info.total - *info.available);
+}
+
+MemoryStats::Swap MemoryStats::swapUsage() const
+{
+    const MemInfo info = readMemInfo();
+    if (!info.swapTotal || !info.swapFree)
+        return {};
+    return {*info.swapTotal, std::clamp<qint64>(*info.swapTotal - *info.swapFree, 0, *info.swapTotal)};
 }
 
 void MemoryStats::releaseFreeMemory() const

@@ -4,6 +4,7 @@ StoragePages::StoragePages(QObject *parent)
     : QObject(parent)
     , m_diskMap(new DiskMapModel(this))
     , m_bigFiles(new BigFilesModel(this))
+    , m_systemData(new SystemDataModel(this))
 {
 }
 

@@ -3,6 +3,7 @@
 #include "storage/DiskMapModel.h"
 #include "storage/BigFilesModel.h"
 #include "storage/SpaceLedgerModel.h"
+#include "storage/SystemDataModel.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -16,6 +17,7 @@ class StoragePages : public QObject
     Q_PROPERTY(BigFilesModel *bigFiles READ bigFiles CONSTANT)
     // The space ledger is process-wide (the launch sequence loads it too).
     Q_PROPERTY(SpaceLedgerModel *spaceLedger READ spaceLedger CONSTANT)
+    Q_PROPERTY(SystemDataModel *systemData READ systemData CONSTANT)
 public:
     explicit StoragePages(QObject *parent = nullptr);
 
@@ -25,10 +27,12 @@ public:
     DiskMapModel *diskMap() const { return m_diskMap; }
     BigFilesModel *bigFiles() const { return m_bigFiles; }
     SpaceLedgerModel *spaceLedger() const { return &SpaceLedgerModel::shared(); }
+    SystemDataModel *systemData() const { return m_systemData; }
 
 private:
     DiskMapModel *m_diskMap = nullptr;
     BigFilesModel *m_bigFiles = nullptr;
+    SystemDataModel *m_systemData = nullptr;
 };
 
 struct StoragePagesForeign

@@ -50,8 +50,10 @@ public:
     }
     qint64 physicalMemory() const override { return physical; }
     std::optional<qint64> usedMemory() const override { return used; }
+    Swap swapUsage() const override { return swap; }
     void releaseFreeMemory() const override {}
 
     qint64 physical = 0;
     std::optional<qint64> used;
+    Swap swap;
 };

@@ -45,6 +45,7 @@ Loader {
                              : view.page === "extensions" ? extensionsView
                              : view.page === "plugins" ? pluginsView
                              : view.page === "finderMenu" ? finderMenuView
+                             : view.page === "systemData" ? systemDataView
                              : placeholderView
         }
     }
@@ -86,6 +87,14 @@ Loader {
     Component { id: extensionsView; ExtensionsView { model: AppsPages.extensions } }
     Component { id: pluginsView; SystemPluginsView { plugins: AppsPages.plugins } }
     Component { id: finderMenuView; FinderMenuView {} }
+    Component {
+        id: systemDataView
+        SystemDataView {
+            model: StoragePages.systemData
+            onOpenPage: name => Navigation.navigate(name)
+            onOpenFullDiskAccess: WindowState.openFullDiskAccessSettings()
+        }
+    }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
     // qmllint enable unqualified

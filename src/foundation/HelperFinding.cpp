@@ -1,0 +1,13 @@
+#include "foundation/HelperFinding.h"
+
+#include "platform/Workspace.h"
+
+#include <QUrl>
+
+bool openURLString(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    return platform::Workspace::shared().openURL(url);
+}
