@@ -1,5 +1,6 @@
 #include "app/ShellWiring.h"
 
+#include "app/DiskAlert.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/SystemStatus.h"
@@ -7,12 +8,15 @@
 #include "apps/AppsPages.h"
 #include "apps/UninstallerModel.h"
 #include "apps/UpdatesModel.h"
+#include "cleaning/AutoClean.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/ChatModel.h"
 #include "cleaning/JunkModel.h"
+#include "cleaning/SlimModel.h"
 #include "foundation/Lang.h"
 #include "overview/CleanHistory.h"
 #include "overview/DashboardModel.h"
+#include "monitor/SystemMonitor.h"
 #include "security/AppWatcher.h"
 #include "storage/DiskMapModel.h"
 #include "storage/StoragePages.h"
@@ -119,9 +123,36 @@ void connectCleanup(ChatModel &chat, Messages &messages)
                      [&messages](const RemoveResult &result) { messages.reportCleanup(result); });
 }
 
+void connectSlimmer(SlimModel &slimmer, UninstallerModel &uninstaller, Messages &messages)
+{
+    QObject::connect(&slimmer, &SlimModel::analysisRequested, &slimmer, [&slimmer, &uninstaller] {
+        QPointer<SlimModel> model(&slimmer);
+        uninstaller.loadedApps().then(&slimmer, [model](const QList<AppInfo> &apps) {
+            if (model)
+                model->analyze(apps);
+        });
+    });
+    QObject::connect(&slimmer, &SlimModel::cleanupReported, &messages,
+                     [&messages](const RemoveResult &result, const QString &wording) {
+                         messages.reportCleanup(result, wording);
+                     });
+    QObject::connect(&slimmer, &SlimModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
+}
+
 void connectUpdates(UpdatesModel &updates, Messages &messages)
 {
     QObject::connect(&updates, &UpdatesModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
+}
+
+void connectDiskAlert(SystemMonitor &monitor)
+{
+    QObject::connect(&monitor, &SystemMonitor::storageSampled, &monitor,
+                     [](qint64 free, qint64 total) { DiskAlert::check(free, total); });
+}
+
+void connectAutoClean(AutoClean &autoClean, SystemStatus &status)
+{
+    QObject::connect(&autoClean, &AutoClean::finished, &status, &SystemStatus::refresh);
 }
 
 void connectShared()
@@ -134,6 +165,8 @@ void connectShared()
         connectUninstaller(*AppsPages::shared().uninstaller(), Messages::shared());
         connectCleanup(*CleaningPages::shared().chat(), Messages::shared());
         connectUpdates(*AppsPages::shared().updates(), Messages::shared());
+        connectDiskAlert(SystemMonitor::shared());
+        connectSlimmer(*CleaningPages::shared().slimmer(), *AppsPages::shared().uninstaller(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

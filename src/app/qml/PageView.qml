@@ -40,6 +40,7 @@ Loader {
                              : view.page === "uninstaller" ? uninstallerView
                              : view.page === "chatFiles" ? chatView
                              : view.page === "updates" ? updatesView
+                             : view.page === "slimmer" ? slimmerView
                              : placeholderView
         }
     }
@@ -64,6 +65,7 @@ Loader {
         }
     }
     Component { id: updatesView; UpdatesView { updates: AppsPages.updates } }
+    Component { id: slimmerView; SlimmerView { slim: CleaningPages.slimmer } }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
     // qmllint enable unqualified
