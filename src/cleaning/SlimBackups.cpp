@@ -43,16 +43,15 @@ Placement place(const QString &backup)
     placement.occupied = exists(placement.destination);
     // The application being replaced must not be running, nor the backup's.
     for (const QString &bundle : {placement.destination, backup}) {
-        const std::optional<AppInfo> app = InstalledApps::read(bundle);
-        AppInfo target = app.value_or(AppInfo());
-        target.url = bundle == backup ? logical : bundle;
-        if ((!target.bundleID.isEmpty() || app) && !RunningApps::instancesOf(target).isEmpty())
+        AppInfo target = InstalledApps::read(bundle).value_or(AppInfo());
+        target.url = bundle;
+        if (!RunningApps::instancesOf(target).isEmpty())
             placement.running = true;
     }
     return placement;
 }
 
-platform::FileError move(const QString &from, const QString &to)
+platform::FileError moveInto(const QString &from, const QString &to)
 {
     platform::FileError error = platform::renameNoReplace(from, to);
     if (error.code == EXDEV)
@@ -126,7 +125,7 @@ QFuture<Toast> restore(const QString &backup, QObject *context)
                             [backup, placement](const RemoveResult &result) {
                                 // An occupied place that could not be cleared makes the
                                 // move fail below: nothing is replaced.
-                                return std::make_pair(move(backup, placement.destination).ok(), result.trashed);
+                                return std::make_pair(moveInto(backup, placement.destination).ok(), result.trashed);
                             })
                       .then(owner ? owner.data() : QCoreApplication::instance(),
                             [backup](const std::pair<bool, QList<UndoPair>> &moved) -> QFuture<Toast> {
