@@ -42,13 +42,15 @@ Item {
                 onClicked: backupMenu.popup(backupButton, 0, backupButton.height)
                 Menu {
                     id: backupMenu
-                    Repeater {
+                    Instantiator {
                         model: view.slim ? view.slim.backups : []
                         delegate: MenuItem {
                             required property var modelData
                             text: modelData.name
                             onTriggered: view.restoreBackup = modelData.path
                         }
+                        onObjectAdded: (index, object) => backupMenu.insertItem(index, object)
+                        onObjectRemoved: (index, object) => backupMenu.removeItem(object)
                     }
                 }
             }
