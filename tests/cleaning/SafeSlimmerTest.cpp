@@ -98,8 +98,9 @@ TEST(SafeSlimmerTest, WhichSupportFoldersMatch)
         home.makeFile(QStringLiteral("Library/Application Support/") + c.folder + QStringLiteral("/GPUCache/x"), mib);
         const SafeSlimmer::Result result = SafeSlimmer::analyze(app(c.appName, c.bundleID));
         EXPECT_EQ(result.items.size(), c.matched ? 1 : 0) << c.name;
-        if (c.bundleID.isEmpty() && !result.items.isEmpty())
+        if (c.bundleID.isEmpty() && !result.items.isEmpty()) {
             EXPECT_TRUE(result.items.first().stoppedOwnerIDs.isEmpty()) << c.name;
+        }
     }
 }
 

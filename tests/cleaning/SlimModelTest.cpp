@@ -214,9 +214,10 @@ TEST_F(SlimModelTest, RestoreBackup)
         } else {
             EXPECT_TRUE(QFile::exists(real(c.expectedPlace) + QStringLiteral("/Contents/backup"))) << c.name;
             EXPECT_TRUE(backups.backups().isEmpty()) << c.name;
-            if (!currentFile.isEmpty())
+            if (!currentFile.isEmpty()) {
                 EXPECT_EQ(QDir(caseHome.filePath(QStringLiteral(".Trash"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1)
                     << c.name;
+            }
         }
     }
 }
