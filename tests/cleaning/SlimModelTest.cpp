@@ -188,6 +188,7 @@ TEST_F(SlimModelTest, RestoreBackup)
         const auto real = [&caseHome](const QString &logical) {
             return logical.startsWith(QLatin1Char('~')) ? caseHome.filePath(logical.mid(2)) : caseHome.systemPath(logical);
         };
+        QDir().mkpath(caseHome.systemPath(QStringLiteral("/Applications"))); // always there on a Mac
         const QString backup = caseHome.makeFile(QStringLiteral("Library/Application Support/Dravelin/Backups/Foo.app/Contents/backup"), 10);
         const QString backupBundle = QFileInfo(QFileInfo(backup).path()).path();
         QString currentFile;
