@@ -95,6 +95,9 @@ TEST(SlimmerFlow, AnalyseCleanOneAppAndUndo)
     SceneItems::click(window, card, QStringLiteral("slimCardHeader"));
     EXPECT_TRUE(slim.expanded().contains(first.url));
     savePicture(window, QStringLiteral("results-open"));
+    // The cards are built anew from the model's state.
+    card = SceneItems::findItem(view, QStringLiteral("slimCard_") + first.name);
+    ASSERT_NE(card, nullptr);
     Messages::shared().setToast(std::nullopt);
     SceneItems::click(window, card, QStringLiteral("Clean Caches"));
     ASSERT_TRUE(QTest::qWaitFor([] { return Messages::shared().toast().has_value(); }, 20000));
