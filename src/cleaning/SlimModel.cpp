@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QUrl>
 #include <QPromise>
 #include <QtConcurrent>
 #include <algorithm>
@@ -295,7 +296,8 @@ QVariantList SlimModel::cardsVariant() const
             if (item.selected)
                 selected += item.size;
             rows << QVariantMap{{QStringLiteral("id"), item.id.toString(QUuid::WithoutBraces)},
-                                {QStringLiteral("url"), item.url},
+                                // The rows take a file URL.
+                                {QStringLiteral("url"), QUrl::fromLocalFile(item.url)},
                                 {QStringLiteral("size"), double(item.size)},
                                 {QStringLiteral("note"), item.note.value_or(QString())},
                                 {QStringLiteral("selected"), item.selected}};
