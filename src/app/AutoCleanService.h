@@ -1,11 +1,28 @@
 #pragma once
 
-#include "foundation/PlannedService.h"
+#include "foundation/Service.h"
 
-// The scheduled clean-up, not built yet: the hourly housekeeping asks it to
-// check whether a clean-up is due, and it does nothing.
-class AutoCleanService final : public PlannedService<"AutoClean">
+#include <memory>
+
+class AutoClean;
+
+// The scheduled clean-up's place among the services: the hourly housekeeping
+// and the first check after launch call `tick`, which cleans when a clean-up
+// is due. Nothing runs at start or stop.
+class AutoCleanService final : public Service
 {
 public:
-    void tick() {}
+    AutoCleanService();
+    ~AutoCleanService() override;
+
+    QString name() const override { return QStringLiteral("AutoClean"); }
+    void start() override {}
+    void stop() override {}
+
+    void tick();
+    // The clean-up, made on first use over the shared junk model.
+    AutoClean &autoClean();
+
+private:
+    std::unique_ptr<AutoClean> m_autoClean;
 };

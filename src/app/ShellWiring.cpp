@@ -1,5 +1,6 @@
 #include "app/ShellWiring.h"
 
+#include "app/DiskAlert.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/SystemStatus.h"
@@ -10,12 +11,15 @@
 #include "apps/UninstallerModel.h"
 #include "apps/UpdatesModel.h"
 #include "apps/SystemPluginsModel.h"
+#include "cleaning/AutoClean.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/ChatModel.h"
 #include "cleaning/JunkModel.h"
+#include "cleaning/SlimModel.h"
 #include "foundation/Lang.h"
 #include "overview/CleanHistory.h"
 #include "overview/DashboardModel.h"
+#include "monitor/SystemMonitor.h"
 #include "security/AppWatcher.h"
 #include "storage/DiskMapModel.h"
 #include "storage/StoragePages.h"
@@ -122,6 +126,22 @@ void connectCleanup(ChatModel &chat, Messages &messages)
                      [&messages](const RemoveResult &result) { messages.reportCleanup(result); });
 }
 
+void connectSlimmer(SlimModel &slimmer, UninstallerModel &uninstaller, Messages &messages)
+{
+    QObject::connect(&slimmer, &SlimModel::analysisRequested, &slimmer, [&slimmer, &uninstaller] {
+        QPointer<SlimModel> model(&slimmer);
+        uninstaller.loadedApps().then(&slimmer, [model](const QList<AppInfo> &apps) {
+            if (model)
+                model->analyze(apps);
+        });
+    });
+    QObject::connect(&slimmer, &SlimModel::cleanupReported, &messages,
+                     [&messages](const RemoveResult &result, const QString &wording) {
+                         messages.reportCleanup(result, wording);
+                     });
+    QObject::connect(&slimmer, &SlimModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
+}
+
 void connectUpdates(UpdatesModel &updates, Messages &messages)
 {
     QObject::connect(&updates, &UpdatesModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
@@ -154,6 +174,17 @@ void connectSystemData(SystemDataModel &systemData, Navigation &navigation)
                      [&navigation](const QString &page) { navigation.navigate(page); });
 }
 
+void connectDiskAlert(SystemMonitor &monitor)
+{
+    QObject::connect(&monitor, &SystemMonitor::storageSampled, &monitor,
+                     [](qint64 free, qint64 total) { DiskAlert::check(free, total); });
+}
+
+void connectAutoClean(AutoClean &autoClean, SystemStatus &status)
+{
+    QObject::connect(&autoClean, &AutoClean::finished, &status, &SystemStatus::refresh);
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -168,6 +199,8 @@ void connectShared()
         connectCleanup(*AppsPages::shared().extensions(), Messages::shared());
         connectCleanup(*AppsPages::shared().plugins(), Messages::shared());
         connectSystemData(*StoragePages::shared().systemData(), Navigation::shared());
+        connectDiskAlert(SystemMonitor::shared());
+        connectSlimmer(*CleaningPages::shared().slimmer(), *AppsPages::shared().uninstaller(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

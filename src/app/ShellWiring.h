@@ -5,11 +5,14 @@ class DiskMapModel;
 class BigFilesModel;
 class SystemDataModel;
 class ChatModel;
+class SlimModel;
 class JunkModel;
 class Messages;
 class Navigation;
 class SystemStatus;
 class WindowState;
+class SystemMonitor;
+class AutoClean;
 class UninstallerModel;
 class UpdatesModel;
 class LoginItemsModel;
@@ -43,6 +46,11 @@ void connectUninstaller(UninstallerModel &uninstaller, Messages &messages);
 // The chat page's clean-ups show as the clean-up toast with its undo.
 void connectCleanup(ChatModel &chat, Messages &messages);
 
+// The caches-by-application page analyses the uninstaller's application
+// list; its clean-ups show as the clean-up toast with its undo, its own
+// messages as toasts.
+void connectSlimmer(SlimModel &slimmer, UninstallerModel &uninstaller, Messages &messages);
+
 // The updates page's notices (a link nothing here can open) show as toasts.
 void connectUpdates(UpdatesModel &updates, Messages &messages);
 
@@ -55,6 +63,10 @@ void connectCleanup(ExtensionsModel &extensions, Messages &messages);
 void connectCleanup(SystemPluginsModel &plugins, Messages &messages);
 // The System Data page's buttons open pages of the window.
 void connectSystemData(SystemDataModel &systemData, Navigation &navigation);
+// Every storage sample of the system monitor reaches the low-disk alert.
+void connectDiskAlert(SystemMonitor &monitor);
+// After each scheduled clean-up the disk and memory status is read again.
+void connectAutoClean(AutoClean &autoClean, SystemStatus &status);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

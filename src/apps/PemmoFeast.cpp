@@ -7,47 +7,41 @@
 #include <QPointer>
 #include <QPromise>
 #include <QtConcurrent>
-#include <memory>
-#include <vector>
+#include <algorithm>
 
 namespace PemmoFeast {
 
 namespace {
 
-constexpr int checks = 20;
+constexpr int feastChecks = 20;
 constexpr int intervalMs = 150;
 
-using Handles = std::shared_ptr<std::vector<platform::ProcessHandle>>;
+using Copies = QList<platform::RunningApplication>;
 
-// Opens every instance and asks it to end; instances gone meanwhile drop out.
-Handles terminateAll(const QString &appPath)
+// Asks every copy to end; copies that are gone meanwhile stay in the list and
+// read as ended at the first check.
+Copies terminateAll(const FindCopies &find)
 {
-    auto handles = std::make_shared<std::vector<platform::ProcessHandle>>();
-    for (const platform::RunningApplication &app : RunningApps::instancesOf(appPath)) {
-        std::optional<platform::ProcessHandle> handle = platform::ProcessHandle::open(app.pid);
-        if (!handle)
-            continue;
-        handle->terminate();
-        handles->push_back(std::move(*handle));
-    }
-    return handles;
+    const Copies copies = find();
+    platform::RunningApplications &apps = platform::RunningApplications::shared();
+    for (const platform::RunningApplication &copy : copies)
+        apps.terminate(copy);
+    return copies;
 }
 
-bool anyAlive(const Handles &handles)
+bool anyAlive(const Copies &copies)
 {
-    for (const platform::ProcessHandle &handle : *handles) {
-        if (handle.alive())
-            return true;
-    }
-    return false;
+    const platform::RunningApplications &apps = platform::RunningApplications::shared();
+    return std::any_of(copies.cbegin(), copies.cend(),
+                       [&apps](const platform::RunningApplication &copy) { return !apps.hasTerminated(copy); });
 }
 
-// Checks the handles on the clock until they have ended or the checks run out.
+// Checks the copies on the clock until they have ended or the checks run out.
 class QuitWatch : public QObject
 {
 public:
-    QuitWatch(Handles handles, QObject *parent)
-        : QObject(parent), m_handles(std::move(handles)), m_timer(this)
+    QuitWatch(Copies copies, int checks, QObject *parent)
+        : QObject(parent), m_copies(std::move(copies)), m_maxChecks(checks), m_timer(this)
     {
         connect(&m_timer, &ClockTimer::timeout, this, &QuitWatch::step);
         m_promise.start();
@@ -56,9 +50,9 @@ public:
     void step()
     {
         ++m_checks;
-        if (!anyAlive(m_handles))
+        if (!anyAlive(m_copies))
             return finish(true);
-        if (m_checks >= checks)
+        if (m_checks >= m_maxChecks)
             return finish(false);
         m_timer.start(intervalMs);
     }
@@ -77,7 +71,8 @@ private:
         deleteLater();
     }
 
-    Handles m_handles;
+    Copies m_copies;
+    int m_maxChecks;
     ClockTimer m_timer;
     QPromise<bool> m_promise;
     int m_checks = 0;
@@ -91,18 +86,23 @@ bool isAppRunning(const QString &appPath)
     return !RunningApps::instancesOf(appPath).isEmpty();
 }
 
-QFuture<bool> quitRunningApps(const QString &appPath, QObject *context)
+QFuture<bool> quitCopies(FindCopies find, int checks, QObject *context)
 {
     QPointer<QObject> owner(context);
-    return QtConcurrent::run(terminateAll, appPath)
+    return QtConcurrent::run(terminateAll, std::move(find))
         .then(context,
-              [owner](const Handles &handles) {
-                  auto *watch = new QuitWatch(handles, owner.data());
+              [owner, checks](const Copies &copies) {
+                  auto *watch = new QuitWatch(copies, checks, owner.data());
                   QFuture<bool> future = watch->future();
                   watch->step();
                   return future;
               })
         .unwrap();
+}
+
+QFuture<bool> quitRunningApps(const QString &appPath, QObject *context)
+{
+    return quitCopies([appPath] { return RunningApps::instancesOf(appPath); }, feastChecks, context);
 }
 
 UninstallAppControl uninstallControl(QObject *context)

@@ -2,8 +2,12 @@
 
 #include "apps/UninstallerModel.h"
 
+#include "platform/RunningApplications.h"
+
 #include <QFuture>
+#include <QList>
 #include <QString>
+#include <functional>
 
 class QObject;
 
@@ -20,6 +24,12 @@ bool isAppRunning(const QString &appPath);
 // listed on a worker and the checks are timer steps of `context`'s thread.
 // Answers true when no instance is left running.
 QFuture<bool> quitRunningApps(const QString &appPath, QObject *context);
+
+// The same quit for the copies `find` lists (called on a worker), checked up
+// to `checks` times 0.15 s apart. Each copy is asked through the running
+// applications' list (RunningApplications::terminate / hasTerminated).
+using FindCopies = std::function<QList<platform::RunningApplication>()>;
+QFuture<bool> quitCopies(FindCopies find, int checks, QObject *context);
 
 // The uninstaller's application control built from the two above.
 UninstallAppControl uninstallControl(QObject *context);

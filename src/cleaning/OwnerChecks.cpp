@@ -23,6 +23,16 @@ bool matches(const platform::RunningApplication &running, const AppInfo &app)
     return false;
 }
 
+QList<platform::RunningApplication> instancesOf(const AppInfo &app)
+{
+    QList<platform::RunningApplication> copies;
+    for (const platform::RunningApplication &running : platform::RunningApplications::shared().list()) {
+        if (matches(running, app))
+            copies.append(running);
+    }
+    return copies;
+}
+
 } // namespace RunningApps
 
 bool needsAdminToDelete(const QString &path)

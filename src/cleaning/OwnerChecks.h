@@ -3,6 +3,7 @@
 #include "foundation/AppInfo.h"
 #include "platform/RunningApplications.h"
 
+#include <QList>
 #include <QString>
 
 // Checks the scanners and cleaners make before offering or removing an
@@ -13,6 +14,10 @@ namespace RunningApps {
 // location, or else the same (non-empty) bundle identifier, so a copy started
 // from another place still matches.
 bool matches(const platform::RunningApplication &running, const AppInfo &app);
+
+// Every running copy of the installed application (by `matches`), in the
+// order the system lists them. Lists the processes: for workers only.
+QList<platform::RunningApplication> instancesOf(const AppInfo &app);
 
 } // namespace RunningApps
 

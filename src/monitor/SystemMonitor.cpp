@@ -22,6 +22,7 @@ void SystemMonitor::noteStorage(qint64 diskTotal, qint64 diskFree, qint64 memory
     setDiskUsed(diskTotal < 1 ? 0.0 : double(diskTotal - diskFree) / double(diskTotal));
     setMemory(memoryTotal < 1 ? 0.0 : double(memoryUsed) / double(memoryTotal));
     // The status item redraws from these figures once it exists.
+    emit storageSampled(diskFree, diskTotal);
 }
 
 void SystemMonitor::setMemory(double value)

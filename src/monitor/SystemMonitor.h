@@ -32,6 +32,8 @@ signals:
     void diskFreeChanged();
     void diskUsedChanged();
     void storageRevisionChanged();
+    // Every storage sample's disk figures, in bytes.
+    void storageSampled(qint64 diskFree, qint64 diskTotal);
 
 private:
     explicit SystemMonitor(QObject *parent = nullptr);

@@ -116,6 +116,38 @@ QList<RunningApplication> ProcRunningApplications::list() const
     return apps;
 }
 
+QString ProcRunningApplications::bundleOfProcess(qint64 pid) const
+{
+    return bundleOfExecutable(QFile::symLinkTarget(QStringLiteral("%1/%2/exe").arg(m_procRoot).arg(pid)));
+}
+
+bool ProcRunningApplications::terminate(const RunningApplication &app)
+{
+    // The handle pins the process: once open, checking its program and
+    // signalling it cannot reach a newer process that took the number.
+    const std::optional<ProcessHandle> handle = ProcessHandle::open(app.pid);
+    if (!handle || bundleOfProcess(app.pid) != app.bundlePath)
+        return false;
+    return handle->terminate();
+}
+
+bool ProcRunningApplications::hasTerminated(const RunningApplication &app) const
+{
+    QFile stat(QStringLiteral("%1/%2/stat").arg(m_procRoot).arg(app.pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    // "<pid> (<comm>) <state> ...": the name may hold spaces and parentheses.
+    const QByteArray line = stat.read(4096);
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0 || close + 2 >= line.size())
+        return true;
+    const char state = line.at(close + 2);
+    if (state == 'Z' || state == 'X' || state == 'x')
+        return true;
+    // A reused process number runs another program.
+    return bundleOfProcess(app.pid) != app.bundlePath;
+}
+
 std::optional<ProcessHandle> ProcessHandle::open(qint64 pid)
 {
     if (pid <= 0)

@@ -25,6 +25,14 @@ public:
     // Running applications that have a bundle identifier, in process order.
     virtual QList<RunningApplication> list() const = 0;
 
+    // A polite request to quit (SIGTERM), never a forced one; the application
+    // may refuse it. False when the request could not be sent (the copy has
+    // already ended, or its process number now names another program).
+    virtual bool terminate(const RunningApplication &app) = 0;
+    // True once the copy has ended: its process is gone, is a zombie, or its
+    // number now names another program. Answers at once, never waits.
+    virtual bool hasTerminated(const RunningApplication &app) const = 0;
+
     static RunningApplications &shared();
     // Takes no ownership; nullptr returns to the system's list.
     static void install(RunningApplications *applications);
@@ -62,6 +70,8 @@ class ProcRunningApplications : public RunningApplications
 public:
     explicit ProcRunningApplications(QString procRoot = QStringLiteral("/proc"));
     QList<RunningApplication> list() const override;
+    bool terminate(const RunningApplication &app) override;
+    bool hasTerminated(const RunningApplication &app) const override;
 
     // The bundle around an executable path, or empty when it lies in none.
     static QString bundleOfExecutable(const QString &executable);
@@ -70,6 +80,9 @@ public:
     static bool readBundle(const QString &bundlePath, RunningApplication &app);
 
 private:
+    // The bundle of the program the process runs now; empty when it is gone.
+    QString bundleOfProcess(qint64 pid) const;
+
     QString m_procRoot;
 };
 

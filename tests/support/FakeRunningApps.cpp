@@ -25,7 +25,7 @@ void FakeRunningApps::add(const QString &bundleID, const QString &name, const QS
     {
         QMutexLocker lock(&m_mutex);
         platform::RunningApplication app;
-        app.pid = 1000 + m_apps.size();
+        app.pid = m_nextPid++;
         app.bundleIdentifier = bundleID;
         app.localizedName = name;
         app.bundlePath = bundlePath;
@@ -34,11 +34,73 @@ void FakeRunningApps::add(const QString &bundleID, const QString &name, const QS
     RunningApps::resetSnapshot();
 }
 
+void FakeRunningApps::addCopy(const QString &bundleID, const QString &name, const QString &bundlePath,
+                              std::optional<int> quitAfterPolls)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        platform::RunningApplication app;
+        app.pid = m_nextPid++;
+        app.bundleIdentifier = bundleID;
+        app.localizedName = name;
+        app.bundlePath = bundlePath;
+        m_apps.append(app);
+        m_quits.insert(app.pid, Quit{quitAfterPolls});
+    }
+    RunningApps::resetSnapshot();
+}
+
+bool FakeRunningApps::terminate(const platform::RunningApplication &app)
+{
+    QMutexLocker lock(&m_mutex);
+    m_terminateRequests.append(app.pid);
+    const auto found = m_quits.find(app.pid);
+    if (found == m_quits.end())
+        return false;
+    found->asked = true;
+    return true;
+}
+
+bool FakeRunningApps::hasTerminated(const platform::RunningApplication &app) const
+{
+    bool ended = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        ++m_polls;
+        const auto found = m_quits.find(app.pid);
+        if (found == m_quits.end())
+            return !std::any_of(m_apps.cbegin(), m_apps.cend(),
+                                [&app](const platform::RunningApplication &a) { return a.pid == app.pid; });
+        if (found->asked)
+            ++found->polls;
+        ended = found->asked && found->afterPolls && found->polls >= *found->afterPolls;
+        if (ended)
+            m_apps.removeIf(
+                [&app](const platform::RunningApplication &a) { return a.pid == app.pid; });
+    }
+    if (ended)
+        RunningApps::resetSnapshot();
+    return ended;
+}
+
+QList<qint64> FakeRunningApps::terminateRequests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_terminateRequests;
+}
+
+int FakeRunningApps::polls() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_polls;
+}
+
 void FakeRunningApps::clear()
 {
     {
         QMutexLocker lock(&m_mutex);
         m_apps.clear();
+        m_quits.clear();
     }
     RunningApps::resetSnapshot();
 }

@@ -46,6 +46,7 @@ Loader {
                              : view.page === "plugins" ? pluginsView
                              : view.page === "finderMenu" ? finderMenuView
                              : view.page === "systemData" ? systemDataView
+                             : view.page === "slimmer" ? slimmerView
                              : placeholderView
         }
     }
@@ -95,6 +96,7 @@ Loader {
             onOpenFullDiskAccess: WindowState.openFullDiskAccessSettings()
         }
     }
+    Component { id: slimmerView; SlimmerView { slim: CleaningPages.slimmer } }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
     // qmllint enable unqualified

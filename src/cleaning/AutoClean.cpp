@@ -1,0 +1,166 @@
+#include "cleaning/AutoClean.h"
+
+#include "cleaning/JunkModel.h"
+#include "foundation/CleanRecord.h"
+#include "foundation/Clock.h"
+#include "foundation/Defaults.h"
+#include "foundation/DeletionEngine.h"
+#include "foundation/Format.h"
+#include "foundation/Lang.h"
+#include "foundation/Notifier.h"
+#include "foundation/Prefs.h"
+
+#include <QPromise>
+#include <QSet>
+#include <memory>
+
+namespace {
+
+const QString enabledKey = QStringLiteral("autoCleanEnabled");
+const QString lastKey = QStringLiteral("lastAutoClean");
+
+void addUp(RemoveResult &total, const RemoveResult &part)
+{
+    total.removed += part.removed;
+    total.failed += part.failed;
+    total.trashed += part.trashed;
+    total.skipped += part.skipped;
+    total.missing += part.missing;
+    total.freed += part.freed;
+    total.trashedBytes += part.trashedBytes;
+}
+
+// Runs the batches one after another, each in its own turn of the engine,
+// adding every result to the total.
+class BatchRunner : public std::enable_shared_from_this<BatchRunner>
+{
+public:
+    BatchRunner(QList<JunkDeletionPlan::Batch> batches, QObject *context)
+        : m_batches(std::move(batches)), m_context(context)
+    {
+        m_promise.start();
+    }
+    QFuture<RemoveResult> future() { return m_promise.future(); }
+
+    void next()
+    {
+        if (m_index >= m_batches.size() || !m_context) {
+            m_promise.addResult(m_total);
+            m_promise.finish();
+            return;
+        }
+        const JunkDeletionPlan::Batch &batch = m_batches.at(m_index++);
+        DeletionEngine::RunRequest request;
+        request.items = batch.items;
+        request.mode = batch.mode;
+        // No title: the run writes one record of its own at the end.
+        DeletionEngine::run(std::move(request))
+            .result()
+            .then(m_context.data(), [self = shared_from_this()](const RemoveResult &result) {
+                addUp(self->m_total, result);
+                self->next();
+            });
+    }
+
+private:
+    QList<JunkDeletionPlan::Batch> m_batches;
+    QPointer<QObject> m_context;
+    QPromise<RemoveResult> m_promise;
+    RemoveResult m_total;
+    qsizetype m_index = 0;
+};
+
+} // namespace
+
+AutoClean::AutoClean(JunkModel &junk, Notifier &notifier, QObject *parent)
+    : QObject(parent), m_junk(&junk), m_notifier(notifier)
+{
+}
+
+std::optional<QDateTime> AutoClean::nextDue()
+{
+    if (!Defaults::shared().boolOr(enabledKey, false))
+        return std::nullopt;
+    const QDateTime last = lastRun().value_or(QDateTime::fromSecsSinceEpoch(0, Qt::UTC).addYears(-2000));
+    return last.addSecs(qint64(Prefs::autoCleanDays()) * 86400);
+}
+
+std::optional<QDateTime> AutoClean::lastRun()
+{
+    return Defaults::shared().dateValue(lastKey);
+}
+
+void AutoClean::setLastRun(const QDateTime &when)
+{
+    Defaults::shared().setValue(lastKey, when);
+}
+
+JunkDeletionPlan AutoClean::plan(const QList<JunkCategory> &categories)
+{
+    QList<JunkCategory> routine;
+    for (const JunkCategory &category : categories)
+        if (!category.alwaysPermanent && !category.review)
+            routine << category;
+    return JunkDeletionPlan::fromCategories(routine, DeleteMode::trash);
+}
+
+QString AutoClean::notificationBody(const RemoveResult &total)
+{
+    const QString size = formatBytes(total.freed);
+    const QString count = QString::number(total.removed.size() - total.missing.size());
+    QString body = total.trashedBytes >= 1
+                       ? Lang::pick(QStringLiteral("已把 %1（%2 项）移到废纸篓，现在还没腾出空间，清空废纸篓后才会释放。"),
+                                    QStringLiteral("Moved %1 (%2 items) to Trash. Space comes back once it's emptied."))
+                             .arg(size, count)
+                       : Lang::pick(QStringLiteral("已释放 %1，共 %2 项。"), QStringLiteral("Freed %1 from %2 items."))
+                             .arg(size, count);
+    if (!total.skipped.isEmpty())
+        body += Lang::pick(QStringLiteral("跳过 %1 项（正在使用或有变化）。"), QStringLiteral(" Skipped %1 (in use or changed)."))
+                    .arg(total.skipped.size());
+    return body;
+}
+
+QFuture<void> AutoClean::tick()
+{
+    const Defaults &defaults = Defaults::shared();
+    if (!defaults.boolOr(enabledKey, false) || defaults.boolOr(QStringLiteral("safeMode"), false))
+        return QtFuture::makeReadyFuture();
+    const std::optional<QDateTime> due = nextDue();
+    if (!due || *due > Clock::shared().now())
+        return QtFuture::makeReadyFuture();
+    return run().then([](const RemoveResult &) {});
+}
+
+QFuture<RemoveResult> AutoClean::run()
+{
+    if (!m_junk)
+        return QtFuture::makeReadyFuture(RemoveResult());
+    const QStringList ids = Prefs::autoCleanCategories();
+    const QSet<QString> wanted(ids.cbegin(), ids.cend());
+    QPointer<AutoClean> self(this);
+    return m_junk->scanCategories()
+        .then(this,
+              [self, wanted](const QList<JunkCategory> &scanned) {
+                  QList<JunkCategory> kept;
+                  for (const JunkCategory &category : scanned)
+                      if (wanted.contains(category.id))
+                          kept << category;
+                  auto runner = std::make_shared<BatchRunner>(plan(kept).batches, self.data());
+                  QFuture<RemoveResult> future = runner->future();
+                  runner->next();
+                  return future;
+              })
+        .unwrap()
+        .then(this, [self](const RemoveResult &total) {
+            if (!total.removed.isEmpty())
+                CleanRecord::record(total, Lang::pick("定时自动清理", "Scheduled clean-up"));
+            setLastRun(Clock::shared().now());
+            if (self) {
+                if (total.freed >= 1)
+                    self->m_notifier.post(Lang::pick("自动清理完成", "Scheduled clean-up finished"),
+                                          notificationBody(total));
+                emit self->finished(total);
+            }
+            return total;
+        });
+}

@@ -1,0 +1,108 @@
+// The low-disk alert: tight or critical space alerts at most once per 12
+// hours, every storage sample of the system monitor reaches it, and it
+// keeps quiet for unknown figures.
+#include "app/DiskAlert.h"
+#include "app/Messages.h"
+#include "app/ShellWiring.h"
+#include "foundation/Clock.h"
+#include "foundation/Defaults.h"
+#include "monitor/SystemMonitor.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr qint64 gb = 1'000'000'000;
+constexpr qint64 total = 500 * gb;
+constexpr qint64 tightFree = 15 * gb; // level 2: below the 40 GB threshold, above 10 GB
+
+class DiskAlertTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults::useMemoryBackend();
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        Clock::install(&clock);
+        Messages::shared().setToast(std::nullopt);
+    }
+    void TearDown() override
+    {
+        Clock::install(nullptr);
+        Messages::shared().setToast(std::nullopt);
+    }
+
+    // Whether a sample of `free` bytes alerted; the toast is cleared again.
+    bool alerts(qint64 free)
+    {
+        Messages::shared().setToast(std::nullopt);
+        SystemMonitor::shared().noteStorage(total, free, 16 * gb, 8 * gb);
+        const bool shown = Messages::shared().toast().has_value();
+        Messages::shared().setToast(std::nullopt);
+        return shown;
+    }
+
+    TempHome home;
+    ManualClock clock;
+};
+
+} // namespace
+
+TEST_F(DiskAlertTest, AtMostOncePerTwelveHours)
+{
+    ShellWiring::connectShared(); // storage samples reach the alert
+
+    EXPECT_FALSE(Defaults::shared().contains(QStringLiteral("diskAlertEnabled"))); // absent means on
+    EXPECT_TRUE(alerts(tightFree));
+    const std::optional<QDateTime> first = Defaults::shared().dateValue(QStringLiteral("lastDiskAlert"));
+    EXPECT_EQ(first, clock.now());
+
+    struct Step
+    {
+        const char *name;
+        qint64 advanceMs;
+        qint64 free;
+        bool expected;
+    } steps[] = {
+        {"again 6 h later", 6 * 3600 * 1000LL, tightFree, false},
+        {"exactly 43,200 s after the first", 6 * 3600 * 1000LL, tightFree, false},
+        {"free 0 is an unknown figure", 1000, 0, false},
+        {"plenty of space", 0, 300 * gb, false},
+        {"critical, past the 12 hours", 0, 5 * gb, true},
+    };
+    for (const Step &step : steps) {
+        clock.advance(step.advanceMs);
+        EXPECT_EQ(alerts(step.free), step.expected) << step.name;
+    }
+}
+
+TEST_F(DiskAlertTest, ToastTextsAndSwitches)
+{
+    Messages::shared().setToast(std::nullopt);
+    DiskAlert::check(tightFree, total);
+    const std::optional<Toast> toast = Messages::shared().toast();
+    ASSERT_TRUE(toast.has_value());
+    EXPECT_EQ(toast->title, QStringLiteral("Only 15 GB free"));
+    EXPECT_EQ(toast->detail, QStringLiteral("Time for a clean-up"));
+    EXPECT_EQ(toast->symbol, QStringLiteral("externaldrive.badge.exclamationmark"));
+    EXPECT_FALSE(toast->inTrash);
+
+    struct Case
+    {
+        const char *key;
+        QVariant value;
+        bool expected;
+    } cases[] = {
+        {"diskAlertEnabled", false, false},
+        {"diskAlertEnabled", QStringLiteral("no"), true}, // not a Bool: counts as on
+        {"safeMode", true, false},
+    };
+    for (const Case &c : cases) {
+        Defaults::useMemoryBackend();
+        Defaults::shared().setValue(QString::fromLatin1(c.key), c.value);
+        Messages::shared().setToast(std::nullopt);
+        DiskAlert::check(tightFree, total);
+        EXPECT_EQ(Messages::shared().toast().has_value(), c.expected) << c.key;
+    }
+}

@@ -1,0 +1,184 @@
+// The scheduled clean-up: when it is due, what it may clean, where the items
+// go, and what the notification says.
+#include "CleaningTestSupport.h"
+#include "cleaning/AutoClean.h"
+#include "cleaning/JunkModel.h"
+#include "foundation/Clock.h"
+#include "foundation/Defaults.h"
+#include "foundation/Format.h"
+#include "foundation/Notifier.h"
+#include "support/Await.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime launch(QDate(2026, 6, 1), QTime(9, 0), Qt::UTC);
+
+// The notification lines posted while it lives ("[notify] <title> <body>").
+class PostedLines
+{
+public:
+    PostedLines()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            if (text.startsWith(QLatin1String("[notify]")))
+                s_lines << text;
+        });
+    }
+    ~PostedLines() { qInstallMessageHandler(m_previous); }
+    const QStringList &lines() const { return s_lines; }
+
+private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+class AutoCleanTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults::useMemoryBackend();
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        Clock::install(&clock);
+    }
+    void TearDown() override { Clock::install(nullptr); }
+
+    // A category with one selected folder of real files in the home.
+    JunkCategory category(const QString &id, bool review = false, bool alwaysPermanent = false)
+    {
+        JunkCategory c;
+        c.id = id;
+        c.title = id;
+        c.review = review;
+        c.alwaysPermanent = alwaysPermanent;
+        const QString path = home.makeFile(QStringLiteral("Library/Caches/") + id + QStringLiteral("/blob"), 8192);
+        c.items << junkItem(path, 8192, true);
+        return c;
+    }
+
+    void scanGives(const QList<JunkCategory> &categories)
+    {
+        junk.setCategoryScan([categories] { return categories; });
+    }
+
+    TempHome home;
+    ManualClock clock{launch};
+    JunkModel junk;
+    AutoClean autoClean{junk, Notifier::shared()};
+};
+
+} // namespace
+
+TEST_F(AutoCleanTest, DueAndPeriod)
+{
+    struct Case
+    {
+        const char *name;
+        QVariant days;        // "autoCleanDays" as stored; invalid: absent
+        QVariant last;        // "lastAutoClean"; invalid: absent
+        qint64 expectedDays;  // the period nextDue adds
+        bool runsAtTick;      // a tick 20 s after launch cleans
+    } cases[] = {
+        {"first run after launch", QVariant(), QVariant(), 7, true},
+        {"a string counts as absent", QStringLiteral("7"), launch.addDays(-3), 7, false},
+        {"an integer is the period", 2, launch.addDays(-2), 2, true},
+    };
+    for (const Case &c : cases) {
+        Defaults::useMemoryBackend();
+        Defaults &defaults = Defaults::shared();
+        defaults.setValue(QStringLiteral("autoCleanEnabled"), true);
+        if (c.days.isValid())
+            defaults.setValue(QStringLiteral("autoCleanDays"), c.days);
+        if (c.last.isValid())
+            defaults.setValue(QStringLiteral("lastAutoClean"), c.last);
+        clock.setNow(launch);
+        const std::optional<QDateTime> due = AutoClean::nextDue();
+        ASSERT_TRUE(due.has_value()) << c.name;
+        if (c.last.isValid())
+            EXPECT_EQ(*due, c.last.toDateTime().addSecs(c.expectedDays * 86400)) << c.name;
+        else
+            EXPECT_LT(*due, launch) << c.name;
+
+        scanGives({category(QStringLiteral("userCache"))});
+        clock.advance(20'000);
+        awaitFinished(autoClean.tick());
+        EXPECT_EQ(AutoClean::lastRun() == clock.now(), c.runsAtTick) << c.name;
+    }
+
+    // Off, or in safe mode: no date, no run.
+    Defaults::shared().setValue(QStringLiteral("autoCleanEnabled"), false);
+    EXPECT_FALSE(AutoClean::nextDue().has_value());
+    Defaults::shared().setValue(QStringLiteral("autoCleanEnabled"), true);
+    Defaults::shared().setValue(QStringLiteral("safeMode"), true);
+    Defaults::shared().remove(QStringLiteral("lastAutoClean"));
+    awaitFinished(autoClean.tick());
+    EXPECT_FALSE(AutoClean::lastRun().has_value());
+}
+
+TEST_F(AutoCleanTest, ReviewAndPermanentCategoriesAreNeverCleaned)
+{
+    Defaults::shared().setValue(QStringLiteral("autoCleanCategories"),
+                                QStringList{QStringLiteral("trash"), QStringLiteral("mail"), QStringLiteral("videoEdit")});
+    const QList<JunkCategory> scanned = {category(QStringLiteral("trash"), true), category(QStringLiteral("mail"), false, true),
+                                         category(QStringLiteral("videoEdit"), true), category(QStringLiteral("userCache"))};
+    scanGives(scanned);
+    EXPECT_TRUE(AutoClean::plan(scanned.mid(0, 3)).batches.isEmpty());
+
+    QSignalSpy finished(&autoClean, &AutoClean::finished);
+    const RemoveResult total = awaitResult(autoClean.run());
+    EXPECT_TRUE(total.removed.isEmpty());
+    for (const JunkCategory &c : scanned)
+        EXPECT_TRUE(QFile::exists(c.items.first().url)) << c.id.toStdString();
+    EXPECT_EQ(AutoClean::lastRun(), clock.now()); // an empty run waits a full period too
+    EXPECT_EQ(finished.size(), 1);                // and the status is read again
+}
+
+TEST_F(AutoCleanTest, AlwaysToTheTrashWithANotification)
+{
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
+    const JunkCategory logs = category(QStringLiteral("logs"));
+    scanGives({logs});
+    PostedLines posted;
+    const RemoveResult total = awaitResult(autoClean.run());
+    EXPECT_EQ(total.removed, QStringList{logs.items.first().url});
+    EXPECT_FALSE(QFile::exists(logs.items.first().url));
+    EXPECT_EQ(QDir(home.filePath(QStringLiteral(".Trash"))).entryList(QDir::Files).size(), 1);
+    ASSERT_EQ(posted.lines().size(), 1);
+    EXPECT_TRUE(posted.lines().first().contains(QStringLiteral("Scheduled clean-up finished Moved ")));
+}
+
+TEST(AutoCleanBody, MainSentenceThenSkipped)
+{
+    EnglishTexts english;
+    const auto result = [](int removed, int missing, int skipped, qint64 freed, qint64 trashedBytes) {
+        RemoveResult r;
+        for (int i = 0; i < removed; ++i)
+            r.removed << QStringLiteral("/x/%1").arg(i);
+        for (int i = 0; i < missing; ++i)
+            r.missing << QStringLiteral("/x/%1").arg(i);
+        for (int i = 0; i < skipped; ++i)
+            r.skipped.append({QStringLiteral("/y/%1").arg(i), QStringLiteral("in use")});
+        r.freed = freed;
+        r.trashedBytes = trashedBytes;
+        return r;
+    };
+    struct Case
+    {
+        RemoveResult total;
+        QString expected;
+    } cases[] = {
+        {result(300, 0, 2, 1'000'000, 1'000'000),
+         QStringLiteral("Moved ") + formatBytes(1'000'000)
+             + QStringLiteral(" (300 items) to Trash. Space comes back once it's emptied. Skipped 2 (in use or changed).")},
+        {result(5, 1, 0, 2'000'000, 0), QStringLiteral("Freed ") + formatBytes(2'000'000) + QStringLiteral(" from 4 items.")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AutoClean::notificationBody(c.total), c.expected);
+}
