@@ -40,11 +40,11 @@ cpu_ms() { awk -v t="$TICKS" '{ sub(/^.*\) /, ""); print int(($12 + $13) * 1000 
 rss_mib() { awk '/^VmRSS:/ { printf "%.0f", $2 / 1024 }' "/proc/$1/status"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# run_one NAME COMMAND...: starts COMMAND with a fresh home; prints
+# run_one NAME WAITS_FOR_FRAME COMMAND...: starts COMMAND with a fresh home; prints
 # "first_frame_ms cpu_at_frame_ms rss_at_frame_mib cpu_5s_ms rss_5s_mib"
 # (the first three are "-" for a program that prints no first-frame line).
 run_one() {
-  local name=$1; shift
+  local name=$1 wants_frame_arg=$2; shift 2
   local home="$WORK/home-$name-$RANDOM"
   mkdir -p "$home"
   local log="$home/log"
@@ -54,7 +54,15 @@ run_one() {
     LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$@" >"$log" 2>&1 &
   local pid=$!
   local frame="-" cpu_frame="-" rss_frame="-"
-  while kill -0 "$pid" 2>/dev/null && [ $(($(now_ms) - start)) -lt $((SETTLE * 1000)) ]; do
+  # Until SETTLE seconds have passed and, for a program that announces its
+  # first frame, until that line came (at most a minute: a loaded machine
+  # can take longer than SETTLE to show the window).
+  local wants_frame=$wants_frame_arg
+  while kill -0 "$pid" 2>/dev/null; do
+    local elapsed=$(($(now_ms) - start))
+    if [ "$elapsed" -ge $((SETTLE * 1000)) ] && { [ "$wants_frame" = no ] || [ "$frame" != "-" ] || [ "$elapsed" -ge 60000 ]; }; then
+      break
+    fi
     if [ "$frame" = "-" ] && grep -q "first frame shown" "$log"; then
       cpu_frame=$(cpu_ms "$pid"); rss_frame=$(rss_mib "$pid")
       frame=$(sed -n 's/.*first frame shown \([0-9]*\) ms.*/\1/p' "$log" | head -1)
@@ -76,8 +84,8 @@ median() { sort -n | awk '{ a[NR] = $1 } END { print (NR ? a[int((NR + 1) / 2)] 
 
 ours=(); peers=()
 for ((r = 0; r < RUNS; r++)); do
-  ours+=("$(run_one vesk "$VESK")")
-  peers+=("$(run_one peer "$PEER")")
+  ours+=("$(run_one vesk yes "$VESK")")
+  peers+=("$(run_one peer no "$PEER")")
 done
 col() { local i=$1; shift; for line in "$@"; do echo "$line" | awk -v i="$i" '{ print $i }'; done | median; }
 
@@ -86,7 +94,7 @@ cpu5=$(col 4 "${ours[@]}"); rss5=$(col 5 "${ours[@]}")
 peer_cpu5=$(col 4 "${peers[@]}"); peer_rss5=$(col 5 "${peers[@]}")
 echo "== start-up under Xvfb, median of $RUNS runs, fresh home"
 echo "vesk  first frame ${frame} ms   CPU then ${cpu_frame} ms   RSS then ${rss_frame} MiB"
-echo "vesk  after ${SETTLE} s: CPU ${cpu5} ms   RSS ${rss5} MiB"
+echo "vesk  after ${SETTLE} s (or at the first frame, when later): CPU ${cpu5} ms   RSS ${rss5} MiB"
 echo "peer  after ${SETTLE} s: CPU ${peer_cpu5} ms   RSS ${peer_rss5} MiB   ($(basename "$PEER"))"
 echo "ratio CPU ours/peer $(ratio "$cpu5" "$peer_cpu5")"
 echo "ratio RSS ours/peer $(ratio "$rss5" "$peer_rss5")"
