@@ -1,6 +1,7 @@
 // Runs one whole junk scan (base categories, leftovers, deep analysis and
 // assembly) over the home folder named by $HOME and prints
 //   <elapsed ms> <categories> <items> <bytes found>
+// and then "<category id> <items> <bytes>" for each category that found something.
 // The comparison script points $HOME at a generated home.
 
 #include "cleaning/JunkModel.h"
@@ -24,6 +25,15 @@ int main(int argc, char **argv)
         for (const FileItem &i : c.items)
             bytes += i.size;
     }
-    QTextStream(stdout) << elapsed << ' ' << categories.size() << ' ' << items << ' ' << bytes << '\n';
+    QTextStream out(stdout);
+    out << elapsed << ' ' << categories.size() << ' ' << items << ' ' << bytes << '\n';
+    // Then one line per category that found something: id, items, bytes.
+    for (const JunkCategory &c : categories) {
+        qint64 found = 0;
+        for (const FileItem &i : c.items)
+            found += i.size;
+        if (!c.items.isEmpty())
+            out << c.id << ' ' << c.items.size() << ' ' << found << '\n';
+    }
     return 0;
 }

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <future>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -74,7 +76,10 @@ int main(int argc, char **argv)
     if (args.size() >= 5 && args[1] == QLatin1String("generate"))
         return generate(args[2], args[3].toInt(), args[4].toInt());
     if (args.size() == 3 && args[1] == QLatin1String("one")) {
-        const FS::Measurement m = FS::allocatedSize(args[2]);
+        // From a worker, as the product measures: the walk takes budget slots
+        // there and shares a large tree out.
+        const QString path = args[2];
+        const FS::Measurement m = std::async(std::launch::async, [path] { return FS::allocatedSize(path); }).get();
         out << m.bytes << ' ' << int(m.status) << '\n';
         return m.status == FS::Measurement::Status::complete ? 0 : 1;
     }

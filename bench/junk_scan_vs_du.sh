@@ -6,10 +6,15 @@
 #   - du -sxB1 over the home's Library folder,
 #   - du -sxB1 over the whole home (everything the scan may read: Library,
 #     the Trash, dot folders, Downloads and the project folders).
-# Prints files per second of the scan and both time ratios (below 1: ours is
-# faster).
+# Prints files per second of the scan, both time ratios (below 1: ours is
+# faster), the CPU time of the scan beside du's over Library, and the
+# machine's load (uptime) beside them: the paired runs share the load.
+# With BEFORE=<an older vesk-junk-scan>, that build scans the same home too:
+# its time is printed beside ours and its result (categories, items, bytes)
+# must be ours, else the run fails.
 #
 #   FILES=200000 RUNS=3 bash bench/junk_scan_vs_du.sh
+#   BEFORE=/path/to/old/build/bench/vesk-junk-scan bash bench/junk_scan_vs_du.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 FILES="${FILES:-200000}"
@@ -17,7 +22,7 @@ RUNS="${RUNS:-3}"
 BUILD_DIR="${BUILD_DIR:-build}"
 
 [ -f "$BUILD_DIR/build.ninja" ] || cmake -S . -B "$BUILD_DIR" -G Ninja >/dev/null
-cmake --build "$BUILD_DIR" -j3 --target vesk-junk-scan vesk-gen-home >/dev/null
+cmake --build "$BUILD_DIR" -j2 --target vesk-junk-scan vesk-gen-home >/dev/null
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
@@ -43,3 +48,22 @@ echo "du -sxB1 home      $(ms "$t_du_home")"
 awk -v f="$files_in_home" -v u="$t_scan" 'BEGIN { printf "files per second  %.0f\n", f / (u / 1e6) }'
 echo "ratio scan/du(Library) $(ratio "$t_scan" "$t_du_lib")"
 echo "ratio scan/du(home)    $(ratio "$t_scan" "$t_du_home")"
+
+# CPU time (user + system, ms) of one run.
+cpu() { /usr/bin/time -f '%U %S' -o "$WORK/cpu" "$@" >/dev/null 2>&1; awk '{ printf "%d", ($1 + $2) * 1000 }' "$WORK/cpu"; }
+cpu_scan=$(cpu env HOME="$HOME_DIR" XDG_CONFIG_HOME="$WORK/config" "$BUILD_DIR/bench/vesk-junk-scan")
+cpu_du=$(cpu du -sxB1 "$HOME_DIR/Library")
+echo "CPU scan $cpu_scan ms, du(Library) $cpu_du ms, ratio $(ratio "$cpu_scan" "$cpu_du")"
+
+fail=0
+if [ -n "${BEFORE:-}" ]; then
+  t_before=$(best env HOME="$HOME_DIR" XDG_CONFIG_HOME="$WORK/config" "$BEFORE")
+  read -r _ b_categories b_items b_found <"$OUT"
+  echo "before             $(ms "$t_before")  $b_categories categories, $b_items items, $b_found bytes found"
+  echo "ratio scan/before  $(ratio "$t_scan" "$t_before")"
+  if [ "$b_categories $b_items $b_found" != "$categories $items $found" ]; then
+    echo "MISMATCH: the result differs from the older build's"; fail=1
+  fi
+fi
+echo "load: $(uptime)"
+exit $fail

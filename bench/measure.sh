@@ -5,8 +5,11 @@
 #   1. one walk over the whole tree: FS::allocatedSize vs `du -sxB1` vs `gdu -npsx`
 #   2. the 8 roots at once: FS::measureAll (width 8, default I/O budget) vs gdu
 #      on their common parent (and du over the 8 roots, for reference).
-# Prints the best wall time of RUNS runs of each (warm cache) and the ratios
-# (below 1: ours is faster). Fails when our byte total differs from du's.
+# Prints the best wall time of RUNS runs of each (warm cache), the ratios
+# (below 1: ours is faster), the peak memory of the one-walk runs and the
+# machine's load (uptime) beside them: the paired runs share the load, the
+# ratios are what to compare. Fails when our byte total differs from du's.
+# A single root is walked by several threads (as wide as the I/O budget).
 #
 # Our totals count files only: folders and symbolic links occupy nothing of
 # their own in a measurement, while du counts their blocks too. The expected
@@ -24,7 +27,7 @@ BUILD_DIR="${BUILD_DIR:-build}"
 source bench/timing.sh
 need_tool gdu gdu
 [ -f "$BUILD_DIR/build.ninja" ] || cmake -S . -B "$BUILD_DIR" -G Ninja >/dev/null
-cmake --build "$BUILD_DIR" -j3 --target vesk-measure >/dev/null
+cmake --build "$BUILD_DIR" -j2 --target vesk-measure >/dev/null
 MEASURE="$BUILD_DIR/bench/vesk-measure"
 
 WORK="$(mktemp -d)"
@@ -59,6 +62,13 @@ echo "gdu -npsx         $(ms "$t_gdu")  bytes $gdu_total"
 echo "ratio ours/du  $(ratio "$t_ours" "$t_du")"
 echo "ratio ours/gdu $(ratio "$t_ours" "$t_gdu")"
 check_total "$ours" "$expected"
+# Peak resident memory in KiB of one run.
+peak() { /usr/bin/time -f %M -o "$WORK/rss" "$@" >/dev/null 2>&1; tail -1 "$WORK/rss"; }
+mem_ours=$(peak "$MEASURE" one "$TREE")
+mem_gdu=$(peak gdu -n -p -s -x --no-prefix "$TREE")
+mem_du=$(peak du -sxB1 "$TREE")
+echo "peak memory  ours $((mem_ours / 1024)) MiB   gdu $((mem_gdu / 1024)) MiB   du $((mem_du / 1024)) MiB"
+echo "load: $(uptime)"
 
 echo "== measureAll over $ROOTS roots"
 t_all=$(best "$MEASURE" all "${ROOT_PATHS[@]}"); all_total=$(awk '{ print $1 }' "$OUT")
@@ -72,4 +82,5 @@ echo "du (8 roots)      $(ms "$t_du_all")  files only: $expected_all"
 echo "ratio ours/gdu $(ratio "$t_all" "$t_gdu_all")"
 echo "ratio ours/du  $(ratio "$t_all" "$t_du_all")"
 check_total "$all_total" "$expected_all"
+echo "load: $(uptime)"
 exit $fail

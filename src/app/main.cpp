@@ -17,12 +17,16 @@
 
 #include <QGuiApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QQuickWindow>
 #include <QQuickStyle>
 
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     // The instance socket lives in the runtime folder; a session without one
     // gets the user's private folder before Qt looks for it.
     platform::ensureRuntimeFolder();
@@ -80,6 +84,14 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     if (!AppEngine::loadRoot(engine))
         return 1;
+    // One line when the first frame is on screen, so start-up can be measured
+    // without tracing (bench/startup.sh waits for it).
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app,
+            [sinceStart] { qInfo("Vesk: first frame shown %lld ms after start", qint64(sinceStart.elapsed())); },
+            Qt::SingleShotConnection);
+    }
 
     delegate.didFinishLaunching();
     if (!outside.isEmpty())

@@ -164,6 +164,7 @@ struct ArtifactWalk
     QSet<QString> seen;
     QList<std::pair<QString, QString>> found;
     QStringList unfaithful; // artefacts under folders whose names are not valid UTF-8
+    FS::CanonicalCache keys; // each folder holding artefacts resolved once
     const Clock &clock = Clock::shared();
 
     // Lists the folder open as `fd` (path `path`, its name `name`), whose
@@ -203,7 +204,7 @@ struct ArtifactWalk
                         unfaithful << full;
                     continue;
                 }
-                const QString key = FS::canonicalPath(full);
+                const QString key = keys.canonical(full);
                 if (!seen.contains(key)) {
                     seen.insert(key);
                     found.append({full, QString::fromStdString(name)});
@@ -371,12 +372,28 @@ QList<std::pair<QString, QString>> findArtifacts(const QStringList &roots, int m
 
 std::optional<QString> aiAssistant(const QString &folder)
 {
+    AIMarkerProbes probes;
+    return aiAssistant(folder, probes);
+}
+
+std::optional<QString> aiAssistant(const QString &folder, AIMarkerProbes &probes)
+{
     const QString homePath = FS::home();
     QString current = QDir::cleanPath(folder);
     for (int checked = 0; checked < 3; ++checked) {
-        for (const auto &[marker, assistant] : aiMarkers())
-            if (QFileInfo::exists(current + QLatin1Char('/') + marker))
-                return assistant;
+        auto it = probes.constFind(current);
+        if (it == probes.constEnd()) {
+            std::optional<QString> found;
+            for (const auto &[marker, assistant] : aiMarkers()) {
+                if (QFileInfo::exists(current + QLatin1Char('/') + marker)) {
+                    found = assistant;
+                    break;
+                }
+            }
+            it = probes.insert(current, found);
+        }
+        if (*it)
+            return *it;
         const QString parent = parentOf(current);
         if (parent == homePath || parent == current)
             return std::nullopt;
@@ -386,6 +403,12 @@ std::optional<QString> aiAssistant(const QString &folder)
 }
 
 Candidate projectCandidate(const QString &url, const QString &name, const QDateTime &cutoff)
+{
+    AIMarkerProbes probes;
+    return projectCandidate(url, name, cutoff, probes);
+}
+
+Candidate projectCandidate(const QString &url, const QString &name, const QDateTime &cutoff, AIMarkerProbes &probes)
 {
     const QDateTime now = Clock::shared().now();
     const QString parent = parentOf(url);
@@ -399,7 +422,7 @@ Candidate projectCandidate(const QString &url, const QString &name, const QDateT
     const qint64 days = used.secsTo(now) / 86400;
 
     QString note;
-    if (const std::optional<QString> assistant = aiAssistant(parent))
+    if (const std::optional<QString> assistant = aiAssistant(parent, probes))
         note = Lang::pick(*assistant + QStringLiteral(" 参与的项目「") + name + QStringLiteral("」，可能还在做，建议保留"),
                           QStringLiteral("“") + name + QStringLiteral("” was worked on with ") + *assistant
                               + QStringLiteral(" — likely in progress, keep it"));
@@ -421,8 +444,9 @@ JunkCategory buildDevArtifacts()
         QtConcurrent::run([&unfaithful] { return findArtifacts(projectRoots(), 6, 15, &unfaithful); }).result();
     const QDateTime cutoff = Clock::shared().now().addSecs(-7776000);
     QList<Candidate> candidates;
+    AIMarkerProbes probes;
     for (const auto &[url, name] : found)
-        candidates << projectCandidate(url, name, cutoff);
+        candidates << projectCandidate(url, name, cutoff, probes);
     return makeCategory(categoryTable()[devArtifacts], candidates, unfaithful);
 }
 

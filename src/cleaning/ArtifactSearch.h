@@ -3,6 +3,7 @@
 #include "cleaning/DeepScanner.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -41,10 +42,17 @@ QList<Candidate> installerCandidates(QStringList *unfaithful = nullptr);
 // path is not valid UTF-8 go to `unfaithful` (when given) instead.
 QList<std::pair<QString, QString>> findArtifacts(const QStringList &roots, int maxLevel, double timeBudget,
                                                  QStringList *unfaithful = nullptr);
+// Folders whose AI-assistant markers were looked for, with the assistant of
+// the first marker found there: many artefacts share their project folders,
+// so one search probes each folder's markers once.
+using AIMarkerProbes = QHash<QString, std::optional<QString>>;
 // The candidate of one artefact folder, with a note that helps decide.
 Candidate projectCandidate(const QString &url, const QString &name, const QDateTime &cutoff);
+Candidate projectCandidate(const QString &url, const QString &name, const QDateTime &cutoff,
+                           AIMarkerProbes &probes);
 // The AI assistant working on the folder, its parent or grandparent (never
 // the home folder itself), by its marker files.
 std::optional<QString> aiAssistant(const QString &folder);
+std::optional<QString> aiAssistant(const QString &folder, AIMarkerProbes &probes);
 
 } // namespace DeepScanner

@@ -166,13 +166,17 @@ KeptAIData::KeptAIData()
 bool KeptAIData::contains(const QString &path) const
 {
     const QString clean = QDir::cleanPath(path);
+    return contains(clean, FS::canonicalPath(clean));
+}
+
+bool KeptAIData::contains(const QString &clean, const QString &key) const
+{
     const QString last = clean.section(QLatin1Char('/'), -1);
     if (AISpace::cacheFolderNames().contains(last)) {
         const QString grandparent = clean.section(QLatin1Char('/'), 0, -3);
         if (grandparent == m_supportFolder)
             return false;
     }
-    const QString key = FS::canonicalPath(clean);
     for (const QString &k : m_kept) {
         if (key == k || key.startsWith(k + QLatin1Char('/')) || k.startsWith(key + QLatin1Char('/')))
             return true;
@@ -200,13 +204,16 @@ JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candid
 
     const QStringList exclusions = DeletionEngine::userExclusions();
     const KeptAIData kept;
+    FS::CanonicalCache keys; // each parent folder resolved once
     QSet<QString> seen;
     QStringList blocked;
     QList<Candidate> remaining;
     for (const Candidate &candidate : candidates) {
-        if (DeletionEngine::isProtected(candidate.url, exclusions) || kept.contains(candidate.url))
+        const QString key = keys.canonical(candidate.url);
+        const QString clean = QDir::cleanPath(candidate.url);
+        if (DeletionEngine::isProtectedPlace(FS::normalizePath(candidate.url), key, exclusions)
+            || kept.contains(clean, clean == candidate.url ? key : keys.canonical(clean)))
             continue;
-        const QString key = FS::canonicalPath(candidate.url);
         if (seen.contains(key))
             continue;
         seen.insert(key);

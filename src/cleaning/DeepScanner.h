@@ -67,6 +67,8 @@ class KeptAIData
 public:
     KeptAIData();
     bool contains(const QString &path) const;
+    // The same for a clean path whose canonical form (FS::canonicalPath) is known.
+    bool contains(const QString &path, const QString &canonical) const;
 
 private:
     QString m_supportFolder;

@@ -410,11 +410,14 @@ Found enumerate(const Spec &spec)
     const QStringList exclusions = DeletionEngine::userExclusions();
     const QString ownID = platform::ownBundleIdentifier();
     const DeepScanner::KeptAIData keptAIData;
+    FS::CanonicalCache keys; // each parent folder resolved once
     QStringList kept;
     for (const QString &path : found.paths) {
-        if (DeletionEngine::isProtected(path, exclusions))
+        const QString key = keys.canonical(path);
+        if (DeletionEngine::isProtectedPlace(FS::normalizePath(path), key, exclusions))
             continue;
-        if (keptAIData.contains(path))
+        const QString clean = QDir::cleanPath(path);
+        if (keptAIData.contains(clean, clean == path ? key : keys.canonical(clean)))
             continue;
         if (!ownID.isEmpty() && FS::lastComponent(path) == ownID)
             continue;
@@ -434,6 +437,7 @@ JunkCategory annotate(const Spec &spec, const Found &found, ScanMeasurements *me
     const QHash<QString, FS::Measurement> sizes =
         measurements ? measurements->measureAll(found.paths, 6) : FS::measureAll(found.paths, 6);
     const QDateTime now = Clock::shared().now();
+    FS::CanonicalCache keys; // each parent folder resolved once
     for (const QString &path : found.paths) {
         const auto it = sizes.constFind(path);
         if (it == sizes.constEnd() || it->bytes < 1)
@@ -447,7 +451,7 @@ JunkCategory annotate(const Spec &spec, const Found &found, ScanMeasurements *me
         item.url = path;
         item.size = m.bytes;
         item.kind = ItemKind::cache;
-        item.stoppedOwnerIDs = ownerBundleIDs(path);
+        item.stoppedOwnerIDs = ownerBundleIDsOfCanonical(keys.canonical(path));
         const bool ownerRunning = std::any_of(item.stoppedOwnerIDs.begin(), item.stoppedOwnerIDs.end(),
                                               [](const QString &id) { return RunningApps::isRunning(id); });
         const bool admin = needsAdminToDelete(path);

@@ -144,6 +144,7 @@ QList<FileItem> scanOrphans(ScanMeasurements *measurements)
         ItemKind kind;
     };
     QList<Kept> kept;
+    FS::CanonicalCache keys; // each parent folder resolved once
     for (const OrphanLocation &location : orphanLocations()) {
         if (location.needsFDA && !FS::hasFullDiskAccess())
             continue;
@@ -158,7 +159,7 @@ QList<FileItem> scanOrphans(ScanMeasurements *measurements)
             if (isInstalled(*id, installed))
                 continue;
             const QString path = folder + QLatin1Char('/') + name;
-            if (DeletionEngine::isProtected(path, exclusions))
+            if (DeletionEngine::isProtectedPlace(FS::normalizePath(path), keys.canonical(path), exclusions))
                 continue;
             kept.append({path, location.kind});
         }

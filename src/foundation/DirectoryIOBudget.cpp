@@ -38,6 +38,16 @@ bool DirectoryIOBudget::acquire()
     }
 }
 
+bool DirectoryIOBudget::tryAcquire()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_running >= limitLocked())
+        return false;
+    ++m_running;
+    m_peak = std::max(m_peak, m_running);
+    return true;
+}
+
 void DirectoryIOBudget::release()
 {
     QMutexLocker lock(&m_mutex);

@@ -18,6 +18,9 @@ public:
     // cancelled (then no slot is taken). Waiters look again every 0.05 s, so
     // a changed setting or a cancellation is seen without a signal.
     bool acquire();
+    // Takes a slot only when one is free now; never waits. Helpers of a walk
+    // that is already running use it to widen that walk.
+    bool tryAcquire();
     void release();
     // Sets the power level and the thermal flag, then wakes every waiter.
     void update(PowerLevel level, bool hot);

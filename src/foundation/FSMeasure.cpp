@@ -6,7 +6,8 @@
 // the directory listing spares the stat of links and folders; allocated
 // blocks are counted, links are never followed, and the walk stays on the
 // device it started on. A file with several hard links counts once per walk,
-// as du counts it.
+// as du counts it. A large tree is shared out between several threads (see
+// SharedWalk); the totals are the same as one thread's.
 
 #include "foundation/DirectoryIOBudget.h"
 #include "foundation/FS.h"
@@ -25,12 +26,16 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
+#include <atomic>
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -113,18 +118,114 @@ struct InodeKeyHash
 constexpr int kHeldDepth = 96;
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
 
+// One large tree is walked by several threads. The thread that measures
+// starts alone; once its walk has met kShareAfter entries (a tree too small
+// for that is not worth a second thread), it hands subfolders of the upper
+// levels to a shared queue while the queue is short, and starts helpers for
+// the free slots of the I/O budget. Every worker takes folders from the
+// queue when its own walk ends, and feeds the queue the same way, so idle
+// threads always find work (work stealing through one short queue).
+constexpr unsigned kShareAfter = 512;
+constexpr int kShareDepth = 32;     // folders deeper than this are never handed over
+constexpr int kQueueLow = 16;       // hand over while fewer folders wait than this
+constexpr unsigned kRetrySpawn = 4096; // entries between two tries for a free slot
+
+// What the workers of one measurement share: the tree's root (open for the
+// whole walk; handed-over folders are opened below it, never by a full
+// path), the queue of folders waiting, and the totals merged so far.
+struct SharedWalk
+{
+    dev_t device = 0;
+    int rootFd = -1;
+    std::string rootKey; // the caller's form of the root path, "" for "/"
+    Task::Token token;   // the measuring task's: helpers run under a child of it
+    int maxHelpers = 0;
+
+    QMutex mutex;
+    QWaitCondition wake;
+    std::deque<std::string> queue; // relative paths below the root
+    std::atomic<int> queued{0};
+    std::atomic<bool> cancelled{false};
+    int busy = 0;    // workers walking a folder (the measuring thread from the start)
+    int helpers = 0; // helpers started
+    std::vector<std::thread> helperThreads; // joined by the measuring thread at the end
+    bool finished = false;
+
+    // Merged results.
+    qint64 bytes = 0;
+    ScanCoverage coverage;
+    bool containsOfflineData = false;
+    std::unordered_set<InodeKey, InodeKeyHash> linked;
+};
+
+void runHelper(const std::shared_ptr<SharedWalk> &shared);
+
 class Walker
 {
 public:
-    Walker(dev_t device, std::string rootPath, Measurement &result)
-        : m_device(device)
-        , m_path(std::move(rootPath))
-        , m_result(result)
+    explicit Walker(std::shared_ptr<SharedWalk> shared)
+        : m_shared(std::move(shared))
+        , m_device(m_shared->device)
     {
     }
 
     bool cancelled() const { return m_cancelled; }
 
+    // Walks the root itself, taking over `fd`.
+    void walkRoot(int fd)
+    {
+        m_path = m_shared->rootKey;
+        walk(fd, 0, -1, 0);
+    }
+
+    // Walks a folder taken from the queue: `relative` is its path below the root.
+    void walkHandedOver(const std::string &relative)
+    {
+        m_path = m_shared->rootKey;
+        m_path += '/';
+        m_path += relative;
+        const int child = platform::openDirectoryBeneath(m_shared->rootFd, relative.c_str());
+        if (child < 0) {
+            handleUnopenable(m_shared->rootFd, relative.c_str(), errno);
+            return;
+        }
+        struct stat st;
+        if (fstat(child, &st) != 0) {
+            record(m_path, errno);
+            ::close(child);
+        } else if (st.st_dev != m_device) {
+            ::close(child);
+        } else {
+            walk(child, int(std::count(relative.begin(), relative.end(), '/')) + 1, m_shared->rootFd,
+                 m_shared->rootKey.size());
+        }
+    }
+
+    // Adds what this worker counted since the last merge to the shared totals
+    // (the caller holds the shared mutex) and starts afresh.
+    void mergeLocked()
+    {
+        SharedWalk &s = *m_shared;
+        s.bytes += m_bytes;
+        for (const auto &[key, bytes] : m_linked) {
+            if (s.linked.insert(key).second)
+                s.bytes += bytes;
+        }
+        for (const QString &path : std::as_const(m_coverage.unchecked)) {
+            if (!s.coverage.reasons.contains(path))
+                s.coverage.unchecked.append(path);
+        }
+        for (auto it = m_coverage.reasons.cbegin(); it != m_coverage.reasons.cend(); ++it)
+            s.coverage.reasons.insert(it.key(), it.value());
+        s.containsOfflineData = s.containsOfflineData || m_offline;
+        if (m_cancelled)
+            s.cancelled = true;
+        m_bytes = 0;
+        m_linked.clear();
+        m_coverage = ScanCoverage();
+    }
+
+private:
     // Walks the open directory `fd` (taken over) whose path is m_path.
     void walk(int fd, int depth, int anchorFd, size_t anchorLength)
     {
@@ -147,7 +248,7 @@ public:
             const char *name = entry->d_name;
             if (isDotOrDotDot(name))
                 continue;
-            if ((++m_tick & 0xff) == 0 && Task::isCancelled()) {
+            if ((++m_tick & 0xff) == 0 && (Task::isCancelled() || m_shared->cancelled.load(std::memory_order_relaxed))) {
                 m_cancelled = true;
                 break;
             }
@@ -186,6 +287,10 @@ public:
             const size_t length = m_path.size();
             m_path += '/';
             m_path += name;
+            if (depth < kShareDepth && handOver()) {
+                m_path.resize(length);
+                continue;
+            }
             int child = -1;
             if (held)
                 child = openat(dfd, name.c_str(), kOpenFlags);
@@ -212,11 +317,38 @@ public:
             closedir(dir);
     }
 
-private:
+    // Puts the folder at m_path on the shared queue when other workers are
+    // (or could be) there to take it and the queue runs short. False: walk
+    // it here.
+    bool handOver()
+    {
+        SharedWalk &s = *m_shared;
+        if (m_tick < kShareAfter || s.queued.load(std::memory_order_relaxed) >= kQueueLow)
+            return false;
+        const std::string relative = m_path.substr(s.rootKey.size() + 1);
+        QMutexLocker lock(&s.mutex);
+        if (s.helpers < s.maxHelpers && m_tick >= m_nextSpawnTry) {
+            if (DirectoryIOBudget::shared().tryAcquire()) {
+                // A thread of its own (a few per large tree): it holds its
+                // slot from here and never waits in a pool's queue.
+                ++s.helpers;
+                s.helperThreads.emplace_back(Task::inherit(s.token, [shared = m_shared] { runHelper(shared); }));
+            } else {
+                m_nextSpawnTry = m_tick + kRetrySpawn; // every slot busy: look again later
+            }
+        }
+        if (s.helpers == 0)
+            return false;
+        s.queue.push_back(relative);
+        s.queued.store(int(s.queue.size()), std::memory_order_relaxed);
+        s.wake.wakeOne();
+        return true;
+    }
+
     void noteFolder(const char *name, std::vector<std::string> &subfolders)
     {
-        if (!m_result.containsOfflineData && isBrowserStoreName(name))
-            m_result.containsOfflineData = true;
+        if (!m_offline && isBrowserStoreName(name))
+            m_offline = true;
         subfolders.emplace_back(name);
     }
 
@@ -224,9 +356,14 @@ private:
     {
         if (st.st_dev != m_device)
             return; // a file mounted over another: belongs to another volume
-        if (st.st_nlink > 1 && !m_linked.insert({st.st_dev, st.st_ino}).second)
+        const qint64 bytes = qint64(st.st_blocks) * 512;
+        if (st.st_nlink > 1) {
+            // Counted once per walk, whichever worker meets it first: the
+            // shared set settles it when the workers' counts are merged.
+            m_linked.try_emplace({st.st_dev, st.st_ino}, bytes);
             return;
-        m_result.bytes += qint64(st.st_blocks) * 512;
+        }
+        m_bytes += bytes;
     }
 
     // A subfolder that would not open: gone, turned into a link or a file
@@ -262,19 +399,67 @@ private:
     {
         const QString key = path.empty() ? QStringLiteral("/")
                                          : QFile::decodeName(QByteArray::fromRawData(path.data(), qsizetype(path.size())));
-        ScanCoverage &c = m_result.coverage;
-        if (!c.reasons.contains(key))
-            c.unchecked.append(key);
-        c.reasons.insert(key, readErrorText(err));
+        if (!m_coverage.reasons.contains(key))
+            m_coverage.unchecked.append(key);
+        m_coverage.reasons.insert(key, readErrorText(err));
     }
 
+    const std::shared_ptr<SharedWalk> m_shared;
     const dev_t m_device;
     std::string m_path;
-    Measurement &m_result;
-    std::unordered_set<InodeKey, InodeKeyHash> m_linked;
+    qint64 m_bytes = 0;
+    std::unordered_map<InodeKey, qint64, InodeKeyHash> m_linked; // hard-linked files met, with their bytes
+    ScanCoverage m_coverage;
+    bool m_offline = false;
     unsigned m_tick = 0;
+    unsigned m_nextSpawnTry = 0;
     bool m_cancelled = false;
 };
+
+// Takes folders from the queue until the queue is empty and no worker is
+// walking (then nothing more can come), merging after each folder. The
+// caller holds the shared mutex through `lock`.
+void takeFromQueue(SharedWalk &s, Walker &walker, QMutexLocker<QMutex> &lock)
+{
+    for (;;) {
+        if (s.cancelled || Task::isCancelled()) {
+            s.cancelled = true;
+            s.queue.clear();
+            s.queued = 0;
+        }
+        if (!s.queue.empty()) {
+            const std::string relative = std::move(s.queue.front());
+            s.queue.pop_front();
+            s.queued.store(int(s.queue.size()), std::memory_order_relaxed);
+            ++s.busy;
+            lock.unlock();
+            walker.walkHandedOver(relative);
+            lock.relock();
+            walker.mergeLocked();
+            --s.busy;
+            continue;
+        }
+        if (s.busy == 0) {
+            s.finished = true;
+            s.wake.wakeAll();
+            return;
+        }
+        s.wake.wait(&s.mutex, 50); // a cancellation is seen without a signal
+    }
+}
+
+void runHelper(const std::shared_ptr<SharedWalk> &shared)
+{
+    SharedWalk &s = *shared;
+    {
+        Walker walker(shared);
+        QMutexLocker lock(&s.mutex);
+        if (!s.finished) // a helper that starts after the end has nothing to do
+            takeFromQueue(s, walker, lock);
+    }
+    // Given back before the measurement returns: the measuring thread joins every helper.
+    DirectoryIOBudget::shared().release();
+}
 
 // The path as a URL gives it back: without trailing slashes ("/" stays).
 QString withoutTrailingSlash(QString path)
@@ -352,9 +537,44 @@ Measurement allocatedSize(const QString &given)
     std::string keyRoot = QFile::encodeName(path).toStdString();
     if (keyRoot == "/")
         keyRoot.clear(); // children become "/name", not "//name"
-    Walker walker(st.st_dev, std::move(keyRoot), m);
-    walker.walk(fd, 0, -1, 0);
-    if (walker.cancelled()) {
+
+    const auto shared = std::make_shared<SharedWalk>();
+    shared->device = st.st_dev;
+    shared->rootFd = fd;
+    shared->rootKey = std::move(keyRoot);
+    shared->token = Task::current();
+    // Helpers need budget slots of their own; a walk on the GUI thread holds none and stays alone.
+    shared->maxHelpers = holdsSlot ? DirectoryIOBudget::shared().limit() - 1 : 0;
+    shared->busy = 1;
+    {
+        Walker walker(shared);
+        const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0); // the walk closes its copy; the root stays open for helpers
+        if (own < 0) {
+            ::close(fd);
+            m.status = Measurement::Status::unreadable;
+            m.coverage.markUnreadable(path, readErrorText(errno));
+            return m;
+        }
+        walker.walkRoot(own);
+        QMutexLocker lock(&shared->mutex);
+        walker.mergeLocked();
+        --shared->busy;
+        takeFromQueue(*shared, walker, lock);
+        // Finished: no worker walks, so none starts another helper.
+        std::vector<std::thread> helpers = std::move(shared->helperThreads);
+        lock.unlock();
+        for (std::thread &helper : helpers)
+            helper.join();
+        lock.relock();
+        m.bytes = shared->bytes;
+        m.coverage = shared->coverage;
+        m.containsOfflineData = m.containsOfflineData || shared->containsOfflineData;
+        shared->rootFd = -1;
+    }
+    ::close(fd);
+    // Workers meet unreadable places in no fixed order: list them by path.
+    std::sort(m.coverage.unchecked.begin(), m.coverage.unchecked.end());
+    if (shared->cancelled || Task::isCancelled()) {
         markCancelled(m);
         return m;
     }

@@ -67,7 +67,11 @@ void installItemOwnerTable(ItemOwnerTable table)
 
 QStringList ownerBundleIDs(const QString &path)
 {
-    const QString p = FS::canonicalPath(path);
+    return ownerBundleIDsOfCanonical(FS::canonicalPath(path));
+}
+
+QStringList ownerBundleIDsOfCanonical(const QString &p)
+{
     QStringList ids;
     const auto [folders, cachesPrefix] = resolvedFolders();
     for (const auto &[folder, folderOwners] : folders) {

@@ -20,6 +20,8 @@ void installItemOwnerTable(ItemOwnerTable table);
 // folder at or above it, plus a Caches subfolder named like an identifier.
 // Sorted, without duplicates.
 QStringList ownerBundleIDs(const QString &path);
+// The same for a path whose canonical form (FS::canonicalPath) is known.
+QStringList ownerBundleIDsOfCanonical(const QString &canonical);
 
 // A name to show for a bundle identifier: the owner table's names, else the
 // running application's name, else the installed bundle's file name with every

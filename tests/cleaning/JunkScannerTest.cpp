@@ -1,3 +1,4 @@
+#include "CleaningTestSupport.h"
 #include "JunkModelTestAccess.h"
 #include "cleaning/JunkDeletionPlan.h"
 #include "cleaning/JunkModel.h"
@@ -6,6 +7,9 @@
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
+#include "cleaning/Leftovers.h"
+#include "cleaning/OwnerTables.h"
+#include "fixtures/MacHomeGenerator.h"
 #include "foundation/FileSnapshot.h"
 #include "platform/SystemLocale.h"
 #include "support/FakeRunningApps.h"
@@ -13,6 +17,8 @@
 #include "support/Unprivileged.h"
 
 #include <QDir>
+#include <QMap>
+#include <future>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtConcurrent>
@@ -450,4 +456,53 @@ TEST_F(JunkScannerTest, UnreadableRootIsUncheckedAndAsksForAccess)
     });
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(QString::fromUtf8(*bytes), locked + "#fda");
+}
+
+// The whole scan of a generated home, summed up per category: the number of
+// items and their bytes. The table was taken from the scan as it walked each
+// item on one thread and resolved every item's path on its own; the scan
+// that shares out large items and resolves each folder once must find the same.
+TEST_F(JunkScannerTest, GeneratedHomeGivesTheSameItemsPerCategory)
+{
+    FakeRunningApps running;
+    fixtures::MacHomeOptions options;
+    options.files = 1500;
+    options.payloadBytes = 300 * 1024;
+    const fixtures::MacHomeManifest manifest = fixtures::generateMacHome(home.path(), options);
+    QSet<QString> installed;
+    for (const QString &id : manifest.installedBundleIDs)
+        installed.insert(id.toLower());
+    JunkScanner::setInstalledBundleIDsSource([installed] { return installed; });
+    OwnerTables::install();
+    DiskAccess access(true);
+
+    const QList<JunkCategory> categories
+        = std::async(std::launch::async, [] { return JunkModel::runScan([](int, int, const QString &) {}); }).get();
+    JunkScanner::setInstalledBundleIDsSource(nullptr);
+
+    struct Row
+    {
+        qsizetype items;
+        qint64 bytes;
+        bool operator==(const Row &) const = default;
+    };
+    QMap<QString, Row> table;
+    for (const JunkCategory &c : categories) {
+        Row row{c.items.size(), 0};
+        for (const FileItem &i : c.items)
+            row.bytes += i.size;
+        if (row.items > 0)
+            table.insert(c.id, row);
+    }
+    const QMap<QString, Row> expected{
+        {QStringLiteral("aiCache"), {10, 3620864}},  {QStringLiteral("browser"), {3, 385024}},
+        {QStringLiteral("cnApps"), {1, 315392}},     {QStringLiteral("logs"), {5, 24576}},
+        {QStringLiteral("moreCaches"), {11, 3575808}}, {QStringLiteral("orphans"), {17, 389120}},
+        {QStringLiteral("userCache"), {12, 4354048}}, {QStringLiteral("xcode"), {1, 16384}},
+    };
+    EXPECT_EQ(table.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        EXPECT_EQ(table.value(it.key()).items, it->items) << it.key().toStdString();
+        EXPECT_EQ(table.value(it.key()).bytes, it->bytes) << it.key().toStdString();
+    }
 }

@@ -3,6 +3,7 @@
 #include "foundation/FS.h"
 #include "foundation/Task.h"
 
+#include "support/ScratchMount.h"
 #include "support/TempHome.h"
 #include "support/Unprivileged.h"
 
@@ -11,6 +12,9 @@
 #include <QFile>
 #include <QtConcurrent>
 #include <gtest/gtest.h>
+
+#include <future>
+#include <iostream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -287,4 +291,98 @@ TEST_F(Measure, DeepTreesAreWalkedToTheBottom)
     const FS::Measurement m = FS::allocatedSize(home.filePath(QStringLiteral("deep")));
     EXPECT_EQ(m.status, Status::complete);
     EXPECT_EQ(m.bytes, expected);
+}
+
+namespace {
+
+// Measures `path` twice: on one thread (the budget gives one slot) and on as
+// many as the widest budget allows, with the budget's peak of the second walk.
+struct TwoWalks
+{
+    FS::Measurement single;
+    FS::Measurement parallel;
+    int peak = 0;
+};
+
+// On a thread of its own, as the product measures (never on the main thread,
+// where a walk takes no budget slot and is never shared out).
+FS::Measurement measureOnWorker(const QString &path)
+{
+    return std::async(std::launch::async, [path] { return FS::allocatedSize(path); }).get();
+}
+
+TwoWalks measureBothWays(const QString &path)
+{
+    DirectoryIOBudget &budget = DirectoryIOBudget::shared();
+    TwoWalks w;
+    budget.update(PowerLevel::normal, true);
+    w.single = measureOnWorker(path);
+    budget.update(PowerLevel::normal, false);
+    Defaults::shared().setValue(QStringLiteral("scanIOConcurrency"), 6);
+    budget.resetPeak();
+    w.parallel = measureOnWorker(path);
+    w.peak = budget.peak();
+    return w;
+}
+
+} // namespace
+
+TEST_F(Measure, ParallelWalkAddsUpLikeOneThread)
+{
+    // Enough entries that the walk shares its folders out, with hard links
+    // across distant folders, a loop of links, a link to the tree itself and
+    // (where mounting is allowed) a volume mounted inside.
+    const QString tree = home.makeDir(QStringLiteral("tree"));
+    qint64 expected = 0;
+    for (int d = 0; d < 60; ++d) {
+        for (int e = 0; e < 3; ++e) {
+            for (int f = 0; f < 9; ++f) {
+                const QString file = home.makeFile(QStringLiteral("tree/d%1/e%2/f%3").arg(d).arg(e).arg(f),
+                                                   (d * 131 + e * 17 + f * 977) % 9000 + 1);
+                expected += blocksOf(file);
+            }
+        }
+    }
+    const QString linked = home.makeFile(QStringLiteral("tree/d0/shared"), 200000);
+    expected += blocksOf(linked);
+    for (const QString &other : {QStringLiteral("tree/d59/again"), QStringLiteral("tree/d30/e1/again"),
+                                 QStringLiteral("tree/d17/e2/and-again")})
+        ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(home.filePath(other)).constData()), 0);
+    QFile::link(tree + QStringLiteral("/d9/loop-b"), tree + QStringLiteral("/d9/loop-a"));
+    QFile::link(tree + QStringLiteral("/d9/loop-a"), tree + QStringLiteral("/d9/loop-b"));
+    QFile::link(tree, tree + QStringLiteral("/d44/e0/whole-tree"));
+
+    const QString point = home.makeDir(QStringLiteral("tree/d23/volume"));
+    ScratchMount volume(point);
+    if (volume.mounted())
+        home.makeFile(QStringLiteral("tree/d23/volume/not-ours"), 300000);
+    else
+        std::cout << "mounting refused: the nested volume is not part of this run\n";
+
+    const TwoWalks w = measureBothWays(tree);
+    EXPECT_EQ(w.single.status, Status::complete);
+    EXPECT_EQ(w.single.bytes, expected);
+    EXPECT_EQ(w.parallel, w.single);
+    EXPECT_GE(w.peak, 2); // the walk really was shared
+    EXPECT_EQ(DirectoryIOBudget::shared().running(), 0); // every helper gave its slot back
+
+    // An unreadable folder among them: the same partial total and the same
+    // list, whichever way the tree is walked.
+    openUp(home.path());
+    const QString closed = home.makeDir(QStringLiteral("tree/d41/closed"));
+    home.makeFile(QStringLiteral("tree/d41/closed/hidden"), 60000);
+    QFile::setPermissions(closed, QFileDevice::Permissions());
+    const auto out = runUnprivileged([tree] {
+        const TwoWalks both = measureBothWays(tree);
+        return encode(both.single) + encode(both.parallel);
+    });
+    QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(out.has_value());
+    const qsizetype half = out->size() / 2;
+    const FS::Measurement single = decode(out->left(half));
+    const FS::Measurement parallel = decode(out->mid(half));
+    EXPECT_EQ(single.status, Status::partial);
+    EXPECT_EQ(single.bytes, expected);
+    EXPECT_EQ(single.coverage.unchecked, QStringList{closed});
+    EXPECT_EQ(parallel, single);
 }
