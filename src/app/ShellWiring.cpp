@@ -13,6 +13,7 @@
 #include "cleaning/CleaningPages.h"
 #include "cleaning/ChatModel.h"
 #include "cleaning/JunkModel.h"
+#include "cleaning/PrivacyModel.h"
 #include "foundation/Lang.h"
 #include "overview/CleanHistory.h"
 #include "overview/DashboardModel.h"
@@ -146,6 +147,12 @@ void connectCleanup(SystemPluginsModel &plugins, Messages &messages)
     QObject::connect(&plugins, &SystemPluginsModel::cleanupReported, &messages, [&messages](const RemoveResult &result) {
         messages.reportCleanup(result, Lang::pick("已删除", "Removed"));
     });
+void connectCleanup(PrivacyModel &privacy, Messages &messages)
+{
+    QObject::connect(&privacy, &PrivacyModel::cleanupReported, &messages, [&messages](const RemoveResult &result) {
+        messages.reportCleanup(result, PrivacyModel::cleanedTitle());
+    });
+    QObject::connect(&privacy, &PrivacyModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
 }
 
 void connectShared()
@@ -161,6 +168,7 @@ void connectShared()
         connectLoginItems(*AppsPages::shared().loginItems(), Messages::shared());
         connectCleanup(*AppsPages::shared().extensions(), Messages::shared());
         connectCleanup(*AppsPages::shared().plugins(), Messages::shared());
+        connectCleanup(*CleaningPages::shared().privacy(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

@@ -5,6 +5,7 @@ class DiskMapModel;
 class BigFilesModel;
 class ChatModel;
 class JunkModel;
+class PrivacyModel;
 class Messages;
 class Navigation;
 class SystemStatus;
@@ -52,6 +53,9 @@ void connectLoginItems(LoginItemsModel &loginItems, Messages &messages);
 void connectCleanup(ExtensionsModel &extensions, Messages &messages);
 // The plug-ins page's removals show as the clean-up toast titled "Removed".
 void connectCleanup(SystemPluginsModel &plugins, Messages &messages);
+// The privacy page's clean-ups show as clean-up feedback worded "Cleared";
+// browsers that did not quit show as a toast instead.
+void connectCleanup(PrivacyModel &privacy, Messages &messages);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

@@ -6,6 +6,7 @@ CleaningPages::CleaningPages(QObject *parent)
     : QObject(parent)
     , m_junk(new JunkModel(this))
     , m_chat(new ChatModel(this))
+    , m_privacy(new PrivacyModel(this))
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "cleaning/ChatModel.h"
 #include "cleaning/JunkModel.h"
+#include "cleaning/PrivacyModel.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -13,6 +14,7 @@ class CleaningPages : public QObject
     Q_OBJECT
     Q_PROPERTY(JunkModel *junk READ junk CONSTANT)
     Q_PROPERTY(ChatModel *chat READ chat CONSTANT)
+    Q_PROPERTY(PrivacyModel *privacy READ privacy CONSTANT)
 public:
     explicit CleaningPages(QObject *parent = nullptr);
 
@@ -21,10 +23,12 @@ public:
 
     JunkModel *junk() const { return m_junk; }
     ChatModel *chat() const { return m_chat; }
+    PrivacyModel *privacy() const { return m_privacy; }
 
 private:
     JunkModel *m_junk = nullptr;
     ChatModel *m_chat = nullptr;
+    PrivacyModel *m_privacy = nullptr;
 };
 
 struct CleaningPagesForeign

@@ -16,6 +16,8 @@ public:
 
     void add(const QString &bundleID, const QString &name = QString(), const QString &bundlePath = QString());
     void clear();
+    // Drops every instance with this bundle identifier.
+    void remove(const QString &bundleID);
 
     QList<platform::RunningApplication> list() const override;
     int queries() const;

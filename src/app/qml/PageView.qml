@@ -44,6 +44,7 @@ Loader {
                              : view.page === "loginItems" ? loginItemsView
                              : view.page === "extensions" ? extensionsView
                              : view.page === "plugins" ? pluginsView
+                             : view.page === "privacy" ? privacyView
                              : placeholderView
         }
     }
@@ -84,6 +85,7 @@ Loader {
     }
     Component { id: extensionsView; ExtensionsView { model: AppsPages.extensions } }
     Component { id: pluginsView; SystemPluginsView { plugins: AppsPages.plugins } }
+    Component { id: privacyView; PrivacyView { privacy: CleaningPages.privacy } }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
     // qmllint enable unqualified
