@@ -145,6 +145,7 @@ constexpr Entry kTable[] = {
     {"film", "film"},
     {"film.fill", "film"},
     {"film.stack", "collection-play"},
+    {"flame", "fire"},
     {"flame.fill", "fire"},
     {"folder", "folder"},
     {"folder.badge.gearshape", "folder2"},

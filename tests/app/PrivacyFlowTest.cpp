@@ -92,7 +92,7 @@ TEST(PrivacyFlow, ScanClearDefaultsAndRescan)
     expected.sort();
     EXPECT_EQ(listed(privacy), expected);
     EXPECT_NE(findItem(view, QStringLiteral("privacyICloudNote")), nullptr);
-    EXPECT_NE(findItem(view, QStringLiteral("Select all Safari")), nullptr);
+    EXPECT_NE(findItem(view, QStringLiteral("privacyGroupBox_safari")), nullptr);
     savePicture(window, QStringLiteral("result"));
     defaults.setValue(QStringLiteral("language"), QStringLiteral("zh"));
     SceneItems::settle();

@@ -198,7 +198,7 @@ TEST(PrivacyModel, CleanQuitsBrowsersWithSelectedTracesAndSkipsTheOnesThatStay)
         const char *name;
         const char *language;
         QHash<QString, int> running; // bundle id → quits on this check (0: never)
-        QStringList selected;        // null: the scan's own selection
+        std::optional<QStringList> selected; // none: the scan's own selection
         QStringList asked;           // browsers asked to quit
         QStringList removed;
         QString toast;               // empty: the clean-up report
@@ -206,9 +206,9 @@ TEST(PrivacyModel, CleanQuitsBrowsersWithSelectedTracesAndSkipsTheOnesThatStay)
         {"quits on the third check", "en", {{chrome, 3}}, {chromeHistory}, {chrome}, {chromeHistory}, {}},
         {"never quits", "en", {{chrome, 0}}, {chromeHistory}, {chrome}, {}, "Google Chrome didn't quit — skipped"},
         {"running with nothing selected", "en", {{chrome, 0}}, {safariHistory}, {}, {safariHistory}, {}},
-        {"two stay", "en", {{chrome, 0}, {brave, 0}}, QStringList(), {chrome, brave}, {safariHistory, recent},
+        {"two stay", "en", {{chrome, 0}, {brave, 0}}, std::nullopt, {chrome, brave}, {safariHistory, recent},
          "Google Chrome, Brave didn't quit — skipped"},
-        {"two stay, in Chinese", "zh", {{chrome, 0}, {brave, 0}}, QStringList(), {chrome, brave},
+        {"two stay, in Chinese", "zh", {{chrome, 0}, {brave, 0}}, std::nullopt, {chrome, brave},
          {safariHistory, recent}, "Google Chrome、Brave 没有退出，已跳过"},
     };
     for (const Case &c : cases) {
@@ -226,15 +226,15 @@ TEST(PrivacyModel, CleanQuitsBrowsersWithSelectedTracesAndSkipsTheOnesThatStay)
         model.setQuitPace({51, 1});
         awaitFinished(model.refresh());
         ASSERT_EQ(model.selectedCount(), all.size());
-        if (!c.selected.isNull()) {
+        if (c.selected) {
             model.setAllSelected(false);
             for (const PrivacyGroup &group : model.groups()) {
                 for (const FileItem &item : group.items) {
-                    if (c.selected.contains(QDir(home.path()).relativeFilePath(item.url)))
+                    if (c.selected->contains(QDir(home.path()).relativeFilePath(item.url)))
                         model.setItemSelected(item.id.toString(), true);
                 }
             }
-            ASSERT_EQ(model.selectedCount(), c.selected.size());
+            ASSERT_EQ(model.selectedCount(), c.selected->size());
         }
         QSignalSpy reported(&model, &PrivacyModel::cleanupReported);
         QSignalSpy toasts(&model, &PrivacyModel::toastRequested);

@@ -76,7 +76,7 @@ GlassCard {
                 anchors.verticalCenter: parent.verticalCenter
                 checked: !!card.group.allSelected
                 Accessible.name: Lang.pick("全选 ", "Select all ") + (card.group.title || "")
-                onToggled: card.privacy.setGroupSelected(card.group.id, checked)
+                onToggled: card.privacy.setGroupSelected(card.group.id, groupBox.checked)
             }
         }
 
@@ -109,7 +109,7 @@ GlassCard {
                     anchors.verticalCenter: parent.verticalCenter
                     checked: row.modelData.selected
                     Accessible.name: row.modelData.title
-                    onToggled: card.privacy.setItemSelected(row.modelData.id, checked)
+                    onToggled: card.privacy.setItemSelected(row.modelData.id, rowBox.checked)
                 }
                 Column {
                     id: rowTexts

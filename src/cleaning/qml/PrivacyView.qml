@@ -97,10 +97,11 @@ Item {
                 Repeater {
                     model: view.privacy ? view.privacy.groups : []
                     delegate: PrivacyGroupCard {
+                        id: groupCard
                         required property var modelData
                         width: cards.width
                         privacy: view.privacy
-                        group: modelData
+                        group: groupCard.modelData
                     }
                 }
             }
