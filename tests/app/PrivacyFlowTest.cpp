@@ -91,6 +91,8 @@ TEST(PrivacyFlow, ScanClearDefaultsAndRescan)
     QStringList expected = manifest.privacyTraces + manifest.optionalTraces;
     expected.sort();
     EXPECT_EQ(listed(privacy), expected);
+    for (const QString &decoy : manifest.decoyTraces)
+        EXPECT_FALSE(listed(privacy).contains(decoy)) << decoy.toStdString();
     EXPECT_NE(findItem(view, QStringLiteral("privacyICloudNote")), nullptr);
     EXPECT_NE(findItem(view, QStringLiteral("privacyGroupBox_safari")), nullptr);
     savePicture(window, QStringLiteral("result"));
@@ -99,6 +101,9 @@ TEST(PrivacyFlow, ScanClearDefaultsAndRescan)
     savePicture(window, QStringLiteral("result-zh"));
     defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
     SceneItems::settle();
+    // A new language builds the page anew.
+    view = findItem(window->contentItem(), QStringLiteral("page_privacy"));
+    ASSERT_NE(view, nullptr);
 
     click(window, view, QStringLiteral("Clear"));
     SceneItems::settle();
@@ -110,7 +115,8 @@ TEST(PrivacyFlow, ScanClearDefaultsAndRescan)
 
     ASSERT_TRUE(QTest::qWaitFor([] { return Messages::shared().cleanupFeedback().has_value(); }, 20000));
     EXPECT_EQ(Messages::shared().cleanupFeedback()->title.left(7), QStringLiteral("Cleared"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !privacy.scanning() && listed(privacy).size() == manifest.optionalTraces.size(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !privacy.scanning() && listed(privacy).size() == manifest.optionalTraces.size(); }, 20000))
+        << listed(privacy).join('\n').toStdString() << "\n" << Messages::shared().cleanupFeedback()->detail.toStdString();
     EXPECT_EQ(listed(privacy), manifest.optionalTraces);
     for (const QString &trace : manifest.privacyTraces)
         EXPECT_FALSE(QFile::exists(trace)) << trace.toStdString();

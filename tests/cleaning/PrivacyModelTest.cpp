@@ -203,9 +203,9 @@ TEST(PrivacyModel, CleanQuitsBrowsersWithSelectedTracesAndSkipsTheOnesThatStay)
         QStringList removed;
         QString toast;               // empty: the clean-up report
     } cases[] = {
-        {"quits on the third check", "en", {{chrome, 3}}, {chromeHistory}, {chrome}, {chromeHistory}, {}},
-        {"never quits", "en", {{chrome, 0}}, {chromeHistory}, {chrome}, {}, "Google Chrome didn't quit — skipped"},
-        {"running with nothing selected", "en", {{chrome, 0}}, {safariHistory}, {}, {safariHistory}, {}},
+        {"quits on the third check", "en", {{chrome, 3}}, QStringList{chromeHistory}, {chrome}, {chromeHistory}, {}},
+        {"never quits", "en", {{chrome, 0}}, QStringList{chromeHistory}, {chrome}, {}, "Google Chrome didn't quit — skipped"},
+        {"running with nothing selected", "en", {{chrome, 0}}, QStringList{safariHistory}, {}, {safariHistory}, {}},
         {"two stay", "en", {{chrome, 0}, {brave, 0}}, std::nullopt, {chrome, brave}, {safariHistory, recent},
          "Google Chrome, Brave didn't quit — skipped"},
         {"two stay, in Chinese", "zh", {{chrome, 0}, {brave, 0}}, std::nullopt, {chrome, brave},
@@ -247,10 +247,14 @@ TEST(PrivacyModel, CleanQuitsBrowsersWithSelectedTracesAndSkipsTheOnesThatStay)
         QStringList expectedAsked = c.asked;
         expectedAsked.sort();
         EXPECT_EQ(asked, expectedAsked);
+        // Checked until all quit, or fifty times after the first check.
+        int checks = 0;
+        int expectedChecks = 0;
         for (const QString &id : c.asked) {
-            // Checked until it quit, or fifty times after the first check.
-            EXPECT_EQ(browsers.checks(id), c.running.value(id) > 0 ? c.running.value(id) : 51) << id.toStdString();
+            checks = std::max(checks, browsers.checks(id));
+            expectedChecks = std::max(expectedChecks, c.running.value(id) > 0 ? c.running.value(id) : 51);
         }
+        EXPECT_EQ(checks, expectedChecks);
         for (const QString &path : all)
             EXPECT_EQ(QFile::exists(home.filePath(path)), !c.removed.contains(path)) << path.toStdString();
         if (c.toast.isEmpty()) {
