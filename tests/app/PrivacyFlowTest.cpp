@@ -63,6 +63,7 @@ TEST(PrivacyFlow, ScanClearDefaultsAndRescan)
     defaults.setValue(QStringLiteral("reducedEffects"), true);
     fixtures::MacHomeOptions options;
     options.files = 300;
+    options.privacyTraces = true;
     const fixtures::MacHomeManifest manifest = fixtures::generateMacHome(home.path(), options);
     CleanHistory::attachTo(CleanRecords::shared());
 
