@@ -147,6 +147,8 @@ void connectCleanup(SystemPluginsModel &plugins, Messages &messages)
     QObject::connect(&plugins, &SystemPluginsModel::cleanupReported, &messages, [&messages](const RemoveResult &result) {
         messages.reportCleanup(result, Lang::pick("已删除", "Removed"));
     });
+}
+
 void connectCleanup(PrivacyModel &privacy, Messages &messages)
 {
     QObject::connect(&privacy, &PrivacyModel::cleanupReported, &messages, [&messages](const RemoveResult &result) {
