@@ -18,7 +18,7 @@ PACKAGES=(
   libplist-dev libarchive-dev libssl-dev libicu-dev
   libxcb-keysyms1-dev libxcb1-dev
   fonts-noto-cjk fonts-noto-core adwaita-icon-theme
-  xvfb xauth dbus-x11 policykit-1
+  xvfb xauth dbus-x11 policykit-1 zsh
   dbus-daemon python3-dbusmock xdotool
 )
 

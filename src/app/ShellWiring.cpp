@@ -16,6 +16,7 @@
 #include "cleaning/ChatModel.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/SlimModel.h"
+#include "cleaning/PrivacyModel.h"
 #include "foundation/Lang.h"
 #include "overview/CleanHistory.h"
 #include "overview/DashboardModel.h"
@@ -185,6 +186,14 @@ void connectAutoClean(AutoClean &autoClean, SystemStatus &status)
     QObject::connect(&autoClean, &AutoClean::finished, &status, &SystemStatus::refresh);
 }
 
+void connectCleanup(PrivacyModel &privacy, Messages &messages)
+{
+    QObject::connect(&privacy, &PrivacyModel::cleanupReported, &messages, [&messages](const RemoveResult &result) {
+        messages.reportCleanup(result, PrivacyModel::cleanedTitle());
+    });
+    QObject::connect(&privacy, &PrivacyModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -201,6 +210,7 @@ void connectShared()
         connectSystemData(*StoragePages::shared().systemData(), Navigation::shared());
         connectDiskAlert(SystemMonitor::shared());
         connectSlimmer(*CleaningPages::shared().slimmer(), *AppsPages::shared().uninstaller(), Messages::shared());
+        connectCleanup(*CleaningPages::shared().privacy(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

@@ -7,6 +7,7 @@ class SystemDataModel;
 class ChatModel;
 class SlimModel;
 class JunkModel;
+class PrivacyModel;
 class Messages;
 class Navigation;
 class SystemStatus;
@@ -67,6 +68,9 @@ void connectSystemData(SystemDataModel &systemData, Navigation &navigation);
 void connectDiskAlert(SystemMonitor &monitor);
 // After each scheduled clean-up the disk and memory status is read again.
 void connectAutoClean(AutoClean &autoClean, SystemStatus &status);
+// The privacy page's clean-ups show as clean-up feedback worded "Cleared";
+// browsers that did not quit show as a toast instead.
+void connectCleanup(PrivacyModel &privacy, Messages &messages);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

@@ -7,6 +7,7 @@ CleaningPages::CleaningPages(QObject *parent)
     , m_junk(new JunkModel(this))
     , m_chat(new ChatModel(this))
     , m_slimmer(new SlimModel(this))
+    , m_privacy(new PrivacyModel(this))
 {
 }
 

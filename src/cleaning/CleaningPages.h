@@ -3,6 +3,7 @@
 #include "cleaning/ChatModel.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/SlimModel.h"
+#include "cleaning/PrivacyModel.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -15,6 +16,7 @@ class CleaningPages : public QObject
     Q_PROPERTY(JunkModel *junk READ junk CONSTANT)
     Q_PROPERTY(ChatModel *chat READ chat CONSTANT)
     Q_PROPERTY(SlimModel *slimmer READ slimmer CONSTANT)
+    Q_PROPERTY(PrivacyModel *privacy READ privacy CONSTANT)
 public:
     explicit CleaningPages(QObject *parent = nullptr);
 
@@ -24,11 +26,13 @@ public:
     JunkModel *junk() const { return m_junk; }
     ChatModel *chat() const { return m_chat; }
     SlimModel *slimmer() const { return m_slimmer; }
+    PrivacyModel *privacy() const { return m_privacy; }
 
 private:
     JunkModel *m_junk = nullptr;
     ChatModel *m_chat = nullptr;
     SlimModel *m_slimmer = nullptr;
+    PrivacyModel *m_privacy = nullptr;
 };
 
 struct CleaningPagesForeign

@@ -146,6 +146,7 @@ constexpr Entry kTable[] = {
     {"film", "film"},
     {"film.fill", "film"},
     {"film.stack", "collection-play"},
+    {"flame", "fire"},
     {"flame.fill", "fire"},
     {"folder", "folder"},
     {"folder.badge.gearshape", "folder2"},

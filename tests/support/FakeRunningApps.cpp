@@ -105,6 +105,15 @@ void FakeRunningApps::clear()
     RunningApps::resetSnapshot();
 }
 
+void FakeRunningApps::remove(const QString &bundleID)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_apps.removeIf([&](const platform::RunningApplication &app) { return app.bundleIdentifier == bundleID; });
+    }
+    RunningApps::resetSnapshot();
+}
+
 QList<platform::RunningApplication> FakeRunningApps::list() const
 {
     QMutexLocker lock(&m_mutex);

@@ -23,6 +23,8 @@ public:
     void addCopy(const QString &bundleID, const QString &name, const QString &bundlePath,
                  std::optional<int> quitAfterPolls);
     void clear();
+    // Drops every instance with this bundle identifier.
+    void remove(const QString &bundleID);
 
     QList<platform::RunningApplication> list() const override;
     bool terminate(const platform::RunningApplication &app) override;

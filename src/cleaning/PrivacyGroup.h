@@ -1,0 +1,19 @@
+#pragma once
+
+#include "foundation/FileItem.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The traces of one browser, or of the system, as one scan found them.
+struct PrivacyGroup
+{
+    QString id;     // "safari", a Chromium browser's bundle identifier, "firefox" or "system"
+    QString title;  // display name
+    QString symbol; // symbol name of its icon
+    std::optional<QString> bundleID; // the browser's bundle identifier; none for the system
+    QList<FileItem> items;           // the traces, in scan order
+
+    friend bool operator==(const PrivacyGroup &a, const PrivacyGroup &b) = default;
+};

@@ -1,0 +1,427 @@
+#include "cleaning/PrivacyModel.h"
+
+#include "foundation/DeleteMode.h"
+#include "foundation/DeletionEngine.h"
+#include "foundation/FS.h"
+#include "foundation/Format.h"
+#include "foundation/Lang.h"
+#include "foundation/RunningAppsMonitor.h"
+#include "platform/RecentItems.h"
+#include "platform/RunningApplications.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSet>
+#include <QtConcurrent>
+#include <algorithm>
+
+namespace {
+
+struct Browser
+{
+    const char *name;
+    const char *bundleID;
+    const char *dataFolder; // under Library/Application Support
+};
+
+const Browser chromiumBrowsers[] = {
+    {"Google Chrome", "com.google.Chrome", "Google/Chrome"},
+    {"Microsoft Edge", "com.microsoft.edgemac", "Microsoft Edge"},
+    {"Brave", "com.brave.Browser", "BraveSoftware/Brave-Browser"},
+    {"Arc", "company.thebrowser.Browser", "Arc/User Data"},
+};
+
+QString historyLabel() { return Lang::pick("浏览历史", "History"); }
+QString lastSessionLabel() { return Lang::pick("上次打开的标签页", "Last session"); }
+QString cookiesLabel() { return QStringLiteral("Cookies"); }
+
+// Entries of a folder, hidden ones left out, by name; an unreadable or
+// missing folder lists nothing.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+}
+
+// The trace test: the path exists (a folder counts) and is not protected.
+std::optional<FileItem> traceItem(const QString &path, const QString &label, bool selected,
+                                  const QStringList &exclusions)
+{
+    if (!QFileInfo::exists(path) || DeletionEngine::isProtected(path, exclusions))
+        return std::nullopt;
+    FileItem item;
+    item.url = path;
+    // A trace always counts at least one byte, so an empty journal still shows.
+    item.size = std::max<qint64>(1, FS::allocatedSize(path).bytes);
+    item.kind = ItemKind::webData;
+    item.selected = selected;
+    item.note = label;
+    return item;
+}
+
+void add(QList<FileItem> &items, std::optional<FileItem> item)
+{
+    if (item)
+        items << *item;
+}
+
+void addGroup(QList<PrivacyGroup> &groups, PrivacyGroup group)
+{
+    if (!group.items.isEmpty())
+        groups << std::move(group);
+}
+
+bool isProfileFolder(const QString &name)
+{
+    return name == QLatin1String("Default") || name.startsWith(QLatin1String("Profile "));
+}
+
+} // namespace
+
+PrivacyModel::PrivacyModel(QObject *parent)
+    : QObject(parent)
+{
+    connect(this, &PrivacyModel::groupsChanged, this, &PrivacyModel::viewChanged);
+    // The orange "running" labels follow the running applications.
+    connect(&RunningAppsMonitor::shared(), &RunningAppsMonitor::changed, this, &PrivacyModel::viewChanged);
+}
+
+const QList<PrivacyModel::Trace> &PrivacyModel::chromiumTraces()
+{
+    // Built once, in the language of the first use.
+    static const QList<Trace> traces = [] {
+        const QString history = historyLabel();
+        const QString visited = Lang::pick("访问记录", "Visited links");
+        const QString topSites = Lang::pick("常用网站", "Top sites");
+        return QList<Trace>{
+            {QStringLiteral("History"), history},
+            {QStringLiteral("History-journal"), history},
+            {QStringLiteral("Visited Links"), visited},
+            {QStringLiteral("Top Sites"), topSites},
+            {QStringLiteral("Top Sites-journal"), topSites},
+            {QStringLiteral("Shortcuts"), Lang::pick("地址栏记录", "Omnibox shortcuts")},
+            {QStringLiteral("Cookies"), cookiesLabel()},
+            {QStringLiteral("Cookies-journal"), cookiesLabel()},
+            {QStringLiteral("Sessions"), lastSessionLabel()},
+            {QStringLiteral("Network Action Predictor"), Lang::pick("输入预测", "Predictor")},
+        };
+    }();
+    return traces;
+}
+
+std::optional<FileItem> PrivacyModel::optionalItem(const QString &path, const QString &label)
+{
+    return traceItem(path, label, false, DeletionEngine::userExclusions());
+}
+
+QList<PrivacyGroup> PrivacyModel::scan()
+{
+    const QStringList exclusions = DeletionEngine::userExclusions();
+    const QString library = FS::userLibrary();
+    const QString support = FS::userLibrary(QStringLiteral("Application Support"));
+    QList<PrivacyGroup> groups;
+
+    // Safari.
+    {
+        PrivacyGroup safari{QStringLiteral("safari"), QStringLiteral("Safari"), QStringLiteral("safari"),
+                            QStringLiteral("com.apple.Safari"), {}};
+        const QString history = historyLabel();
+        const Trace traces[] = {
+            {QStringLiteral("Safari/History.db"), history},
+            {QStringLiteral("Safari/History.db-wal"), history},
+            {QStringLiteral("Safari/History.db-shm"), history},
+            {QStringLiteral("Safari/LastSession.plist"), lastSessionLabel()},
+            {QStringLiteral("Safari/RecentlyClosedTabs.plist"), Lang::pick("最近关闭的标签页", "Recently closed tabs")},
+            {QStringLiteral("Safari/Downloads.plist"), Lang::pick("下载记录", "Download history")},
+            {QStringLiteral("Containers/com.apple.Safari/Data/Library/Cookies/Cookies.binarycookies"), cookiesLabel()},
+        };
+        for (const Trace &trace : traces)
+            add(safari.items, traceItem(library + u'/' + trace.file, trace.label, true, exclusions));
+        addGroup(groups, std::move(safari));
+    }
+
+    // The Chromium family: every "Default" and "Profile …" folder.
+    for (const Browser &browser : chromiumBrowsers) {
+        const QString id = QString::fromLatin1(browser.bundleID);
+        PrivacyGroup group{id, QString::fromLatin1(browser.name), QStringLiteral("globe"), id, {}};
+        const QString data = support + u'/' + QString::fromLatin1(browser.dataFolder);
+        for (const QString &name : entries(data)) {
+            if (!isProfileFolder(name))
+                continue;
+            const QString profile = data + u'/' + name;
+            for (const Trace &trace : chromiumTraces()) {
+                QString candidate = profile + u'/' + trace.file;
+                // Newer versions keep the cookies in the profile's Network folder.
+                if (!QFileInfo::exists(candidate) && trace.file.startsWith(QLatin1String("Cookies")))
+                    candidate = profile + QStringLiteral("/Network/") + trace.file;
+                add(group.items, traceItem(candidate, trace.label, true, exclusions));
+            }
+        }
+        addGroup(groups, std::move(group));
+    }
+
+    // Firefox: every entry of its profiles folder.
+    {
+        PrivacyGroup firefox{QStringLiteral("firefox"), QStringLiteral("Firefox"), QStringLiteral("flame"),
+                             QStringLiteral("org.mozilla.firefox"), {}};
+        const QString profiles = support + QStringLiteral("/Firefox/Profiles");
+        const Trace traces[] = {
+            {QStringLiteral("cookies.sqlite"), cookiesLabel()},
+            {QStringLiteral("cookies.sqlite-wal"), cookiesLabel()},
+            {QStringLiteral("sessionstore.jsonlz4"), lastSessionLabel()},
+        };
+        for (const QString &name : entries(profiles)) {
+            const QString profile = profiles + u'/' + name;
+            for (const Trace &trace : traces)
+                add(firefox.items, traceItem(profile + u'/' + trace.file, trace.label, true, exclusions));
+            add(firefox.items,
+                traceItem(profile + QStringLiteral("/formhistory.sqlite"),
+                          Lang::pick("表单自动填充记录（默认不选）", "Form autofill history (off by default)"), false,
+                          exclusions));
+        }
+        addGroup(groups, std::move(firefox));
+    }
+
+    // The system's recent-items lists, recent documents and the shell history.
+    {
+        PrivacyGroup system{QStringLiteral("system"), Lang::pick("系统记录", "System Traces"),
+                            QStringLiteral("clock.arrow.circlepath"), std::nullopt, {}};
+        const QString lists = support + QStringLiteral("/com.apple.sharedfilelist");
+        const QString recentItems = Lang::pick("最近使用的项目", "Recent items");
+        // The recent-documents folder has "Recent" in its name: it is an item
+        // of its own besides its entries.
+        for (const QString &name : entries(lists)) {
+            if (name.contains(QLatin1String("Recent")))
+                add(system.items, traceItem(lists + u'/' + name, recentItems, true, exclusions));
+        }
+        const QString documents = lists + QStringLiteral("/com.apple.LSSharedFileList.ApplicationRecentDocuments");
+        const QString recentDocuments = Lang::pick("App 最近打开的文件", "Recent documents");
+        for (const QString &name : entries(documents))
+            add(system.items, traceItem(documents + u'/' + name, recentDocuments, true, exclusions));
+        add(system.items, traceItem(FS::home() + QStringLiteral("/.zsh_history"),
+                                    Lang::pick("终端命令历史", "Terminal history"), false, exclusions));
+        addGroup(groups, std::move(system));
+    }
+    return groups;
+}
+
+QFuture<QList<PrivacyGroup>> PrivacyModel::collect()
+{
+    return QtConcurrent::run(&PrivacyModel::scan);
+}
+
+QFuture<void> PrivacyModel::refresh()
+{
+    setScanning(true);
+    QPointer<PrivacyModel> self(this);
+    return collect().then(this, [self](const QList<PrivacyGroup> &groups) {
+        if (self)
+            self->publish(groups);
+    });
+}
+
+void PrivacyModel::publish(const QList<PrivacyGroup> &groups)
+{
+    m_groups = groups;
+    emit groupsChanged();
+    setScanning(false);
+    if (!m_scannedOnce) {
+        m_scannedOnce = true;
+        emit scannedOnceChanged();
+    }
+}
+
+void PrivacyModel::setScanning(bool scanning)
+{
+    if (scanning == m_scanning)
+        return;
+    m_scanning = scanning;
+    emit scanningChanged();
+}
+
+QFuture<void> PrivacyModel::clean()
+{
+    // Only the browsers with selected traces are asked to quit.
+    QSet<QString> asked;
+    QSet<QString> browsers;
+    for (const PrivacyGroup &group : std::as_const(m_groups)) {
+        if (!group.bundleID)
+            continue;
+        browsers.insert(*group.bundleID);
+        if (std::any_of(group.items.begin(), group.items.end(), [](const FileItem &item) { return item.selected; }))
+            asked.insert(*group.bundleID);
+    }
+    const AppQuit::Lister instances = [asked] {
+        QList<platform::RunningApplication> running;
+        for (const platform::RunningApplication &app : platform::RunningApplications::shared().list()) {
+            if (asked.contains(app.bundleIdentifier))
+                running << app;
+        }
+        return running;
+    };
+    QPointer<PrivacyModel> self(this);
+    return AppQuit::quit(instances, m_pace, this, m_opener)
+        .then(QtFuture::Launch::Async, [browsers](bool) {
+            // Which browsers run now, whether or not they were asked to quit.
+            QSet<QString> stillRunning;
+            for (const platform::RunningApplication &app : platform::RunningApplications::shared().list()) {
+                if (browsers.contains(app.bundleIdentifier))
+                    stillRunning.insert(app.bundleIdentifier);
+            }
+            return stillRunning;
+        })
+        .then(this,
+              [self](const QSet<QString> &stillRunning) {
+                  return self ? self->removeSelected(stillRunning) : QtFuture::makeReadyFuture();
+              })
+        .unwrap();
+}
+
+QFuture<void> PrivacyModel::removeSelected(const QSet<QString> &stillRunning)
+{
+    DeletionEngine::RunRequest request;
+    QStringList skipped;
+    for (const PrivacyGroup &group : std::as_const(m_groups)) {
+        QList<FileItem> selected;
+        for (const FileItem &item : group.items) {
+            if (item.selected)
+                selected << item;
+        }
+        if (selected.isEmpty())
+            continue;
+        // A browser that still runs would write its data back: all of it stays.
+        if (group.bundleID && stillRunning.contains(*group.bundleID)) {
+            skipped << group.title;
+            continue;
+        }
+        request.items << selected;
+    }
+    request.mode = DeleteMode::permanent;
+    request.recordTitle = Lang::pick("隐私清理", "Privacy clean-up");
+    request.retryAsAdministrator = false;
+    request.returnPermissionFailures = false;
+
+    QPointer<PrivacyModel> self(this);
+    return DeletionEngine::run(request)
+        .result()
+        .then(this,
+              [self, skipped](const RemoveResult &result) {
+                  if (!self)
+                      return QtFuture::makeReadyFuture();
+                  if (!skipped.isEmpty())
+                      emit self->toastRequested(skippedToast(skipped));
+                  else
+                      emit self->cleanupReported(result);
+                  RunningAppsMonitor::shared().refresh();
+                  // The lists of recent items are read afresh by their service.
+                  return QtConcurrent::run(&platform::restartRecentItemsService);
+              })
+        .unwrap()
+        .then(this, [self] { return self ? self->refresh() : QtFuture::makeReadyFuture(); })
+        .unwrap();
+}
+
+QString PrivacyModel::cleanedTitle()
+{
+    return Lang::pick("已清除隐私痕迹", "Cleared");
+}
+
+Toast PrivacyModel::skippedToast(const QStringList &names)
+{
+    Toast toast;
+    toast.title = Lang::pick(names.join(QStringLiteral("、")) + QStringLiteral(" 没有退出，已跳过"),
+                             names.join(QStringLiteral(", ")) + QStringLiteral(" didn't quit — skipped"));
+    toast.detail = Lang::pick("请先手动退出浏览器再清理，否则它会把记录写回去",
+                              "Quit the browser first, otherwise it writes the data back");
+    toast.symbol = QStringLiteral("exclamationmark.circle.fill");
+    return toast;
+}
+
+void PrivacyModel::setItemSelected(const QString &itemId, bool selected)
+{
+    const QUuid id = QUuid::fromString(itemId);
+    for (PrivacyGroup &group : m_groups) {
+        for (FileItem &item : group.items) {
+            if (item.id == id && item.selected != selected) {
+                item.selected = selected;
+                emit viewChanged();
+                return;
+            }
+        }
+    }
+}
+
+void PrivacyModel::setGroupSelected(const QString &groupId, bool selected)
+{
+    for (PrivacyGroup &group : m_groups) {
+        if (group.id != groupId)
+            continue;
+        for (FileItem &item : group.items)
+            item.selected = selected;
+    }
+    emit viewChanged();
+}
+
+void PrivacyModel::setAllSelected(bool selected)
+{
+    for (PrivacyGroup &group : m_groups) {
+        for (FileItem &item : group.items)
+            item.selected = selected;
+    }
+    emit viewChanged();
+}
+
+int PrivacyModel::selectedCount() const
+{
+    int count = 0;
+    for (const PrivacyGroup &group : m_groups)
+        count += int(std::count_if(group.items.begin(), group.items.end(), [](const FileItem &i) { return i.selected; }));
+    return count;
+}
+
+bool PrivacyModel::allSelected() const
+{
+    for (const PrivacyGroup &group : m_groups) {
+        for (const FileItem &item : group.items) {
+            if (!item.selected)
+                return false;
+        }
+    }
+    return true;
+}
+
+QVariantList PrivacyModel::groupsVariant() const
+{
+    RunningAppsMonitor &running = RunningAppsMonitor::shared();
+    QVariantList list;
+    for (const PrivacyGroup &group : m_groups) {
+        QVariantList items;
+        QSet<QString> labels;
+        bool all = true;
+        for (const FileItem &item : group.items) {
+            const QString title = item.note.value_or(FS::lastComponent(item.url));
+            if (item.note)
+                labels.insert(*item.note);
+            all = all && item.selected;
+            items << QVariantMap{
+                {QStringLiteral("id"), item.id.toString(QUuid::WithoutBraces)},
+                {QStringLiteral("title"), title},
+                {QStringLiteral("path"), FS::tildePath(item.url)},
+                {QStringLiteral("size"), formatBytes(item.size)},
+                {QStringLiteral("selected"), item.selected},
+            };
+        }
+        QStringList sorted(labels.begin(), labels.end());
+        sorted.sort();
+        list << QVariantMap{
+            {QStringLiteral("id"), group.id},
+            {QStringLiteral("title"), group.title},
+            {QStringLiteral("symbol"), group.symbol},
+            {QStringLiteral("labels"), sorted.join(QStringLiteral(" · "))},
+            {QStringLiteral("running"), group.bundleID && running.isRunning(*group.bundleID)},
+            {QStringLiteral("allSelected"), all},
+            {QStringLiteral("items"), items},
+        };
+    }
+    return list;
+}

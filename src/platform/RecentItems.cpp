@@ -1,0 +1,26 @@
+#include "platform/RecentItems.h"
+
+#include <atomic>
+
+namespace platform {
+
+namespace {
+std::atomic<int> restarts{0};
+}
+
+void restartRecentItemsService()
+{
+    ++restarts;
+}
+
+int recentItemsRestarts()
+{
+    return restarts.load();
+}
+
+void resetRecentItemsRestarts()
+{
+    restarts = 0;
+}
+
+} // namespace platform

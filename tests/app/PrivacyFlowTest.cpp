@@ -1,0 +1,130 @@
+// The privacy page end to end in the main window: a generated home is
+// scanned from the start view, the default selection is cleared after the
+// confirmation, and the rescan shows only the form and shell histories, which
+// start unselected. Keeps a picture of each state.
+#include "app/AppEngine.h"
+#include "app/Messages.h"
+#include "app/Navigation.h"
+#include "app/Page.h"
+#include "app/ShellWiring.h"
+#include "app/WindowState.h"
+#include "cleaning/CleaningPages.h"
+#include "cleaning/PrivacyModel.h"
+#include "foundation/CleanRecords.h"
+#include "fixtures/MacHomeGenerator.h"
+#include "foundation/Defaults.h"
+#include "overview/CleanHistory.h"
+#include "support/FakeRunningApps.h"
+#include "support/FakeSystemStatus.h"
+#include "support/QmlWarnings.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using SceneItems::click;
+using SceneItems::findItem;
+
+void savePicture(QQuickWindow *window, const QString &name)
+{
+    SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("privacy")), name);
+}
+
+QStringList listed(const PrivacyModel &model)
+{
+    QStringList paths;
+    for (const PrivacyGroup &group : model.groups()) {
+        for (const FileItem &item : group.items)
+            paths << item.url;
+    }
+    paths.sort();
+    return paths;
+}
+
+} // namespace
+
+TEST(PrivacyFlow, ScanClearDefaultsAndRescan)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    FakeRunningApps running; // no browser runs
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+    fixtures::MacHomeOptions options;
+    options.files = 300;
+    options.privacyTraces = true;
+    const fixtures::MacHomeManifest manifest = fixtures::generateMacHome(home.path(), options);
+    CleanHistory::attachTo(CleanRecords::shared());
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(AppEngine::loadRoot(engine));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ShellWiring::connectShared();
+    WindowState::shared().setShowPermissions(false);
+    Navigation::shared().navigate(Page::privacy);
+    SceneItems::settle();
+    PrivacyModel &privacy = *CleaningPages::shared().privacy();
+
+    QQuickItem *view = findItem(window->contentItem(), QStringLiteral("page_privacy"));
+    ASSERT_NE(view, nullptr);
+    // The page waits for the user's first scan.
+    EXPECT_FALSE(privacy.scannedOnce());
+    EXPECT_NE(findItem(view, QStringLiteral("privacyStart")), nullptr);
+    savePicture(window, QStringLiteral("start"));
+
+    click(window, view, QStringLiteral("Scan"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return privacy.scannedOnce() && !privacy.scanning(); }, 20000));
+    SceneItems::settle();
+    QStringList expected = manifest.privacyTraces + manifest.optionalTraces;
+    expected.sort();
+    EXPECT_EQ(listed(privacy), expected);
+    for (const QString &decoy : manifest.decoyTraces)
+        EXPECT_FALSE(listed(privacy).contains(decoy)) << decoy.toStdString();
+    EXPECT_NE(findItem(view, QStringLiteral("privacyICloudNote")), nullptr);
+    EXPECT_NE(findItem(view, QStringLiteral("privacyGroupBox_safari")), nullptr);
+    savePicture(window, QStringLiteral("result"));
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    SceneItems::settle();
+    savePicture(window, QStringLiteral("result-zh"));
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    SceneItems::settle();
+    // A new language builds the page anew.
+    view = findItem(window->contentItem(), QStringLiteral("page_privacy"));
+    ASSERT_NE(view, nullptr);
+
+    click(window, view, QStringLiteral("Clear"));
+    SceneItems::settle();
+    auto *dialog = view->findChild<QObject *>(QStringLiteral("privacyConfirm"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->property("visible").toBool());
+    savePicture(window, QStringLiteral("confirm"));
+    QMetaObject::invokeMethod(dialog, "confirm");
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return Messages::shared().cleanupFeedback().has_value(); }, 20000));
+    EXPECT_EQ(Messages::shared().cleanupFeedback()->title.left(7), QStringLiteral("Cleared"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !privacy.scanning() && listed(privacy).size() == manifest.optionalTraces.size(); }, 20000))
+        << listed(privacy).join('\n').toStdString() << "\n" << Messages::shared().cleanupFeedback()->detail.toStdString();
+    EXPECT_EQ(listed(privacy), manifest.optionalTraces);
+    for (const QString &trace : manifest.privacyTraces)
+        EXPECT_FALSE(QFile::exists(trace)) << trace.toStdString();
+    SceneItems::settle();
+    EXPECT_EQ(privacy.selectedCount(), 0); // the two histories start unselected
+    savePicture(window, QStringLiteral("after"));
+
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+    CleanHistory::detachFrom(CleanRecords::shared());
+}

@@ -1,0 +1,346 @@
+// Browser and system privacy traces: which files the scan offers, and the
+// clean-up that quits the browsers concerned, skips the ones that stay and
+// removes the rest for good. Browsers "run" in a fake list and quit when the
+// test says; nothing real is signalled.
+#include "CleaningTestSupport.h"
+#include "cleaning/PrivacyModel.h"
+#include "foundation/Defaults.h"
+#include "foundation/RunZsh.h"
+#include "platform/RecentItems.h"
+#include "support/Await.h"
+#include "support/FakeRunningApps.h"
+#include "support/FakeTools.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString chromeData = QStringLiteral("Library/Application Support/Google/Chrome/");
+
+struct Found
+{
+    QString path; // relative to the home
+    bool selected;
+    qint64 size;
+    QString label;
+};
+
+QList<Found> found(const TempHome &home, const QList<PrivacyGroup> &groups)
+{
+    QList<Found> out;
+    for (const PrivacyGroup &group : groups) {
+        for (const FileItem &item : group.items)
+            out << Found{QDir(home.path()).relativeFilePath(item.url), item.selected, item.size, item.note.value_or(QString())};
+    }
+    return out;
+}
+
+// Browsers of the fake list that quit on the n-th check of their instance
+// (0: never), counting the checks and the instances asked to quit.
+class Browsers
+{
+public:
+    void run(const QString &bundleID, int quitsOnCheck)
+    {
+        apps.add(bundleID);
+        QMutexLocker lock(&m_mutex);
+        m_quitsOnCheck.insert(bundleID, quitsOnCheck);
+    }
+    AppQuit::Opener opener()
+    {
+        return [this](const platform::RunningApplication &app) -> std::unique_ptr<AppQuit::Instance> {
+            QMutexLocker lock(&m_mutex);
+            m_asked << app.bundleIdentifier;
+            return std::make_unique<Instance>(this, app.bundleIdentifier);
+        };
+    }
+    QStringList asked() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_asked;
+    }
+    int checks(const QString &bundleID) const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_checks.value(bundleID);
+    }
+
+    FakeRunningApps apps;
+
+private:
+    class Instance : public AppQuit::Instance
+    {
+    public:
+        Instance(Browsers *browsers, QString id) : m_browsers(browsers), m_id(std::move(id)) {}
+        bool alive() const override { return m_browsers->check(m_id); }
+
+    private:
+        Browsers *m_browsers;
+        QString m_id;
+    };
+
+    bool check(const QString &id)
+    {
+        int quitsOn = 0;
+        int count = 0;
+        {
+            QMutexLocker lock(&m_mutex);
+            count = ++m_checks[id];
+            quitsOn = m_quitsOnCheck.value(id);
+        }
+        if (quitsOn > 0 && count >= quitsOn) {
+            apps.remove(id);
+            return false;
+        }
+        return true;
+    }
+
+    mutable QMutex m_mutex;
+    QHash<QString, int> m_quitsOnCheck;
+    QHash<QString, int> m_checks;
+    QStringList m_asked;
+};
+
+} // namespace
+
+TEST(PrivacyModel, ScanOffersTheTracesOfSearchedProfiles)
+{
+    EnglishTexts english;
+    struct Case
+    {
+        const char *name;
+        QList<std::pair<QString, qint64>> files; // relative to the home, bytes
+        QString excluded;                        // relative folder of the user's exclusions
+        QList<Found> expected;
+    } cases[] = {
+        {"profiles Default and Profile n only",
+         {{chromeData + "Default/History", 300}, {chromeData + "Profile 1/History", 300},
+          {chromeData + "System Profile/History", 300}, {chromeData + "Guest Profile/History", 300}},
+         {},
+         {{chromeData + "Default/History", true, 4096, "History"}, {chromeData + "Profile 1/History", true, 4096, "History"}}},
+        {"cookies only in Network",
+         {{chromeData + "Default/Network/Cookies", 300}},
+         {},
+         {{chromeData + "Default/Network/Cookies", true, 4096, "Cookies"}}},
+        {"cookies in the profile and in Network",
+         {{chromeData + "Default/Cookies", 300}, {chromeData + "Default/Network/Cookies", 300}},
+         {},
+         {{chromeData + "Default/Cookies", true, 4096, "Cookies"}}},
+        {"empty journal counts one byte",
+         {{chromeData + "Default/History-journal", 0}},
+         {},
+         {{chromeData + "Default/History-journal", true, 1, "History"}}},
+        {"inside an excluded folder", {{chromeData + "Default/History", 300}}, chromeData, {}},
+        {"form and shell histories start unselected",
+         {{"Library/Application Support/Firefox/Profiles/x.default/formhistory.sqlite", 300},
+          {"Library/Application Support/Firefox/Profiles/x.default/cookies.sqlite", 300}, {".zsh_history", 300}},
+         {},
+         {{"Library/Application Support/Firefox/Profiles/x.default/cookies.sqlite", true, 4096, "Cookies"},
+          {"Library/Application Support/Firefox/Profiles/x.default/formhistory.sqlite", false, 4096,
+           "Form autofill history (off by default)"},
+          {".zsh_history", false, 4096, "Terminal history"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        for (const auto &[path, bytes] : c.files)
+            home.makeFile(path, bytes);
+        if (!c.excluded.isEmpty())
+            Defaults::shared().setValue(QStringLiteral("whitelist"), QStringList{home.filePath(c.excluded)});
+        const QList<Found> got = found(home, PrivacyModel::scan());
+        Defaults::shared().remove(QStringLiteral("whitelist"));
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].path, c.expected[i].path);
+            EXPECT_EQ(got[i].selected, c.expected[i].selected) << got[i].path.toStdString();
+            EXPECT_EQ(got[i].label, c.expected[i].label) << got[i].path.toStdString();
+            // A file's allocated size is a whole number of blocks; an empty one counts 1.
+            if (c.expected[i].size == 1)
+                EXPECT_EQ(got[i].size, 1);
+            else
+                EXPECT_GT(got[i].size, 1);
+        }
+    }
+}
+
+TEST(PrivacyModel, NothingFoundPublishesAnEmptyScan)
+{
+    TempHome home;
+    PrivacyModel model;
+    QSignalSpy scanning(&model, &PrivacyModel::scanningChanged);
+    awaitFinished(model.refresh());
+    EXPECT_TRUE(model.groups().isEmpty());
+    EXPECT_TRUE(model.scannedOnce());
+    EXPECT_FALSE(model.scanning());
+    EXPECT_EQ(scanning.size(), 2); // on, then off
+    EXPECT_EQ(model.selectedCount(), 0);
+    EXPECT_TRUE(model.allSelected());
+}
+
+TEST(PrivacyModel, CleanQuitsBrowsersWithSelectedTracesAndSkipsTheOnesThatStay)
+{
+    const QString chromeHistory = chromeData + "Default/History";
+    const QString chromeCookies = chromeData + "Default/Cookies";
+    const QString braveHistory = "Library/Application Support/BraveSoftware/Brave-Browser/Default/History";
+    const QString safariHistory = "Library/Safari/History.db";
+    const QString recent = "Library/Application Support/com.apple.sharedfilelist/com.apple.LSSharedFileList.RecentDocuments.sfl2";
+    const QString chrome = QStringLiteral("com.google.Chrome");
+    const QString brave = QStringLiteral("com.brave.Browser");
+    struct Case
+    {
+        const char *name;
+        const char *language;
+        QHash<QString, int> running; // bundle id → quits on this check (0: never)
+        std::optional<QStringList> selected; // none: the scan's own selection
+        QStringList asked;           // browsers asked to quit
+        QStringList removed;
+        QString toast;               // empty: the clean-up report
+    } cases[] = {
+        {"quits on the third check", "en", {{chrome, 3}}, QStringList{chromeHistory}, {chrome}, {chromeHistory}, {}},
+        {"never quits", "en", {{chrome, 0}}, QStringList{chromeHistory}, {chrome}, {}, "Google Chrome didn't quit — skipped"},
+        {"running with nothing selected", "en", {{chrome, 0}}, QStringList{safariHistory}, {}, {safariHistory}, {}},
+        {"two stay", "en", {{chrome, 0}, {brave, 0}}, std::nullopt, {chrome, brave}, {safariHistory, recent},
+         "Google Chrome, Brave didn't quit — skipped"},
+        {"two stay, in Chinese", "zh", {{chrome, 0}, {brave, 0}}, std::nullopt, {chrome, brave},
+         {safariHistory, recent}, "Google Chrome、Brave 没有退出，已跳过"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.language));
+        TempHome home;
+        const QStringList all = {chromeHistory, chromeCookies, braveHistory, safariHistory, recent};
+        for (const QString &path : all)
+            home.makeFile(path, 100);
+        Browsers browsers;
+        for (auto it = c.running.begin(); it != c.running.end(); ++it)
+            browsers.run(it.key(), it.value());
+        PrivacyModel model;
+        model.setQuitOpener(browsers.opener());
+        model.setQuitPace({51, 1});
+        awaitFinished(model.refresh());
+        ASSERT_EQ(model.selectedCount(), all.size());
+        if (c.selected) {
+            model.setAllSelected(false);
+            for (const PrivacyGroup &group : model.groups()) {
+                for (const FileItem &item : group.items) {
+                    if (c.selected->contains(QDir(home.path()).relativeFilePath(item.url)))
+                        model.setItemSelected(item.id.toString(), true);
+                }
+            }
+            ASSERT_EQ(model.selectedCount(), c.selected->size());
+        }
+        QSignalSpy reported(&model, &PrivacyModel::cleanupReported);
+        QSignalSpy toasts(&model, &PrivacyModel::toastRequested);
+        const int restarts = platform::recentItemsRestarts();
+
+        awaitFinished(model.clean());
+
+        QStringList asked = browsers.asked();
+        asked.sort();
+        QStringList expectedAsked = c.asked;
+        expectedAsked.sort();
+        EXPECT_EQ(asked, expectedAsked);
+        // Checked until all quit, or fifty times after the first check.
+        int checks = 0;
+        int expectedChecks = 0;
+        for (const QString &id : c.asked) {
+            checks = std::max(checks, browsers.checks(id));
+            expectedChecks = std::max(expectedChecks, c.running.value(id) > 0 ? c.running.value(id) : 51);
+        }
+        EXPECT_EQ(checks, expectedChecks);
+        for (const QString &path : all)
+            EXPECT_EQ(QFile::exists(home.filePath(path)), !c.removed.contains(path)) << path.toStdString();
+        if (c.toast.isEmpty()) {
+            ASSERT_EQ(reported.size(), 1);
+            EXPECT_TRUE(toasts.isEmpty());
+            const RemoveResult result = reported.first().first().value<RemoveResult>();
+            EXPECT_EQ(result.removed.size(), c.removed.size());
+            EXPECT_TRUE(result.trashed.isEmpty()); // for good, never to the Trash
+        } else {
+            EXPECT_TRUE(reported.isEmpty());
+            ASSERT_EQ(toasts.size(), 1);
+            const Toast toast = toasts.first().first().value<Toast>();
+            EXPECT_EQ(toast.title, c.toast);
+            EXPECT_EQ(toast.symbol, QStringLiteral("exclamationmark.circle.fill"));
+            EXPECT_FALSE(toast.recordID.has_value());
+            EXPECT_FALSE(toast.inTrash);
+        }
+        EXPECT_EQ(platform::recentItemsRestarts(), restarts + 1);
+        // Scanned again: what is left is listed.
+        EXPECT_EQ(found(home, model.groups()).size(), all.size() - c.removed.size());
+        EXPECT_FALSE(model.scanning());
+    }
+    Defaults::shared().remove(QStringLiteral("language"));
+}
+
+TEST(PrivacyModel, SelectionOfGroupsAndAll)
+{
+    EnglishTexts english;
+    TempHome home;
+    home.makeFile(chromeData + "Default/History", 10);
+    home.makeFile(chromeData + "Default/Cookies", 10);
+    home.makeFile("Library/Safari/History.db", 10);
+    home.makeFile(".zsh_history", 10);
+    PrivacyModel model;
+    awaitFinished(model.refresh());
+    ASSERT_EQ(model.groups().size(), 3);
+    EXPECT_EQ(model.selectedCount(), 3);
+    EXPECT_FALSE(model.allSelected()); // the shell history starts unselected
+
+    model.setGroupSelected(QStringLiteral("com.google.Chrome"), false);
+    EXPECT_EQ(model.selectedCount(), 1);
+    const QVariantList groups = model.groupsVariant();
+    const QVariantMap chrome = groups.at(1).toMap();
+    EXPECT_EQ(chrome.value("id").toString(), QStringLiteral("com.google.Chrome"));
+    EXPECT_FALSE(chrome.value("allSelected").toBool());
+    EXPECT_EQ(chrome.value("labels").toString(), QStringLiteral("Cookies · History"));
+    EXPECT_TRUE(chrome.value("items").toList().first().toMap().value("path").toString().startsWith("~/Library/"));
+
+    model.setAllSelected(true);
+    EXPECT_EQ(model.selectedCount(), 4);
+    EXPECT_TRUE(model.allSelected());
+}
+
+TEST(RunZsh, StatusOutputAndArgumentsKeptOutOfTheLine)
+{
+    QTemporaryDir scratch;
+    const QString x = scratch.filePath("x");
+    const QString y = scratch.filePath("y");
+    struct Case
+    {
+        const char *name;
+        QString line;
+        QStringList arguments;
+        double timeout;
+        qint32 status;
+        QString out;
+    } cases[] = {
+        {"exit status", "exit 3", {}, 20, 3, ""},
+        {"output", "print -r -- hello", {}, 20, 0, "hello\n"},
+        // Stopped at its time limit, it still exits with 0: the run failed.
+        {"stopped at the time limit", "trap 'exit 0' TERM; while true; do sleep 0.05; done", {}, 0.3, -1, ""},
+        {"command substitution in an argument", "print -r -- \"$1\"", {"$(touch " + x + ")"}, 20, 0,
+         "$(touch " + x + ")\n"},
+        {"quote in an argument", "print -r -- $1 $2", {"'; touch " + y + " #", "*"}, 20, 0,
+         "'; touch " + y + " # *\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ZshResult result = runZsh(c.line, c.arguments, c.timeout);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+    }
+    EXPECT_FALSE(QFile::exists(x));
+    EXPECT_FALSE(QFile::exists(y));
+
+    // Through the tool resolver: a missing shell did not start.
+    FakeTools tools;
+    EXPECT_EQ(runZsh(QStringLiteral("exit 0"), {}, 5).status, -1);
+}
