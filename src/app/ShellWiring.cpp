@@ -12,6 +12,7 @@
 #include "apps/UpdatesModel.h"
 #include "apps/SystemPluginsModel.h"
 #include "cleaning/AutoClean.h"
+#include "apps/PackagesModel.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/ChatModel.h"
 #include "cleaning/JunkModel.h"
@@ -185,6 +186,13 @@ void connectAutoClean(AutoClean &autoClean, SystemStatus &status)
     QObject::connect(&autoClean, &AutoClean::finished, &status, &SystemStatus::refresh);
 }
 
+void connectPackages(PackagesModel &packages, Messages &messages)
+{
+    QObject::connect(&packages, &PackagesModel::cleanupReported, &messages,
+                     [&messages](const RemoveResult &result, const QString &verb) { messages.reportCleanup(result, verb); });
+    QObject::connect(&packages, &PackagesModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -201,6 +209,7 @@ void connectShared()
         connectSystemData(*StoragePages::shared().systemData(), Navigation::shared());
         connectDiskAlert(SystemMonitor::shared());
         connectSlimmer(*CleaningPages::shared().slimmer(), *AppsPages::shared().uninstaller(), Messages::shared());
+        connectPackages(*AppsPages::shared().packages(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

@@ -18,6 +18,7 @@ class UpdatesModel;
 class LoginItemsModel;
 class ExtensionsModel;
 class SystemPluginsModel;
+class PackagesModel;
 
 // The links between the window's objects and the page models of the
 // modules, made in one place.
@@ -67,6 +68,9 @@ void connectSystemData(SystemDataModel &systemData, Navigation &navigation);
 void connectDiskAlert(SystemMonitor &monitor);
 // After each scheduled clean-up the disk and memory status is read again.
 void connectAutoClean(AutoClean &autoClean, SystemStatus &status);
+// The installer leftovers page's removals show as the clean-up toast with
+// its verb, its record-only notices as toasts.
+void connectPackages(PackagesModel &packages, Messages &messages);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

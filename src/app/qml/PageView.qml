@@ -47,6 +47,7 @@ Loader {
                              : view.page === "finderMenu" ? finderMenuView
                              : view.page === "systemData" ? systemDataView
                              : view.page === "slimmer" ? slimmerView
+                             : view.page === "packages" ? packagesView
                              : placeholderView
         }
     }
@@ -97,6 +98,7 @@ Loader {
         }
     }
     Component { id: slimmerView; SlimmerView { slim: CleaningPages.slimmer } }
+    Component { id: packagesView; PackagesView { packages: AppsPages.packages } }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
     // qmllint enable unqualified
