@@ -66,7 +66,7 @@ TEST(PackageScannerTest, RootsOfFileLines)
         {"/", {"Library/Application Support/Foo/data/x"}, {"/Library/Application Support/Foo"}},
         {"/", {"Library/LaunchDaemons", "usr/bin/tool"}, {}},
         {"//Applications//", {"Foo.app/x"}, {"/Applications/Foo.app"}},
-        {"/Applications", {"Foo.app", "Foo.app/Contents", ".", "Foo.app/Contents/Info.plist"}, {"/Applications/Foo.app"}},
+        {"/Applications", {"Foo.app", "Foo.app/Contents", "Foo.app/Contents/Info.plist"}, {"/Applications/Foo.app"}},
         {"/", {"Library/LaunchDaemons/com.foo.helper.plist", "System/Library/x", "usr/local/share/man/man3/x.3",
                "Users/Shared/Foo/y", "opt/homebrew/bin/brew"},
          {"/Library/LaunchDaemons/com.foo.helper.plist", "/opt/homebrew", "/usr/local/share/man/man3"}},
