@@ -115,6 +115,7 @@ Walk walk(std::string_view files, const QString &installLocation, bool collectSh
     std::string lastCandidate;
     bool haveLast = false;
     bool lastAccepted = false;
+    bool lastShared = false;
 
     size_t start = 0;
     while (start < files.size()) {
@@ -125,8 +126,19 @@ Walk walk(std::string_view files, const QString &installLocation, bool collectSh
         if (line.empty())
             continue;
 
-        path.assign(prefix);
-        path.append(line);
+        std::string_view full = line;
+        if (!prefix.empty()) {
+            path.assign(prefix);
+            path.append(line);
+            full = path;
+        }
+        // Below the root of the line before (or that root itself): the same
+        // root, without splitting or looking anything up.
+        if (haveLast && !(collectShared && lastShared) && full.starts_with(lastCandidate)
+            && (full.size() == lastCandidate.size() || full[lastCandidate.size()] == '/'))
+            continue;
+        if (prefix.empty())
+            path.assign(line);
         norm.clear();
         ends.clear();
         size_t piece = 0;
@@ -156,10 +168,11 @@ Walk walk(std::string_view files, const QString &installLocation, bool collectSh
             lastCandidate.assign(candidate);
             haveLast = true;
             lastAccepted = !isSystemPath(candidate);
+            lastShared = lastAccepted && isSharedPlace(candidate);
             if (lastAccepted)
                 result.roots.emplace(candidate);
         }
-        if (collectShared && lastAccepted && isSharedPlace(candidate)) {
+        if (collectShared && lastShared) {
             for (size_t i = k + 1; i < ends.size(); ++i)
                 result.shared.emplace(norm.data(), ends[i]);
         }

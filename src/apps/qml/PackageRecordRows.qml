@@ -10,7 +10,7 @@ Column {
     id: rows
     required property var groups
     required property var working
-    signal clear(string id)
+    signal clear(string groupId)
 
     spacing: 10
 

@@ -203,7 +203,7 @@ Item {
                 width: column.width
                 groups: view.packages.recordOnlyGroups
                 working: view.packages.working
-                onClear: id => view.packages.remove(id)
+                onClear: groupId => view.packages.remove(groupId)
             }
 
             Column {
