@@ -56,14 +56,37 @@ QByteArray launchPlist(const QString &label)
         .toUtf8();
 }
 
-// The dialog's own item, where its buttons live.
-QQuickItem *dialogItem(QQmlApplicationEngine &engine)
+// The open confirmation's buttons: the nearest item above its Cancel button
+// that also holds its confirm button.
+QQuickItem *dialogItem(QQuickItem *root)
 {
-    QObject *dialog = engine.rootObjects().first()->findChild<QObject *>(QStringLiteral("packagesConfirm"));
-    if (!dialog)
-        return nullptr;
-    QQuickItem *content = dialog->property("contentItem").value<QQuickItem *>();
-    return content ? content->parentItem() : nullptr;
+    QQuickItem *box = SceneItems::find(root, [](const QQuickItem &item) {
+        return item.property("text").toString() == QLatin1String("Cancel") && item.inherits("QQuickAbstractButton");
+    });
+    while (box && !SceneItems::find(box, [](const QQuickItem &item) {
+               return item.property("text").toString() == QLatin1String("Remove") && item.inherits("QQuickAbstractButton");
+           }))
+        box = box->parentItem();
+    return box;
+}
+
+// Presses the open confirmation's confirm button.
+void confirmDialog(QQuickWindow *window, QQuickItem *root)
+{
+    QQuickItem *box = dialogItem(root);
+    ASSERT_NE(box, nullptr);
+    QQuickItem *button = SceneItems::find(box, [](const QQuickItem &item) {
+        return item.property("text").toString() == QLatin1String("Remove") && item.inherits("QQuickAbstractButton");
+    });
+    ASSERT_NE(button, nullptr);
+    SceneItems::click(window, *button);
+}
+
+// Whether a visible text under `root` contains `part`.
+bool showsText(QQuickItem *root, const QString &part)
+{
+    return SceneItems::find(root, [&](const QQuickItem &item) { return item.property("text").toString().contains(part); })
+           != nullptr;
 }
 
 } // namespace
@@ -127,20 +150,23 @@ TEST(PackagesPageFlow, LeftoversRemoveClearAndUnreadableInTheMainWindow)
     // The confirmation speaks of what the deletion mode will do.
     defaults.setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
     SceneItems::click(window, root, QStringLiteral("remove_com.gone.app"));
-    QQuickItem *dialog = dialogItem(engine);
+    QQuickItem *dialog = dialogItem(root);
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(dialog->isVisible());
-    QObject *confirm = engine.rootObjects().first()->findChild<QObject *>(QStringLiteral("packagesConfirm"));
-    EXPECT_TRUE(confirm->property("message").toString().contains("deleted permanently"));
+    EXPECT_TRUE(showsText(root, QStringLiteral("deleted permanently")));
     SceneItems::click(window, dialog, QStringLiteral("Cancel"));
     defaults.remove(QStringLiteral("deleteMode"));
     SceneItems::click(window, root, QStringLiteral("remove_com.gone.app"));
-    EXPECT_TRUE(confirm->property("message").toString().contains("go to the Trash"));
+    dialog = dialogItem(root);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(showsText(root, QStringLiteral("go to the Trash")));
     savePictures(window, QStringLiteral("confirm"));
+    QTest::keyClick(window, Qt::Key_Escape);
+    SceneItems::settle();
 
     // Remove: Trash, the one administrator line, the journal, and the group
     // is gone after the reload.
-    SceneItems::click(window, dialog, QStringLiteral("Remove"));
+    SceneItems::click(window, root, QStringLiteral("remove_com.gone.app"));
+    confirmDialog(window, root);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.working().isEmpty() && !model.loading(); }, 30000));
     EXPECT_TRUE(QFileInfo::exists(home.filePath(".Trash/Gone")));
     EXPECT_TRUE(QFileInfo::exists(home.filePath(".Trash/com.gone.helper.plist")));
@@ -156,7 +182,7 @@ TEST(PackagesPageFlow, LeftoversRemoveClearAndUnreadableInTheMainWindow)
     EXPECT_EQ(SceneItems::findItem(root, QStringLiteral("packageGroup_com.gone.app")), nullptr);
 
     SceneItems::click(window, root, QStringLiteral("remove_com.vendor.driver"));
-    SceneItems::click(window, dialog, QStringLiteral("Remove"));
+    confirmDialog(window, root);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.working().isEmpty() && !model.loading(); }, 30000));
     EXPECT_EQ(model.driverRows().size(), 0);
     savePictures(window, QStringLiteral("recordonly"));
