@@ -12,6 +12,7 @@
 #include "apps/UpdatesModel.h"
 #include "apps/SystemPluginsModel.h"
 #include "cleaning/AutoClean.h"
+#include "apps/PackagesModel.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/ChatModel.h"
 #include "cleaning/JunkModel.h"
@@ -194,6 +195,13 @@ void connectCleanup(PrivacyModel &privacy, Messages &messages)
     QObject::connect(&privacy, &PrivacyModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
 }
 
+void connectPackages(PackagesModel &packages, Messages &messages)
+{
+    QObject::connect(&packages, &PackagesModel::cleanupReported, &messages,
+                     [&messages](const RemoveResult &result, const QString &verb) { messages.reportCleanup(result, verb); });
+    QObject::connect(&packages, &PackagesModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -211,6 +219,7 @@ void connectShared()
         connectDiskAlert(SystemMonitor::shared());
         connectSlimmer(*CleaningPages::shared().slimmer(), *AppsPages::shared().uninstaller(), Messages::shared());
         connectCleanup(*CleaningPages::shared().privacy(), Messages::shared());
+        connectPackages(*AppsPages::shared().packages(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

@@ -19,6 +19,7 @@ class UpdatesModel;
 class LoginItemsModel;
 class ExtensionsModel;
 class SystemPluginsModel;
+class PackagesModel;
 
 // The links between the window's objects and the page models of the
 // modules, made in one place.
@@ -71,6 +72,9 @@ void connectAutoClean(AutoClean &autoClean, SystemStatus &status);
 // The privacy page's clean-ups show as clean-up feedback worded "Cleared";
 // browsers that did not quit show as a toast instead.
 void connectCleanup(PrivacyModel &privacy, Messages &messages);
+// The installer leftovers page's removals show as the clean-up toast with
+// its verb, its record-only notices as toasts.
+void connectPackages(PackagesModel &packages, Messages &messages);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

@@ -9,6 +9,7 @@ AppsPages::AppsPages(QObject *parent)
     , m_loginItems(new LoginItemsModel(this))
     , m_extensions(new ExtensionsModel(this))
     , m_plugins(new SystemPluginsModel(this))
+    , m_packages(new PackagesModel(this))
 {
 }
 

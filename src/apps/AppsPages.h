@@ -5,6 +5,7 @@
 #include "apps/UninstallerModel.h"
 #include "apps/UpdatesModel.h"
 #include "apps/SystemPluginsModel.h"
+#include "apps/PackagesModel.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -19,6 +20,7 @@ class AppsPages : public QObject
     Q_PROPERTY(LoginItemsModel *loginItems READ loginItems CONSTANT)
     Q_PROPERTY(ExtensionsModel *extensions READ extensions CONSTANT)
     Q_PROPERTY(SystemPluginsModel *plugins READ plugins CONSTANT)
+    Q_PROPERTY(PackagesModel *packages READ packages CONSTANT)
 public:
     explicit AppsPages(QObject *parent = nullptr);
 
@@ -30,6 +32,7 @@ public:
     LoginItemsModel *loginItems() const { return m_loginItems; }
     ExtensionsModel *extensions() const { return m_extensions; }
     SystemPluginsModel *plugins() const { return m_plugins; }
+    PackagesModel *packages() const { return m_packages; }
 
 private:
     UninstallerModel *m_uninstaller = nullptr;
@@ -37,6 +40,7 @@ private:
     LoginItemsModel *m_loginItems = nullptr;
     ExtensionsModel *m_extensions = nullptr;
     SystemPluginsModel *m_plugins = nullptr;
+    PackagesModel *m_packages = nullptr;
 };
 
 struct AppsPagesForeign
@@ -86,5 +90,13 @@ struct SystemPluginsModelForeign
     Q_GADGET
     QML_FOREIGN(SystemPluginsModel)
     QML_NAMED_ELEMENT(SystemPluginsModel)
+    QML_UNCREATABLE("Owned by AppsPages")
+};
+
+struct PackagesModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(PackagesModel)
+    QML_NAMED_ELEMENT(PackagesModel)
     QML_UNCREATABLE("Owned by AppsPages")
 };

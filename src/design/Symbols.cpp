@@ -55,6 +55,7 @@ constexpr Entry kTable[] = {
     {"battery.50percent", "battery-half"},
     {"battery.75percent", "battery-full"},
     {"bell.badge.fill", "bell-fill"},
+    {"bolt", "lightning-charge"},
     {"bolt.badge.checkmark", "lightning-charge"},
     {"bolt.fill", "lightning-charge-fill"},
     {"brain.head.profile", "lightbulb"},

@@ -37,6 +37,9 @@ const QStringList &systemRoots()
         QStringLiteral("/System"),
         QStringLiteral("/Users/Shared"),
         QStringLiteral("/private/var/db"),
+        // where installer packages put command-line tools and their trees
+        QStringLiteral("/usr/local"),
+        QStringLiteral("/opt"),
     };
     return roots;
 }

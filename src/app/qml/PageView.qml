@@ -48,6 +48,7 @@ Loader {
                              : view.page === "systemData" ? systemDataView
                              : view.page === "slimmer" ? slimmerView
                              : view.page === "privacy" ? privacyView
+                             : view.page === "packages" ? packagesView
                              : placeholderView
         }
     }
@@ -99,6 +100,7 @@ Loader {
     }
     Component { id: slimmerView; SlimmerView { slim: CleaningPages.slimmer } }
     Component { id: privacyView; PrivacyView { privacy: CleaningPages.privacy } }
+    Component { id: packagesView; PackagesView { packages: AppsPages.packages } }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
     // qmllint enable unqualified

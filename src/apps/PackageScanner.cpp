@@ -1,0 +1,497 @@
+#include "apps/PackageScanner.h"
+
+#include "foundation/CommandRunner.h"
+#include "foundation/DeletionEngine.h"
+#include "foundation/FS.h"
+#include "foundation/PropertyList.h"
+#include "platform/SystemLocations.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QTimeZone>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unordered_set>
+#include <vector>
+
+namespace PackageScanner {
+
+namespace {
+
+const QString kTool = QStringLiteral("/usr/sbin/pkgutil");
+
+const std::unordered_set<std::string_view> &genericRoots()
+{
+    static const std::unordered_set<std::string_view> roots = [] {
+        std::unordered_set<std::string_view> set{
+            "Applications", "Applications/Utilities", "Library", "Users", "Users/Shared", "usr", "usr/local", "opt",
+            "private", "etc", "Library/Application Support", "Library/LaunchDaemons", "Library/LaunchAgents",
+            "Library/PrivilegedHelperTools", "Library/Extensions", "Library/SystemExtensions", "Library/Frameworks",
+            "Library/Preferences", "Library/Caches", "Library/Logs", "Library/Audio", "Library/Audio/Plug-Ins",
+            "Library/Audio/Plug-Ins/HAL", "Library/Audio/Plug-Ins/Components", "Library/Audio/Plug-Ins/VST",
+            "Library/Audio/Plug-Ins/VST3", "Library/Audio/Sounds", "Library/Audio/Apple Loops",
+            "Library/Input Methods", "Library/Internet Plug-Ins", "Library/QuickLook", "Library/Spotlight",
+            "Library/PreferencePanes", "Library/Screen Savers", "Library/Printers", "Library/Printers/PPDs",
+            "Library/Printers/PPDs/Contents", "Library/Printers/PPDs/Contents/Resources", "Library/Image Capture",
+            "Library/Image Capture/Devices", "Library/Fonts", "Library/Filesystems", "Library/Components",
+            "Library/ColorSync", "Library/ColorSync/Profiles", "Library/Contextual Menu Items", "Library/Services",
+            "Library/Scripts", "Library/Documentation", "Library/Receipts", "Library/StartupItems",
+            "Library/Keychains", "Library/Security", "Library/Security/SecurityAgentPlugins",
+            "Library/DirectoryServices", "Library/DirectoryServices/PlugIns", "Library/Developer", "Library/Java",
+            "Library/Java/JavaVirtualMachines", "Library/Python", "Library/WebServer", "Library/Managed Preferences",
+            "Library/Modem Scripts", "Library/Graphics", "Library/Video", "Library/CoreMediaIO",
+            "Library/CoreMediaIO/Plug-Ins", "Library/CoreMediaIO/Plug-Ins/DAL", "Library/CoreMediaIO/Plug-Ins/FCP-DAL",
+            "private/etc", "private/var", "private/tmp", "var", "tmp", "etc/paths.d", "private/etc/paths.d",
+            "etc/manpaths.d", "private/etc/manpaths.d",
+            // usr/local/ followed by its usual shared folders
+            "usr/local/bin", "usr/local/sbin", "usr/local/lib", "usr/local/libexec", "usr/local/share",
+            "usr/local/include", "usr/local/etc", "usr/local/share/man", "usr/local/share/man/man1",
+            "usr/local/share/man/man5", "usr/local/share/man/man8", "usr/local/share/doc", "usr/local/lib/pkgconfig",
+            "usr/local/Frameworks"};
+        return set;
+    }();
+    return roots;
+}
+
+constexpr std::string_view kSystemPrefixes[] = {"System",    "usr/bin", "usr/sbin", "usr/lib", "usr/libexec",
+                                                "usr/share", "bin",     "sbin",     "private/var", "var",
+                                                "dev",       "cores",   "Library/Apple", "Users"};
+
+bool isSystemPath(std::string_view candidate)
+{
+    for (std::string_view p : kSystemPrefixes) {
+        if (candidate.size() >= p.size() && candidate.substr(0, p.size()) == p
+            && (candidate.size() == p.size() || candidate[p.size()] == '/'))
+            return true;
+    }
+    return false;
+}
+
+// Places other installers share: a folder root here is ours only when the
+// file lists account for everything in it.
+bool isSharedPlace(std::string_view relative)
+{
+    return relative.starts_with("usr/local/") || relative.starts_with("opt/");
+}
+
+bool isSharedLogical(const QString &path)
+{
+    return path.startsWith(QLatin1String("/usr/local/")) || path.startsWith(QLatin1String("/opt/"));
+}
+
+// "Applications/" for "/Applications", "" for "/".
+std::string relativePrefix(const QString &installLocation)
+{
+    QString location = installLocation;
+    if (!location.endsWith(QLatin1Char('/')))
+        location.append(QLatin1Char('/'));
+    return location.mid(1).toStdString();
+}
+
+struct Walk
+{
+    std::set<std::string> roots;
+    std::set<std::string> shared; // relative, only when asked for
+};
+
+// Streams over the "\n"-separated file list once: each line is put behind the
+// prefix, its empty pieces dropped, and extended piece by piece until it
+// leaves the shared folders. Consecutive lines mostly share their root, so a
+// root is judged once per run of lines.
+Walk walk(std::string_view files, const QString &installLocation, bool collectShared)
+{
+    Walk result;
+    const std::string prefix = relativePrefix(installLocation);
+    const auto &generic = genericRoots();
+    std::string path;
+    std::string norm;
+    std::vector<size_t> ends;
+    std::string lastCandidate;
+    bool haveLast = false;
+    bool lastAccepted = false;
+    bool lastShared = false;
+
+    size_t start = 0;
+    while (start < files.size()) {
+        const void *hit = std::memchr(files.data() + start, '\n', files.size() - start);
+        const size_t stop = hit ? static_cast<size_t>(static_cast<const char *>(hit) - files.data()) : files.size();
+        const std::string_view line = files.substr(start, stop - start);
+        start = stop + 1;
+        if (line.empty())
+            continue;
+
+        std::string_view full = line;
+        if (!prefix.empty()) {
+            path.assign(prefix);
+            path.append(line);
+            full = path;
+        }
+        // Below the root of the line before (or that root itself): the same
+        // root, without splitting or looking anything up.
+        if (haveLast && !(collectShared && lastShared) && full.starts_with(lastCandidate)
+            && (full.size() == lastCandidate.size() || full[lastCandidate.size()] == '/'))
+            continue;
+        if (prefix.empty())
+            path.assign(line);
+        norm.clear();
+        ends.clear();
+        size_t piece = 0;
+        while (piece <= path.size()) {
+            size_t slash = path.find('/', piece);
+            if (slash == std::string::npos)
+                slash = path.size();
+            if (slash > piece) {
+                if (!norm.empty())
+                    norm.push_back('/');
+                norm.append(path, piece, slash - piece);
+                ends.push_back(norm.size());
+            }
+            piece = slash + 1;
+        }
+        if (ends.empty())
+            continue;
+
+        size_t k = 0;
+        while (k < ends.size() && generic.count(std::string_view(norm.data(), ends[k])))
+            ++k;
+        if (k == ends.size())
+            continue;
+        const std::string_view candidate(norm.data(), ends[k]);
+
+        if (!haveLast || candidate != lastCandidate) {
+            lastCandidate.assign(candidate);
+            haveLast = true;
+            lastAccepted = !isSystemPath(candidate);
+            lastShared = lastAccepted && isSharedPlace(candidate);
+            if (lastAccepted)
+                result.roots.emplace(candidate);
+        }
+        if (collectShared && lastShared) {
+            for (size_t i = k + 1; i < ends.size(); ++i)
+                result.shared.emplace(norm.data(), ends[i]);
+        }
+    }
+    return result;
+}
+
+QStringList absolute(const std::set<std::string> &relative)
+{
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(relative.size()));
+    for (const std::string &r : relative)
+        out.append(QLatin1Char('/') + QString::fromStdString(r));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+QStringList lines(const QString &text)
+{
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool isInteger(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString withoutExtension(const QString &path)
+{
+    QString name = FS::lastComponent(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    return name;
+}
+
+bool isDirectory(const QString &logical)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(platform::systemLocation(logical)).constData(), &info) == 0
+           && S_ISDIR(info.st_mode);
+}
+
+// A folder under /usr/local or /opt is the group's only when every entry in
+// it, at any depth, is one its receipts listed.
+bool onlyListedInside(const QString &root, const QSet<QString> &listed)
+{
+    const QString real = platform::systemLocation(root);
+    QDirIterator it(real, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        if (!listed.contains(root + entry.mid(real.size())))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool isGenericRoot(std::string_view relative)
+{
+    return genericRoots().count(relative) > 0;
+}
+
+const QStringList &systemPrefixes()
+{
+    static const QStringList list = [] {
+        QStringList out;
+        for (std::string_view p : kSystemPrefixes)
+            out.append(QString::fromLatin1(p.data(), static_cast<qsizetype>(p.size())));
+        return out;
+    }();
+    return list;
+}
+
+QStringList roots(std::string_view files, const QString &installLocation)
+{
+    return absolute(walk(files, installLocation, false).roots);
+}
+
+QStringList roots(const QStringList &files, const QString &installLocation)
+{
+    const QByteArray joined = files.join(QLatin1Char('\n')).toUtf8();
+    return roots(std::string_view(joined.constData(), static_cast<size_t>(joined.size())), installLocation);
+}
+
+QStringList sharedFiles(std::string_view files, const QString &installLocation)
+{
+    return absolute(walk(files, installLocation, true).shared);
+}
+
+std::optional<PackageReceipt> receipt(const QString &pkgID)
+{
+    const ProcessOutput info = CommandRunner::run(kTool, {QStringLiteral("--pkg-info-plist"), pkgID}, infoTimeout,
+                                                  listLimit);
+    const QVariant parsed = PropertyList::fromData(info.out.toUtf8());
+    if (parsed.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap plist = parsed.toMap();
+
+    const QVariant volume = plist.value(QStringLiteral("volume"));
+    if (volume.typeId() == QMetaType::QString && volume.toString() != QLatin1String("/"))
+        return std::nullopt;
+
+    const QVariant locationValue = plist.value(QStringLiteral("install-location"));
+    QString location = locationValue.typeId() == QMetaType::QString ? locationValue.toString() : QString();
+    qsizetype from = 0;
+    qsizetype to = location.size();
+    while (from < to && location.at(from) == QLatin1Char('/'))
+        ++from;
+    while (to > from && location.at(to - 1) == QLatin1Char('/'))
+        --to;
+    location = QLatin1Char('/') + location.mid(from, to - from);
+
+    const ProcessOutput listing = CommandRunner::run(kTool, {QStringLiteral("--files"), pkgID}, filesTimeout,
+                                                     filesLimit);
+    const QByteArray files = listing.out.toUtf8();
+    const Walk found = walk(std::string_view(files.constData(), static_cast<size_t>(files.size())), location, true);
+
+    PackageReceipt r;
+    r.pkgID = pkgID;
+    r.roots = absolute(found.roots);
+    r.sharedFiles = absolute(found.shared);
+    const QVariant time = plist.value(QStringLiteral("install-time"));
+    if (isInteger(time))
+        r.installed = QDateTime::fromSecsSinceEpoch(time.toLongLong(), Qt::UTC);
+    const QVariant version = plist.value(QStringLiteral("pkg-version"));
+    r.version = version.typeId() == QMetaType::QString ? version.toString() : QString();
+    for (const QString &root : std::as_const(r.roots)) {
+        if (root.startsWith(QLatin1String("/Applications/")) && root.endsWith(QLatin1String(".app")))
+            r.apps.append(root);
+    }
+    return r;
+}
+
+QList<PackageReceipt> receipts(std::optional<QString> *failure)
+{
+    const ProcessOutput list = CommandRunner::run(kTool, {QStringLiteral("--pkgs")}, listTimeout, listLimit);
+    if (!list.launched || list.timedOut) {
+        if (failure)
+            *failure = list.failureText();
+        return {};
+    }
+    QList<PackageReceipt> out;
+    for (const QString &id : lines(list.out)) {
+        if (id.startsWith(QLatin1String("com.apple.")))
+            continue;
+        if (std::optional<PackageReceipt> r = receipt(id))
+            out.append(std::move(*r));
+    }
+    return out;
+}
+
+Result scan()
+{
+    Result result;
+    const QList<PackageReceipt> found = receipts(&result.failure);
+    if (result.failure)
+        return result;
+    result.groups = group(found, AppOwnerIndex::build());
+    return result;
+}
+
+QString groupKey(const QString &pkgID)
+{
+    const QStringList pieces = pkgID.toLower().split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    return (pieces.size() > 3 ? pieces.mid(0, 3) : pieces).join(QLatin1Char('.'));
+}
+
+QString displayName(const QString &key)
+{
+    const qsizetype dot = key.lastIndexOf(QLatin1Char('.'));
+    QString name = dot < 0 ? key : key.mid(dot + 1);
+    if (!name.isEmpty())
+        name[0] = name.at(0).toUpper();
+    return name;
+}
+
+bool pathExists(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(platform::systemLocation(path)).constData(), &info) == 0;
+}
+
+PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots)
+{
+    PackageGroup group;
+    group.id = draft.key;
+    group.status = draft.status;
+    group.owner = draft.owner;
+
+    if (draft.status != PackageGroup::Status::installed) {
+        QSet<QString> all;
+        QSet<QString> listed;
+        for (const PackageReceipt &r : draft.pkgs) {
+            for (const QString &root : r.roots)
+                all.insert(root);
+            for (const QString &file : r.sharedFiles)
+                listed.insert(file);
+        }
+        QStringList sorted(all.begin(), all.end());
+        std::sort(sorted.begin(), sorted.end());
+        const QStringList exclusions = DeletionEngine::userExclusions();
+        for (const QString &r : std::as_const(sorted)) {
+            if (installedRoots.contains(r))
+                continue;
+            const QString below = r + QLatin1Char('/');
+            const bool tiedToInstalled = std::any_of(installedRoots.begin(), installedRoots.end(), [&](const QString &i) {
+                return r.startsWith(i + QLatin1Char('/')) || i.startsWith(below);
+            });
+            if (tiedToInstalled)
+                continue;
+            if (std::any_of(sorted.begin(), sorted.end(),
+                            [&](const QString &other) { return other != r && r.startsWith(other + QLatin1Char('/')); }))
+                continue;
+            if (!pathExists(r))
+                continue;
+            if (DeletionEngine::isProtected(r, exclusions))
+                continue;
+            // Shared places: a file is the product's own; a folder only when
+            // nothing in it came from elsewhere.
+            if (isSharedLogical(r) && isDirectory(r) && !onlyListedInside(r, listed))
+                continue;
+            group.leftovers.append({r, FS::allocatedSize(platform::systemLocation(r)).bytes});
+        }
+    }
+
+    if (draft.owner) {
+        group.name = *draft.owner;
+    } else {
+        QString firstApp;
+        for (const PackageReceipt &r : draft.pkgs) {
+            if (!r.apps.isEmpty()) {
+                firstApp = r.apps.first();
+                break;
+            }
+        }
+        group.name = firstApp.isEmpty() ? displayName(draft.key) : withoutExtension(firstApp);
+    }
+
+    group.packages = draft.pkgs;
+    std::stable_sort(group.packages.begin(), group.packages.end(),
+                     [](const PackageReceipt &a, const PackageReceipt &b) { return a.pkgID < b.pkgID; });
+    return group;
+}
+
+QList<PackageGroup> group(const QList<PackageReceipt> &receipts, const AppOwnerIndex &index)
+{
+    QList<Draft> drafts;
+    QHash<QString, qsizetype> byKey;
+    for (const PackageReceipt &r : receipts) {
+        const QString key = groupKey(r.pkgID);
+        auto it = byKey.constFind(key);
+        if (it == byKey.constEnd()) {
+            it = byKey.insert(key, drafts.size());
+            drafts.append(Draft{key, {}, PackageGroup::Status::noApp, std::nullopt});
+        }
+        drafts[*it].pkgs.append(r);
+    }
+
+    QSet<QString> installedRoots;
+    for (Draft &d : drafts) {
+        QStringList apps;
+        for (const PackageReceipt &r : std::as_const(d.pkgs))
+            apps += r.apps;
+        const auto present = std::find_if(apps.cbegin(), apps.cend(), pathExists);
+        if (present != apps.cend()) {
+            d.status = PackageGroup::Status::installed;
+            d.owner = withoutExtension(*present);
+        } else {
+            for (const PackageReceipt &r : std::as_const(d.pkgs)) {
+                if (const std::optional<AppOwnerIndex::Entry> entry = index.owner(r.pkgID, std::nullopt, QString())) {
+                    d.status = PackageGroup::Status::installed;
+                    d.owner = entry->name;
+                    break;
+                }
+            }
+            if (!d.owner)
+                d.status = apps.isEmpty() ? PackageGroup::Status::noApp : PackageGroup::Status::leftover;
+        }
+        if (d.status == PackageGroup::Status::installed) {
+            for (const PackageReceipt &r : std::as_const(d.pkgs)) {
+                for (const QString &root : r.roots)
+                    installedRoots.insert(root);
+            }
+        }
+    }
+
+    QList<PackageGroup> groups;
+    groups.reserve(drafts.size());
+    for (const Draft &d : std::as_const(drafts))
+        groups.append(makeGroup(d, installedRoots));
+    std::stable_sort(groups.begin(), groups.end(), [](const PackageGroup &a, const PackageGroup &b) {
+        if (a.status != b.status)
+            return static_cast<int>(a.status) < static_cast<int>(b.status);
+        const qint64 sa = a.totalSize();
+        const qint64 sb = b.totalSize();
+        if (sa != sb)
+            return sa > sb;
+        return a.name < b.name;
+    });
+    return groups;
+}
+
+} // namespace PackageScanner
+
+qint64 PackageGroup::totalSize() const
+{
+    qint64 total = 0;
+    for (const Leftover &l : leftovers)
+        total += l.size;
+    return total;
+}

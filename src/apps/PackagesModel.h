@@ -1,0 +1,105 @@
+#pragma once
+
+#include "apps/PackageScanner.h"
+#include "foundation/RemoveResult.h"
+#include "foundation/Toast.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QThreadPool>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+
+// The state behind the installer leftovers page: the last receipt scan and
+// the removal of one product's leftovers, launch jobs and receipts with one
+// administrator authorisation. Lives on the GUI thread; scans and file reads
+// run on a pool of their own.
+class PackagesModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+    Q_PROPERTY(QStringList working READ workingList NOTIFY workingChanged)
+    // Why the receipts could not be listed in the last scan; "" when they were.
+    Q_PROPERTY(QString failureText READ failureText NOTIFY groupsChanged)
+    // The page's four subsets of `groups`, in the model's order, as rows
+    // (see row()).
+    Q_PROPERTY(QVariantList leftoverGroups READ leftoverRows NOTIFY groupsChanged)
+    Q_PROPERTY(QVariantList driverGroups READ driverRows NOTIFY groupsChanged)
+    Q_PROPERTY(QVariantList recordOnlyGroups READ recordOnlyRows NOTIFY groupsChanged)
+    Q_PROPERTY(QVariantList installedGroups READ installedRows NOTIFY groupsChanged)
+public:
+    using Scan = std::function<PackageScanner::Result()>;
+
+    explicit PackagesModel(QObject *parent = nullptr);
+    ~PackagesModel() override;
+
+    const QList<PackageGroup> &groups() const { return m_groups; }
+    bool loading() const { return m_loading; }
+    bool loaded() const { return m_loaded; }
+    const QSet<QString> &working() const { return m_working; }
+    QStringList workingList() const;
+    QString failureText() const { return m_failure.value_or(QString()); }
+
+    // Replaces the receipt scan (tests).
+    void setScan(Scan scan) { m_scan = std::move(scan); }
+
+    // Starts a scan and returns at once; its result replaces `groups`.
+    Q_INVOKABLE void load();
+    // Removes one group: leftovers through the deletion engine, then its
+    // launch jobs stopped and its receipts forgotten in one administrator
+    // line. The future ends once the reload has been started.
+    QFuture<void> remove(const PackageGroup &group);
+    Q_INVOKABLE void remove(const QString &id);
+    Q_INVOKABLE void finishWork(const QString &id);
+    // Whether removed files are deleted for good rather than moved to the
+    // Trash, read now (the confirmation's wording follows it).
+    Q_INVOKABLE bool deletesPermanently() const;
+
+    // The administrator line that stops `jobs` (label, system domain) and
+    // forgets `pkgIDs`, with `pkgutil` the resolved tool path.
+    static QString adminLine(const QList<std::pair<QString, bool>> &jobs, const QStringList &pkgIDs, uint uid,
+                             const QString &pkgutil);
+    // The launch jobs among leftover paths: the "Label" of each readable
+    // LaunchDaemons or LaunchAgents property list, with the system flag.
+    static QList<std::pair<QString, bool>> launchJobs(const QList<PackageGroup::Leftover> &leftovers);
+    // The symbol of a leftover line.
+    static QString symbolFor(const QString &path);
+
+    // One group for the page: "id", "name", "status", "count", "size",
+    // "installedEn"/"installedZh" ("" without dates), "receipts" (count),
+    // "packagesText" (identifiers with versions), "ids" (identifiers),
+    // "leftovers" (each "path", "size", "symbol", "url").
+    static QVariantMap row(const PackageGroup &group);
+    QVariantList leftoverRows() const;
+    QVariantList driverRows() const;
+    QVariantList recordOnlyRows() const;
+    QVariantList installedRows() const;
+
+    // Applies a scan result (the end of load()).
+    void apply(const PackageScanner::Result &result);
+
+signals:
+    void loadingChanged();
+    void loadedChanged();
+    void workingChanged();
+    void groupsChanged();
+    // A removal's result, to show with the verb given.
+    void cleanupReported(const RemoveResult &result, const QString &verb);
+    void toastRequested(const Toast &toast);
+
+private:
+    QVariantList rowsWhere(const std::function<bool(const PackageGroup &)> &keep) const;
+
+    Scan m_scan;
+    QThreadPool m_pool;
+    QList<PackageGroup> m_groups;
+    std::optional<QString> m_failure;
+    bool m_loading = false;
+    bool m_loaded = false;
+    QSet<QString> m_working;
+    int m_generation = 0;
+};
