@@ -1,13 +1,10 @@
 #include "apps/PemmoFeast.h"
 
-#include "foundation/ClockTimer.h"
+#include "foundation/AppQuit.h"
 #include "foundation/RunningApps.h"
 #include "platform/RunningApplications.h"
 
-#include <QPointer>
-#include <QPromise>
-#include <QtConcurrent>
-#include <algorithm>
+#include <memory>
 
 namespace PemmoFeast {
 
@@ -16,68 +13,23 @@ namespace {
 constexpr int feastChecks = 20;
 constexpr int intervalMs = 150;
 
-using Copies = QList<platform::RunningApplication>;
-
-// Asks every copy to end; copies that are gone meanwhile stay in the list and
-// read as ended at the first check.
-Copies terminateAll(const FindCopies &find)
-{
-    const Copies copies = find();
-    platform::RunningApplications &apps = platform::RunningApplications::shared();
-    for (const platform::RunningApplication &copy : copies)
-        apps.terminate(copy);
-    return copies;
-}
-
-bool anyAlive(const Copies &copies)
-{
-    const platform::RunningApplications &apps = platform::RunningApplications::shared();
-    return std::any_of(copies.cbegin(), copies.cend(),
-                       [&apps](const platform::RunningApplication &copy) { return !apps.hasTerminated(copy); });
-}
-
-// Checks the copies on the clock until they have ended or the checks run out.
-class QuitWatch : public QObject
+// A copy asked through the running applications' list, which tests replace.
+class ListedCopy : public AppQuit::Instance
 {
 public:
-    QuitWatch(Copies copies, int checks, QObject *parent)
-        : QObject(parent), m_copies(std::move(copies)), m_maxChecks(checks), m_timer(this)
-    {
-        connect(&m_timer, &ClockTimer::timeout, this, &QuitWatch::step);
-        m_promise.start();
-    }
-    QFuture<bool> future() { return m_promise.future(); }
-    void step()
-    {
-        ++m_checks;
-        if (!anyAlive(m_copies))
-            return finish(true);
-        if (m_checks >= m_maxChecks)
-            return finish(false);
-        m_timer.start(intervalMs);
-    }
-    ~QuitWatch() override
-    {
-        if (!m_done)
-            finish(false);
-    }
+    explicit ListedCopy(platform::RunningApplication copy) : m_copy(std::move(copy)) {}
+    bool alive() const override { return !platform::RunningApplications::shared().hasTerminated(m_copy); }
 
 private:
-    void finish(bool quit)
-    {
-        m_done = true;
-        m_promise.addResult(quit);
-        m_promise.finish();
-        deleteLater();
-    }
-
-    Copies m_copies;
-    int m_maxChecks;
-    ClockTimer m_timer;
-    QPromise<bool> m_promise;
-    int m_checks = 0;
-    bool m_done = false;
+    platform::RunningApplication m_copy;
 };
+
+// Copies gone meanwhile stay and read as ended at the first check.
+std::unique_ptr<AppQuit::Instance> askListedCopy(const platform::RunningApplication &copy)
+{
+    platform::RunningApplications::shared().terminate(copy);
+    return std::make_unique<ListedCopy>(copy);
+}
 
 } // namespace
 
@@ -88,16 +40,7 @@ bool isAppRunning(const QString &appPath)
 
 QFuture<bool> quitCopies(FindCopies find, int checks, QObject *context)
 {
-    QPointer<QObject> owner(context);
-    return QtConcurrent::run(terminateAll, std::move(find))
-        .then(context,
-              [owner, checks](const Copies &copies) {
-                  auto *watch = new QuitWatch(copies, checks, owner.data());
-                  QFuture<bool> future = watch->future();
-                  watch->step();
-                  return future;
-              })
-        .unwrap();
+    return AppQuit::quit(std::move(find), AppQuit::Pace{checks, intervalMs}, context, askListedCopy);
 }
 
 QFuture<bool> quitRunningApps(const QString &appPath, QObject *context)
