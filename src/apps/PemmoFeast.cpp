@@ -2,9 +2,6 @@
 
 #include "foundation/AppQuit.h"
 #include "foundation/RunningApps.h"
-#include "platform/RunningApplications.h"
-
-#include <memory>
 
 namespace PemmoFeast {
 
@@ -12,24 +9,6 @@ namespace {
 
 constexpr int feastChecks = 20;
 constexpr int intervalMs = 150;
-
-// A copy asked through the running applications' list, which tests replace.
-class ListedCopy : public AppQuit::Instance
-{
-public:
-    explicit ListedCopy(platform::RunningApplication copy) : m_copy(std::move(copy)) {}
-    bool alive() const override { return !platform::RunningApplications::shared().hasTerminated(m_copy); }
-
-private:
-    platform::RunningApplication m_copy;
-};
-
-// Copies gone meanwhile stay and read as ended at the first check.
-std::unique_ptr<AppQuit::Instance> askListedCopy(const platform::RunningApplication &copy)
-{
-    platform::RunningApplications::shared().terminate(copy);
-    return std::make_unique<ListedCopy>(copy);
-}
 
 } // namespace
 
@@ -40,7 +19,7 @@ bool isAppRunning(const QString &appPath)
 
 QFuture<bool> quitCopies(FindCopies find, int checks, QObject *context)
 {
-    return AppQuit::quit(std::move(find), AppQuit::Pace{checks, intervalMs}, context, askListedCopy);
+    return AppQuit::quit(std::move(find), AppQuit::Pace{checks, intervalMs}, context);
 }
 
 QFuture<bool> quitRunningApps(const QString &appPath, QObject *context)

@@ -14,14 +14,16 @@ namespace {
 
 using Instances = std::shared_ptr<std::vector<std::unique_ptr<Instance>>>;
 
-class ProcessInstance : public Instance
+// A copy asked through the running applications' list, which tests replace;
+// a copy gone meanwhile reads as ended at the first check.
+class ListedInstance : public Instance
 {
 public:
-    explicit ProcessInstance(platform::ProcessHandle handle) : m_handle(std::move(handle)) {}
-    bool alive() const override { return m_handle.alive(); }
+    explicit ListedInstance(platform::RunningApplication app) : m_app(std::move(app)) {}
+    bool alive() const override { return !platform::RunningApplications::shared().hasTerminated(m_app); }
 
 private:
-    platform::ProcessHandle m_handle;
+    platform::RunningApplication m_app;
 };
 
 bool anyAlive(const Instances &instances)
@@ -81,11 +83,8 @@ private:
 Opener processOpener()
 {
     return [](const platform::RunningApplication &app) -> std::unique_ptr<Instance> {
-        std::optional<platform::ProcessHandle> handle = platform::ProcessHandle::open(app.pid);
-        if (!handle)
-            return nullptr;
-        handle->terminate();
-        return std::make_unique<ProcessInstance>(std::move(*handle));
+        platform::RunningApplications::shared().terminate(app);
+        return std::make_unique<ListedInstance>(app);
     };
 }
 

@@ -25,14 +25,15 @@ public:
     virtual bool alive() const = 0;
 };
 
-// Opens one running instance and sends it the terminate request; none when
-// it has already ended or cannot be reached. Called on a worker thread.
+// Sends one running instance the terminate request and gives what tells
+// whether it still runs. Called on a worker thread.
 using Opener = std::function<std::unique_ptr<Instance>(const platform::RunningApplication &)>;
 // The instances to ask, listed on a worker thread.
 using Lister = std::function<QList<platform::RunningApplication>()>;
 
-// The opener of the product: a process handle (platform::ProcessHandle), so a
-// process number used again by another process is never signalled.
+// The opener of the product: the running applications' list
+// (RunningApplications::terminate / hasTerminated), which pins each process
+// while signalling it, so a process number used again is never signalled.
 Opener processOpener();
 
 // How often and how far apart the instances are checked. The first check
