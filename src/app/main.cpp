@@ -14,6 +14,7 @@
 #include "overview/CleanHistory.h"
 #include "platform/MemoryStats.h"
 #include "platform/RuntimeFolder.h"
+#include "platform/SceneRenderer.h"
 
 #include <QGuiApplication>
 #include <QDir>
@@ -36,6 +37,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("vesk"));
     QGuiApplication::setQuitOnLastWindowClosed(AppDelegate::shouldTerminateAfterLastWindowClosed());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    if (platform::prefersSoftwareRenderer())
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     // One copy per user and home: a later launch hands its requests to the
     // running one, and says so on the terminal it was started from.

@@ -112,8 +112,8 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
             // The detail column shows the page's section, toolbox or own page.
             QQuickItem *host = SceneItems::named(window->contentItem(), QStringLiteral("pageHost"));
             ASSERT_NE(host, nullptr);
-            ASSERT_EQ(host->childItems().size(), 1);
-            QQuickItem *view = host->childItems().first();
+            QQuickItem *view = SceneItems::shownView(host);
+            ASSERT_NE(view, nullptr) << page.rawValue().toStdString();
             EXPECT_EQ(view->objectName(), expectedView(page)) << page.rawValue().toStdString();
             // A section shows the child page that was asked for, also when it
             // was already showing another child.

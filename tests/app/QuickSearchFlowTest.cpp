@@ -64,7 +64,8 @@ protected:
     QString visibleView() const
     {
         QQuickItem *host = named("pageHost");
-        return host && !host->childItems().isEmpty() ? host->childItems().first()->objectName() : QString();
+        QQuickItem *view = host ? SceneItems::shownView(host) : nullptr;
+        return view ? view->objectName() : QString();
     }
 
     TempHome home;

@@ -40,9 +40,15 @@ QStringList names(const QList<SystemPlugin> &plugins)
 void loadWith(SystemPluginsModel &model, const QList<SystemPlugin> &plugins)
 {
     model.setScanner([plugins] { return plugins; });
+    // The load shows that it runs, even when the scan ends before load()
+    // returns (its result may then be applied at once).
+    bool sawLoading = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(&model, &SystemPluginsModel::loadingChanged, [&] { sawLoading = sawLoading || model.loading(); });
     model.load();
-    EXPECT_TRUE(model.loading());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading(); }, 10000));
+    QObject::disconnect(watch);
+    EXPECT_TRUE(sawLoading);
 }
 
 QSet<QString> paths(std::initializer_list<const char *> names)

@@ -34,6 +34,19 @@ QQuickItem *named(QQuickItem *root, const QString &objectName)
     return find(root, [&](const QQuickItem &item) { return item.objectName() == objectName; });
 }
 
+QQuickItem *shownView(QQuickItem *host)
+{
+    QQuickItem *view = host;
+    // Through the loaders on the way: a view loaded by address sits in a
+    // loader of its own inside the host.
+    do {
+        if (!view || view->childItems().size() != 1)
+            return nullptr;
+        view = view->childItems().first();
+    } while (view->objectName().isEmpty() && qstrcmp(view->metaObject()->className(), "QQuickLoader") == 0);
+    return view;
+}
+
 void settle()
 {
     for (int round = 0; round < 4; ++round) {

@@ -15,6 +15,10 @@ namespace SceneItems {
 QQuickItem *find(QQuickItem *root, const std::function<bool(const QQuickItem &)> &match);
 // The same, by object name.
 QQuickItem *named(QQuickItem *root, const QString &objectName);
+// The one view a page host shows: its only child, or, where that child is a
+// loader that loads the view by address, the loader's item. Null when the
+// host shows nothing or more than one item.
+QQuickItem *shownView(QQuickItem *host);
 // Lets queued calls, bindings and a frame or two run.
 void settle();
 // Presses and releases the left button over the middle of `item`, then settles.

@@ -42,19 +42,12 @@ Item {
         // the linter's unqualified warning cannot be met here.
         // qmllint disable unqualified
         Component { id: sectionPage; SectionView { section: SectionRouter.section(detail.page) } }
-        Component { id: toolboxPage; ToolboxView {} }
-        Component { id: settingsPage; SettingsView {} }
+        // The pages the window does not open on are loaded by address when
+        // first shown, so the start does not compile them.
+        Component { id: toolboxPage; Loader { source: Qt.resolvedUrl("ToolboxView.qml") } }
+        Component { id: settingsPage; Loader { source: Qt.resolvedUrl("SettingsView.qml") } }
         Component { id: topPage; PlaceholderPage { page: detail.page } }
-        Component {
-            id: journalPage
-            JournalView {
-                title: Pages.title("journal")
-                knownPages: Pages.all
-                onOpenPage: name => Navigation.navigate(name)
-                onUndo: recordID => Messages.undoClean(recordID)
-                onPurge: recordID => Messages.purgeTrashedItems(recordID)
-            }
-        }
+        Component { id: journalPage; Loader { source: Qt.resolvedUrl("pages/JournalPage.qml") } }
         Component { id: dashboardPage; DashboardView {} }
         // qmllint enable unqualified
     }

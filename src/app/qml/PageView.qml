@@ -1,8 +1,5 @@
 import QtQuick
 import Vesk.App
-import Vesk.Cleaning
-import Vesk.Storage
-import Vesk.Apps
 
 // The page router: the view of one page. The two pairs of system pages open
 // as a two-page pager when pairs are allowed. Pages the router does not
@@ -16,7 +13,9 @@ Loader {
     readonly property var pair: SectionRouter.pair(page)
     readonly property bool routed: page.length > 0 && SectionRouter.rootViewOf(page) === "section" && !Pages.isSection(page)
 
-    sourceComponent: !routed ? emptyView : (allowPairs && pair.length > 0 ? pairedView : featureView)
+    sourceComponent: !routed ? emptyView
+                   : allowPairs && pair.length > 0 ? pairedView
+                   : builtPages[page] !== undefined ? builtView : placeholderView
 
     // A new page is a new view: a pager starts again at the page it was asked for.
     onPageChanged: {
@@ -24,83 +23,39 @@ Loader {
         active = true
     }
 
+    // The view of each built page is a file of its own under pages/, loaded
+    // by address only when its page is shown: the window's start compiles
+    // none of the pages it does not show.
+    readonly property var builtPages: ({
+        junk: "JunkPage",
+        diskMap: "DiskMapPage",
+        largeFiles: "BigFilesPage",
+        uninstaller: "UninstallerPage",
+        chatFiles: "ChatFilesPage",
+        updates: "UpdatesPage",
+        spaceGrowth: "SpaceGrowthPage",
+        loginItems: "LoginItemsPage",
+        extensions: "ExtensionsPage",
+        plugins: "PluginsPage",
+        finderMenu: "FinderMenuPage",
+        systemData: "SystemDataPage",
+        slimmer: "SlimmerPage",
+        privacy: "PrivacyPage",
+        packages: "PackagesPage"
+    })
+
     Component { id: emptyView; Item {} }
     // Loaded components reach this file's ids through their context: a Loader
     // of Qt 6.4 cannot create bound components (ComponentBehavior: Bound), so
     // the linter's unqualified warning cannot be met here.
     // qmllint disable unqualified
     Component {
-        id: featureView
+        id: builtView
         Loader {
-            // Pages whose feature is built show their own view; the others
-            // show their header over an empty body until their feature lands.
-            sourceComponent: view.page === "junk" ? junkView
-                             : view.page === "diskMap" ? diskMapView
-                             : view.page === "largeFiles" ? bigFilesView
-                             : view.page === "uninstaller" ? uninstallerView
-                             : view.page === "chatFiles" ? chatView
-                             : view.page === "updates" ? updatesView
-                             : view.page === "spaceGrowth" ? spaceGrowthView
-                             : view.page === "loginItems" ? loginItemsView
-                             : view.page === "extensions" ? extensionsView
-                             : view.page === "plugins" ? pluginsView
-                             : view.page === "finderMenu" ? finderMenuView
-                             : view.page === "systemData" ? systemDataView
-                             : view.page === "slimmer" ? slimmerView
-                             : view.page === "privacy" ? privacyView
-                             : view.page === "packages" ? packagesView
-                             : placeholderView
+            // Empty for the moment a page changes to one without a view of its own.
+            source: view.builtPages[view.page] !== undefined ? Qt.resolvedUrl("pages/" + view.builtPages[view.page] + ".qml") : ""
         }
     }
-    Component { id: junkView; JunkView { junk: CleaningPages.junk } }
-    Component {
-        id: diskMapView
-        DiskMapView {
-            map: StoragePages.diskMap
-            diskTotal: SystemStatus.diskTotal
-            diskFree: SystemStatus.diskFree
-            onOpenFullDiskAccess: WindowState.openFullDiskAccessSettings()
-        }
-    }
-    Component { id: bigFilesView; BigFilesView { bigFiles: StoragePages.bigFiles } }
-    Component { id: uninstallerView; UninstallerView { model: AppsPages.uninstaller } }
-    Component {
-        id: chatView
-        ChatFilesView {
-            chat: CleaningPages.chat
-            hasFDA: SystemStatus.hasFDA
-            onOpenFullDiskAccess: WindowState.openFullDiskAccessSettings()
-        }
-    }
-    Component { id: updatesView; UpdatesView { updates: AppsPages.updates } }
-    Component {
-        id: spaceGrowthView
-        SpaceLedgerView {
-            ledger: StoragePages.spaceLedger
-            onOpenSystemData: Navigation.navigate("systemData")
-        }
-    }
-    Component {
-        id: loginItemsView
-        LoginItemsView {
-            model: AppsPages.loginItems
-            onOpenSecurity: Navigation.navigate("security")
-        }
-    }
-    Component { id: extensionsView; ExtensionsView { model: AppsPages.extensions } }
-    Component { id: pluginsView; SystemPluginsView { plugins: AppsPages.plugins } }
-    Component { id: finderMenuView; FinderMenuView {} }
-    Component {
-        id: systemDataView
-        SystemDataView {
-            model: StoragePages.systemData
-            onOpenPage: name => Navigation.navigate(name)
-            onOpenFullDiskAccess: WindowState.openFullDiskAccessSettings()
-        }
-    }
-    Component { id: slimmerView; SlimmerView { slim: CleaningPages.slimmer } }
-    Component { id: privacyView; PrivacyView { privacy: CleaningPages.privacy } }
-    Component { id: packagesView; PackagesView { packages: AppsPages.packages } }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }
     Component { id: pairedView; PairedPages { pages: view.pair; current: view.page } }
     // qmllint enable unqualified

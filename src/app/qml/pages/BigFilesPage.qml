@@ -1,0 +1,4 @@
+import QtQuick
+import Vesk.Storage
+
+BigFilesView { bigFiles: StoragePages.bigFiles }

@@ -1,0 +1,4 @@
+import QtQuick
+import Vesk.Apps
+
+ExtensionsView { model: AppsPages.extensions }

@@ -1,0 +1,4 @@
+import QtQuick
+import Vesk.Apps
+
+SystemPluginsView { plugins: AppsPages.plugins }

@@ -1,0 +1,4 @@
+import QtQuick
+import Vesk.Cleaning
+
+PrivacyView { privacy: CleaningPages.privacy }

@@ -1,0 +1,4 @@
+import QtQuick
+import Vesk.Cleaning
+
+SlimmerView { slim: CleaningPages.slimmer }
