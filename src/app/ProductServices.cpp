@@ -1,5 +1,7 @@
 #include "app/ProductServices.h"
 
+#include "cleaning/AutoClean.h"
+
 LaunchServices ProductServices::launchServices()
 {
     return LaunchServices{
@@ -47,5 +49,6 @@ SettingsServices ProductServices::settingsServices()
         .pemmoRhythm = m_pemmoRhythm,
         .updater = m_updater,
         .autoClean = m_autoClean,
+        .runAutoClean = [this] { return m_autoClean.autoClean().run(); },
     };
 }

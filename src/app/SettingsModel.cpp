@@ -1,11 +1,13 @@
 #include "app/SettingsModel.h"
 
 #include "app/CrashReports.h"
+#include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/PermissionCenter.h"
 #include "app/SettingsServices.h"
 #include "app/SettingsTab.h"
 #include "app/WindowState.h"
+#include "cleaning/AutoClean.h"
 #include "cleaning/JunkScanner.h"
 #include "design/LangBridge.h"
 #include "foundation/Prefs.h"
@@ -15,6 +17,7 @@
 #include "foundation/Lang.h"
 #include "foundation/Service.h"
 #include "foundation/Bundle.h"
+#include "foundation/Clock.h"
 #include "foundation/Telemetry.h"
 #include "monitor/Metric.h"
 #include "overview/FreedSpace.h"
@@ -22,6 +25,7 @@
 #include "tools/WindowSnap.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QUrl>
 
@@ -495,6 +499,35 @@ void SettingsModel::setAutoCategory(const QString &id, bool on)
         m_autoCats.removeAll(id);
     Prefs::setAutoCleanCategories(m_autoCats);
     emit snapshotChanged();
+}
+
+QString SettingsModel::autoNextText() const
+{
+    const std::optional<QDateTime> due = AutoClean::nextDue();
+    if (!due)
+        return {};
+    // An overdue clean-up runs at the next check: it is due now, not in the past.
+    const QDateTime shown = std::max(*due, Clock::shared().now());
+    return Lang::pick(str("下次："), str("Next: ")) + CrashReports::shortDateTime(shown);
+}
+
+void SettingsModel::runAutoCleanNow()
+{
+    if (m_autoRunning || m_autoCats.isEmpty() || !m_services.runAutoClean)
+        return;
+    m_autoRunning = true;
+    emit autoRunningChanged();
+    // The run goes on when the page goes; its toast is shown either way.
+    QPointer<SettingsModel> self(this);
+    m_services.runAutoClean().then(&Messages::shared(), [self](const RemoveResult &total) {
+        Messages::shared().reportCleanup(total);
+        if (!self)
+            return;
+        self->m_autoRunning = false;
+        emit self->autoRunningChanged();
+        // The next date follows the new last run.
+        emit self->snapshotChanged();
+    });
 }
 
 // --- Privacy ----------------------------------------------------------------------

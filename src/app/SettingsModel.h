@@ -59,6 +59,10 @@ class SettingsModel : public QObject
     Q_PROPERTY(int autoDays READ autoDays NOTIFY snapshotChanged)
     Q_PROPERTY(QStringList autoCats READ autoCats NOTIFY snapshotChanged)
     Q_PROPERTY(bool autoUpdate READ autoUpdate NOTIFY snapshotChanged)
+    // "Next: <date>" while a scheduled clean-up is due some day, else empty.
+    Q_PROPERTY(QString autoNextText READ autoNextText NOTIFY snapshotChanged)
+    // A clean-up started here with "Run Now" is running.
+    Q_PROPERTY(bool autoRunning READ autoRunning NOTIFY autoRunningChanged)
 
     // Fixed for the life of the page (texts in the language of the moment
     // they are read: the view builds itself again when the language changes).
@@ -181,6 +185,11 @@ public:
     Q_INVOKABLE void setAutoClean(bool on);
     Q_INVOKABLE void setAutoDays(int days);
     Q_INVOKABLE void setAutoCategory(const QString &id, bool on);
+    QString autoNextText() const;
+    bool autoRunning() const { return m_autoRunning; }
+    // One scheduled clean-up now; its result shows as the clean-up toast.
+    // Nothing while one runs from here or no category is chosen.
+    Q_INVOKABLE void runAutoCleanNow();
 
     // Privacy.
     Q_INVOKABLE void setOnDevice(bool on);
@@ -203,6 +212,7 @@ public:
 signals:
     void boundChanged();
     void snapshotChanged();
+    void autoRunningChanged();
     // The page's folder dialog should open at `startFolder`.
     void folderDialogRequested(const QUrl &startFolder);
 
@@ -222,6 +232,7 @@ private:
     bool m_launchAtLogin = false;
     bool m_watch = true;
     bool m_autoClean = false;
+    bool m_autoRunning = false;
     int m_autoDays = 7;
     QStringList m_autoCats;
     bool m_autoUpdate = true;

@@ -5,6 +5,7 @@
 #include "app/NotchService.h"
 #include "app/PlannedServices.h"
 #include "app/UpdaterService.h"
+#include "cleaning/AutoClean.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ const SettingsServices &ownSet()
     static UpdaterService updater;
     static AutoCleanService autoClean;
     static const SettingsServices set{statusBar, notch,          appWatcher,  windowSnap, lidDepth,
-                                      headGuard, desktopWidgets, pemmoRhythm, updater,    autoClean};
+                                      headGuard, desktopWidgets, pemmoRhythm, updater,    autoClean,
+                                      [] { return autoClean.autoClean().run(); }};
     return set;
 }
 

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "foundation/RemoveResult.h"
+
+#include <QFuture>
+#include <functional>
+
 class Service;
 
 // The long-lived services the settings page switches on and off, one named
@@ -19,6 +24,9 @@ struct SettingsServices
     Service &pemmoRhythm;
     Service &updater;
     Service &autoClean;
+    // Runs one scheduled clean-up now, due or not, and hands back its total;
+    // empty where there is no clean-up to run.
+    std::function<QFuture<RemoveResult>()> runAutoClean = {};
 
     // The set the settings page uses: the one installed, or a set of its own
     // over the same shared controllers when the program installed none (a

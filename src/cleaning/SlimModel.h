@@ -94,6 +94,7 @@ public:
     QFuture<void> restoreBackup(const QString &backup);
     QFuture<void> deleteBackup(const QString &backup);
     Q_INVOKABLE void startRestoreBackup(const QString &backup) { restoreBackup(backup); }
+    Q_INVOKABLE void startDeleteBackup(const QString &backup) { deleteBackup(backup); }
 
     // The texts of the page's card and toasts.
     static QString slimTitle(const QString &name);

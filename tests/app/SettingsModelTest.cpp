@@ -1,11 +1,15 @@
 #include "app/AppWatcherService.h"
 #include "app/CrashGuard.h"
+#include "app/CrashReports.h"
+#include "app/Messages.h"
 #include "app/NotchService.h"
 #include "app/PermissionCenter.h"
 #include "app/SettingsModel.h"
 #include "app/SettingsServices.h"
 #include "app/WindowState.h"
+#include "cleaning/AutoClean.h"
 #include "design/LangBridge.h"
+#include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
 #include "foundation/Prefs.h"
@@ -18,6 +22,8 @@
 #include "RecordingService.h"
 
 #include <QFile>
+#include <QPromise>
+#include <QTest>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <functional>
@@ -393,4 +399,55 @@ TEST_F(SettingsModelTest, FeaturesWithoutTheirServiceAreNotOffered)
     EXPECT_EQ(model->budgetIndex(), -1);
     d.setValue("scanIOConcurrency", 6);
     EXPECT_EQ(model->budgetIndex(), 2);
+}
+
+// "Run Now" runs one clean-up at a time, only with a category chosen, shows
+// its result as the clean-up message and frees the button when it ends; the
+// next date is never in the past.
+TEST_F(SettingsModelTest, RunNowRunsOnceAndTheNextDateFollowsTheLastRun)
+{
+    ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+    Clock::install(&clock);
+    int runs = 0;
+    QPromise<RemoveResult> pending;
+    services.runAutoClean = [&] {
+        ++runs;
+        return pending.future();
+    };
+    d.setValue("language", QStringLiteral("en"));
+
+    // Off: no date, and Run Now does nothing without a category.
+    d.setValue("autoCleanEnabled", false);
+    d.setValue("autoCleanCategories", QStringList{});
+    auto model = makeModel();
+    EXPECT_EQ(model->autoNextText(), QString());
+    model->runAutoCleanNow();
+    EXPECT_EQ(runs, 0);
+
+    // On, last run a week and a day ago with a weekly period: overdue, so due now.
+    model->setAutoClean(true);
+    model->setAutoDays(7);
+    AutoClean::setLastRun(clock.now().addDays(-8));
+    EXPECT_EQ(model->autoNextText(), QStringLiteral("Next: ") + CrashReports::shortDateTime(clock.now()));
+    AutoClean::setLastRun(clock.now().addDays(-3));
+    EXPECT_EQ(model->autoNextText(), QStringLiteral("Next: ") + CrashReports::shortDateTime(clock.now().addDays(4)));
+
+    model->setAutoCategory(QStringLiteral("logs"), true);
+    QSignalSpy running(model.get(), &SettingsModel::autoRunningChanged);
+    Messages::shared().setToast(std::nullopt);
+    model->runAutoCleanNow();
+    model->runAutoCleanNow();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(model->autoRunning());
+
+    RemoveResult total;
+    total.removed = {QStringLiteral("/tmp/a.log")};
+    total.freed = 4096;
+    pending.start();
+    pending.addResult(total);
+    pending.finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->autoRunning(); }, 5000));
+    EXPECT_EQ(running.count(), 2);
+    EXPECT_TRUE(Messages::shared().cleanupFeedback().has_value() || Messages::shared().toast().has_value());
+    Clock::install(nullptr);
 }

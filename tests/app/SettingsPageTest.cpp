@@ -13,6 +13,8 @@
 #include "support/TempHome.h"
 #include "RecordingService.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -182,5 +184,54 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
     SettingsServices::install(nullptr);
     NotchController::shared().stop();
     AppWatcher::shared().stop();
+    Defaults::useMemoryBackend();
+}
+
+// The backups an earlier slimming left show on the Advanced tab, one line
+// each; Delete moves the backup to the Trash and the group goes with it.
+TEST(SettingsPageTest, OldSlimmingBackupsShowWhileThereAreAny)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+    defaults.setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
+    defaults.setValue(QStringLiteral("settingsTab"), QStringLiteral("advanced"));
+    const QString backup = home.makeFile(QStringLiteral("Library/Application Support/Dravelin/Backups/WeChat.app/Contents/Info.plist"), 64);
+    home.makeFile(QStringLiteral("Library/Application Support/Dravelin/Backups/notes.txt"), 8);
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(AppEngine::loadRoot(engine));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    WindowState::shared().setShowPermissions(false);
+    Navigation::shared().navigate(QStringLiteral("settings"));
+    SceneItems::settle();
+    QQuickItem *root = window->contentItem();
+
+    for (const char *lang : {"zh", "en"}) {
+        defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        SceneItems::settle();
+        root = window->contentItem();
+        QQuickItem *group = SceneItems::named(root, QStringLiteral("oldBackupsGroup"));
+        ASSERT_NE(group, nullptr) << lang;
+        reveal(*window, *group);
+        SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("settings-backups")), QString::fromLatin1(lang));
+    }
+    // Only the application is a backup; its line shows its name.
+    ASSERT_NE(SceneItems::findItem(root, QStringLiteral("WeChat")), nullptr);
+    SceneItems::click(window, root, QStringLiteral("deleteBackupButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SceneItems::named(root, QStringLiteral("oldBackupsGroup")) == nullptr; }, 10000));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(backup).dir().path()));
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral(".Trash/WeChat.app/Contents/Info.plist"))));
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+
+    Navigation::shared().navigate(QStringLiteral("dashboard"));
+    SceneItems::settle();
     Defaults::useMemoryBackend();
 }

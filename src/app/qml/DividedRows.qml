@@ -27,8 +27,9 @@ Item {
         delegate: Rectangle {
             required property int index
             readonly property Item above: column.children[index]
-            // Hidden rows take no line of their own.
-            visible: above !== null && above.visible && above.height > 0 && divided.visibleAfter(index)
+            // Hidden rows take no line of their own. A line on its way out,
+            // when its row goes, may no longer reach the rows.
+            visible: divided !== null && above !== null && above.visible && above.height > 0 && divided.visibleAfter(index)
             x: 54
             y: above ? above.y + above.height - height / 2 : 0
             width: divided.width - 54

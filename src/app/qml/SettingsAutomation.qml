@@ -130,15 +130,25 @@ Column {
                     Item {
                         width: panelColumn.width
                         height: runButton.implicitHeight
-                        // Disabled with nothing to clean, and while the
-                        // scheduled clean-up is not part of this build.
+                        Text {
+                            objectName: "autoNextText"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: runButton.x - 12
+                            text: tab.settings.autoNextText
+                            font: Fonts.scaledSystem10_5
+                            color: Colors.secondary
+                            elide: Text.ElideRight
+                        }
+                        // Disabled with nothing to clean and while a run
+                        // started here goes on.
                         VeskButton {
                             id: runButton
                             objectName: "runNowButton"
                             anchors.right: parent.right
                             symbol: "play.fill"
-                            text: Lang.pick("立即运行", "Run Now")
-                            enabled: tab.settings.isBuilt("autoClean") && tab.settings.autoCats.length > 0
+                            text: tab.settings.autoRunning ? Lang.pick("清理中…", "Cleaning…") : Lang.pick("立即运行", "Run Now")
+                            enabled: tab.settings.isBuilt("autoClean") && tab.settings.autoCats.length > 0 && !tab.settings.autoRunning
+                            onClicked: tab.settings.runAutoCleanNow()
                         }
                     }
                 }
