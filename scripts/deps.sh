@@ -20,6 +20,7 @@ PACKAGES=(
   fonts-noto-cjk fonts-noto-core adwaita-icon-theme
   xvfb xauth dbus-x11 policykit-1 zsh
   dbus-daemon python3-dbusmock xdotool
+  libmount-dev libudev-dev lsof
 )
 
 missing=()

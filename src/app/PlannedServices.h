@@ -26,7 +26,6 @@ using FileWorkbenchService = PlannedService<"FileWorkbench">;
 using CaptureStudioService = PlannedService<"CaptureStudio">;
 // Watches protected places for changes; stop ends the watch.
 using ChangeGuardService = PlannedService<"ChangeGuard">;
-using ExternalDrivesService = PlannedService<"ExternalDrives">;
 using AgendaService = PlannedService<"Agenda">;
 using WeeklyDigestService = PlannedService<"WeeklyDigest">;
 using BatteryCareService = PlannedService<"BatteryCareMonitor">;

@@ -3,6 +3,7 @@
 #include "app/AppWatcherService.h"
 #include "app/AutoCleanService.h"
 #include "app/BrandFontService.h"
+#include "app/ExternalDrivesService.h"
 #include "app/HotkeysService.h"
 #include "app/LaunchServices.h"
 #include "app/NotchService.h"

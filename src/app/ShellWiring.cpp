@@ -25,6 +25,7 @@
 #include "security/AppWatcher.h"
 #include "storage/DiskMapModel.h"
 #include "storage/StoragePages.h"
+#include "storage/ExternalDrives.h"
 
 #include <QPointer>
 
@@ -202,6 +203,11 @@ void connectPackages(PackagesModel &packages, Messages &messages)
     QObject::connect(&packages, &PackagesModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
 }
 
+void connectDrives(ExternalDrives &drives, Messages &messages)
+{
+    QObject::connect(&drives, &ExternalDrives::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -220,6 +226,7 @@ void connectShared()
         connectSlimmer(*CleaningPages::shared().slimmer(), *AppsPages::shared().uninstaller(), Messages::shared());
         connectCleanup(*CleaningPages::shared().privacy(), Messages::shared());
         connectPackages(*AppsPages::shared().packages(), Messages::shared());
+        connectDrives(ExternalDrives::shared(), Messages::shared());
         return true;
     }();
     Q_UNUSED(connected);

@@ -20,6 +20,7 @@ class LoginItemsModel;
 class ExtensionsModel;
 class SystemPluginsModel;
 class PackagesModel;
+class ExternalDrives;
 
 // The links between the window's objects and the page models of the
 // modules, made in one place.
@@ -75,6 +76,10 @@ void connectCleanup(PrivacyModel &privacy, Messages &messages);
 // The installer leftovers page's removals show as the clean-up toast with
 // its verb, its record-only notices as toasts.
 void connectPackages(PackagesModel &packages, Messages &messages);
+
+// The attached drives' notices (connected, ejected, couldn't eject) show as
+// toasts.
+void connectDrives(ExternalDrives &drives, Messages &messages);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

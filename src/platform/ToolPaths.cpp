@@ -2,6 +2,8 @@
 
 #include "platform/ProcessInfo.h"
 
+#include <QHash>
+
 
 namespace platform {
 
@@ -36,13 +38,22 @@ QString shellWord(const QString &text)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+// Tools this host keeps in another folder than the Mac does.
+QString hostPath(const QString &systemPath)
+{
+    static const QHash<QString, QString> moved{
+        {QStringLiteral("/usr/sbin/lsof"), QStringLiteral("/usr/bin/lsof")},
+    };
+    return moved.value(systemPath, systemPath);
+}
+
 } // namespace
 
 QString toolPath(const QString &systemPath)
 {
     const QString fakes = testFolderOverride("VESK_TEST_TOOLS");
     if (fakes.isEmpty() || !isInToolFolder(systemPath))
-        return systemPath;
+        return hostPath(systemPath);
     return fakes + systemPath.mid(systemPath.lastIndexOf(QLatin1Char('/')));
 }
 

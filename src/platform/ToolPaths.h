@@ -8,8 +8,9 @@ namespace platform {
 // ("/usr/bin/tmutil", "/usr/sbin/pkgutil"). This is the one place that turns
 // such a path into the file to execute on this host.
 //
-// In the product the path is used as given: a tool this host lacks simply
-// does not start. In the test program only (process "VeskTests"), the
+// In the product the path is used as given, except for the few tools this
+// host keeps elsewhere ("/usr/sbin/lsof" is /usr/bin/lsof on Debian); a tool
+// this host lacks simply does not start. In the test program only (process "VeskTests"), the
 // variable VESK_TEST_TOOLS names a folder of fake tool scripts; a tool in a
 // system tool folder (/bin, /sbin, /usr/bin, /usr/sbin, /usr/libexec) then
 // resolves to the script of the same name in that folder, and to nothing

@@ -2,6 +2,7 @@
 
 #include "storage/DiskMapModel.h"
 #include "storage/BigFilesModel.h"
+#include "storage/ExternalDrives.h"
 #include "storage/SpaceLedgerModel.h"
 #include "storage/SystemDataModel.h"
 
@@ -18,6 +19,8 @@ class StoragePages : public QObject
     // The space ledger is process-wide (the launch sequence loads it too).
     Q_PROPERTY(SpaceLedgerModel *spaceLedger READ spaceLedger CONSTANT)
     Q_PROPERTY(SystemDataModel *systemData READ systemData CONSTANT)
+    // The attached drives are process-wide (the launch sequence starts them).
+    Q_PROPERTY(ExternalDrives *externalDrives READ externalDrives CONSTANT)
 public:
     explicit StoragePages(QObject *parent = nullptr);
 
@@ -28,6 +31,7 @@ public:
     BigFilesModel *bigFiles() const { return m_bigFiles; }
     SpaceLedgerModel *spaceLedger() const { return &SpaceLedgerModel::shared(); }
     SystemDataModel *systemData() const { return m_systemData; }
+    ExternalDrives *externalDrives() const { return &ExternalDrives::shared(); }
 
 private:
     DiskMapModel *m_diskMap = nullptr;

@@ -4,10 +4,12 @@ import Vesk.Design
 import Vesk.Storage
 
 // Where the map starts: the home folder, the start-up disk, Applications,
-// the Library, or a folder the user chooses. Every choice is a new root.
+// the Library, an attached drive, or a folder the user chooses. Every choice
+// is a new root.
 Item {
     id: location
     property DiskMapModel map
+    property ExternalDrives drives
 
     implicitWidth: label.implicitWidth + 24
     implicitHeight: label.implicitHeight + 12
@@ -60,6 +62,17 @@ Item {
         MenuItem {
             text: Lang.pick("资源库", "Library")
             onTriggered: location.map.openRoot(location.map.libraryFolder())
+        }
+        // The attached drives follow the fixed places.
+        Instantiator {
+            model: location.drives === null ? [] : location.drives.drives
+            delegate: MenuItem {
+                required property var modelData
+                text: Lang.pick("外接：", "External: ") + modelData.name
+                onTriggered: location.map.openRoot(modelData.url)
+            }
+            onObjectAdded: (index, object) => menu.insertItem(4 + index, object)
+            onObjectRemoved: (index, object) => menu.removeItem(object)
         }
         MenuSeparator {}
         MenuItem {

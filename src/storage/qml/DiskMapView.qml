@@ -11,6 +11,8 @@ import Vesk.Storage
 Item {
     id: view
     property DiskMapModel map
+    // The attached drives, shown apart below the start-up disk.
+    property ExternalDrives drives: StoragePages.externalDrives
     // The start-up disk, from the application's status figures.
     property real diskTotal: 0
     property real diskFree: 0
@@ -71,6 +73,7 @@ Item {
             }
             DiskMapLocationMenu {
                 map: view.map
+                drives: view.drives
             }
             VeskButton {
                 objectName: "diskMapRescan"
@@ -84,6 +87,12 @@ Item {
             width: parent.width
             total: view.diskTotal
             free: view.diskFree
+        }
+
+        ExternalDrivesCard {
+            width: parent.width
+            drives: view.drives
+            map: view.map
         }
 
         DiskMapCrumbs {

@@ -1,0 +1,13 @@
+#include "app/ExternalDrivesService.h"
+
+#include "storage/ExternalDrives.h"
+
+QString ExternalDrivesService::name() const
+{
+    return QStringLiteral("ExternalDrives");
+}
+
+void ExternalDrivesService::start()
+{
+    ExternalDrives::shared().start();
+}

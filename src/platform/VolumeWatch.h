@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QSocketNotifier;
+
+namespace platform {
+
+// Follows the host's mount table and announces volumes as they come and go,
+// as the Mac's workspace notifications do: the kernel marks the table
+// (/proc/self/mountinfo) when a file system is mounted or unmounted, the
+// table is read again and compared with the last one. Renamed volumes are
+// announced from UDisks2's label changes when UDisks2 runs. Lives on the
+// thread that created it.
+class VolumeWatch : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VolumeWatch(QObject *parent = nullptr);
+    ~VolumeWatch() override;
+
+    // Whether the mount table can be watched.
+    bool watching() const { return m_notifier != nullptr; }
+
+    // The mount points of the table now, in mount order.
+    static QStringList mountPoints();
+
+signals:
+    // A file system was mounted at `path`.
+    void mounted(const QString &path);
+    void unmounted(const QString &path);
+    // A volume's name changed.
+    void renamed();
+
+private slots:
+    void tableChanged();
+    void udisksPropertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &invalidated);
+
+private:
+    int m_fd = -1;
+    QSocketNotifier *m_notifier = nullptr;
+    QStringList m_points;
+};
+
+} // namespace platform
