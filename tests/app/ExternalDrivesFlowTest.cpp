@@ -156,13 +156,6 @@ TEST(ExternalDrivesCard, StatesInBothLanguages)
         EXPECT_NE(findItem(findItem(view, QStringLiteral("externalDrive_Installer")), QStringLiteral("driveEject")), nullptr);
         SceneItems::savePicture(window, folder, QStringLiteral("drives") + suffix);
 
-        // Explore maps the drive below; the folder button opens it.
-        click(window, findItem(view, QStringLiteral("externalDrive_Team Share")), QStringLiteral("driveExplore"));
-        EXPECT_EQ(map.path(), QStringList{QStringLiteral("/media/tester/Team Share")});
-        click(window, findItem(view, QStringLiteral("externalDrive_Team Share")), QStringLiteral("driveFinder"));
-        ASSERT_FALSE(workspace.opened.isEmpty());
-        EXPECT_EQ(workspace.opened.last(), QUrl::fromLocalFile(QStringLiteral("/media/tester/Team Share")));
-
         ExternalDrivesTestAccess::set(model, drives.mid(0, 2), {drives[0].url}, {});
         SceneItems::settle();
         EXPECT_NE(findItem(view, QStringLiteral("driveChecking")), nullptr);
@@ -189,6 +182,13 @@ TEST(ExternalDrivesCard, StatesInBothLanguages)
         // Dismiss drops the box.
         click(window, findItem(view, QStringLiteral("externalDrive_CANON_SD")), QStringLiteral("blockersDismiss"));
         EXPECT_FALSE(model.blockers().contains(drives[1].url));
+        // Explore maps the drive below; the folder button opens it.
+        click(window, findItem(view, QStringLiteral("externalDrive_CANON_SD")), QStringLiteral("driveExplore"));
+        EXPECT_EQ(map.path(), QStringList{QStringLiteral("/media/tester/CANON_SD")});
+        click(window, findItem(view, QStringLiteral("externalDrive_CANON_SD")), QStringLiteral("driveFinder"));
+        ASSERT_FALSE(workspace.opened.isEmpty());
+        EXPECT_EQ(workspace.opened.last(), QUrl::fromLocalFile(QStringLiteral("/media/tester/CANON_SD")));
+
         EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
     }
 }
@@ -271,7 +271,7 @@ TEST(ExternalDrivesCard, MountEjectBlockedQuitAndEjectedEndToEnd)
     // Quit ends it; nothing is left, so the drive ejects and its row goes.
     click(window, findItem(view, row), QStringLiteral("blockerQuit"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.drives().isEmpty(); }, 15000));
-    EXPECT_TRUE(holder.waitForFinished(5000));
+    EXPECT_TRUE(holder.state() == QProcess::NotRunning || holder.waitForFinished(5000));
     EXPECT_EQ(messages.toast()->title, QStringLiteral("“Stick” ejected"));
     EXPECT_EQ(messages.toast()->detail, QStringLiteral("You can unplug it now"));
     SceneItems::settle();

@@ -441,24 +441,28 @@ TEST_F(ExternalDrivesTest, EndingLeavesAProcessWhoseStartChanged)
     Holder holder;
     const std::optional<quint64> started = platform::processStartTime(holder.pid());
     ASSERT_TRUE(started.has_value());
-    const QString stick = volumes.add(QStringLiteral("Stick")).path;
+    volumes.add(QStringLiteral("Stick"));
     ExternalDrives model;
     awaitFinished(model.refresh());
-    for (const std::optional<quint64> &start : {std::optional<quint64>(*started + 1), std::optional<quint64>()}) {
-        DriveBlocker blocker{holder.pid(), QStringLiteral("sleep"), BlockerKind::background, start};
-        awaitFinished(model.end(blocker, model.drives().first()));
-        EXPECT_TRUE(holder.running());
-    }
-    // Neither is this program ever asked, nor Spotlight or a shell.
+    const ExternalDrive drive = model.drives().first();
+    // This program, Spotlight and shells are never asked: no wait, no note,
+    // no second eject.
     for (BlockerKind kind : {BlockerKind::own, BlockerKind::spotlight, BlockerKind::shell}) {
-        DriveBlocker blocker{holder.pid(), QStringLiteral("x"), kind, started};
-        awaitFinished(model.end(blocker, model.drives().first()));
+        awaitFinished(model.end(DriveBlocker{holder.pid(), QStringLiteral("x"), kind, started}, drive));
         EXPECT_TRUE(holder.running());
     }
-    DriveBlocker ours{qint32(QCoreApplication::applicationPid()), QStringLiteral("Pemmo"), BlockerKind::app,
-                      platform::processStartTime(QCoreApplication::applicationPid())};
-    awaitFinished(model.end(ours, model.drives().first()));
+    const qint64 ownPid = QCoreApplication::applicationPid();
+    awaitFinished(model.end(DriveBlocker{qint32(ownPid), QStringLiteral("Pemmo"), BlockerKind::app,
+                                         platform::processStartTime(ownPid)},
+                            drive));
+    EXPECT_TRUE(Journal::load().isEmpty());
     EXPECT_EQ(volumes.ejectCalls(), 0);
+    // A number whose process started at another time (or whose start was
+    // never known) names another process: it is left alone.
+    for (const std::optional<quint64> &start : {std::optional<quint64>(*started + 1), std::optional<quint64>()}) {
+        awaitFinished(model.end(DriveBlocker{holder.pid(), QStringLiteral("sleep"), BlockerKind::background, start}, drive));
+        EXPECT_TRUE(holder.running());
+    }
 }
 
 TEST_F(ExternalDrivesTest, EndingWaitsNotesAndEjectsOnceClear)

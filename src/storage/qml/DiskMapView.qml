@@ -118,6 +118,9 @@ Item {
         anchors.rightMargin: 28
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 28
+        // Tall cards above (many drives, a blockers box) leave the map less
+        // room; nothing of it spills over them.
+        clip: true
 
         ScanningView {
             objectName: "diskMapScanning"
