@@ -1,6 +1,7 @@
 #include "platform/ExternalVolumes.h"
 
 #include "platform/MountedVolumes.h"
+#include "platform/ProcessInfo.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -111,12 +112,22 @@ std::optional<QString> fileSystemLabel(dev_t devno)
     return QString::fromUtf8(label);
 }
 
+// UDisks2 lives on the system bus. In the test program only, the variable
+// VESK_TEST_SYSTEM_BUS may name a private bus that stands in for it.
+QDBusConnection udisksBus()
+{
+    const QString address = testValueOverride("VESK_TEST_SYSTEM_BUS");
+    if (address.isEmpty())
+        return QDBusConnection::systemBus();
+    return QDBusConnection::connectToBus(address, QStringLiteral("vesk-test-system-bus ") + address);
+}
+
 QDBusMessage udisksCall(const QString &path, const QString &interface, const QString &method,
                         const QVariantList &args, int timeoutMs = kQueryTimeoutMs)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(kUDisks, path, interface, method);
     call.setArguments(args);
-    return QDBusConnection::systemBus().call(call, QDBus::Block, timeoutMs);
+    return udisksBus().call(call, QDBus::Block, timeoutMs);
 }
 
 QVariant udisksProperty(const QString &path, const QString &interface, const QString &name)
@@ -131,7 +142,7 @@ QVariant udisksProperty(const QString &path, const QString &interface, const QSt
 QList<QPair<QString, QStringList>> udisksMounts()
 {
     QList<QPair<QString, QStringList>> mounts;
-    if (!QDBusConnection::systemBus().isConnected())
+    if (!udisksBus().isConnected())
         return mounts;
     const QDBusMessage reply = udisksCall(QStringLiteral("/org/freedesktop/UDisks2/Manager"),
                                           QStringLiteral("org.freedesktop.UDisks2.Manager"),

@@ -7,7 +7,13 @@
 #include "platform/VolumeWatch.h"
 #include "support/ScratchMount.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QThread>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
@@ -86,4 +92,105 @@ TEST(ExternalVolumes, ProcessesAreOpenedOnlyWithTheirStart)
     EXPECT_TRUE(handle->terminate());
     EXPECT_TRUE(child.waitForFinished(5000));
     EXPECT_FALSE(platform::processStartTime(pid).has_value());
+}
+
+namespace {
+
+// A private bus standing in for the system bus, with a scripted UDisks2 that
+// knows one USB stick mounted at `mount` (tests/platform/udisks2_stick.py).
+class PrivateUDisks
+{
+public:
+    explicit PrivateUDisks(const QString &mount)
+    {
+        m_bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
+        if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000))
+            return;
+        m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+        m_service.setProcessEnvironment(env);
+        m_service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QString parameters = QStringLiteral("{\"mount\": \"%1\"}").arg(mount);
+        m_service.start(QStringLiteral("/usr/bin/python3"),
+                        {"-m", "dbusmock", "--template", QStringLiteral(VESK_TEST_FIXTURES "/../platform/udisks2_stick.py"),
+                         "-p", parameters, "-l", m_dir.filePath(QStringLiteral("calls.log"))});
+        m_service.waitForStarted(5000);
+        m_connection = QDBusConnection::connectToBus(m_address, QStringLiteral("udisks-test ") + m_address);
+        const QDeadlineTimer deadline(15000);
+        while (!m_connection.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.UDisks2")).value()) {
+            if (deadline.hasExpired() || m_service.state() == QProcess::NotRunning)
+                return;
+            QThread::msleep(50);
+        }
+        m_up = true;
+        qputenv("VESK_TEST_SYSTEM_BUS", m_address.toUtf8());
+    }
+    ~PrivateUDisks()
+    {
+        qunsetenv("VESK_TEST_SYSTEM_BUS");
+        for (QProcess *process : {&m_service, &m_bus}) {
+            process->terminate();
+            if (!process->waitForFinished(3000))
+                process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+    bool isUp() const { return m_up; }
+    void setBusy(bool busy)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.UDisks2"),
+                                                           QStringLiteral("/org/freedesktop/UDisks2/block_devices/sdb1"),
+                                                           QStringLiteral("org.freedesktop.UDisks2.Filesystem"),
+                                                           QStringLiteral("SetBusy"));
+        call << busy;
+        m_connection.call(call, QDBus::Block, 5000);
+    }
+    // The methods called so far, by name, in order.
+    QStringList calls() const
+    {
+        QFile log(m_dir.filePath(QStringLiteral("calls.log")));
+        QStringList names;
+        if (!log.open(QIODevice::ReadOnly))
+            return names;
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() >= 2)
+                names << QString::fromUtf8(words.at(1).split('(').first().split('\'').first());
+        }
+        return names;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_bus;
+    QProcess m_service;
+    QString m_address;
+    QDBusConnection m_connection{QString()};
+    bool m_up = false;
+};
+
+} // namespace
+
+TEST(ExternalVolumes, EjectsThroughUDisks)
+{
+    const QString mount = QStringLiteral("/media/tester/Stick");
+    const platform::ExternalVolumes host;
+    {
+        PrivateUDisks udisks(mount);
+        ASSERT_TRUE(udisks.isUp());
+        EXPECT_EQ(host.ejectableMountPoints(), QSet<QString>{mount});
+        // Refused: the service's words come back, nothing is powered off.
+        const std::optional<QString> refused = host.unmountAndEject(mount);
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_TRUE(refused->contains(QStringLiteral("target is busy"))) << refused->toStdString();
+        EXPECT_FALSE(udisks.calls().contains(QStringLiteral("PowerOff")));
+        // A volume the service does not know is not ejected at all.
+        EXPECT_TRUE(host.unmountAndEject(QStringLiteral("/media/tester/Other")).has_value());
+        udisks.setBusy(false);
+        EXPECT_FALSE(host.unmountAndEject(mount).has_value());
+        const QStringList calls = udisks.calls();
+        ASSERT_TRUE(calls.contains(QStringLiteral("PowerOff"))) << calls.join(' ').toStdString();
+        EXPECT_LT(calls.lastIndexOf(QStringLiteral("Unmount")), calls.indexOf(QStringLiteral("PowerOff")));
+    }
 }
