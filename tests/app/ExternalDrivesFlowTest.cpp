@@ -155,6 +155,16 @@ TEST(ExternalDrivesCard, StatesInBothLanguages)
         EXPECT_EQ(findItem(camera, QStringLiteral("driveEject")), nullptr); // not ejectable
         EXPECT_NE(findItem(findItem(view, QStringLiteral("externalDrive_Installer")), QStringLiteral("driveEject")), nullptr);
         SceneItems::savePicture(window, folder, QStringLiteral("drives") + suffix);
+        // The location menu lists each drive after the fixed places.
+        auto *menu = view->findChild<QObject *>(QStringLiteral("diskMapLocationMenu"));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->property("count").toInt(), 4 + drives.size() + 2);
+        for (qsizetype i = 0; i < drives.size(); ++i) {
+            QQuickItem *item = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, int(4 + i)));
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->property("text").toString(), Lang::pick("外接：", "External: ") + drives[i].name);
+        }
 
         ExternalDrivesTestAccess::set(model, drives.mid(0, 2), {drives[0].url}, {});
         SceneItems::settle();

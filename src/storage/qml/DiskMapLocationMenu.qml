@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vesk.Design
@@ -47,6 +48,7 @@ Item {
 
     Menu {
         id: menu
+        objectName: "diskMapLocationMenu"
         MenuItem {
             text: Lang.pick("个人文件夹", "Home Folder")
             onTriggered: location.map.openRoot(location.map.homeFolder())
