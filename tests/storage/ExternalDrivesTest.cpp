@@ -363,6 +363,8 @@ TEST_F(ExternalDrivesTest, BadLsofLeavesWhatItPrinted)
         {"missing", nullptr, 0},
         {"garbled", "printf 'lsof: WARNING\\n\\001\\002\\n'; exit 1", 0},
         {"failing after a record", "printf 'p999999\\ncrsync\\n'; echo 'lsof: status error' >&2; exit 1", 1},
+        // Stopped at its 10 s limit: what came before still counts.
+        {"slow", "printf 'p999998\\ncrsync\\n'; exec sleep 30", 1},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
