@@ -81,8 +81,9 @@ public:
     // The attached drives, classified and sorted by name. Blocks: run it on
     // a worker.
     static QList<ExternalDrive> volumes();
-    // The kind of a local volume from its device; none for the computer's
-    // own storage (what `volumes` leaves out).
+    // The kind of a local volume from its device's protocol and model
+    // (`other` without a device); an internal PCI or Thunderbolt disk is
+    // `other`, which `volumes` then leaves out as the computer's own.
     static ExternalDrive::Kind classify(const std::optional<platform::DeviceFacts> &device, bool internal);
 
     // What keeps the volume at `url` busy, from lsof (10 s at most). Blocks.

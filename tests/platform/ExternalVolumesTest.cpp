@@ -16,7 +16,6 @@
 #include <QThread>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -50,21 +49,21 @@ TEST(ExternalVolumes, WatchSeesAVolumeComeAndGo)
         GTEST_SKIP() << "mounting needs root";
     platform::VolumeWatch watch;
     ASSERT_TRUE(watch.watching());
-    QSignalSpy mounted(&watch, &platform::VolumeWatch::mounted);
-    QSignalSpy unmounted(&watch, &platform::VolumeWatch::unmounted);
+    // Other tests may mount and unmount meanwhile: only this point counts.
+    QStringList events;
+    QObject::connect(&watch, &platform::VolumeWatch::mounted, [&](const QString &path) { events << "mounted " + path; });
+    QObject::connect(&watch, &platform::VolumeWatch::unmounted, [&](const QString &path) { events << "unmounted " + path; });
     QTemporaryDir dir;
     const QString point = QDir(dir.path()).filePath(QStringLiteral("Stick"));
     ASSERT_TRUE(QDir().mkpath(point));
     {
         ScratchMount mount(point);
         ASSERT_TRUE(mount.mounted());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !mounted.isEmpty(); }, 5000));
-        EXPECT_EQ(mounted.first().first().toString(), point);
-        EXPECT_TRUE(unmounted.isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return events.contains("mounted " + point); }, 5000));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !unmounted.isEmpty(); }, 5000));
-    EXPECT_EQ(unmounted.first().first().toString(), point);
-    EXPECT_EQ(mounted.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.contains("unmounted " + point); }, 5000));
+    events = events.filter(point);
+    EXPECT_EQ(events, (QStringList{"mounted " + point, "unmounted " + point}));
 }
 
 TEST(ExternalVolumes, LsofIsWhereThisHostKeepsIt)
