@@ -26,6 +26,9 @@
 #include "storage/DiskMapModel.h"
 #include "storage/StoragePages.h"
 #include "storage/ExternalDrives.h"
+#include "storage/FreeUpPlans.h"
+#include "storage/ICloudOffloadModel.h"
+#include "app/AppFreeUpHost.h"
 
 #include <QPointer>
 
@@ -208,6 +211,14 @@ void connectDrives(ExternalDrives &drives, Messages &messages)
     QObject::connect(&drives, &ExternalDrives::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
 }
 
+void connectFreeUp(FreeUpPlans &plans, ICloudOffloadModel &offload, Navigation &navigation, SystemStatus &status)
+{
+    plans.setHost(&AppFreeUpHost::shared());
+    QObject::connect(&plans, &FreeUpPlans::journalRequested, &navigation,
+                     [&navigation] { navigation.navigate(QStringLiteral("journal")); });
+    QObject::connect(&offload, &ICloudOffloadModel::offloaded, &status, &SystemStatus::refresh);
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -227,6 +238,7 @@ void connectShared()
         connectCleanup(*CleaningPages::shared().privacy(), Messages::shared());
         connectPackages(*AppsPages::shared().packages(), Messages::shared());
         connectDrives(ExternalDrives::shared(), Messages::shared());
+        connectFreeUp(FreeUpPlans::shared(), ICloudOffloadModel::shared(), Navigation::shared(), SystemStatus::shared());
         return true;
     }();
     Q_UNUSED(connected);

@@ -21,6 +21,8 @@ class ExtensionsModel;
 class SystemPluginsModel;
 class PackagesModel;
 class ExternalDrives;
+class FreeUpPlans;
+class ICloudOffloadModel;
 
 // The links between the window's objects and the page models of the
 // modules, made in one place.
@@ -80,6 +82,10 @@ void connectPackages(PackagesModel &packages, Messages &messages);
 // The attached drives' notices (connected, ejected, couldn't eject) show as
 // toasts.
 void connectDrives(ExternalDrives &drives, Messages &messages);
+// Free-up plans use the program's junk model, clean history and status
+// figures; the plan card's Review / Undo opens the journal; an iCloud offload
+// has the disk and memory figures read again.
+void connectFreeUp(FreeUpPlans &plans, ICloudOffloadModel &offload, Navigation &navigation, SystemStatus &status);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

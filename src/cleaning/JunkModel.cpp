@@ -283,14 +283,16 @@ void JunkModel::reportProgress(int done, int total, const QString &label, const 
     emit progressChanged();
 }
 
-QFuture<void> JunkModel::runCleanup(std::optional<JunkDeletionPlan> plan, bool rescan, bool retryAsAdministrator)
+QFuture<std::optional<RemoveResult>> JunkModel::runCleanup(std::optional<JunkDeletionPlan> plan, bool rescan,
+                                                           bool retryAsAdministrator)
 {
+    const auto notStarted = [] { return QtFuture::makeReadyFuture(std::optional<RemoveResult>()); };
     if (m_cleaning || m_scanning)
-        return QtFuture::makeReadyFuture();
+        return notStarted();
     if (!plan)
         plan = JunkDeletionPlan::fromCategories(m_categories, DeleteMode::current());
     if (plan->batches.isEmpty() || m_consumedPlans.contains(plan->id))
-        return QtFuture::makeReadyFuture();
+        return notStarted();
     m_consumedPlans.insert(plan->id);
 
     setCleaning(true);
@@ -309,7 +311,7 @@ QFuture<void> JunkModel::runCleanup(std::optional<JunkDeletionPlan> plan, bool r
         .unwrap();
 }
 
-QFuture<void> JunkModel::finishCleanup(RemoveResult result, bool rescan)
+QFuture<std::optional<RemoveResult>> JunkModel::finishCleanup(RemoveResult result, bool rescan)
 {
     result.recordID = CleanRecord::record(result, Lang::pick("清理系统垃圾", "Clean system junk"));
     if (!result.trashed.isEmpty()) {
@@ -354,9 +356,12 @@ QFuture<void> JunkModel::finishCleanup(RemoveResult result, bool rescan)
     emit cleanupReported(result);
 
     if (!rescan || !result.failed.isEmpty())
-        return QtFuture::makeReadyFuture();
+        return QtFuture::makeReadyFuture(std::optional<RemoveResult>(result));
     const std::optional<qint64> freed = m_lastFreed;
-    return startScanFuture().then(this, [this, freed] { setLastFreed(freed); });
+    return startScanFuture().then(this, [this, freed, result] {
+        setLastFreed(freed);
+        return std::optional<RemoveResult>(result);
+    });
 }
 
 QFuture<void> JunkModel::quickClean()
@@ -391,7 +396,7 @@ QFuture<void> JunkModel::quickClean()
                   return runCleanup(JunkDeletionPlan::fromCategories(eligible, DeleteMode::trash), false, false);
               })
         .unwrap()
-        .then(this, [this] {
+        .then(this, [this](const std::optional<RemoveResult> &) {
             setScanning(false);
             setQuickCleaning(false);
         });

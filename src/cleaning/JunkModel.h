@@ -91,8 +91,12 @@ public:
     // Runs a deletion plan (none: the current selection with the stored delete
     // mode) through JunkCleanupRun, then writes the clean record "Clean system
     // junk", the page state and the report. With `rescan`, the page scans
-    // again when nothing failed.
-    QFuture<void> runCleanup(std::optional<JunkDeletionPlan> plan, bool rescan, bool retryAsAdministrator);
+    // again when nothing failed. Answers the run's result (with the id of its
+    // clean record) once the page is settled, or none when the clean-up did
+    // not start (a scan or clean-up was under way, nothing to remove, or the
+    // plan already ran).
+    QFuture<std::optional<RemoveResult>> runCleanup(std::optional<JunkDeletionPlan> plan, bool rescan,
+                                                    bool retryAsAdministrator);
     // Quick clean: a scan shown as scanning, then the safe cache categories
     // (user caches, browsers, AI caches) keep the selection the scan gave them,
     // everything else is cleared, and what stays selected outside the review
@@ -183,7 +187,7 @@ private:
     void setCleanupFailures(const QList<CleanupFailure> &failures);
     void setLastCleanupResult(const std::optional<RemoveResult> &result);
     void reportProgress(int done, int total, const QString &label, const QUuid &generation);
-    QFuture<void> finishCleanup(RemoveResult result, bool rescan);
+    QFuture<std::optional<RemoveResult>> finishCleanup(RemoveResult result, bool rescan);
     void startHogScan();
 
     QList<JunkCategory> m_categories;

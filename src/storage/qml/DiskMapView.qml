@@ -106,6 +106,10 @@ Item {
             map: view.map
             onOpenFullDiskAccess: view.openFullDiskAccess()
         }
+
+        ICloudOffloadCard {
+            width: parent.width
+        }
     }
 
     Item {

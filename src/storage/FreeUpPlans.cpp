@@ -1,0 +1,47 @@
+#include "storage/FreeUpPlans.h"
+
+FreeUpPlans::FreeUpPlans(QObject *parent)
+    : QObject(parent)
+{
+}
+
+FreeUpPlans &FreeUpPlans::shared()
+{
+    static FreeUpPlans *instance = new FreeUpPlans;
+    return *instance;
+}
+
+FreeUpPlans *FreeUpPlans::create(QQmlEngine *, QJSEngine *)
+{
+    FreeUpPlans *plans = &shared();
+    QJSEngine::setObjectOwnership(plans, QJSEngine::CppOwnership);
+    return plans;
+}
+
+QFuture<FreeUpPlan *> FreeUpPlans::make(const QString &question)
+{
+    if (m_making || !m_host)
+        return m_pending;
+    m_making = true;
+    emit makingChanged();
+    m_pending = FreeUpPlan::make(FreeUpPlan::parseTarget(question), *m_host).then(this, [this](FreeUpPlan *plan) {
+        show(plan);
+        m_making = false;
+        emit makingChanged();
+        return plan;
+    });
+    return m_pending;
+}
+
+void FreeUpPlans::show(FreeUpPlan *plan)
+{
+    if (plan == m_plan)
+        return;
+    if (plan)
+        plan->setParent(this);
+    // A plan that is running finishes before it goes.
+    if (m_plan && !m_plan->running())
+        m_plan->deleteLater();
+    m_plan = plan;
+    emit planChanged();
+}
