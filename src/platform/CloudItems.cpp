@@ -1,7 +1,6 @@
 #include "platform/CloudItems.h"
 
 #include <QFile>
-#include <QTimeZone>
 #include <atomic>
 #include <cerrno>
 #include <sys/stat.h>
@@ -14,7 +13,7 @@ std::atomic<CloudItems *> installed{nullptr};
 
 QDateTime fromTimespec(const struct timespec &time)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(time.tv_sec) * 1000 + time.tv_nsec / 1'000'000, QTimeZone::UTC);
+    return QDateTime::fromMSecsSinceEpoch(qint64(time.tv_sec) * 1000 + time.tv_nsec / 1'000'000, Qt::UTC);
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QtConcurrent>
 #include <algorithm>
 #include <dirent.h>
@@ -223,7 +222,6 @@ QFuture<void> ICloudOffloadModel::scan()
         return m_scan;
     setScanning(true);
     setResult(std::nullopt);
-    QPointer<ICloudOffloadModel> self(this);
     m_scan = QtConcurrent::run(&StorageWalk::pool(), Task::inherit(Task::current(), m_walk))
                  .then(this, [this](const QList<CloudFile> &files) {
                      m_files = files;

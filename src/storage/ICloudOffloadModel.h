@@ -2,6 +2,7 @@
 
 #include "platform/CloudItems.h"
 #include "storage/CloudFile.h"
+#include "storage/CloudFileList.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -10,9 +11,9 @@
 #include <QQmlEngine>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <optional>
 
-class CloudFileList;
 
 // Large iCloud Drive files that are downloaded to this Mac and unused for 30
 // days, the user's choice among them, and the offload that lets the chosen

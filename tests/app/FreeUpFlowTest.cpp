@@ -160,9 +160,9 @@ TEST(FreeUpFlow, MakeTickAllAndRun)
     // The junk and the old installer left their places; everything this
     // plan and the earlier clean-up put in the Trash is gone for good.
     for (const QString &gone : {cacheA, cacheB, oldInstaller})
-        EXPECT_FALSE(QFileInfo::exists(gone)) << gone;
+        EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
     for (const QString &kept : {reviewed, permanent, newInstaller, recent})
-        EXPECT_TRUE(QFileInfo::exists(kept)) << kept;
+        EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
     const QStringList trash = QDir(home.filePath(QStringLiteral(".Trash"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     EXPECT_EQ(trash, QStringList{QStringLiteral("elsewhere.txt")});
     const QSet<QUuid> stillInTrash = CleanHistory::recordIDsInTrash();
@@ -175,11 +175,11 @@ TEST(FreeUpFlow, MakeTickAllAndRun)
     EXPECT_EQ(cloud.evictions(recent), 0);
 
     const QString sentence = plan->resultText();
-    EXPECT_TRUE(sentence.startsWith(QStringLiteral("Done: "))) << sentence;
-    EXPECT_TRUE(sentence.contains(QStringLiteral("moved to the Trash (undo from Activity); "))) << sentence;
-    EXPECT_TRUE(sentence.contains(QStringLiteral(" deleted for good, space is back; "))) << sentence;
-    EXPECT_TRUE(sentence.contains(QStringLiteral("2 iCloud evictions accepted; "))) << sentence;
-    EXPECT_FALSE(sentence.contains(QStringLiteral("skipped"))) << sentence;
+    EXPECT_TRUE(sentence.startsWith(QStringLiteral("Done: "))) << sentence.toStdString();
+    EXPECT_TRUE(sentence.contains(QStringLiteral("moved to the Trash (undo from Activity); "))) << sentence.toStdString();
+    EXPECT_TRUE(sentence.contains(QStringLiteral(" deleted for good, space is back; "))) << sentence.toStdString();
+    EXPECT_TRUE(sentence.contains(QStringLiteral("2 iCloud evictions accepted; "))) << sentence.toStdString();
+    EXPECT_FALSE(sentence.contains(QStringLiteral("skipped"))) << sentence.toStdString();
     const QList<JournalEntry> notes = Journal::load();
     ASSERT_FALSE(notes.isEmpty());
     EXPECT_EQ(notes.first().title, QStringLiteral("Freed up space by plan"));

@@ -49,7 +49,8 @@ protected:
         return c;
     }
 
-    static void wait(const QFuture<void> &future)
+    template<typename T>
+    static void wait(const QFuture<T> &future)
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 20000));
     }

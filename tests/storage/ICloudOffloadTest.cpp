@@ -174,7 +174,7 @@ TEST_F(ICloudOffloadTest, LinksAndPlacesAreRuledOut)
         {drive + QStringLiteral("/missing.mov"), false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ICloudOffloadModel::check(c.path, root, now).has_value(), c.candidate) << c.path;
+        EXPECT_EQ(ICloudOffloadModel::check(c.path, root, now).has_value(), c.candidate) << c.path.toStdString();
 }
 
 // The walk: largest first, hidden items and package contents skipped, small,
@@ -278,7 +278,7 @@ TEST(ICloudOffloadText, DisplayPathLeavesOutTheDriveFolders)
         {root + QStringLiteral("/com~apple~CloudDocs"), QString()},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ICloudOffloadModel::displayPath(c.path), c.shown) << c.path;
+        EXPECT_EQ(ICloudOffloadModel::displayPath(c.path), c.shown) << c.path.toStdString();
 }
 
 // Scan, choice, search and offload on the model.

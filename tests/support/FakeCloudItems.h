@@ -9,6 +9,16 @@
 #include <QString>
 #include <optional>
 
+// The state a downloaded, fully uploaded file without conflicts has.
+struct FakeCloudState
+{
+    std::optional<bool> ubiquitous = true;
+    std::optional<QString> status = QStringLiteral("current"); // current, downloaded, notDownloaded
+    std::optional<bool> uploaded = true;
+    std::optional<bool> uploading = false;
+    std::optional<bool> conflicts = false;
+};
+
 // A cloud drive for tests, installed while it lives. A file's cloud state is
 // kept in its extended attributes "user.vesk.cloud.*" (ubiquitous, status,
 // uploaded, uploading, conflicts; an attribute not set is a value not
@@ -24,15 +34,7 @@ public:
     std::optional<platform::CloudItemValues> values(const QString &path) const override;
     platform::FileError evict(const QString &path) override;
 
-    // The state a downloaded, fully uploaded file without conflicts has.
-    struct State
-    {
-        std::optional<bool> ubiquitous = true;
-        std::optional<QString> status = QStringLiteral("current"); // current, downloaded, notDownloaded
-        std::optional<bool> uploaded = true;
-        std::optional<bool> uploading = false;
-        std::optional<bool> conflicts = false;
-    };
+    using State = FakeCloudState;
     // Writes `state` into the file's attributes (absent values are removed).
     static void mark(const QString &path, const State &state = State());
     // A file of `bytes` allocated bytes (reserved on disk, not written) with

@@ -13,6 +13,8 @@ Item {
     required property bool selected
 
     objectName: "iCloudRow_" + displayPath
+    // Room for the list's scroll bar on the right.
+    width: ListView.view ? ListView.view.width - 12 : 0
     height: Math.max(box.implicitHeight, path.implicitHeight) + 2
 
     CheckBox {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Vesk.Design
@@ -54,11 +56,12 @@ Item {
         Repeater {
             model: card.plan !== null ? card.plan.steps : []
             delegate: FreeUpStepRow {
+                id: stepRow
                 width: column.width
                 plan: card.plan
-                open: card.openKinds[modelData.kind] === true
+                open: card.openKinds[stepRow.modelData.kind] === true
                 locked: card.locked
-                onToggleOpen: card.toggleOpen(modelData.kind)
+                onToggleOpen: card.toggleOpen(stepRow.modelData.kind)
             }
         }
 

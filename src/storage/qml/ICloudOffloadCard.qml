@@ -210,9 +210,7 @@ GlassCard {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: files.contentHeight > files.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
             model: ICloudOffloadModel.list
-            delegate: CloudFileRow {
-                width: files.width - 12
-            }
+            delegate: CloudFileRow {}
         }
     }
 
