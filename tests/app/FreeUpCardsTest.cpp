@@ -28,16 +28,53 @@ namespace {
 constexpr qint64 MB = 1'000'000;
 constexpr qint64 GB = 1'000'000'000;
 
-// Saves the window as <name>_en.png and <name>_zh.png under `folder`.
-void savePictures(QQuickWindow *window, const QString &folder, const QString &name)
+std::unique_ptr<QObject> createWindow(QQmlEngine &engine, const QByteArray &qml, const QVariantMap &properties = {});
+
+// Texts are chosen when a view is built, so each language gets a window of
+// its own, built from `qml` with the view state in `properties` over the
+// models as they stand; saved as <name>_en.png and <name>_zh.png.
+void savePictures(QQmlEngine &engine, const QByteArray &qml, const QVariantMap &properties, const QString &folder,
+                  const QString &name)
 {
     for (const char *lang : {"en", "zh"}) {
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        std::unique_ptr<QObject> root = createWindow(engine, qml, properties);
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         SceneItems::savePicture(window, SceneItems::screensDir(folder), name + u'_' + QLatin1String(lang));
     }
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
     SceneItems::settle();
 }
+
+const QByteArray cloudWindow = R"(
+    import QtQuick
+    import Vesk.Design
+    import Vesk.Storage
+    Window {
+        property alias card: card
+        property alias query: card.query
+        property alias confirm: card.confirmOffload
+        width: 760; height: 620; visible: true
+        color: Colors.windowBackground
+        ICloudOffloadCard { id: card; x: 28; y: 28; width: 704 }
+    })";
+
+const QByteArray planWindow = R"(
+    import QtQuick
+    import Vesk.Design
+    import Vesk.Storage
+    Window {
+        id: window
+        required property FreeUpPlan plan
+        property alias card: card
+        property alias confirm: card.confirmPurge
+        property alias openKinds: card.openKinds
+        width: 620; height: 660; visible: true
+        color: Colors.windowBackground
+        FreeUpPlanCard { id: card; x: 30; y: 24; width: 560; plan: window.plan }
+    })";
 
 QQuickItem *item(QQuickWindow *window, const QString &key)
 {
@@ -50,7 +87,7 @@ QString text(QQuickWindow *window, const QString &key)
     return found ? found->property("text").toString() : QStringLiteral("<no %1>").arg(key);
 }
 
-std::unique_ptr<QObject> createWindow(QQmlEngine &engine, const QByteArray &qml, const QVariantMap &properties = {})
+std::unique_ptr<QObject> createWindow(QQmlEngine &engine, const QByteArray &qml, const QVariantMap &properties)
 {
     QQmlComponent component(&engine);
     component.setData(qml, QUrl());
@@ -113,16 +150,7 @@ TEST(FreeUpCards, ICloudOffloadCard)
     QmlWarnings warnings;
     QQmlEngine engine;
     AppEngine::configure(engine);
-    std::unique_ptr<QObject> root = createWindow(engine, R"(
-        import QtQuick
-        import Vesk.Design
-        import Vesk.Storage
-        Window {
-            property alias card: card
-            width: 760; height: 620; visible: true
-            color: Colors.windowBackground
-            ICloudOffloadCard { id: card; x: 28; y: 28; width: 704 }
-        })");
+    std::unique_ptr<QObject> root = createWindow(engine, cloudWindow);
     auto *window = qobject_cast<QQuickWindow *>(root.get());
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -133,7 +161,7 @@ TEST(FreeUpCards, ICloudOffloadCard)
     // Before the first check: the header and the explanation only.
     EXPECT_EQ(text(window, "iCloudCheck"), QStringLiteral("Check"));
     EXPECT_EQ(item(window, "iCloudSummary"), nullptr);
-    savePictures(window, QStringLiteral("cloud"), QStringLiteral("before-check"));
+    savePictures(engine, cloudWindow, {}, QStringLiteral("cloud"), QStringLiteral("before-check"));
 
     SceneItems::click(window, window->contentItem(), QStringLiteral("iCloudCheck"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.scannedOnce() && !model.scanning(); }, 20000));
@@ -155,12 +183,12 @@ TEST(FreeUpCards, ICloudOffloadCard)
     SceneItems::settle();
     EXPECT_EQ(text(window, "iCloudCount"), QStringLiteral("2 / 4 selected"));
     EXPECT_TRUE(item(window, "iCloudOffload")->isEnabled());
-    savePictures(window, QStringLiteral("cloud"), QStringLiteral("results-with-search"));
+    savePictures(engine, cloudWindow, {{"query", QStringLiteral("movies")}}, QStringLiteral("cloud"), QStringLiteral("results-with-search"));
 
     // The confirmation; cancelling changes nothing.
     SceneItems::click(window, window->contentItem(), QStringLiteral("iCloudOffload"));
     EXPECT_TRUE(card->property("confirmOffload").toBool());
-    savePictures(window, QStringLiteral("cloud"), QStringLiteral("confirm"));
+    savePictures(engine, cloudWindow, {{"query", QStringLiteral("movies")}, {"confirm", true}}, QStringLiteral("cloud"), QStringLiteral("confirm"));
     card->setProperty("confirmOffload", false);
     SceneItems::settle();
 
@@ -174,7 +202,7 @@ TEST(FreeUpCards, ICloudOffloadCard)
     EXPECT_TRUE(model.resultText().startsWith(QStringLiteral("3 files moved back to iCloud")));
     EXPECT_EQ(model.fileCount(), 1);
     card->setProperty("query", QString());
-    savePictures(window, QStringLiteral("cloud"), QStringLiteral("offloaded"));
+    savePictures(engine, cloudWindow, {}, QStringLiteral("cloud"), QStringLiteral("offloaded"));
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
 
@@ -223,24 +251,14 @@ TEST(FreeUpCards, PlanCard)
              "trash", false, {}, 200 * MB),
     };
     steps.last().records = {QUuid::createUuid(), QUuid::createUuid()};
-    FreeUpPlan plan(30 * GB, steps, &host);
     host.junk->list = steps.first().items;
+    steps.first().junkPlan = host.junk;
+    FreeUpPlan plan(30 * GB, steps, &host);
 
     QmlWarnings warnings;
     QQmlEngine engine;
     AppEngine::configure(engine);
-    std::unique_ptr<QObject> root = createWindow(engine, R"(
-        import QtQuick
-        import Vesk.Design
-        import Vesk.Storage
-        Window {
-            id: window
-            required property FreeUpPlan plan
-            property alias card: card
-            width: 620; height: 640; visible: true
-            color: Colors.windowBackground
-            FreeUpPlanCard { id: card; x: 30; y: 24; width: 560; plan: window.plan }
-        })", {{"plan", QVariant::fromValue(&plan)}});
+    std::unique_ptr<QObject> root = createWindow(engine, planWindow, {{"plan", QVariant::fromValue(&plan)}});
     auto *window = qobject_cast<QQuickWindow *>(root.get());
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -251,7 +269,7 @@ TEST(FreeUpCards, PlanCard)
     EXPECT_EQ(text(window, "freeUpEstimate"), QStringLiteral("Moved to the Trash first; empty it once you're sure"));
     QMetaObject::invokeMethod(card, "toggleOpen", Q_ARG(QVariant, QStringLiteral("junk")));
     SceneItems::settle();
-    savePictures(window, QStringLiteral("freeup"), QStringLiteral("four-steps"));
+    savePictures(engine, planWindow, {{"plan", QVariant::fromValue(&plan)}, {"openKinds", QVariantMap{{"junk", true}}}}, QStringLiteral("freeup"), QStringLiteral("four-steps"));
     QMetaObject::invokeMethod(card, "toggleOpen", Q_ARG(QVariant, QStringLiteral("junk")));
 
     // Junk 1 GB and the Trash 200 MB: 1.2 GB selected, all of it recovered.
@@ -274,7 +292,7 @@ TEST(FreeUpCards, PlanCard)
     SceneItems::click(window, window->contentItem(), QStringLiteral("freeUpStart"));
     EXPECT_TRUE(card->property("confirmPurge").toBool());
     EXPECT_FALSE(plan.running());
-    savePictures(window, QStringLiteral("freeup"), QStringLiteral("purge-confirm"));
+    savePictures(engine, planWindow, {{"plan", QVariant::fromValue(&plan)}, {"openKinds", QVariantMap{{"purge", true}}}, {"confirm", true}}, QStringLiteral("freeup"), QStringLiteral("purge-confirm"));
     SceneItems::click(window, window->contentItem(), QStringLiteral("Cancel"));
     EXPECT_FALSE(card->property("confirmPurge").toBool());
     EXPECT_EQ(host.junk->runs, 0);
@@ -284,7 +302,7 @@ TEST(FreeUpCards, PlanCard)
     SceneItems::click(window, window->contentItem(), QStringLiteral("Start and Delete for Good"));
     ASSERT_TRUE(plan.running());
     EXPECT_EQ(text(window, "freeUpStart"), QStringLiteral("<no freeUpStart>"));
-    savePictures(window, QStringLiteral("freeup"), QStringLiteral("running"));
+    savePictures(engine, planWindow, {{"plan", QVariant::fromValue(&plan)}}, QStringLiteral("freeup"), QStringLiteral("running"));
 
     RemoveResult result;
     result.freed = 1 * GB;
@@ -296,7 +314,7 @@ TEST(FreeUpCards, PlanCard)
     ASSERT_TRUE(QTest::qWaitFor([&] { return plan.finished(); }, 20000));
     SceneItems::settle();
     EXPECT_FALSE(item(window, "freeUpStepBox_junk")->isEnabled());
-    savePictures(window, QStringLiteral("freeup"), QStringLiteral("finished"));
+    savePictures(engine, planWindow, {{"plan", QVariant::fromValue(&plan)}}, QStringLiteral("freeup"), QStringLiteral("finished"));
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
 

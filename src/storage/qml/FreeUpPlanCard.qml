@@ -39,6 +39,10 @@ Item {
     implicitHeight: column.implicitHeight + 24
 
     onConfirmPurgeChanged: confirmPurge ? purgeDialog.open() : purgeDialog.close()
+    Component.onCompleted: {
+        if (confirmPurge)
+            purgeDialog.open()
+    }
 
     Rectangle {
         anchors.fill: parent

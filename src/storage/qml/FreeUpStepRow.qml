@@ -104,7 +104,7 @@ Column {
         contentHeight: fileColumn.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: fileScroll.contentHeight > fileScroll.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+        ScrollBar.vertical: ScrollBar { policy: fileScroll.contentHeight > fileScroll.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
         Column {
             id: fileColumn

@@ -25,6 +25,10 @@ GlassCard {
     radius: 16
 
     onConfirmOffloadChanged: confirmOffload ? dialog.open() : dialog.close()
+    Component.onCompleted: {
+        if (confirmOffload)
+            dialog.open()
+    }
 
     Column {
         width: parent.width
@@ -208,7 +212,7 @@ GlassCard {
             clip: true
             spacing: 4
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: files.contentHeight > files.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+            ScrollBar.vertical: ScrollBar { policy: files.contentHeight > files.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
             model: ICloudOffloadModel.list
             delegate: CloudFileRow {}
         }
