@@ -32,8 +32,8 @@ class FreeUpPlan : public QObject
     Q_PROPERTY(QString current READ currentText NOTIFY currentChanged)
     Q_PROPERTY(QString result READ resultText NOTIFY resultChanged)
     Q_PROPERTY(bool finished READ finished NOTIFY resultChanged)
-    Q_PROPERTY(qint64 selectedBytes READ selectedBytes NOTIFY stepsChanged)
-    Q_PROPERTY(qint64 estimatedRecovery READ estimatedRecovery NOTIFY stepsChanged)
+    Q_PROPERTY(double selectedBytes READ selectedBytesValue NOTIFY stepsChanged)
+    Q_PROPERTY(double estimatedRecovery READ estimatedRecoveryValue NOTIFY stepsChanged)
     Q_PROPERTY(bool purgeSelected READ purgeSelected NOTIFY stepsChanged)
     // The confirmation of the permanent deletion, for the ticked purge step.
     Q_PROPERTY(QString purgeWarning READ purgeWarning NOTIFY stepsChanged)
@@ -113,6 +113,8 @@ public:
     // expected to give back now (everything, once the Trash is emptied too).
     qint64 selectedBytes() const;
     qint64 estimatedRecovery() const;
+    double selectedBytesValue() const { return double(selectedBytes()); }
+    double estimatedRecoveryValue() const { return double(estimatedRecovery()); }
     bool purgeSelected() const;
     QString purgeWarning() const;
     QVariantList stepRows() const;

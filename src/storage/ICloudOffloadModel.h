@@ -29,9 +29,9 @@ class ICloudOffloadModel : public QObject
     // The last offload's sentence; empty when there is none.
     Q_PROPERTY(QString result READ resultText NOTIFY resultChanged)
     Q_PROPERTY(int fileCount READ fileCount NOTIFY filesChanged)
-    Q_PROPERTY(qint64 totalBytes READ totalBytes NOTIFY filesChanged)
+    Q_PROPERTY(double totalBytes READ totalBytesValue NOTIFY filesChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
-    Q_PROPERTY(qint64 selectedBytes READ selectedBytes NOTIFY selectionChanged)
+    Q_PROPERTY(double selectedBytes READ selectedBytesValue NOTIFY selectionChanged)
     Q_PROPERTY(CloudFileList *list READ list CONSTANT)
 public:
     // Constants of the candidate rule.
@@ -84,6 +84,8 @@ public:
     int selectedCount() const { return int(selected().size()); }
     qint64 selectedBytes() const;
     qint64 totalBytes() const;
+    double selectedBytesValue() const { return double(selectedBytes()); }
+    double totalBytesValue() const { return double(totalBytes()); }
     CloudFileList *list() const { return m_list; }
 
     // Finds the candidates; returns at once while a scan runs. Afterwards
