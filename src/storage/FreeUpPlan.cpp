@@ -360,40 +360,60 @@ QString FreeUpPlan::purgeWarning() const
                      .arg(formatBytes(bytes));
 }
 
-QVariantList FreeUpPlan::stepRows() const
+QVariantMap FreeUpPlan::rowOf(qsizetype index) const
 {
     const bool locked = m_running || m_result.has_value();
-    QVariantList rows;
-    for (qsizetype i = 0; i < m_steps.size(); ++i) {
-        const Step &step = m_steps.at(i);
-        QVariantList files;
-        for (const FileItem &item : step.items)
-            files << QVariantMap{
-                {QStringLiteral("url"), item.url},
-                {QStringLiteral("line"), item.url + QStringLiteral(" · ") + formatBytes(item.size)},
-                {QStringLiteral("selected"), item.selected},
-            };
-        QStringList undoLines;
-        if (step.kind == Kind::purge && m_host)
-            for (const UndoPair &pair : m_host->trashedPairs(step.records))
-                undoLines << pair.original + QStringLiteral(" → ") + pair.trashed;
-        rows << QVariantMap{
-            {QStringLiteral("kind"), step.id()},
-            {QStringLiteral("title"), step.title},
-            {QStringLiteral("detail"), step.detail},
-            {QStringLiteral("symbol"), step.symbol},
-            {QStringLiteral("bytes"), double(step.bytes)},
-            {QStringLiteral("sizeText"), step.permanent && step.bytes == 0 ? Lang::pick("连同这次的", "incl. this run")
-                                                                           : formatBytes(step.bytes)},
-            {QStringLiteral("selected"), step.selected},
-            {QStringLiteral("permanent"), step.permanent},
-            {QStringLiteral("checkable"), !locked && (step.bytes != 0 || step.permanent)},
-            {QStringLiteral("files"), files},
-            {QStringLiteral("undoLines"), undoLines},
-            {QStringLiteral("last"), i == m_steps.size() - 1},
+    const Step &step = m_steps.at(index);
+    QVariantList files;
+    for (const FileItem &item : step.items)
+        files << QVariantMap{
+            {QStringLiteral("url"), item.url},
+            {QStringLiteral("line"), item.url + QStringLiteral(" · ") + formatBytes(item.size)},
+            {QStringLiteral("selected"), item.selected},
         };
-    }
+    QStringList undoLines;
+    if (step.kind == Kind::purge && m_host)
+        for (const UndoPair &pair : m_host->trashedPairs(step.records))
+            undoLines << pair.original + QStringLiteral(" → ") + pair.trashed;
+    return QVariantMap{
+        {QStringLiteral("kind"), step.id()},
+        {QStringLiteral("title"), step.title},
+        {QStringLiteral("detail"), step.detail},
+        {QStringLiteral("symbol"), step.symbol},
+        {QStringLiteral("bytes"), double(step.bytes)},
+        {QStringLiteral("sizeText"), step.permanent && step.bytes == 0 ? Lang::pick("连同这次的", "incl. this run")
+                                                                       : formatBytes(step.bytes)},
+        {QStringLiteral("selected"), step.selected},
+        {QStringLiteral("permanent"), step.permanent},
+        {QStringLiteral("checkable"), !locked && (step.bytes != 0 || step.permanent)},
+        {QStringLiteral("files"), files},
+        {QStringLiteral("undoLines"), undoLines},
+        {QStringLiteral("last"), index == m_steps.size() - 1},
+    };
+}
+
+QVariantList FreeUpPlan::stepRows() const
+{
+    QVariantList rows;
+    for (qsizetype i = 0; i < m_steps.size(); ++i)
+        rows << rowOf(i);
     return rows;
+}
+
+QStringList FreeUpPlan::kinds() const
+{
+    QStringList out;
+    for (const Step &step : m_steps)
+        out << step.id();
+    return out;
+}
+
+QVariantMap FreeUpPlan::stepRow(const QString &kind) const
+{
+    for (qsizetype i = 0; i < m_steps.size(); ++i)
+        if (m_steps.at(i).id() == kind)
+            return rowOf(i);
+    return {};
 }
 
 void FreeUpPlan::setStepSelected(const QString &kind, bool selected)

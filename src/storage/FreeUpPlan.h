@@ -28,6 +28,8 @@ class FreeUpPlan : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Plans are made by FreeUpPlan::make")
     Q_PROPERTY(QVariantList steps READ stepRows NOTIFY stepsChanged)
+    // The kinds of the steps, in order; steps are never added or removed.
+    Q_PROPERTY(QStringList kinds READ kinds CONSTANT)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
     Q_PROPERTY(QString current READ currentText NOTIFY currentChanged)
     Q_PROPERTY(QString result READ resultText NOTIFY resultChanged)
@@ -118,6 +120,9 @@ public:
     bool purgeSelected() const;
     QString purgeWarning() const;
     QVariantList stepRows() const;
+    QStringList kinds() const;
+    // What the card shows of one step (empty for a kind the plan lacks).
+    Q_INVOKABLE QVariantMap stepRow(const QString &kind) const;
 
     // Ticks a step or one file of a step; ignored while running or after the
     // run. A file tick sets the step's bytes to its ticked files' sizes.
@@ -144,6 +149,7 @@ private:
     void runPurge(std::shared_ptr<RunState> state);
     void purgeNext(std::shared_ptr<RunState> state);
     void finishRun(std::shared_ptr<RunState> state);
+    QVariantMap rowOf(qsizetype index) const;
 
     QUuid m_id = QUuid::createUuid();
     std::optional<qint64> m_target;

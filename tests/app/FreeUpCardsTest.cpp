@@ -278,6 +278,15 @@ TEST(FreeUpCards, PlanCard)
     EXPECT_EQ(text(window, "freeUpSelected"), QStringLiteral("1.2 GB selected"));
     EXPECT_EQ(text(window, "freeUpEstimate"), QStringLiteral("1.2 GB estimated recovery (may be delayed)"));
 
+    // Ticking files keeps the step's row (and its open, scrolled list) in place.
+    QQuickItem *junkRow = item(window, "freeUpStep_junk");
+    plan.setFile("junk", steps.first().items.first().url, false);
+    SceneItems::settle();
+    EXPECT_EQ(item(window, "freeUpStep_junk"), junkRow);
+    EXPECT_EQ(text(window, "freeUpStepSize_junk"), QStringLiteral("400 MB"));
+    plan.setFile("junk", steps.first().items.first().url, true);
+    SceneItems::settle();
+
     // Unticking every installer: 0 KB, its box disabled though still ticked.
     SceneItems::click(window, window->contentItem(), QStringLiteral("freeUpStepBox_installers"));
     plan.setFile("installers", home.filePath("Downloads/Xcode_15.dmg"), false);

@@ -57,14 +57,14 @@ Item {
         spacing: 0
 
         Repeater {
-            model: card.plan !== null ? card.plan.steps : []
+            model: card.plan !== null ? card.plan.kinds : []
             delegate: FreeUpStepRow {
                 id: stepRow
                 width: column.width
                 plan: card.plan
-                open: card.openKinds[stepRow.modelData.kind] === true
+                open: card.openKinds[stepRow.kind] === true
                 locked: card.locked
-                onToggleOpen: card.toggleOpen(stepRow.modelData.kind)
+                onToggleOpen: card.toggleOpen(stepRow.kind)
             }
         }
 

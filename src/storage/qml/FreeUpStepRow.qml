@@ -11,17 +11,20 @@ import Vesk.Storage
 // the plan's last step.
 Column {
     id: row
-    // kind, title, detail, symbol, sizeText, bytes, selected, permanent,
-    // checkable, files, undoLines, last
-    required property var modelData
+    // The step's kind; what the row shows is read from the plan (kind, title,
+    // detail, symbol, sizeText, bytes, selected, permanent, checkable, files,
+    // undoLines, last), so the row stays while ticks change.
+    required property string modelData
     property FreeUpPlan plan
+    readonly property string kind: modelData
+    readonly property var step: plan !== null && plan.steps.length >= 0 ? plan.stepRow(kind) : ({})
     property bool open: false
     property bool locked: false
 
     signal toggleOpen()
 
-    readonly property bool permanent: modelData.permanent
-    objectName: "freeUpStep_" + modelData.kind
+    readonly property bool permanent: step.permanent === true
+    objectName: "freeUpStep_" + kind
 
     Item { width: 1; height: 8 }
     Item {
@@ -29,20 +32,20 @@ Column {
         height: Math.max(texts.implicitHeight, box.implicitHeight)
         CheckBox {
             id: box
-            objectName: "freeUpStepBox_" + row.modelData.kind
+            objectName: "freeUpStepBox_" + row.step.kind
             y: 1
-            checked: row.modelData.selected
-            enabled: row.modelData.checkable
+            checked: row.step.selected
+            enabled: row.step.checkable
             onToggled: {
-                row.plan.setStepSelected(row.modelData.kind, checked)
-                checked = Qt.binding(() => row.modelData.selected)
+                row.plan.setStepSelected(row.step.kind, checked)
+                checked = Qt.binding(() => row.step.selected)
             }
         }
         Symbol {
             id: icon
             x: box.width + 10
             width: 20
-            name: row.modelData.symbol
+            name: row.step.symbol
             size: 15
             color: row.permanent ? Colors.red : Theme.palette.accent
         }
@@ -54,32 +57,32 @@ Column {
             Text {
                 width: parent.width
                 wrapMode: Text.Wrap
-                text: row.modelData.title
+                text: row.step.title
                 font: Fonts.system(12, Font.Medium)
                 color: Colors.primary
             }
             Text {
                 width: parent.width
                 wrapMode: Text.Wrap
-                text: row.modelData.detail
+                text: row.step.detail
                 font: Fonts.scaledSystem10_5
                 color: row.permanent ? Colors.alpha(Colors.red, 0.85) : Colors.secondary
             }
         }
         Text {
             id: size
-            objectName: "freeUpStepSize_" + row.modelData.kind
+            objectName: "freeUpStepSize_" + row.step.kind
             anchors.right: parent.right
-            text: row.modelData.sizeText
+            text: row.step.sizeText
             font: Fonts.digits(12)
-            color: row.modelData.bytes !== 0 ? Colors.primary : Colors.secondary
+            color: row.step.bytes !== 0 ? Colors.primary : Colors.secondary
         }
     }
     Item { width: 1; height: 8 }
 
     // "Review Files": the step's files, collapsed at first.
     Row {
-        objectName: "freeUpReview_" + row.modelData.kind
+        objectName: "freeUpReview_" + row.step.kind
         x: box.width + 10
         spacing: 4
         enabled: !row.locked
@@ -111,7 +114,7 @@ Column {
             width: fileScroll.width - 12
             spacing: 6
             Repeater {
-                model: row.modelData.files
+                model: row.step.files
                 delegate: Row {
                     id: fileRow
                     required property var modelData
@@ -121,7 +124,7 @@ Column {
                         id: fileBox
                         checked: fileRow.modelData.selected
                         onToggled: {
-                            row.plan.setFile(row.modelData.kind, fileRow.modelData.url, checked)
+                            row.plan.setFile(row.step.kind, fileRow.modelData.url, checked)
                             checked = Qt.binding(() => fileRow.modelData.selected)
                         }
                     }
@@ -137,7 +140,7 @@ Column {
                 }
             }
             Repeater {
-                model: row.modelData.undoLines
+                model: row.step.undoLines
                 delegate: TextEdit {
                     required property string modelData
                     width: fileColumn.width
@@ -150,7 +153,7 @@ Column {
                 }
             }
             Text {
-                visible: row.modelData.kind === "purge"
+                visible: row.step.kind === "purge"
                 width: fileColumn.width
                 wrapMode: Text.Wrap
                 text: Lang.pick("还包括本次所选并成功移入废纸篓的文件。取消此分类可保留这些文件。",
@@ -163,7 +166,7 @@ Column {
     Item { width: 1; height: fileScroll.visible ? 6 : 0 }
 
     Rectangle {
-        visible: !row.modelData.last
+        visible: !row.step.last
         x: 30
         width: row.width - 30
         height: 1
