@@ -5,6 +5,7 @@
 // on them and keeps a picture of each state in both languages.
 #include "app/AppEngine.h"
 #include "foundation/Defaults.h"
+#include "storage/DiskMapModel.h"
 #include "storage/FreeUpPlan.h"
 #include "storage/ICloudOffloadModel.h"
 #include "support/Await.h"
@@ -59,6 +60,18 @@ const QByteArray cloudWindow = R"(
         width: 760; height: 620; visible: true
         color: Colors.windowBackground
         ICloudOffloadCard { id: card; x: 28; y: 28; width: 704 }
+    })";
+
+const QByteArray mapWindow = R"(
+    import QtQuick
+    import Vesk.Design
+    import Vesk.Storage
+    Window {
+        id: window
+        required property DiskMapModel map
+        width: 1160; height: 760; visible: true
+        color: Theme.palette.background
+        DiskMapView { anchors.fill: parent; map: window.map; diskTotal: 494384795648; diskFree: 161061273600 }
     })";
 
 const QByteArray planWindow = R"(
@@ -184,6 +197,12 @@ TEST(FreeUpCards, ICloudOffloadCard)
     EXPECT_EQ(text(window, "iCloudCount"), QStringLiteral("2 / 4 selected"));
     EXPECT_TRUE(item(window, "iCloudOffload")->isEnabled());
     savePictures(engine, cloudWindow, {{"query", QStringLiteral("movies")}}, QStringLiteral("cloud"), QStringLiteral("results-with-search"));
+
+    // The card on the space map page, under the map's header.
+    DiskMapModel map;
+    map.openRoot(home.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !map.loading(); }, 20000));
+    savePictures(engine, mapWindow, {{"map", QVariant::fromValue(&map)}}, QStringLiteral("cloud"), QStringLiteral("map-page"));
 
     // The confirmation; cancelling changes nothing.
     SceneItems::click(window, window->contentItem(), QStringLiteral("iCloudOffload"));

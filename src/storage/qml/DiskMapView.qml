@@ -109,6 +109,8 @@ Item {
 
         ICloudOffloadCard {
             width: parent.width
+            // The map below keeps most of the page: the file list scrolls sooner here.
+            listMaxHeight: Math.min(300, Math.max(96, view.height - 600))
         }
     }
 

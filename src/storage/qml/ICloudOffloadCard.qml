@@ -13,6 +13,8 @@ GlassCard {
     property bool expanded: true
     property alias query: search.text
     property bool confirmOffload: false
+    // How tall the file list grows before it scrolls.
+    property real listMaxHeight: 300
 
     readonly property bool available: ICloudOffloadModel.driveExists()
     readonly property bool busy: ICloudOffloadModel.working
@@ -208,7 +210,7 @@ GlassCard {
             visible: card.showResults && ICloudOffloadModel.fileCount > 0 && card.expanded
             enabled: !card.busy
             width: parent.width
-            height: Math.min(contentHeight, 300)
+            height: Math.min(contentHeight, card.listMaxHeight)
             clip: true
             spacing: 4
             boundsBehavior: Flickable.StopAtBounds
