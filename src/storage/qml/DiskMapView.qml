@@ -95,6 +95,12 @@ Item {
             map: view.map
         }
 
+        ICloudOffloadCard {
+            width: parent.width
+            // The map below keeps most of the page: the file list scrolls sooner here.
+            listMaxHeight: Math.min(300, Math.max(96, view.height - 600))
+        }
+
         DiskMapCrumbs {
             width: parent.width
             map: view.map
@@ -105,12 +111,6 @@ Item {
             visible: view.map !== null && view.map.incomplete
             map: view.map
             onOpenFullDiskAccess: view.openFullDiskAccess()
-        }
-
-        ICloudOffloadCard {
-            width: parent.width
-            // The map below keeps most of the page: the file list scrolls sooner here.
-            listMaxHeight: Math.min(300, Math.max(96, view.height - 600))
         }
     }
 
