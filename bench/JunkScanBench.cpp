@@ -2,6 +2,9 @@
 // assembly) over the home folder named by $HOME and prints
 //   <elapsed ms> <categories> <items> <bytes found>
 // and then "<category id> <items> <bytes>" for each category that found something.
+// With --items, each item follows as one line:
+//   item <category id> <bytes> <selected 0/1> <blocked 0/1> <path>
+// so that two builds' results can be compared item by item.
 // The comparison script points $HOME at a generated home.
 
 #include "cleaning/JunkModel.h"
@@ -14,6 +17,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const bool listItems = app.arguments().contains(QStringLiteral("--items"));
     OwnerTables::install(); // owners of the scanned caches, as the application has them
     QElapsedTimer timer;
     timer.start();
@@ -34,6 +38,12 @@ int main(int argc, char **argv)
             found += i.size;
         if (!c.items.isEmpty())
             out << c.id << ' ' << c.items.size() << ' ' << found << '\n';
+    }
+    if (listItems) {
+        for (const JunkCategory &c : categories)
+            for (const FileItem &i : c.items)
+                out << "item " << c.id << ' ' << i.size << ' ' << int(i.selected) << ' ' << int(bool(i.blockReason))
+                    << ' ' << i.url << '\n';
     }
     return 0;
 }

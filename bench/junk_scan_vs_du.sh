@@ -10,8 +10,8 @@
 # faster), the CPU time of the scan beside du's over Library, and the
 # machine's load (uptime) beside them: the paired runs share the load.
 # With BEFORE=<an older vesk-junk-scan>, that build scans the same home too:
-# its time is printed beside ours and its result (categories, items, bytes)
-# must be ours, else the run fails.
+# its time is printed beside ours and its result must be ours, item by item
+# (path, bytes, pre-selection and block of every item), else the run fails.
 #
 #   FILES=200000 RUNS=3 bash bench/junk_scan_vs_du.sh
 #   BEFORE=/path/to/old/build/bench/vesk-junk-scan bash bench/junk_scan_vs_du.sh
@@ -36,8 +36,10 @@ OUT="$WORK/out"
 source bench/timing.sh
 
 du -sxB1 "$HOME_DIR" >/dev/null # warm the cache
-t_scan=$(best env HOME="$HOME_DIR" XDG_CONFIG_HOME="$WORK/config" "$BUILD_DIR/bench/vesk-junk-scan")
+load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
+t_scan=$(best env HOME="$HOME_DIR" XDG_CONFIG_HOME="$WORK/config" "$BUILD_DIR/bench/vesk-junk-scan" --items)
 read -r _ categories items found <"$OUT"
+grep '^item ' "$OUT" | sort >"$WORK/items.ours" || true
 t_du_lib=$(best du -sxB1 "$HOME_DIR/Library")
 t_du_home=$(best du -sxB1 "$HOME_DIR")
 
@@ -57,13 +59,20 @@ echo "CPU scan $cpu_scan ms, du(Library) $cpu_du ms, ratio $(ratio "$cpu_scan" "
 
 fail=0
 if [ -n "${BEFORE:-}" ]; then
-  t_before=$(best env HOME="$HOME_DIR" XDG_CONFIG_HOME="$WORK/config" "$BEFORE")
+  t_before=$(best env HOME="$HOME_DIR" XDG_CONFIG_HOME="$WORK/config" "$BEFORE" --items)
   read -r _ b_categories b_items b_found <"$OUT"
+  grep '^item ' "$OUT" | sort >"$WORK/items.before" || true
   echo "before             $(ms "$t_before")  $b_categories categories, $b_items items, $b_found bytes found"
   echo "ratio scan/before  $(ratio "$t_scan" "$t_before")"
   if [ "$b_categories $b_items $b_found" != "$categories $items $found" ]; then
     echo "MISMATCH: the result differs from the older build's"; fail=1
   fi
+  # An older build that cannot list its items is compared by its totals only.
+  if [ -s "$WORK/items.before" ] && ! cmp -s "$WORK/items.before" "$WORK/items.ours"; then
+    echo "MISMATCH: items differ from the older build's (< before, > ours):"
+    diff "$WORK/items.before" "$WORK/items.ours" | grep '^[<>]' | head -20
+    fail=1
+  fi
 fi
-echo "load: $(uptime)"
+echo "load (1, 5, 15 min): $load_before before the runs, $(cut -d' ' -f1-3 /proc/loadavg) after; $(nproc) processors"
 exit $fail
