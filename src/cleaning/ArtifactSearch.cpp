@@ -3,6 +3,9 @@
 #include "foundation/Clock.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
+#include "foundation/Task.h"
+#include "cleaning/ScanMeasurements.h"
+#include "platform/DirectoryListing.h"
 #include "platform/PackageTypes.h"
 #include "platform/SystemLocations.h"
 
@@ -10,6 +13,7 @@
 #include <QFileInfo>
 #include <QtConcurrent>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -40,9 +44,9 @@ QString lowerExtension(const QString &name)
 // The kind of a directory entry without a stat where the listing tells it.
 enum class EntryType { folder, link, other, unknown };
 
-EntryType typeOf(int dirFd, const dirent *entry)
+EntryType typeOf(int dirFd, const char *name, unsigned char type)
 {
-    switch (entry->d_type) {
+    switch (type) {
     case DT_DIR:
         return EntryType::folder;
     case DT_LNK:
@@ -53,16 +57,11 @@ EntryType typeOf(int dirFd, const dirent *entry)
         return EntryType::other;
     }
     struct stat st;
-    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return EntryType::unknown;
     if (S_ISDIR(st.st_mode))
         return EntryType::folder;
     return S_ISLNK(st.st_mode) ? EntryType::link : EntryType::other;
-}
-
-bool isDotEntry(const char *name)
-{
-    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 
 // --- Installer walk -------------------------------------------------------------
@@ -90,7 +89,7 @@ struct InstallerWalk
             const QString name = QString::fromUtf8(entry->d_name);
             const QString full = path + QLatin1Char('/') + name;
             const bool fullFaithful = faithful && FS::nameRoundTrips(entry->d_name);
-            const EntryType type = typeOf(::dirfd(dir), entry);
+            const EntryType type = typeOf(::dirfd(dir), entry->d_name, entry->d_type);
             if (level > limit)
                 continue;
             consider(full, name, type == EntryType::folder || (type == EntryType::link && QFileInfo(full).isDir()),
@@ -165,29 +164,30 @@ struct ArtifactWalk
     QList<std::pair<QString, QString>> found;
     QStringList unfaithful; // artefacts under folders whose names are not valid UTF-8
     FS::CanonicalCache keys; // each folder holding artefacts resolved once
+    std::function<void(const QString &)> onFound;
     const Clock &clock = Clock::shared();
+    // One listing buffer per level: a folder's listing stays open while the
+    // walk descends into its subfolders (a deque: growing it moves none).
+    std::deque<std::vector<char>> buffers;
 
-    // Lists the folder open as `fd` (path `path`, its name `name`), whose
-    // entries are at `level`.
+    // Lists the folder open as `fd` (taken over; path `path`, its name
+    // `name`), whose entries are at `level`.
     void walk(int fd, std::string &path, const std::string &name, int level)
     {
-        DIR *dir = ::fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
-            return;
-        }
-        const int dfd = ::dirfd(dir);
-        while (const dirent *entry = ::readdir(dir)) {
-            if (isDotEntry(entry->d_name))
-                continue;
+        const int dfd = fd;
+        if (buffers.size() <= size_t(level))
+            buffers.resize(size_t(level) + 1);
+        platform::DirectoryListing listing(dfd, buffers[size_t(level)]);
+        platform::DirectoryListing::Entry entry;
+        while (listing.next(entry)) {
             if (clock.monotonicMs() > deadlineMs) {
                 stopped = true;
                 break;
             }
             // Only real folders: files are passed over, links never followed.
-            if (typeOf(dfd, entry) != EntryType::folder)
+            if (typeOf(dfd, entry.name, entry.type) != EntryType::folder)
                 continue;
-            const char *entryName = entry->d_name;
+            const char *entryName = entry.name;
             const size_t length = std::strlen(entryName);
             const RuleBytes *rule = nullptr;
             for (const RuleBytes &r : ruleBytes()) {
@@ -208,6 +208,8 @@ struct ArtifactWalk
                 if (!seen.contains(key)) {
                     seen.insert(key);
                     found.append({full, QString::fromStdString(name)});
+                    if (onFound)
+                        onFound(full);
                 }
                 continue; // nothing inside an artefact is examined
             }
@@ -226,7 +228,7 @@ struct ArtifactWalk
             if (stopped)
                 break;
         }
-        ::closedir(dir);
+        ::close(dfd);
     }
 
     static bool matches(const RuleBytes &rule, int parentFd, const char *folder)
@@ -351,9 +353,11 @@ JunkCategory buildInstallers()
 // --- Project artefacts ------------------------------------------------------------------------
 
 QList<std::pair<QString, QString>> findArtifacts(const QStringList &roots, int maxLevel, double timeBudget,
-                                                 QStringList *unfaithful)
+                                                 QStringList *unfaithful,
+                                                 const std::function<void(const QString &)> &found)
 {
     ArtifactWalk walk;
+    walk.onFound = found;
     walk.maxLevel = maxLevel;
     walk.deadlineMs = walk.clock.monotonicMs() + qint64(timeBudget * 1000.0);
     for (const QString &root : roots) {
@@ -440,14 +444,19 @@ Candidate projectCandidate(const QString &url, const QString &name, const QDateT
 JunkCategory buildDevArtifacts()
 {
     QStringList unfaithful;
+    // Each artefact is measured as soon as the walk finds it, beside the walk.
+    ScanMeasurements measurements;
     const QList<std::pair<QString, QString>> found =
-        QtConcurrent::run([&unfaithful] { return findArtifacts(projectRoots(), 6, 15, &unfaithful); }).result();
+        QtConcurrent::run(Task::inherit(Task::current(), [&unfaithful, &measurements] {
+            return findArtifacts(projectRoots(), 6, 15, &unfaithful,
+                                 [&measurements](const QString &url) { measurements.prefetch(url); });
+        })).result();
     const QDateTime cutoff = Clock::shared().now().addSecs(-7776000);
     QList<Candidate> candidates;
     AIMarkerProbes probes;
     for (const auto &[url, name] : found)
         candidates << projectCandidate(url, name, cutoff, probes);
-    return makeCategory(categoryTable()[devArtifacts], candidates, unfaithful);
+    return makeCategory(categoryTable()[devArtifacts], candidates, unfaithful, &measurements);
 }
 
 } // namespace DeepScanner

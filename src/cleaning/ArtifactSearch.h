@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -39,9 +40,12 @@ QStringList projectRoots();
 QList<Candidate> installerCandidates(QStringList *unfaithful = nullptr);
 // Artefact folders below the roots with their project names, in the order
 // found; stops at the time budget (seconds) with what it has. Artefacts whose
-// path is not valid UTF-8 go to `unfaithful` (when given) instead.
+// path is not valid UTF-8 go to `unfaithful` (when given) instead. `found`
+// (when given) hears of each artefact as soon as the walk meets it, on the
+// walking thread, so that its measurement can start while the walk goes on.
 QList<std::pair<QString, QString>> findArtifacts(const QStringList &roots, int maxLevel, double timeBudget,
-                                                 QStringList *unfaithful = nullptr);
+                                                 QStringList *unfaithful = nullptr,
+                                                 const std::function<void(const QString &)> &found = {});
 // Folders whose AI-assistant markers were looked for, with the assistant of
 // the first marker found there: many artefacts share their project folders,
 // so one search probes each folder's markers once.

@@ -2,6 +2,7 @@
 
 #include "cleaning/AISpace.h"
 #include "cleaning/OwnerChecks.h"
+#include "cleaning/ScanMeasurements.h"
 #include "foundation/Clock.h"
 #include "foundation/CommandRunner.h"
 #include "foundation/DeletionProtection.h"
@@ -192,7 +193,7 @@ bool isKeptAIData(const QString &path)
 // --- The finisher ---------------------------------------------------------------
 
 JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candidates,
-                          const QStringList &unfaithful)
+                          const QStringList &unfaithful, ScanMeasurements *measurements)
 {
     JunkCategory category;
     category.id = row.id;
@@ -228,9 +229,13 @@ JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candid
     QStringList urls;
     for (const Candidate &candidate : remaining)
         urls << candidate.url;
-    const QHash<QString, FS::Measurement> measured = FS::measureAll(urls, 6);
+    const QHash<QString, FS::Measurement> measured =
+        measurements ? measurements->measureAll(urls, 6) : FS::measureAll(urls, 6);
 
     const QDateTime now = Clock::shared().now();
+    // The notes in the current language, chosen once for all items.
+    const QString incomplete = Lang::pick("未完整检查，默认不选", "Incomplete scan — not selected");
+    const QString needsAdmin = Lang::pick("需要管理员权限", "Needs admin");
     QStringList unchecked;
     QList<FileItem> items;
     for (const Candidate &candidate : remaining) {
@@ -251,9 +256,9 @@ JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candid
         item.kind = ItemKind::cache;
         item.selected = candidate.selected && complete && !admin && !m.containsOfflineData;
         if (!complete)
-            item.note = Lang::pick("未完整检查，默认不选", "Incomplete scan — not selected");
+            item.note = incomplete;
         else if (admin)
-            item.note = Lang::pick("需要管理员权限", "Needs admin");
+            item.note = needsAdmin;
         else
             item.note = candidate.note;
         item.stoppedOwnerIDs = candidate.owners;

@@ -11,6 +11,8 @@
 #include <optional>
 #include <utility>
 
+class ScanMeasurements;
+
 // Seven kinds of large, rebuildable or forgotten data beyond the base junk
 // categories: caches inside app containers, package-manager and updater
 // caches, AI runtimes and local models, installers, project dependency and
@@ -80,8 +82,9 @@ private:
 // pre-selection rule, and sorts by size, largest first. `unfaithful` are the
 // places a builder found whose names are not valid UTF-8 (FS::nameRoundTrips):
 // listed as unchecked with that reason, never measured or offered.
+// `measurements`, when given, holds measurements the builder started early.
 JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candidates,
-                          const QStringList &unfaithful = {});
+                          const QStringList &unfaithful = {}, ScanMeasurements *measurements = nullptr);
 
 // The builders, one per category.
 JunkCategory buildSandboxCaches();

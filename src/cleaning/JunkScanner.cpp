@@ -438,6 +438,13 @@ JunkCategory annotate(const Spec &spec, const Found &found, ScanMeasurements *me
         measurements ? measurements->measureAll(found.paths, 6) : FS::measureAll(found.paths, 6);
     const QDateTime now = Clock::shared().now();
     FS::CanonicalCache keys; // each parent folder resolved once
+    // The notes in the current language, chosen once for all items.
+    const QString incomplete = Lang::pick("未完整检查，默认不选", "Incomplete scan — not selected");
+    const QString offline = Lang::pick("含网页离线内容，默认不选；删除后可能无法离线使用，需要重新下载",
+                                       "Contains offline content, not selected by default; deletion may require "
+                                       "downloading it again");
+    const QString running = Lang::pick("应用正在运行，退出后再清理", "App is running — quit it before cleaning");
+    const QString needsAdmin = Lang::pick("需要管理员权限", "Needs admin");
     for (const QString &path : found.paths) {
         const auto it = sizes.constFind(path);
         if (it == sizes.constEnd() || it->bytes < 1)
@@ -457,15 +464,13 @@ JunkCategory annotate(const Spec &spec, const Found &found, ScanMeasurements *me
         const bool admin = needsAdminToDelete(path);
         const bool complete = m.status == FS::Measurement::Status::complete;
         if (!complete)
-            item.note = Lang::pick("未完整检查，默认不选", "Incomplete scan — not selected");
+            item.note = incomplete;
         else if (m.containsOfflineData)
-            item.note = Lang::pick("含网页离线内容，默认不选；删除后可能无法离线使用，需要重新下载",
-                                   "Contains offline content, not selected by default; deletion may require "
-                                   "downloading it again");
+            item.note = offline;
         else if (ownerRunning)
-            item.note = Lang::pick("应用正在运行，退出后再清理", "App is running — quit it before cleaning");
+            item.note = running;
         else if (admin)
-            item.note = Lang::pick("需要管理员权限", "Needs admin");
+            item.note = needsAdmin;
         item.selected = !ownerRunning && spec.selected && !admin && complete && !m.containsOfflineData;
         item.snapshot = FileSnapshot::capture(path);
         item.scannedAt = now;

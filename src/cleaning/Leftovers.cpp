@@ -108,9 +108,13 @@ bool isInstalled(const QString &id, const QSet<QString> &installed)
 {
     if (installed.contains(id))
         return true;
-    const QString idDot = id + QLatin1Char('.');
+    // Asked for every bundle-like name of the Library against every installed
+    // identifier: the comparisons build no strings.
+    const auto startsWithDotted = [](const QString &text, const QString &prefix) {
+        return text.size() > prefix.size() && text.at(prefix.size()) == QLatin1Char('.') && text.startsWith(prefix);
+    };
     for (const QString &x : installed)
-        if (id.startsWith(x + QLatin1Char('.')) || x.startsWith(idDot))
+        if (startsWithDotted(id, x) || startsWithDotted(x, id))
             return true;
     const QStringList parts = id.split(QLatin1Char('.'), Qt::SkipEmptyParts);
     const QString family = parts.mid(0, 2).join(QLatin1Char('.')) + QLatin1Char('.');
@@ -173,6 +177,13 @@ QList<FileItem> scanOrphans(ScanMeasurements *measurements)
 
     QList<FileItem> items;
     const QDateTime now = Clock::shared().now();
+    // The notes in the current language, chosen once for all items.
+    const QString incomplete = Lang::pick("未完整检查，默认不选", "Incomplete scan — not selected");
+    const QString offline = Lang::pick("含网页离线内容，默认不选；删除后可能无法离线使用，需要重新下载",
+                                       "Contains offline content, not selected by default; deletion may require "
+                                       "downloading it again");
+    const QString suspected = Lang::pick("疑似残留：只凭文件名判断 App 已删除，默认不选，请确认后再勾",
+                                         "Suspected leftover — inferred from the name only; not selected by default");
     for (const Kept &k : kept) {
         const auto it = sizes.constFind(k.path);
         if (it == sizes.constEnd() || it->status == FS::Measurement::Status::missing)
@@ -183,14 +194,11 @@ QList<FileItem> scanOrphans(ScanMeasurements *measurements)
         item.kind = k.kind;
         item.selected = false;
         if (it->status != FS::Measurement::Status::complete)
-            item.note = Lang::pick("未完整检查，默认不选", "Incomplete scan — not selected");
+            item.note = incomplete;
         else if (it->containsOfflineData)
-            item.note = Lang::pick("含网页离线内容，默认不选；删除后可能无法离线使用，需要重新下载",
-                                   "Contains offline content, not selected by default; deletion may require "
-                                   "downloading it again");
+            item.note = offline;
         else
-            item.note = Lang::pick("疑似残留：只凭文件名判断 App 已删除，默认不选，请确认后再勾",
-                                   "Suspected leftover — inferred from the name only; not selected by default");
+            item.note = suspected;
         item.snapshot = FileSnapshot::capture(k.path);
         item.scannedAt = now;
         items << item;

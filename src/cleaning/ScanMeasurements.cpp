@@ -1,8 +1,19 @@
 #include "cleaning/ScanMeasurements.h"
 
+#include "foundation/Task.h"
+
 #include <QList>
+#include <QThreadPool>
 #include <utility>
 #include <vector>
+
+ScanMeasurements::ScanMeasurements() = default;
+
+ScanMeasurements::~ScanMeasurements()
+{
+    if (m_pool)
+        m_pool->waitForDone();
+}
 
 QHash<QString, FS::Measurement> ScanMeasurements::measureAll(const QStringList &paths, int width)
 {
@@ -32,4 +43,21 @@ QHash<QString, FS::Measurement> ScanMeasurements::measureAll(const QStringList &
         if (const std::optional<FS::Measurement> &m = result.get())
             measured.insert(path, *m);
     return measured;
+}
+
+void ScanMeasurements::prefetch(const QString &path)
+{
+    auto promise = std::make_shared<std::promise<std::optional<FS::Measurement>>>();
+    {
+        QMutexLocker lock(&m_lock);
+        if (m_results.contains(path))
+            return;
+        m_results.insert(path, promise->get_future().share());
+        if (!m_pool) {
+            m_pool = std::make_unique<QThreadPool>();
+            m_pool->setMaxThreadCount(kPrefetchWidth);
+        }
+    }
+    // FS::allocatedSize never fails: a cancelled or unreadable walk says so in its result.
+    m_pool->start(Task::inherit(Task::current(), [promise, path] { promise->set_value(FS::allocatedSize(path)); }));
 }

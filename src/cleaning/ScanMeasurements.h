@@ -7,22 +7,43 @@
 #include <QString>
 #include <QStringList>
 #include <future>
+#include <memory>
 #include <optional>
+
+class QThreadPool;
 
 // The measurements of one junk scan, shared by its concurrent units. Some
 // locations belong to two units (Xcode's cache folder is also a child of
 // Caches, a leftover's cache folder is also a user cache): the first unit to
 // ask walks it, a later one takes that result instead of walking it again.
+//
+// A unit that finds its locations one by one over a long search can start
+// measuring each as soon as it is found (prefetch), so that measuring runs
+// beside the search instead of after it.
 class ScanMeasurements
 {
 public:
+    ScanMeasurements();
+    // Waits for the measurements still running in the background.
+    ~ScanMeasurements();
+    ScanMeasurements(const ScanMeasurements &) = delete;
+    ScanMeasurements &operator=(const ScanMeasurements &) = delete;
+
     // As FS::measureAll. Paths no unit has asked for yet are measured here;
     // the others come from the unit that asked first. A unit measures its own
     // share before it waits for another's, so units never wait in a circle.
     QHash<QString, FS::Measurement> measureAll(const QStringList &paths, int width);
 
+    // Starts measuring `path` in the background unless it already is, under
+    // the calling task's cancellation; at most kPrefetchWidth run at once
+    // (each also waits for its slot of the I/O budget). A later measureAll
+    // takes the result.
+    void prefetch(const QString &path);
+    static constexpr int kPrefetchWidth = 6;
+
 private:
     using Result = std::shared_future<std::optional<FS::Measurement>>;
     QMutex m_lock;
     QHash<QString, Result> m_results;
+    std::unique_ptr<QThreadPool> m_pool; // created on the first prefetch
 };

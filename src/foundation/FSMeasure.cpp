@@ -1,9 +1,11 @@
 // Measuring the disk space of files and folder trees.
 //
 // The walk is the hottest path of the product, so it talks to the kernel
-// directly: each directory is opened once and read once; entries are stat'ed
-// relative to the open directory (never by full path); the entry type from
-// the directory listing spares the stat of links and folders; allocated
+// directly: each directory is opened once and read once, straight into a
+// buffer the walker reuses; entries are stat'ed relative to the open
+// directory (never by full path); the entry type from the directory listing
+// spares the stat of links and folders, and opening a subfolder refuses to
+// cross a mount point, which spares its stat too; allocated
 // blocks are counted, links are never followed, and the walk stays on the
 // device it started on. A file with several hard links counts once per walk,
 // as du counts it. A large tree is shared out between several threads (see
@@ -15,6 +17,7 @@
 #include "foundation/Task.h"
 
 #include "platform/DirectoryAccess.h"
+#include "platform/DirectoryListing.h"
 #include "platform/SystemLocations.h"
 
 #include <QCoreApplication>
@@ -93,11 +96,6 @@ bool isBrowserStoreName(const char *name)
 {
     return std::strcmp(name, "CacheStorage") == 0 || std::strcmp(name, "blob_storage") == 0
            || std::strcmp(name, "WebStorage") == 0;
-}
-
-bool isDotOrDotDot(const char *name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
 struct InodeKey
@@ -226,54 +224,48 @@ public:
     }
 
 private:
-    // Walks the open directory `fd` (taken over) whose path is m_path.
-    void walk(int fd, int depth, int anchorFd, size_t anchorLength)
+    // Walks the open directory `dfd` (taken over) whose path is m_path.
+    void walk(int dfd, int depth, int anchorFd, size_t anchorLength)
     {
-        DIR *dir = fdopendir(fd);
-        if (!dir) {
-            record(m_path, errno);
-            ::close(fd);
-            return;
-        }
-        const int dfd = dirfd(dir);
         std::vector<std::string> subfolders;
-        for (;;) {
-            errno = 0;
-            const dirent *entry = readdir(dir);
-            if (!entry) {
-                if (errno != 0)
-                    record(m_path, errno); // the listing broke off; what was read still counts
-                break;
+        {
+            // The whole listing is read before any subfolder is entered, so
+            // one buffer serves every folder of the walk.
+            platform::DirectoryListing listing(dfd, m_buffer);
+            platform::DirectoryListing::Entry entry;
+            while (listing.next(entry)) {
+                const char *name = entry.name;
+                if ((++m_tick & 0xff) == 0
+                    && (Task::isCancelled() || m_shared->cancelled.load(std::memory_order_relaxed))) {
+                    m_cancelled = true;
+                    break;
+                }
+                if (entry.type == DT_LNK)
+                    continue;
+                if (entry.type == DT_DIR) {
+                    noteFolder(name, subfolders);
+                    continue;
+                }
+                struct stat st;
+                if (fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                    if (errno != ENOENT) // removed while we looked: nothing to count
+                        record(childPath(name), errno);
+                    continue;
+                }
+                if (S_ISDIR(st.st_mode))
+                    noteFolder(name, subfolders);
+                else
+                    countFile(st);
             }
-            const char *name = entry->d_name;
-            if (isDotOrDotDot(name))
-                continue;
-            if ((++m_tick & 0xff) == 0 && (Task::isCancelled() || m_shared->cancelled.load(std::memory_order_relaxed))) {
-                m_cancelled = true;
-                break;
-            }
-            if (entry->d_type == DT_LNK)
-                continue;
-            if (entry->d_type == DT_DIR) {
-                noteFolder(name, subfolders);
-                continue;
-            }
-            struct stat st;
-            if (fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (errno != ENOENT) // removed while we looked: nothing to count
-                    record(childPath(name), errno);
-                continue;
-            }
-            if (S_ISDIR(st.st_mode))
-                noteFolder(name, subfolders);
-            else
-                countFile(st);
+            if (listing.error() != 0)
+                record(m_path, listing.error()); // the listing broke off; what was read still counts
         }
 
         const bool held = depth < kHeldDepth;
+        int heldFd = dfd;
         if (!held) {
-            closedir(dir);
-            dir = nullptr;
+            ::close(heldFd);
+            heldFd = -1;
         }
         // The first folder below the held ones becomes the anchor of the deeper ones.
         const int childAnchor = held ? dfd : anchorFd;
@@ -292,14 +284,21 @@ private:
                 continue;
             }
             int child = -1;
-            if (held)
-                child = openat(dfd, name.c_str(), kOpenFlags);
-            else
+            bool sameMount = false; // opened without crossing a mount point: on our device
+            if (held) {
+                child = platform::openSubfolderOnSameMount(dfd, name.c_str());
+                sameMount = child >= 0;
+                if (child < 0 && errno == EXDEV) // something is mounted here: its device decides below
+                    child = openat(dfd, name.c_str(), kOpenFlags);
+            } else {
                 child = platform::openDirectoryBeneath(anchorFd, m_path.c_str() + anchorLength + 1);
+            }
             if (child < 0) {
                 const int err = errno;
                 handleUnopenable(held ? dfd : anchorFd,
                                  held ? name.c_str() : m_path.c_str() + anchorLength + 1, err);
+            } else if (sameMount) {
+                walk(child, depth + 1, childAnchor, childAnchorLength);
             } else {
                 struct stat st;
                 if (fstat(child, &st) != 0) {
@@ -313,8 +312,8 @@ private:
             }
             m_path.resize(length);
         }
-        if (dir)
-            closedir(dir);
+        if (heldFd >= 0)
+            ::close(heldFd);
     }
 
     // Puts the folder at m_path on the shared queue when other workers are
@@ -407,6 +406,7 @@ private:
     const std::shared_ptr<SharedWalk> m_shared;
     const dev_t m_device;
     std::string m_path;
+    std::vector<char> m_buffer; // lent to each folder's listing in turn
     qint64 m_bytes = 0;
     std::unordered_map<InodeKey, qint64, InodeKeyHash> m_linked; // hard-linked files met, with their bytes
     ScanCoverage m_coverage;

@@ -8,4 +8,12 @@ namespace platform {
 // descriptor, or -1 with errno set.
 int openDirectoryBeneath(int dirFd, const char *relative);
 
+// Opens the folder `name` directly inside the open folder `dirFd` for reading
+// its entries, never following a symbolic link, and only when no mount point
+// is crossed: where something is mounted on the folder (another volume, or a
+// bind mount of the same one where the system tells mounts apart), returns -1
+// with errno EXDEV without opening it. A walk that stays on one volume learns
+// this without a stat of each folder.
+int openSubfolderOnSameMount(int dirFd, const char *name);
+
 } // namespace platform

@@ -1,7 +1,6 @@
 #include "platform/SystemLocale.h"
 
 #include <QMutex>
-#include <QRegularExpression>
 #include <QMutexLocker>
 #include <optional>
 
@@ -16,9 +15,13 @@ std::optional<QStringList> overrideLanguages;
 // read as "en". An empty value names nothing.
 QString toIdentifier(QString value)
 {
-    const qsizetype cut = value.indexOf(QRegularExpression(QStringLiteral("[.@]")));
-    if (cut >= 0)
-        value.truncate(cut);
+    // Read on every choice of a text's language: a plain scan, no pattern to build.
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value.at(i) == QLatin1Char('.') || value.at(i) == QLatin1Char('@')) {
+            value.truncate(i);
+            break;
+        }
+    }
     value.replace(QLatin1Char('_'), QLatin1Char('-'));
     if (value == QLatin1String("C") || value == QLatin1String("POSIX"))
         return QStringLiteral("en");
