@@ -374,6 +374,60 @@ QList<std::pair<QString, QString>> findArtifacts(const QStringList &roots, int m
     return walk.found;
 }
 
+namespace {
+
+// The assistant of the first marker in table order that exists in `folder`,
+// each marker tried by its full path.
+std::optional<QString> probeMarkers(const QString &folder)
+{
+    for (const auto &[marker, assistant] : aiMarkers()) {
+        if (QFileInfo::exists(folder + QLatin1Char('/') + marker))
+            return assistant;
+    }
+    return std::nullopt;
+}
+
+// The same answer from one listing of the folder: only the markers whose
+// names it holds are tried, relative to the open folder (a link counts only
+// when what it points at exists, as by full path). A folder that cannot be
+// listed is probed marker by marker.
+std::optional<QString> markerIn(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return probeMarkers(folder);
+    const QList<std::pair<QString, QString>> &markers = aiMarkers();
+    static const std::vector<QByteArray> firstComponents = [] {
+        std::vector<QByteArray> names;
+        for (const auto &[marker, assistant] : aiMarkers())
+            names.push_back(marker.section(QLatin1Char('/'), 0, 0).toUtf8());
+        return names;
+    }();
+    std::vector<bool> present(size_t(markers.size()), false);
+    thread_local std::vector<char> buffer;
+    platform::DirectoryListing listing(fd, buffer);
+    platform::DirectoryListing::Entry entry;
+    while (listing.next(entry)) {
+        for (size_t i = 0; i < firstComponents.size(); ++i) {
+            if (present[i] || firstComponents[i] != entry.name)
+                continue;
+            const QByteArray relative = markers.at(qsizetype(i)).first.toUtf8();
+            present[i] = ::faccessat(fd, relative.constData(), F_OK, 0) == 0;
+        }
+    }
+    const bool listed = listing.error() == 0;
+    ::close(fd);
+    if (!listed)
+        return probeMarkers(folder);
+    for (size_t i = 0; i < present.size(); ++i) {
+        if (present[i])
+            return markers.at(qsizetype(i)).second;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QString> aiAssistant(const QString &folder)
 {
     AIMarkerProbes probes;
@@ -386,16 +440,8 @@ std::optional<QString> aiAssistant(const QString &folder, AIMarkerProbes &probes
     QString current = QDir::cleanPath(folder);
     for (int checked = 0; checked < 3; ++checked) {
         auto it = probes.constFind(current);
-        if (it == probes.constEnd()) {
-            std::optional<QString> found;
-            for (const auto &[marker, assistant] : aiMarkers()) {
-                if (QFileInfo::exists(current + QLatin1Char('/') + marker)) {
-                    found = assistant;
-                    break;
-                }
-            }
-            it = probes.insert(current, found);
-        }
+        if (it == probes.constEnd())
+            it = probes.insert(current, markerIn(current));
         if (*it)
             return *it;
         const QString parent = parentOf(current);

@@ -160,8 +160,9 @@ QStringList keptAIPaths()
 KeptAIData::KeptAIData()
     : m_supportFolder(FS::userLibrary(QStringLiteral("Application Support")))
 {
+    FS::CanonicalCache keys; // the kept folders share a few parents, each resolved once
     for (const QString &kept : keptAIPaths())
-        m_kept << FS::canonicalPath(kept);
+        m_kept << keys.canonical(kept);
 }
 
 bool KeptAIData::contains(const QString &path) const

@@ -500,8 +500,10 @@ JunkCategory orphansCategory(const QList<FileItem> &items)
     c.symbol = QStringLiteral("puzzlepiece.extension.fill");
     c.color = NamedColor::purple();
     const DeepScanner::KeptAIData keptAIData;
+    FS::CanonicalCache keys; // each parent folder resolved once
     for (const FileItem &item : items) {
-        if (keptAIData.contains(item.url))
+        const QString clean = QDir::cleanPath(item.url);
+        if (keptAIData.contains(clean, keys.canonical(clean)))
             continue;
         const QString name = FS::lastComponent(item.url).toLower();
         if (std::any_of(aiBundlePrefixes().begin(), aiBundlePrefixes().end(),

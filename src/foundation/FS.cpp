@@ -131,13 +131,41 @@ QString CanonicalCache::canonical(const QString &path)
         return normalizePath(resolveAsFarAsPossible(platform::openablePath(normalizeRoot(raw))));
     auto it = m_parents.constFind(parent);
     if (it == m_parents.cend()) {
-        QString resolved = resolveAsFarAsPossible(platform::openablePath(normalizeRoot(parent)));
+        QString resolved = resolvedFolder(platform::openablePath(normalizeRoot(parent)));
         resolved = normalizePath(resolved);
         if (!resolved.endsWith(QLatin1Char('/')))
             resolved += QLatin1Char('/');
         it = m_parents.insert(parent, resolved);
     }
     return *it + last;
+}
+
+QString CanonicalCache::resolvedFolder(const QString &folder)
+{
+    if (folder.isEmpty() || folder == QLatin1String("/"))
+        return QStringLiteral("/");
+    if (const auto it = m_resolved.constFind(folder); it != m_resolved.cend())
+        return *it;
+    const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+    const QString last = folder.mid(slash + 1);
+    QString resolved;
+    if (slash < 0 || last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..")) {
+        resolved = resolveAsFarAsPossible(folder); // the kernel's own reading of dots
+    } else {
+        // The parent resolved (once per folder), then only the last
+        // component looked at: a link is resolved all the way, anything
+        // else (a folder, a missing or unreachable entry) is appended as it
+        // is, as resolving the whole path would have it.
+        const QString base = resolvedFolder(slash == 0 ? QStringLiteral("/") : folder.left(slash));
+        const QString joined = (base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/')) + last;
+        char target[1];
+        if (::readlink(QFile::encodeName(joined).constData(), target, sizeof target) >= 0)
+            resolved = resolveAsFarAsPossible(joined);
+        else
+            resolved = joined;
+    }
+    m_resolved.insert(folder, resolved);
+    return resolved;
 }
 
 QString CanonicalCache::normalizeRoot(const QString &raw)

@@ -41,6 +41,9 @@ QString normalizePath(const QString &path);
 QString canonicalPath(const QString &path);
 
 // canonicalPath for many paths, each distinct parent folder resolved once.
+// A folder is resolved from its own parent's resolved form, so a folder met
+// for the first time costs one look at its last component, not a walk of
+// every component above it.
 class CanonicalCache
 {
 public:
@@ -48,7 +51,11 @@ public:
 
 private:
     static QString normalizeRoot(const QString &raw);
-    QHash<QString, QString> m_parents; // parent as given -> resolved parent ending in "/"
+    // The kernel's reading of an openable folder path, links resolved as far
+    // as the folders exist; cached per folder.
+    QString resolvedFolder(const QString &folder);
+    QHash<QString, QString> m_parents;  // parent as given -> resolved parent ending in "/"
+    QHash<QString, QString> m_resolved; // openable folder -> its resolved form
 };
 
 // True when a component of `path` is "." or "..".
