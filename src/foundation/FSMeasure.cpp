@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <optional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -158,6 +159,15 @@ struct SharedWalk
 
 void runHelper(const std::shared_ptr<SharedWalk> &shared);
 
+// The buffer every folder listing of this thread reads into: a thread walks
+// one folder at a time, and a scan measures thousands of small items, each
+// of which would otherwise allocate and clear a buffer of its own.
+std::vector<char> &listingBuffer()
+{
+    thread_local std::vector<char> buffer;
+    return buffer;
+}
+
 class Walker
 {
 public:
@@ -231,7 +241,7 @@ private:
         {
             // The whole listing is read before any subfolder is entered, so
             // one buffer serves every folder of the walk.
-            platform::DirectoryListing listing(dfd, m_buffer);
+            platform::DirectoryListing listing(dfd, listingBuffer());
             platform::DirectoryListing::Entry entry;
             while (listing.next(entry)) {
                 const char *name = entry.name;
@@ -406,7 +416,6 @@ private:
     const std::shared_ptr<SharedWalk> m_shared;
     const dev_t m_device;
     std::string m_path;
-    std::vector<char> m_buffer; // lent to each folder's listing in turn
     qint64 m_bytes = 0;
     std::unordered_map<InodeKey, qint64, InodeKeyHash> m_linked; // hard-linked files met, with their bytes
     ScanCoverage m_coverage;
@@ -612,52 +621,53 @@ QHash<QString, Measurement> measureAll(const QStringList &paths, int width)
         }
     }
 
-    struct Finished
+    // Up to `width` workers take the paths in the given order from one shared
+    // index and measure them one after another. A scan hands over thousands
+    // of small items: one hand-over per worker rather than per path spares a
+    // thread switch (and its wake-ups) for every item.
+    struct Run
     {
+        QStringList order;
+        std::vector<std::optional<Measurement>> measured;
+        std::atomic<qsizetype> next{0};
         QMutex mutex;
-        QWaitCondition ready;
-        std::deque<std::pair<QString, Measurement>> items;
+        QWaitCondition finished;
+        int running = 0;
     };
-    const auto finished = std::make_shared<Finished>();
-    // Cancelling the group stops the children still running; it is a child of
-    // the caller's task, so cancelling the caller does the same.
+    const auto run = std::make_shared<Run>();
+    run->order = order;
+    run->measured.resize(size_t(order.size()));
+    // The workers run under a child of the caller's task: cancelling the
+    // caller stops them before their next path.
     const Task::Token group = Task::child();
+    const int workers = int(std::min<qsizetype>(width, order.size()));
+    run->running = workers;
+    for (int w = 0; w < workers; ++w) {
+        measurePool().start(Task::inherit(group, [run] {
+            for (;;) {
+                if (Task::isCancelled())
+                    break;
+                const qsizetype i = run->next.fetch_add(1);
+                if (i >= run->order.size())
+                    break;
+                run->measured[size_t(i)] = allocatedSize(run->order.at(i));
+            }
+            QMutexLocker lock(&run->mutex);
+            if (--run->running == 0)
+                run->finished.wakeAll();
+        }));
+    }
+    {
+        QMutexLocker lock(&run->mutex);
+        while (run->running > 0)
+            run->finished.wait(&run->mutex);
+    }
 
     QHash<QString, Measurement> results;
     results.reserve(order.size());
-    qsizetype next = 0;
-    int running = 0;
-    const auto startNext = [&] {
-        const QString path = order.at(next++);
-        measurePool().start(Task::inherit(group, [finished, path] {
-            Measurement m = allocatedSize(path);
-            QMutexLocker lock(&finished->mutex);
-            finished->items.emplace_back(path, std::move(m));
-            finished->ready.wakeAll();
-        }));
-        ++running;
-    };
-
-    while (next < order.size() && running < width)
-        startNext();
-    bool stopped = false;
-    while (running > 0) {
-        std::pair<QString, Measurement> item;
-        {
-            QMutexLocker lock(&finished->mutex);
-            while (finished->items.empty())
-                finished->ready.wait(&finished->mutex);
-            item = std::move(finished->items.front());
-            finished->items.pop_front();
-        }
-        --running;
-        results.insert(item.first, std::move(item.second));
-        if (Task::isCancelled()) {
-            group.cancel();
-            stopped = true;
-        } else if (!stopped && next < order.size()) {
-            startNext();
-        }
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (std::optional<Measurement> &m = run->measured[size_t(i)])
+            results.insert(order.at(i), std::move(*m));
     }
 
     for (const QString &p : std::as_const(order)) {
