@@ -222,6 +222,41 @@ TEST(ArtifactSearch, AssistantMarkerUpToTheGrandparentNeverTheHome)
     EXPECT_EQ(DeepScanner::aiAssistant(home.filePath("w7/p")).value_or(""), "Codex");
 }
 
+// A marker counts when it exists as its path says: a link to something that
+// exists does, a dangling one does not, and the Copilot marker needs the file
+// inside .github, not the folder alone.
+TEST(ArtifactSearch, AssistantMarkersExistAsTheirPathsSay)
+{
+    TempHome home;
+    home.makeFile("target.md");
+    const struct
+    {
+        const char *project;
+        const char *link;   // a marker made a link: to "target.md" when `dangles` is false
+        bool dangles;
+        const char *file;   // a marker made a plain file or folder entry
+        const char *assistant; // nullptr: none
+    } cases[] = {
+        {"p1", "CLAUDE.md", false, nullptr, "Claude Code"},
+        {"p2", "CLAUDE.md", true, nullptr, nullptr},
+        {"p3", "AGENTS.md", true, "GEMINI.md", "Gemini"}, // the dangling one is passed over
+        {"p4", nullptr, false, ".github/other.md", nullptr},
+        {"p5", nullptr, false, ".github/copilot-instructions.md", "Copilot"},
+        {"p6", nullptr, false, ".kiro/settings", "Kiro"},
+    };
+    for (const auto &c : cases) {
+        const QString project = home.makeDir(c.project);
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(home.filePath(c.dangles ? "nowhere.md" : "target.md"),
+                                    project + "/" + c.link));
+        }
+        if (c.file)
+            home.makeFile(QString(c.project) + "/" + c.file);
+        const std::optional<QString> got = DeepScanner::aiAssistant(project);
+        EXPECT_EQ(got.value_or("<none>"), c.assistant ? QString(c.assistant) : QString("<none>")) << c.project;
+    }
+}
+
 TEST(ArtifactSearch, ProjectNotesByUseAndAssistant)
 {
     TempHome home;

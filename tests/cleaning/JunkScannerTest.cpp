@@ -11,6 +11,7 @@
 #include "cleaning/OwnerTables.h"
 #include "fixtures/MacHomeGenerator.h"
 #include "foundation/FileSnapshot.h"
+#include "foundation/Task.h"
 #include "platform/SystemLocale.h"
 #include "support/FakeRunningApps.h"
 #include "support/TempHome.h"
@@ -440,6 +441,36 @@ TEST_F(JunkScannerTest, UnitsOfOneScanShareTheirMeasurements)
         const auto result = unit.result();
         EXPECT_EQ(result.size(), 2);
         EXPECT_EQ(result.value(other), FS::allocatedSize(other));
+    }
+}
+
+// A location measured ahead, while its unit is still searching, is the one
+// the unit's measuring takes; a prefetch under a cancelled task says so.
+TEST_F(JunkScannerTest, PrefetchedMeasurementsAreTakenLater)
+{
+    const QString ahead = QFileInfo(home.makeFile("Projects/p/node_modules/x/index.js", 8192)).path();
+    const QString later = QFileInfo(home.makeFile("Projects/q/node_modules/y/index.js", 4096)).path();
+    const FS::Measurement expected = FS::allocatedSize(ahead);
+    {
+        ScanMeasurements measurements;
+        measurements.prefetch(ahead);
+        measurements.prefetch(ahead); // asked twice, walked once
+        const auto first = measurements.measureAll({ahead, later}, 6);
+        EXPECT_EQ(first.value(ahead), expected);
+        EXPECT_EQ(first.value(later), FS::allocatedSize(later));
+
+        home.makeFile("Projects/p/node_modules/x/more.js", 1 << 20);
+        EXPECT_EQ(measurements.measureAll({ahead}, 6).value(ahead), expected);
+    }
+    {
+        Task::Token gone;
+        gone.cancel();
+        ScanMeasurements measurements;
+        {
+            Task::Scope scope(gone);
+            measurements.prefetch(later);
+        }
+        EXPECT_EQ(measurements.measureAll({later}, 6).value(later).status, FS::Measurement::Status::cancelled);
     }
 }
 

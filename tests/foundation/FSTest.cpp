@@ -31,6 +31,49 @@ TEST(FSPaths, CanonicalPathKeepsALinkButFollowsLinksAbove)
     EXPECT_EQ(FS::canonicalPath(home.filePath(QStringLiteral("linked/file"))), root + QStringLiteral("/real/file"));
 }
 
+// One cache resolves many paths, each folder from its parent's resolved
+// form: links above the last component are followed the way the kernel
+// follows them, whatever else is on the way is kept as written.
+TEST(FSPaths, CanonicalCacheResolvesLikeTheKernelPathAfterPath)
+{
+    TempHome home;
+    home.makeDir(QStringLiteral("real/sub"));
+    home.makeFile(QStringLiteral("real/file"));
+    home.makeDir(QStringLiteral("other"));
+    ASSERT_TRUE(QFile::link(home.filePath(QStringLiteral("real")), home.filePath(QStringLiteral("abs"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real/sub"), home.filePath(QStringLiteral("rel"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../other"), home.filePath(QStringLiteral("real/up"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("abs"), home.filePath(QStringLiteral("chain"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("nowhere"), home.filePath(QStringLiteral("dangling"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("loop"), home.filePath(QStringLiteral("loop"))));
+    ASSERT_TRUE(QFile::link(home.filePath(QStringLiteral("real/file")), home.filePath(QStringLiteral("tofile"))));
+
+    const QString root = FS::canonicalPath(home.path());
+    const std::pair<const char *, const char *> cases[] = {
+        {"real/sub/x", "real/sub/x"},
+        {"abs/sub/x", "real/sub/x"},
+        {"abs", "abs"}, // the last component is never resolved
+        {"rel/x", "real/sub/x"},
+        {"abs/up/x", "other/x"}, // a relative link inside a linked folder
+        {"chain/sub/x", "real/sub/x"},
+        {"abs/sub/../x", "real/x"}, // ".." climbs from the link's target
+        {"missing/deeper/x", "missing/deeper/x"},
+        {"abs/missing/x", "real/missing/x"},
+        {"dangling/x", "dangling/x"},
+        {"loop/x", "loop/x"},
+        {"real/file/x", "real/file/x"},
+        {"tofile/x", "real/file/x"},
+    };
+    FS::CanonicalCache cache;
+    for (int round = 0; round < 2; ++round) { // the second round answers from the cache
+        for (const auto &[in, out] : cases) {
+            const QString path = home.filePath(QString::fromUtf8(in));
+            EXPECT_EQ(cache.canonical(path), root + QLatin1Char('/') + QString::fromUtf8(out)) << in;
+            EXPECT_EQ(FS::canonicalPath(path), root + QLatin1Char('/') + QString::fromUtf8(out)) << in;
+        }
+    }
+}
+
 TEST(FSPaths, UserTempRootsAreTheTemporaryFolderAndItsSiblingC)
 {
     const QStringList roots = FS::userTempRoots();

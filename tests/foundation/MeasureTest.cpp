@@ -386,3 +386,29 @@ TEST_F(Measure, ParallelWalkAddsUpLikeOneThread)
     EXPECT_EQ(single.coverage.unchecked, QStringList{closed});
     EXPECT_EQ(parallel, single);
 }
+
+// The walk opens subfolders refusing to cross a mount point; where something
+// is mounted, the device still decides: a bind mount of the same volume is
+// walked like any folder, another volume is not.
+TEST_F(Measure, ABindMountOfTheSameVolumeCountsAnotherVolumeDoesNot)
+{
+    const QString tree = home.makeDir(QStringLiteral("tree"));
+    home.makeFile(QStringLiteral("tree/a/own"), 40000);
+    const QString bound = home.makeDir(QStringLiteral("tree/a/bound"));
+    const QString volume = home.makeDir(QStringLiteral("tree/volume"));
+    const QString source = home.makeDir(QStringLiteral("elsewhere"));
+    home.makeFile(QStringLiteral("elsewhere/data"), 70000);
+    const FS::Measurement alone = FS::allocatedSize(tree);
+    const FS::Measurement elsewhere = FS::allocatedSize(source);
+    ASSERT_GT(elsewhere.bytes, 0);
+
+    ScratchMount bind(bound, source);
+    ScratchMount other(volume);
+    if (!bind.mounted() || !other.mounted())
+        GTEST_SKIP() << "mounting is refused here";
+    home.makeFile(QStringLiteral("tree/volume/not-ours"), 300000);
+
+    const FS::Measurement m = FS::allocatedSize(tree);
+    EXPECT_EQ(m.status, Status::complete);
+    EXPECT_EQ(m.bytes, alone.bytes + elsewhere.bytes);
+}
