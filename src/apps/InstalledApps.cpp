@@ -63,7 +63,7 @@ std::optional<QVariantMap> bundleInfo(const QString &logicalPath)
     return PropertyList::readFile(real + QStringLiteral("/Contents/Info.plist")).toMap();
 }
 
-void addFolderEntry(const QString &entry, bool includeApple, QSet<QString> &seen, QList<AppInfo> &result)
+void addFolderEntry(const QString &entry, QSet<QString> &seen, QStringList &result)
 {
     if (pathExtension(entry) != kAppExtension)
         return;
@@ -71,11 +71,26 @@ void addFolderEntry(const QString &entry, bool includeApple, QSet<QString> &seen
     if (seen.contains(standardized))
         return;
     seen.insert(standardized);
-    std::optional<AppInfo> app = InstalledApps::read(entry);
-    if (!app)
-        return;
-    if (includeApple || !app->bundleID.startsWith(QLatin1String("com.apple.")))
-        result.append(std::move(*app));
+    result.append(entry);
+}
+
+// The application bundles of the application folders and of their direct
+// subfolders, each once, in listing order.
+QStringList appBundles()
+{
+    QSet<QString> seen;
+    QStringList result;
+    for (const QString &folder : InstalledApps::appFolders()) {
+        for (const QString &entry : platform::visibleEntries(folder)) {
+            if (pathExtension(entry) == kAppExtension) {
+                addFolderEntry(entry, seen, result);
+            } else if (isRealDirectory(entry)) {
+                for (const QString &inner : platform::visibleEntries(entry))
+                    addFolderEntry(inner, seen, result);
+            }
+        }
+    }
+    return result;
 }
 
 } // namespace
@@ -121,17 +136,11 @@ QStringList InstalledApps::systemAppFolders()
 
 QList<AppInfo> InstalledApps::installedApps(bool includeApple)
 {
-    QSet<QString> seen;
     QList<AppInfo> result;
-    for (const QString &folder : appFolders()) {
-        for (const QString &entry : platform::visibleEntries(folder)) {
-            if (pathExtension(entry) == kAppExtension) {
-                addFolderEntry(entry, includeApple, seen, result);
-            } else if (isRealDirectory(entry)) {
-                for (const QString &inner : platform::visibleEntries(entry))
-                    addFolderEntry(inner, includeApple, seen, result);
-            }
-        }
+    for (const QString &entry : appBundles()) {
+        std::optional<AppInfo> app = read(entry);
+        if (app && (includeApple || !app->bundleID.startsWith(QLatin1String("com.apple."))))
+            result.append(std::move(*app));
     }
     // The Finder's order: case-insensitive, numbers by value. The plain "C"
     // locale collates by code point, so it falls back to English rules.
@@ -168,8 +177,12 @@ QFuture<QHash<QString, qint64>> InstalledApps::measureSizes(const QStringList &u
 QSet<QString> InstalledApps::installedBundleIDs()
 {
     QSet<QString> ids;
-    for (const AppInfo &app : installedApps(true))
-        ids.insert(app.bundleID.toLower());
+    // Only the identifiers: the rest of what read() gathers (signing team,
+    // last use, versions) and the Finder's order are not needed here.
+    for (const QString &entry : appBundles()) {
+        if (const std::optional<QVariantMap> info = bundleInfo(entry))
+            ids.insert(stringValue(*info, "CFBundleIdentifier").toLower());
+    }
     for (const QString &folder : systemAppFolders()) {
         for (const QString &entry : platform::visibleEntries(folder)) {
             if (pathExtension(entry) != kAppExtension)

@@ -376,6 +376,17 @@ QList<std::pair<QString, QString>> findArtifacts(const QStringList &roots, int m
 
 namespace {
 
+// The content modification date, as FS::modificationDate reads it, but as an
+// instant (UTC): the notes only compare dates and count days, and a date in
+// local time would be converted again for every comparison.
+std::optional<QDateTime> modifiedAt(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(platform::openablePath(path)).constData(), &st) != 0)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000, Qt::UTC);
+}
+
 // The assistant of the first marker in table order that exists in `folder`,
 // each marker tried by its full path.
 std::optional<QString> probeMarkers(const QString &folder)
@@ -464,7 +475,7 @@ Candidate projectCandidate(const QString &url, const QString &name, const QDateT
     const QString parent = parentOf(url);
     std::optional<QDateTime> lastUsed;
     for (const QString &path : {url, parent}) {
-        const std::optional<QDateTime> modified = FS::modificationDate(path);
+        const std::optional<QDateTime> modified = modifiedAt(path);
         if (modified && (!lastUsed || *modified > *lastUsed))
             lastUsed = modified;
     }
