@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole junk scan beside `du -sxB1` on one generated Mac-like home.
 #
-# Generates a home of about FILES files, then times (best of RUNS, warm cache):
+# Generates a home of about FILES files, then times (best of RUNS, warm cache,
+# the commands taking turns within each round):
 #   - the junk scan (vesk-junk-scan, $HOME pointed at the generated home),
 #   - du -sxB1 over the home's Library folder,
 #   - du -sxB1 over the whole home (everything the scan may read: Library,
@@ -32,16 +33,26 @@ mkdir -p "$HOME_DIR"
 files_in_home=$(find "$HOME_DIR" -xdev -type f | wc -l)
 files_in_library=$(find "$HOME_DIR/Library" -xdev -type f | wc -l)
 
-OUT="$WORK/out"
 source bench/timing.sh
 
 du -sxB1 "$HOME_DIR" >/dev/null # warm the cache
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
-t_scan=$(best env HOME="$HOME_DIR" XDG_CONFIG_HOME="$WORK/config" "$BUILD_DIR/bench/vesk-junk-scan" --items)
-read -r _ categories items found <"$OUT"
-grep '^item ' "$OUT" | sort >"$WORK/items.ours" || true
-t_du_lib=$(best du -sxB1 "$HOME_DIR/Library")
-t_du_home=$(best du -sxB1 "$HOME_DIR")
+# Paired runs: each round times the scan, du over Library, du over the home
+# and the older build one after another, so that a change in the machine's
+# load falls on all of them alike. The best of each is kept.
+timed() { local out=$1 start end; shift; start=$(date +%s%N); "$@" >"$out"; end=$(date +%s%N); echo $(((end - start) / 1000)); }
+keep() { if [ -z "${!1:-}" ] || [ "$2" -lt "${!1}" ]; then printf -v "$1" '%s' "$2"; fi; }
+t_scan="" t_du_lib="" t_du_home="" t_before=""
+for ((r = 0; r < RUNS; r++)); do
+  keep t_scan "$(timed "$WORK/out.ours" env HOME="$HOME_DIR" XDG_CONFIG_HOME="$WORK/config" "$BUILD_DIR/bench/vesk-junk-scan" --items)"
+  keep t_du_lib "$(timed /dev/null du -sxB1 "$HOME_DIR/Library")"
+  keep t_du_home "$(timed /dev/null du -sxB1 "$HOME_DIR")"
+  if [ -n "${BEFORE:-}" ]; then
+    keep t_before "$(timed "$WORK/out.before" env HOME="$HOME_DIR" XDG_CONFIG_HOME="$WORK/config" "$BEFORE" --items)"
+  fi
+done
+read -r _ categories items found <"$WORK/out.ours"
+grep '^item ' "$WORK/out.ours" | sort >"$WORK/items.ours" || true
 
 echo "home: $files_in_home files ($files_in_library in Library)"
 echo "junk scan          $(ms "$t_scan")  $categories categories, $items items, $found bytes found"
@@ -59,11 +70,11 @@ echo "CPU scan $cpu_scan ms, du(Library) $cpu_du ms, ratio $(ratio "$cpu_scan" "
 
 fail=0
 if [ -n "${BEFORE:-}" ]; then
-  t_before=$(best env HOME="$HOME_DIR" XDG_CONFIG_HOME="$WORK/config" "$BEFORE" --items)
-  read -r _ b_categories b_items b_found <"$OUT"
-  grep '^item ' "$OUT" | sort >"$WORK/items.before" || true
+  read -r _ b_categories b_items b_found <"$WORK/out.before"
+  grep '^item ' "$WORK/out.before" | sort >"$WORK/items.before" || true
   echo "before             $(ms "$t_before")  $b_categories categories, $b_items items, $b_found bytes found"
   echo "ratio scan/before  $(ratio "$t_scan" "$t_before")"
+  echo "CPU before $(cpu env HOME="$HOME_DIR" XDG_CONFIG_HOME="$WORK/config" "$BEFORE") ms"
   if [ "$b_categories $b_items $b_found" != "$categories $items $found" ]; then
     echo "MISMATCH: the result differs from the older build's"; fail=1
   fi
