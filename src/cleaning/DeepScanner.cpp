@@ -173,14 +173,19 @@ bool KeptAIData::contains(const QString &path) const
 
 bool KeptAIData::contains(const QString &clean, const QString &key) const
 {
-    const QString last = clean.section(QLatin1Char('/'), -1);
-    if (AISpace::cacheFolderNames().contains(last)) {
+    // Asked for every location a scan finds: no string is built on the way.
+    const QStringView last = QStringView(clean).mid(clean.lastIndexOf(QLatin1Char('/')) + 1);
+    if (AISpace::cacheFolderNames().contains(last.toString())) {
         const QString grandparent = clean.section(QLatin1Char('/'), 0, -3);
         if (grandparent == m_supportFolder)
             return false;
     }
+    // `inner` lies strictly inside `outer`.
+    const auto inside = [](const QString &inner, const QString &outer) {
+        return inner.size() > outer.size() && inner.at(outer.size()) == QLatin1Char('/') && inner.startsWith(outer);
+    };
     for (const QString &k : m_kept) {
-        if (key == k || key.startsWith(k + QLatin1Char('/')) || k.startsWith(key + QLatin1Char('/')))
+        if (key == k || inside(key, k) || inside(k, key))
             return true;
     }
     return false;
