@@ -5,7 +5,6 @@
 #include "ConfirmingAdminShell.h"
 
 #include "app/AdminPrompt.h"
-#include "app/AppEngine.h"
 #include "app/WindowState.h"
 #include "fixtures/MacHomeGenerator.h"
 #include "foundation/AdminShell.h"
@@ -23,6 +22,7 @@
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
+#include "support/OpenMainWindow.h"
 
 #include <QFileInfo>
 #include <QQmlApplicationEngine>
@@ -124,11 +124,8 @@ TEST_F(AdminPromptFlowTest, ContinueRunsTheGuardedScriptAndCancelKeepsTheItems)
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(AppEngine::loadRoot(engine));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = openMainWindow(engine);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    WindowState::shared().setShowPermissions(false);
     AdminPrompt &prompt = AdminPrompt::shared();
     // The window's dialog shows the program's prompt.
     ASSERT_EQ(engine.singletonInstance<AdminPrompt *>(qmlTypeId("Vesk.App", 1, 0, "AdminPrompt")), &prompt);

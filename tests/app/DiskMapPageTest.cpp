@@ -4,7 +4,6 @@
 // and the page end to end in the main window on a planted home: drill in,
 // back by a crumb, delete a folder to the Trash, the toast, and the rescan
 // without it. Keeps a picture of each state in both languages.
-#include "app/AppEngine.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/Page.h"
@@ -22,6 +21,7 @@
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
+#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -228,12 +228,9 @@ TEST(DiskMapPage, DrillBackAndDeleteInTheMainWindow)
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(AppEngine::loadRoot(engine));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = openMainWindow(engine);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ShellWiring::connectShared();
-    WindowState::shared().setShowPermissions(false);
     Messages &messages = Messages::shared();
     DiskMapModel &model = *StoragePages::shared().diskMap();
     model.openRoot(home.path());

@@ -3,7 +3,6 @@
 // remove two Chrome extensions through the batch confirmation, the single
 // confirmation, Chrome running, and the empty state. Keeps a picture of each
 // state in both languages.
-#include "app/AppEngine.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/ShellWiring.h"
@@ -18,6 +17,7 @@
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
+#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,12 +103,9 @@ printf '+    com.example.blocker(1.4)\n\tPath = /Applications/Blocker.app/Conten
     ExtensionsModel &model = *AppsPages::shared().extensions();
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(AppEngine::loadRoot(engine));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = openMainWindow(engine);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ShellWiring::connectShared();
-    WindowState::shared().setShowPermissions(false);
     QQuickItem *root = window->contentItem();
 
     Navigation::shared().navigate(Page::extensions);

@@ -2,7 +2,6 @@
 // empty state, the grouped list, switching an agent off and on with its
 // switch, deleting one through its menu and the confirmation, and Apple's
 // items on request. Keeps a picture of each state in both languages.
-#include "app/AppEngine.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/ShellWiring.h"
@@ -17,6 +16,7 @@
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
+#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,12 +88,9 @@ exit 1)");
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(AppEngine::loadRoot(engine));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = openMainWindow(engine);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ShellWiring::connectShared();
-    WindowState::shared().setShowPermissions(false);
     QQuickItem *root = window->contentItem();
 
     // Nothing but Apple's own: the green empty state.

@@ -3,7 +3,6 @@
 // product through the confirmation (Trash, the administrator line, the
 // journal, gone after the reload), clearing a record, the all-clear card and
 // an unreadable receipt list. Keeps a picture of each state in both languages.
-#include "app/AppEngine.h"
 #include "app/Navigation.h"
 #include "app/ShellWiring.h"
 #include "app/WindowState.h"
@@ -18,6 +17,7 @@
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
+#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,12 +122,9 @@ TEST(PackagesPageFlow, LeftoversRemoveClearAndUnreadableInTheMainWindow)
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(AppEngine::loadRoot(engine));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = openMainWindow(engine);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ShellWiring::connectShared();
-    WindowState::shared().setShowPermissions(false);
     Navigation::shared().navigate(Page::packages);
     SceneItems::settle();
     QQuickItem *root = window->contentItem();

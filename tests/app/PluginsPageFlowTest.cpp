@@ -4,7 +4,6 @@
 // confirmation in both delete modes, a removal of two (one system-wide) into
 // the fixture Trash with the reload, and the empty page. Keeps a picture of
 // each state in both languages.
-#include "app/AppEngine.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/ShellWiring.h"
@@ -20,6 +19,7 @@
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
+#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,12 +89,9 @@ esac
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(AppEngine::loadRoot(engine));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = openMainWindow(engine);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ShellWiring::connectShared();
-    WindowState::shared().setShowPermissions(false);
     Navigation::shared().navigate(Page::plugins);
     SceneItems::settle();
     QQuickItem *root = window->contentItem();

@@ -2,7 +2,6 @@
 // scanned from the start view, the default selection is cleared after the
 // confirmation, and the rescan shows only the form and shell histories, which
 // start unselected. Keeps a picture of each state.
-#include "app/AppEngine.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/Page.h"
@@ -19,6 +18,7 @@
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
+#include "support/OpenMainWindow.h"
 
 #include <QFile>
 #include <QQmlApplicationEngine>
@@ -69,12 +69,9 @@ TEST(PrivacyFlow, ScanClearDefaultsAndRescan)
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(AppEngine::loadRoot(engine));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = openMainWindow(engine);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ShellWiring::connectShared();
-    WindowState::shared().setShowPermissions(false);
     Navigation::shared().navigate(Page::privacy);
     SceneItems::settle();
     PrivacyModel &privacy = *CleaningPages::shared().privacy();

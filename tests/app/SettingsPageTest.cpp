@@ -1,4 +1,3 @@
-#include "app/AppEngine.h"
 #include "app/AppWatcherService.h"
 #include "app/Navigation.h"
 #include "app/NotchService.h"
@@ -12,6 +11,7 @@
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
 #include "RecordingService.h"
+#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,11 +79,8 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(AppEngine::loadRoot(engine));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = openMainWindow(engine);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    WindowState::shared().setShowPermissions(false);
     Navigation::shared().navigate(QStringLiteral("settings"));
     SceneItems::settle();
     QQuickItem *root = window->contentItem();
@@ -205,11 +202,8 @@ TEST(SettingsPageTest, OldSlimmingBackupsShowWhileThereAreAny)
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(AppEngine::loadRoot(engine));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = openMainWindow(engine);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    WindowState::shared().setShowPermissions(false);
     Navigation::shared().navigate(QStringLiteral("settings"));
     SceneItems::settle();
     QQuickItem *root = window->contentItem();

@@ -1,7 +1,6 @@
 // The caches-by-application page end to end in the main window: a generated
 // home is analysed, one application's caches go to the fixture Trash, and
 // the toast's undo brings them back. Keeps a picture of each state.
-#include "app/AppEngine.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/Page.h"
@@ -20,6 +19,7 @@
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
+#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,12 +59,9 @@ TEST(SlimmerFlow, AnalyseCleanOneAppAndUndo)
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(AppEngine::loadRoot(engine));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = openMainWindow(engine);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ShellWiring::connectShared();
-    WindowState::shared().setShowPermissions(false);
     Navigation::shared().navigate(Page::slimmer);
     SceneItems::settle();
     QQuickItem *view = SceneItems::findItem(window->contentItem(), QStringLiteral("page_slimmer"));

@@ -3,7 +3,6 @@
 // administrator shell: Analyze, look at the tiers, open each dialog, move a
 // backup to the Trash and see its row go and the review total drop. Keeps a
 // picture of each state in both languages.
-#include "app/AppEngine.h"
 #include "app/Navigation.h"
 #include "app/ShellWiring.h"
 #include "app/WindowState.h"
@@ -16,6 +15,7 @@
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
+#include "support/OpenMainWindow.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -143,12 +143,9 @@ TEST(SystemDataPage, AnalyzeTiersDialogsAndRemovingABackup)
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(AppEngine::loadRoot(engine));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = openMainWindow(engine);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ShellWiring::connectShared();
-    WindowState::shared().setShowPermissions(false);
     Navigation::shared().navigate(Page::systemData);
     SceneItems::settle();
     ASSERT_NE(item(window, QStringLiteral("page_systemData")), nullptr);

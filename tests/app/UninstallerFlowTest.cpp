@@ -3,7 +3,6 @@
 // land in the Trash with a clean record, and Undo brings them back and lists
 // the application again. Pictures of every face, in both languages, go to
 // screens/uninstaller/.
-#include "app/AppEngine.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/Page.h"
@@ -20,6 +19,7 @@
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
+#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,12 +93,9 @@ TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(AppEngine::loadRoot(engine));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = openMainWindow(engine);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ShellWiring::connectShared();
-    WindowState::shared().setShowPermissions(false);
     UninstallerModel &model = *AppsPages::shared().uninstaller();
     model.backToList(false);
     model.setError(std::nullopt);

@@ -3,7 +3,6 @@
 // store lookup and the feeds; press Check, see the list with its failure,
 // check again when all is current, and with network features off. Keeps a
 // picture of each state in both languages.
-#include "app/AppEngine.h"
 #include "app/Navigation.h"
 #include "app/ShellWiring.h"
 #include "app/WindowState.h"
@@ -16,6 +15,7 @@
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
+#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,12 +138,9 @@ TEST(UpdatesPageFlow, CheckListRetryAndNetworkOffInTheMainWindow)
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(AppEngine::loadRoot(engine));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = openMainWindow(engine);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ShellWiring::connectShared();
-    WindowState::shared().setShowPermissions(false);
     Navigation::shared().navigate(Page::updates);
     SceneItems::settle();
     ASSERT_NE(findItem(window->contentItem(), QStringLiteral("page_updates")), nullptr);

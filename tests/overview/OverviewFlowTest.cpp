@@ -28,6 +28,7 @@
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
+#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -102,12 +103,9 @@ TEST(OverviewFlow, CheckupCleanAndUndoFromTheOrb)
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(AppEngine::loadRoot(engine));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = openMainWindow(engine);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ShellWiring::connectShared();
-    WindowState::shared().setShowPermissions(false);
     Navigation &navigation = Navigation::shared();
     JunkModel &junk = *CleaningPages::shared().junk();
     CheckupModel &checkup = CheckupModel::shared();
