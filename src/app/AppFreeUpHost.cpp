@@ -1,6 +1,7 @@
 #include "app/AppFreeUpHost.h"
 
 #include "app/SystemStatus.h"
+#include "cleaning/AutoClean.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkDeletionPlan.h"
 #include "cleaning/JunkModel.h"
@@ -70,11 +71,8 @@ QFuture<std::shared_ptr<FreeUpHost::JunkPlan>> AppFreeUpHost::junkPlan()
     return ready.then(junk, [model]() -> std::shared_ptr<FreeUpHost::JunkPlan> {
         if (!model)
             return nullptr;
-        QList<JunkCategory> kept;
-        for (const JunkCategory &category : model->categories())
-            if (!category.review && !category.alwaysPermanent)
-                kept << category;
-        JunkDeletionPlan plan = JunkDeletionPlan::fromCategories(kept, DeleteMode::trash).withoutBlocked();
+        // The categories a scheduled clean-up takes, all to the Trash.
+        JunkDeletionPlan plan = AutoClean::plan(model->categories()).withoutBlocked();
         if (plan.batches.isEmpty())
             return nullptr;
         return std::make_shared<AppJunkPlan>(std::move(plan), model.data());

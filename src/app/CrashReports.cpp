@@ -1,6 +1,7 @@
 #include "app/CrashReports.h"
 
 #include "app/CrashGuard.h"
+#include "foundation/Format.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 
@@ -53,10 +54,7 @@ QString fileToOpen(const QList<Report> &reports)
 
 QString shortDateTime(const QDateTime &date)
 {
-    const QDateTime local = date.toLocalTime();
-    if (Lang::isEnglish())
-        return QLocale(QLocale::English, QLocale::UnitedStates).toString(local, QStringLiteral("MMM d, yyyy 'at' h:mm AP"));
-    return QLocale(QLocale::Chinese, QLocale::China).toString(local, QStringLiteral("yyyy年M月d日 HH:mm"));
+    return formatDayAndTime(date);
 }
 
 } // namespace CrashReports

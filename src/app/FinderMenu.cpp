@@ -41,8 +41,10 @@ QFuture<Status> status()
 
 QFuture<void> setEnabled(bool enabled)
 {
+    // The second call waits for its tool: on a worker, also when the first
+    // call has already ended by the time the continuation is attached.
     return CommandRunner::runAsync(tool, {QStringLiteral("-a"), pluginPath()}, toolTimeout)
-        .then([enabled](const ProcessOutput &) {
+        .then(QtFuture::Launch::Async, [enabled](const ProcessOutput &) {
             CommandRunner::run(tool,
                                {QStringLiteral("-e"), enabled ? QStringLiteral("use") : QStringLiteral("ignore"),
                                 QStringLiteral("-i"), bundleIdentifier},

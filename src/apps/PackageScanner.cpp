@@ -241,11 +241,6 @@ bool onlyListedInside(const QString &root, const QSet<QString> &listed)
 
 } // namespace
 
-bool isGenericRoot(std::string_view relative)
-{
-    return genericRoots().count(relative) > 0;
-}
-
 const QStringList &systemPrefixes()
 {
     static const QStringList list = [] {
@@ -266,11 +261,6 @@ QStringList roots(const QStringList &files, const QString &installLocation)
 {
     const QByteArray joined = files.join(QLatin1Char('\n')).toUtf8();
     return roots(std::string_view(joined.constData(), static_cast<size_t>(joined.size())), installLocation);
-}
-
-QStringList sharedFiles(std::string_view files, const QString &installLocation)
-{
-    return absolute(walk(files, installLocation, true).shared);
 }
 
 std::optional<PackageReceipt> receipt(const QString &pkgID)
@@ -366,7 +356,7 @@ bool pathExists(const QString &path)
     return ::lstat(QFile::encodeName(platform::systemLocation(path)).constData(), &info) == 0;
 }
 
-PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots)
+PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots, const QStringList &exclusions)
 {
     PackageGroup group;
     group.id = draft.key;
@@ -384,7 +374,6 @@ PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots)
         }
         QStringList sorted(all.begin(), all.end());
         std::sort(sorted.begin(), sorted.end());
-        const QStringList exclusions = DeletionEngine::userExclusions();
         for (const QString &r : std::as_const(sorted)) {
             if (installedRoots.contains(r))
                 continue;
@@ -472,8 +461,10 @@ QList<PackageGroup> group(const QList<PackageReceipt> &receipts, const AppOwnerI
 
     QList<PackageGroup> groups;
     groups.reserve(drafts.size());
+    // The user's whitelist, read once for every group.
+    const QStringList exclusions = DeletionEngine::userExclusions();
     for (const Draft &d : std::as_const(drafts))
-        groups.append(makeGroup(d, installedRoots));
+        groups.append(makeGroup(d, installedRoots, exclusions));
     std::stable_sort(groups.begin(), groups.end(), [](const PackageGroup &a, const PackageGroup &b) {
         if (a.status != b.status)
             return static_cast<int>(a.status) < static_cast<int>(b.status);

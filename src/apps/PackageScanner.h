@@ -87,8 +87,6 @@ constexpr double filesTimeout = 60;
 constexpr qint64 listLimit = 2097152;
 constexpr qint64 filesLimit = 67108864;
 
-// Relative paths of shared system folders that are never a root themselves.
-bool isGenericRoot(std::string_view relative);
 // Relative paths that are the system's own; nothing at or below them is a root.
 const QStringList &systemPrefixes();
 
@@ -104,9 +102,6 @@ std::optional<PackageReceipt> receipt(const QString &pkgID);
 // UTF-8) installed at `installLocation` ("/" or "/Applications"), ascending.
 QStringList roots(std::string_view files, const QString &installLocation);
 QStringList roots(const QStringList &files, const QString &installLocation);
-// The listed paths (logical, absolute) in or below the roots that lie under
-// /usr/local or /opt, with the folders between root and file, ascending.
-QStringList sharedFiles(std::string_view files, const QString &installLocation);
 
 // "com.vendor.product" of "com.vendor.product.core.pkg".
 QString groupKey(const QString &pkgID);

@@ -86,10 +86,10 @@ PrivacyModel::PrivacyModel(QObject *parent)
     connect(&RunningAppsMonitor::shared(), &RunningAppsMonitor::changed, this, &PrivacyModel::viewChanged);
 }
 
-const QList<PrivacyModel::Trace> &PrivacyModel::chromiumTraces()
+QList<PrivacyModel::Trace> PrivacyModel::chromiumTraces()
 {
-    // Built once, in the language of the first use.
-    static const QList<Trace> traces = [] {
+    // Built for each scan, in the language of the moment.
+    const QList<Trace> traces = [] {
         const QString history = historyLabel();
         const QString visited = Lang::pick("访问记录", "Visited links");
         const QString topSites = Lang::pick("常用网站", "Top sites");
@@ -141,6 +141,7 @@ QList<PrivacyGroup> PrivacyModel::scan()
     }
 
     // The Chromium family: every "Default" and "Profile …" folder.
+    const QList<Trace> chromium = chromiumTraces();
     for (const Browser &browser : chromiumBrowsers) {
         const QString id = QString::fromLatin1(browser.bundleID);
         PrivacyGroup group{id, QString::fromLatin1(browser.name), QStringLiteral("globe"), id, {}};
@@ -149,7 +150,7 @@ QList<PrivacyGroup> PrivacyModel::scan()
             if (!isProfileFolder(name))
                 continue;
             const QString profile = data + u'/' + name;
-            for (const Trace &trace : chromiumTraces()) {
+            for (const Trace &trace : chromium) {
                 QString candidate = profile + u'/' + trace.file;
                 // Newer versions keep the cookies in the profile's Network folder.
                 if (!QFileInfo::exists(candidate) && trace.file.startsWith(QLatin1String("Cookies")))

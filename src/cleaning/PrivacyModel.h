@@ -59,7 +59,7 @@ public:
     static std::optional<FileItem> optionalItem(const QString &path, const QString &label);
     // The trace files looked for in every Chromium profile, with labels in
     // the language of their first use.
-    static const QList<Trace> &chromiumTraces();
+    static QList<Trace> chromiumTraces();
 
     // The clean-up of the selected traces: quits the running browsers that
     // have selected traces, waits for them, skips the ones still running,

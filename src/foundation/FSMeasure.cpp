@@ -177,8 +177,6 @@ public:
     {
     }
 
-    bool cancelled() const { return m_cancelled; }
-
     // Walks the root itself, taking over `fd`.
     void walkRoot(int fd)
     {

@@ -1,5 +1,9 @@
 #include "foundation/Format.h"
 
+#include "foundation/Lang.h"
+
+#include <QLocale>
+
 #include <QStringList>
 #include <cmath>
 
@@ -72,4 +76,29 @@ std::pair<QString, QString> formatBytesParts(qint64 bytes)
     if (pieces.isEmpty())
         return {text, QString()};
     return {pieces.at(0), pieces.size() > 1 ? pieces.at(1) : QString()};
+}
+
+namespace {
+
+QLocale displayLocale()
+{
+    return Lang::isEnglish() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::Chinese, QLocale::China);
+}
+
+} // namespace
+
+QString formatDay(const QDateTime &date)
+{
+    if (!date.isValid())
+        return {};
+    return displayLocale().toString(date.toLocalTime().date(),
+                                    Lang::isEnglish() ? QStringLiteral("MMM d, yyyy") : QStringLiteral("yyyy年M月d日"));
+}
+
+QString formatDayAndTime(const QDateTime &date)
+{
+    if (!date.isValid())
+        return {};
+    return displayLocale().toString(date.toLocalTime(), Lang::isEnglish() ? QStringLiteral("MMM d, yyyy 'at' h:mm AP")
+                                                                          : QStringLiteral("yyyy年M月d日 HH:mm"));
 }

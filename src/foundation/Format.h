@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <utility>
 
@@ -10,3 +11,9 @@ QString formatBytes(qint64 bytes);
 // The same text split into number and unit ("1.5", "MB"), for layouts that
 // set the unit smaller than the number.
 std::pair<QString, QString> formatBytesParts(qint64 bytes);
+
+// A day in the language of the moment, in local time: "Dec 18, 2026" /
+// "2026年12月18日"; empty for an invalid date.
+QString formatDay(const QDateTime &date);
+// The same with its time: "Dec 18, 2026 at 2:18 AM" / "2026年12月18日 02:18".
+QString formatDayAndTime(const QDateTime &date);

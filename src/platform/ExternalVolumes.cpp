@@ -197,6 +197,13 @@ std::optional<QList<VolumeFacts>> ExternalVolumes::mounted() const
         facts.isRootFileSystem = path == QLatin1String("/");
         facts.isBrowsable = !mnt_fs_is_pseudofs(fs);
         facts.isLocal = !mnt_fs_is_netfs(fs) && !isNetworkType(type);
+        // Capacities and the device only for what can be a drive of the
+        // user's (and the root): asking a stale network mount that is not
+        // one can block.
+        if (!*facts.isRootFileSystem && (!*facts.isBrowsable || !isUserVolume(path))) {
+            volumes.append(facts);
+            continue;
+        }
         struct statvfs info {};
         if (::statvfs(QFile::encodeName(path).constData(), &info) != 0) {
             facts.readable = false;

@@ -18,9 +18,4 @@ int recentItemsRestarts()
     return restarts.load();
 }
 
-void resetRecentItemsRestarts()
-{
-    restarts = 0;
-}
-
 } // namespace platform

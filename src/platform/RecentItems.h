@@ -10,6 +10,5 @@ void restartRecentItemsService();
 
 // How many restarts were asked for since start (for tests).
 int recentItemsRestarts();
-void resetRecentItemsRestarts();
 
 } // namespace platform

@@ -65,9 +65,7 @@ void CloudFileList::setQuery(const QString &query)
 
 QString CloudFileList::dateText(const QDateTime &date)
 {
-    const QDate day = date.toLocalTime().date();
-    return Lang::isEnglish() ? QLocale(QLocale::English).toString(day, QStringLiteral("MMM d, yyyy"))
-                             : QLocale(QLocale::Chinese).toString(day, QStringLiteral("yyyy年M月d日"));
+    return formatDay(date);
 }
 
 void CloudFileList::rebuild()

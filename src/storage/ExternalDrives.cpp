@@ -121,9 +121,7 @@ QFuture<void> ExternalDrives::refresh(const std::optional<QString> &mounted)
             announce(Lang::pick("已连接「", "“") + drive.name + Lang::pick("」", "” connected"),
                      Lang::isEnglish() ? kind + QStringLiteral(" · ") + free + QStringLiteral(" free — shown separately")
                                        : kind + QStringLiteral(" · 可用 ") + free + QStringLiteral("，单独显示，不计入本机空间"),
-                     drive.kind == ExternalDrive::Kind::network ? QStringLiteral("server.rack")
-                     : drive.kind == ExternalDrive::Kind::sdCard ? QStringLiteral("sdcard")
-                                                                 : QStringLiteral("externaldrive"));
+                     ExternalDrive::symbol(drive.kind));
             return;
         }
     });

@@ -2,6 +2,7 @@
 
 #include "foundation/Toast.h"
 #include "storage/DriveBlocker.h"
+#include "platform/RunningApplications.h"
 #include "storage/ExternalDrive.h"
 
 #include <QFuture>
@@ -94,6 +95,8 @@ public:
     // The application a process belongs to: its process number and name.
     using OwnerLookup = std::function<std::optional<QPair<qint32, QString>>(qint32)>;
     static std::optional<QPair<qint32, QString>> owningApp(qint32 pid);
+    // The same within a list of running applications taken once.
+    static std::optional<QPair<qint32, QString>> owningAppAmong(qint32 pid, const QList<platform::RunningApplication> &apps);
     // The blockers of those processes, one per process to act on, applications
     // first, then by name. `ownPid` is this program's process.
     static QList<DriveBlocker> classifyProcesses(const QList<QPair<qint32, QString>> &processes, qint32 ownPid,

@@ -111,7 +111,10 @@ QList<DriveBlocker> ExternalDrives::listBlockers(const QString &url)
     // Whatever lsof printed before it failed or ran out of time still counts.
     const ProcessOutput output = CommandRunner::run(QStringLiteral("/usr/sbin/lsof"),
                                                     {QStringLiteral("-w"), QStringLiteral("-F"), QStringLiteral("pc"), url}, 10);
-    return classifyProcesses(parseProcesses(output.out), qint32(QCoreApplication::applicationPid()));
+    // One look at the running applications serves every process lsof named.
+    const QList<platform::RunningApplication> apps = platform::RunningApplications::shared().list();
+    return classifyProcesses(parseProcesses(output.out), qint32(QCoreApplication::applicationPid()),
+                             [&apps](qint32 pid) { return owningAppAmong(pid, apps); });
 }
 
 QList<QPair<qint32, QString>> ExternalDrives::parseProcesses(const QString &output)
@@ -139,7 +142,11 @@ QList<QPair<qint32, QString>> ExternalDrives::parseProcesses(const QString &outp
 
 std::optional<QPair<qint32, QString>> ExternalDrives::owningApp(qint32 pid)
 {
-    const QList<platform::RunningApplication> apps = platform::RunningApplications::shared().list();
+    return owningAppAmong(pid, platform::RunningApplications::shared().list());
+}
+
+std::optional<QPair<qint32, QString>> ExternalDrives::owningAppAmong(qint32 pid, const QList<platform::RunningApplication> &apps)
+{
     for (const platform::RunningApplication &app : apps) {
         if (app.pid == pid)
             return QPair<qint32, QString>(qint32(app.pid), appName(app));

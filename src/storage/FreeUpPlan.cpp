@@ -122,14 +122,6 @@ QString FreeUpPlan::kindName(Kind kind)
     return {};
 }
 
-std::optional<FreeUpPlan::Kind> FreeUpPlan::kindFromName(const QString &name)
-{
-    for (Kind kind : {Kind::junk, Kind::icloud, Kind::installers, Kind::purge})
-        if (kindName(kind) == name)
-            return kind;
-    return std::nullopt;
-}
-
 std::optional<qint64> FreeUpPlan::parseTarget(const QString &question)
 {
     QString text = question.toLower();

@@ -42,7 +42,6 @@ class FreeUpPlan : public QObject
 public:
     enum class Kind { junk, icloud, installers, purge };
     static QString kindName(Kind kind);
-    static std::optional<Kind> kindFromName(const QString &name);
 
     struct Step
     {

@@ -80,7 +80,8 @@ std::optional<CloudFile> ICloudOffloadModel::judge(const QString &path, const pl
     return CloudFile{path, size, lastUsed};
 }
 
-std::optional<CloudFile> ICloudOffloadModel::check(const QString &path, const QString &root, const QDateTime &now)
+std::optional<CloudFile> ICloudOffloadModel::check(const QString &path, const QString &root, const QDateTime &now,
+                                                   const QString &resolvedRoot)
 {
     const QString clean = QDir::cleanPath(path);
     const QString base = QDir::cleanPath(root);
@@ -89,7 +90,8 @@ std::optional<CloudFile> ICloudOffloadModel::check(const QString &path, const QS
         return std::nullopt;
     // No link anywhere below the root: the resolved path must be the resolved
     // root followed by the very same components.
-    if (resolved(clean) != resolved(base) + QLatin1Char('/') + clean.mid(prefix.size()))
+    const QString resolvedBase = resolvedRoot.isEmpty() ? resolved(base) : resolvedRoot;
+    if (resolved(clean) != resolvedBase + QLatin1Char('/') + clean.mid(prefix.size()))
         return std::nullopt;
     const std::optional<platform::CloudItemValues> values = platform::CloudItems::shared().values(clean);
     if (!values)
@@ -100,6 +102,7 @@ std::optional<CloudFile> ICloudOffloadModel::check(const QString &path, const QS
 QList<CloudFile> ICloudOffloadModel::candidates()
 {
     const QString base = QDir::cleanPath(root());
+    const QString resolvedBase = resolved(base);
     const QDateTime now = Clock::shared().now();
     QList<CloudFile> found;
     // Depth first in listing order; hidden entries and the insides of
@@ -130,7 +133,7 @@ QList<CloudFile> ICloudOffloadModel::candidates()
                     subfolders << path;
                 continue;
             }
-            if (std::optional<CloudFile> file = check(path, base, now))
+            if (std::optional<CloudFile> file = check(path, base, now, resolvedBase))
                 found << *file;
         }
         ::closedir(dir);

@@ -33,12 +33,17 @@ class ICloudOffloadModel : public QObject
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
     Q_PROPERTY(double selectedBytes READ selectedBytesValue NOTIFY selectionChanged)
     Q_PROPERTY(CloudFileList *list READ list CONSTANT)
+    // The candidate rule's figures, for the card's explanation.
+    Q_PROPERTY(double minimumBytes READ minimumBytes CONSTANT)
+    Q_PROPERTY(int unusedDays READ unusedDays CONSTANT)
 public:
     // Constants of the candidate rule.
     static constexpr qint64 minimumSize = 20'000'000;
     static constexpr qint64 unusedSeconds = 2'592'000; // 30 days
 
     explicit ICloudOffloadModel(QObject *parent = nullptr);
+    static double minimumBytes() { return double(minimumSize); }
+    static int unusedDays() { return int(unusedSeconds / 86400); }
     static ICloudOffloadModel &shared();
     static ICloudOffloadModel *create(QQmlEngine *, QJSEngine *);
 
@@ -52,7 +57,10 @@ public:
     // on the way, a regular file that is a cloud item, uploaded and not
     // uploading, without conflicts, downloaded, at least 20,000,000 bytes
     // allocated, and last used strictly before now − 30 days.
-    static std::optional<CloudFile> check(const QString &path, const QString &root, const QDateTime &now);
+    // `resolvedRoot`, when given, is the root with its links resolved (a walk
+    // resolves it once rather than for every file).
+    static std::optional<CloudFile> check(const QString &path, const QString &root, const QDateTime &now,
+                                          const QString &resolvedRoot = {});
     // The part of the rule that reads only the cloud drive's values.
     static std::optional<CloudFile> judge(const QString &path, const platform::CloudItemValues &values,
                                           const QDateTime &now);

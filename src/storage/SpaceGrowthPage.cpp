@@ -22,11 +22,6 @@ QString freeText(const SpaceSnapshot &snapshot)
     return formatBytes(snapshot.free);
 }
 
-QLocale pageLocale()
-{
-    return Lang::isEnglish() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::Chinese, QLocale::China);
-}
-
 } // namespace
 
 SpaceGrowthPage::SpaceGrowthPage(QObject *parent)
@@ -409,15 +404,10 @@ void SpaceGrowthPage::resolveNames(const QList<SpaceChange> &changes)
 
 QString SpaceGrowthPage::dateTimeText(const QDateTime &date)
 {
-    const QLocale locale = pageLocale();
-    return locale.toString(date.toLocalTime(), Lang::isEnglish() ? QStringLiteral("MMM d, yyyy 'at' h:mm AP")
-                                                                 : QStringLiteral("yyyy年M月d日 HH:mm"));
+    return formatDayAndTime(date);
 }
 
 QString SpaceGrowthPage::dateText(const QDateTime &date)
 {
-    if (!date.isValid())
-        return {};
-    const QLocale locale = pageLocale();
-    return locale.toString(date.toLocalTime(), Lang::isEnglish() ? QStringLiteral("MMM d, yyyy") : QStringLiteral("yyyy年M月d日"));
+    return formatDay(date);
 }

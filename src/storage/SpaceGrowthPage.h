@@ -75,7 +75,6 @@ public:
     // Opens or closes a row; opening a personal row that grew starts its
     // new-files search once.
     Q_INVOKABLE void toggle(const QString &path);
-    bool isExpanded(const QString &path) const { return m_expanded.contains(path); }
     bool isSearching(const QString &path) const { return m_loadingFiles.contains(path); }
     // The first-day list: searched once, when the section is first shown.
     Q_INVOKABLE void loadRecent();

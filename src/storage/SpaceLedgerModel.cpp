@@ -29,14 +29,6 @@ const QString SpaceLedgerModel::autoKey = QStringLiteral("spaceLedger.auto");
 
 namespace {
 
-QFuture<void> done()
-{
-    QPromise<void> promise;
-    promise.start();
-    promise.finish();
-    return promise.future();
-}
-
 // The measuring and the writing run here, one capture at a time.
 QThreadPool &ledgerPool()
 {
@@ -138,11 +130,11 @@ QFuture<void> SpaceLedgerModel::capture(bool force, qint64 minIntervalSeconds)
 {
     load();
     if (m_capturing)
-        return done();
+        return QtFuture::makeReadyFuture();
     if (!force && !m_snapshots.isEmpty()) {
         const qint64 age = m_snapshots.last().date.secsTo(Clock::shared().now());
         if (age < minIntervalSeconds)
-            return done();
+            return QtFuture::makeReadyFuture();
     }
     setCapturing(true);
 

@@ -15,13 +15,6 @@
 
 namespace {
 
-QString dateText(const QDateTime &date)
-{
-    const QDate day = date.toLocalTime().date();
-    return Lang::isEnglish() ? QLocale(QLocale::English).toString(day, QStringLiteral("MMM d, yyyy"))
-                             : QLocale(QLocale::Chinese).toString(day, QStringLiteral("yyyy年M月d日"));
-}
-
 QVariantMap backupMap(const PhoneBackup &backup)
 {
     return {
@@ -29,7 +22,7 @@ QVariantMap backupMap(const PhoneBackup &backup)
         {QStringLiteral("name"), backup.name},
         {QStringLiteral("bytes"), double(backup.bytes)},
         {QStringLiteral("sizeText"), formatBytes(backup.bytes)},
-        {QStringLiteral("dateText"), backup.date ? dateText(*backup.date) : QString()},
+        {QStringLiteral("dateText"), backup.date ? formatDay(*backup.date) : QString()},
     };
 }
 

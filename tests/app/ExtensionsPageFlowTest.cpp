@@ -37,19 +37,9 @@ namespace {
 
 const QString kFolder = "extensions";
 
-// A change of language builds the page anew: `reopen` brings back what the
-// picture shows (an open dialog) before each one is taken.
 void savePictures(QQuickWindow *window, const QString &name, const std::function<void()> &reopen = {})
 {
-    for (const char *lang : {"en", "zh"}) {
-        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
-        SceneItems::settle();
-        if (reopen && QLatin1String(lang) != QLatin1String("en"))
-            reopen();
-        SceneItems::savePicture(window, SceneItems::screensDir(kFolder), name + u'_' + QLatin1String(lang));
-    }
-    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
-    SceneItems::settle();
+    SceneItems::savePicturesInBothLanguages(window, SceneItems::screensDir(kFolder), name, reopen);
 }
 
 void writeJson(const QString &path, const QJsonObject &object)

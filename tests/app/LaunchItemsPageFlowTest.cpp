@@ -33,19 +33,9 @@ namespace {
 
 const QString kFolder = "loginItems";
 
-// A change of language builds the page anew: `reopen` brings back what the
-// picture shows (an open dialog) before each one is taken.
 void savePictures(QQuickWindow *window, const QString &name, const std::function<void()> &reopen = {})
 {
-    for (const char *lang : {"en", "zh"}) {
-        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
-        SceneItems::settle();
-        if (reopen && QLatin1String(lang) != QLatin1String("en"))
-            reopen();
-        SceneItems::savePicture(window, SceneItems::screensDir(kFolder), name + u'_' + QLatin1String(lang));
-    }
-    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
-    SceneItems::settle();
+    SceneItems::savePicturesInBothLanguages(window, SceneItems::screensDir(kFolder), name, reopen);
 }
 
 void writeJob(const QString &path, const QString &label, const QString &program, bool runAtLoad = false)

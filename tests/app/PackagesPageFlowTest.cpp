@@ -32,12 +32,7 @@ namespace {
 
 void savePictures(QQuickWindow *window, const QString &name)
 {
-    for (const char *lang : {"en", "zh"}) {
-        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
-        SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("packages")), name + u'_' + QLatin1String(lang));
-    }
-    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
-    SceneItems::settle();
+    SceneItems::savePicturesInBothLanguages(window, SceneItems::screensDir(QStringLiteral("packages")), name);
 }
 
 void put(const TempHome &home, const QString &logical, const QByteArray &bytes)

@@ -31,15 +31,9 @@
 
 namespace {
 
-// Saves the window as <name>_en.png and <name>_zh.png under screens/plugins.
 void savePictures(QQuickWindow *window, const QString &name)
 {
-    for (const char *lang : {"en", "zh"}) {
-        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
-        SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("plugins")), name + u'_' + QLatin1String(lang));
-    }
-    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
-    SceneItems::settle();
+    SceneItems::savePicturesInBothLanguages(window, SceneItems::screensDir(QStringLiteral("plugins")), name);
 }
 
 bool shows(QQuickItem *root, const QString &key)

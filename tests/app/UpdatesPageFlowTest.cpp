@@ -52,19 +52,9 @@ void click(QQuickWindow *window, const QString &key)
     SceneItems::click(window, *item);
 }
 
-// Saves the window as <name>_en.png and <name>_zh.png.
 void savePictures(QQuickWindow *window, const QString &name)
 {
-    ASSERT_TRUE(QDir().mkpath(screensDir()));
-    for (const char *lang : {"en", "zh"}) {
-        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
-        SceneItems::settle();
-        const QImage image = window->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(screensDir() + u'/' + name + u'_' + QLatin1String(lang) + QStringLiteral(".png")));
-    }
-    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
-    SceneItems::settle();
+    SceneItems::savePicturesInBothLanguages(window, screensDir(), name);
 }
 
 AppInfo makeBundle(const TempHome &home, const QString &name, const QString &version, const QString &feed, bool store)

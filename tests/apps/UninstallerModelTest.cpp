@@ -432,8 +432,14 @@ TEST_F(UninstallerModelTest, LoadAppsListsThenMeasuresOnce)
     EXPECT_GT(model.apps().first().size, 0);
     model.loadApps(false);
     EXPECT_FALSE(model.loadingApps());
+    // A forced load runs again and shows that it runs, even when the listing
+    // ends before loadApps() returns (its result is then applied at once).
+    bool sawLoading = false;
+    const QMetaObject::Connection watch = QObject::connect(
+        &model, &UninstallerModel::loadingAppsChanged, [&] { sawLoading = sawLoading || model.loadingApps(); });
     model.loadApps(true);
-    EXPECT_TRUE(model.loadingApps());
+    QObject::disconnect(watch);
+    EXPECT_TRUE(sawLoading);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loadingApps(); }, 10000));
     EXPECT_EQ(scans.load(), 2);
 }

@@ -1,5 +1,7 @@
 #include "support/SceneItems.h"
 
+#include "foundation/Defaults.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -90,6 +92,20 @@ void savePicture(QQuickWindow *window, const QString &folder, const QString &nam
     const QImage image = window->grabWindow();
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(folder + u'/' + name + QStringLiteral(".png")));
+}
+
+void savePicturesInBothLanguages(QQuickWindow *window, const QString &folder, const QString &name,
+                                 const std::function<void()> &reopen)
+{
+    for (const char *lang : {"en", "zh"}) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        settle();
+        if (reopen && QLatin1String(lang) != QLatin1String("en"))
+            reopen();
+        savePicture(window, folder, name + u'_' + QLatin1String(lang));
+    }
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    settle();
 }
 
 } // namespace SceneItems

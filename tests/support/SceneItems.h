@@ -35,5 +35,11 @@ void click(QQuickWindow *window, QQuickItem *root, const QString &key);
 QString screensDir(const QString &folder);
 // Lets the window settle, then saves it as `<folder>/<name>.png`.
 void savePicture(QQuickWindow *window, const QString &folder, const QString &name);
+// Saves `<folder>/<name>_en.png` and `<name>_zh.png`, setting the language for
+// each; a change of language builds the page anew, so `reopen` brings back
+// what the picture shows (an open dialog) before the Chinese one. Ends in
+// English.
+void savePicturesInBothLanguages(QQuickWindow *window, const QString &folder, const QString &name,
+                                 const std::function<void()> &reopen = {});
 
 } // namespace SceneItems

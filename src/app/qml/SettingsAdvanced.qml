@@ -32,7 +32,7 @@ Column {
             tint: Theme.palette.apps
             title: Lang.pick("安全模式", "Safe mode")
             note: Lang.pick("暂停刘海面板、后台监控和温度读取", "Pauses notch, background watcher and sensors")
-            SettingsSwitch {
+            SmallSwitch {
                 objectName: "safeModeSwitch"
                 checked: tab.settings.safeMode
                 onToggled: tab.settings.setSafeMode(checked)

@@ -44,7 +44,7 @@ Column {
             tint: Theme.palette.soft
             title: Lang.pick("精简动态效果", "Reduce app animations")
             note: Lang.pick("也始终遵循系统的「减少动态效果」", "Always respects the system Reduce Motion setting")
-            SettingsSwitch {
+            SmallSwitch {
                 objectName: "reducedEffectsSwitch"
                 checked: tab.settings.reducedEffects
                 onToggled: tab.settings.setReducedEffects(checked)

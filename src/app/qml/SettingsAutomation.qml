@@ -20,7 +20,7 @@ Column {
             title: Lang.pick("磁盘空间预警", "Low disk warning")
             note: Lang.pick("空间偏紧时提醒（小硬盘约剩 30 GB，大硬盘剩 40 GB）",
                             "Alert when space gets tight (about 30 GB left on small drives, 40 GB on large)")
-            SettingsSwitch {
+            SmallSwitch {
                 objectName: "diskAlertSwitch"
                 checked: tab.settings.diskAlert
                 onToggled: tab.settings.setDiskAlert(checked)
@@ -32,7 +32,7 @@ Column {
             tint: Theme.palette.apps
             title: Lang.pick("卸载残留提醒", "Leftover alerts")
             note: Lang.pick("在别处删除 App 时提示清理残留", "Offer cleanup when an app is deleted elsewhere")
-            SettingsSwitch {
+            SmallSwitch {
                 objectName: "watchSwitch"
                 checked: tab.settings.watch
                 onToggled: tab.settings.setWatch(checked)
@@ -49,7 +49,7 @@ Column {
             tint: Theme.palette.space
             title: Lang.pick("定时自动清理", "Scheduled clean-up")
             note: Lang.pick("只清你勾选的类别，移到废纸篓", "Only the categories you pick")
-            SettingsSwitch {
+            SmallSwitch {
                 objectName: "autoCleanSwitch"
                 checked: tab.settings.autoClean
                 onToggled: tab.settings.setAutoClean(checked)

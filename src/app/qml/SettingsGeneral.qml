@@ -38,7 +38,7 @@ Column {
             title: Lang.pick("简单模式", "Simple mode")
             note: Lang.pick("侧边栏只留体检、清理、卸载、问Pemmo，其余收进「更多功能」；Pemmo不自言自语",
                             "Sidebar keeps only checkup, clean, uninstall and Ask; the rest goes under More. Pemmo stays quiet")
-            SettingsSwitch {
+            SmallSwitch {
                 objectName: "simpleModeSwitch"
                 checked: tab.settings.simpleMode
                 onToggled: tab.settings.setSimpleMode(checked)
@@ -70,7 +70,7 @@ Column {
             symbol: "power"
             tint: Theme.palette.clean
             title: Lang.pick("登录时自动打开", "Open at login")
-            SettingsSwitch {
+            SmallSwitch {
                 objectName: "launchAtLoginSwitch"
                 checked: tab.settings.launchAtLogin
                 onToggled: tab.settings.setLaunchAtLogin(checked)
@@ -83,7 +83,7 @@ Column {
             tint: Theme.palette.care
             title: Lang.pick("静默启动", "Start silently")
             note: Lang.pick("只在菜单栏和刘海运行，不弹出窗口", "Menu bar & notch only, no window")
-            SettingsSwitch {
+            SmallSwitch {
                 objectName: "silentLoginSwitch"
                 checked: tab.settings.silentLogin
                 onToggled: tab.settings.setSilentLogin(checked)

@@ -23,7 +23,7 @@ Column {
             symbol: "menubar.rectangle"
             tint: Theme.palette.accent
             title: Lang.pick("菜单栏状态", "Menu bar stats")
-            SettingsSwitch {
+            SmallSwitch {
                 objectName: "menuBarSwitch"
                 checked: tab.settings.menuBarOn
                 onToggled: tab.settings.setMenuBarOn(checked)
@@ -125,7 +125,7 @@ Column {
             title: Lang.pick("刘海面板", "Notch panel")
             note: Lang.pick("悬停展开状态，拖文件暂存，清理进度和结果也在这里",
                             "Hover for stats, drop files to shelve, see clean-up progress and results")
-            SettingsSwitch {
+            SmallSwitch {
                 objectName: "notchSwitch"
                 checked: tab.settings.notchOn
                 onToggled: tab.settings.setNotchOn(checked)

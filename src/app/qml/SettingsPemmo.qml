@@ -43,7 +43,7 @@ Column {
             title: Lang.pick("人生感悟", "Life Advice")
             note: Lang.pick("闲下来时偶尔说两句大白话，右键Pemmo也能点一句",
                             "Shares a down-to-earth thought now and then; right-click Pemmo for one anytime")
-            SettingsSwitch {
+            SmallSwitch {
                 objectName: "pemmoWisdomSwitch"
                 checked: tab.settings.pemmoWisdom
                 onToggled: tab.settings.setPemmoWisdom(checked)
@@ -56,7 +56,7 @@ Column {
             title: Lang.pick("按时段换造型", "Outfits by time of day")
             note: Lang.pick("上班、午饭、下班、周末、深夜换不同造型；关掉后一直是平常样",
                             "Changes look for work, lunch, evening, weekend and late night; off keeps the everyday look")
-            SettingsSwitch {
+            SmallSwitch {
                 objectName: "pemmoLookByTimeSwitch"
                 checked: tab.settings.pemmoLookByTime
                 onToggled: tab.settings.setPemmoLookByTime(checked)
@@ -67,7 +67,7 @@ Column {
             tint: Theme.palette.space
             title: Lang.pick("在其他页面陪着你", "Show Pemmo on other pages")
             note: Lang.pick("待在侧边栏底部，切页面时蹦一下", "Sits at the bottom of the sidebar and hops when you switch pages")
-            SettingsSwitch {
+            SmallSwitch {
                 objectName: "pemmoCompanionSwitch"
                 checked: tab.settings.pemmoCompanion
                 onToggled: tab.settings.setPemmoCompanion(checked)

@@ -34,7 +34,7 @@ Column {
             note: Lang.pick("问Pemmo听不懂时交给 Apple 端上模型，不联网、不上传。当前：" + tab.settings.onDeviceStatus,
                             "Apple's on-device model helps when Pemmo doesn't understand. Nothing leaves your Mac. Status: "
                             + tab.settings.onDeviceStatus)
-            SettingsSwitch {
+            SmallSwitch {
                 objectName: "onDeviceSwitch"
                 checked: tab.settings.onDevice
                 onToggled: tab.settings.setOnDevice(checked)
@@ -51,7 +51,7 @@ Column {
             title: Lang.pick("联网功能", "Network features")
             note: Lang.pick("检查更新、网速测试、AI 连通检测；扫描清理不受影响",
                             "Updates, speed test, AI reachability; cleaning is unaffected")
-            SettingsSwitch {
+            SmallSwitch {
                 objectName: "networkSwitch"
                 checked: tab.settings.networkOn
                 onToggled: tab.settings.setNetworkOn(checked)
@@ -65,7 +65,7 @@ Column {
             title: Lang.pick("匿名使用统计", "Anonymous usage stats")
             note: Lang.pick("帮开发者了解哪些功能有用：只发随机编号、版本和用了哪些页面，不含文件和聊天内容",
                             "Helps us see which features matter: a random ID, versions and pages used. No files or content")
-            SettingsSwitch {
+            SmallSwitch {
                 objectName: "statsSwitch"
                 checked: tab.settings.statsOn
                 onToggled: tab.settings.setStatsOn(checked)
@@ -78,7 +78,7 @@ Column {
             symbol: "arrow.triangle.2.circlepath"
             tint: Theme.palette.space
             title: Lang.pick("自动检查Pemmo更新", "Check for Pemmo updates")
-            SettingsSwitch {
+            SmallSwitch {
                 objectName: "autoUpdateSwitch"
                 checked: tab.settings.autoUpdate
                 onToggled: tab.settings.setAutoUpdate(checked)
@@ -92,7 +92,7 @@ Column {
             tint: Theme.palette.soft
             title: Lang.pick("后台下载更新", "Download updates in background")
             note: Lang.pick("下载并校验后，点「重启更新」才会安装", "Installs only after you click Restart to Update")
-            SettingsSwitch {
+            SmallSwitch {
                 objectName: "autoDownloadSwitch"
                 checked: tab.settings.autoDownload
                 onToggled: tab.settings.setAutoDownload(checked)

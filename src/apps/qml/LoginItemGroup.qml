@@ -204,7 +204,7 @@ Item {
                                     }
                                 }
                             }
-                            ToggleSwitch {
+                            SmallSwitch {
                                 id: toggle
                                 objectName: "switch:" + row.modelData.label
                                 anchors.verticalCenter: parent.verticalCenter

@@ -40,7 +40,7 @@ Item {
                 font: Fonts.scaledSystem12
                 color: Colors.primary
             }
-            ToggleSwitch {
+            SmallSwitch {
                 objectName: "showAppleSwitch"
                 anchors.verticalCenter: parent.verticalCenter
                 checked: view.model.showApple

@@ -76,9 +76,9 @@ GlassCard {
             wrapMode: Text.Wrap
             font: Fonts.scaledSystem11
             color: Colors.secondary
-            text: Lang.pick("已经下载到本机、" + 30 + " 天没打开、超过 " + Lang.formatBytes(20000000)
+            text: Lang.pick("已经下载到本机、" + ICloudOffloadModel.unusedDays + " 天没打开、超过 " + Lang.formatBytes(ICloudOffloadModel.minimumBytes)
                             + " 的文件，可以只删本机副本。文件还在 iCloud，访达里照样看得到，双击就会重新下载。",
-                            "Large files downloaded to this Mac and unopened for " + 30
+                            "Large files downloaded to this Mac and unopened for " + ICloudOffloadModel.unusedDays
                             + " days can drop their local copy. They stay in iCloud and in Finder — open one to download it again.")
         }
 

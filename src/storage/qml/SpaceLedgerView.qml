@@ -105,7 +105,7 @@ Item {
 
                 Row {
                     spacing: 8
-                    LedgerSwitch {
+                    SmallSwitch {
                         id: autoSwitch
                         objectName: "ledgerAutoSwitch"
                         anchors.verticalCenter: parent.verticalCenter

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Vesk.Design
 
-// A small switch without a label of its own.
+// The small switch of a settings row or card; the row's title is its label.
 Switch {
     id: control
     padding: 0
