@@ -4,16 +4,13 @@
 #include "foundation/Defaults.h"
 #include "platform/Workspace.h"
 #include "support/FakeTools.h"
-#include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
+#include "support/ViewHarness.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
@@ -39,32 +36,15 @@ TEST(FinderMenuPage, EveryStatusInBothLanguages)
     QuietWorkspace workspace;
     platform::Workspace::install(&workspace);
 
-    QmlWarnings warnings;
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData(R"(
-        import QtQuick
-        import QtQuick.Window
-        import Vesk.Design
-        import Vesk.App
-        Window {
-            width: 900; height: 620; visible: true
-            color: Theme.palette.background
-            property alias view: view
-            FinderMenuView { id: view; anchors.fill: parent; readOnAppear: false }
-        })", QUrl(QStringLiteral("qrc:/test/FinderMenuPageTest.qml")));
-    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-
     const QString folder = SceneItems::screensDir(QStringLiteral("finderMenu"));
     for (const char *lang : {"en", "zh"}) {
         SCOPED_TRACE(lang);
         defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
-        std::unique_ptr<QObject> root(component.create());
-        auto *window = qobject_cast<QQuickWindow *>(root.get());
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        auto *view = root->property("view").value<QQuickItem *>();
+        ViewHarness harness;
+        QQuickItem *view = harness.load(QStringLiteral("Vesk.App"), QStringLiteral("FinderMenuView"),
+                                        {{QStringLiteral("readOnAppear"), false}});
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        QQuickWindow *window = harness.window();
         auto *menu = view->property("menu").value<FinderMenuModel *>();
         ASSERT_NE(menu, nullptr);
         menu->setSettleDelay(0);
@@ -87,8 +67,8 @@ TEST(FinderMenuPage, EveryStatusInBothLanguages)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->working(); }, 20000));
         EXPECT_EQ(menu->statusName(), QStringLiteral("missing"));
         EXPECT_EQ(workspace.opened, QStringList{QStringLiteral("x-apple.systempreferences:com.apple.ExtensionsPreferences")});
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
     platform::Workspace::install(nullptr);
     defaults.remove(QStringLiteral("language"));
-    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }

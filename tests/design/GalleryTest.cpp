@@ -1,10 +1,8 @@
-#include "app/AppEngine.h"
 #include "foundation/Defaults.h"
-#include "support/QmlWarnings.h"
+#include "support/ViewHarness.h"
 
 #include <QDir>
 #include <QImage>
-#include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -25,23 +23,17 @@ protected:
 
 QImage renderSheet(const QString &sheet, QStringList &warnings)
 {
-    QmlWarnings collector;
-    QQmlApplicationEngine engine;
-    AppEngine::configure(engine);
-    engine.load(QUrl::fromLocalFile(QStringLiteral(VESK_DESIGN_GALLERY_DIR "/") + sheet));
-    if (engine.rootObjects().isEmpty()) {
-        warnings = collector.messages();
+    ViewHarness harness;
+    QQuickWindow *window = harness.loadWindow(QUrl::fromLocalFile(QStringLiteral(VESK_DESIGN_GALLERY_DIR "/") + sheet));
+    if (!window) {
+        warnings = harness.warnings() << harness.errors();
         return {};
     }
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    if (!window)
-        return {};
-    window->show();
     // Let thumbnails and layouts settle; entrances are not armed, so nothing animates in.
     for (int i = 0; i < 20; ++i)
         QTest::qWait(20);
     QImage image = window->grabWindow();
-    warnings = collector.messages();
+    warnings = harness.warnings();
     return image;
 }
 

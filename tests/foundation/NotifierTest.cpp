@@ -1,9 +1,9 @@
-#include "app/Page.h"
 #include "foundation/Notifier.h"
 #include "platform/NotificationCenter.h"
 #include "support/PrivateNotificationBus.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -30,14 +30,16 @@ private:
     QtMessageHandler m_previous;
 };
 
-// Targets that write what a click asks for, in order.
+// Targets that write what a click asks for, in order. Pages are named as the
+// application names them: "aiSpace" is an old name of the junk page.
 Notifier::Targets recordingTargets(QStringList &log)
 {
     Notifier::Targets targets;
     targets.pageForLegacyId = [](const QString &id) -> std::optional<QString> {
-        if (const std::optional<Page> page = Page::fromLegacyID(id))
-            return page->rawValue();
-        return std::nullopt;
+        static const QHash<QString, QString> pages{
+            {"aiSpace", "junk"}, {"junk", "junk"}, {"uninstaller", "uninstaller"}};
+        const auto page = pages.constFind(id);
+        return page == pages.constEnd() ? std::nullopt : std::optional<QString>(*page);
     };
     targets.navigate = [&log](const QString &page) { log << "page:" + page; };
     targets.showRemovedAppLeftovers = [&log](const QString &path) { log << "review:" + path; };

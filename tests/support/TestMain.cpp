@@ -1,9 +1,12 @@
-#include "cleaning/OwnerTables.h"
-#include "foundation/Defaults.h"
+#include "support/TestState.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+// The main of every module's test program. Each program is named VeskTests
+// (only a process of that name honours VESK_TEST_HOME and the other test
+// overrides); the module's own start-up, if any, is a gtest environment it
+// registers itself.
 int main(int argc, char **argv)
 {
     // Views render offscreen; no display is needed.
@@ -12,9 +15,7 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("VeskTests"));
-    // Tests never read or write the user's real settings.
-    Defaults::useMemoryBackend();
-    // Which applications own which folders, as the application installs it.
-    OwnerTables::install();
+    // Every test starts from the state a fresh process has, whatever ran before it.
+    TestState::resetBeforeEachTest();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,91 @@
+#include "support/ViewHarness.h"
+
+#include <QQmlComponent>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+// A plain window in the theme's background, as the main window draws behind a page.
+constexpr char kWindowSource[] = R"(
+import QtQuick
+import QtQuick.Window
+import Vesk.Design
+Window {
+    visible: true
+    color: Theme.palette.background
+}
+)";
+
+} // namespace
+
+ViewHarness::ViewHarness()
+    : m_engine(std::make_unique<QQmlEngine>())
+{
+    // The static modules put their qmldir files under qrc:/Vesk/...
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+}
+
+ViewHarness::~ViewHarness()
+{
+    // The view goes before its window, and both before the engine.
+    m_ownedRoot.reset();
+    m_windowObject.reset();
+    m_engine.reset();
+}
+
+QQuickItem *ViewHarness::load(const QString &module, const QString &type, const QVariantMap &properties, QSize size)
+{
+    m_errors.clear();
+    QQmlComponent windowComponent(m_engine.get());
+    windowComponent.setData(kWindowSource, QUrl(QStringLiteral("qrc:/test/ViewHarnessWindow.qml")));
+    m_windowObject.reset(windowComponent.create());
+    m_window = qobject_cast<QQuickWindow *>(m_windowObject.get());
+    if (!m_window) {
+        m_errors = windowComponent.errorString();
+        return nullptr;
+    }
+    m_window->resize(size);
+
+    QQmlComponent viewComponent(m_engine.get());
+    viewComponent.setData(QStringLiteral("import %1\n%2 {}\n").arg(module, type).toUtf8(),
+                          QUrl(QStringLiteral("qrc:/test/ViewHarness%1.qml").arg(type)));
+    std::unique_ptr<QObject> object(viewComponent.createWithInitialProperties(properties));
+    auto *item = qobject_cast<QQuickItem *>(object.get());
+    if (!item) {
+        m_errors = object ? QStringLiteral("%1 is not an item").arg(type) : viewComponent.errorString();
+        return nullptr;
+    }
+    object.release();
+    m_ownedRoot.reset(item);
+    item->setParentItem(m_window->contentItem());
+    QQmlProperty(item, QStringLiteral("anchors.fill")).write(QVariant::fromValue(m_window->contentItem()));
+    m_root = item;
+    return expose(m_window) ? m_root : nullptr;
+}
+
+QQuickWindow *ViewHarness::loadWindow(const QUrl &file)
+{
+    m_errors.clear();
+    QQmlComponent component(m_engine.get(), file);
+    m_windowObject.reset(component.create());
+    m_window = qobject_cast<QQuickWindow *>(m_windowObject.get());
+    if (!m_window) {
+        m_errors = m_windowObject ? QStringLiteral("%1 is not a window").arg(file.toString()) : component.errorString();
+        return nullptr;
+    }
+    m_root = m_window->contentItem();
+    return expose(m_window) ? m_window : nullptr;
+}
+
+bool ViewHarness::expose(QQuickWindow *window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window)) {
+        m_errors = QStringLiteral("the window was not exposed");
+        return false;
+    }
+    return true;
+}
