@@ -17,12 +17,18 @@
 # own folder: its include directory holds a single link, <folder> -> the
 # source folder, so a target sees the headers of exactly the subsystems it
 # links (src/ itself is on no target's include path).
+#
+# Each subsystem also gets its logging category, lc<Folder> ("vesk.<folder>"),
+# declared in the generated header "<folder>/Log.h" and defined once in the
+# library; new code logs through it (older named categories stay).
 
 # Precompiled Qt headers, by the Qt modules a library uses.
 set(VESK_PCH_Core <QObject> <QString> <QStringList> <QList> <QHash> <QVariant> <QDateTime> <QFileInfo> <QDir>)
 set(VESK_PCH_Gui <QImage> <QColor>)
 set(VESK_PCH_Qml <QQmlEngine>)
 set(VESK_PCH_Quick <QQuickItem>)
+# Where the templates of the generated files are.
+set(VESK_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(vesk_add_subsystem folder)
   cmake_parse_arguments(PARSE_ARGV 1 arg ""  ""
@@ -41,6 +47,19 @@ function(vesk_add_subsystem folder)
   endif()
   target_include_directories(${target} PUBLIC ${include_root})
 
+  string(SUBSTRING ${folder} 0 1 first)
+  string(TOUPPER ${first} first)
+  string(SUBSTRING ${folder} 1 -1 rest)
+
+  # The subsystem's logging category, generated beside the include link.
+  set(log_root ${CMAKE_BINARY_DIR}/generated/${folder})
+  set(FOLDER ${folder})
+  set(NAME ${first}${rest})
+  configure_file(${VESK_CMAKE_DIR}/SubsystemLog.h.in ${log_root}/${folder}/Log.h @ONLY)
+  configure_file(${VESK_CMAKE_DIR}/SubsystemLog.cpp.in ${log_root}/${folder}/Log.cpp @ONLY)
+  target_sources(${target} PRIVATE ${log_root}/${folder}/Log.h ${log_root}/${folder}/Log.cpp)
+  target_include_directories(${target} PUBLIC ${log_root})
+
   list(TRANSFORM arg_PUBLIC PREPEND vesk_)
   list(TRANSFORM arg_PRIVATE PREPEND vesk_)
   set(qt_public ${arg_QT_PUBLIC})
@@ -52,9 +71,6 @@ function(vesk_add_subsystem folder)
     PRIVATE ${arg_PRIVATE} ${qt_private})
 
   if(arg_QML_FILES)
-    string(SUBSTRING ${folder} 0 1 first)
-    string(TOUPPER ${first} first)
-    string(SUBSTRING ${folder} 1 -1 rest)
     # QtQuick: the C++ types show QColor, QFont and other types QtQuick declares.
     set(depends QtQuick)
     foreach(dep IN LISTS arg_QML_DEPENDS)

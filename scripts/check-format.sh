@@ -14,12 +14,16 @@ fi
 
 mapfile -d '' files < <(git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h')
 
-unformatted=()
-for file in "${files[@]}"; do
-    if ! "$CLANG_FORMAT" --style=file --dry-run -Werror "$file" >/dev/null 2>&1; then
-        unformatted+=("$file")
-    fi
-done
+# One run over all files: each file that would change is named in its first
+# diagnostic ("<file>:<line>:<column>: error: ..."). A failure that names no
+# file (a file it cannot read) is shown as it is.
+status=0
+output=$("$CLANG_FORMAT" --style=file --dry-run -Werror --ferror-limit=1 "${files[@]}" 2>&1) || status=$?
+mapfile -t unformatted < <(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: .*/\1/p' <<<"$output" | sort -u)
+if ((status != 0 && ${#unformatted[@]} == 0)); then
+    echo "$output" >&2
+    exit 2
+fi
 
 if ((${#unformatted[@]})); then
     printf '%s\n' "${unformatted[@]}"
