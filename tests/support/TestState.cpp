@@ -1,6 +1,16 @@
 #include "support/TestState.h"
 
+#include "foundation/Clock.h"
 #include "foundation/Defaults.h"
+#include "foundation/Telemetry.h"
+#include "platform/CloudItems.h"
+#include "platform/ExternalVolumes.h"
+#include "platform/InstalledApplications.h"
+#include "platform/MemoryPressureSource.h"
+#include "platform/MemoryStats.h"
+#include "platform/RunningApplications.h"
+#include "platform/Volumes.h"
+#include "platform/Workspace.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +29,18 @@ namespace TestState {
 void reset()
 {
     Defaults::useMemoryBackend();
+    // A test that stopped early (a failed ASSERT) may have left its fake
+    // installed, pointing at an object that is gone: the real ones return.
+    Clock::install(nullptr);
+    Telemetry::install(nullptr);
+    platform::CloudItems::install(nullptr);
+    platform::ExternalVolumes::install(nullptr);
+    platform::InstalledApplications::install(nullptr);
+    platform::MemoryPressureSource::install(nullptr);
+    platform::MemoryStats::install(nullptr);
+    platform::RunningApplications::install(nullptr);
+    platform::Volumes::install(nullptr);
+    platform::Workspace::install(nullptr);
 }
 
 void resetBeforeEachTest()

@@ -6,7 +6,9 @@
 namespace TestState {
 
 // Puts the shared state back now: the user defaults in a fresh, empty memory
-// store (never the user's real settings file).
+// store (never the user's real settings file), and the system clock, usage
+// events and platform services the product itself uses, in place of any fake
+// a test installed.
 void reset();
 
 // Installs a gtest listener that calls reset() before every test. Call once,
