@@ -19,8 +19,10 @@
 # links (src/ itself is on no target's include path).
 #
 # Each subsystem also gets its logging category, lc<Folder> ("vesk.<folder>"),
-# declared in the generated header "<folder>/Log.h" and defined once in the
-# library; new code logs through it (older named categories stay).
+# declared in the generated header "<Folder>Log.h" (for example
+# "CleaningLog.h") and defined once in the library; new code logs through it
+# (older named categories stay). The header is generated into the include
+# directory the subsystem already has, so no compile line changes for it.
 
 # Precompiled Qt headers, by the Qt modules a library uses.
 set(VESK_PCH_Core <QObject> <QString> <QStringList> <QList> <QHash> <QVariant> <QDateTime> <QFileInfo> <QDir>)
@@ -52,13 +54,11 @@ function(vesk_add_subsystem folder)
   string(SUBSTRING ${folder} 1 -1 rest)
 
   # The subsystem's logging category, generated beside the include link.
-  set(log_root ${CMAKE_BINARY_DIR}/generated/${folder})
   set(FOLDER ${folder})
   set(NAME ${first}${rest})
-  configure_file(${VESK_CMAKE_DIR}/SubsystemLog.h.in ${log_root}/${folder}/Log.h @ONLY)
-  configure_file(${VESK_CMAKE_DIR}/SubsystemLog.cpp.in ${log_root}/${folder}/Log.cpp @ONLY)
-  target_sources(${target} PRIVATE ${log_root}/${folder}/Log.h ${log_root}/${folder}/Log.cpp)
-  target_include_directories(${target} PUBLIC ${log_root})
+  configure_file(${VESK_CMAKE_DIR}/SubsystemLog.h.in ${include_root}/${NAME}Log.h @ONLY)
+  configure_file(${VESK_CMAKE_DIR}/SubsystemLog.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/${NAME}Log.cpp @ONLY)
+  target_sources(${target} PRIVATE ${include_root}/${NAME}Log.h ${CMAKE_CURRENT_BINARY_DIR}/${NAME}Log.cpp)
 
   list(TRANSFORM arg_PUBLIC PREPEND vesk_)
   list(TRANSFORM arg_PRIVATE PREPEND vesk_)
