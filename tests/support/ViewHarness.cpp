@@ -14,7 +14,6 @@ import QtQuick
 import QtQuick.Window
 import Vesk.Design
 Window {
-    visible: true
     color: Theme.palette.background
 }
 )";
@@ -31,23 +30,22 @@ ViewHarness::ViewHarness()
 ViewHarness::~ViewHarness()
 {
     // The view goes before its window, and both before the engine.
-    m_ownedRoot.reset();
-    m_windowObject.reset();
+    clear();
     m_engine.reset();
 }
 
 QQuickItem *ViewHarness::load(const QString &module, const QString &type, const QVariantMap &properties, QSize size)
 {
-    m_errors.clear();
+    clear();
     QQmlComponent windowComponent(m_engine.get());
     windowComponent.setData(kWindowSource, QUrl(QStringLiteral("qrc:/test/ViewHarnessWindow.qml")));
-    m_windowObject.reset(windowComponent.create());
+    m_windowObject.reset(windowComponent.createWithInitialProperties(
+        {{QStringLiteral("width"), size.width()}, {QStringLiteral("height"), size.height()}}));
     m_window = qobject_cast<QQuickWindow *>(m_windowObject.get());
     if (!m_window) {
         m_errors = windowComponent.errorString();
         return nullptr;
     }
-    m_window->resize(size);
 
     QQmlComponent viewComponent(m_engine.get());
     viewComponent.setData(QStringLiteral("import %1\n%2 {}\n").arg(module, type).toUtf8(),
@@ -60,15 +58,19 @@ QQuickItem *ViewHarness::load(const QString &module, const QString &type, const 
     }
     object.release();
     m_ownedRoot.reset(item);
-    item->setParentItem(m_window->contentItem());
-    QQmlProperty(item, QStringLiteral("anchors.fill")).write(QVariant::fromValue(m_window->contentItem()));
+    QQuickItem *content = m_window->contentItem();
+    item->setParentItem(content);
+    if (!QQmlProperty(item, QStringLiteral("anchors.fill")).write(QVariant::fromValue(content))) {
+        m_errors = QStringLiteral("%1 cannot fill the window").arg(type);
+        return nullptr;
+    }
     m_root = item;
     return expose(m_window) ? m_root : nullptr;
 }
 
 QQuickWindow *ViewHarness::loadWindow(const QUrl &file)
 {
-    m_errors.clear();
+    clear();
     QQmlComponent component(m_engine.get(), file);
     m_windowObject.reset(component.create());
     m_window = qobject_cast<QQuickWindow *>(m_windowObject.get());
@@ -78,6 +80,15 @@ QQuickWindow *ViewHarness::loadWindow(const QUrl &file)
     }
     m_root = m_window->contentItem();
     return expose(m_window) ? m_window : nullptr;
+}
+
+void ViewHarness::clear()
+{
+    m_errors.clear();
+    m_root = nullptr;
+    m_window = nullptr;
+    m_ownedRoot.reset();
+    m_windowObject.reset();
 }
 
 bool ViewHarness::expose(QQuickWindow *window)

@@ -33,7 +33,7 @@ public:
     // Creates `type` of the QML module `module` with `properties` set before
     // it completes, fills a window of `size` with it, shows the window and
     // waits until it is exposed. Null when the view cannot be made; errors()
-    // then says why.
+    // then says why. A second load replaces the first view and its window.
     QQuickItem *load(const QString &module, const QString &type, const QVariantMap &properties = {},
                      QSize size = QSize(900, 620));
     // Loads a QML file whose root is a Window (a sheet of views), shows it and
@@ -50,6 +50,7 @@ public:
     void clearWarnings() { m_warnings.clear(); }
 
 private:
+    void clear();
     bool expose(QQuickWindow *window);
 
     // Declared first: it catches the engine's warnings from its creation on.
