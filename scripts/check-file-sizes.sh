@@ -7,24 +7,21 @@ set -euo pipefail
 root="${1:-$(dirname "$0")/..}"
 cd "$root"
 
-CPP_LIMIT=800
-QML_LIMIT=500
+# One awk over every file: the last line number seen in a file is its length
+# (a last line without a newline counts too, which wc -l would miss).
+over=$(find src -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' -o -name '*.qml' \) -print0 \
+    | sort -z | xargs -0 --no-run-if-empty awk -v cpp=800 -v qml=500 '
+        { lines[FILENAME] = FNR }
+        END {
+            for (file in lines) {
+                limit = file ~ /\.qml$/ ? qml : cpp
+                if (lines[file] > limit)
+                    printf "%s: %d lines (limit %d)\n", file, lines[file], limit
+            }
+        }' | sort)
 
-over=0
-while IFS= read -r -d '' file; do
-    case "$file" in
-        *.qml) limit=$QML_LIMIT ;;
-        *) limit=$CPP_LIMIT ;;
-    esac
-    # awk counts a last line without a newline too (wc -l would not)
-    lines=$(awk 'END { print NR }' "$file")
-    if ((lines > limit)); then
-        echo "$file: $lines lines (limit $limit)"
-        over=1
-    fi
-done < <(find src -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' -o -name '*.qml' \) -print0 | sort -z)
-
-if ((over)); then
+if [[ -n "$over" ]]; then
+    echo "$over"
     echo "Files over their size limit: split them by responsibility." >&2
     exit 1
 fi
