@@ -16,7 +16,9 @@ platform::AdminResult FakeAdminShell::runScript(const QString &script)
     platform::ChildRequest request;
     request.path = QStringLiteral("/bin/sh");
     request.arguments = {file.fileName()};
-    request.timeout = 120;
+    // Only a hung script should hit this: on a loaded machine a line that
+    // moves hundreds of items can take minutes, and a test never assumes speed.
+    request.timeout = 900;
     const platform::ChildResult result = platform::runChild(request);
     if (result.finished && !result.timedOut && result.status == 0)
         return {platform::AdminResult::Status::ok, QString()};
