@@ -16,15 +16,15 @@ class Service;
 // window keeps their order, titles, symbols and sections.
 struct PageContribution
 {
-    QString id;
+    QString id = {};
     // The page's view: a QML file in the module's own QML module, loaded by
     // address when the page is first shown ("qrc:/Vesk/Cleaning/qml/pages/JunkPage.qml").
-    QString view;
+    QString view = {};
     // For a tool of the toolbox: the line under its title in both languages,
     // and the words its search finds it by (both languages in one list).
-    QString toolboxZh;
-    QString toolboxEn;
-    QStringList searchWords;
+    QString toolboxZh = {};
+    QString toolboxEn = {};
+    QStringList searchWords = {};
 };
 
 // A long-lived service a module adds: the stage of the launch sequence that

@@ -235,6 +235,28 @@ TEST_F(LaunchSequenceTest, ReopenAsksForTheMainWindowWhenNoneIsShown)
     EXPECT_EQ(requested.size(), 1);
 }
 
+TEST(LaunchOrderTest, AServiceTheOrderDoesNotNameComesAfterTheNamedOnesOfItsStage)
+{
+    // A new module's service needs no line in the order: it starts after the
+    // named services of its stage, in the order the modules added it.
+    QStringList log;
+    Contributions contributions;
+    const auto add = [&](int stage, const char *name) {
+        const QString service = QString::fromLatin1(name);
+        contributions.addService(stage, {}, [service, &log] { return std::make_unique<RecordingService>(service, &log); });
+    };
+    add(1, "Sensors");
+    add(1, "Notifier");
+    add(2, "Photos");
+    add(1, "PowerManager");
+    add(1, "Assistant");
+    add(2, "BrandFont");
+    const ProductServices services(contributions);
+    const Services order = services.launchOrder();
+    EXPECT_EQ(order.names(1), (QStringList{"PowerManager", "Notifier", "Sensors", "Assistant"}));
+    EXPECT_EQ(order.names(2), (QStringList{"BrandFont", "Photos"}));
+}
+
 TEST(LaunchMigrationTest, NewAndExistingInstallations)
 {
     const QString clip = QStringLiteral("clipboardEnabled"), snap = QStringLiteral("windowSnapEnabled"),
