@@ -243,7 +243,8 @@ TEST(LaunchOrderTest, AServiceTheOrderDoesNotNameComesAfterTheNamedOnesOfItsStag
     Contributions contributions;
     const auto add = [&](int stage, const char *name) {
         const QString service = QString::fromLatin1(name);
-        contributions.addService(stage, {}, [service, &log] { return std::make_unique<RecordingService>(service, &log); });
+        contributions.addService(stage, {},
+                                 [service, &log] { return std::make_unique<RecordingService>(service, &log); });
     };
     add(1, "Sensors");
     add(1, "Notifier");

@@ -1,5 +1,5 @@
-#include "app/AppModules.h"
 #include "app/Page.h"
+#include "app/AppModules.h"
 #include "app/PageCatalogue.h"
 #include "app/PageListModel.h"
 #include "foundation/Contributions.h"
@@ -74,10 +74,18 @@ TEST_F(PageTest, CatalogueHoldsFortyFourPagesWithRoundTrippingIdentifiers)
 TEST_F(PageTest, LegacyIdentifiersOpenTheirPages)
 {
     const QList<std::pair<QString, Page>> cases = {
-        {"duplicates", Page::largeFiles}, {"aiSpace", Page::junk},     {"phoneBackups", Page::junk},
-        {"organizer", Page::desktopVesk}, {"changeGuard", Page::security}, {"efficiency", Page::system},
-        {"shortcuts", Page::system},      {"launcher", Page::system},  {"scenes", Page::system},
-        {"handoff", Page::system},        {"junk", Page::junk},        {"finderMenu", Page::finderMenu},
+        {"duplicates", Page::largeFiles},
+        {"aiSpace", Page::junk},
+        {"phoneBackups", Page::junk},
+        {"organizer", Page::desktopVesk},
+        {"changeGuard", Page::security},
+        {"efficiency", Page::system},
+        {"shortcuts", Page::system},
+        {"launcher", Page::system},
+        {"scenes", Page::system},
+        {"handoff", Page::system},
+        {"junk", Page::junk},
+        {"finderMenu", Page::finderMenu},
     };
     for (const auto &[legacy, page] : cases) {
         const auto found = Page::fromLegacyID(legacy);
