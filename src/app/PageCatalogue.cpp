@@ -1,9 +1,8 @@
 #include "app/PageCatalogue.h"
 
 #include "app/AppModules.h"
-#include "foundation/Contributions.h"
-
 #include "app/Page.h"
+#include "foundation/Contributions.h"
 #include "foundation/Defaults.h"
 
 namespace {
