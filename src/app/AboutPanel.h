@@ -17,6 +17,8 @@ class WindowState;
 class AboutPanel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY changed)
     Q_PROPERTY(QString versionText READ versionText NOTIFY changed)
     Q_PROPERTY(QString buildText READ buildText CONSTANT)
@@ -96,15 +98,4 @@ private:
     bool m_copied = false;
     QPointer<QQmlEngine> m_engine;
     QPointer<QQuickWindow> m_window;
-};
-
-// QML's `AboutPanel` is the shared instance.
-struct AboutPanelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(AboutPanel)
-    QML_NAMED_ELEMENT(AboutPanel)
-    QML_SINGLETON
-public:
-    static AboutPanel *create(QQmlEngine *engine, QJSEngine *js) { return AboutPanel::create(engine, js); }
 };

@@ -1,6 +1,5 @@
 #include "app/AppDelegate.h"
 
-#include "app/LaunchServices.h"
 #include "app/UrlRouter.h"
 #include "design/MotionPolicy.h"
 #include "foundation/Defaults.h"
@@ -60,54 +59,11 @@ bool isMainWindow(const QObject *object)
     return object && object->objectName().contains(QStringLiteral("main"));
 }
 
-// The launch order. Switches and safe mode keep some services off; a
-// service's own conditions (the space ledger's daily record only when
-// automatic recording is on) stay inside the service.
-Services launchOrder(const LaunchServices &s)
-{
-    const Services::Gate notInSafeMode{{}, true};
-    Services list;
-    list.add(1, s.power);
-    list.add(1, s.systemMonitor);
-    list.add(1, s.statusBar, {QStringLiteral("menuBarEnabled"), false});
-    list.add(1, s.notifier);
-    list.add(1, s.notch, {QStringLiteral("notchEnabled"), true});
-    list.add(1, s.hotkeys);
-    list.add(1, s.pemmoRhythm);
-    list.add(1, s.lidAwake);
-
-    list.add(2, s.clipboardHistory);
-    list.add(2, s.spaceLedger);
-    list.add(2, s.windowSnap, notInSafeMode);
-    list.add(2, s.lidDepth, notInSafeMode);
-    list.add(2, s.headGuard, notInSafeMode);
-    list.add(2, s.menuBar);
-    list.add(2, s.desktopWidgets);
-    list.add(2, s.brandFont);
-
-    // The two with temporary files to remove at shutdown come before the
-    // change guard, so that they stop after it and before the lid-awake undo.
-    list.add(3, s.fileWorkbench);
-    list.add(3, s.captureStudio);
-    list.add(3, s.changeGuard);
-    list.add(3, s.appWatcher, {QStringLiteral("watchUninstalls"), true});
-    list.add(3, s.externalDrives);
-    list.add(3, s.agenda);
-
-    list.add(4, s.updater);
-    list.add(4, s.telemetry);
-    list.add(4, s.weeklyDigest);
-    list.add(4, s.batteryCare);
-    list.add(4, s.screenshotAutoVesk);
-    list.add(4, s.autoClean, notInSafeMode);
-    return list;
-}
-
 } // namespace
 
-AppDelegate::AppDelegate(const LaunchServices &services, QObject *parent)
+AppDelegate::AppDelegate(Services services, QObject *parent)
     : QObject(parent)
-    , m_services(launchOrder(services))
+    , m_services(std::move(services))
     , m_timers(std::make_unique<QtTimers>(this))
     , m_crashCheck(&CrashGuard::check)
 {

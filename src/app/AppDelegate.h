@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-struct LaunchServices;
 class UrlRouter;
 
 // Everything around the life of the process rather than inside a page: the
@@ -32,8 +31,9 @@ public:
         virtual void every(int ms, std::function<void()> work) = 0;
     };
 
-    // Puts `services` in launch order; they must outlive the delegate.
-    explicit AppDelegate(const LaunchServices &services, QObject *parent = nullptr);
+    // `services` come in launch order (ProductServices::launchOrder); they
+    // must outlive the delegate.
+    explicit AppDelegate(Services services, QObject *parent = nullptr);
     ~AppDelegate() override;
 
     void setTimers(std::unique_ptr<Timers> timers);

@@ -19,6 +19,8 @@ class SystemStatus;
 class Messages : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QVariant toast READ toastVariant NOTIFY toastChanged)
     Q_PROPERTY(QVariant cleanupFeedback READ cleanupFeedbackVariant NOTIFY cleanupFeedbackChanged)
 public:
@@ -71,15 +73,4 @@ private:
     ClockTimer m_cleanupRefresh;
     int m_cleanupRefreshStep = 0;
     QUuid m_cleanupRefreshFor;
-};
-
-// QML's `Messages` is the shared instance.
-struct MessagesForeign
-{
-    Q_GADGET
-    QML_FOREIGN(Messages)
-    QML_NAMED_ELEMENT(Messages)
-    QML_SINGLETON
-public:
-    static Messages *create(QQmlEngine *engine, QJSEngine *js) { return Messages::create(engine, js); }
 };

@@ -1,6 +1,8 @@
 #include "app/PageCatalogue.h"
 
+#include "app/AppModules.h"
 #include "app/Page.h"
+#include "foundation/Contributions.h"
 #include "foundation/Defaults.h"
 
 namespace {
@@ -118,4 +120,10 @@ int PageCatalogue::unreadCount(const QString &id) const
 {
     const std::optional<Page> page = Page::fromRawValue(id);
     return page ? page->unreadCount() : 0;
+}
+
+QString PageCatalogue::view(const QString &id) const
+{
+    const PageContribution *page = AppModules::contributions().page(id);
+    return page ? page->view : QString();
 }

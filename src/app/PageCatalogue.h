@@ -39,6 +39,9 @@ public:
     Q_INVOKABLE QStringList children(const QString &id) const;
     Q_INVOKABLE QStringList visibleChildren(const QString &id, const QString &keep = QString()) const;
     Q_INVOKABLE int unreadCount(const QString &id) const;
+    // The address of the view its module contributed for the page; empty
+    // when no module builds it (the window shows a placeholder).
+    Q_INVOKABLE QString view(const QString &id) const;
 
 signals:
     void titlesChanged();

@@ -1,18 +1,10 @@
 #include "app/Services.h"
 
-#include "foundation/Defaults.h"
 #include "foundation/Service.h"
 
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcLaunch)
-
-bool Services::Gate::open() const
-{
-    if (!requiredSwitch.isEmpty() && !Prefs::flag(requiredSwitch))
-        return false;
-    return !(offInSafeMode && Defaults::shared().boolOr(QStringLiteral("safeMode"), false));
-}
 
 void Services::add(int stage, Service &service, Gate gate)
 {

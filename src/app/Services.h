@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/ServiceGate.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,12 +16,7 @@ class Services
 {
 public:
     // What keeps a service from starting.
-    struct Gate
-    {
-        QString requiredSwitch;     // a user switch (Prefs::flag) that must be on; empty: none
-        bool offInSafeMode = false; // safe mode keeps the service off
-        bool open() const;
-    };
+    using Gate = ServiceGate;
 
     void add(int stage, Service &service, Gate gate);
     void add(int stage, Service &service) { add(stage, service, Gate()); }

@@ -1,11 +1,13 @@
 #include "app/SettingsServices.h"
 
-#include "app/AppWatcherService.h"
-#include "app/AutoCleanService.h"
-#include "app/NotchService.h"
 #include "app/PlannedServices.h"
+#include "app/ShellWiring.h"
+#include "app/SystemStatus.h"
 #include "app/UpdaterService.h"
 #include "cleaning/AutoClean.h"
+#include "cleaning/AutoCleanService.h"
+#include "notch/NotchService.h"
+#include "security/AppWatcherService.h"
 
 namespace {
 
@@ -23,8 +25,21 @@ const SettingsServices &ownSet()
     static PemmoRhythmService pemmoRhythm;
     static UpdaterService updater;
     static AutoCleanService autoClean;
-    static const SettingsServices set{statusBar, notch,          appWatcher,  windowSnap, lidDepth,
-                                      headGuard, desktopWidgets, pemmoRhythm, updater,    autoClean,
+    static const bool wired = [] {
+        autoClean.setWiring([](AutoClean &made) { ShellWiring::connectAutoClean(made, SystemStatus::shared()); });
+        return true;
+    }();
+    Q_UNUSED(wired);
+    static const SettingsServices set{statusBar,
+                                      notch,
+                                      appWatcher,
+                                      windowSnap,
+                                      lidDepth,
+                                      headGuard,
+                                      desktopWidgets,
+                                      pemmoRhythm,
+                                      updater,
+                                      autoClean,
                                       [] { return autoClean.autoClean().run(); }};
     return set;
 }

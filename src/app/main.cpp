@@ -4,10 +4,13 @@
 #include "app/MainWindowHandlers.h"
 #include "app/ProductServices.h"
 #include "app/ProductWiring.h"
+#include "app/SettingsServices.h"
 #include "app/ShellWiring.h"
 #include "app/SingleInstance.h"
+#include "app/SystemStatus.h"
 #include "app/UrlRouter.h"
 #include "app/WindowState.h"
+#include "cleaning/AutoCleanService.h"
 #include "cleaning/OwnerTables.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Lang.h"
@@ -16,11 +19,11 @@
 #include "platform/RuntimeFolder.h"
 #include "platform/SceneRenderer.h"
 
-#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QQuickWindow>
+#include <QGuiApplication>
 #include <QQuickStyle>
+#include <QQuickWindow>
 
 #include <cstdio>
 
@@ -46,10 +49,11 @@ int main(int argc, char *argv[])
     SingleInstance instance;
     if (instance.handOver(outside) || (!instance.listen() && instance.handOver(outside))) {
         const QString home = QDir::toNativeSeparators(QDir::homePath());
-        const QString line = Lang::pick(QStringLiteral("Vesk 已在为主文件夹 %1 运行，本次启动已交给那个窗口。").arg(home),
-                                        QStringLiteral("Vesk is already running for the home folder %1; "
-                                                       "this launch was handed to that window.")
-                                            .arg(home));
+        const QString line =
+            Lang::pick(QStringLiteral("Vesk 已在为主文件夹 %1 运行，本次启动已交给那个窗口。").arg(home),
+                       QStringLiteral("Vesk is already running for the home folder %1; "
+                                      "this launch was handed to that window.")
+                           .arg(home));
         std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
         return 0;
     }
@@ -61,11 +65,13 @@ int main(int argc, char *argv[])
     CleanHistory::attachTo(CleanRecords::shared());
 
     ProductServices services;
-    AppDelegate delegate(services.launchServices());
+    AppDelegate delegate(services.launchOrder());
     // The settings page switches the program's own services.
     const SettingsServices settingsServices = services.settingsServices();
     SettingsServices::install(&settingsServices);
     MainWindowHandlers::connectTo(delegate);
+    services.autoClean().setWiring(
+        [](AutoClean &autoClean) { ShellWiring::connectAutoClean(autoClean, SystemStatus::shared()); });
     QObject::connect(&delegate, &AppDelegate::housekeepingDue, &delegate,
                      [&autoClean = services.autoClean()] { autoClean.tick(); });
     delegate.setCrashReportSink([](const CrashGuard::Report &report) {
@@ -75,7 +81,8 @@ int main(int argc, char *argv[])
             {QStringLiteral("systemReport"), report.systemReport ? QVariant(*report.systemReport) : QVariant()},
             {QStringLiteral("enteredSafeMode"), report.enteredSafeMode}});
     });
-    delegate.willFinishLaunching(QGuiApplication::arguments(), quint64(platform::MemoryStats::shared().physicalMemory()));
+    delegate.willFinishLaunching(QGuiApplication::arguments(),
+                                 quint64(platform::MemoryStats::shared().physicalMemory()));
 
     ShellWiring::connectShared();
     // Every administrator step asks the user in the main window first.

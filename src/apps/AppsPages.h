@@ -2,10 +2,10 @@
 
 #include "apps/ExtensionsModel.h"
 #include "apps/LoginItemsModel.h"
+#include "apps/PackagesModel.h"
+#include "apps/SystemPluginsModel.h"
 #include "apps/UninstallerModel.h"
 #include "apps/UpdatesModel.h"
-#include "apps/SystemPluginsModel.h"
-#include "apps/PackagesModel.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -51,52 +51,4 @@ struct AppsPagesForeign
     QML_SINGLETON
 public:
     static AppsPages *create(QQmlEngine *engine, QJSEngine *js) { return AppsPages::create(engine, js); }
-};
-
-struct UninstallerModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(UninstallerModel)
-    QML_NAMED_ELEMENT(UninstallerModel)
-    QML_UNCREATABLE("Owned by AppsPages")
-};
-
-struct UpdatesModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(UpdatesModel)
-    QML_NAMED_ELEMENT(UpdatesModel)
-    QML_UNCREATABLE("Owned by AppsPages")
-};
-
-struct LoginItemsModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(LoginItemsModel)
-    QML_NAMED_ELEMENT(LoginItemsModel)
-    QML_UNCREATABLE("Owned by AppsPages")
-};
-
-struct ExtensionsModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(ExtensionsModel)
-    QML_NAMED_ELEMENT(ExtensionsModel)
-    QML_UNCREATABLE("Owned by AppsPages")
-};
-
-struct SystemPluginsModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(SystemPluginsModel)
-    QML_NAMED_ELEMENT(SystemPluginsModel)
-    QML_UNCREATABLE("Owned by AppsPages")
-};
-
-struct PackagesModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(PackagesModel)
-    QML_NAMED_ELEMENT(PackagesModel)
-    QML_UNCREATABLE("Owned by AppsPages")
 };

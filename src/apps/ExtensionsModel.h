@@ -5,11 +5,12 @@
 
 #include <QFuture>
 #include <QHash>
-#include <QPair>
 #include <QObject>
+#include <QPair>
 #include <QSet>
 #include <QUuid>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -21,6 +22,8 @@
 class ExtensionsModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by AppsPages")
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(int count READ count NOTIFY extsChanged)
     // The groups as the page shows them (see groupRows); read afresh on

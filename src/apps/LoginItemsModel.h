@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 // The state behind the launch items page: the last scan of the launch agent
@@ -18,6 +19,8 @@
 class LoginItemsModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by AppsPages")
     Q_PROPERTY(bool showApple READ showApple WRITE setShowApple NOTIFY showAppleChanged)
     // The visible items grouped for the page (see groupRows).
     Q_PROPERTY(QVariantList groups READ groupRows NOTIFY itemsChanged)
@@ -99,6 +102,6 @@ private:
     QList<LaunchItem> m_items;
     bool m_showApple = false;
     bool m_switching = false;
-    int m_scan = 0; // generation of the newest scan
+    int m_scan = 0;                              // generation of the newest scan
     mutable QHash<QString, QString> m_iconCache; // group key → icon path, per list
 };

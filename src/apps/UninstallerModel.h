@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QUuid>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
 
@@ -33,6 +34,8 @@
 class UninstallerModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by AppsPages")
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
     // The phase by its case name, for the page's faces.
     Q_PROPERTY(QString face READ faceName NOTIFY phaseChanged)
@@ -125,7 +128,10 @@ public:
     // watcher does not report that removal as one made outside.
     void setSuppressRemovalNotice(std::function<void(const QString &)> suppress) { m_suppress = std::move(suppress); }
     // This application's own bundle identifier; none when it cannot be read.
-    void setOwnBundleIdentifier(std::function<std::optional<QString>()> read) { m_ownBundleIdentifier = std::move(read); }
+    void setOwnBundleIdentifier(std::function<std::optional<QString>()> read)
+    {
+        m_ownBundleIdentifier = std::move(read);
+    }
 
     // Derived values.
     QList<AppInfo> visibleApps() const;
@@ -151,7 +157,10 @@ public:
     // error line why it cannot be: not a readable bundle, a built-in
     // application, or this application itself. Nothing happens while removing.
     void openInUninstaller(const QString &path, Mode mode);
-    Q_INVOKABLE void open(const QString &path, bool reset) { openInUninstaller(path, reset ? Mode::reset : Mode::uninstall); }
+    Q_INVOKABLE void open(const QString &path, bool reset)
+    {
+        openInUninstaller(path, reset ? Mode::reset : Mode::uninstall);
+    }
     // Switches between uninstall (false) and reset (true) during a review.
     Q_INVOKABLE void setMode(bool reset);
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QThreadPool>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
 
@@ -17,6 +18,8 @@
 class UpdatesModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by AppsPages")
     Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)
     Q_PROPERTY(int checked READ checked NOTIFY progressChanged)
     Q_PROPERTY(int total READ total NOTIFY progressChanged)

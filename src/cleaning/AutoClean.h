@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cleaning/JunkCategory.h"
 #include "cleaning/JunkDeletionPlan.h"
-#include "foundation/JunkCategory.h"
 #include "foundation/RemoveResult.h"
 
 #include <QDateTime>

@@ -2,8 +2,8 @@
 
 #include "cleaning/ChatModel.h"
 #include "cleaning/JunkModel.h"
-#include "cleaning/SlimModel.h"
 #include "cleaning/PrivacyModel.h"
+#include "cleaning/SlimModel.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -13,13 +13,13 @@
 class CleaningPages : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(JunkModel *junk READ junk CONSTANT)
     Q_PROPERTY(ChatModel *chat READ chat CONSTANT)
     Q_PROPERTY(SlimModel *slimmer READ slimmer CONSTANT)
     Q_PROPERTY(PrivacyModel *privacy READ privacy CONSTANT)
 public:
-    explicit CleaningPages(QObject *parent = nullptr);
-
     static CleaningPages &shared();
     static CleaningPages *create(QQmlEngine *, QJSEngine *);
 
@@ -29,18 +29,10 @@ public:
     PrivacyModel *privacy() const { return m_privacy; }
 
 private:
+    // One instance, shared(): QML's singleton asks create() for it.
+    explicit CleaningPages(QObject *parent = nullptr);
     JunkModel *m_junk = nullptr;
     ChatModel *m_chat = nullptr;
     SlimModel *m_slimmer = nullptr;
     PrivacyModel *m_privacy = nullptr;
-};
-
-struct CleaningPagesForeign
-{
-    Q_GADGET
-    QML_FOREIGN(CleaningPages)
-    QML_NAMED_ELEMENT(CleaningPages)
-    QML_SINGLETON
-public:
-    static CleaningPages *create(QQmlEngine *engine, QJSEngine *js) { return CleaningPages::create(engine, js); }
 };

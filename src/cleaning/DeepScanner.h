@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/JunkCategory.h"
+#include "cleaning/JunkCategory.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -27,9 +27,9 @@ namespace DeepScanner {
 struct Candidate
 {
     QString url;
-    bool selected = false;         // proposed pre-selection, before the measurement rules
-    std::optional<QString> note;   // already in the current language
-    QStringList owners;            // bundle identifiers; become the item's stoppedOwnerIDs
+    bool selected = false;       // proposed pre-selection, before the measurement rules
+    std::optional<QString> note; // already in the current language
+    QStringList owners;          // bundle identifiers; become the item's stoppedOwnerIDs
 };
 
 // One row of the category table.

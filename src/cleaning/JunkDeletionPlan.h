@@ -1,9 +1,9 @@
 #pragma once
 
+#include "cleaning/JunkCategory.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/FileItem.h"
 #include "foundation/ItemOwners.h"
-#include "foundation/JunkCategory.h"
 
 #include <QColor>
 #include <QList>

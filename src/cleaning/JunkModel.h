@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cleaning/CleanupFailure.h"
+#include "cleaning/JunkCategory.h"
 #include "cleaning/JunkDeletionPlan.h"
 #include "cleaning/SpaceHog.h"
-#include "foundation/JunkCategory.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/Task.h"
 
@@ -18,7 +18,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
 
 class JunkModelTestAccess;
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cleaning/JunkCategory.h"
 #include "foundation/FileItem.h"
-#include "foundation/JunkCategory.h"
 
 #include <QColor>
 #include <QHash>

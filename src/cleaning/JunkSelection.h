@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/JunkCategory.h"
+#include "cleaning/JunkCategory.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/JunkCategory.h"
+#include "cleaning/JunkCategory.h"
 #include "monitor/HeavyProcess.h"
 #include "overview/HomeAttention.h"
 #include "security/SecurityModel.h"

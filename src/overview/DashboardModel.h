@@ -8,8 +8,8 @@
 #include <QAbstractListModel>
 #include <QObject>
 #include <QPointer>
-#include <QVariant>
 #include <QQmlEngine>
+#include <QVariant>
 
 class CheckupModel;
 class JunkModel;
@@ -44,6 +44,8 @@ private:
 class DashboardModel : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Dashboard)
+    QML_SINGLETON
     Q_PROPERTY(QString phase READ phaseName NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(QString headline READ headline NOTIFY changed)
@@ -139,15 +141,4 @@ private:
     qint64 m_planBytes = 0;
     bool m_needsReview = false;
     QPointer<JunkReviewSession> m_review;
-};
-
-// QML's `Dashboard` is the shared instance.
-struct DashboardModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(DashboardModel)
-    QML_NAMED_ELEMENT(Dashboard)
-    QML_SINGLETON
-public:
-    static DashboardModel *create(QQmlEngine *engine, QJSEngine *js) { return DashboardModel::create(engine, js); }
 };

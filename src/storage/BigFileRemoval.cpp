@@ -1,8 +1,8 @@
 #include "storage/BigFileRemoval.h"
 
 #include "foundation/FS.h"
+#include "foundation/FileDigest.h"
 #include "foundation/Lang.h"
-#include "storage/FileDigest.h"
 
 #include <QMutexLocker>
 #include <algorithm>
@@ -59,9 +59,8 @@ QList<BigFileCandidate> selectedCandidates(const QList<BigFile> &files, const QL
     for (const DuplicateGroup &group : groups) {
         if (group.files.isEmpty())
             continue;
-        const bool all = std::all_of(group.files.cbegin(), group.files.cend(), [&](const LargeFile &file) {
-            return covered(canonical(file.url), keyed);
-        });
+        const bool all = std::all_of(group.files.cbegin(), group.files.cend(),
+                                     [&](const LargeFile &file) { return covered(canonical(file.url), keyed); });
         if (!all)
             continue;
         const QString first = canonical(group.files.first().url);
@@ -203,7 +202,8 @@ std::optional<QString> Check::validate(const FileItem &item) const
             return changedSinceScanText();
     } else {
         const qint64 expected = candidate.logicalSize.value_or(candidate.size);
-        const bool sameDate = candidate.modified ? *candidate.modified == before->modified : !before->modified.isValid();
+        const bool sameDate =
+            candidate.modified ? *candidate.modified == before->modified : !before->modified.isValid();
         if (before->logicalSize != expected || !sameDate)
             return changedSinceScanText();
     }

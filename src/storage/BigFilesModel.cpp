@@ -7,6 +7,7 @@
 #include "foundation/FS.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
+#include "foundation/StorageWalk.h"
 #include "storage/BigFileList.h"
 #include "storage/BigFileRemoval.h"
 #include "storage/DuplicateChoice.h"
@@ -15,7 +16,6 @@
 #include "storage/LargeFileFinder.h"
 #include "storage/ProjectMarkers.h"
 #include "storage/RecentlyUsed.h"
-#include "storage/StorageWalk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -246,19 +246,23 @@ void BigFilesModel::startScan()
     };
     const bool english = Lang::isEnglish();
     const LargeFileFinder::Progress largeProgress = [post, english](int count, const QString &folder) {
-        post(english ? countText(count) + QStringLiteral(" files checked")
-                     : QStringLiteral("已检查 ") + countText(count) + QStringLiteral(" 个文件 · ") + FS::tildePath(folder));
+        post(english
+                 ? countText(count) + QStringLiteral(" files checked")
+                 : QStringLiteral("已检查 ") + countText(count) + QStringLiteral(" 个文件 · ") + FS::tildePath(folder));
     };
     const QString findingDuplicates = Lang::pick("正在查找重复文件…", "Finding duplicates…");
 
-    QtConcurrent::run(&StorageWalk::pool(), Task::inherit(token, [roots, threshold, home, largeProgress, post, findingDuplicates] {
+    QtConcurrent::run(&StorageWalk::pool(), Task::inherit(token, [roots, threshold, home, largeProgress, post,
+                                                                  findingDuplicates] {
         ScanResult result;
         FS::CanonicalCache canonical;
         QSet<QString> seen;
         QList<LargeFile> found;
         for (const QString &root : roots) {
-            const LargeFileFinder::Summary summary = LargeFileFinder::find(root, threshold, std::nullopt, largeProgress);
-            result.coverage.markUnreadable(summary.coverage.unchecked, summary.coverage.reasons, summary.coverage.cancelled);
+            const LargeFileFinder::Summary summary =
+                LargeFileFinder::find(root, threshold, std::nullopt, largeProgress);
+            result.coverage.markUnreadable(summary.coverage.unchecked, summary.coverage.reasons,
+                                           summary.coverage.cancelled);
             for (const LargeFile &file : summary.files) {
                 const QString path = canonical.canonical(file.url);
                 result.canonical.insert(file.url, path);
@@ -459,9 +463,9 @@ QVariantList BigFilesModel::categories() const
         const int count = itemCount(kind);
         const qint64 bytes = itemBytes(kind);
         const QString title = BigFileKind::title(kind);
-        const QString countLine = QString::number(count)
-                                  + (kind == BigFileKind::duplicates ? Lang::pick(" 组", " groups")
-                                                                     : Lang::pick(" 个", " files"));
+        const QString countLine =
+            QString::number(count)
+            + (kind == BigFileKind::duplicates ? Lang::pick(" 组", " groups") : Lang::pick(" 个", " files"));
         out << QVariantMap{{QStringLiteral("kind"), BigFileKind::rawValue(kind)},
                            {QStringLiteral("title"), title},
                            {QStringLiteral("symbol"), BigFileKind::symbol(kind)},
@@ -608,7 +612,8 @@ std::optional<QString> BigFilesModel::keptURL(int group) const
 
 QList<BigFileCandidate> BigFilesModel::selectedCandidates() const
 {
-    return BigFileRemoval::selectedCandidates(m_files, m_groups, [this](const QString &url) { return canonicalOf(url); });
+    return BigFileRemoval::selectedCandidates(m_files, m_groups,
+                                              [this](const QString &url) { return canonicalOf(url); });
 }
 
 qint64 BigFilesModel::selectedBytes() const

@@ -1,10 +1,10 @@
 #include "storage/DiskMapScanner.h"
 
+#include "foundation/StorageWalk.h"
 #include "foundation/Task.h"
 #include "platform/MountedVolumes.h"
 #include "platform/PackageTypes.h"
 #include "platform/SystemLocations.h"
-#include "storage/StorageWalk.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,9 +96,8 @@ QString DiskMapScanner::key(const QString &folder)
 
 QFuture<DiskMapScanner::Result> DiskMapScanner::scan(const QString &folder, bool refresh)
 {
-    return QtConcurrent::run(&StorageWalk::pool(), Task::inherit([this, folder, refresh] {
-        return scanNow(folder, refresh);
-    }));
+    return QtConcurrent::run(&StorageWalk::pool(),
+                             Task::inherit([this, folder, refresh] { return scanNow(folder, refresh); }));
 }
 
 DiskMapScanner::Result DiskMapScanner::scanNow(const QString &folder, bool refresh)
@@ -145,8 +144,8 @@ DiskMapScanner::Result DiskMapScanner::measure(const QString &folder)
     paths.reserve(children.size());
     for (const Child &c : std::as_const(children))
         paths.append(c.path);
-    const QHash<QString, FS::Measurement> measured = children.isEmpty() ? QHash<QString, FS::Measurement>()
-                                                                        : m_measure(paths, kWidth);
+    const QHash<QString, FS::Measurement> measured =
+        children.isEmpty() ? QHash<QString, FS::Measurement>() : m_measure(paths, kWidth);
 
     for (const Child &c : std::as_const(children)) {
         const auto m = measured.constFind(c.path);

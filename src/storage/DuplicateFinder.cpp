@@ -1,11 +1,11 @@
 #include "storage/DuplicateFinder.h"
 
 #include "foundation/FS.h"
+#include "foundation/FileDigest.h"
 #include "foundation/Lang.h"
+#include "foundation/StorageWalk.h"
 #include "foundation/Task.h"
-#include "storage/FileDigest.h"
 #include "storage/ProjectMarkers.h"
-#include "storage/StorageWalk.h"
 
 #include <QLocale>
 #include <QMap>
@@ -83,8 +83,7 @@ QStringList digestKeys(const QList<LargeFile> &files, qint64 size, qint64 limit,
 }
 
 // Splits files into groups by their digest keys, in the order keys are first met.
-QList<QList<LargeFile>> groupByDigest(const QList<LargeFile> &files, qint64 size, qint64 limit,
-                                      ScanCoverage &coverage)
+QList<QList<LargeFile>> groupByDigest(const QList<LargeFile> &files, qint64 size, qint64 limit, ScanCoverage &coverage)
 {
     const QStringList keys = digestKeys(files, size, limit, coverage);
     qsizetype i = 0;
@@ -145,8 +144,8 @@ Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress
             indexed.insert(key);
             const FileSnapshot snapshot = entry.snapshot();
             bySize[entry.logicalSize()].append(LargeFile{QUuid::createUuid(), path, entry.allocatedBytes(),
-                                                         snapshot.modified, std::nullopt, false,
-                                                         entry.logicalSize(), snapshot});
+                                                         snapshot.modified, std::nullopt, false, entry.logicalSize(),
+                                                         snapshot});
             ++summary.scanned;
             if (progress && summary.scanned % 200 == 0)
                 progress(checkedText(summary.scanned));
@@ -169,8 +168,9 @@ Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress
         }
     }
     if (progress)
-        progress(Lang::pick(QStringLiteral("正在比对 %1 个大小相同的文件"), QStringLiteral("Comparing %1 same-size files"))
-                     .arg(sameSize));
+        progress(
+            Lang::pick(QStringLiteral("正在比对 %1 个大小相同的文件"), QStringLiteral("Comparing %1 same-size files"))
+                .arg(sameSize));
 
     for (auto it = bySize.cbegin(); it != bySize.cend(); ++it) {
         if (Task::isCancelled()) {
@@ -202,8 +202,9 @@ Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress
 
     if (Task::isCancelled())
         summary.coverage.cancelled = true;
-    std::stable_sort(summary.groups.begin(), summary.groups.end(),
-                     [](const DuplicateGroup &a, const DuplicateGroup &b) { return a.reclaimable() > b.reclaimable(); });
+    std::stable_sort(
+        summary.groups.begin(), summary.groups.end(),
+        [](const DuplicateGroup &a, const DuplicateGroup &b) { return a.reclaimable() > b.reclaimable(); });
     return summary;
 }
 

@@ -15,11 +15,12 @@
 class FreeUpPlans : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     // The plan made last; null before the first.
     Q_PROPERTY(FreeUpPlan *plan READ plan NOTIFY planChanged)
     Q_PROPERTY(bool making READ making NOTIFY makingChanged)
 public:
-    explicit FreeUpPlans(QObject *parent = nullptr);
     static FreeUpPlans &shared();
     static FreeUpPlans *create(QQmlEngine *, QJSEngine *);
 
@@ -46,18 +47,10 @@ signals:
     void journalRequested();
 
 private:
+    // One instance, shared(): QML's singleton asks create() for it.
+    explicit FreeUpPlans(QObject *parent = nullptr);
     FreeUpHost *m_host = nullptr;
     QPointer<FreeUpPlan> m_plan;
     bool m_making = false;
     QFuture<FreeUpPlan *> m_pending;
-};
-
-struct FreeUpPlansForeign
-{
-    Q_GADGET
-    QML_FOREIGN(FreeUpPlans)
-    QML_NAMED_ELEMENT(FreeUpPlans)
-    QML_SINGLETON
-public:
-    static FreeUpPlans *create(QQmlEngine *engine, QJSEngine *js) { return FreeUpPlans::create(engine, js); }
 };

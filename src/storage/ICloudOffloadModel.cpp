@@ -5,11 +5,11 @@
 #include "foundation/Format.h"
 #include "foundation/JournalEntry.h"
 #include "foundation/Lang.h"
+#include "foundation/StorageWalk.h"
 #include "foundation/Task.h"
 #include "platform/PackageTypes.h"
 #include "storage/CloudFileList.h"
 #include "storage/FreeUpPlan.h"
-#include "storage/StorageWalk.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,7 +141,8 @@ QList<CloudFile> ICloudOffloadModel::candidates()
         for (auto it = subfolders.crbegin(); it != subfolders.crend(); ++it)
             stack << *it;
     }
-    std::stable_sort(found.begin(), found.end(), [](const CloudFile &a, const CloudFile &b) { return a.size > b.size; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const CloudFile &a, const CloudFile &b) { return a.size > b.size; });
     return found;
 }
 
@@ -152,7 +153,8 @@ std::optional<CloudFile> ICloudOffloadModel::recheck(const QString &path)
 
 std::optional<qint64> ICloudOffloadModel::allocatedSize(const QString &path)
 {
-    const std::optional<platform::CloudItemValues> values = platform::CloudItems::shared().values(QDir::cleanPath(path));
+    const std::optional<platform::CloudItemValues> values =
+        platform::CloudItems::shared().values(QDir::cleanPath(path));
     if (!values)
         return std::nullopt;
     if (values->totalFileAllocatedSize)
@@ -171,7 +173,8 @@ QString ICloudOffloadModel::resultText(qint64 freed, qint64 moved, qint64 failed
                                     "later). They're still there — open one to download it again")
                          .arg(moved)
                          .arg(formatBytes(freed))
-                   : QStringLiteral("%1 个文件移回了 iCloud，已观察到本机占用减少 %2（系统可能稍后继续释放）。文件还在，双击会重新下载")
+                   : QStringLiteral("%1 个文件移回了 iCloud，已观察到本机占用减少 "
+                                    "%2（系统可能稍后继续释放）。文件还在，双击会重新下载")
                          .arg(moved)
                          .arg(formatBytes(freed));
     if (failed > 0)

@@ -2,8 +2,8 @@
 
 #include "foundation/Clock.h"
 #include "foundation/FS.h"
+#include "foundation/StorageWalk.h"
 #include "foundation/Task.h"
-#include "storage/StorageWalk.h"
 
 #include <QElapsedTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -65,7 +65,7 @@ Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanD
         if (entry.isDirectory()) {
             if (!entry.isPackage())
                 return entry.depth == 1 && isSkippedTopLevel(entry.name) ? StorageWalk::Step::pass
-                                                                          : StorageWalk::Step::descend;
+                                                                         : StorageWalk::Step::descend;
             // A package is one item of its whole size.
             const FS::Measurement m = FS::allocatedSize(entry.path());
             summary.coverage.markUnreadable(m.coverage.unchecked, m.coverage.reasons, m.coverage.cancelled);
@@ -76,7 +76,7 @@ Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanD
             return StorageWalk::Step::pass;
         }
         const FileSnapshot snapshot = entry.snapshot();
-        LargeFile file{QUuid::createUuid(), entry.path(), size, snapshot.modified, entry.accessed(), false,
+        LargeFile file{QUuid::createUuid(),  entry.path(), size, snapshot.modified, entry.accessed(), false,
                        snapshot.logicalSize, snapshot};
         if (size >= 1 && (!summary.largest || size > summary.largest->size))
             summary.largest = file;
@@ -95,12 +95,10 @@ Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanD
     return summary;
 }
 
-QFuture<Summary> scan(const QString &root, qint64 minBytes, std::optional<int> olderThanDays,
-                      const Progress &progress)
+QFuture<Summary> scan(const QString &root, qint64 minBytes, std::optional<int> olderThanDays, const Progress &progress)
 {
-    return QtConcurrent::run(&StorageWalk::pool(), Task::inherit([=] {
-        return find(root, minBytes, olderThanDays, progress);
-    }));
+    return QtConcurrent::run(&StorageWalk::pool(),
+                             Task::inherit([=] { return find(root, minBytes, olderThanDays, progress); }));
 }
 
 } // namespace LargeFileFinder

@@ -2,10 +2,10 @@
 #include "storage/SpaceLedger.h"
 
 #include "foundation/FS.h"
+#include "foundation/StorageWalk.h"
 #include "foundation/Task.h"
 #include "platform/FileDates.h"
 #include "platform/SystemLocations.h"
-#include "storage/StorageWalk.h"
 
 #include <algorithm>
 

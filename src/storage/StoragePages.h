@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/DiskMapModel.h"
 #include "storage/BigFilesModel.h"
+#include "storage/DiskMapModel.h"
 #include "storage/ExternalDrives.h"
 #include "storage/SpaceLedgerModel.h"
 #include "storage/SystemDataModel.h"
@@ -14,6 +14,8 @@
 class StoragePages : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(DiskMapModel *diskMap READ diskMap CONSTANT)
     Q_PROPERTY(BigFilesModel *bigFiles READ bigFiles CONSTANT)
     // The space ledger is process-wide (the launch sequence loads it too).
@@ -22,8 +24,6 @@ class StoragePages : public QObject
     // The attached drives are process-wide (the launch sequence starts them).
     Q_PROPERTY(ExternalDrives *externalDrives READ externalDrives CONSTANT)
 public:
-    explicit StoragePages(QObject *parent = nullptr);
-
     static StoragePages &shared();
     static StoragePages *create(QQmlEngine *, QJSEngine *);
 
@@ -34,17 +34,9 @@ public:
     ExternalDrives *externalDrives() const { return &ExternalDrives::shared(); }
 
 private:
+    // One instance, shared(): QML's singleton asks create() for it.
+    explicit StoragePages(QObject *parent = nullptr);
     DiskMapModel *m_diskMap = nullptr;
     BigFilesModel *m_bigFiles = nullptr;
     SystemDataModel *m_systemData = nullptr;
-};
-
-struct StoragePagesForeign
-{
-    Q_GADGET
-    QML_FOREIGN(StoragePages)
-    QML_NAMED_ELEMENT(StoragePages)
-    QML_SINGLETON
-public:
-    static StoragePages *create(QQmlEngine *engine, QJSEngine *js) { return StoragePages::create(engine, js); }
 };

@@ -1,13 +1,13 @@
 #include "storage/SystemDataModel.h"
 
 #include "foundation/AdminShell.h"
+#include "foundation/Defaults.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
-#include "foundation/Defaults.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
+#include "foundation/StorageWalk.h"
 #include "storage/DiskMapModel.h"
-#include "storage/StorageWalk.h"
 
 #include <QLocale>
 #include <QtConcurrent>
@@ -136,15 +136,16 @@ void SystemDataModel::deleteLocalSnapshots()
                 setBusy(false);
             });
     };
-    QtConcurrent::run(&StorageWalk::pool(), [before] { return LocalSnapshot::deleteAsUser(before); })
-        .then(this, [this, relist](const QList<LocalSnapshot> &failed) {
-            const QString line = LocalSnapshot::deletionCommand(failed);
-            if (line.isEmpty())
-                return relist();
-            // Whatever the answer, the listing afterwards tells what happened.
-            AdminShell::run(line, int(failed.size()), Lang::pick("删除本地快照", "Delete local snapshots"))
-                .then(this, [relist](const AdminShell::Result &) { relist(); });
-        });
+    QtConcurrent::run(&StorageWalk::pool(), [before] {
+        return LocalSnapshot::deleteAsUser(before);
+    }).then(this, [this, relist](const QList<LocalSnapshot> &failed) {
+        const QString line = LocalSnapshot::deletionCommand(failed);
+        if (line.isEmpty())
+            return relist();
+        // Whatever the answer, the listing afterwards tells what happened.
+        AdminShell::run(line, int(failed.size()), Lang::pick("删除本地快照", "Delete local snapshots"))
+            .then(this, [relist](const AdminShell::Result &) { relist(); });
+    });
 }
 
 void SystemDataModel::applySnapshotDeletion(const QList<LocalSnapshot> &before, const QList<LocalSnapshot> &after)
@@ -217,8 +218,10 @@ void SystemDataModel::applyBackupRemoval(const RemoveResult &result, const Phone
 {
     const QString size = formatBytes(backup.bytes);
     if (result.removed.isEmpty()) {
-        const QString reason = result.failed.isEmpty() ? Lang::pick("未知原因", "unknown reason") : result.failed.first().second;
-        setMessage(Lang::pick("没删掉「%1」的备份：%2", "Couldn't delete the backup of \"%1\": %2").arg(backup.name, reason));
+        const QString reason =
+            result.failed.isEmpty() ? Lang::pick("未知原因", "unknown reason") : result.failed.first().second;
+        setMessage(
+            Lang::pick("没删掉「%1」的备份：%2", "Couldn't delete the backup of \"%1\": %2").arg(backup.name, reason));
         return;
     }
     m_result.backups.removeIf([&backup](const PhoneBackup &listed) { return listed.url == backup.url; });
@@ -230,7 +233,8 @@ void SystemDataModel::applyBackupRemoval(const RemoveResult &result, const Phone
     }
     emit resultChanged();
     if (result.trashedBytes < 1)
-        setMessage(Lang::pick("已删除「%1」的备份，腾出 %2。", "Deleted the \"%1\" backup, freeing %2.").arg(backup.name, size));
+        setMessage(Lang::pick("已删除「%1」的备份，腾出 %2。", "Deleted the \"%1\" backup, freeing %2.")
+                       .arg(backup.name, size));
     else
         setMessage(Lang::pick("「%1」的备份已放进废纸篓，倒掉废纸篓后腾出 %2。",
                               "The \"%1\" backup is in the Trash; empty it to free %2.")
@@ -289,7 +293,8 @@ bool SystemDataModel::showsSection(SystemDataTier tier) const
 
 bool SystemDataModel::anyUnreadable() const
 {
-    return std::any_of(m_result.parts.cbegin(), m_result.parts.cend(), [](const SystemDataPart &part) { return part.unreadable; });
+    return std::any_of(m_result.parts.cbegin(), m_result.parts.cend(),
+                       [](const SystemDataPart &part) { return part.unreadable; });
 }
 
 QVariantMap SystemDataModel::partMap(const SystemDataPart &part, const QHash<QString, SystemDataPart> &texts) const
@@ -317,8 +322,9 @@ QVariantMap SystemDataModel::summary() const
         {QStringLiteral("total"), double(total)},
         {QStringLiteral("safe"), double(safe)},
         {QStringLiteral("headline"), Lang::pick("找到 ", "Found ") + formatBytes(total)},
-        {QStringLiteral("detail"), safe < 1 ? Lang::pick("没有需要马上清理的", "Nothing needs cleaning right now")
-                                            : Lang::pick("其中 %1 可以放心清理", "%1 of it is safe to clean").arg(formatBytes(safe))},
+        {QStringLiteral("detail"),
+         safe < 1 ? Lang::pick("没有需要马上清理的", "Nothing needs cleaning right now")
+                  : Lang::pick("其中 %1 可以放心清理", "%1 of it is safe to clean").arg(formatBytes(safe))},
         {QStringLiteral("showCleanUp"), safe >= 1},
     };
 }

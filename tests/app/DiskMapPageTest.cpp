@@ -12,16 +12,16 @@
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
+#include "foundation/StorageWalk.h"
 #include "platform/FileViewer.h"
 #include "storage/DiskMapModel.h"
 #include "storage/DiskMapScanner.h"
 #include "storage/StoragePages.h"
-#include "storage/StorageWalk.h"
 #include "support/FakeSystemStatus.h"
+#include "support/OpenMainWindow.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
-#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -123,7 +123,8 @@ TEST(DiskMapPage, StatesInBothLanguages)
             color: Theme.palette.background
             property alias view: view
             DiskMapView { id: view; anchors.fill: parent; diskTotal: 494384795648; diskFree: 161061273600 }
-        })", QUrl(QStringLiteral("qrc:/test/DiskMapPageTest.qml")));
+        })",
+                      QUrl(QStringLiteral("qrc:/test/DiskMapPageTest.qml")));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
 
     for (const char *lang : {"en", "zh"}) {
@@ -179,9 +180,8 @@ TEST(DiskMapPage, StatesInBothLanguages)
         // The delete confirmation, in both modes; Cancel changes nothing.
         for (const char *mode : {"trash", "permanent"}) {
             defaults.setValue(QStringLiteral("deleteMode"), QString::fromLatin1(mode));
-            const QVariant item = QVariantMap{{"url", home.filePath("Documents/Reports/annual.pdf")},
-                                              {"name", "annual.pdf"},
-                                              {"sizeText", "1.5 MB"}};
+            const QVariant item = QVariantMap{
+                {"url", home.filePath("Documents/Reports/annual.pdf")}, {"name", "annual.pdf"}, {"sizeText", "1.5 MB"}};
             QMetaObject::invokeMethod(view, "askDelete", Q_ARG(QVariant, item));
             savePicture(window, QStringLiteral("delete-") + QString::fromLatin1(mode) + suffix);
             click(window, window->contentItem(), Lang::pick("取消", "Cancel"));
@@ -264,12 +264,14 @@ TEST(DiskMapPage, DrillBackAndDeleteInTheMainWindow)
 
     // Delete "Old Builds": the confirmation, then the engine moves it to the
     // Trash, the toast reports it and the folder is measured without it.
-    const QVariant item = QVariantMap{{"url", home.filePath("Downloads/Old Builds")}, {"name", "Old Builds"}, {"sizeText", "5 MB"}};
+    const QVariant item =
+        QVariantMap{{"url", home.filePath("Downloads/Old Builds")}, {"name", "Old Builds"}, {"sizeText", "5 MB"}};
     QMetaObject::invokeMethod(view, "askDelete", Q_ARG(QVariant, item));
     SceneItems::settle();
     click(window, window->contentItem(), QStringLiteral("Delete"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(home.filePath("Downloads/Old Builds")); }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.cleanupFeedback().has_value() || messages.toast().has_value(); }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return messages.cleanupFeedback().has_value() || messages.toast().has_value(); }, 20000));
     ASSERT_TRUE(settled(model));
     EXPECT_TRUE(QFileInfo::exists(home.filePath(".Trash/Old Builds/build-1.zip")));
     ASSERT_EQ(model.nodes().size(), 1);

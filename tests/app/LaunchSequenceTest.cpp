@@ -1,14 +1,15 @@
 #include "app/AppDelegate.h"
-#include "app/LaunchServices.h"
+#include "app/AppModules.h"
 #include "app/ProductServices.h"
 #include "design/MotionPolicy.h"
+#include "foundation/Contributions.h"
 #include "foundation/Defaults.h"
 #include "foundation/Service.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
-#include <deque>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -74,12 +75,27 @@ protected:
         timers->repeatingWork = &repeatingWork;
         delegate.setTimers(std::move(timers));
         delegate.setCrashCheck([this] { return report; });
-        delegate.setCrashReportSink([this](const CrashGuard::Report &r) { calls << QStringLiteral("WindowState.crash=%1").arg(r.consecutiveCrashes); });
-        QObject::connect(&delegate, &AppDelegate::housekeepingDue, [this] { calls << QStringLiteral("AutoClean.tick"); });
+        delegate.setCrashReportSink([this](const CrashGuard::Report &r) {
+            calls << QStringLiteral("WindowState.crash=%1").arg(r.consecutiveCrashes);
+        });
+        QObject::connect(&delegate, &AppDelegate::housekeepingDue,
+                         [this] { calls << QStringLiteral("AutoClean.tick"); });
     }
     void TearDown() override { MotionPolicy::shared()->setRevealArmed(false); }
 
-    Service &fake(const char *name) { return fakes.emplace_back(QString::fromLatin1(name), &calls); }
+    // The program's services as recording stand-ins: each module's
+    // contribution keeps its stage and gate, under its service's own name.
+    Services recordedServices()
+    {
+        Contributions standIns;
+        for (const ServiceContribution &contribution : AppModules::contributions().services()) {
+            const QString name = contribution.make()->name();
+            standIns.addService(contribution.stage, contribution.gate,
+                                [name, log = &calls] { return std::make_unique<RecordingService>(name, log); });
+        }
+        recorded = std::make_unique<ProductServices>(standIns);
+        return recorded->launchOrder();
+    }
 
     // Fires queued delays one at a time, first in first out, noting each delay.
     std::vector<int> drain()
@@ -96,37 +112,8 @@ protected:
 
     using Pending = RecordingTimers::Pending;
     QStringList calls;
-    std::deque<RecordingService> fakes;
-    AppDelegate delegate{LaunchServices{
-        .power = fake("PowerManager"),
-        .systemMonitor = fake("SystemMonitor"),
-        .statusBar = fake("StatusBarController"),
-        .notifier = fake("Notifier"),
-        .notch = fake("NotchController"),
-        .hotkeys = fake("Hotkeys"),
-        .pemmoRhythm = fake("PemmoRhythm"),
-        .lidAwake = fake("LidAwake"),
-        .clipboardHistory = fake("ClipboardHistory"),
-        .spaceLedger = fake("SpaceLedger"),
-        .windowSnap = fake("WindowSnap"),
-        .lidDepth = fake("LidDepth"),
-        .headGuard = fake("HeadGuard"),
-        .menuBar = fake("MenuBarManager"),
-        .desktopWidgets = fake("DesktopWidgetController"),
-        .brandFont = fake("BrandFont"),
-        .fileWorkbench = fake("FileWorkbench"),
-        .captureStudio = fake("CaptureStudio"),
-        .changeGuard = fake("ChangeGuard"),
-        .appWatcher = fake("AppWatcher"),
-        .externalDrives = fake("ExternalDrives"),
-        .agenda = fake("Agenda"),
-        .updater = fake("Updater"),
-        .telemetry = fake("Telemetry"),
-        .weeklyDigest = fake("WeeklyDigest"),
-        .batteryCare = fake("BatteryCareMonitor"),
-        .screenshotAutoVesk = fake("ScreenshotAutoVesk"),
-        .autoClean = fake("AutoClean"),
-    }};
+    std::unique_ptr<ProductServices> recorded;
+    AppDelegate delegate{recordedServices()};
     std::vector<Pending> queue;
     std::vector<int> repeating;
     std::function<void()> repeatingWork;
@@ -160,7 +147,7 @@ TEST_F(LaunchSequenceTest, StartsEveryServiceInStageOrder)
 TEST_F(LaunchSequenceTest, TheProgramsServicesTakeTheirPlacesInTheOrder)
 {
     ProductServices product;
-    const AppDelegate programs(product.launchServices());
+    const AppDelegate programs(product.launchOrder());
     for (int stage = 1; stage <= 4; ++stage)
         EXPECT_EQ(programs.services().names(stage), kStages.at(stage - 1)) << stage;
 }
@@ -246,6 +233,29 @@ TEST_F(LaunchSequenceTest, ReopenAsksForTheMainWindowWhenNoneIsShown)
     delegate.handleReopen(true); // no main window exists here, so none is visible
     drain();
     EXPECT_EQ(requested.size(), 1);
+}
+
+TEST(LaunchOrderTest, AServiceTheOrderDoesNotNameComesAfterTheNamedOnesOfItsStage)
+{
+    // A new module's service needs no line in the order: it starts after the
+    // named services of its stage, in the order the modules added it.
+    QStringList log;
+    Contributions contributions;
+    const auto add = [&](int stage, const char *name) {
+        const QString service = QString::fromLatin1(name);
+        contributions.addService(stage, {},
+                                 [service, &log] { return std::make_unique<RecordingService>(service, &log); });
+    };
+    add(1, "Sensors");
+    add(1, "Notifier");
+    add(2, "Photos");
+    add(1, "PowerManager");
+    add(1, "Assistant");
+    add(2, "BrandFont");
+    const ProductServices services(contributions);
+    const Services order = services.launchOrder();
+    EXPECT_EQ(order.names(1), (QStringList{"PowerManager", "Notifier", "Sensors", "Assistant"}));
+    EXPECT_EQ(order.names(2), (QStringList{"BrandFont", "Photos"}));
 }
 
 TEST(LaunchMigrationTest, NewAndExistingInstallations)

@@ -421,7 +421,7 @@ TEST_F(MainWindowRulesTest, SettingsTabsByIdentifier)
 TEST_F(MainWindowRulesTest, MemoryIsTrimmedTwoSecondsAfterTheMainWindowCloses)
 {
     ProductServices services;
-    AppDelegate delegate(services.launchServices());
+    AppDelegate delegate(services.launchOrder());
     QList<int> delays;
     QList<std::function<void()>> pending;
     MainWindowHandlers::connectTo(delegate, [&](int ms, std::function<void()> work) {

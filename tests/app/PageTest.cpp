@@ -1,6 +1,8 @@
 #include "app/Page.h"
+#include "app/AppModules.h"
 #include "app/PageCatalogue.h"
 #include "app/PageListModel.h"
+#include "foundation/Contributions.h"
 #include "foundation/Defaults.h"
 
 #include <QAbstractItemModelTester>
@@ -27,6 +29,27 @@ protected:
     }
 };
 
+TEST_F(PageTest, EveryContributedPageIsAPlaceOfTheWindowWithAViewOfItsModule)
+{
+    // A page a module adds under a mistyped identifier would never be shown;
+    // its view is a file of the module's own QML module, a section's page
+    // has none (the section view shows it).
+    QStringList views;
+    for (const PageContribution &page : AppModules::contributions().pages()) {
+        const std::optional<Page> place = Page::fromRawValue(page.id);
+        ASSERT_TRUE(place.has_value()) << page.id.toStdString();
+        EXPECT_FALSE(place->isSection()) << page.id.toStdString();
+        if (!page.view.isEmpty()) {
+            EXPECT_TRUE(page.view.startsWith(QStringLiteral("qrc:/Vesk/"))) << page.view.toStdString();
+            EXPECT_EQ(PageCatalogue::shared()->view(page.id), page.view);
+            views << page.view;
+        }
+    }
+    EXPECT_FALSE(views.isEmpty());
+    // A page no module builds shows the placeholder.
+    EXPECT_TRUE(PageCatalogue::shared()->view(QStringLiteral("photos")).isEmpty());
+}
+
 } // namespace
 
 TEST_F(PageTest, CatalogueHoldsFortyFourPagesWithRoundTrippingIdentifiers)
@@ -51,10 +74,18 @@ TEST_F(PageTest, CatalogueHoldsFortyFourPagesWithRoundTrippingIdentifiers)
 TEST_F(PageTest, LegacyIdentifiersOpenTheirPages)
 {
     const QList<std::pair<QString, Page>> cases = {
-        {"duplicates", Page::largeFiles}, {"aiSpace", Page::junk},     {"phoneBackups", Page::junk},
-        {"organizer", Page::desktopVesk}, {"changeGuard", Page::security}, {"efficiency", Page::system},
-        {"shortcuts", Page::system},      {"launcher", Page::system},  {"scenes", Page::system},
-        {"handoff", Page::system},        {"junk", Page::junk},        {"finderMenu", Page::finderMenu},
+        {"duplicates", Page::largeFiles},
+        {"aiSpace", Page::junk},
+        {"phoneBackups", Page::junk},
+        {"organizer", Page::desktopVesk},
+        {"changeGuard", Page::security},
+        {"efficiency", Page::system},
+        {"shortcuts", Page::system},
+        {"launcher", Page::system},
+        {"scenes", Page::system},
+        {"handoff", Page::system},
+        {"junk", Page::junk},
+        {"finderMenu", Page::finderMenu},
     };
     for (const auto &[legacy, page] : cases) {
         const auto found = Page::fromLegacyID(legacy);

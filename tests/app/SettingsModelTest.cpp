@@ -1,10 +1,9 @@
-#include "app/AppWatcherService.h"
+#include "app/SettingsModel.h"
+#include "RecordingService.h"
 #include "app/CrashGuard.h"
 #include "app/CrashReports.h"
 #include "app/Messages.h"
-#include "app/NotchService.h"
 #include "app/PermissionCenter.h"
-#include "app/SettingsModel.h"
 #include "app/SettingsServices.h"
 #include "app/WindowState.h"
 #include "cleaning/AutoClean.h"
@@ -15,18 +14,19 @@
 #include "foundation/Prefs.h"
 #include "foundation/Telemetry.h"
 #include "notch/NotchController.h"
+#include "notch/NotchService.h"
 #include "platform/LoginItem.h"
 #include "platform/Workspace.h"
 #include "security/AppWatcher.h"
+#include "security/AppWatcherService.h"
 #include "support/TempHome.h"
-#include "RecordingService.h"
 
 #include <QFile>
 #include <QPromise>
-#include <QTest>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
+#include <QTest>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -86,8 +86,8 @@ protected:
     RecordingService pemmoRhythm{"pemmoRhythm", log, nullptr, true};
     RecordingService updater{"updater", log};
     RecordingService autoClean{"autoClean", log};
-    SettingsServices services{statusBar, notch, appWatcher, windowSnap, lidDepth,
-                              headGuard, desktopWidgets, pemmoRhythm, updater, autoClean};
+    SettingsServices services{statusBar, notch,          appWatcher,  windowSnap, lidDepth,
+                              headGuard, desktopWidgets, pemmoRhythm, updater,    autoClean};
     platform::LoginItem loginItem{PermissionCenter::autostartFolder(), QStringLiteral("/opt/vesk/bin/vesk")};
     PermissionCenter permissions{permissionServices(loginItem)};
     Telemetry telemetry{Telemetry::Settings{}};
@@ -136,7 +136,9 @@ TEST_F(SettingsModelTest, EveryControlWritesItsKeyAndSwitchesItsService)
         {"anonymousStats", false, [](SettingsModel &m) { m.setStatsOn(false); }, {}},
         {"autoUpdateCheck", false, [](SettingsModel &m) { m.setAutoUpdate(false); }, {}},
         {"autoUpdateDownload", false, [](SettingsModel &m) { m.setAutoDownload(false); }, {}},
-        {"safeMode", true, [](SettingsModel &m) { m.setSafeMode(true); },
+        {"safeMode",
+         true,
+         [](SettingsModel &m) { m.setSafeMode(true); },
          {"notch.stop", "appWatcher.stop", "windowSnap.stop", "lidDepth.stop", "headGuard.stop"}},
         {"scanIOConcurrency", 6, [](SettingsModel &m) { m.setScanIOConcurrency(6); }, {}},
         {"settingsTab", "advanced", [](SettingsModel &m) { m.setTab("advanced"); }, {}},
@@ -272,7 +274,8 @@ TEST_F(SettingsModelTest, SafeModeStopsThenStartsInOrderAndRespectsEachSwitch)
     ASSERT_TRUE(NotchController::shared().hasPanel());
     auto model = makeModel();
     model->setSafeMode(true);
-    EXPECT_EQ(log, QStringList({"notch.stop", "appWatcher.stop", "windowSnap.stop", "lidDepth.stop", "headGuard.stop"}));
+    EXPECT_EQ(log,
+              QStringList({"notch.stop", "appWatcher.stop", "windowSnap.stop", "lidDepth.stop", "headGuard.stop"}));
     EXPECT_FALSE(NotchController::shared().hasPanel());
 
     // Off again with the notch switched off and the watcher on: the notch
@@ -280,7 +283,8 @@ TEST_F(SettingsModelTest, SafeModeStopsThenStartsInOrderAndRespectsEachSwitch)
     log.clear();
     d.setValue("notchEnabled", false);
     model->setSafeMode(false);
-    EXPECT_EQ(log, QStringList({"notch.start", "appWatcher.start", "windowSnap.start", "lidDepth.start", "headGuard.start"}));
+    EXPECT_EQ(
+        log, QStringList({"notch.start", "appWatcher.start", "windowSnap.start", "lidDepth.start", "headGuard.start"}));
     EXPECT_FALSE(NotchController::shared().hasPanel());
     EXPECT_TRUE(AppWatcher::shared().isRunning());
 }
@@ -392,7 +396,7 @@ TEST_F(SettingsModelTest, FeaturesWithoutTheirServiceAreNotOffered)
     EXPECT_TRUE(model->isBuilt("statusBar"));
     EXPECT_FALSE(model->isBuilt("desktopWidgets")); // a planned service
     EXPECT_FALSE(model->isBuilt("mascot"));
-    EXPECT_FALSE(model->isBuilt("feedback")); // no service at all
+    EXPECT_FALSE(model->isBuilt("feedback"));   // no service at all
     EXPECT_FALSE(model->isBuilt("appWatcher")); // switched, but watches nothing yet
     EXPECT_FALSE(model->isBuilt("somethingElse"));
     d.setValue("scanIOConcurrency", 3);

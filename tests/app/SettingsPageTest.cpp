@@ -1,17 +1,17 @@
-#include "app/AppWatcherService.h"
+#include "RecordingService.h"
 #include "app/Navigation.h"
-#include "app/NotchService.h"
 #include "app/SettingsServices.h"
 #include "app/WindowState.h"
 #include "foundation/Defaults.h"
 #include "notch/NotchController.h"
+#include "notch/NotchService.h"
 #include "security/AppWatcher.h"
+#include "security/AppWatcherService.h"
 #include "support/FakeSystemStatus.h"
+#include "support/OpenMainWindow.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
-#include "RecordingService.h"
-#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,8 +73,8 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
     RecordingService pemmoRhythm{"pemmoRhythm", log, nullptr, true};
     RecordingService updater{"updater", log, nullptr, true};
     RecordingService autoClean{"autoClean", log, nullptr, true};
-    const SettingsServices services{statusBar, notch, appWatcher, windowSnap, lidDepth,
-                                    headGuard, desktopWidgets, pemmoRhythm, updater, autoClean};
+    const SettingsServices services{statusBar, notch,          appWatcher,  windowSnap, lidDepth,
+                                    headGuard, desktopWidgets, pemmoRhythm, updater,    autoClean};
     SettingsServices::install(&services);
 
     QmlWarnings warnings;
@@ -113,7 +113,10 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
         {"privacy", "networkSwitch", "networkFeatures", false, {}},
         {"privacy", "autoUpdateSwitch", "autoUpdateCheck", {}, {}},
         {"privacy", "autoDownloadSwitch", "autoUpdateDownload", {}, {}},
-        {"advanced", "safeModeSwitch", "safeMode", true,
+        {"advanced",
+         "safeModeSwitch",
+         "safeMode",
+         true,
          {"notch.stop", "appWatcher.stop", "windowSnap.stop", "lidDepth.stop", "headGuard.stop"}},
     };
     QString shownTab;
@@ -197,7 +200,8 @@ TEST(SettingsPageTest, OldSlimmingBackupsShowWhileThereAreAny)
     defaults.setValue(QStringLiteral("reducedEffects"), true);
     defaults.setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
     defaults.setValue(QStringLiteral("settingsTab"), QStringLiteral("advanced"));
-    const QString backup = home.makeFile(QStringLiteral("Library/Application Support/Dravelin/Backups/WeChat.app/Contents/Info.plist"), 64);
+    const QString backup = home.makeFile(
+        QStringLiteral("Library/Application Support/Dravelin/Backups/WeChat.app/Contents/Info.plist"), 64);
     home.makeFile(QStringLiteral("Library/Application Support/Dravelin/Backups/notes.txt"), 8);
 
     QmlWarnings warnings;
@@ -215,12 +219,14 @@ TEST(SettingsPageTest, OldSlimmingBackupsShowWhileThereAreAny)
         QQuickItem *group = SceneItems::named(root, QStringLiteral("oldBackupsGroup"));
         ASSERT_NE(group, nullptr) << lang;
         reveal(*window, *group);
-        SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("settings-backups")), QString::fromLatin1(lang));
+        SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("settings-backups")),
+                                QString::fromLatin1(lang));
     }
     // Only the application is a backup; its line shows its name.
     ASSERT_NE(SceneItems::findItem(root, QStringLiteral("WeChat")), nullptr);
     SceneItems::click(window, root, QStringLiteral("deleteBackupButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SceneItems::named(root, QStringLiteral("oldBackupsGroup")) == nullptr; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return SceneItems::named(root, QStringLiteral("oldBackupsGroup")) == nullptr; }, 10000));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(backup).dir().path()));
     EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral(".Trash/WeChat.app/Contents/Info.plist"))));
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();

@@ -7,23 +7,23 @@
 #include "app/ShellWiring.h"
 #include "app/WindowState.h"
 #include "foundation/Defaults.h"
+#include "foundation/StorageWalk.h"
 #include "storage/StoragePages.h"
-#include "storage/StorageWalk.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeSystemStatus.h"
 #include "support/FakeTools.h"
+#include "support/OpenMainWindow.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
-#include "support/OpenMainWindow.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,15 +62,20 @@ void writeInfo(const QString &folder, const QByteArray &name)
     QFile file(folder + QStringLiteral("/Info.plist"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-               "<key>Device Name</key><string>" + name + "</string>"
-               "<key>Last Backup Date</key><date>2025-03-01T10:00:00Z</date></dict></plist>");
+               "<key>Device Name</key><string>"
+               + name
+               + "</string>"
+                 "<key>Last Backup Date</key><date>2025-03-01T10:00:00Z</date></dict></plist>");
 }
 
 // Keeps a variable set for the life of the guard.
 class ScopedVariable
 {
 public:
-    ScopedVariable(const char *name, const QByteArray &value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    ScopedVariable(const char *name, const QByteArray &value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
     {
         qputenv(name, value);
     }
@@ -98,7 +103,8 @@ TEST(SystemDataPage, AnalyzeTiersDialogsAndRemovingABackup)
     memory.swap = {2000000000, 1200000000};
     FakeAdminShell::Scope shell;
     FakeTools tools;
-    tools.add(QStringLiteral("tmutil"), "echo 'Snapshot dates for disk /:'; echo 2025-03-01-101010; echo 2025-03-02-101010");
+    tools.add(QStringLiteral("tmutil"),
+              "echo 'Snapshot dates for disk /:'; echo 2025-03-01-101010; echo 2025-03-02-101010");
     // The per-user temporary folders live in the fixture too.
     ScopedVariable temp("TMPDIR", home.makeDir(QStringLiteral("private/var/folders/xy/T")).toUtf8());
     Defaults::useMemoryBackend();
@@ -195,7 +201,8 @@ TEST(SystemDataPage, AnalyzeTiersDialogsAndRemovingABackup)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.busy() && !model.message().isEmpty(); }, 20000));
     SceneItems::settle();
     EXPECT_FALSE(QFileInfo::exists(first.url));
-    EXPECT_TRUE(model.message().startsWith(QStringLiteral("The \"") + first.name + QStringLiteral("\" backup is in the Trash")))
+    EXPECT_TRUE(
+        model.message().startsWith(QStringLiteral("The \"") + first.name + QStringLiteral("\" backup is in the Trash")))
         << model.message().toStdString();
     EXPECT_EQ(item(window, deleteFirst), nullptr);
     EXPECT_EQ(model.result().backups.size(), 1);

@@ -1,10 +1,10 @@
 #include "storage/DiskMapModel.h"
 
 #include "foundation/Defaults.h"
+#include "foundation/StorageWalk.h"
 #include "platform/FileViewer.h"
 #include "storage/DiskMapScanner.h"
 #include "storage/DiskMapTiles.h"
-#include "storage/StorageWalk.h"
 #include "support/Await.h"
 #include "support/TempHome.h"
 
@@ -117,12 +117,9 @@ TEST_F(DiskMapModelTest, DrillDownAndUp)
         bool rescans;
     };
     const QList<Step> steps{
-        {3, 3, false},  // beyond the stack: nothing
-        {7, 3, false},
-        {-1, 3, false},
-        {2, 3, true},   // the last index: the same folder again, from the cache
-        {1, 2, true},
-        {0, 1, true},
+        {3, 3, false},                               // beyond the stack: nothing
+        {7, 3, false}, {-1, 3, false}, {2, 3, true}, // the last index: the same folder again, from the cache
+        {1, 2, true},  {0, 1, true},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.level);
@@ -265,10 +262,8 @@ TEST_F(DiskMapModelTest, Texts)
         QString display;
     };
     const QList<Case> cases{
-        {"en", "/", "Macintosh HD", "Startup Disk"},
-        {"zh", "/", "Macintosh HD", "启动磁盘"},
-        {"en", home.path(), "Home Folder", "Home Folder"},
-        {"zh", home.path() + "/", "个人文件夹", "个人文件夹"},
+        {"en", "/", "Macintosh HD", "Startup Disk"},       {"zh", "/", "Macintosh HD", "启动磁盘"},
+        {"en", home.path(), "Home Folder", "Home Folder"}, {"zh", home.path() + "/", "个人文件夹", "个人文件夹"},
         {"en", home.filePath("Music"), "Music", "Music"},
     };
     for (const Case &c : cases) {

@@ -1,5 +1,4 @@
 #include "storage/DuplicateFinder.h"
-#include "storage/FileDigest.h"
 
 #include "foundation/Defaults.h"
 #include "foundation/Task.h"
@@ -122,8 +121,15 @@ TEST_F(Duplicates, Groups)
          {{"r/m1", "r/m2"}, {"r/k1", "r/k2", "r/k3"}},
          5},
         {"below the minimum, hidden, in packages or the home's Library: not candidates",
-         {{"small1", "abc"}, {"small2", "abc"}, {".h1", big}, {"Documents/.h2", big}, {"Tool.app/x", big},
-          {"Tool.app/y", big}, {"Library/l1", big}, {"Library/l2", big}, {"Documents/Library/d1", big, 1},
+         {{"small1", "abc"},
+          {"small2", "abc"},
+          {".h1", big},
+          {"Documents/.h2", big},
+          {"Tool.app/x", big},
+          {"Tool.app/y", big},
+          {"Library/l1", big},
+          {"Library/l2", big},
+          {"Documents/Library/d1", big, 1},
           {"Downloads/d2", big, 2}},
          {""},
          1000,
@@ -132,7 +138,8 @@ TEST_F(Duplicates, Groups)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const QFileInfo &e : QDir(home.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo &e :
+             QDir(home.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
             if (e.isDir())
                 QDir(e.filePath()).removeRecursively();
             else
@@ -217,29 +224,6 @@ TEST_F(Duplicates, UnreadableFilesMatchNothing)
     EXPECT_EQ(lines, (QStringList{root + "/dir", root + "/locked"}));
 }
 
-TEST(FileDigest, PrefixAndWholeContent)
-{
-    TempHome home;
-    const QByteArray data = bytes(3 * 1048576 + 17, 4);
-    const QString path = home.makeFile("data.bin");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-    f.close();
-    const auto sha = [](const QByteArray &b) {
-        return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex());
-    };
-    EXPECT_EQ(FileDigest::sha256(path, FileDigest::kPrefixBytes), sha(data.left(65536)));
-    EXPECT_EQ(FileDigest::sha256(path, -1), sha(data));
-    EXPECT_EQ(FileDigest::sha256(home.makeFile("short.bin", 10), FileDigest::kPrefixBytes), sha(QByteArray(10, 'x')));
-    EXPECT_EQ(*FileDigest::sha256(path, -1), FileDigest::sha256(path, -1)->toLower());
-    EXPECT_FALSE(FileDigest::sha256(home.filePath("missing"), -1).has_value());
-    Task::Token token;
-    token.cancel();
-    Task::Scope scope(token);
-    EXPECT_FALSE(FileDigest::sha256(path, -1).has_value());
-}
-
 TEST(ProjectPaths, MarkersAndFolderNames)
 {
     TempHome home;
@@ -251,14 +235,10 @@ TEST(ProjectPaths, MarkersAndFolderNames)
         bool project;
     };
     const QList<Case> cases{
-        {"Documents/App/Build/out.bin", true},
-        {"Documents/App/BUILD/out.bin", true},
-        {"Documents/site/public/logo.png", true},
-        {"Documents/node_modules/x/y.js", true},
-        {"web/deep/er/file.mov", true},
-        {"rust/crate/data/file.bin", true},
-        {"Documents/report.pdf", false},
-        {"movie.mov", false},
+        {"Documents/App/Build/out.bin", true},    {"Documents/App/BUILD/out.bin", true},
+        {"Documents/site/public/logo.png", true}, {"Documents/node_modules/x/y.js", true},
+        {"web/deep/er/file.mov", true},           {"rust/crate/data/file.bin", true},
+        {"Documents/report.pdf", false},          {"movie.mov", false},
         {"Documents/Builds/out.bin", false},
     };
     for (const Case &c : cases)

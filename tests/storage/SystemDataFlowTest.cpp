@@ -5,7 +5,7 @@
 
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
-#include "storage/StorageWalk.h"
+#include "foundation/StorageWalk.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeTools.h"
 #include "support/Printers.h"
@@ -39,18 +39,19 @@ public:
         write(QStringLiteral("stuck"), stuck);
         const QByteArray dir = m_state.path().toUtf8();
         m_tools.add(QStringLiteral("tmutil"),
-                    "D='" + dir + "'\n"
-                    "case \"$1\" in\n"
-                    "listlocalsnapshotdates)\n"
-                    "  [ \"$2\" = / ] || exit 64\n"
-                    "  echo 'Snapshot dates for disk /:'\n"
-                    "  cat \"$D/state\"; [ -f \"$D/new\" ] && cat \"$D/new\"; exit 0 ;;\n"
-                    "deletelocalsnapshots)\n"
-                    "  echo \"$2\" >> \"$D/asked\"\n"
-                    "  [ -n \"$NEW_STAMP\" ] && [ ! -f \"$D/new\" ] && echo \"$NEW_STAMP\" > \"$D/new\"\n"
-                    "  grep -qx \"$2\" \"$D/stuck\" && exit 1\n"
-                    "  grep -vx \"$2\" \"$D/state\" > \"$D/next\"; mv \"$D/next\" \"$D/state\"; exit 0 ;;\n"
-                    "esac\nexit 64");
+                    "D='" + dir
+                        + "'\n"
+                          "case \"$1\" in\n"
+                          "listlocalsnapshotdates)\n"
+                          "  [ \"$2\" = / ] || exit 64\n"
+                          "  echo 'Snapshot dates for disk /:'\n"
+                          "  cat \"$D/state\"; [ -f \"$D/new\" ] && cat \"$D/new\"; exit 0 ;;\n"
+                          "deletelocalsnapshots)\n"
+                          "  echo \"$2\" >> \"$D/asked\"\n"
+                          "  [ -n \"$NEW_STAMP\" ] && [ ! -f \"$D/new\" ] && echo \"$NEW_STAMP\" > \"$D/new\"\n"
+                          "  grep -qx \"$2\" \"$D/stuck\" && exit 1\n"
+                          "  grep -vx \"$2\" \"$D/state\" > \"$D/next\"; mv \"$D/next\" \"$D/state\"; exit 0 ;;\n"
+                          "esac\nexit 64");
     }
     QStringList asked() const { return read(QStringLiteral("asked")); }
 
@@ -121,12 +122,28 @@ TEST_F(SystemDataFlowTest, SnapshotDeletion)
     };
     const QList<Case> cases = {
         {"all go as the user", {}, true, "", "Deleted 3 local snapshots.", {}, {}},
-        {"one survives the administrator", {"2025-01-02-020202"}, true, "", "Deleted 2; 1 remain.",
-         {"/usr/bin/tmutil deletelocalsnapshots 2025-01-02-020202"}, {"2025-01-02-020202"}},
-        {"password declined", {"2025-01-01-010101", "2025-01-03-030303"}, false, "", "Deleted 1; 2 remain.",
-         {"/usr/bin/tmutil deletelocalsnapshots 2025-01-01-010101; /usr/bin/tmutil deletelocalsnapshots 2025-01-03-030303"},
+        {"one survives the administrator",
+         {"2025-01-02-020202"},
+         true,
+         "",
+         "Deleted 2; 1 remain.",
+         {"/usr/bin/tmutil deletelocalsnapshots 2025-01-02-020202"},
+         {"2025-01-02-020202"}},
+        {"password declined",
+         {"2025-01-01-010101", "2025-01-03-030303"},
+         false,
+         "",
+         "Deleted 1; 2 remain.",
+         {"/usr/bin/tmutil deletelocalsnapshots 2025-01-01-010101; /usr/bin/tmutil deletelocalsnapshots "
+          "2025-01-03-030303"},
          {"2025-01-01-010101", "2025-01-03-030303"}},
-        {"one created meanwhile", {}, true, "2025-02-01-000000", "Deleted 3 local snapshots.", {}, {"2025-02-01-000000"}},
+        {"one created meanwhile",
+         {},
+         true,
+         "2025-02-01-000000",
+         "Deleted 3 local snapshots.",
+         {},
+         {"2025-02-01-000000"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +245,8 @@ TEST_F(SystemDataFlowTest, BackupRemoval)
 TEST_F(SystemDataFlowTest, RefusedBackupTouchesNothing)
 {
     TempHome home;
-    const QString inner = QFileInfo(home.makeFile("Library/Application Support/MobileSync/Backup/abc/Snapshot/x", 10)).path();
+    const QString inner =
+        QFileInfo(home.makeFile("Library/Application Support/MobileSync/Backup/abc/Snapshot/x", 10)).path();
     SystemDataModel model;
     SystemDataResult result;
     result.backups = {PhoneBackup{inner, "Deep", std::nullopt, 10}};

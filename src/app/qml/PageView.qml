@@ -12,10 +12,12 @@ Loader {
 
     readonly property var pair: SectionRouter.pair(page)
     readonly property bool routed: page.length > 0 && SectionRouter.rootViewOf(page) === "section" && !Pages.isSection(page)
+    // The view file its module contributed for the page; empty while no module builds it.
+    readonly property string builtView: Pages.view(page)
 
     sourceComponent: !routed ? emptyView
                    : allowPairs && pair.length > 0 ? pairedView
-                   : builtPages[page] !== undefined ? builtView : placeholderView
+                   : builtView.length > 0 ? builtComponent : placeholderView
 
     // A new page is a new view: a pager starts again at the page it was asked for.
     onPageChanged: {
@@ -23,37 +25,33 @@ Loader {
         active = true
     }
 
-    // The view of each built page is a file of its own under pages/, loaded
-    // by address only when its page is shown: the window's start compiles
-    // none of the pages it does not show.
-    readonly property var builtPages: ({
-        junk: "JunkPage",
-        diskMap: "DiskMapPage",
-        largeFiles: "BigFilesPage",
-        uninstaller: "UninstallerPage",
-        chatFiles: "ChatFilesPage",
-        updates: "UpdatesPage",
-        spaceGrowth: "SpaceGrowthPage",
-        loginItems: "LoginItemsPage",
-        extensions: "ExtensionsPage",
-        plugins: "PluginsPage",
-        finderMenu: "FinderMenuPage",
-        systemData: "SystemDataPage",
-        slimmer: "SlimmerPage",
-        privacy: "PrivacyPage",
-        packages: "PackagesPage"
-    })
-
     Component { id: emptyView; Item {} }
     // Loaded components reach this file's ids through their context: a Loader
     // of Qt 6.4 cannot create bound components (ComponentBehavior: Bound), so
     // the linter's unqualified warning cannot be met here.
     // qmllint disable unqualified
     Component {
-        id: builtView
+        id: builtComponent
+        // Each page's view lives in its own module and is loaded by address
+        // only when its page is shown: the window's start compiles none of the
+        // pages it does not show. What a page asks of the window goes by these
+        // rules: properties named hasFDA, diskTotal and diskFree follow the
+        // status figures; signals openPage(name) and openFullDiskAccess() are
+        // answered here.
         Loader {
-            // Empty for the moment a page changes to one without a view of its own.
-            source: view.builtPages[view.page] !== undefined ? Qt.resolvedUrl("pages/" + view.builtPages[view.page] + ".qml") : ""
+            id: pageLoader
+            source: view.builtView
+            onLoaded: {
+                const page = pageLoader.item
+                for (const figure of ["hasFDA", "diskTotal", "diskFree"]) {
+                    if (figure in page)
+                        page[figure] = Qt.binding(() => SystemStatus[figure])
+                }
+                if (page["openPage"] !== undefined)
+                    page["openPage"].connect(name => Navigation.navigate(name))
+                if (page["openFullDiskAccess"] !== undefined)
+                    page["openFullDiskAccess"].connect(() => WindowState.openFullDiskAccessSettings())
+            }
         }
     }
     Component { id: placeholderView; PlaceholderPage { page: view.page } }

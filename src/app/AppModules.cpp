@@ -1,0 +1,44 @@
+#include "app/AppModules.h"
+
+#include "app/PlannedModules.h"
+#include "app/ShellModule.h"
+#include "apps/AppsModule.h"
+#include "care/CareModule.h"
+#include "cleaning/CleaningModule.h"
+#include "design/DesignModule.h"
+#include "foundation/Contributions.h"
+#include "monitor/MonitorModule.h"
+#include "notch/NotchModule.h"
+#include "security/SecurityModule.h"
+#include "storage/StorageModule.h"
+#include "tools/ToolsModule.h"
+
+namespace AppModules {
+
+void registerAll(Contributions &contributions)
+{
+    registerShell(contributions);
+    registerDesign(contributions);
+    registerCare(contributions);
+    registerMonitor(contributions);
+    registerNotch(contributions);
+    registerCleaning(contributions);
+    registerApps(contributions);
+    registerStorage(contributions);
+    registerSecurity(contributions);
+    registerTools(contributions);
+    // What is not built yet holds its place last.
+    registerPlanned(contributions);
+}
+
+const Contributions &contributions()
+{
+    static const Contributions all = [] {
+        Contributions c;
+        registerAll(c);
+        return c;
+    }();
+    return all;
+}
+
+} // namespace AppModules

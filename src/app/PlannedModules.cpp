@@ -1,0 +1,114 @@
+#include "app/PlannedModules.h"
+
+#include "app/PlannedServices.h"
+#include "app/UpdaterService.h"
+#include "foundation/Contributions.h"
+
+void registerPlanned(Contributions &contributions)
+{
+    contributions.addPage({
+        .id = QStringLiteral("diagnose"),
+        .toolboxZh = QString::fromUtf8("卡、烫、掉电快、开机慢、空间少了：按症状查原因"),
+        .toolboxEn = QString::fromUtf8("Slow, hot, draining, slow startup or space vanishing? Check by symptom"),
+        .searchWords = Contributions::words({"卡", "慢", "风扇", "发热", "烫", "掉电", "开机", "空间", "问题", "slow",
+                                             "fan", "hot", "battery", "startup"}),
+    });
+    contributions.addPage({
+        .id = QStringLiteral("weeklyReport"),
+        .toolboxZh = QString::fromUtf8("这周帮你做了什么，一键生成分享卡片"),
+        .toolboxEn = QString::fromUtf8("What got done this week, as a shareable card"),
+        .searchWords = Contributions::words({"周报", "报告", "分享", "report", "share"}),
+    });
+    contributions.addPage({
+        .id = QStringLiteral("batteryCare"),
+        .toolboxZh = QString::fromUtf8("少插满电，电池更耐用"),
+        .toolboxEn = QString::fromUtf8("Charge smarter, keep the battery healthy"),
+        .searchWords = Contributions::words({"电池", "充电", "battery", "charge"}),
+    });
+    contributions.addPage({
+        .id = QStringLiteral("desktopVesk"),
+        .toolboxZh = QString::fromUtf8("截图和桌面杂物自动归档，随时可撤销"),
+        .toolboxEn = QString::fromUtf8("File screenshots and clutter away, undo anytime"),
+        .searchWords = Contributions::words({"桌面", "截图", "收纳", "desktop", "screenshot"}),
+    });
+    contributions.addPage({
+        .id = QStringLiteral("photoPrivacy"),
+        .toolboxZh = QString::fromUtf8("分享前抹掉照片里的定位和设备信息"),
+        .toolboxEn = QString::fromUtf8("Strip location and device info before sharing"),
+        .searchWords = Contributions::words({"照片", "定位", "隐私", "EXIF", "location", "photo"}),
+    });
+    contributions.addPage({
+        .id = QStringLiteral("machine"),
+        .toolboxZh = QString::fromUtf8("查看设备和电池信息"),
+        .toolboxEn = QString::fromUtf8("View device and battery details"),
+        .searchWords = Contributions::words({"电池", "battery", "device", "hardware", "设备", "硬件"}),
+    });
+    contributions.addPage({
+        .id = QStringLiteral("diskHealth"),
+        .toolboxZh = QString::fromUtf8("硬盘健康指标与读写速度"),
+        .toolboxEn = QString::fromUtf8("Disk health indicators and speed"),
+        .searchWords =
+            Contributions::words({"硬盘", "SSD", "寿命", "测速", "读写", "坏道", "disk", "health", "speed", "SMART"}),
+    });
+    contributions.addPage({
+        .id = QStringLiteral("openFixer"),
+        .toolboxZh = QString::fromUtf8("软件提示已损坏、解压乱码或解不开"),
+        .toolboxEn = QString::fromUtf8("Apps that say damaged, archives that won't extract"),
+        .searchWords = Contributions::words({"已损坏", "损坏", "打不开", "无法打开", "无法验证", "开发者", "解压",
+                                             "乱码", "压缩包", "zip", "rar", "7z", "damaged", "unidentified",
+                                             "gatekeeper", "quarantine", "unzip", "extract"}),
+    });
+    contributions.addPage({
+        .id = QStringLiteral("screenshots"),
+        .toolboxZh = QString::fromUtf8("截图、标注和贴图"),
+        .toolboxEn = QString::fromUtf8("Capture, annotate and pin"),
+        .searchWords = Contributions::words({"截图", "贴图", "capture", "screenshot", "annotate"}),
+    });
+    contributions.addPage({
+        .id = QStringLiteral("clipboard"),
+        .toolboxZh = QString::fromUtf8("查找复制过的内容"),
+        .toolboxEn = QString::fromUtf8("Find copied items"),
+        .searchWords = Contributions::words({"剪贴板", "clipboard", "copy", "paste", "复制", "粘贴"}),
+    });
+    contributions.addPage({
+        .id = QStringLiteral("lidDepth"),
+        .toolboxZh = QString::fromUtf8("合上屏幕时画面向后倒"),
+        .toolboxEn = QString::fromUtf8("Screen leans back as the lid closes"),
+        .searchWords =
+            Contributions::words({"合盖", "屏幕", "景深", "模糊", "特效", "lid", "depth", "duo", "blur", "effect"}),
+    });
+    contributions.addPage({
+        .id = QStringLiteral("headGuard"),
+        .toolboxZh = QString::fromUtf8("戴 AirPods 转头自动模糊，塌腰提醒坐直"),
+        .toolboxEn = QString::fromUtf8("Blur when you turn away, nudge when you slouch"),
+        .searchWords =
+            Contributions::words({"防窥", "偷看", "隐私", "转头", "耳机", "模糊", "坐姿", "驼背", "塌腰", "颈椎",
+                                  "airpods", "privacy", "head", "blur", "peek", "posture", "slouch"}),
+    });
+    contributions.addPage({
+        .id = QStringLiteral("menuBarIcons"),
+        .toolboxZh = QString::fromUtf8("整理菜单栏图标"),
+        .toolboxEn = QString::fromUtf8("Organize menu bar icons"),
+        .searchWords = Contributions::words({"菜单栏", "menu bar"}),
+    });
+
+    const ServiceGate notInSafeMode = ServiceGate::notInSafeMode();
+    contributions.addService<SystemMonitorService>(1, {});
+    contributions.addService<StatusBarService>(1, {QStringLiteral("menuBarEnabled"), false});
+    contributions.addService<PemmoRhythmService>(1, {});
+    contributions.addService<LidAwakeService>(1, {});
+    contributions.addService<ClipboardHistoryService>(2, {});
+    contributions.addService<WindowSnapService>(2, notInSafeMode);
+    contributions.addService<LidDepthService>(2, notInSafeMode);
+    contributions.addService<HeadGuardService>(2, notInSafeMode);
+    contributions.addService<MenuBarManagerService>(2, {});
+    contributions.addService<DesktopWidgetsService>(2, {});
+    contributions.addService<FileWorkbenchService>(3, {});
+    contributions.addService<CaptureStudioService>(3, {});
+    contributions.addService<ChangeGuardService>(3, {});
+    contributions.addService<AgendaService>(3, {});
+    contributions.addService<UpdaterService>(4, {});
+    contributions.addService<WeeklyDigestService>(4, {});
+    contributions.addService<BatteryCareService>(4, {});
+    contributions.addService<ScreenshotAutoVeskService>(4, {});
+}

@@ -1,8 +1,0 @@
-#include "app/TelemetryService.h"
-
-#include "foundation/Telemetry.h"
-
-void TelemetryService::start()
-{
-    Telemetry::shared().start();
-}

@@ -1,8 +1,0 @@
-import QtQuick
-import Vesk.App
-import Vesk.Storage
-
-SpaceLedgerView {
-    ledger: StoragePages.spaceLedger
-    onOpenSystemData: Navigation.navigate("systemData")
-}

@@ -1,0 +1,9 @@
+#include "design/DesignModule.h"
+
+#include "design/BrandFontService.h"
+#include "foundation/Contributions.h"
+
+void registerDesign(Contributions &contributions)
+{
+    contributions.addService<BrandFontService>(2, {});
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class Contributions;
+
+// The brand font, installed among the services.
+void registerDesign(Contributions &contributions);

@@ -1,0 +1,204 @@
+#include "foundation/StorageWalk.h"
+
+#include "foundation/FS.h"
+#include "platform/PackageTypes.h"
+#include "platform/SystemLocations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <QThreadPool>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+constexpr unsigned kStatxMask =
+    STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_ATIME;
+
+std::optional<QDateTime> fromStatx(const struct statx_timestamp &ts)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000, Qt::UTC);
+}
+
+QString decode(const std::string &path)
+{
+    return path.empty() ? QStringLiteral("/") : QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+class Walker
+{
+public:
+    Walker(ScanCoverage &coverage, const StorageWalk::Visitor &visit)
+        : m_coverage(coverage)
+        , m_visit(visit)
+    {
+    }
+
+    // Walks the open folder `fd` (taken over) whose path is m_path. False
+    // when the visitor stopped the walk.
+    bool walk(int fd, dev_t device, int depth)
+    {
+        DIR *dir = fdopendir(fd);
+        if (!dir) {
+            record(m_path);
+            ::close(fd);
+            return true;
+        }
+        const int dfd = dirfd(dir);
+        std::vector<std::pair<std::string, dev_t>> subfolders;
+        bool going = true;
+        while (going) {
+            errno = 0;
+            const dirent *e = readdir(dir);
+            if (!e) {
+                if (errno != 0)
+                    record(m_path); // the listing broke off; what was read stands
+                break;
+            }
+            if (e->d_name[0] == '.')
+                continue; // hidden, and "." and ".."
+            WalkEntry entry;
+            entry.folder = &m_path;
+            entry.name = e->d_name;
+            entry.depth = depth;
+            entry.folderDevice = device;
+            if (statx(dfd, e->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &entry.st) != 0)
+                entry.error = errno;
+            switch (m_visit(entry)) {
+            case StorageWalk::Step::stop:
+                going = false;
+                break;
+            case StorageWalk::Step::descend:
+                if (entry.isDirectory() && !entry.isVolume())
+                    subfolders.emplace_back(e->d_name, makedev(entry.st.stx_dev_major, entry.st.stx_dev_minor));
+                break;
+            case StorageWalk::Step::pass:
+                break;
+            }
+        }
+        for (const auto &[name, childDevice] : subfolders) {
+            if (!going)
+                break;
+            const size_t length = m_path.size();
+            m_path += '/';
+            m_path += name;
+            const int child = openat(dfd, name.c_str(), kOpenFlags);
+            if (child < 0)
+                record(m_path);
+            else
+                going = walk(child, childDevice, depth + 1);
+            m_path.resize(length);
+        }
+        closedir(dir);
+        return going;
+    }
+
+    std::string m_path;
+
+private:
+    void record(const std::string &path) { m_coverage.markUnreadable(decode(path)); }
+
+    ScanCoverage &m_coverage;
+    const StorageWalk::Visitor &m_visit;
+};
+
+} // namespace
+
+bool WalkEntry::isPackage() const
+{
+    return isDirectory() && platform::isPackageName(name);
+}
+
+bool WalkEntry::isVolume() const
+{
+    if (!isDirectory())
+        return false;
+    if ((st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (st.stx_attributes & STATX_ATTR_MOUNT_ROOT))
+        return true;
+    return makedev(st.stx_dev_major, st.stx_dev_minor) != folderDevice;
+}
+
+std::optional<QDateTime> WalkEntry::modified() const
+{
+    if (!readable() || !(st.stx_mask & STATX_MTIME))
+        return std::nullopt;
+    return fromStatx(st.stx_mtime);
+}
+
+std::optional<QDateTime> WalkEntry::accessed() const
+{
+    if (!readable() || !(st.stx_mask & STATX_ATIME))
+        return std::nullopt;
+    return fromStatx(st.stx_atime);
+}
+
+FileSnapshot WalkEntry::snapshot() const
+{
+    FileSnapshot s;
+    s.device = quint64(makedev(st.stx_dev_major, st.stx_dev_minor));
+    s.inode = quint64(st.stx_ino);
+    s.directory = S_ISDIR(st.stx_mode);
+    s.logicalSize = s.directory ? 0 : qint64(st.stx_size);
+    s.modified = fromStatx(st.stx_mtime).value_or(QDateTime());
+    return s;
+}
+
+QString WalkEntry::path() const
+{
+    std::string p = *folder;
+    p += '/';
+    p += name;
+    return QFile::decodeName(QByteArray::fromStdString(p));
+}
+
+QString WalkEntry::folderPath() const
+{
+    return decode(*folder);
+}
+
+bool WalkEntry::pathIsText() const
+{
+    return FS::nameRoundTrips(QByteArrayView(name)) && FS::nameRoundTrips(QByteArrayView(*folder));
+}
+
+bool StorageWalk::run(const QString &root, ScanCoverage &coverage, const Visitor &visit)
+{
+    const QString given = QDir::cleanPath(root);
+    const QByteArray native = QFile::encodeName(platform::openablePath(given));
+    // The root itself may be a link to a folder: it is listed as the folder.
+    const int fd = native.isEmpty() ? -1 : ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (native.isEmpty() || errno != ENOENT)
+            coverage.markUnreadable(given);
+        return false;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        coverage.markUnreadable(given);
+        ::close(fd);
+        return false;
+    }
+    Walker walker(coverage, visit);
+    // Entries below "/" are "/name", not "//name".
+    walker.m_path = given == QLatin1String("/") ? std::string() : QFile::encodeName(given).toStdString();
+    walker.walk(fd, st.st_dev, 1);
+    return true;
+}
+
+QThreadPool &StorageWalk::pool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
+        return p;
+    }();
+    return *pool;
+}

@@ -1,0 +1,14 @@
+#include "monitor/MonitorModule.h"
+
+#include "foundation/Contributions.h"
+
+void registerMonitor(Contributions &contributions)
+{
+    contributions.addPage({
+        .id = QStringLiteral("monitor"),
+        .toolboxZh = QString::fromUtf8("实时占用、进程、设备与电池信息"),
+        .toolboxEn = QString::fromUtf8("Live usage, processes, device and battery"),
+        .searchWords = Contributions::words({"CPU", "GPU", "内存", "memory", "process", "进程", "电池", "battery",
+                                             "device", "hardware", "设备", "硬件", "本机信息"}),
+    });
+}

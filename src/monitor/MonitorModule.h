@@ -1,0 +1,6 @@
+#pragma once
+
+class Contributions;
+
+// The status tool of the toolbox.
+void registerMonitor(Contributions &contributions);

@@ -1,0 +1,25 @@
+#include "notch/NotchService.h"
+
+#include "notch/NotchController.h"
+
+QString NotchService::name() const
+{
+    return QStringLiteral("NotchController");
+}
+
+void NotchService::start()
+{
+    NotchController::shared().start();
+}
+
+void NotchService::stop()
+{
+    NotchController::shared().stop();
+}
+
+void NotchService::toggle()
+{
+    NotchController &notch = NotchController::shared();
+    if (notch.hasPanel())
+        notch.state()->setExpanded(!notch.state()->expanded());
+}

@@ -1,0 +1,16 @@
+#include "security/SecurityModule.h"
+
+#include "foundation/Contributions.h"
+#include "security/AppWatcherService.h"
+
+void registerSecurity(Contributions &contributions)
+{
+    contributions.addPage({
+        .id = QStringLiteral("security"),
+        .toolboxZh = QString::fromUtf8("启动项、广告软件、系统设置，留意异常变化"),
+        .toolboxEn = QString::fromUtf8("Launch items, adware and settings; watch for changes"),
+        .searchWords = Contributions::words({"启动项", "安全", "提醒", "广告", "病毒", "弹窗", "劫持", "security",
+                                             "startup", "alert", "adware", "malware"}),
+    });
+    contributions.addService<AppWatcherService>(3, ServiceGate{QStringLiteral("watchUninstalls"), true});
+}

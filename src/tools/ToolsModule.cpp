@@ -1,0 +1,25 @@
+#include "tools/ToolsModule.h"
+
+#include "foundation/Contributions.h"
+
+void registerTools(Contributions &contributions)
+{
+    contributions.addPage({
+        .id = QStringLiteral("quickTools"),
+        .toolboxZh = QString::fromUtf8("常用系统操作"),
+        .toolboxEn = QString::fromUtf8("Common system actions"),
+        .searchWords = Contributions::words({"亮屏", "keyboard", "键盘", "awake"}),
+    });
+    contributions.addPage({
+        .id = QStringLiteral("workbench"),
+        .toolboxZh = QString::fromUtf8("处理图片、PDF 和文件"),
+        .toolboxEn = QString::fromUtf8("Process images, PDFs and files"),
+        .searchWords = Contributions::words({"PDF", "压缩", "ZIP", "图片", "convert", "image", "files"}),
+    });
+    contributions.addPage({
+        .id = QStringLiteral("windowSnap"),
+        .toolboxZh = QString::fromUtf8("整理窗口布局"),
+        .toolboxEn = QString::fromUtf8("Arrange windows"),
+        .searchWords = Contributions::words({"窗口", "分屏", "window", "snap", "layout"}),
+    });
+}
