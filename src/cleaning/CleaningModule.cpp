@@ -7,7 +7,7 @@ void registerCleaning(Contributions &contributions)
 {
     contributions.addPage({
         .id = QStringLiteral("junk"),
-        .view = QStringLiteral("qrc:/Vesk/Cleaning/qml/pages/JunkPage.qml"),
+        .view = QStringLiteral("qrc:/Vesk/Cleaning/qml/pages/JunkPageView.qml"),
     });
     contributions.addPage({
         .id = QStringLiteral("chatFiles"),

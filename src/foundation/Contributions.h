@@ -18,7 +18,7 @@ struct PageContribution
 {
     QString id = {};
     // The page's view: a QML file in the module's own QML module, loaded by
-    // address when the page is first shown ("qrc:/Vesk/Cleaning/qml/pages/JunkPage.qml").
+    // address when the page is first shown ("qrc:/Vesk/Cleaning/qml/pages/JunkPageView.qml").
     QString view = {};
     // For a tool of the toolbox: the line under its title in both languages,
     // and the words its search finds it by (both languages in one list).

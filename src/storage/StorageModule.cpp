@@ -16,7 +16,7 @@ void registerStorage(Contributions &contributions)
     });
     contributions.addPage({
         .id = QStringLiteral("spaceGrowth"),
-        .view = QStringLiteral("qrc:/Vesk/Storage/qml/pages/SpaceGrowthPage.qml"),
+        .view = QStringLiteral("qrc:/Vesk/Storage/qml/pages/SpaceGrowthPageView.qml"),
     });
     contributions.addPage({
         .id = QStringLiteral("systemData"),
