@@ -3,7 +3,12 @@
 #include "app/LaunchServices.h"
 #include "app/UrlRouter.h"
 #include "design/MotionPolicy.h"
-#include "foundation/Defaults.h"
+#include "app/AppSettings.h"
+#include "design/DesignSettings.h"
+#include "foundation/CoreSettings.h"
+#include "monitor/MenuBarSettings.h"
+#include "notch/NotchSettings.h"
+#include "security/SecuritySettings.h"
 #include "platform/LoginItem.h"
 
 #include <QCoreApplication>
@@ -52,7 +57,7 @@ private:
 
 bool safeMode()
 {
-    return Defaults::shared().boolOr(QStringLiteral("safeMode"), false);
+    return CoreSettings::safeMode.get();
 }
 
 bool isMainWindow(const QObject *object)
@@ -69,9 +74,9 @@ Services launchOrder(const LaunchServices &s)
     Services list;
     list.add(1, s.power);
     list.add(1, s.systemMonitor);
-    list.add(1, s.statusBar, {QStringLiteral("menuBarEnabled"), false});
+    list.add(1, s.statusBar, {&MenuBarSettings::menuBarEnabled, false});
     list.add(1, s.notifier);
-    list.add(1, s.notch, {QStringLiteral("notchEnabled"), true});
+    list.add(1, s.notch, {&NotchSettings::notchEnabled, true});
     list.add(1, s.hotkeys);
     list.add(1, s.pemmoRhythm);
     list.add(1, s.lidAwake);
@@ -90,7 +95,7 @@ Services launchOrder(const LaunchServices &s)
     list.add(3, s.fileWorkbench);
     list.add(3, s.captureStudio);
     list.add(3, s.changeGuard);
-    list.add(3, s.appWatcher, {QStringLiteral("watchUninstalls"), true});
+    list.add(3, s.appWatcher, {&SecuritySettings::watchUninstalls, true});
     list.add(3, s.externalDrives);
     list.add(3, s.agenda);
 
@@ -148,8 +153,8 @@ void AppDelegate::migrateDefaults()
 void AppDelegate::applyReducedEffects(quint64 physicalMemoryBytes)
 {
     Defaults &defaults = Defaults::shared();
-    if (physicalMemoryBytes <= kSmallMemory && !defaults.contains(QStringLiteral("reducedEffects")))
-        defaults.setValue(QStringLiteral("reducedEffects"), true);
+    if (physicalMemoryBytes <= kSmallMemory && !defaults.contains(DesignSettings::reducedEffects.key()))
+        DesignSettings::reducedEffects.set(true);
 }
 
 // ---- Launch completion ------------------------------------------------------
@@ -157,9 +162,7 @@ void AppDelegate::applyReducedEffects(quint64 physicalMemoryBytes)
 void AppDelegate::didFinishLaunching()
 {
     Defaults &defaults = Defaults::shared();
-    const QVariant silent = defaults.value(QStringLiteral("silentLoginLaunch"));
-    const bool silentWanted = !(silent.isValid() && silent.typeId() == QMetaType::Bool && !silent.toBool());
-    if (m_launchedAtLogin && silentWanted) {
+    if (m_launchedAtLogin && AppSettings::silentLoginLaunch.get()) {
         m_timers->after(kSilentHideMs, [this] {
             for (QWindow *window : QGuiApplication::topLevelWindows()) {
                 if (isMainWindow(window))

@@ -1,7 +1,8 @@
 #include "app/PageCatalogue.h"
 
 #include "app/Page.h"
-#include "foundation/Defaults.h"
+#include "app/AppSettings.h"
+#include "foundation/CoreSettings.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ PageCatalogue::PageCatalogue(QObject *parent)
     : QObject(parent)
 {
     connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == QLatin1String("language"))
+        if (CoreSettings::language.is(key))
             emit titlesChanged();
-        if (key == QLatin1String("language") || key == QLatin1String("simpleMode")) {
+        if (isAnyOf(key, CoreSettings::language, AppSettings::simpleMode)) {
             ++m_revision;
             emit revisionChanged();
         }

@@ -1,6 +1,6 @@
 #include "app/Services.h"
 
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/Service.h"
 
 #include <QLoggingCategory>
@@ -9,9 +9,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcLaunch)
 
 bool Services::Gate::open() const
 {
-    if (!requiredSwitch.isEmpty() && !Prefs::flag(requiredSwitch))
+    if (requiredSwitch && !requiredSwitch->get())
         return false;
-    return !(offInSafeMode && Defaults::shared().boolOr(QStringLiteral("safeMode"), false));
+    return !(offInSafeMode && CoreSettings::safeMode.get());
 }
 
 void Services::add(int stage, Service &service, Gate gate)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Setting.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,7 +18,7 @@ public:
     // What keeps a service from starting.
     struct Gate
     {
-        QString requiredSwitch;     // a user switch (Prefs::flag) that must be on; empty: none
+        const Setting<bool> *requiredSwitch = nullptr; // a user switch that must be on; none: no switch
         bool offInSafeMode = false; // safe mode keeps the service off
         bool open() const;
     };

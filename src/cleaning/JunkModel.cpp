@@ -6,7 +6,7 @@
 #include "cleaning/SpaceHog.h"
 #include "foundation/CleanRecord.h"
 #include "foundation/Clock.h"
-#include "foundation/Defaults.h"
+#include "cleaning/CleaningSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"
@@ -245,7 +245,7 @@ QFuture<void> JunkModel::startScanFuture()
             setCategories(result);
             setScanning(false);
             setScannedOnce(true);
-            Defaults::shared().setValue(QStringLiteral("lastJunkScan"), Clock::shared().now());
+            CleaningSettings::lastJunkScan.set(Clock::shared().now());
             startHogScan();
             emit scanPublished();
         }

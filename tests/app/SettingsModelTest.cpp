@@ -12,7 +12,8 @@
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
-#include "foundation/Prefs.h"
+#include "cleaning/CleaningSettings.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/Telemetry.h"
 #include "notch/NotchController.h"
 #include "platform/LoginItem.h"
@@ -222,7 +223,7 @@ TEST_F(SettingsModelTest, WhitelistAddsOnceAndRemovesEveryCopy)
     model->addWhitelistFolder();
     model->addWhitelistFolder();
     EXPECT_EQ(chooserStarts.first(), home.path() + "/Library");
-    EXPECT_EQ(Prefs::whitelist(), QStringList({folder}));
+    EXPECT_EQ(CoreSettings::whitelist.get(), QStringList({folder}));
     // A folder one component deeper is another entry.
     nextChoice = folder + "/inner";
     model->addWhitelistFolder();
@@ -238,7 +239,7 @@ TEST_F(SettingsModelTest, WhitelistAddsOnceAndRemovesEveryCopy)
     d.setValue("whitelist", QStringList{"/a", "/b", "/a"});
     auto fresh = makeModel();
     fresh->removeWhitelistPath("/a");
-    EXPECT_EQ(Prefs::whitelist(), QStringList({"/b"}));
+    EXPECT_EQ(CoreSettings::whitelist.get(), QStringList({"/b"}));
     EXPECT_EQ(fresh->whitelist(), QStringList({"/b"}));
 }
 
@@ -326,10 +327,10 @@ TEST_F(SettingsModelTest, AutomationOffersOnlyCategoriesTheScheduledRunCleans)
     model->setAutoCategory("logs", false);
     model->setAutoCategory("temp", true);
     model->setAutoCategory("temp", true);
-    EXPECT_EQ(Prefs::autoCleanCategories(), QStringList({"mail", "temp"}));
+    EXPECT_EQ(CleaningSettings::autoCleanCategories.get(), QStringList({"mail", "temp"}));
     model->setAutoCategory("logs", true);
     model->setAutoCategory("logs", false);
-    EXPECT_FALSE(Prefs::autoCleanCategories().contains("logs"));
+    EXPECT_FALSE(CleaningSettings::autoCleanCategories.get().contains("logs"));
 }
 
 TEST_F(SettingsModelTest, LanguageSwitchReachesEveryText)
