@@ -7,11 +7,9 @@
 #include "app/SettingsServices.h"
 #include "app/SettingsTab.h"
 #include "app/WindowState.h"
-#include "cleaning/AutoClean.h"
-#include "cleaning/JunkScanner.h"
+#include "cleaning/ScheduledCleanSettings.h"
 #include "design/LangBridge.h"
 #include "app/AppSettings.h"
-#include "cleaning/CleaningSettings.h"
 #include "design/DesignSettings.h"
 #include "foundation/CoreSettings.h"
 #include "monitor/MenuBarSettings.h"
@@ -35,6 +33,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QUrl>
+#include <QtConcurrent>
 
 namespace {
 
@@ -81,7 +80,36 @@ SettingsModel::SettingsModel(const SettingsServices &services, PermissionCenter 
         if (isBound(key))
             emit boundChanged();
     });
+    // A run started in the section goes on when the page goes; its result
+    // shows as the clean-up toast either way.
+    ScheduledCleanSettings::Run runAutoClean;
+    if (m_services.runAutoClean) {
+        runAutoClean = [run = m_services.runAutoClean] {
+            return run().then(&Messages::shared(), [](const RemoveResult &total) {
+                Messages::shared().reportCleanup(total);
+                return total;
+            });
+        };
+    }
+    m_scheduledClean
+        = new ScheduledCleanSettings(!m_services.autoClean.isPlanned(), std::move(runAutoClean), this);
     takeSnapshots();
+    startReads();
+}
+
+void SettingsModel::startReads()
+{
+    QtConcurrent::run([] { return CrashReports::list(); })
+        .then(this, [this](const QList<CrashReports::Report> &reports) {
+            m_crashReports = reports;
+            m_crashReportsRead = true;
+            emit readsChanged();
+        });
+    QtConcurrent::run([] { return FreedSpace::total(); }).then(this, [this](qint64 total) {
+        m_totalFreed = total;
+        m_totalFreedRead = true;
+        emit readsChanged();
+    });
 }
 
 void SettingsModel::takeSnapshots()
@@ -93,23 +121,21 @@ void SettingsModel::takeSnapshots()
     m_whitelist = CoreSettings::whitelist.get();
     m_launchAtLogin = m_permissions.refreshLoginItem();
     m_watch = SecuritySettings::watchUninstalls.get();
-    m_autoClean = CleaningSettings::autoCleanEnabled.get();
-    m_autoDays = CleaningSettings::autoCleanDays.get();
-    m_autoCats = CleaningSettings::autoCleanCategories.get();
-    m_autoCats.removeDuplicates();
     m_autoUpdate = AppSettings::autoUpdateCheck.get();
-    m_crashReports = CrashReports::list();
     m_madeAt = QDateTime::currentDateTime();
-    m_totalFreed = FreedSpace::total();
 }
 
 QString SettingsModel::crashSummary() const
 {
+    if (!m_crashReportsRead)
+        return {};
     return CrashReports::summary(m_crashReports, m_madeAt);
 }
 
 QString SettingsModel::totalFreedText() const
 {
+    if (!m_totalFreedRead)
+        return {};
     return Lang::pick(QStringLiteral("累计腾出 %1"), QStringLiteral("%1 freed in total")).arg(formatBytes(m_totalFreed));
 }
 
@@ -221,22 +247,6 @@ QString SettingsModel::snapTrigger() const
 }
 
 // --- Fixed lists ------------------------------------------------------------
-
-QVariantList SettingsModel::autoCleanChoices() const
-{
-    // The base categories a scheduled clean-up can clean: never the Trash,
-    // Xcode archives or mail downloads, nor any category that needs a review
-    // or is always deleted permanently, because the scheduled run skips those
-    // and a ticked box there would silently do nothing.
-    static const QSet<QString> never = {str("trash"), str("xcodeArchives"), str("mail")};
-    QVariantList choices;
-    for (const JunkScanner::Spec &spec : JunkScanner::baseSpecs()) {
-        if (never.contains(spec.id) || spec.review || spec.alwaysPermanent)
-            continue;
-        choices.append(QVariantMap{{str("id"), spec.id}, {str("title"), spec.title}});
-    }
-    return choices;
-}
 
 QVariantList SettingsModel::metricChoices() const
 {
@@ -475,59 +485,6 @@ void SettingsModel::setWatch(bool on)
         m_services.appWatcher.start();
     else
         m_services.appWatcher.stop();
-}
-
-void SettingsModel::setAutoClean(bool on)
-{
-    m_autoClean = on;
-    CleaningSettings::autoCleanEnabled.set(on);
-    emit snapshotChanged();
-}
-
-void SettingsModel::setAutoDays(int days)
-{
-    m_autoDays = days;
-    CleaningSettings::autoCleanDays.set(days);
-    emit snapshotChanged();
-}
-
-void SettingsModel::setAutoCategory(const QString &id, bool on)
-{
-    if (on && !m_autoCats.contains(id))
-        m_autoCats.append(id);
-    else if (!on)
-        m_autoCats.removeAll(id);
-    CleaningSettings::autoCleanCategories.set(m_autoCats);
-    emit snapshotChanged();
-}
-
-QString SettingsModel::autoNextText() const
-{
-    const std::optional<QDateTime> due = AutoClean::nextDue();
-    if (!due)
-        return {};
-    // An overdue clean-up runs at the next check: it is due now, not in the past.
-    const QDateTime shown = std::max(*due, Clock::shared().now());
-    return Lang::pick(str("下次："), str("Next: ")) + CrashReports::shortDateTime(shown);
-}
-
-void SettingsModel::runAutoCleanNow()
-{
-    if (m_autoRunning || m_autoCats.isEmpty() || !m_services.runAutoClean)
-        return;
-    m_autoRunning = true;
-    emit autoRunningChanged();
-    // The run goes on when the page goes; its toast is shown either way.
-    QPointer<SettingsModel> self(this);
-    m_services.runAutoClean().then(&Messages::shared(), [self](const RemoveResult &total) {
-        Messages::shared().reportCleanup(total);
-        if (!self)
-            return;
-        self->m_autoRunning = false;
-        emit self->autoRunningChanged();
-        // The next date follows the new last run.
-        emit self->snapshotChanged();
-    });
 }
 
 // --- Privacy ----------------------------------------------------------------------
