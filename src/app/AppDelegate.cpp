@@ -1,15 +1,15 @@
 #include "app/AppDelegate.h"
 
+#include "app/AppSettings.h"
 #include "app/LaunchServices.h"
 #include "app/UrlRouter.h"
-#include "design/MotionPolicy.h"
-#include "app/AppSettings.h"
 #include "design/DesignSettings.h"
+#include "design/MotionPolicy.h"
 #include "foundation/CoreSettings.h"
 #include "monitor/MenuBarSettings.h"
 #include "notch/NotchSettings.h"
-#include "security/SecuritySettings.h"
 #include "platform/LoginItem.h"
+#include "security/SecuritySettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

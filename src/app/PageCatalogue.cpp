@@ -1,7 +1,7 @@
 #include "app/PageCatalogue.h"
 
-#include "app/Page.h"
 #include "app/AppSettings.h"
+#include "app/Page.h"
 #include "foundation/CoreSettings.h"
 
 namespace {

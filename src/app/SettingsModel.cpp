@@ -1,5 +1,6 @@
 #include "app/SettingsModel.h"
 
+#include "app/AppSettings.h"
 #include "app/CrashReports.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
@@ -8,25 +9,24 @@
 #include "app/SettingsTab.h"
 #include "app/WindowState.h"
 #include "cleaning/ScheduledCleanSettings.h"
-#include "design/LangBridge.h"
-#include "app/AppSettings.h"
 #include "design/DesignSettings.h"
+#include "design/LangBridge.h"
+#include "foundation/Bundle.h"
+#include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
-#include "monitor/MenuBarSettings.h"
-#include "notch/NotchSettings.h"
-#include "security/SecuritySettings.h"
-#include "tools/ToolsSettings.h"
 #include "foundation/FS.h"
 #include "foundation/Format.h"
 #include "foundation/HotkeyAction.h"
 #include "foundation/Lang.h"
 #include "foundation/Service.h"
-#include "foundation/Bundle.h"
-#include "foundation/Clock.h"
 #include "foundation/Telemetry.h"
+#include "monitor/MenuBarSettings.h"
 #include "monitor/Metric.h"
+#include "notch/NotchSettings.h"
 #include "overview/FreedSpace.h"
 #include "platform/Workspace.h"
+#include "security/SecuritySettings.h"
+#include "tools/ToolsSettings.h"
 #include "tools/WindowSnap.h"
 
 #include <QHash>
@@ -91,20 +91,20 @@ SettingsModel::SettingsModel(const SettingsServices &services, PermissionCenter 
             });
         };
     }
-    m_scheduledClean
-        = new ScheduledCleanSettings(!m_services.autoClean.isPlanned(), std::move(runAutoClean), this);
+    m_scheduledClean = new ScheduledCleanSettings(!m_services.autoClean.isPlanned(), std::move(runAutoClean), this);
     takeSnapshots();
     startReads();
 }
 
 void SettingsModel::startReads()
 {
-    QtConcurrent::run([] { return CrashReports::list(); })
-        .then(this, [this](const QList<CrashReports::Report> &reports) {
-            m_crashReports = reports;
-            m_crashReportsRead = true;
-            emit readsChanged();
-        });
+    QtConcurrent::run([] {
+        return CrashReports::list();
+    }).then(this, [this](const QList<CrashReports::Report> &reports) {
+        m_crashReports = reports;
+        m_crashReportsRead = true;
+        emit readsChanged();
+    });
     QtConcurrent::run([] { return FreedSpace::total(); }).then(this, [this](qint64 total) {
         m_totalFreed = total;
         m_totalFreedRead = true;

@@ -1,12 +1,11 @@
 #include "app/ToolboxModel.h"
 
-#include "app/Toolbox.h"
 #include "app/AppSettings.h"
+#include "app/Toolbox.h"
 
 #include <QVariantMap>
 
 namespace {
-
 
 QVariantList toolList(const QList<Page> &tools, const QString &search)
 {

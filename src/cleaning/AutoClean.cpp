@@ -4,11 +4,11 @@
 #include "cleaning/JunkModel.h"
 #include "foundation/CleanRecord.h"
 #include "foundation/Clock.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "foundation/Notifier.h"
-#include "foundation/CoreSettings.h"
 
 #include <QPromise>
 #include <QSet>

@@ -10,10 +10,10 @@ inline const Setting<bool> autoCleanEnabled{"autoCleanEnabled", false};
 inline const Setting<int> autoCleanDays{"autoCleanDays", 7};
 // The junk category ids a scheduled clean-up cleans. A stored empty list
 // stays empty (the scheduled clean-up then cleans nothing).
-inline const Setting<QStringList> autoCleanCategories{
-    "autoCleanCategories",
-    {QStringLiteral("userCache"), QStringLiteral("logs"), QStringLiteral("crash"), QStringLiteral("browser"),
-     QStringLiteral("temp")}};
+inline const Setting<QStringList> autoCleanCategories{"autoCleanCategories",
+                                                      {QStringLiteral("userCache"), QStringLiteral("logs"),
+                                                       QStringLiteral("crash"), QStringLiteral("browser"),
+                                                       QStringLiteral("temp")}};
 // When the last scheduled clean-up ran.
 inline const Setting<QDateTime> lastAutoClean{"lastAutoClean", {}};
 // When the junk scan last finished.

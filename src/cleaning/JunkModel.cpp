@@ -1,12 +1,12 @@
 #include "cleaning/JunkModel.h"
 
+#include "cleaning/CleaningSettings.h"
 #include "cleaning/JunkCleanupRun.h"
 #include "cleaning/JunkScanner.h"
 #include "cleaning/JunkSelection.h"
 #include "cleaning/SpaceHog.h"
 #include "foundation/CleanRecord.h"
 #include "foundation/Clock.h"
-#include "cleaning/CleaningSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"

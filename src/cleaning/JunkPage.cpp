@@ -1,11 +1,11 @@
 #include "cleaning/JunkPage.h"
 
+#include "cleaning/CleaningSettings.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkReviewSession.h"
 #include "cleaning/JunkStatusCard.h"
-#include "cleaning/CleaningSettings.h"
-#include "foundation/FS.h"
 #include "foundation/DeleteMode.h"
+#include "foundation/FS.h"
 #include "foundation/Format.h"
 #include "foundation/ItemOwners.h"
 #include "foundation/Lang.h"

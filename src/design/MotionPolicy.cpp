@@ -1,7 +1,7 @@
 #include "design/MotionPolicy.h"
 
-#include "foundation/Clock.h"
 #include "design/DesignSettings.h"
+#include "foundation/Clock.h"
 #include "platform/Appearance.h"
 
 MotionPolicy::MotionPolicy(QObject *parent)

@@ -1,7 +1,6 @@
 #include "foundation/Defaults.h"
 
 #include <QDir>
-#include <climits>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -9,6 +8,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <climits>
 #include <utility>
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
-#include "storage/StorageSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
@@ -16,6 +15,7 @@
 #include "storage/LargeFileFinder.h"
 #include "storage/ProjectMarkers.h"
 #include "storage/RecentlyUsed.h"
+#include "storage/StorageSettings.h"
 #include "storage/StorageWalk.h"
 
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "storage/SpaceLedgerModel.h"
 
 #include "foundation/Clock.h"
-#include "storage/StorageSettings.h"
 #include "foundation/DirectoryIOBudget.h"
 #include "foundation/Task.h"
 #include "platform/DailyScheduler.h"
 #include "platform/FileOps.h"
 #include "platform/SystemLocations.h"
 #include "platform/Volumes.h"
+#include "storage/StorageSettings.h"
 
 #include <QDir>
 #include <QFile>

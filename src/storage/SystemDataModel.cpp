@@ -1,9 +1,9 @@
 #include "storage/SystemDataModel.h"
 
 #include "foundation/AdminShell.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
-#include "foundation/CoreSettings.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "storage/DiskMapModel.h"

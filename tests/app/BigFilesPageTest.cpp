@@ -14,9 +14,9 @@
 #include "storage/BigFilesModel.h"
 #include "storage/StorageSettings.h"
 #include "support/FakeSystemStatus.h"
+#include "support/Printers.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
-#include "support/Printers.h"
 #include "support/TempHome.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The low-disk alert: tight or critical space alerts at most once per 12
 // hours, every storage sample of the system monitor reaches it, and it
 // keeps quiet for unknown figures.
-#include "app/AppSettings.h"
 #include "app/DiskAlert.h"
+#include "app/AppSettings.h"
 #include "app/Messages.h"
 #include "app/ShellWiring.h"
 #include "foundation/Clock.h"

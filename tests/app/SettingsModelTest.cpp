@@ -1,25 +1,25 @@
+#include "app/SettingsModel.h"
+#include "RecordingService.h"
 #include "app/AppWatcherService.h"
 #include "app/CrashGuard.h"
 #include "app/CrashReports.h"
 #include "app/Messages.h"
 #include "app/NotchService.h"
 #include "app/PermissionCenter.h"
-#include "app/SettingsModel.h"
 #include "app/SettingsServices.h"
 #include "app/WindowState.h"
 #include "cleaning/ScheduledCleanSettings.h"
 #include "design/LangBridge.h"
 #include "foundation/Clock.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
-#include "foundation/CoreSettings.h"
 #include "foundation/Telemetry.h"
 #include "notch/NotchController.h"
 #include "platform/LoginItem.h"
 #include "platform/Workspace.h"
 #include "security/AppWatcher.h"
 #include "support/TempHome.h"
-#include "RecordingService.h"
 
 #include <QFile>
 #include <QPromise>
@@ -134,7 +134,9 @@ TEST_F(SettingsModelTest, EveryControlWritesItsKeyAndSwitchesItsService)
         {"anonymousStats", false, [](SettingsModel &m) { m.setStatsOn(false); }, {}},
         {"autoUpdateCheck", false, [](SettingsModel &m) { m.setAutoUpdate(false); }, {}},
         {"autoUpdateDownload", false, [](SettingsModel &m) { m.setAutoDownload(false); }, {}},
-        {"safeMode", true, [](SettingsModel &m) { m.setSafeMode(true); },
+        {"safeMode",
+         true,
+         [](SettingsModel &m) { m.setSafeMode(true); },
          {"notch.stop", "appWatcher.stop", "windowSnap.stop", "lidDepth.stop", "headGuard.stop"}},
         {"scanIOConcurrency", 6, [](SettingsModel &m) { m.setScanIOConcurrency(6); }, {}},
         {"settingsTab", "advanced", [](SettingsModel &m) { m.setTab("advanced"); }, {}},

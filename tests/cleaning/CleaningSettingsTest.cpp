@@ -32,7 +32,10 @@ TEST(CleaningSettingsTest, ReadersAndTheirDefaults)
              d.remove("autoCleanCategories");
          },
          [&] { EXPECT_EQ(CleaningSettings::autoCleanCategories.get(), fiveDefaults); }},
-        {"categories not all strings", [&] { d.setValue("autoCleanCategories", QVariantList{"logs", 3}); },
+        {"categories not all strings",
+         [&] {
+             d.setValue("autoCleanCategories", QVariantList{"logs", 3});
+         },
          [&] { EXPECT_EQ(CleaningSettings::autoCleanCategories.get(), fiveDefaults); }},
     };
     for (const Row &row : rows) {

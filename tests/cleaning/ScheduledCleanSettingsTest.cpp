@@ -1,9 +1,9 @@
 // The scheduled clean-up's section of the settings page: values read when
 // the section is made, written at once, the categories offered, the next
 // date and "Run Now".
+#include "cleaning/ScheduledCleanSettings.h"
 #include "cleaning/AutoClean.h"
 #include "cleaning/CleaningSettings.h"
-#include "cleaning/ScheduledCleanSettings.h"
 #include "foundation/Clock.h"
 #include "foundation/Format.h"
 #include "support/Printers.h"

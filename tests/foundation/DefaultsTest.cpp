@@ -109,8 +109,13 @@ TEST_F(DefaultsTest, SharedSettingsAndTheirDefaults)
         {"flag of a stored false", [&] { d.setValue("networkFeatures", false); },
          [] { EXPECT_FALSE(CoreSettings::networkFeatures.get()); }},
         {"whitelist missing", [] {}, [] { EXPECT_TRUE(CoreSettings::whitelist.get().isEmpty()); }},
-        {"whitelist stored as given", [] { CoreSettings::whitelist.set({"/b", "/a", "/b"}); },
-         [] { EXPECT_EQ(CoreSettings::whitelist.get(), QStringList({"/b", "/a", "/b"})); }},
+        {"whitelist stored as given",
+         [] {
+             CoreSettings::whitelist.set({"/b", "/a", "/b"});
+         },
+         [] {
+             EXPECT_EQ(CoreSettings::whitelist.get(), QStringList({"/b", "/a", "/b"}));
+         }},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -13,7 +13,10 @@ class Shade
 {
 public:
     enum Id { light, dark };
-    constexpr Shade(Id id = light) : m_id(id) {}
+    constexpr Shade(Id id = light)
+        : m_id(id)
+    {
+    }
     static std::optional<Shade> fromRawValue(const QString &raw)
     {
         if (raw == QLatin1String("light"))
@@ -62,7 +65,8 @@ TEST_F(SettingTest, ReadsTheStoredValueOnlyWhenItHasTheType)
         {"int absent", count.key(), QVariant(), [&] { return QVariant(count.get()); }, 4},
         {"int of a double", count.key(), 6.0, [&] { return QVariant(count.get()); }, 4},
         {"int of a string", count.key(), QStringLiteral("6"), [&] { return QVariant(count.get()); }, 4},
-        {"int beyond an int", count.key(), QVariant::fromValue<qint64>(1LL << 33), [&] { return QVariant(count.get()); }, 4},
+        {"int beyond an int", count.key(), QVariant::fromValue<qint64>(1LL << 33),
+         [&] { return QVariant(count.get()); }, 4},
         {"int stored", count.key(), 6, [&] { return QVariant(count.get()); }, 6},
         {"double of an integer", ratio.key(), 2, [&] { return QVariant(ratio.get()); }, 2.0},
         {"double of a bool", ratio.key(), true, [&] { return QVariant(ratio.get()); }, 1.0},
