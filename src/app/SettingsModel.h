@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CrashReports.h"
+#include "cleaning/ScheduledCleanSettings.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -12,7 +13,6 @@
 #include <optional>
 
 class PermissionCenter;
-class ScheduledCleanSettings;
 struct SettingsServices;
 
 // The settings page's state. Bound values follow the user defaults for as

@@ -310,7 +310,7 @@ TEST_F(SettingsModelTest, StatsOffEmptiesTheQueueEvenWhenEmpty)
 TEST_F(SettingsModelTest, LanguageSwitchReachesEveryText)
 {
     auto model = makeModel();
-    QTRY_VERIFY_WITH_TIMEOUT(model->readsDone(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->readsDone(); }, 60000));
     QSignalSpy language(LangBridge::shared(), &LangBridge::languageChanged);
     model->setLanguage("en");
     EXPECT_TRUE(Lang::isEnglish());
@@ -328,7 +328,7 @@ TEST_F(SettingsModelTest, CrashReportsCountOnlyOurOwnNewestFirst)
     platform::Workspace::install(&workspace);
     d.setValue("language", QStringLiteral("en"));
     auto none = makeModel();
-    QTRY_VERIFY_WITH_TIMEOUT(none->readsDone(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return none->readsDone(); }, 60000));
     EXPECT_EQ(none->crashSummary(), QStringLiteral("No crash reports"));
     // No report and no stability log: nothing opens.
     none->openLatestCrashReport();
@@ -350,7 +350,7 @@ TEST_F(SettingsModelTest, CrashReportsCountOnlyOurOwnNewestFirst)
     ASSERT_TRUE(file.setFileTime(olderTime, QFileDevice::FileModificationTime));
     file.close();
     auto one = makeModel();
-    QTRY_VERIFY_WITH_TIMEOUT(one->readsDone(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one->readsDone(); }, 60000));
     EXPECT_EQ(one->crashSummary(), QStringLiteral("1 crash reports, latest Mar 4, 2026 at 9:30 AM"));
 
     const QString newer = home.makeFile("Library/Logs/DiagnosticReports/Dravelin-2026.ips", 10);
@@ -359,7 +359,7 @@ TEST_F(SettingsModelTest, CrashReportsCountOnlyOurOwnNewestFirst)
     ASSERT_TRUE(newerFile.setFileTime(QDateTime(QDate(2026, 5, 6), QTime(18, 5)), QFileDevice::FileModificationTime));
     newerFile.close();
     auto two = makeModel();
-    QTRY_VERIFY_WITH_TIMEOUT(two->readsDone(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return two->readsDone(); }, 60000));
     EXPECT_EQ(two->crashSummary(), QStringLiteral("2 crash reports, latest May 6, 2026 at 6:05 PM"));
     two->openLatestCrashReport();
     EXPECT_EQ(workspace.opened.last().toLocalFile(), newer);

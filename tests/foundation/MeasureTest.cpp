@@ -238,7 +238,7 @@ TEST_F(Measure, BudgetFollowsTheSettingAndWakesWaiters)
     });
     CoreSettings::scanIOConcurrency.set(4);
     EXPECT_EQ(budget.limit(), 4);
-    QTRY_VERIFY_WITH_TIMEOUT(started.load(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 60000));
     EXPECT_TRUE(waiter.result());
     EXPECT_EQ(budget.running(), 3);
 
