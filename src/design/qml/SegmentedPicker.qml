@@ -38,7 +38,7 @@ Rectangle {
                 id: segment
                 required property var modelData
                 readonly property var optionValue: modelData[picker.valueRole]
-                readonly property string label: modelData[picker.labelRole]
+                readonly property string labelText: modelData[picker.labelRole]
                 readonly property bool chosen: optionValue === picker.value
                 objectName: picker.segmentName.length > 0 ? picker.segmentName + optionValue : ""
                 width: (picker.width - 4) / Math.max(picker.options.length, 1)
@@ -47,7 +47,7 @@ Rectangle {
                 checkable: false
                 checked: chosen
                 Accessible.role: Accessible.PageTab
-                Accessible.name: label
+                Accessible.name: labelText
                 onClicked: picker.picked(optionValue)
                 background: Rectangle {
                     radius: 5
@@ -56,7 +56,7 @@ Rectangle {
                     border.color: Colors.alpha(Colors.base, 0.12)
                 }
                 contentItem: Text {
-                    text: segment.label
+                    text: segment.labelText
                     font: Fonts.system(12, segment.chosen ? Font.DemiBold : Font.Normal)
                     color: segment.chosen ? Colors.primary : Colors.secondary
                     horizontalAlignment: Text.AlignHCenter
