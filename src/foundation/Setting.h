@@ -89,7 +89,9 @@ template<typename T>
 class Setting
 {
 public:
-    Setting(const char *key, T fallback)
+    // Constant-initialized where T allows (bool, numbers), so a declaration
+    // holds before any other static initializer reads it.
+    constexpr Setting(const char *key, T fallback)
         : m_key(key)
         , m_fallback(std::move(fallback))
     {
