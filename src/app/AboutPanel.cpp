@@ -3,7 +3,7 @@
 #include "app/PlannedProductServices.h"
 #include "app/WindowState.h"
 #include "foundation/Bundle.h"
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
 #include "platform/Workspace.h"
 
@@ -22,10 +22,7 @@ AboutPanel::AboutPanel(Updater &updater, WindowState &windowState, QVariantMap b
     , m_bundleInfo(std::move(bundleInfo))
 {
     connect(&m_updater, &Updater::changed, this, &AboutPanel::changed);
-    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == QLatin1String("language"))
-            emit changed();
-    });
+    CoreSettings::language.onChanged(this, [this] { emit changed(); });
 }
 
 AboutPanel &AboutPanel::shared()
@@ -222,7 +219,7 @@ void AboutPanel::show()
 
 void AboutPanel::appeared()
 {
-    if (!hasManifest() && Prefs::flag(QStringLiteral("networkFeatures")))
+    if (!hasManifest() && CoreSettings::networkFeatures.get())
         m_updater.check(false);
 }
 

@@ -1,9 +1,14 @@
 #include "app/AppDelegate.h"
 
+#include "app/AppSettings.h"
 #include "app/UrlRouter.h"
+#include "design/DesignSettings.h"
 #include "design/MotionPolicy.h"
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
+#include "monitor/MenuBarSettings.h"
+#include "notch/NotchSettings.h"
 #include "platform/LoginItem.h"
+#include "security/SecuritySettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,7 +56,7 @@ private:
 
 bool safeMode()
 {
-    return Defaults::shared().boolOr(QStringLiteral("safeMode"), false);
+    return CoreSettings::safeMode.get();
 }
 
 bool isMainWindow(const QObject *object)
@@ -104,8 +109,8 @@ void AppDelegate::migrateDefaults()
 void AppDelegate::applyReducedEffects(quint64 physicalMemoryBytes)
 {
     Defaults &defaults = Defaults::shared();
-    if (physicalMemoryBytes <= kSmallMemory && !defaults.contains(QStringLiteral("reducedEffects")))
-        defaults.setValue(QStringLiteral("reducedEffects"), true);
+    if (physicalMemoryBytes <= kSmallMemory && !defaults.contains(DesignSettings::reducedEffects.key()))
+        DesignSettings::reducedEffects.set(true);
 }
 
 // ---- Launch completion ------------------------------------------------------
@@ -113,9 +118,7 @@ void AppDelegate::applyReducedEffects(quint64 physicalMemoryBytes)
 void AppDelegate::didFinishLaunching()
 {
     Defaults &defaults = Defaults::shared();
-    const QVariant silent = defaults.value(QStringLiteral("silentLoginLaunch"));
-    const bool silentWanted = !(silent.isValid() && silent.typeId() == QMetaType::Bool && !silent.toBool());
-    if (m_launchedAtLogin && silentWanted) {
+    if (m_launchedAtLogin && AppSettings::silentLoginLaunch.get()) {
         m_timers->after(kSilentHideMs, [this] {
             for (QWindow *window : QGuiApplication::topLevelWindows()) {
                 if (isMainWindow(window))

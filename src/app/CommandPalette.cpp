@@ -6,7 +6,7 @@
 #include "app/WindowState.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkModel.h"
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
 #include "notch/NotchController.h"
 #include "notch/NotchState.h"
@@ -122,7 +122,7 @@ const QList<PaletteItem> &CommandPalette::items()
     static QString builtFor;
     static QList<PaletteItem> cache;
     static bool built = false;
-    const QString setting = Defaults::shared().stringOr(QStringLiteral("language"), QStringLiteral("system"));
+    const QString setting = CoreSettings::language.get();
     if (!built || setting != builtFor) {
         cache = buildItems(Navigation::shared(), WindowState::shared());
         builtFor = setting;

@@ -2,7 +2,7 @@
 
 #include "app/HangWatchdog.h"
 #include "foundation/Clock.h"
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/FS.h"
 #include "platform/ProcessSignals.h"
 
@@ -25,7 +25,6 @@ namespace {
 const QString kSessionRunning = QStringLiteral("sessionRunning");
 const QString kSessionStart = QStringLiteral("sessionStart");
 const QString kConsecutive = QStringLiteral("consecutiveCrashes");
-const QString kSafeMode = QStringLiteral("safeMode");
 
 constexpr qint64 kTrimAbove = 262144;
 constexpr qint64 kKeepBytes = 131072;
@@ -170,8 +169,8 @@ Report evaluate()
         if (report.systemReport)
             line += QStringLiteral("，系统报告：") + QFileInfo(*report.systemReport).fileName();
         log(line);
-        if (report.consecutiveCrashes >= 2 && defaults.boolValue(kSafeMode) != true) {
-            defaults.setValue(kSafeMode, true);
+        if (report.consecutiveCrashes >= 2 && CoreSettings::safeMode.stored() != true) {
+            CoreSettings::safeMode.set(true);
             log(QStringLiteral("已自动进入安全模式"));
             report.enteredSafeMode = true;
         }

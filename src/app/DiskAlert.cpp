@@ -1,33 +1,32 @@
 #include "app/DiskAlert.h"
 
+#include "app/AppSettings.h"
 #include "app/Messages.h"
 #include "foundation/Clock.h"
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "foundation/Notifier.h"
-#include "foundation/Prefs.h"
 #include "overview/SpaceLevel.h"
 
 namespace DiskAlert {
 
 namespace {
 constexpr qint64 quietSeconds = 43'200;
-const QString lastKey = QStringLiteral("lastDiskAlert");
 } // namespace
 
 void check(qint64 free, qint64 total)
 {
-    if (!Prefs::diskAlertEnabled() || Defaults::shared().boolOr(QStringLiteral("safeMode"), false) || free < 1)
+    if (!AppSettings::diskAlertEnabled.get() || CoreSettings::safeMode.get() || free < 1)
         return;
     if (SpaceLevel::from(free, total) < SpaceLevel::tight)
         return;
     const QDateTime now = Clock::shared().now();
-    const std::optional<QDateTime> last = Defaults::shared().dateValue(lastKey);
+    const std::optional<QDateTime> last = AppSettings::lastDiskAlert.stored();
     if (last && last->secsTo(now) <= quietSeconds)
         return;
     // Written before posting, so a second sample arriving meanwhile stays quiet.
-    Defaults::shared().setValue(lastKey, now);
+    AppSettings::lastDiskAlert.set(now);
 
     const QString size = formatBytes(free);
     Notifier::shared().post(Lang::pick("磁盘空间不足", "Low disk space"),

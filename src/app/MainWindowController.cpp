@@ -1,26 +1,17 @@
 #include "app/MainWindowController.h"
 
+#include "app/AppSettings.h"
 #include "app/Navigation.h"
 #include "app/SystemStatus.h"
 #include "app/UninstallRequests.h"
 #include "app/WindowState.h"
+#include "design/DesignSettings.h"
 #include "design/Haptics.h"
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
 #include "tools/FileWorkbench.h"
 
 #include <QQuickWindow>
-
-namespace {
-
-const QString kCompact = QStringLiteral("sidebarCompact");
-const QString kSimpleMode = QStringLiteral("simpleMode");
-const QString kCompanion = QStringLiteral("pemmoCompanion");
-const QString kTheme = QStringLiteral("theme");
-const QString kTextScale = QStringLiteral("textScale");
-const QString kOnboarded = QStringLiteral("permissionsOnboarded");
-
-} // namespace
 
 MainWindowController::MainWindowController(QObject *parent)
     : MainWindowController(Navigation::shared(), WindowState::shared(), SystemStatus::shared(), FileWorkbench::shared(),
@@ -47,9 +38,8 @@ MainWindowController::MainWindowController(Navigation &navigation, WindowState &
 
 QString MainWindowController::identity() const
 {
-    const Defaults &d = Defaults::shared();
-    return d.stringOr(QStringLiteral("language"), QStringLiteral("system")) + d.stringOr(kTheme, QStringLiteral("auto"))
-           + QString::number(d.doubleOr(kTextScale, 1.0)) + (simpleMode() ? QStringLiteral("true") : QStringLiteral("false"));
+    return CoreSettings::language.get() + DesignSettings::theme.get() + QString::number(DesignSettings::textScale.get())
+           + (simpleMode() ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 QString MainWindowController::windowTitle()
@@ -59,12 +49,12 @@ QString MainWindowController::windowTitle()
 
 bool MainWindowController::compact()
 {
-    return Defaults::shared().boolOr(kCompact, false);
+    return AppSettings::sidebarCompact.get();
 }
 
 void MainWindowController::setCompact(bool value)
 {
-    Defaults::shared().setValue(kCompact, value);
+    AppSettings::sidebarCompact.set(value);
 }
 
 void MainWindowController::toggleSidebar()
@@ -74,12 +64,12 @@ void MainWindowController::toggleSidebar()
 
 bool MainWindowController::simpleMode()
 {
-    return Defaults::shared().boolOr(kSimpleMode, false);
+    return AppSettings::simpleMode.get();
 }
 
 bool MainWindowController::companion()
 {
-    return Defaults::shared().boolOr(kCompanion, true);
+    return AppSettings::pemmoCompanion.get();
 }
 
 void MainWindowController::setColumns(Columns value)
@@ -143,7 +133,7 @@ void MainWindowController::appeared()
         window->raise();
         window->requestActivate();
     });
-    if (!Defaults::shared().boolOr(kOnboarded, false))
+    if (!CoreSettings::permissionsOnboarded.get())
         m_windowState.setShowPermissions(true);
 }
 
@@ -188,13 +178,13 @@ void MainWindowController::handleWorkbenchDrop(const QList<QUrl> &urls)
 
 void MainWindowController::defaultsChanged(const QString &key)
 {
-    if (key == kCompact)
+    if (AppSettings::sidebarCompact.is(key))
         emit compactChanged();
-    else if (key == kSimpleMode) {
+    else if (AppSettings::simpleMode.is(key)) {
         emit simpleModeChanged();
         emit identityChanged();
-    } else if (key == kCompanion)
+    } else if (AppSettings::pemmoCompanion.is(key))
         emit companionChanged();
-    else if (key == kTheme || key == kTextScale || key == QLatin1String("language"))
+    else if (isAnyOf(key, DesignSettings::theme, DesignSettings::textScale, CoreSettings::language))
         emit identityChanged();
 }

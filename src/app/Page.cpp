@@ -1,6 +1,6 @@
 #include "app/Page.h"
 
-#include "foundation/Defaults.h"
+#include "app/AppSettings.h"
 #include "foundation/EnumKeys.h"
 #include "foundation/Lang.h"
 #include "security/ChangeGuard.h"
@@ -201,7 +201,7 @@ QList<Page> Page::visibleChildren(std::optional<Page> keep) const
     const QList<Page> all = children();
     if (all.isEmpty() || m_id == system)
         return all;
-    if (!Defaults::shared().boolOr(QStringLiteral("simpleMode"), false))
+    if (!AppSettings::simpleMode.get())
         return all;
     const QList<Page> &simple = m_id == clean ? cleanSimple : m_id == apps ? appsSimple : spaceSimple;
     QList<Page> shown;

@@ -1,8 +1,10 @@
 #include "app/PageCatalogue.h"
 
 #include "app/AppModules.h"
+#include "app/AppSettings.h"
 #include "app/Page.h"
 #include "foundation/Contributions.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/Defaults.h"
 
 namespace {
@@ -22,9 +24,9 @@ PageCatalogue::PageCatalogue(QObject *parent)
     : QObject(parent)
 {
     connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == QLatin1String("language"))
+        if (CoreSettings::language.is(key))
             emit titlesChanged();
-        if (key == QLatin1String("language") || key == QLatin1String("simpleMode")) {
+        if (isAnyOf(key, CoreSettings::language, AppSettings::simpleMode)) {
             ++m_revision;
             emit revisionChanged();
         }

@@ -1,12 +1,12 @@
 #include "app/PageListModel.h"
 
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 
 PageListModel::PageListModel(QObject *parent)
     : QAbstractListModel(parent)
 {
-    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == QLatin1String("language") && !m_pages.isEmpty())
+    CoreSettings::language.onChanged(this, [this] {
+        if (!m_pages.isEmpty())
             emit dataChanged(index(0), index(int(m_pages.size()) - 1), {TitleRole, Qt::DisplayRole});
     });
 }

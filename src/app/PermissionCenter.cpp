@@ -1,6 +1,6 @@
 #include "app/PermissionCenter.h"
 
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "platform/LoginItem.h"
@@ -15,7 +15,6 @@
 #include <QStandardPaths>
 
 namespace {
-const QString kOnboarded = QStringLiteral("permissionsOnboarded");
 }
 
 PermissionCenter::PermissionCenter(Services services, QObject *parent)
@@ -24,10 +23,7 @@ PermissionCenter::PermissionCenter(Services services, QObject *parent)
 {
     m_fda = m_services.probeFullDiskAccess ? m_services.probeFullDiskAccess() : false;
     m_loginItem = readLoginItem();
-    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == kOnboarded)
-            emit onboardedChanged();
-    });
+    CoreSettings::permissionsOnboarded.onChanged(this, [this] { emit onboardedChanged(); });
 }
 
 PermissionCenter::~PermissionCenter() = default;
@@ -70,12 +66,12 @@ PermissionCenter::Services PermissionCenter::systemServices()
 
 bool PermissionCenter::onboarded() const
 {
-    return Defaults::shared().boolOr(kOnboarded, false);
+    return CoreSettings::permissionsOnboarded.get();
 }
 
 void PermissionCenter::setOnboarded(bool done)
 {
-    Defaults::shared().setValue(kOnboarded, done);
+    CoreSettings::permissionsOnboarded.set(done);
 }
 
 bool PermissionCenter::readLoginItem() const

@@ -1,3 +1,4 @@
+#include "monitor/MenuBarSettings.h"
 #include "app/PlannedModules.h"
 
 #include "app/PlannedServices.h"
@@ -94,7 +95,7 @@ void registerPlanned(Contributions &contributions)
 
     const ServiceGate notInSafeMode = ServiceGate::notInSafeMode();
     contributions.addService<SystemMonitorService>(1, {});
-    contributions.addService<StatusBarService>(1, {QStringLiteral("menuBarEnabled"), false});
+    contributions.addService<StatusBarService>(1, {&MenuBarSettings::menuBarEnabled, false});
     contributions.addService<PemmoRhythmService>(1, {});
     contributions.addService<LidAwakeService>(1, {});
     contributions.addService<ClipboardHistoryService>(2, {});

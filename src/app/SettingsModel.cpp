@@ -1,5 +1,6 @@
 #include "app/SettingsModel.h"
 
+#include "app/AppSettings.h"
 #include "app/CrashReports.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
@@ -7,27 +8,32 @@
 #include "app/SettingsServices.h"
 #include "app/SettingsTab.h"
 #include "app/WindowState.h"
-#include "cleaning/AutoClean.h"
-#include "cleaning/JunkScanner.h"
+#include "cleaning/ScheduledCleanSettings.h"
+#include "design/DesignSettings.h"
 #include "design/LangBridge.h"
-#include "foundation/Prefs.h"
+#include "foundation/Bundle.h"
+#include "foundation/Clock.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/FS.h"
 #include "foundation/Format.h"
 #include "foundation/HotkeyAction.h"
 #include "foundation/Lang.h"
 #include "foundation/Service.h"
-#include "foundation/Bundle.h"
-#include "foundation/Clock.h"
 #include "foundation/Telemetry.h"
+#include "monitor/MenuBarSettings.h"
 #include "monitor/Metric.h"
+#include "notch/NotchSettings.h"
 #include "overview/FreedSpace.h"
 #include "platform/Workspace.h"
+#include "security/SecuritySettings.h"
+#include "tools/ToolsSettings.h"
 #include "tools/WindowSnap.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QUrl>
+#include <QtConcurrent>
 
 namespace {
 
@@ -36,22 +42,16 @@ QString str(const char *key)
     return QString::fromLatin1(key);
 }
 
-bool boolOr(const char *key, bool fallback)
+// Whether `key` is one of the settings the page shows live.
+bool isBound(const QString &key)
 {
-    return Defaults::shared().boolOr(str(key), fallback);
-}
-
-// The keys whose values the page shows live.
-const QSet<QString> &boundKeys()
-{
-    static const QSet<QString> keys = {
-        str("settingsTab"),       str("language"),       str("deleteMode"),        str("theme"),
-        str("reducedEffects"),    str("pemmoChatty"),    str("pemmoWisdom"),       str("pemmoCompanion"),
-        str("pemmoLookByTime"),   str("scanIOConcurrency"), str("menuBarMetrics"), str("menuBarStyle"),
-        str("notchEnabled"),      str("menuBarEnabled"), str("silentLoginLaunch"), str("safeMode"),
-        str("simpleMode"),        str("textScale"),      str("autoUpdateDownload"), str("windowSnapTrigger"),
-    };
-    return keys;
+    return isAnyOf(key, AppSettings::settingsTab, CoreSettings::language, CoreSettings::deleteMode,
+                   DesignSettings::theme, DesignSettings::reducedEffects, AppSettings::pemmoChatty,
+                   AppSettings::pemmoWisdom, AppSettings::pemmoCompanion, AppSettings::pemmoLookByTime,
+                   CoreSettings::scanIOConcurrency, MenuBarSettings::menuBarMetrics, MenuBarSettings::menuBarStyle,
+                   NotchSettings::notchEnabled, MenuBarSettings::menuBarEnabled, AppSettings::silentLoginLaunch,
+                   CoreSettings::safeMode, AppSettings::simpleMode, DesignSettings::textScale,
+                   AppSettings::autoUpdateDownload, ToolsSettings::windowSnapTrigger);
 }
 
 QStringList splitMetrics(const QString &raw)
@@ -77,38 +77,65 @@ SettingsModel::SettingsModel(const SettingsServices &services, PermissionCenter 
         emit folderDialogRequested(QUrl::fromLocalFile(start));
     };
     connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (boundKeys().contains(key))
+        if (isBound(key))
             emit boundChanged();
     });
+    // A run started in the section goes on when the page goes; its result
+    // shows as the clean-up toast either way.
+    ScheduledCleanSettings::Run runAutoClean;
+    if (m_services.runAutoClean) {
+        runAutoClean = [run = m_services.runAutoClean] {
+            return run().then(&Messages::shared(), [](const RemoveResult &total) {
+                Messages::shared().reportCleanup(total);
+                return total;
+            });
+        };
+    }
+    m_scheduledClean = new ScheduledCleanSettings(!m_services.autoClean.isPlanned(), std::move(runAutoClean), this);
     takeSnapshots();
+    startReads();
+}
+
+void SettingsModel::startReads()
+{
+    QtConcurrent::run([] {
+        return CrashReports::list();
+    }).then(this, [this](const QList<CrashReports::Report> &reports) {
+        m_crashReports = reports;
+        m_crashReportsRead = true;
+        emit readsChanged();
+    });
+    QtConcurrent::run([] { return FreedSpace::total(); }).then(this, [this](qint64 total) {
+        m_totalFreed = total;
+        m_totalFreedRead = true;
+        emit readsChanged();
+    });
 }
 
 void SettingsModel::takeSnapshots()
 {
-    m_diskAlert = Prefs::diskAlertEnabled();
-    m_networkOn = Prefs::flag(str("networkFeatures"));
-    m_statsOn = Prefs::flag(str("anonymousStats"));
-    m_onDevice = Prefs::onDeviceModel();
-    m_whitelist = Prefs::whitelist();
+    m_diskAlert = AppSettings::diskAlertEnabled.get();
+    m_networkOn = CoreSettings::networkFeatures.get();
+    m_statsOn = CoreSettings::anonymousStats.get();
+    m_onDevice = AppSettings::onDeviceModel.get();
+    m_whitelist = CoreSettings::whitelist.get();
     m_launchAtLogin = m_permissions.refreshLoginItem();
-    m_watch = Prefs::flag(str("watchUninstalls"));
-    m_autoClean = boolOr("autoCleanEnabled", false);
-    m_autoDays = Prefs::autoCleanDays();
-    m_autoCats = Prefs::autoCleanCategories();
-    m_autoCats.removeDuplicates();
-    m_autoUpdate = Prefs::flag(str("autoUpdateCheck"));
-    m_crashReports = CrashReports::list();
+    m_watch = SecuritySettings::watchUninstalls.get();
+    m_autoUpdate = AppSettings::autoUpdateCheck.get();
     m_madeAt = QDateTime::currentDateTime();
-    m_totalFreed = FreedSpace::total();
 }
 
 QString SettingsModel::crashSummary() const
 {
+    if (!m_crashReportsRead)
+        return {};
     return CrashReports::summary(m_crashReports, m_madeAt);
 }
 
 QString SettingsModel::totalFreedText() const
 {
+    if (!m_totalFreedRead)
+        return {};
     return Lang::pick(QStringLiteral("累计腾出 %1"), QStringLiteral("%1 freed in total")).arg(formatBytes(m_totalFreed));
 }
 
@@ -116,8 +143,7 @@ QString SettingsModel::totalFreedText() const
 
 QString SettingsModel::tab() const
 {
-    const QString raw = Defaults::shared().stringOr(str("settingsTab"), str("general"));
-    return SettingsTab::fromRawValue(raw).value_or(SettingsTab::general).rawValue();
+    return SettingsTab::fromRawValue(AppSettings::settingsTab.get()).value_or(SettingsTab::general).rawValue();
 }
 
 QString SettingsModel::language() const
@@ -127,47 +153,47 @@ QString SettingsModel::language() const
 
 QString SettingsModel::deleteMode() const
 {
-    return Defaults::shared().stringOr(str("deleteMode"), str("trash"));
+    return CoreSettings::deleteMode.get();
 }
 
 QString SettingsModel::theme() const
 {
-    return Defaults::shared().stringOr(str("theme"), str("auto"));
+    return DesignSettings::theme.get();
 }
 
 bool SettingsModel::reducedEffects() const
 {
-    return boolOr("reducedEffects", false);
+    return DesignSettings::reducedEffects.get();
 }
 
 int SettingsModel::pemmoChatty() const
 {
-    return int(Defaults::shared().intOr(str("pemmoChatty"), 1));
+    return AppSettings::pemmoChatty.get();
 }
 
 bool SettingsModel::pemmoWisdom() const
 {
-    return boolOr("pemmoWisdom", true);
+    return AppSettings::pemmoWisdom.get();
 }
 
 bool SettingsModel::pemmoCompanion() const
 {
-    return boolOr("pemmoCompanion", true);
+    return AppSettings::pemmoCompanion.get();
 }
 
 bool SettingsModel::pemmoLookByTime() const
 {
-    return boolOr("pemmoLookByTime", true);
+    return AppSettings::pemmoLookByTime.get();
 }
 
 int SettingsModel::scanIOConcurrency() const
 {
-    return int(Defaults::shared().intOr(str("scanIOConcurrency"), 4));
+    return CoreSettings::scanIOConcurrency.get();
 }
 
 QString SettingsModel::metricsRaw() const
 {
-    return Defaults::shared().stringOr(str("menuBarMetrics"), str("cpu,gpu,memory"));
+    return MenuBarSettings::menuBarMetrics.get();
 }
 
 QStringList SettingsModel::selectedMetrics() const
@@ -177,42 +203,42 @@ QStringList SettingsModel::selectedMetrics() const
 
 QString SettingsModel::menuBarStyle() const
 {
-    return Defaults::shared().stringOr(str("menuBarStyle"), str("ring"));
+    return MenuBarSettings::menuBarStyle.get();
 }
 
 bool SettingsModel::notchOn() const
 {
-    return boolOr("notchEnabled", true);
+    return NotchSettings::notchEnabled.get();
 }
 
 bool SettingsModel::menuBarOn() const
 {
-    return boolOr("menuBarEnabled", true);
+    return MenuBarSettings::menuBarEnabled.get();
 }
 
 bool SettingsModel::silentLogin() const
 {
-    return boolOr("silentLoginLaunch", true);
+    return AppSettings::silentLoginLaunch.get();
 }
 
 bool SettingsModel::safeMode() const
 {
-    return boolOr("safeMode", false);
+    return CoreSettings::safeMode.get();
 }
 
 bool SettingsModel::simpleMode() const
 {
-    return boolOr("simpleMode", false);
+    return AppSettings::simpleMode.get();
 }
 
 double SettingsModel::textScale() const
 {
-    return Defaults::shared().doubleOr(str("textScale"), 1.0);
+    return DesignSettings::textScale.get();
 }
 
 bool SettingsModel::autoDownload() const
 {
-    return boolOr("autoUpdateDownload", true);
+    return AppSettings::autoUpdateDownload.get();
 }
 
 QString SettingsModel::snapTrigger() const
@@ -221,22 +247,6 @@ QString SettingsModel::snapTrigger() const
 }
 
 // --- Fixed lists ------------------------------------------------------------
-
-QVariantList SettingsModel::autoCleanChoices() const
-{
-    // The base categories a scheduled clean-up can clean: never the Trash,
-    // Xcode archives or mail downloads, nor any category that needs a review
-    // or is always deleted permanently, because the scheduled run skips those
-    // and a ticked box there would silently do nothing.
-    static const QSet<QString> never = {str("trash"), str("xcodeArchives"), str("mail")};
-    QVariantList choices;
-    for (const JunkScanner::Spec &spec : JunkScanner::baseSpecs()) {
-        if (never.contains(spec.id) || spec.review || spec.alwaysPermanent)
-            continue;
-        choices.append(QVariantMap{{str("id"), spec.id}, {str("title"), spec.title}});
-    }
-    return choices;
-}
 
 QVariantList SettingsModel::metricChoices() const
 {
@@ -313,7 +323,7 @@ QString SettingsModel::toggledMetrics(const QString &raw, const QString &key)
 
 void SettingsModel::setTab(const QString &raw)
 {
-    Defaults::shared().setValue(str("settingsTab"), raw);
+    AppSettings::settingsTab.set(raw);
 }
 
 void SettingsModel::setLanguage(const QString &value)
@@ -323,12 +333,12 @@ void SettingsModel::setLanguage(const QString &value)
 
 void SettingsModel::setTextScale(double value)
 {
-    Defaults::shared().setValue(str("textScale"), value);
+    DesignSettings::textScale.set(value);
 }
 
 void SettingsModel::setSimpleMode(bool on)
 {
-    Defaults::shared().setValue(str("simpleMode"), on);
+    AppSettings::simpleMode.set(on);
 }
 
 void SettingsModel::setLaunchAtLogin(bool on)
@@ -341,12 +351,12 @@ void SettingsModel::setLaunchAtLogin(bool on)
 
 void SettingsModel::setSilentLogin(bool on)
 {
-    Defaults::shared().setValue(str("silentLoginLaunch"), on);
+    AppSettings::silentLoginLaunch.set(on);
 }
 
 void SettingsModel::setDeleteMode(const QString &mode)
 {
-    Defaults::shared().setValue(str("deleteMode"), mode);
+    CoreSettings::deleteMode.set(mode);
 }
 
 void SettingsModel::addWhitelistFolder()
@@ -369,14 +379,14 @@ void SettingsModel::addWhitelistPath(const QString &path)
 {
     if (!m_whitelist.contains(path))
         m_whitelist.append(path);
-    Prefs::setWhitelist(m_whitelist);
+    CoreSettings::whitelist.set(m_whitelist);
     emit snapshotChanged();
 }
 
 void SettingsModel::removeWhitelistPath(const QString &path)
 {
     m_whitelist.removeAll(path);
-    Prefs::setWhitelist(m_whitelist);
+    CoreSettings::whitelist.set(m_whitelist);
     emit snapshotChanged();
 }
 
@@ -389,41 +399,41 @@ QString SettingsModel::displayPath(const QString &path) const
 
 void SettingsModel::setTheme(const QString &raw)
 {
-    Defaults::shared().setValue(str("theme"), raw);
+    DesignSettings::theme.set(raw);
 }
 
 void SettingsModel::setReducedEffects(bool on)
 {
-    Defaults::shared().setValue(str("reducedEffects"), on);
+    DesignSettings::reducedEffects.set(on);
 }
 
 void SettingsModel::setPemmoChatty(int level)
 {
-    Defaults::shared().setValue(str("pemmoChatty"), level);
+    AppSettings::pemmoChatty.set(level);
 }
 
 void SettingsModel::setPemmoWisdom(bool on)
 {
-    Defaults::shared().setValue(str("pemmoWisdom"), on);
+    AppSettings::pemmoWisdom.set(on);
 }
 
 void SettingsModel::setPemmoLookByTime(bool on)
 {
     // The mascot's look follows from its next refresh; the mascot itself is
     // not part of this build, so there is nothing to refresh now.
-    Defaults::shared().setValue(str("pemmoLookByTime"), on);
+    AppSettings::pemmoLookByTime.set(on);
 }
 
 void SettingsModel::setPemmoCompanion(bool on)
 {
-    Defaults::shared().setValue(str("pemmoCompanion"), on);
+    AppSettings::pemmoCompanion.set(on);
 }
 
 // --- Menu bar and notch ---------------------------------------------------------
 
 void SettingsModel::setMenuBarOn(bool on)
 {
-    Defaults::shared().setValue(str("menuBarEnabled"), on);
+    MenuBarSettings::menuBarEnabled.set(on);
     if (on)
         m_services.statusBar.start();
     else
@@ -432,17 +442,17 @@ void SettingsModel::setMenuBarOn(bool on)
 
 void SettingsModel::setMenuBarStyle(const QString &style)
 {
-    Defaults::shared().setValue(str("menuBarStyle"), style);
+    MenuBarSettings::menuBarStyle.set(style);
 }
 
 void SettingsModel::toggleMetric(const QString &key)
 {
-    Defaults::shared().setValue(str("menuBarMetrics"), toggledMetrics(metricsRaw(), key));
+    MenuBarSettings::menuBarMetrics.set(toggledMetrics(metricsRaw(), key));
 }
 
 void SettingsModel::setNotchOn(bool on)
 {
-    Defaults::shared().setValue(str("notchEnabled"), on);
+    NotchSettings::notchEnabled.set(on);
     if (on)
         m_services.notch.start();
     else
@@ -462,14 +472,14 @@ void SettingsModel::setSnapTrigger(const QString &raw)
 void SettingsModel::setDiskAlert(bool on)
 {
     m_diskAlert = on;
-    Defaults::shared().setValue(str("diskAlertEnabled"), on);
+    AppSettings::diskAlertEnabled.set(on);
     emit snapshotChanged();
 }
 
 void SettingsModel::setWatch(bool on)
 {
     m_watch = on;
-    Defaults::shared().setValue(str("watchUninstalls"), on);
+    SecuritySettings::watchUninstalls.set(on);
     emit snapshotChanged();
     if (on)
         m_services.appWatcher.start();
@@ -477,65 +487,12 @@ void SettingsModel::setWatch(bool on)
         m_services.appWatcher.stop();
 }
 
-void SettingsModel::setAutoClean(bool on)
-{
-    m_autoClean = on;
-    Defaults::shared().setValue(str("autoCleanEnabled"), on);
-    emit snapshotChanged();
-}
-
-void SettingsModel::setAutoDays(int days)
-{
-    m_autoDays = days;
-    Defaults::shared().setValue(str("autoCleanDays"), days);
-    emit snapshotChanged();
-}
-
-void SettingsModel::setAutoCategory(const QString &id, bool on)
-{
-    if (on && !m_autoCats.contains(id))
-        m_autoCats.append(id);
-    else if (!on)
-        m_autoCats.removeAll(id);
-    Prefs::setAutoCleanCategories(m_autoCats);
-    emit snapshotChanged();
-}
-
-QString SettingsModel::autoNextText() const
-{
-    const std::optional<QDateTime> due = AutoClean::nextDue();
-    if (!due)
-        return {};
-    // An overdue clean-up runs at the next check: it is due now, not in the past.
-    const QDateTime shown = std::max(*due, Clock::shared().now());
-    return Lang::pick(str("下次："), str("Next: ")) + CrashReports::shortDateTime(shown);
-}
-
-void SettingsModel::runAutoCleanNow()
-{
-    if (m_autoRunning || m_autoCats.isEmpty() || !m_services.runAutoClean)
-        return;
-    m_autoRunning = true;
-    emit autoRunningChanged();
-    // The run goes on when the page goes; its toast is shown either way.
-    QPointer<SettingsModel> self(this);
-    m_services.runAutoClean().then(&Messages::shared(), [self](const RemoveResult &total) {
-        Messages::shared().reportCleanup(total);
-        if (!self)
-            return;
-        self->m_autoRunning = false;
-        emit self->autoRunningChanged();
-        // The next date follows the new last run.
-        emit self->snapshotChanged();
-    });
-}
-
 // --- Privacy ----------------------------------------------------------------------
 
 void SettingsModel::setOnDevice(bool on)
 {
     m_onDevice = on;
-    Defaults::shared().setValue(str("onDeviceModel"), on);
+    AppSettings::onDeviceModel.set(on);
     emit snapshotChanged();
 }
 
@@ -543,14 +500,14 @@ void SettingsModel::setNetworkOn(bool on)
 {
     // Every network feature checks the key when it runs; nothing to stop here.
     m_networkOn = on;
-    Defaults::shared().setValue(str("networkFeatures"), on);
+    CoreSettings::networkFeatures.set(on);
     emit snapshotChanged();
 }
 
 void SettingsModel::setStatsOn(bool on)
 {
     m_statsOn = on;
-    Defaults::shared().setValue(str("anonymousStats"), on);
+    CoreSettings::anonymousStats.set(on);
     emit snapshotChanged();
     if (!on)
         Telemetry::shared().clearQueue();
@@ -559,13 +516,13 @@ void SettingsModel::setStatsOn(bool on)
 void SettingsModel::setAutoUpdate(bool on)
 {
     m_autoUpdate = on;
-    Defaults::shared().setValue(str("autoUpdateCheck"), on);
+    AppSettings::autoUpdateCheck.set(on);
     emit snapshotChanged();
 }
 
 void SettingsModel::setAutoDownload(bool on)
 {
-    Defaults::shared().setValue(str("autoUpdateDownload"), on);
+    AppSettings::autoUpdateDownload.set(on);
 }
 
 void SettingsModel::openPermissions()
@@ -577,7 +534,7 @@ void SettingsModel::openPermissions()
 
 void SettingsModel::setSafeMode(bool on)
 {
-    Defaults::shared().setValue(str("safeMode"), on);
+    CoreSettings::safeMode.set(on);
     // The paused features, in this order; each start checks its own switch
     // and safe mode, so a feature the user turned off stays off.
     Service *paused[] = {&m_services.notch, &m_services.appWatcher, &m_services.windowSnap, &m_services.lidDepth,
@@ -592,7 +549,7 @@ void SettingsModel::setSafeMode(bool on)
 
 void SettingsModel::setScanIOConcurrency(int value)
 {
-    Defaults::shared().setValue(str("scanIOConcurrency"), value);
+    CoreSettings::scanIOConcurrency.set(value);
 }
 
 void SettingsModel::openLatestCrashReport()

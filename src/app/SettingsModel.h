@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CrashReports.h"
+#include "cleaning/ScheduledCleanSettings.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -18,7 +19,11 @@ struct SettingsServices;
 // long as the page lives, also when another part of the program writes them;
 // snapshot values are read once when the page is made and written back by
 // their own setters. Every setter writes its key at once and switches the
-// service it belongs to. Main thread only.
+// service it belongs to. A feature module that owns a section of the page
+// keeps that section's state in a model of its own, which this one makes
+// and hands to the section's view. What the page reads from disk (the crash
+// reports, the clean history) is read off the main thread and shown when it
+// arrives. Main thread only.
 class SettingsModel : public QObject
 {
     Q_OBJECT
@@ -55,24 +60,20 @@ class SettingsModel : public QObject
     Q_PROPERTY(QStringList whitelist READ whitelist NOTIFY snapshotChanged)
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin NOTIFY snapshotChanged)
     Q_PROPERTY(bool watch READ watch NOTIFY snapshotChanged)
-    Q_PROPERTY(bool autoClean READ autoClean NOTIFY snapshotChanged)
-    Q_PROPERTY(int autoDays READ autoDays NOTIFY snapshotChanged)
-    Q_PROPERTY(QStringList autoCats READ autoCats NOTIFY snapshotChanged)
     Q_PROPERTY(bool autoUpdate READ autoUpdate NOTIFY snapshotChanged)
-    // "Next: <date>" while a scheduled clean-up is due some day, else empty.
-    Q_PROPERTY(QString autoNextText READ autoNextText NOTIFY snapshotChanged)
-    // A clean-up started here with "Run Now" is running.
-    Q_PROPERTY(bool autoRunning READ autoRunning NOTIFY autoRunningChanged)
+
+    // The sections that feature modules own.
+    Q_PROPERTY(ScheduledCleanSettings *scheduledClean READ scheduledClean CONSTANT)
 
     // Fixed for the life of the page (texts in the language of the moment
     // they are read: the view builds itself again when the language changes).
-    Q_PROPERTY(QVariantList autoCleanChoices READ autoCleanChoices CONSTANT)
     Q_PROPERTY(QVariantList metricChoices READ metricChoices CONSTANT)
     Q_PROPERTY(QVariantList snapTriggers READ snapTriggers CONSTANT)
     Q_PROPERTY(QVariantList hotkeyActions READ hotkeyActions CONSTANT)
     Q_PROPERTY(QString onDeviceStatus READ onDeviceStatus CONSTANT)
-    Q_PROPERTY(QString crashSummary READ crashSummary CONSTANT)
-    Q_PROPERTY(QString totalFreedText READ totalFreedText CONSTANT)
+    // Empty until the crash reports and the clean history are read.
+    Q_PROPERTY(QString crashSummary READ crashSummary NOTIFY readsChanged)
+    Q_PROPERTY(QString totalFreedText READ totalFreedText NOTIFY readsChanged)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     // The measurement budget's option (2, 4, 6 → 0, 1, 2); -1 for any
     // other stored value.
@@ -121,22 +122,22 @@ public:
     QStringList whitelist() const { return m_whitelist; }
     bool launchAtLogin() const { return m_launchAtLogin; }
     bool watch() const { return m_watch; }
-    bool autoClean() const { return m_autoClean; }
-    int autoDays() const { return m_autoDays; }
-    QStringList autoCats() const { return m_autoCats; }
     bool autoUpdate() const { return m_autoUpdate; }
+    ScheduledCleanSettings *scheduledClean() const { return m_scheduledClean; }
 
-    QVariantList autoCleanChoices() const;
     QVariantList metricChoices() const;
     QVariantList snapTriggers() const;
     QVariantList hotkeyActions() const;
     QString onDeviceStatus() const;
     QString crashSummary() const;
     QString totalFreedText() const;
+    // Whether the crash reports and the clean history have been read.
+    bool readsDone() const { return m_crashReportsRead && m_totalFreedRead; }
     QString versionText() const;
     int budgetIndex() const;
     // Whether this build has the feature: "statusBar", "windowSnap",
-    // "desktopWidgets", "mascot", "updater", "autoClean", "appWatcher"
+    // "desktopWidgets", "mascot", "updater", "autoClean" (also the low-disk
+    // alert's row), "appWatcher"
     // (leftover alerts), "feedback", "onDeviceModel". A control of a missing one stays disabled.
     Q_INVOKABLE bool isBuilt(const QString &feature) const;
 
@@ -182,14 +183,6 @@ public:
     // Automation.
     Q_INVOKABLE void setDiskAlert(bool on);
     Q_INVOKABLE void setWatch(bool on);
-    Q_INVOKABLE void setAutoClean(bool on);
-    Q_INVOKABLE void setAutoDays(int days);
-    Q_INVOKABLE void setAutoCategory(const QString &id, bool on);
-    QString autoNextText() const;
-    bool autoRunning() const { return m_autoRunning; }
-    // One scheduled clean-up now; its result shows as the clean-up toast.
-    // Nothing while one runs from here or no category is chosen.
-    Q_INVOKABLE void runAutoCleanNow();
 
     // Privacy.
     Q_INVOKABLE void setOnDevice(bool on);
@@ -212,12 +205,15 @@ public:
 signals:
     void boundChanged();
     void snapshotChanged();
-    void autoRunningChanged();
+    // The crash reports or the clean history arrived.
+    void readsChanged();
     // The page's folder dialog should open at `startFolder`.
     void folderDialogRequested(const QUrl &startFolder);
 
 private:
     void takeSnapshots();
+    // Reads the crash reports and the clean history off the main thread.
+    void startReads();
 
     const SettingsServices &m_services;
     PermissionCenter &m_permissions;
@@ -231,12 +227,11 @@ private:
     QStringList m_whitelist;
     bool m_launchAtLogin = false;
     bool m_watch = true;
-    bool m_autoClean = false;
-    bool m_autoRunning = false;
-    int m_autoDays = 7;
-    QStringList m_autoCats;
     bool m_autoUpdate = true;
+    ScheduledCleanSettings *m_scheduledClean = nullptr;
     QList<CrashReports::Report> m_crashReports;
+    bool m_crashReportsRead = false;
     QDateTime m_madeAt;
     qint64 m_totalFreed = 0;
+    bool m_totalFreedRead = false;
 };

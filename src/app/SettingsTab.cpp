@@ -1,6 +1,6 @@
 #include "app/SettingsTab.h"
 
-#include "foundation/Defaults.h"
+#include "app/AppSettings.h"
 #include "foundation/EnumKeys.h"
 #include "foundation/Lang.h"
 
@@ -38,8 +38,6 @@ constexpr bool rowsInDeclarationOrder()
 }
 static_assert(rowsInDeclarationOrder(), "rows are indexed by SettingsTab::Id");
 
-const QString kKey = QStringLiteral("settingsTab");
-
 } // namespace
 
 std::optional<SettingsTab> SettingsTab::fromRawValue(const QString &raw)
@@ -75,10 +73,7 @@ QString SettingsTab::symbol() const
 SettingsTabs::SettingsTabs(QObject *parent)
     : QObject(parent)
 {
-    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == kKey)
-            emit selectedChanged();
-    });
+    AppSettings::settingsTab.onChanged(this, [this] { emit selectedChanged(); });
 }
 
 SettingsTabs *SettingsTabs::shared()
@@ -103,12 +98,12 @@ QStringList SettingsTabs::all() const
 
 QString SettingsTabs::selected() const
 {
-    return Defaults::shared().stringOr(kKey, QStringLiteral("general"));
+    return AppSettings::settingsTab.get();
 }
 
 void SettingsTabs::setSelected(const QString &raw)
 {
-    Defaults::shared().setValue(kKey, raw);
+    AppSettings::settingsTab.set(raw);
 }
 
 QString SettingsTabs::title(const QString &raw) const

@@ -1,6 +1,6 @@
 #include "app/SidebarModel.h"
 
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 
 namespace {
 
@@ -17,10 +17,7 @@ SidebarModel::SidebarModel(QObject *parent)
     : QAbstractListModel(parent)
 {
     m_entries = SidebarLayout::entries(m_simpleMode, m_compact, m_showMore, Page::settings);
-    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == QLatin1String("language"))
-            update();
-    });
+    CoreSettings::language.onChanged(this, [this] { update(); });
 }
 
 void SidebarModel::setSimpleMode(bool on)

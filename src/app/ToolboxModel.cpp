@@ -1,13 +1,11 @@
 #include "app/ToolboxModel.h"
 
+#include "app/AppSettings.h"
 #include "app/Toolbox.h"
-#include "foundation/Defaults.h"
 
 #include <QVariantMap>
 
 namespace {
-
-const QString kMoreExpanded = QStringLiteral("toolboxMoreExpanded");
 
 QVariantList toolList(const QList<Page> &tools, const QString &search)
 {
@@ -33,10 +31,7 @@ QVariantList toolList(const QList<Page> &tools, const QString &search)
 ToolboxModel::ToolboxModel(QObject *parent)
     : QObject(parent)
 {
-    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == kMoreExpanded)
-            emit changed();
-    });
+    AppSettings::toolboxMoreExpanded.onChanged(this, [this] { emit changed(); });
 }
 
 void ToolboxModel::setSearch(const QString &search)
@@ -75,12 +70,12 @@ int ToolboxModel::moreToolCount() const
 
 bool ToolboxModel::moreExpanded()
 {
-    return Defaults::shared().boolOr(kMoreExpanded, false);
+    return AppSettings::toolboxMoreExpanded.get();
 }
 
 void ToolboxModel::setMoreExpanded(bool value)
 {
-    Defaults::shared().setValue(kMoreExpanded, value);
+    AppSettings::toolboxMoreExpanded.set(value);
 }
 
 int ToolboxModel::moreUnread()

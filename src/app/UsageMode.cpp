@@ -1,24 +1,21 @@
 #include "app/UsageMode.h"
 
-#include "foundation/Defaults.h"
+#include "app/AppSettings.h"
+#include "design/DesignSettings.h"
 
 UsageMode::UsageMode(QObject *parent)
     : QObject(parent)
 {
-    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == QLatin1String("simpleMode"))
-            emit simpleChanged();
-    });
+    AppSettings::simpleMode.onChanged(this, [this] { emit simpleChanged(); });
 }
 
 bool UsageMode::simple() const
 {
-    return Defaults::shared().boolOr(QStringLiteral("simpleMode"), false);
+    return AppSettings::simpleMode.get();
 }
 
 void UsageMode::choose(bool simple)
 {
-    Defaults &defaults = Defaults::shared();
-    defaults.setValue(QStringLiteral("simpleMode"), simple);
-    defaults.setValue(QStringLiteral("textScale"), simple ? 1.15 : 1.0);
+    AppSettings::simpleMode.set(simple);
+    DesignSettings::textScale.set(simple ? 1.15 : 1.0);
 }

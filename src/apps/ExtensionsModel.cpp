@@ -1,6 +1,6 @@
 #include "apps/ExtensionsModel.h"
 
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
@@ -37,10 +37,7 @@ ExtensionsModel::ExtensionsModel(QObject *parent)
     , m_scanner(&BrowserExtensions::scan)
 {
     connect(this, &ExtensionsModel::extsChanged, this, &ExtensionsModel::changed);
-    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == QLatin1String("language"))
-            emit changed();
-    });
+    CoreSettings::language.onChanged(this, [this] { emit changed(); });
 }
 
 void ExtensionsModel::setLoading(bool value)

@@ -2,7 +2,7 @@
 
 #include "foundation/AdminShell.h"
 #include "foundation/CommandRunner.h"
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
@@ -69,10 +69,7 @@ LoginItemsModel::LoginItemsModel(QObject *parent)
     : QObject(parent)
 {
     // Group titles, advice and domain texts follow the language.
-    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == QLatin1String("language"))
-            emit itemsChanged();
-    });
+    CoreSettings::language.onChanged(this, [this] { emit itemsChanged(); });
 }
 
 void LoginItemsModel::setItems(const QList<LaunchItem> &items)

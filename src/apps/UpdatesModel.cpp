@@ -1,6 +1,6 @@
 #include "apps/UpdatesModel.h"
 
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
 #include "platform/SystemLocations.h"
 #include "platform/Workspace.h"
@@ -172,7 +172,7 @@ QFuture<Report> UpdatesModel::runChecks(const QList<AppInfo> &apps, const Checke
     QFuture<Report> future = run->promise.future();
     run->promise.start();
 
-    if (!Prefs::flag(QStringLiteral("networkFeatures"))) {
+    if (!CoreSettings::networkFeatures.get()) {
         // Switched off by the user: nothing leaves the machine.
         run->report.networkDisabled = true;
         run->promise.addResult(run->report);

@@ -1,23 +1,20 @@
 #include "cleaning/AutoClean.h"
 
+#include "cleaning/CleaningSettings.h"
 #include "cleaning/JunkModel.h"
 #include "foundation/CleanRecord.h"
 #include "foundation/Clock.h"
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "foundation/Notifier.h"
-#include "foundation/Prefs.h"
 
 #include <QPromise>
 #include <QSet>
 #include <memory>
 
 namespace {
-
-const QString enabledKey = QStringLiteral("autoCleanEnabled");
-const QString lastKey = QStringLiteral("lastAutoClean");
 
 void addUp(RemoveResult &total, const RemoveResult &part)
 {
@@ -79,20 +76,20 @@ AutoClean::AutoClean(JunkModel &junk, Notifier &notifier, QObject *parent)
 
 std::optional<QDateTime> AutoClean::nextDue()
 {
-    if (!Defaults::shared().boolOr(enabledKey, false))
+    if (!CleaningSettings::autoCleanEnabled.get())
         return std::nullopt;
     const QDateTime last = lastRun().value_or(QDateTime::fromSecsSinceEpoch(0, Qt::UTC).addYears(-2000));
-    return last.addSecs(qint64(Prefs::autoCleanDays()) * 86400);
+    return last.addSecs(qint64(CleaningSettings::autoCleanDays.get()) * 86400);
 }
 
 std::optional<QDateTime> AutoClean::lastRun()
 {
-    return Defaults::shared().dateValue(lastKey);
+    return CleaningSettings::lastAutoClean.stored();
 }
 
 void AutoClean::setLastRun(const QDateTime &when)
 {
-    Defaults::shared().setValue(lastKey, when);
+    CleaningSettings::lastAutoClean.set(when);
 }
 
 JunkDeletionPlan AutoClean::plan(const QList<JunkCategory> &categories)
@@ -122,8 +119,7 @@ QString AutoClean::notificationBody(const RemoveResult &total)
 
 QFuture<void> AutoClean::tick()
 {
-    const Defaults &defaults = Defaults::shared();
-    if (!defaults.boolOr(enabledKey, false) || defaults.boolOr(QStringLiteral("safeMode"), false))
+    if (!CleaningSettings::autoCleanEnabled.get() || CoreSettings::safeMode.get())
         return QtFuture::makeReadyFuture();
     const std::optional<QDateTime> due = nextDue();
     if (!due || *due > Clock::shared().now())
@@ -135,7 +131,7 @@ QFuture<RemoveResult> AutoClean::run()
 {
     if (!m_junk)
         return QtFuture::makeReadyFuture(RemoveResult());
-    const QStringList ids = Prefs::autoCleanCategories();
+    const QStringList ids = CleaningSettings::autoCleanCategories.get();
     const QSet<QString> wanted(ids.cbegin(), ids.cend());
     QPointer<AutoClean> self(this);
     return m_junk->scanCategories()

@@ -1,12 +1,12 @@
 #include "cleaning/JunkModel.h"
 
+#include "cleaning/CleaningSettings.h"
 #include "cleaning/JunkCleanupRun.h"
 #include "cleaning/JunkScanner.h"
 #include "cleaning/JunkSelection.h"
 #include "cleaning/SpaceHog.h"
 #include "foundation/CleanRecord.h"
 #include "foundation/Clock.h"
-#include "foundation/Defaults.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"
@@ -245,7 +245,7 @@ QFuture<void> JunkModel::startScanFuture()
             setCategories(result);
             setScanning(false);
             setScannedOnce(true);
-            Defaults::shared().setValue(QStringLiteral("lastJunkScan"), Clock::shared().now());
+            CleaningSettings::lastJunkScan.set(Clock::shared().now());
             startHogScan();
             emit scanPublished();
         }

@@ -1,11 +1,11 @@
 #include "cleaning/JunkPage.h"
 
+#include "cleaning/CleaningSettings.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkReviewSession.h"
 #include "cleaning/JunkStatusCard.h"
-#include "foundation/Defaults.h"
-#include "foundation/FS.h"
 #include "foundation/DeleteMode.h"
+#include "foundation/FS.h"
 #include "foundation/Format.h"
 #include "foundation/ItemOwners.h"
 #include "foundation/Lang.h"
@@ -242,7 +242,7 @@ QString JunkPage::subtitle() const
                           "Caches, logs, dev junk and leftovers of removed apps");
     const QList<JunkCategory> &cats = m_junk->categories();
     QString time;
-    if (const std::optional<QDateTime> when = Defaults::shared().dateValue(QStringLiteral("lastJunkScan")))
+    if (const std::optional<QDateTime> when = CleaningSettings::lastJunkScan.stored())
         time = QLocale().toString(when->toLocalTime().time(), QLocale::ShortFormat);
     qsizetype n = 0;
     bool cancelled = false;

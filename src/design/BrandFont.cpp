@@ -1,6 +1,6 @@
 #include "design/BrandFont.h"
 
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
 #include "platform/FontDownloads.h"
 
@@ -54,7 +54,7 @@ void BrandFont::prefetchAppFonts()
         lookUp();
     if (m_availability == Availability::Available)
         return;
-    if (!Prefs::flag(QStringLiteral("networkFeatures")))
+    if (!CoreSettings::networkFeatures.get())
         return;
     QPointer<BrandFont> self(this);
     platform::requestFontDownload({QString::fromLatin1(kRegularFace), QString::fromLatin1(kBoldFace)}, [self] {

@@ -23,6 +23,12 @@ void Files::reveal(const QUrl &url)
         platform::revealInFileManager(path);
 }
 
+void Files::revealPath(const QString &path)
+{
+    if (!path.isEmpty())
+        platform::revealInFileManager(path);
+}
+
 QString Files::tildePath(const QString &path)
 {
     return FS::tildePath(path);

@@ -17,6 +17,8 @@ public:
 
     // Shows exactly this file or folder in the file manager; reports nothing.
     Q_INVOKABLE static void reveal(const QUrl &url);
+    // The same for a path as it is (no URL parsing of '%', '#' or '?').
+    Q_INVOKABLE static void revealPath(const QString &path);
     // The path with the user's home folder written as "~" wherever it occurs.
     Q_INVOKABLE static QString tildePath(const QString &path);
     Q_INVOKABLE static QString lastComponent(const QString &path);

@@ -1,16 +1,13 @@
 #include "design/LangBridge.h"
 
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 
 LangBridge::LangBridge(QObject *parent)
     : QObject(parent)
 {
-    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == QLatin1String("language"))
-            emit languageChanged();
-    });
+    CoreSettings::language.onChanged(this, [this] { emit languageChanged(); });
 }
 
 LangBridge *LangBridge::shared()
@@ -38,13 +35,13 @@ QString LangBridge::localeName() const
 
 QString LangBridge::language() const
 {
-    return Defaults::shared().stringOr(QStringLiteral("language"), QStringLiteral("system"));
+    return CoreSettings::language.get();
 }
 
 void LangBridge::setLanguage(const QString &value)
 {
     // The settings store announces the change (languageChanged above).
-    Defaults::shared().setValue(QStringLiteral("language"), value);
+    CoreSettings::language.set(value);
 }
 
 QString LangBridge::pick(const QString &zh, const QString &en) const

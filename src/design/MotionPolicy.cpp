@@ -1,16 +1,13 @@
 #include "design/MotionPolicy.h"
 
+#include "design/DesignSettings.h"
 #include "foundation/Clock.h"
-#include "foundation/Defaults.h"
 #include "platform/Appearance.h"
 
 MotionPolicy::MotionPolicy(QObject *parent)
     : QObject(parent)
 {
-    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == QLatin1String("reducedEffects"))
-            emit reducedChanged();
-    });
+    DesignSettings::reducedEffects.onChanged(this, [this] { emit reducedChanged(); });
     m_resetTimer.setSingleShot(true);
     connect(&m_resetTimer, &QTimer::timeout, this, [this] { finishPendingReset(); });
 }
@@ -30,7 +27,7 @@ MotionPolicy *MotionPolicy::create(QQmlEngine *, QJSEngine *)
 
 bool MotionPolicy::isReduced()
 {
-    return Defaults::shared().boolOr(QStringLiteral("reducedEffects"), false) || platform::prefersReducedMotion();
+    return DesignSettings::reducedEffects.get() || platform::prefersReducedMotion();
 }
 
 bool MotionPolicy::revealArmed() const

@@ -1,16 +1,13 @@
 #include "design/TextScale.h"
 
-#include "foundation/Defaults.h"
+#include "design/DesignSettings.h"
 
 #include <cmath>
 
 TextScale::TextScale(QObject *parent)
     : QObject(parent)
 {
-    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == QLatin1String("textScale"))
-            emit changed();
-    });
+    DesignSettings::textScale.onChanged(this, [this] { emit changed(); });
 }
 
 TextScale *TextScale::shared()
@@ -28,7 +25,7 @@ TextScale *TextScale::create(QQmlEngine *, QJSEngine *)
 
 double TextScale::current()
 {
-    const double value = Defaults::shared().doubleOr(QStringLiteral("textScale"), 0.0);
+    const double value = DesignSettings::textScale.get();
     if (std::isnan(value) || value < 1.0)
         return 1.0;
     if (value > 1.4)

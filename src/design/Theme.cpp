@@ -1,6 +1,7 @@
 #include "design/Theme.h"
 
-#include "foundation/Defaults.h"
+#include "design/DesignSettings.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
 #include "platform/Appearance.h"
 
@@ -76,7 +77,7 @@ Theme::Theme(QObject *parent)
     : QObject(parent)
 {
     connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == QLatin1String("theme") || key == QLatin1String("language"))
+        if (isAnyOf(key, DesignSettings::theme, CoreSettings::language))
             emit changed();
     });
     if (QCoreApplication::instance())
@@ -106,8 +107,7 @@ Theme *Theme::create(QQmlEngine *, QJSEngine *)
 
 Theme::Kind Theme::current()
 {
-    const QString raw = Defaults::shared().stringValue(QStringLiteral("theme")).value_or(QString());
-    return fromRawValue(raw).value_or(Auto);
+    return fromRawValue(DesignSettings::theme.stored().value_or(QString())).value_or(Auto);
 }
 
 std::optional<Theme::Kind> Theme::fromRawValue(const QString &raw)

@@ -1,8 +1,6 @@
 #include "foundation/Defaults.h"
-#include "foundation/Prefs.h"
 
 #include <QDir>
-#include <climits>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -10,6 +8,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <climits>
+#include <utility>
 
 namespace {
 
@@ -63,20 +63,48 @@ QString Defaults::defaultFilePath()
 void Defaults::useMemoryBackend()
 {
     Defaults &d = shared();
-    QWriteLocker lock(&d.m_lock);
-    d.m_path.clear();
-    d.m_values.clear();
+    QVariantMap before;
+    {
+        QWriteLocker lock(&d.m_lock);
+        d.m_path.clear();
+        before = std::exchange(d.m_values, {});
+    }
+    d.announceSwitch(before);
 }
 
 void Defaults::useFileBackend(const QString &path)
 {
     Defaults &d = shared();
+    QVariantMap before;
     {
         QWriteLocker lock(&d.m_lock);
         d.m_path = path;
-        d.m_values.clear();
+        before = std::exchange(d.m_values, {});
     }
     d.load();
+    d.announceSwitch(before);
+}
+
+void Defaults::announceSwitch(const QVariantMap &before)
+{
+    // Whoever holds a value read from the old store hears of every key that
+    // now reads differently.
+    const QVariantMap after = [this] {
+        QReadLocker lock(&m_lock);
+        return m_values;
+    }();
+    QStringList changedKeys;
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        const auto now = after.constFind(it.key());
+        if (now == after.constEnd() || now->typeId() != it->typeId() || *now != *it)
+            changedKeys << it.key();
+    }
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (!before.contains(it.key()))
+            changedKeys << it.key();
+    }
+    for (const QString &key : std::as_const(changedKeys))
+        emit changed(key);
 }
 
 void Defaults::load()
@@ -322,51 +350,3 @@ QVariant Defaults::decode(const QJsonValue &json)
     }
     return {};
 }
-
-namespace Prefs {
-
-bool flag(const QString &key)
-{
-    return Defaults::shared().boolValue(key).value_or(true);
-}
-
-bool diskAlertEnabled()
-{
-    return flag(QStringLiteral("diskAlertEnabled"));
-}
-
-bool onDeviceModel()
-{
-    return flag(QStringLiteral("onDeviceModel"));
-}
-
-QStringList whitelist()
-{
-    return Defaults::shared().stringArray(QStringLiteral("whitelist")).value_or(QStringList{});
-}
-
-int autoCleanDays()
-{
-    const std::optional<qint64> days = Defaults::shared().intValue(QStringLiteral("autoCleanDays"));
-    return days && *days >= INT_MIN && *days <= INT_MAX ? int(*days) : 7;
-}
-
-QStringList autoCleanCategories()
-{
-    return Defaults::shared()
-        .stringArray(QStringLiteral("autoCleanCategories"))
-        .value_or(QStringList{QStringLiteral("userCache"), QStringLiteral("logs"), QStringLiteral("crash"),
-                              QStringLiteral("browser"), QStringLiteral("temp")});
-}
-
-void setWhitelist(const QStringList &paths)
-{
-    Defaults::shared().setValue(QStringLiteral("whitelist"), paths);
-}
-
-void setAutoCleanCategories(const QStringList &ids)
-{
-    Defaults::shared().setValue(QStringLiteral("autoCleanCategories"), ids);
-}
-
-} // namespace Prefs

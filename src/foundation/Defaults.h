@@ -22,7 +22,8 @@ class Defaults : public QObject
 public:
     static Defaults &shared();
 
-    // Switch the shared store to a fresh, empty in-memory backend.
+    // Switch the shared store to a fresh, empty in-memory backend. Both
+    // switches announce every key whose value they change.
     static void useMemoryBackend();
     // Switch the shared store to the file at `path` (loaded now).
     static void useFileBackend(const QString &path);
@@ -63,16 +64,10 @@ private:
     Defaults() = default;
     void load();
     void save() const;
+    // Announces every key whose value differs from `before` (after a switch of backend).
+    void announceSwitch(const QVariantMap &before);
 
     mutable QReadWriteLock m_lock;
     QVariantMap m_values;
     QString m_path; // empty: in memory only
 };
-
-// Small preference readers shared by many parts.
-namespace Prefs {
-// The bool stored under `key`; true when the key is unset or holds another type.
-bool flag(const QString &key);
-// The user's excluded paths ("whitelist"), as entered; empty when absent.
-QStringList whitelist();
-} // namespace Prefs

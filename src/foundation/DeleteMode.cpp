@@ -1,6 +1,6 @@
 #include "foundation/DeleteMode.h"
 
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/EnumKeys.h"
 
 QString DeleteMode::rawValue() const
@@ -23,7 +23,7 @@ const std::array<DeleteMode, DeleteMode::count> &DeleteMode::allCases()
 
 DeleteMode DeleteMode::current()
 {
-    const auto raw = Defaults::shared().stringValue(QStringLiteral("deleteMode"));
+    const std::optional<QString> raw = CoreSettings::deleteMode.stored();
     if (!raw)
         return trash;
     return fromRawValue(*raw).value_or(DeleteMode(trash));

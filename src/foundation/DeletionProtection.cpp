@@ -1,6 +1,6 @@
 #include "foundation/DeletionProtection.h"
 
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/FS.h"
 #include "platform/SystemAreas.h"
 #include "platform/SystemLocations.h"
@@ -112,7 +112,7 @@ QStringList systemPrefixes()
 QStringList userExclusions()
 {
     QStringList forms;
-    for (const QString &entry : Prefs::whitelist()) {
+    for (const QString &entry : CoreSettings::whitelist.get()) {
         // An empty entry names no place; taken as a path it would become the
         // working folder and protect it and every folder above it.
         if (entry.isEmpty())

@@ -1,14 +1,48 @@
 #include "foundation/DirectoryIOBudget.h"
 
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/Task.h"
 
 #include <algorithm>
+
+namespace {
+
+// How often a waiter looks at its task's cancellation, which has no signal.
+constexpr unsigned long kCancelPollMs = 50;
+
+int wantedWalks(int stored)
+{
+    return (stored == 2 || stored == 4 || stored == 6) ? stored : 4;
+}
+
+} // namespace
 
 DirectoryIOBudget &DirectoryIOBudget::shared()
 {
     static DirectoryIOBudget budget;
     return budget;
+}
+
+DirectoryIOBudget::DirectoryIOBudget()
+    : m_wanted(wantedWalks(CoreSettings::scanIOConcurrency.get()))
+{
+    // Called on the thread that writes the setting, so the new value holds
+    // before the write returns.
+    m_follow = CoreSettings::scanIOConcurrency.onChanged(
+        &Defaults::shared(), [this] { settingChanged(); }, Qt::DirectConnection);
+}
+
+DirectoryIOBudget::~DirectoryIOBudget()
+{
+    QObject::disconnect(m_follow);
+}
+
+void DirectoryIOBudget::settingChanged()
+{
+    const int wanted = wantedWalks(CoreSettings::scanIOConcurrency.get());
+    QMutexLocker lock(&m_mutex);
+    m_wanted = wanted;
+    m_condition.wakeAll();
 }
 
 int DirectoryIOBudget::limitLocked() const
@@ -17,8 +51,7 @@ int DirectoryIOBudget::limitLocked() const
         return 1;
     if (m_level != PowerLevel::normal)
         return 2;
-    const qint64 wanted = Defaults::shared().intOr(QStringLiteral("scanIOConcurrency"), 0);
-    return (wanted == 2 || wanted == 4 || wanted == 6) ? int(wanted) : 4;
+    return m_wanted;
 }
 
 bool DirectoryIOBudget::acquire()
@@ -34,7 +67,7 @@ bool DirectoryIOBudget::acquire()
         }
         if (Task::isCancelled())
             return false;
-        m_condition.wait(&m_mutex, 50);
+        m_condition.wait(&m_mutex, kCancelPollMs);
     }
 }
 

@@ -2,21 +2,26 @@
 
 #include "foundation/PowerLevel.h"
 
+#include <QMetaObject>
 #include <QMutex>
 #include <QWaitCondition>
 
 // Bounds how many directory walks run at once across the whole process: the
-// "scanIOConcurrency" setting (2, 4 or 6; anything else means 4), 2 while the
+// measurement budget setting (2, 4 or 6; anything else means 4), 2 while the
 // machine saves power and 1 while it runs hot. Walkers take a slot with
 // acquire() and give it back with release().
+//
+// The budget holds the setting's value and follows its changes, so a request
+// never reads the user defaults.
 class DirectoryIOBudget
 {
 public:
     static DirectoryIOBudget &shared();
 
     // Blocks until a walk may start. False when the current task is
-    // cancelled (then no slot is taken). Waiters look again every 0.05 s, so
-    // a changed setting or a cancellation is seen without a signal.
+    // cancelled (then no slot is taken). Waiters wake when a slot is given
+    // back or the limit changes; they also look at the task's cancellation
+    // every 0.05 s, which needs nothing of the lock's state.
     bool acquire();
     // Takes a slot only when one is free now; never waits. Helpers of a walk
     // that is already running use it to widen that walk.
@@ -34,10 +39,15 @@ public:
     // Forgets the peak (tests).
     void resetPeak();
 
-    DirectoryIOBudget() = default;
+    DirectoryIOBudget();
+    ~DirectoryIOBudget();
+    DirectoryIOBudget(const DirectoryIOBudget &) = delete;
+    DirectoryIOBudget &operator=(const DirectoryIOBudget &) = delete;
 
 private:
     int limitLocked() const;
+    // Takes the setting's current value and wakes every waiter.
+    void settingChanged();
 
     mutable QMutex m_mutex;
     QWaitCondition m_condition;
@@ -45,4 +55,6 @@ private:
     int m_peak = 0;
     PowerLevel m_level = PowerLevel::normal;
     bool m_hot = false;
+    int m_wanted = 4;
+    QMetaObject::Connection m_follow;
 };

@@ -1,13 +1,13 @@
 #include "foundation/Lang.h"
 
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "platform/SystemLocale.h"
 
 namespace Lang {
 
 bool isEnglish()
 {
-    const QString setting = Defaults::shared().stringValue(QStringLiteral("language")).value_or(QStringLiteral("system"));
+    const QString setting = CoreSettings::language.get();
     if (setting == QLatin1String("en"))
         return true;
     if (setting == QLatin1String("zh"))

@@ -1,10 +1,10 @@
 #include "foundation/ServiceGate.h"
 
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 
 bool ServiceGate::open() const
 {
-    if (!requiredSwitch.isEmpty() && !Prefs::flag(requiredSwitch))
+    if (requiredSwitch && !requiredSwitch->get())
         return false;
-    return !(offInSafeMode && Defaults::shared().boolOr(QStringLiteral("safeMode"), false));
+    return !(offInSafeMode && CoreSettings::safeMode.get());
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QString>
+#include "foundation/Setting.h"
 
 // What keeps a long-lived service from starting at launch.
 struct ServiceGate
 {
-    QString requiredSwitch;     // a user switch (Prefs::flag) that must be on; empty: none
-    bool offInSafeMode = false; // safe mode keeps the service off
+    const Setting<bool> *requiredSwitch = nullptr; // a user switch that must be on; none: no switch
+    bool offInSafeMode = false;                    // safe mode keeps the service off
     bool open() const;
 
     // The gate of a service that safe mode keeps off.
-    static ServiceGate notInSafeMode() { return {{}, true}; }
+    static ServiceGate notInSafeMode() { return {nullptr, true}; }
 };

@@ -2,7 +2,7 @@
 
 #include "foundation/Bundle.h"
 #include "foundation/Clock.h"
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
 #include "platform/ProcessInfo.h"
 #include "platform/SystemSettings.h"
@@ -95,8 +95,7 @@ void Telemetry::install(Telemetry *telemetry)
 
 bool Telemetry::isEnabled() const
 {
-    return m_settings.collects && Prefs::flag(QStringLiteral("networkFeatures"))
-           && Prefs::flag(QStringLiteral("anonymousStats"));
+    return m_settings.collects && CoreSettings::networkFeatures.get() && CoreSettings::anonymousStats.get();
 }
 
 QString Telemetry::installationID()
@@ -180,9 +179,9 @@ void Telemetry::start()
         track(QStringLiteral("update_installed"), {{QStringLiteral("from"), *lastBuild}});
     // An older installation that predates the build key shows through these traces.
     const bool freshInstall = !d.contains(kLastBuildKey) && !d.contains(QStringLiteral("cleanHistory"))
-                              && d.boolValue(QStringLiteral("permissionsOnboarded")) != true
+                              && CoreSettings::permissionsOnboarded.stored() != true
                               && !d.contains(QStringLiteral("feedbackIDs"))
-                              && !d.contains(QStringLiteral("networkFeatures"));
+                              && !d.contains(CoreSettings::networkFeatures.key());
     if (freshInstall)
         track(QStringLiteral("app_install"));
     d.setValue(kLastBuildKey, build);

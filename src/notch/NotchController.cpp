@@ -1,6 +1,7 @@
 #include "notch/NotchController.h"
 
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
+#include "notch/NotchSettings.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -20,8 +21,7 @@ NotchController &NotchController::shared()
 
 void NotchController::start()
 {
-    if (!Prefs::flag(QStringLiteral("notchEnabled")) || m_panelOn
-        || Defaults::shared().boolOr(QStringLiteral("safeMode"), false))
+    if (!NotchSettings::notchEnabled.get() || m_panelOn || CoreSettings::safeMode.get())
         return;
     m_panelOn = true;
 }

@@ -1,3 +1,4 @@
+#include "notch/NotchSettings.h"
 #include "notch/NotchModule.h"
 
 #include "foundation/Contributions.h"
@@ -5,5 +6,5 @@
 
 void registerNotch(Contributions &contributions)
 {
-    contributions.addService<NotchService>(1, ServiceGate{QStringLiteral("notchEnabled"), true});
+    contributions.addService<NotchService>(1, ServiceGate{&NotchSettings::notchEnabled, true});
 }

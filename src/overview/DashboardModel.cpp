@@ -4,7 +4,7 @@
 #include "cleaning/JunkDeletionPlan.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkReviewSession.h"
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
@@ -123,9 +123,7 @@ DashboardModel::DashboardModel(JunkModel &junk, CheckupModel &checkup, SecurityM
         connect(&m_checkup, signal, this, &DashboardModel::update);
     connect(&m_security, &SecurityModel::changed, this, &DashboardModel::update);
     // The delete mode changes the plan and the cleaning line.
-    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key != QLatin1String("deleteMode"))
-            return;
+    CoreSettings::deleteMode.onChanged(this, [this] {
         m_planItems = -1;
         update();
     });

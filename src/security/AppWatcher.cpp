@@ -1,6 +1,7 @@
 #include "security/AppWatcher.h"
 
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
+#include "security/SecuritySettings.h"
 
 AppWatcher &AppWatcher::shared()
 {
@@ -21,8 +22,7 @@ AppInfo AppWatcher::removedAppInfo(const Snapshot &snapshot, const QString &path
 
 void AppWatcher::start()
 {
-    if (m_running || !Prefs::flag(QStringLiteral("watchUninstalls"))
-        || Defaults::shared().boolOr(QStringLiteral("safeMode"), false))
+    if (m_running || !SecuritySettings::watchUninstalls.get() || CoreSettings::safeMode.get())
         return;
     m_running = true;
 }

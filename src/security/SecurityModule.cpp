@@ -1,3 +1,4 @@
+#include "security/SecuritySettings.h"
 #include "security/SecurityModule.h"
 
 #include "foundation/Contributions.h"
@@ -12,5 +13,5 @@ void registerSecurity(Contributions &contributions)
         .searchWords = Contributions::words({"启动项", "安全", "提醒", "广告", "病毒", "弹窗", "劫持", "security",
                                              "startup", "alert", "adware", "malware"}),
     });
-    contributions.addService<AppWatcherService>(3, ServiceGate{QStringLiteral("watchUninstalls"), true});
+    contributions.addService<AppWatcherService>(3, ServiceGate{&SecuritySettings::watchUninstalls, true});
 }

@@ -1,7 +1,7 @@
 #include "storage/BigFilesModel.h"
 
 #include "foundation/Clock.h"
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
@@ -16,6 +16,7 @@
 #include "storage/LargeFileFinder.h"
 #include "storage/ProjectMarkers.h"
 #include "storage/RecentlyUsed.h"
+#include "storage/StorageSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,7 +42,7 @@ QStringList defaultFolders()
 
 QStringList readRoots()
 {
-    const std::optional<QStringList> saved = Defaults::shared().stringArray(BigFilesModel::rootsKey());
+    const std::optional<QStringList> saved = StorageSettings::bigFilesRoots.stored();
     if (saved && !saved->isEmpty())
         return *saved;
     QStringList roots;
@@ -56,7 +57,7 @@ QStringList readRoots()
 // for the page's integer or so large that its bytes leave the 64-bit range.
 int readMinSize()
 {
-    const std::optional<qint64> stored = Defaults::shared().intValue(BigFilesModel::minSizeKey());
+    const std::optional<qint64> stored = StorageSettings::bigFilesMinMB.stored();
     if (!stored || *stored < 0 || *stored > std::numeric_limits<int>::max() || !BigFilesModel::minBytes(*stored))
         return kDefaultMinMB;
     return int(*stored);
@@ -86,10 +87,7 @@ BigFilesModel::BigFilesModel(QObject *parent)
     , m_shownFiles(new BigFileList(*this, this))
     , m_duplicateRows(new DuplicateRowList(*this, this))
 {
-    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == QStringLiteral("deleteMode"))
-            emit permanentChanged();
-    });
+    CoreSettings::deleteMode.onChanged(this, [this] { emit permanentChanged(); });
 }
 
 bool BigFilesModel::permanent() const
@@ -139,12 +137,12 @@ void BigFilesModel::setMinSizeMB(int megabytes)
 
 void BigFilesModel::saveMinSize()
 {
-    Defaults::shared().setValue(minSizeKey(), qint64(m_minSizeMB));
+    StorageSettings::bigFilesMinMB.set(qint64(m_minSizeMB));
 }
 
 void BigFilesModel::saveRoots()
 {
-    Defaults::shared().setValue(rootsKey(), QVariant(m_roots));
+    StorageSettings::bigFilesRoots.set(m_roots);
 }
 
 void BigFilesModel::toggleRoot(const QString &path, bool on)

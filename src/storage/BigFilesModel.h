@@ -58,8 +58,6 @@ public:
     ~BigFilesModel() override;
 
     // Defaults keys.
-    static QString rootsKey() { return QStringLiteral("bigFilesRoots"); }
-    static QString minSizeKey() { return QStringLiteral("bigFilesMinMB"); }
 
     bool scanning() const { return m_scanning; }
     bool scannedOnce() const { return m_scannedOnce; }

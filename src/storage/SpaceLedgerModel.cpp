@@ -1,13 +1,13 @@
 #include "storage/SpaceLedgerModel.h"
 
 #include "foundation/Clock.h"
-#include "foundation/Defaults.h"
 #include "foundation/DirectoryIOBudget.h"
 #include "foundation/Task.h"
 #include "platform/DailyScheduler.h"
 #include "platform/FileOps.h"
 #include "platform/SystemLocations.h"
 #include "platform/Volumes.h"
+#include "storage/StorageSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,6 @@
 Q_LOGGING_CATEGORY(lcLedger, "vesk.ledger", QtWarningMsg)
 
 const QString SpaceLedgerModel::schedulerIdentifier = QStringLiteral("com.zemu.dravelin.spaceledger");
-const QString SpaceLedgerModel::autoKey = QStringLiteral("spaceLedger.auto");
 
 namespace {
 
@@ -51,10 +50,7 @@ bool countsAgainst(FS::Measurement::Status status)
 SpaceLedgerModel::SpaceLedgerModel(QObject *parent)
     : QObject(parent)
 {
-    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == autoKey)
-            emit autoRecordChanged();
-    });
+    StorageSettings::spaceLedgerAuto.onChanged(this, [this] { emit autoRecordChanged(); });
 }
 
 SpaceLedgerModel::~SpaceLedgerModel() = default;
@@ -411,12 +407,12 @@ void SpaceLedgerModel::stopDaily()
 
 bool SpaceLedgerModel::isAutoRecordOn()
 {
-    return Prefs::flag(autoKey);
+    return StorageSettings::spaceLedgerAuto.get();
 }
 
 void SpaceLedgerModel::setAutoRecord(bool on)
 {
-    Defaults::shared().setValue(autoKey, on);
+    StorageSettings::spaceLedgerAuto.set(on);
     if (on)
         scheduleDaily();
     else

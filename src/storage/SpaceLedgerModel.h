@@ -45,7 +45,6 @@ public:
     static constexpr qint64 schedulerInterval = 86400;
     static constexpr qint64 schedulerTolerance = 21600;
     static const QString schedulerIdentifier; // "com.zemu.dravelin.spaceledger"
-    static const QString autoKey;              // "spaceLedger.auto"
 
     explicit SpaceLedgerModel(QObject *parent = nullptr);
     ~SpaceLedgerModel() override;

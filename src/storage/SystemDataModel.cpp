@@ -2,6 +2,7 @@
 
 #include "foundation/AdminShell.h"
 #include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/Format.h"
@@ -33,10 +34,7 @@ SystemDataModel::SystemDataModel(QObject *parent)
     , m_measure(&SystemDataResult::measure)
 {
     // Texts are built when read: a new language redraws them.
-    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == QStringLiteral("language"))
-            emit resultChanged();
-    });
+    CoreSettings::language.onChanged(this, [this] { emit resultChanged(); });
 }
 
 void SystemDataModel::setRunning(bool running)

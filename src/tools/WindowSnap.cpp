@@ -1,18 +1,11 @@
 #include "tools/WindowSnap.h"
 
-#include "foundation/Defaults.h"
-
-namespace {
-const QString kTriggerKey = QStringLiteral("windowSnapTrigger");
-}
+#include "tools/ToolsSettings.h"
 
 WindowSnap::WindowSnap(QObject *parent)
     : QObject(parent)
 {
-    connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == kTriggerKey)
-            emit triggerChanged();
-    });
+    ToolsSettings::windowSnapTrigger.onChanged(this, [this] { emit triggerChanged(); });
 }
 
 WindowSnap &WindowSnap::shared()
@@ -23,10 +16,10 @@ WindowSnap &WindowSnap::shared()
 
 SnapTrigger WindowSnap::trigger() const
 {
-    return SnapTrigger::fromRawValue(Defaults::shared().stringOr(kTriggerKey, QString())).value_or(SnapTrigger::fn);
+    return ToolsSettings::windowSnapTrigger.get();
 }
 
 void WindowSnap::setTrigger(SnapTrigger trigger)
 {
-    Defaults::shared().setValue(kTriggerKey, trigger.rawValue());
+    ToolsSettings::windowSnapTrigger.set(trigger);
 }

@@ -12,10 +12,11 @@
 #include "foundation/UserTrash.h"
 #include "overview/CleanHistory.h"
 #include "storage/BigFilesModel.h"
+#include "storage/StorageSettings.h"
 #include "support/FakeSystemStatus.h"
+#include "support/Printers.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
-#include "support/Printers.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ TEST(BigFilesPage, ScanChooseAndRemoveInBothLanguages)
         defaults.setValue(QStringLiteral("reducedEffects"), true);
         defaults.setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
         // Large here means 5 MB and more: the generated home's large files are 8 MB and up.
-        defaults.setValue(BigFilesModel::minSizeKey(), qint64(5));
+        defaults.setValue(StorageSettings::bigFilesMinMB.key(), qint64(5));
         fixtures::MacHomeOptions options;
         options.files = 120;
         const fixtures::MacHomeManifest manifest = fixtures::generateMacHome(home.path(), options);

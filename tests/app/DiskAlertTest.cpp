@@ -2,6 +2,7 @@
 // hours, every storage sample of the system monitor reaches it, and it
 // keeps quiet for unknown figures.
 #include "app/DiskAlert.h"
+#include "app/AppSettings.h"
 #include "app/Messages.h"
 #include "app/ShellWiring.h"
 #include "foundation/Clock.h"
@@ -105,4 +106,29 @@ TEST_F(DiskAlertTest, ToastTextsAndSwitches)
         DiskAlert::check(tightFree, total);
         EXPECT_EQ(Messages::shared().toast().has_value(), c.expected) << c.key;
     }
+}
+
+// The application's own switches are on unless a bool false is stored.
+TEST(AppSettingsTest, SwitchesOnUnlessStoredOff)
+{
+    struct Row
+    {
+        const char *name;
+        QVariant stored; // invalid: absent
+        bool expected;
+    } rows[] = {
+        {"missing", QVariant(), true},
+        {"stored off", false, false},
+        {"stored on", true, true},
+        {"a string \"false\"", QStringLiteral("false"), true},
+    };
+    for (const Setting<bool> *setting : {&AppSettings::diskAlertEnabled, &AppSettings::onDeviceModel}) {
+        for (const Row &row : rows) {
+            SCOPED_TRACE(setting->key().toStdString() + ": " + row.name);
+            Defaults::useMemoryBackend();
+            Defaults::shared().setValue(setting->key(), row.stored);
+            EXPECT_EQ(setting->get(), row.expected);
+        }
+    }
+    Defaults::useMemoryBackend();
 }

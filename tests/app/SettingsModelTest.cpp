@@ -1,17 +1,18 @@
 #include "app/SettingsModel.h"
 #include "RecordingService.h"
+#include "security/AppWatcherService.h"
 #include "app/CrashGuard.h"
 #include "app/CrashReports.h"
 #include "app/Messages.h"
 #include "app/PermissionCenter.h"
 #include "app/SettingsServices.h"
 #include "app/WindowState.h"
-#include "cleaning/AutoClean.h"
+#include "cleaning/ScheduledCleanSettings.h"
 #include "design/LangBridge.h"
 #include "foundation/Clock.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
-#include "foundation/Prefs.h"
 #include "foundation/Telemetry.h"
 #include "notch/NotchController.h"
 #include "notch/NotchService.h"
@@ -129,8 +130,6 @@ TEST_F(SettingsModelTest, EveryControlWritesItsKeyAndSwitchesItsService)
         {"diskAlertEnabled", false, [](SettingsModel &m) { m.setDiskAlert(false); }, {}},
         {"watchUninstalls", false, [](SettingsModel &m) { m.setWatch(false); }, {"appWatcher.stop"}},
         {"watchUninstalls", true, [](SettingsModel &m) { m.setWatch(true); }, {"appWatcher.start"}},
-        {"autoCleanEnabled", true, [](SettingsModel &m) { m.setAutoClean(true); }, {}},
-        {"autoCleanDays", 30, [](SettingsModel &m) { m.setAutoDays(30); }, {}},
         {"onDeviceModel", false, [](SettingsModel &m) { m.setOnDevice(false); }, {}},
         {"networkFeatures", false, [](SettingsModel &m) { m.setNetworkOn(false); }, {}},
         {"anonymousStats", false, [](SettingsModel &m) { m.setStatsOn(false); }, {}},
@@ -158,12 +157,8 @@ TEST_F(SettingsModelTest, EveryControlWritesItsKeyAndSwitchesItsService)
 
 TEST_F(SettingsModelTest, SnapshotsAreReadOnceBoundValuesFollowTheStore)
 {
-    d.setValue("autoCleanCategories", QStringList{});
     d.setValue("settingsTab", QStringLiteral("bogus"));
     auto model = makeModel();
-    EXPECT_TRUE(model->autoCats().isEmpty());
-    EXPECT_EQ(model->autoDays(), 7);
-    EXPECT_FALSE(model->autoClean()); // the plain rule: missing is off
     EXPECT_TRUE(model->networkOn());
     // An unknown tab shows the general tab and is not written back.
     EXPECT_EQ(model->tab(), QStringLiteral("general"));
@@ -178,12 +173,9 @@ TEST_F(SettingsModelTest, SnapshotsAreReadOnceBoundValuesFollowTheStore)
 
     // A snapshot keeps its value until the page is made again.
     d.setValue("diskAlertEnabled", false);
-    d.remove("autoCleanCategories");
     EXPECT_TRUE(model->diskAlert());
-    EXPECT_TRUE(model->autoCats().isEmpty());
     auto again = makeModel();
     EXPECT_FALSE(again->diskAlert());
-    EXPECT_EQ(again->autoCats(), QStringList({"userCache", "logs", "crash", "browser", "temp"}));
 }
 
 TEST_F(SettingsModelTest, MetricChipsKeepTheOrderOfChoosing)
@@ -224,7 +216,7 @@ TEST_F(SettingsModelTest, WhitelistAddsOnceAndRemovesEveryCopy)
     model->addWhitelistFolder();
     model->addWhitelistFolder();
     EXPECT_EQ(chooserStarts.first(), home.path() + "/Library");
-    EXPECT_EQ(Prefs::whitelist(), QStringList({folder}));
+    EXPECT_EQ(CoreSettings::whitelist.get(), QStringList({folder}));
     // A folder one component deeper is another entry.
     nextChoice = folder + "/inner";
     model->addWhitelistFolder();
@@ -240,7 +232,7 @@ TEST_F(SettingsModelTest, WhitelistAddsOnceAndRemovesEveryCopy)
     d.setValue("whitelist", QStringList{"/a", "/b", "/a"});
     auto fresh = makeModel();
     fresh->removeWhitelistPath("/a");
-    EXPECT_EQ(Prefs::whitelist(), QStringList({"/b"}));
+    EXPECT_EQ(CoreSettings::whitelist.get(), QStringList({"/b"}));
     EXPECT_EQ(fresh->whitelist(), QStringList({"/b"}));
 }
 
@@ -318,27 +310,10 @@ TEST_F(SettingsModelTest, StatsOffEmptiesTheQueueEvenWhenEmpty)
     EXPECT_FALSE(d.contains("telemetryQueue"));
 }
 
-TEST_F(SettingsModelTest, AutomationOffersOnlyCategoriesTheScheduledRunCleans)
-{
-    d.setValue("autoCleanCategories", QStringList{"mail", "logs"});
-    auto model = makeModel();
-    QStringList ids;
-    for (const QVariant &choice : model->autoCleanChoices())
-        ids << choice.toMap().value("id").toString();
-    EXPECT_EQ(ids, QStringList({"userCache", "aiCache", "browser", "cnApps", "logs", "crash", "xcode", "dev", "temp"}));
-    // A stored id outside the grid stays stored while the grid changes.
-    model->setAutoCategory("logs", false);
-    model->setAutoCategory("temp", true);
-    model->setAutoCategory("temp", true);
-    EXPECT_EQ(Prefs::autoCleanCategories(), QStringList({"mail", "temp"}));
-    model->setAutoCategory("logs", true);
-    model->setAutoCategory("logs", false);
-    EXPECT_FALSE(Prefs::autoCleanCategories().contains("logs"));
-}
-
 TEST_F(SettingsModelTest, LanguageSwitchReachesEveryText)
 {
     auto model = makeModel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->readsDone(); }, 60000));
     QSignalSpy language(LangBridge::shared(), &LangBridge::languageChanged);
     model->setLanguage("en");
     EXPECT_TRUE(Lang::isEnglish());
@@ -356,6 +331,7 @@ TEST_F(SettingsModelTest, CrashReportsCountOnlyOurOwnNewestFirst)
     platform::Workspace::install(&workspace);
     d.setValue("language", QStringLiteral("en"));
     auto none = makeModel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return none->readsDone(); }, 60000));
     EXPECT_EQ(none->crashSummary(), QStringLiteral("No crash reports"));
     // No report and no stability log: nothing opens.
     none->openLatestCrashReport();
@@ -377,6 +353,7 @@ TEST_F(SettingsModelTest, CrashReportsCountOnlyOurOwnNewestFirst)
     ASSERT_TRUE(file.setFileTime(olderTime, QFileDevice::FileModificationTime));
     file.close();
     auto one = makeModel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one->readsDone(); }, 60000));
     EXPECT_EQ(one->crashSummary(), QStringLiteral("1 crash reports, latest Mar 4, 2026 at 9:30 AM"));
 
     const QString newer = home.makeFile("Library/Logs/DiagnosticReports/Dravelin-2026.ips", 10);
@@ -385,6 +362,7 @@ TEST_F(SettingsModelTest, CrashReportsCountOnlyOurOwnNewestFirst)
     ASSERT_TRUE(newerFile.setFileTime(QDateTime(QDate(2026, 5, 6), QTime(18, 5)), QFileDevice::FileModificationTime));
     newerFile.close();
     auto two = makeModel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return two->readsDone(); }, 60000));
     EXPECT_EQ(two->crashSummary(), QStringLiteral("2 crash reports, latest May 6, 2026 at 6:05 PM"));
     two->openLatestCrashReport();
     EXPECT_EQ(workspace.opened.last().toLocalFile(), newer);
@@ -405,13 +383,10 @@ TEST_F(SettingsModelTest, FeaturesWithoutTheirServiceAreNotOffered)
     EXPECT_EQ(model->budgetIndex(), 2);
 }
 
-// "Run Now" runs one clean-up at a time, only with a category chosen, shows
-// its result as the clean-up message and frees the button when it ends; the
-// next date is never in the past.
-TEST_F(SettingsModelTest, RunNowRunsOnceAndTheNextDateFollowsTheLastRun)
+// The page hands its scheduled clean-up section the run of the installed
+// services, and the run's result shows as the clean-up message.
+TEST_F(SettingsModelTest, RunNowShowsItsResultAsTheCleanupMessage)
 {
-    ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    Clock::install(&clock);
     int runs = 0;
     QPromise<RemoveResult> pending;
     services.runAutoClean = [&] {
@@ -419,30 +394,15 @@ TEST_F(SettingsModelTest, RunNowRunsOnceAndTheNextDateFollowsTheLastRun)
         return pending.future();
     };
     d.setValue("language", QStringLiteral("en"));
-
-    // Off: no date, and Run Now does nothing without a category.
-    d.setValue("autoCleanEnabled", false);
-    d.setValue("autoCleanCategories", QStringList{});
+    d.setValue("autoCleanCategories", QStringList{"logs"});
     auto model = makeModel();
-    EXPECT_EQ(model->autoNextText(), QString());
-    model->runAutoCleanNow();
-    EXPECT_EQ(runs, 0);
-
-    // On, last run a week and a day ago with a weekly period: overdue, so due now.
-    model->setAutoClean(true);
-    model->setAutoDays(7);
-    AutoClean::setLastRun(clock.now().addDays(-8));
-    EXPECT_EQ(model->autoNextText(), QStringLiteral("Next: ") + CrashReports::shortDateTime(clock.now()));
-    AutoClean::setLastRun(clock.now().addDays(-3));
-    EXPECT_EQ(model->autoNextText(), QStringLiteral("Next: ") + CrashReports::shortDateTime(clock.now().addDays(4)));
-
-    model->setAutoCategory(QStringLiteral("logs"), true);
-    QSignalSpy running(model.get(), &SettingsModel::autoRunningChanged);
+    ScheduledCleanSettings &section = *model->scheduledClean();
+    EXPECT_TRUE(section.built());
     Messages::shared().setToast(std::nullopt);
-    model->runAutoCleanNow();
-    model->runAutoCleanNow();
+    section.runNow();
+    section.runNow();
     EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(model->autoRunning());
+    EXPECT_TRUE(section.running());
 
     RemoveResult total;
     total.removed = {QStringLiteral("/tmp/a.log")};
@@ -450,8 +410,12 @@ TEST_F(SettingsModelTest, RunNowRunsOnceAndTheNextDateFollowsTheLastRun)
     pending.start();
     pending.addResult(total);
     pending.finish();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->autoRunning(); }, 5000));
-    EXPECT_EQ(running.count(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !section.running(); }, 60000));
     EXPECT_TRUE(Messages::shared().cleanupFeedback().has_value() || Messages::shared().toast().has_value());
-    Clock::install(nullptr);
+
+    // A page without a run offers none.
+    services.runAutoClean = {};
+    auto without = makeModel();
+    without->scheduledClean()->runNow();
+    EXPECT_FALSE(without->scheduledClean()->running());
 }

@@ -66,8 +66,12 @@ TEST(FilesTest, RevealHandsTheExactPathToTheFileManager)
     QStringList revealed;
     platform::setRevealHandler([&](const QString &path) { revealed << path; });
     Files::reveal(QUrl::fromLocalFile(QStringLiteral("/tmp/some folder/a.txt")));
+    // A path as it is: characters that mean something in an address stay.
+    Files::revealPath(QStringLiteral("/tmp/50%20off #1?.txt"));
+    Files::revealPath(QString());
     platform::setRevealHandler({});
-    EXPECT_EQ(revealed, QStringList({QStringLiteral("/tmp/some folder/a.txt")}));
+    EXPECT_EQ(revealed,
+              QStringList({QStringLiteral("/tmp/some folder/a.txt"), QStringLiteral("/tmp/50%20off #1?.txt")}));
 
     const QString home = platform::systemHome();
     EXPECT_EQ(Files::tildePath(home + "/Library/Caches/x"), QStringLiteral("~/Library/Caches/x"));

@@ -1,5 +1,5 @@
 #include "foundation/Defaults.h"
-#include "foundation/Prefs.h"
+#include "foundation/CoreSettings.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -21,9 +21,10 @@ TEST_F(DefaultsTest, AbsentIsNotAnotherType)
     d.setValue("flag", QStringLiteral("yes"));
     EXPECT_FALSE(d.boolValue("flag").has_value());
     EXPECT_TRUE(d.contains("flag"));
-    EXPECT_TRUE(Prefs::flag("flag")); // another type reads as the flag's default
+    const Setting<bool> flag("flag", true);
+    EXPECT_TRUE(flag.get()); // another type reads as the flag's default
     d.setValue("flag", false);
-    EXPECT_FALSE(Prefs::flag("flag"));
+    EXPECT_FALSE(flag.get());
     d.setValue("count", 3);
     EXPECT_FALSE(d.doubleValue("missing").has_value());
     EXPECT_EQ(d.doubleValue("count"), 3.0); // integers are numbers too
@@ -70,7 +71,7 @@ TEST_F(DefaultsTest, FileBackendKeepsTypesAcrossReload)
     ASSERT_TRUE(d.arrayValue("a").has_value());
     EXPECT_EQ(d.arrayValue("a")->at(2).typeId(), QMetaType::Bool);
     EXPECT_EQ(d.dictionaryValue("m")->value("k").toDouble(), 1.25);
-    EXPECT_EQ(Prefs::whitelist(), (QStringList{"/a", "/b"}));
+    EXPECT_EQ(CoreSettings::whitelist.get(), (QStringList{"/a", "/b"}));
 }
 
 TEST_F(DefaultsTest, UnreadableFileIsKeptAside)
@@ -92,11 +93,10 @@ TEST_F(DefaultsTest, UnreadableFileIsKeptAside)
     EXPECT_EQ(kept.readAll(), QByteArray("{ not json"));
 }
 
-// The settings readers give their default for a missing key and for a value
-// of another type, and keep a stored empty list empty.
-TEST_F(DefaultsTest, PreferenceReadersAndTheirDefaults)
+// The shared settings give their default for a missing key and for a value
+// of another type.
+TEST_F(DefaultsTest, SharedSettingsAndTheirDefaults)
 {
-    const QStringList fiveDefaults = {"userCache", "logs", "crash", "browser", "temp"};
     struct Row
     {
         const char *name;
@@ -105,33 +105,17 @@ TEST_F(DefaultsTest, PreferenceReadersAndTheirDefaults)
     };
     const Row rows[] = {
         {"flag of a string \"false\" is true", [&] { d.setValue("networkFeatures", QStringLiteral("false")); },
-         [] { EXPECT_TRUE(Prefs::flag("networkFeatures")); }},
+         [] { EXPECT_TRUE(CoreSettings::networkFeatures.get()); }},
         {"flag of a stored false", [&] { d.setValue("networkFeatures", false); },
-         [] { EXPECT_FALSE(Prefs::flag("networkFeatures")); }},
-        {"disk alert and on-device model missing", [] {},
+         [] { EXPECT_FALSE(CoreSettings::networkFeatures.get()); }},
+        {"whitelist missing", [] {}, [] { EXPECT_TRUE(CoreSettings::whitelist.get().isEmpty()); }},
+        {"whitelist stored as given",
          [] {
-             EXPECT_TRUE(Prefs::diskAlertEnabled());
-             EXPECT_TRUE(Prefs::onDeviceModel());
-         }},
-        {"disk alert stored off", [&] { d.setValue("diskAlertEnabled", false); },
-         [] { EXPECT_FALSE(Prefs::diskAlertEnabled()); }},
-        {"autoCleanDays missing", [] {}, [] { EXPECT_EQ(Prefs::autoCleanDays(), 7); }},
-        {"autoCleanDays a string", [&] { d.setValue("autoCleanDays", QStringLiteral("30")); },
-         [] { EXPECT_EQ(Prefs::autoCleanDays(), 7); }},
-        {"autoCleanDays a number", [&] { d.setValue("autoCleanDays", 30); },
-         [] { EXPECT_EQ(Prefs::autoCleanDays(), 30); }},
-        {"categories stored empty", [] { Prefs::setAutoCleanCategories({}); },
-         [] { EXPECT_TRUE(Prefs::autoCleanCategories().isEmpty()); }},
-        {"categories removed", [&] {
-             Prefs::setAutoCleanCategories({});
-             d.remove("autoCleanCategories");
+             CoreSettings::whitelist.set({"/b", "/a", "/b"});
          },
-         [&] { EXPECT_EQ(Prefs::autoCleanCategories(), fiveDefaults); }},
-        {"categories not all strings", [&] { d.setValue("autoCleanCategories", QVariantList{"logs", 3}); },
-         [&] { EXPECT_EQ(Prefs::autoCleanCategories(), fiveDefaults); }},
-        {"whitelist missing", [] {}, [] { EXPECT_TRUE(Prefs::whitelist().isEmpty()); }},
-        {"whitelist stored as given", [] { Prefs::setWhitelist({"/b", "/a", "/b"}); },
-         [] { EXPECT_EQ(Prefs::whitelist(), QStringList({"/b", "/a", "/b"})); }},
+         [] {
+             EXPECT_EQ(CoreSettings::whitelist.get(), QStringList({"/b", "/a", "/b"}));
+         }},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,4 +1,4 @@
-#include "foundation/Defaults.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/DirectoryIOBudget.h"
 #include "foundation/FS.h"
 #include "foundation/Task.h"
@@ -10,9 +10,11 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QtConcurrent>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <iostream>
 
@@ -214,6 +216,46 @@ TEST_F(Measure, BudgetLimits)
         budget.update(row.level, row.hot);
         EXPECT_EQ(budget.limit(), row.limit) << row.setting.toString().toStdString() << int(row.level) << row.hot;
     }
+}
+
+// The budget holds the setting's value: a change reaches its limit at once and
+// wakes a walk that waits for a slot; a walk that was waiting for the old,
+// smaller limit starts without anyone giving a slot back.
+TEST_F(Measure, BudgetFollowsTheSettingAndWakesWaiters)
+{
+    CoreSettings::scanIOConcurrency.set(2);
+    DirectoryIOBudget budget; // its own, so no other walk shares it
+    EXPECT_EQ(budget.limit(), 2);
+    ASSERT_TRUE(budget.acquire());
+    ASSERT_TRUE(budget.acquire());
+    EXPECT_FALSE(budget.tryAcquire());
+
+    std::atomic<bool> started = false;
+    QFuture<bool> waiter = QtConcurrent::run([&] {
+        const bool got = budget.acquire();
+        started = true;
+        return got;
+    });
+    CoreSettings::scanIOConcurrency.set(4);
+    EXPECT_EQ(budget.limit(), 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 60000));
+    EXPECT_TRUE(waiter.result());
+    EXPECT_EQ(budget.running(), 3);
+
+    struct Row
+    {
+        QVariant setting; // invalid: removed
+        int limit;
+    } rows[] = {{6, 6}, {5, 4}, {QStringLiteral("2"), 4}, {2, 2}, {QVariant(), 4}};
+    for (const Row &row : rows) {
+        if (row.setting.isValid())
+            Defaults::shared().setValue(CoreSettings::scanIOConcurrency.key(), row.setting);
+        else
+            CoreSettings::scanIOConcurrency.reset();
+        EXPECT_EQ(budget.limit(), row.limit) << row.setting.toString().toStdString();
+    }
+    for (int i = 0; i < 3; ++i)
+        budget.release();
 }
 
 TEST_F(Measure, MeasureAllKeepsWithinWidthAndBudget)

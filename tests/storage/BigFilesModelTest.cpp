@@ -1,4 +1,5 @@
 #include "storage/BigFilesModel.h"
+#include "storage/StorageSettings.h"
 
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
@@ -117,7 +118,7 @@ TEST_F(BigFiles, RootsComeFromTheDefaultsOrTheUsualFolders)
         BigFilesModel model;
         EXPECT_EQ(relative(home, model.roots()), QStringList({"Downloads", "Desktop", "Documents"}));
     }
-    Defaults::shared().setValue(BigFilesModel::rootsKey(), QVariantList());
+    Defaults::shared().setValue(StorageSettings::bigFilesRoots.key(), QVariantList());
     {
         BigFilesModel model;
         EXPECT_EQ(relative(home, model.roots()), QStringList({"Downloads", "Desktop", "Documents"}));
@@ -125,7 +126,7 @@ TEST_F(BigFiles, RootsComeFromTheDefaultsOrTheUsualFolders)
         model.toggleRoot(home.filePath(QStringLiteral("Desktop")), false);
         model.addRoot(QUrl::fromLocalFile(home.filePath(QStringLiteral("Projects"))).toString());
         model.addRoot(home.filePath(QStringLiteral("Projects")));
-        EXPECT_EQ(relative(home, *Defaults::shared().stringArray(BigFilesModel::rootsKey())),
+        EXPECT_EQ(relative(home, *Defaults::shared().stringArray(StorageSettings::bigFilesRoots.key())),
                   QStringList({"Downloads", "Documents", "Projects"}));
         // The usual folders stay in the menu, unchecked; another root follows them.
         QStringList menu;
@@ -160,9 +161,9 @@ TEST_F(BigFiles, MinimumSizeFallsBackTo100UnlessItIsAUsableInteger)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         if (row.stored.isValid())
-            Defaults::shared().setValue(BigFilesModel::minSizeKey(), row.stored);
+            Defaults::shared().setValue(StorageSettings::bigFilesMinMB.key(), row.stored);
         else
-            Defaults::shared().remove(BigFilesModel::minSizeKey());
+            Defaults::shared().remove(StorageSettings::bigFilesMinMB.key());
         BigFilesModel model;
         EXPECT_EQ(model.minSizeMB(), row.expected);
     }
@@ -174,13 +175,13 @@ TEST_F(BigFiles, MinimumSizeFallsBackTo100UnlessItIsAUsableInteger)
     // Choosing a size saves it, also when it does not change.
     BigFilesModel model;
     QSignalSpy changed(&model, &BigFilesModel::minSizeMBChanged);
-    Defaults::shared().remove(BigFilesModel::minSizeKey());
+    Defaults::shared().remove(StorageSettings::bigFilesMinMB.key());
     model.setMinSizeMB(100);
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(Defaults::shared().intValue(BigFilesModel::minSizeKey()), std::optional<qint64>(100));
+    EXPECT_EQ(Defaults::shared().intValue(StorageSettings::bigFilesMinMB.key()), std::optional<qint64>(100));
     model.setMinSizeMB(1000);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(Defaults::shared().intValue(BigFilesModel::minSizeKey()), std::optional<qint64>(1000));
+    EXPECT_EQ(Defaults::shared().intValue(StorageSettings::bigFilesMinMB.key()), std::optional<qint64>(1000));
 }
 
 TEST_F(BigFiles, CategoriesByExtensionAndLastUse)
@@ -233,7 +234,7 @@ TEST_F(BigFiles, CategoriesByExtensionAndLastUse)
 
 TEST_F(BigFiles, ScanListsFilesFromTheMinimumAndDuplicatesFromOneMegabyte)
 {
-    Defaults::shared().setValue(BigFilesModel::minSizeKey(), qint64(100));
+    Defaults::shared().setValue(StorageSettings::bigFilesMinMB.key(), qint64(100));
     // Allocated sizes are whole blocks: the largest below 100,000,000 and the
     // smallest above it.
     allocate(home, QStringLiteral("Downloads/below.dmg"), 99999744);
@@ -266,7 +267,7 @@ TEST_F(BigFiles, ScanListsFilesFromTheMinimumAndDuplicatesFromOneMegabyte)
 
 TEST_F(BigFiles, OnlyDuplicatesSwitchTheCategoryToDuplicates)
 {
-    Defaults::shared().setValue(BigFilesModel::minSizeKey(), qint64(1000));
+    Defaults::shared().setValue(StorageSettings::bigFilesMinMB.key(), qint64(1000));
     write(home, QStringLiteral("Downloads/a.zip"), content(2, 1200000));
     write(home, QStringLiteral("Documents/a.zip"), content(2, 1200000));
     BigFilesModel model;

@@ -1,4 +1,5 @@
 #include "storage/SpaceLedgerModel.h"
+#include "storage/StorageSettings.h"
 
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
@@ -430,9 +431,9 @@ TEST_F(SpaceLedgerStoreTest, TheAutoRecordSwitchReadsAsTrueUnlessFalseAndStopsTh
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        Defaults::shared().remove(SpaceLedgerModel::autoKey);
+        Defaults::shared().remove(StorageSettings::spaceLedgerAuto.key());
         if (row.stored.isValid())
-            Defaults::shared().setValue(SpaceLedgerModel::autoKey, row.stored);
+            Defaults::shared().setValue(StorageSettings::spaceLedgerAuto.key(), row.stored);
         EXPECT_EQ(SpaceLedgerModel::isAutoRecordOn(), row.on);
     }
 
@@ -441,7 +442,7 @@ TEST_F(SpaceLedgerStoreTest, TheAutoRecordSwitchReadsAsTrueUnlessFalseAndStopsTh
     ASSERT_TRUE(model.scheduler());
     EXPECT_TRUE(model.scheduler()->isValid());
     model.setAutoRecord(false);
-    EXPECT_EQ(Defaults::shared().boolValue(SpaceLedgerModel::autoKey), false);
+    EXPECT_EQ(Defaults::shared().boolValue(StorageSettings::spaceLedgerAuto.key()), false);
     ASSERT_TRUE(model.scheduler());
     EXPECT_FALSE(model.scheduler()->isValid());
     clock.advance(2 * kDay * 1000);

@@ -78,9 +78,9 @@ Column {
                 font: Fonts.digits(12, Font.DemiBold)
                 color: row.changeColor
             }
-            LedgerRevealButton {
+            RevealButton {
                 anchors.verticalCenter: parent.verticalCenter
-                page: row.page
+                plain: true
                 path: row.change.path || ""
             }
             AbstractButton {
@@ -140,12 +140,12 @@ Column {
                     font: Fonts.digits(10.5)
                     color: childLine.modelData.grew ? Colors.orange : Colors.green
                 }
-                LedgerRevealButton {
+                RevealButton {
                     id: childReveal
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    size: 11
-                    page: row.page
+                    plain: true
+                    symbolSize: 11
                     path: childLine.modelData.path
                 }
             }

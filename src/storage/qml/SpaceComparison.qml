@@ -26,9 +26,13 @@ Column {
             font: Fonts.scaledSystem12
             color: Colors.secondary
         }
-        LedgerPeriodPicker {
+        SegmentedPicker {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(360, comparison.width - 100)
+            accessibleName: Lang.pick("对比", "Compare with")
+            valueRole: "raw"
+            labelRole: "title"
+            segmentName: "ledgerPeriod_"
             options: comparison.page.periods
             value: comparison.page.ledger ? comparison.page.ledger.period : ""
             onPicked: raw => { comparison.page.ledger.period = raw }

@@ -47,11 +47,11 @@ Item {
         font: Fonts.digits(10.5)
         color: Colors.secondary
     }
-    LedgerRevealButton {
+    RevealButton {
         id: reveal
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        page: line.page
+        plain: true
         path: line.file.path || ""
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import Vesk.Design
-import Vesk.App
 
 // A settings card: an optional title above it, its rows inside one rounded
 // card with hairlines between them, and an optional footnote below.

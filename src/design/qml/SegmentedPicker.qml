@@ -3,23 +3,31 @@ import QtQuick
 import QtQuick.Controls
 import Vesk.Design
 
-// The comparison period as segments: `options` holds { raw, title }, the
-// segment whose raw value equals `value` is highlighted; choosing one
-// announces `picked` and the owner stores it.
+// A segmented picker without a visible label: one segment per option, the
+// one whose value equals `value` highlighted. An option is an object whose
+// `valueRole` and `labelRole` fields hold its value and its label ({ value,
+// label } unless told otherwise). A value that no option holds highlights
+// none. Choosing a segment announces `picked`; the owner stores the value and
+// the binding follows. With `segmentName` each segment is named that
+// followed by its value.
 Rectangle {
     id: picker
     property var options: []
-    property string value
-    signal picked(string raw)
+    property var value
+    property string valueRole: "value"
+    property string labelRole: "label"
+    property string segmentName
+    property string accessibleName
+    signal picked(var value)
 
-    implicitWidth: 300
+    implicitWidth: 220
     implicitHeight: 26
     radius: 7
     color: Colors.alpha(Colors.base, 0.06)
     border.width: 0.5
     border.color: Colors.alpha(Colors.base, 0.1)
     Accessible.role: Accessible.PageTabList
-    Accessible.name: Lang.pick("对比", "Compare with")
+    Accessible.name: accessibleName
 
     Row {
         anchors.fill: parent
@@ -29,14 +37,18 @@ Rectangle {
             delegate: AbstractButton {
                 id: segment
                 required property var modelData
-                readonly property bool chosen: modelData.raw === picker.value
-                objectName: "ledgerPeriod_" + modelData.raw
+                readonly property var optionValue: modelData[picker.valueRole]
+                readonly property string labelText: modelData[picker.labelRole]
+                readonly property bool chosen: optionValue === picker.value
+                objectName: picker.segmentName.length > 0 ? picker.segmentName + optionValue : ""
                 width: (picker.width - 4) / Math.max(picker.options.length, 1)
                 height: picker.height - 4
                 focusPolicy: Qt.NoFocus
+                checkable: false
+                checked: chosen
                 Accessible.role: Accessible.PageTab
-                Accessible.name: modelData.title
-                onClicked: picker.picked(modelData.raw)
+                Accessible.name: labelText
+                onClicked: picker.picked(optionValue)
                 background: Rectangle {
                     radius: 5
                     color: segment.chosen ? Theme.palette.surface : "transparent"
@@ -44,7 +56,7 @@ Rectangle {
                     border.color: Colors.alpha(Colors.base, 0.12)
                 }
                 contentItem: Text {
-                    text: segment.modelData.title
+                    text: segment.labelText
                     font: Fonts.system(12, segment.chosen ? Font.DemiBold : Font.Normal)
                     color: segment.chosen ? Colors.primary : Colors.secondary
                     horizontalAlignment: Text.AlignHCenter

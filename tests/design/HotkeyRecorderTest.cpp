@@ -1,5 +1,5 @@
 #include "app/AppEngine.h"
-#include "app/HotkeyRecording.h"
+#include "design/HotkeyRecording.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/Hotkeys.h"
@@ -90,7 +90,7 @@ TEST_F(HotkeyRecorderTest, TheViewRecordsRealKeyPressesAndKeepsThemFromTheWindow
     QmlWarnings warnings;
     QQmlEngine engine;
     AppEngine::configure(engine);
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Vesk/App/qml/HotkeyRecorder.qml")));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Vesk/Design/qml/HotkeyRecorder.qml")));
     std::unique_ptr<QObject> view(component.createWithInitialProperties({{"action", "palette"}}));
     ASSERT_TRUE(view) << component.errorString().toStdString();
     auto *item = qobject_cast<QQuickItem *>(view.get());

@@ -1,4 +1,4 @@
-#include "app/HotkeyRecording.h"
+#include "design/HotkeyRecording.h"
 
 #include "foundation/HotkeyAction.h"
 #include "foundation/Hotkeys.h"

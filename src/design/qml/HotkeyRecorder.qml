@@ -1,6 +1,5 @@
 import QtQuick
 import Vesk.Design
-import Vesk.App
 
 // Records or clears the shortcut of one action: click, then press the keys.
 // Delete clears the shortcut, Escape leaves it as it was. While recording
