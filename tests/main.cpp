@@ -1,4 +1,7 @@
+#include "app/ProductCommands.h"
+#include "app/ProductServices.h"
 #include "cleaning/OwnerTables.h"
+#include "foundation/CommandRegistry.h"
 #include "foundation/Defaults.h"
 
 #include <QGuiApplication>
@@ -16,5 +19,8 @@ int main(int argc, char **argv)
     Defaults::useMemoryBackend();
     // Which applications own which folders, as the application installs it.
     OwnerTables::install();
+    // The program's commands, as the application registers them.
+    ProductServices services;
+    registerProductCommands(CommandRegistry::shared(), services);
     return RUN_ALL_TESTS();
 }

@@ -17,7 +17,7 @@
 
 // The program's long-lived services, one object of its own type each. The
 // application delegate starts and stops them through launchServices(); the
-// router and the housekeeping reach the few with more to do by type.
+// commands and the housekeeping reach the few with more to do by type.
 class ProductServices
 {
 public:
@@ -25,10 +25,8 @@ public:
     // The ones the settings page switches.
     SettingsServices settingsServices();
 
-    NotchService &notch() { return m_notch; }
     UpdaterService &updater() { return m_updater; }
     AutoCleanService &autoClean() { return m_autoClean; }
-    HotkeysService &hotkeys() { return m_hotkeys; }
 
 private:
     PowerService m_power;

@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppEngine.h"
 #include "app/MainWindowHandlers.h"
+#include "app/ProductCommands.h"
 #include "app/ProductServices.h"
 #include "app/ProductWiring.h"
 #include "app/ShellWiring.h"
@@ -10,6 +11,7 @@
 #include "app/WindowState.h"
 #include "cleaning/OwnerTables.h"
 #include "foundation/CleanRecords.h"
+#include "foundation/CommandRegistry.h"
 #include "foundation/Lang.h"
 #include "overview/CleanHistory.h"
 #include "platform/MemoryStats.h"
@@ -61,6 +63,8 @@ int main(int argc, char *argv[])
     CleanHistory::attachTo(CleanRecords::shared());
 
     ProductServices services;
+    // What the shortcuts, outside requests and the quick search can run.
+    registerProductCommands(CommandRegistry::shared(), services);
     AppDelegate delegate(services.launchServices());
     // The settings page switches the program's own services.
     const SettingsServices settingsServices = services.settingsServices();
@@ -80,9 +84,8 @@ int main(int argc, char *argv[])
     ShellWiring::connectShared();
     // Every administrator step asks the user in the main window first.
     AdminPrompt::shared().install();
-    UrlRouter router(ProductWiring::routerActions(services));
+    UrlRouter router(CommandRegistry::shared());
     delegate.setRouter(&router);
-    services.hotkeys().setRouter(&router);
 
     QQmlApplicationEngine engine;
     if (!AppEngine::loadRoot(engine))
