@@ -62,8 +62,9 @@ TEST_F(CommandRegistryTest, FindsByExactIdAndKeepsTheOrderAdded)
     for (const Row &row : rows) {
         const Command *found = registry.find(QString::fromLatin1(row.id));
         EXPECT_EQ(found != nullptr, row.found) << row.id;
-        if (found)
+        if (found) {
             EXPECT_EQ(found->id, QString::fromLatin1(row.id));
+        }
         // An unknown id runs nothing and says so.
         EXPECT_EQ(registry.run(QString::fromLatin1(row.id)), row.found) << row.id;
     }
@@ -110,7 +111,8 @@ TEST_F(CommandRegistryTest, HotkeyActionsFindTheirCommandAndDefaultShortcut)
     };
     for (const Row &row : rows) {
         const Command *found = registry.forHotkey(row.action);
-        EXPECT_EQ(found ? found->id : QString(), QString::fromLatin1(row.command)) << row.action.rawValue();
+        EXPECT_EQ(found ? found->id : QString(), QString::fromLatin1(row.command))
+            << row.action.rawValue().toStdString();
         if (!found)
             continue;
         const std::optional<KeyCombo> combo = found->defaultShortcut();
