@@ -117,12 +117,9 @@ TEST_F(ProductCommandsTest, ScanRequestAndPaletteCheckupStartTheCheckup)
     TempHome home;
     CheckupModel &checkup = CheckupModel::shared();
     ASSERT_FALSE(checkup.running());
+    UrlRouter router(CommandRegistry::shared());
     const std::function<void()> starts[] = {
-        [] {
-            UrlRouter router(CommandRegistry::shared());
-            router.route(QStringLiteral("vesk://scan"));
-            QCoreApplication::processEvents();
-        },
+        [&router] { router.route(QStringLiteral("vesk://scan")); },
         [] {
             for (const PaletteItem &item : CommandPalette::items()) {
                 if (item.id == QLatin1String("a.scan"))
