@@ -1,77 +1,46 @@
 #include "app/CommandPalette.h"
 
-#include "app/Navigation.h"
 #include "app/Page.h"
-#include "app/PlannedDesktopTools.h"
 #include "app/WindowState.h"
-#include "cleaning/CleaningPages.h"
-#include "cleaning/JunkModel.h"
+#include "foundation/CommandRegistry.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
-#include "notch/NotchController.h"
-#include "notch/NotchState.h"
 #include "tools/QuickTool.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
 
-// Runs `work` on a later turn of the main thread's event loop, so that the
-// entry's action returns at once.
-void later(std::function<void()> work)
+// The eight actions the quick search lists first, in this order: the command,
+// its subtitle (none: "Action") and the extra words it is found by.
+struct ActionEntry
 {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
-}
+    const char *id;
+    const char *subtitleZh;
+    const char *subtitleEn;
+    const char *words;
+};
 
-void expandNotch()
-{
-    NotchController &notch = NotchController::shared();
-    if (notch.hasPanel())
-        notch.state()->setExpanded(true);
-}
+const ActionEntry actionEntries[] = {
+    {"a.capture", "截图与贴图", "Capture & Pin", "screenshot jietu"},
+    {"a.clean", "移到废纸篓，可撤销", "Move to Trash, undoable", "clean"},
+    {"a.scan", nullptr, nullptr, "scan tijian zhineng"},
+    {"a.notch", nullptr, nullptr, ""},
+    {"a.shelf", nullptr, nullptr, "files shelf zancun wenjianjia"},
+    {"a.release", nullptr, nullptr, "cpu gpu release shifang"},
+    {"a.aireach", nullptr, nullptr, "ai deepseek doubao kimi"},
+    {"a.perm", nullptr, nullptr, ""},
+};
 
-QList<PaletteItem> actions(Navigation &navigation, WindowState &window)
+// The entry of the command `id` with its title and symbol; none when no
+// module registered that command.
+std::optional<PaletteItem> entry(const CommandRegistry &registry, const QString &id, const QString &subtitle,
+                                 const QString &words)
 {
-    const QString action = Lang::pick("操作", "Action");
-    return {
-        PaletteItem(QStringLiteral("a.capture"), Lang::pick("截取区域", "Capture Region"),
-                    Lang::pick("截图与贴图", "Capture & Pin"), QStringLiteral("viewfinder"),
-                    QStringLiteral("screenshot jietu"), [] { later(&PlannedDesktopTools::captureRegion); }),
-        PaletteItem(QStringLiteral("a.clean"), Lang::pick("一键清理缓存", "Quick Clean"),
-                    Lang::pick("移到废纸篓，可撤销", "Move to Trash, undoable"), QStringLiteral("sparkles"),
-                    QStringLiteral("clean"),
-                    [] {
-                        later([] { CleaningPages::shared().junk()->quickClean(); });
-                    }),
-        PaletteItem(QStringLiteral("a.scan"), Lang::pick("一键体检", "Check-up"), action,
-                    QStringLiteral("magnifyingglass"), QStringLiteral("scan tijian zhineng"),
-                    // The check-up itself starts from the overview page.
-                    [&navigation] { navigation.navigate(Page::dashboard); }),
-        PaletteItem(QStringLiteral("a.notch"), Lang::pick("展开刘海面板", "Show Notch Panel"), action,
-                    QStringLiteral("rectangle.topthird.inset.filled"), QString(), &expandNotch),
-        PaletteItem(QStringLiteral("a.shelf"), Lang::pick("刘海文件架", "File Shelf"), action, QStringLiteral("tray"),
-                    QStringLiteral("files shelf zancun wenjianjia"),
-                    [] {
-                        // The shelf lives in the notch panel: start the notch
-                        // when it is not running, then open the panel.
-                        NotchController &notch = NotchController::shared();
-                        if (!notch.hasPanel())
-                            notch.start();
-                        expandNotch();
-                    }),
-        PaletteItem(QStringLiteral("a.release"), Lang::pick("检查高占用应用", "Check Busy Apps"), action,
-                    QStringLiteral("bolt.badge.checkmark"), QStringLiteral("cpu gpu release shifang"),
-                    [&navigation, &window] {
-                        navigation.navigate(Page::dashboard);
-                        window.setShowRelease(true);
-                    }),
-        PaletteItem(QStringLiteral("a.aireach"), Lang::pick("检测 AI 服务连通", "Check AI Services"), action,
-                    QStringLiteral("network"), QStringLiteral("ai deepseek doubao kimi"),
-                    [&navigation] { navigation.navigate(Page::maintenance); }),
-        PaletteItem(QStringLiteral("a.perm"), Lang::pick("权限设置", "Permissions"), action,
-                    QStringLiteral("lock.shield"), QString(), [&window] { window.setShowPermissions(true); }),
-    };
+    const Command *command = registry.find(id);
+    if (!command)
+        return std::nullopt;
+    return PaletteItem(id, command->title(), subtitle, command->symbol, words, [&registry, id] { registry.run(id); });
 }
 
 QString pageSubtitle(Page page)
@@ -97,20 +66,26 @@ CommandPalette::CommandPalette(QList<PaletteItem> all, WindowState &windowState,
 {
 }
 
-QList<PaletteItem> CommandPalette::buildItems(Navigation &navigation, WindowState &windowState)
+QList<PaletteItem> CommandPalette::buildItems(const CommandRegistry &registry)
 {
-    QList<PaletteItem> list = actions(navigation, windowState);
+    QList<PaletteItem> list;
+    const auto append = [&list](std::optional<PaletteItem> item) {
+        if (item)
+            list.append(std::move(*item));
+    };
+    const QString action = Lang::pick("操作", "Action");
+    for (const ActionEntry &row : actionEntries) {
+        const QString subtitle = row.subtitleEn ? Lang::pick(row.subtitleZh, row.subtitleEn) : action;
+        append(entry(registry, QString::fromLatin1(row.id), subtitle, QString::fromLatin1(row.words)));
+    }
     for (Page page : Page::allCases()) {
-        if (page.isSection())
-            continue;
-        list.append(PaletteItem(QStringLiteral("p.") + page.rawValue(), page.title(), pageSubtitle(page), page.symbol(),
-                                page.rawValue(), [&navigation, page] { navigation.navigate(page); }));
+        if (!page.isSection())
+            append(entry(registry, QStringLiteral("p.") + page.rawValue(), pageSubtitle(page), page.rawValue()));
     }
     const QString quickTool = Lang::pick("快捷工具", "Quick Tool");
     for (QuickTool::Tool tool : QuickTool::allCases()) {
-        list.append(PaletteItem(QStringLiteral("t.") + QuickTool::rawValue(tool), QuickTool::title(tool), quickTool,
-                                QuickTool::symbol(tool), QuickTool::rawValue(tool),
-                                [tool] { PlannedDesktopTools::toggleQuickTool(tool); }));
+        const QString raw = QuickTool::rawValue(tool);
+        append(entry(registry, QStringLiteral("t.") + raw, quickTool, raw));
     }
     return list;
 }
@@ -119,14 +94,17 @@ const QList<PaletteItem> &CommandPalette::items()
 {
     // The language setting's value when the list was built ("en", "zh" or
     // "system"): a change of the system's language under "system" keeps it.
+    // The count of commands is kept too: commands registered after a build
+    // (at launch) make it again.
     static QString builtFor;
+    static qsizetype commandsBuiltFrom = -1;
     static QList<PaletteItem> cache;
-    static bool built = false;
+    const CommandRegistry &registry = CommandRegistry::shared();
     const QString setting = CoreSettings::language.get();
-    if (!built || setting != builtFor) {
-        cache = buildItems(Navigation::shared(), WindowState::shared());
+    if (commandsBuiltFrom != registry.commands().size() || setting != builtFor) {
+        cache = buildItems(registry);
         builtFor = setting;
-        built = true;
+        commandsBuiltFrom = registry.commands().size();
     }
     return cache;
 }

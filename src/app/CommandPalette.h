@@ -6,7 +6,7 @@
 #include <QList>
 #include <QQmlEngine>
 
-class Navigation;
+class CommandRegistry;
 class WindowState;
 
 // The quick search over the main window: every action, page and quick tool
@@ -27,12 +27,15 @@ public:
     explicit CommandPalette(QObject *parent = nullptr);
     CommandPalette(QList<PaletteItem> all, WindowState &windowState, QObject *parent = nullptr);
 
-    // Every entry in fixed order: the eight actions, one entry per page but the
-    // four sections, one per quick tool. Texts are in the language of the
-    // moment; the list is kept until the "language" setting holds another value.
+    // Every entry in fixed order, from the program's commands: the eight
+    // actions, one entry per page but the four sections, one per quick tool.
+    // Texts are in the language of the moment; the list is kept until the
+    // "language" setting holds another value.
     static const QList<PaletteItem> &items();
-    // The list built afresh, its entries acting on the given navigation and window state.
-    static QList<PaletteItem> buildItems(Navigation &navigation, WindowState &windowState);
+    // The list built afresh from `registry`, its entries running its commands;
+    // an entry whose command is not there is left out. `registry` must
+    // outlive the list.
+    static QList<PaletteItem> buildItems(const CommandRegistry &registry);
 
     QString query() const { return m_query; }
     void setQuery(const QString &query);

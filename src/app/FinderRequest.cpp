@@ -1,6 +1,7 @@
 #include "app/FinderRequest.h"
 
 #include "app/UrlRouter.h"
+#include "foundation/CommandRegistry.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "platform/FileViewer.h"
@@ -76,22 +77,15 @@ const QByteArray &rtfTemplate()
     return text;
 }
 
-void showFailure(const Actions &actions)
+void showFailure(const std::function<void(const Toast &)> &showToast)
 {
-    if (!actions.setToast)
+    if (!showToast)
         return;
     Toast toast;
     toast.title = Lang::pick(QStringLiteral("无法在这里新建文件"), QStringLiteral("Can't create a file here"));
     toast.detail = Lang::pick(QStringLiteral("这个文件夹没有写入权限"), QStringLiteral("This folder isn't writable"));
     toast.symbol = QStringLiteral("exclamationmark.triangle");
-    actions.setToast(toast);
-}
-
-template <typename F, typename... Args>
-void run(const F &action, Args &&...args)
-{
-    if (action)
-        action(std::forward<Args>(args)...);
+    showToast(toast);
 }
 
 } // namespace
@@ -158,8 +152,7 @@ std::optional<QString> createFile(const QString &type, const QString &folder)
         return std::nullopt;
     const QString base = Lang::pick(QStringLiteral("未命名"), QStringLiteral("Untitled"));
     for (int n = 1; n <= 200; ++n) {
-        const QString name =
-            (n == 1 ? base : base + QLatin1Char(' ') + QString::number(n)) + QLatin1Char('.') + type;
+        const QString name = (n == 1 ? base : base + QLatin1Char(' ') + QString::number(n)) + QLatin1Char('.') + type;
         if (open.contains(name))
             continue;
         if (!open.createNewFile(name, *content))
@@ -169,7 +162,7 @@ std::optional<QString> createFile(const QString &type, const QString &folder)
     return std::nullopt;
 }
 
-void handle(const QString &url, const Actions &actions)
+void handle(const QString &url, const CommandRegistry &commands, const std::function<void(const Toast &)> &showToast)
 {
     const UrlRouter::Parts parts = UrlRouter::parse(url);
     const QueryItems &items = parts.queryItems;
@@ -190,7 +183,7 @@ void handle(const QString &url, const Actions &actions)
         if (const std::optional<QString> file = createFile(*type, *folder))
             platform::revealInFileManager(*file);
         else
-            showFailure(actions);
+            showFailure(showToast);
     } else if (command == QLatin1String("terminal")) {
         const std::optional<QString> dir = queryValue(QStringLiteral("dir"), items);
         const std::optional<QString> folder = dir ? existingFolder(*dir) : std::nullopt;
@@ -199,24 +192,25 @@ void handle(const QString &url, const Actions &actions)
         const QString iTerm = QStringLiteral("/Applications/iTerm.app");
         const bool wantsITerm = queryValue(QStringLiteral("app"), items) == QStringLiteral("iterm")
                                 && QFileInfo::exists(platform::systemLocation(iTerm));
-        platform::openTerminal(*folder, wantsITerm ? iTerm : QStringLiteral("/System/Applications/Utilities/Terminal.app"));
+        platform::openTerminal(*folder,
+                               wantsITerm ? iTerm : QStringLiteral("/System/Applications/Utilities/Terminal.app"));
     } else if (command == QLatin1String("analyze")) {
         const std::optional<QString> dir = queryValue(QStringLiteral("dir"), items);
         const std::optional<QString> folder = dir ? existingFolder(*dir) : std::nullopt;
         if (!folder)
             return;
-        run(actions.navigate, QStringLiteral("diskMap"));
-        run(actions.openMapRoot, *folder);
-        run(actions.showMainWindow);
+        commands.run(QStringLiteral("p.diskMap"));
+        commands.run(QStringLiteral("storage.openMap"), *folder);
+        commands.run(QStringLiteral("a.open"));
     } else if (command == QLatin1String("uninstall")) {
         const std::optional<QString> app = queryValue(QStringLiteral("app"), items);
         if (!app || !app->endsWith(QLatin1String(".app")) || !QFileInfo::exists(*app))
             return;
-        run(actions.navigate, QStringLiteral("uninstaller"));
-        run(actions.openInUninstaller, *app);
-        run(actions.showMainWindow);
+        commands.run(QStringLiteral("p.uninstaller"));
+        commands.run(QStringLiteral("apps.uninstall"), *app);
+        commands.run(QStringLiteral("a.open"));
     } else if (command == QLatin1String("hidden")) {
-        run(actions.toggleHiddenFiles);
+        commands.run(QStringLiteral("t.hiddenFiles"));
     }
 }
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class CommandRegistry;
+
 // Requests of the file manager's context menu ("vesk://finder/<command>?..."):
 // a new file, a terminal, a folder on the space map, an application in the
 // uninstaller, hidden files shown or hidden. Any program can open such a URL,
@@ -16,18 +18,6 @@
 namespace FinderRequest {
 
 using QueryItems = QList<QPair<QString, std::optional<QString>>>;
-
-// What a request may ask of the rest of the application.
-struct Actions
-{
-    std::function<void(const QString &page)> navigate;
-    std::function<void()> showMainWindow;
-    std::function<void(const Toast &toast)> setToast;
-    std::function<void(const QString &appPath)> openInUninstaller;
-    // The space map takes the folder as its new root and scans it.
-    std::function<void(const QString &folder)> openMapRoot;
-    std::function<void()> toggleHiddenFiles;
-};
 
 // The value of the first item named exactly `name`; none when that item has
 // no value or there is no such item.
@@ -48,7 +38,11 @@ std::optional<QString> createFile(const QString &type, const QString &folder);
 // The template of a new file of `type`; none for a type it does not know.
 std::optional<QByteArray> templateContent(const QString &type);
 
-// Handles one request on the GUI thread.
-void handle(const QString &url, const Actions &actions);
+// Handles one request on the GUI thread. What it asks of the rest of the
+// program goes through `commands`: the pages ("p.diskMap", "p.uninstaller"),
+// the main window ("a.open"), the space map's root ("storage.openMap"), the
+// uninstaller ("apps.uninstall") and the hidden-files tool ("t.hiddenFiles").
+// A new file that cannot be created is reported with `showToast`.
+void handle(const QString &url, const CommandRegistry &commands, const std::function<void(const Toast &)> &showToast);
 
 } // namespace FinderRequest

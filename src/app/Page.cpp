@@ -157,6 +157,16 @@ QString Page::title() const
     return Lang::pick(rows[m_id].zh, rows[m_id].en);
 }
 
+QString Page::titleZh() const
+{
+    return QString::fromUtf8(rows[m_id].zh);
+}
+
+QString Page::titleEn() const
+{
+    return QString::fromUtf8(rows[m_id].en);
+}
+
 QString Page::symbol() const
 {
     return QString::fromLatin1(rows[m_id].symbol);

@@ -43,6 +43,9 @@ public:
 
     // Bilingual title, chosen by the language rule on every read.
     QString title() const;
+    // The title in each language.
+    QString titleZh() const;
+    QString titleEn() const;
     // Symbol name of the page's icon.
     QString symbol() const;
     // The palette slot the page is tinted with: "accent", "clean", "apps",

@@ -1,4 +1,8 @@
 #include "app/UrlRouter.h"
+#include "app/Navigation.h"
+
+#include "app/Page.h"
+#include "foundation/CommandRegistry.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
@@ -6,13 +10,6 @@
 Q_LOGGING_CATEGORY(lcRouter, "vesk.router", QtWarningMsg)
 
 namespace {
-
-template<typename F, typename... Args>
-void run(const F &action, Args &&...args)
-{
-    if (action)
-        action(std::forward<Args>(args)...);
-}
 
 bool isSchemeText(const QString &s)
 {
@@ -27,9 +24,9 @@ bool isSchemeText(const QString &s)
 
 } // namespace
 
-UrlRouter::UrlRouter(Actions actions, QObject *parent)
+UrlRouter::UrlRouter(const CommandRegistry &commands, QObject *parent)
     : QObject(parent)
-    , m_actions(std::move(actions))
+    , m_commands(commands)
 {
 }
 
@@ -102,14 +99,26 @@ void UrlRouter::dispatch(const QStringList &urls)
     for (const QString &url : urls)
         files.append(QUrl(url));
     qCInfo(lcRouter) << "no request of our own; handing" << files.size() << "item(s) to the dropped-applications path";
-    run(m_actions.openDroppedApps, files);
-    run(m_actions.showMainWindow);
+    run("apps.openDropped", QVariant::fromValue(files));
+    run("a.open");
 }
 
-void UrlRouter::later(const std::function<void()> &work)
+void UrlRouter::run(const char *command, const QVariant &argument)
 {
-    if (work)
-        QTimer::singleShot(0, this, work);
+    m_commands.run(QString::fromLatin1(command), argument);
+}
+
+void UrlRouter::go(const QString &page)
+{
+    m_commands.run(QStringLiteral("p.") + page);
+    // Simple mode may show another page than the one asked for.
+    qCInfo(lcRouter).noquote() << "navigate to" << page << "- showing"
+                               << Navigation::shared().visiblePage().rawValue();
+}
+
+void UrlRouter::later(const char *command)
+{
+    QTimer::singleShot(0, this, [this, command] { run(command); });
 }
 
 void UrlRouter::route(const QString &url)
@@ -117,50 +126,47 @@ void UrlRouter::route(const QString &url)
     const Parts parts = parse(url);
     const QString &host = parts.host;
     qCInfo(lcRouter) << "request" << url;
-    const auto go = [this](const char *page) { run(m_actions.navigate, QString::fromLatin1(page)); };
 
     if (host == QLatin1String("clean")) {
-        go("dashboard");
-        run(m_actions.showMainWindow);
-        later(m_actions.startJunkScan);
+        go(QStringLiteral("dashboard"));
+        run("a.open");
+        later("junk.scan");
     } else if (host == QLatin1String("junk")) {
-        go("junk");
-        run(m_actions.showMainWindow);
-        later(m_actions.startJunkScan);
+        go(QStringLiteral("junk"));
+        run("a.open");
+        later("junk.scan");
     } else if (host == QLatin1String("scan")) {
-        go("dashboard");
-        run(m_actions.showMainWindow);
-        later(m_actions.runCheckup);
+        go(QStringLiteral("dashboard"));
+        run("a.open");
+        later("checkup.run");
     } else if (host == QLatin1String("notch")) {
-        run(m_actions.toggleNotch);
+        run("notch.toggle");
     } else if (host == QLatin1String("page")) {
         const QString id = parts.lastPathComponent;
-        const std::optional<QString> page = m_actions.pageForLegacyId ? m_actions.pageForLegacyId(id) : std::nullopt;
-        if (page)
-            run(m_actions.navigate, *page);
+        if (const std::optional<Page> page = Page::fromLegacyID(id))
+            go(page->rawValue());
         if (id == QLatin1String("duplicates"))
-            run(m_actions.showDuplicates);
+            run("storage.duplicates");
+        // The first item named "app" picks the chat application; the
+        // command ignores an identifier it does not support.
         for (const auto &[name, value] : parts.queryItems) {
             if (name != QLatin1String("app"))
                 continue;
-            if (value && m_actions.chatAppIds) {
-                const QStringList ids = m_actions.chatAppIds();
-                if (ids.contains(*value))
-                    run(m_actions.selectChatApp, *value);
-            }
+            if (value)
+                run("chat.select", *value);
             break;
         }
-        run(m_actions.showMainWindow);
+        run("a.open");
     } else if (host == QLatin1String("finder")) {
-        run(m_actions.handleFinderRequest, url);
+        run("finder.request", url);
     } else if (host == QLatin1String("update")) {
-        go("settings");
-        run(m_actions.showMainWindow);
-        later(m_actions.checkForUpdate);
+        go(QStringLiteral("settings"));
+        run("a.open");
+        later("update.check");
     } else if (host == QLatin1String("uninstall")) {
-        go("uninstaller");
-        run(m_actions.showMainWindow);
+        go(QStringLiteral("uninstaller"));
+        run("a.open");
     } else {
-        run(m_actions.showMainWindow);
+        run("a.open");
     }
 }

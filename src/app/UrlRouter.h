@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <functional>
+#include <QVariant>
 #include <optional>
+
+class CommandRegistry;
 
 // Requests from outside arrive as URLs of the application's own schemes
 // ("vesk", "pemmo", "vantrel", "dravelin"); anything else delivered with them
@@ -16,33 +18,15 @@
 // URLs are handled as the text that was delivered: schemes and hosts are
 // compared exactly, so "VESK://clean" is not ours and "vesk://Clean" is an
 // unknown request. (Parsing into QUrl first would lowercase both.)
+//
+// What a request does, it asks of the commands by id: the pages ("p.<page>"),
+// the main window ("a.open"), a junk scan, the checkup, the notch, the file
+// manager's requests, the update check, the duplicates view, the chat
+// application and the dropped items (see route()).
 class UrlRouter : public QObject
 {
     Q_OBJECT
 public:
-    // What a request can ask of the rest of the application. An action nobody
-    // set is skipped.
-    struct Actions
-    {
-        // A page identifier from outside (current or older) to a page id.
-        std::function<std::optional<QString>(const QString &)> pageForLegacyId;
-        std::function<void(const QString &pageId)> navigate;
-        std::function<void()> showMainWindow;
-        std::function<void()> startJunkScan;
-        std::function<void()> runCheckup;
-        // Collapse the notch panel when it is expanded, else expand it (no preview).
-        std::function<void()> toggleNotch;
-        std::function<void(const QString &url)> handleFinderRequest;
-        // A user-initiated update check.
-        std::function<void()> checkForUpdate;
-        // The large-files model switches to its duplicates category.
-        std::function<void()> showDuplicates;
-        // Bundle identifiers of the supported chat applications, in order.
-        std::function<QStringList()> chatAppIds;
-        std::function<void(const QString &bundleId)> selectChatApp;
-        std::function<void(const QList<QUrl> &files)> openDroppedApps;
-    };
-
     // The parts of one delivered URL, as written.
     struct Parts
     {
@@ -53,7 +37,8 @@ public:
         QList<QPair<QString, std::optional<QString>>> queryItems;
     };
 
-    explicit UrlRouter(Actions actions, QObject *parent = nullptr);
+    // `commands` must outlive the router.
+    explicit UrlRouter(const CommandRegistry &commands, QObject *parent = nullptr);
 
     static Parts parse(const QString &url);
     static bool isOwnScheme(const QString &scheme);
@@ -65,10 +50,11 @@ public:
     // One request of an own scheme.
     void route(const QString &url);
 
-    Actions &actions() { return m_actions; }
-
 private:
-    void later(const std::function<void()> &work);
+    void run(const char *command, const QVariant &argument = QVariant());
+    void go(const QString &page);
+    // Runs `command` on a later turn of the event loop.
+    void later(const char *command);
 
-    Actions m_actions;
+    const CommandRegistry &m_commands;
 };

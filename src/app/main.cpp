@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppEngine.h"
 #include "app/MainWindowHandlers.h"
+#include "app/ProductCommands.h"
 #include "app/ProductServices.h"
 #include "app/ProductWiring.h"
 #include "app/SettingsServices.h"
@@ -13,6 +14,7 @@
 #include "cleaning/AutoCleanService.h"
 #include "cleaning/OwnerTables.h"
 #include "foundation/CleanRecords.h"
+#include "foundation/CommandRegistry.h"
 #include "foundation/Lang.h"
 #include "overview/CleanHistory.h"
 #include "platform/MemoryStats.h"
@@ -65,6 +67,8 @@ int main(int argc, char *argv[])
     CleanHistory::attachTo(CleanRecords::shared());
 
     ProductServices services;
+    // What the shortcuts, outside requests and the quick search can run.
+    registerProductCommands(CommandRegistry::shared(), services);
     AppDelegate delegate(services.launchOrder());
     // The settings page switches the program's own services.
     const SettingsServices settingsServices = services.settingsServices();
@@ -87,9 +91,8 @@ int main(int argc, char *argv[])
     ShellWiring::connectShared();
     // Every administrator step asks the user in the main window first.
     AdminPrompt::shared().install();
-    UrlRouter router(ProductWiring::routerActions(services));
+    UrlRouter router(CommandRegistry::shared());
     delegate.setRouter(&router);
-    services.hotkeys().setRouter(&router);
 
     QQmlApplicationEngine engine;
     if (!AppEngine::loadRoot(engine))

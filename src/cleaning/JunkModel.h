@@ -102,7 +102,6 @@ public:
     // categories moves to the Trash. Returns at once while a scan, a
     // clean-up or another quick clean runs.
     QFuture<void> quickClean();
-    Q_INVOKABLE void startQuickClean() { quickClean(); }
 
     // Asks for the last clean-up's Trash items back (restoreRequested); the
     // application answers with recordRestored once nothing is left to restore.

@@ -16,10 +16,3 @@ void NotchService::stop()
 {
     NotchController::shared().stop();
 }
-
-void NotchService::toggle()
-{
-    NotchController &notch = NotchController::shared();
-    if (notch.hasPanel())
-        notch.state()->setExpanded(!notch.state()->expanded());
-}

@@ -2,8 +2,7 @@
 
 #include "foundation/Service.h"
 
-// The notch in the service list, and the outside request to fold or unfold
-// its panel.
+// The notch in the service list.
 class NotchService final : public Service
 {
 public:
@@ -13,7 +12,4 @@ public:
     // Turns it off and closes the panel.
     void stop() override;
 
-    // Collapses the panel when it is expanded, else expands it; nothing while
-    // the notch is off.
-    void toggle();
 };

@@ -86,6 +86,16 @@ QString title(Tool tool)
     return Lang::pick(rows[tool].titleZh, rows[tool].titleEn);
 }
 
+QString titleZh(Tool tool)
+{
+    return QString::fromUtf8(rows[tool].titleZh);
+}
+
+QString titleEn(Tool tool)
+{
+    return QString::fromUtf8(rows[tool].titleEn);
+}
+
 QString detail(Tool tool)
 {
     return Lang::pick(rows[tool].detailZh, rows[tool].detailEn);

@@ -27,6 +27,9 @@ std::optional<Tool> fromRawValue(QStringView raw);
 bool isToggle(Tool tool);
 // Texts in the current language.
 QString title(Tool tool);
+// The title in each language.
+QString titleZh(Tool tool);
+QString titleEn(Tool tool);
 QString detail(Tool tool);
 // Symbol name of the tool's icon.
 QString symbol(Tool tool);

@@ -1,6 +1,7 @@
 // Requests of the file manager's context menu: which folders may receive a new
 // file, the names and contents of new files, and what each command hands on.
 #include "app/FinderRequest.h"
+#include "foundation/CommandRegistry.h"
 #include "foundation/Defaults.h"
 #include "platform/FileViewer.h"
 #include "platform/OpenFolder.h"
@@ -30,12 +31,15 @@ protected:
         platform::setRevealHandler([this](const QString &path) { revealed << path; });
         platform::setTerminalHandler(
             [this](const QString &folder, const QString &app) { terminals << (folder + QLatin1Char('|') + app); });
-        actions.navigate = [this](const QString &page) { calls << QStringLiteral("navigate ") + page; };
-        actions.showMainWindow = [this] { calls << QStringLiteral("show"); };
-        actions.setToast = [this](const Toast &toast) { toasts << toast; };
-        actions.openInUninstaller = [this](const QString &app) { calls << QStringLiteral("uninstall ") + app; };
-        actions.openMapRoot = [this](const QString &folder) { calls << QStringLiteral("map ") + folder; };
-        actions.toggleHiddenFiles = [this] { calls << QStringLiteral("hidden"); };
+        const auto add = [this](const QString &id, Command::Invoke invoke) {
+            commands.add({id, QString(), QString(), QString(), std::nullopt, std::move(invoke)});
+        };
+        for (const QString page : {"diskMap", "uninstaller"})
+            add("p." + page, [this, page](const QVariant &) { calls << "navigate " + page; });
+        add("a.open", [this](const QVariant &) { calls << QStringLiteral("show"); });
+        add("apps.uninstall", [this](const QVariant &app) { calls << QStringLiteral("uninstall ") + app.toString(); });
+        add("storage.openMap", [this](const QVariant &folder) { calls << QStringLiteral("map ") + folder.toString(); });
+        add("t.hiddenFiles", [this](const QVariant &) { calls << QStringLiteral("hidden"); });
     }
     void TearDown() override
     {
@@ -43,23 +47,36 @@ protected:
         platform::setTerminalHandler({});
         Defaults::shared().remove(QStringLiteral("language"));
     }
-    static void setLanguage(const char *lang) { Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang)); }
+    static void setLanguage(const char *lang)
+    {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+    }
 
     void request(const QString &command, const QString &query)
     {
-        FinderRequest::handle(QStringLiteral("vesk://finder/") + command + QLatin1Char('?') + query, actions);
+        FinderRequest::handle(QStringLiteral("vesk://finder/") + command + QLatin1Char('?') + query, commands,
+                              [this](const Toast &toast) { toasts << toast; });
     }
-    static QString dir(const QString &path) { return QStringLiteral("dir=") + QString::fromUtf8(QUrl::toPercentEncoding(path)); }
+    static QString dir(const QString &path)
+    {
+        return QStringLiteral("dir=") + QString::fromUtf8(QUrl::toPercentEncoding(path));
+    }
 
     TempHome home;
-    FinderRequest::Actions actions;
+    CommandRegistry commands;
     QStringList revealed, terminals, calls;
     QList<Toast> toasts;
 };
 
 TEST_F(FinderRequestTest, NewFileTakesTheFirstFreeNameOfTheCurrentLanguage)
 {
-    struct Case { const char *lang; const char *type; QStringList existing; QString created; };
+    struct Case
+    {
+        const char *lang;
+        const char *type;
+        QStringList existing;
+        QString created;
+    };
     const QList<Case> cases = {
         {"en", "txt", {"Untitled.txt", "Untitled 2.txt"}, "Untitled 3.txt"},
         {"zh", "txt", {"Untitled.txt", "Untitled 2.txt"}, "未命名.txt"},
@@ -134,12 +151,18 @@ TEST_F(FinderRequestTest, FailedNewFileShowsTheErrorToastOnly)
 
 TEST_F(FinderRequestTest, TemplatesHaveTheirExactBytes)
 {
-    struct Case { const char *type; int length; QByteArray start; };
+    struct Case
+    {
+        const char *type;
+        int length;
+        QByteArray start;
+    };
     const QList<Case> cases = {
         {"txt", 0, ""},
         {"json", 7, "{\n  \n}\n"},
         {"html", 118, "<!doctype html>\n<html lang=\"zh-CN\">\n<head>\n  <meta charset=\"utf-8\">\n  <title></title>"},
-        {"rtf", 88, "{\\rtf1\\ansi\\ansicpg936\\cocoartf2822\n{\\fonttbl\\f0\\fswiss PingFangSC-Regular;}\n\\f0\\fs26 \n}"},
+        {"rtf", 88,
+         "{\\rtf1\\ansi\\ansicpg936\\cocoartf2822\n{\\fonttbl\\f0\\fswiss PingFangSC-Regular;}\n\\f0\\fs26 \n}"},
     };
     const QString folder = home.makeDir(QStringLiteral("Documents"));
     for (const Case &c : cases) {
@@ -218,8 +241,10 @@ TEST_F(FinderRequestTest, OtherCommandsHandOnOnlyWhatExists)
 TEST(FinderRequestQuery, FirstItemOfTheNameWinsAndNeedsAValue)
 {
     using Items = FinderRequest::QueryItems;
-    const Items items = {{QStringLiteral("dir"), std::nullopt}, {QStringLiteral("dir"), QStringLiteral("/a")},
-                         {QStringLiteral("Type"), QStringLiteral("md")}, {QStringLiteral("type"), QString()}};
+    const Items items = {{QStringLiteral("dir"), std::nullopt},
+                         {QStringLiteral("dir"), QStringLiteral("/a")},
+                         {QStringLiteral("Type"), QStringLiteral("md")},
+                         {QStringLiteral("type"), QString()}};
     EXPECT_EQ(FinderRequest::queryValue(QStringLiteral("dir"), items), std::nullopt);
     EXPECT_EQ(FinderRequest::queryValue(QStringLiteral("type"), items), QString());
     EXPECT_EQ(FinderRequest::queryValue(QStringLiteral("app"), items), std::nullopt);

@@ -1,37 +1,43 @@
-#include "app/Page.h"
 #include "app/UrlRouter.h"
+#include "app/Page.h"
+#include "foundation/CommandRegistry.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Every action writes one line; the table compares the lines.
+// Every command the router runs writes one line; the table compares the lines.
 struct RecordingRouter
 {
     QStringList log;
-    UrlRouter router{actions()};
+    CommandRegistry commands;
+    UrlRouter router{fill(commands)};
 
-    UrlRouter::Actions actions()
+    const CommandRegistry &fill(CommandRegistry &registry)
     {
-        UrlRouter::Actions a;
-        a.pageForLegacyId = [](const QString &id) -> std::optional<QString> {
-            if (const std::optional<Page> page = Page::fromLegacyID(id))
-                return page->rawValue();
-            return std::nullopt;
+        const auto add = [&registry](const QString &id, Command::Invoke invoke) {
+            registry.add({id, QString(), QString(), QString(), std::nullopt, std::move(invoke)});
         };
-        a.navigate = [this](const QString &p) { log << "go " + p; };
-        a.showMainWindow = [this] { log << "show"; };
-        a.startJunkScan = [this] { log << "junkScan"; };
-        a.runCheckup = [this] { log << "checkup"; };
-        a.toggleNotch = [this] { log << "notch"; };
-        a.handleFinderRequest = [this](const QString &u) { log << "finder " + u; };
-        a.checkForUpdate = [this] { log << "update"; };
-        a.showDuplicates = [this] { log << "duplicates"; };
-        a.chatAppIds = [] { return QStringList{"com.tencent.xinWeChat", "com.tencent.qq"}; };
-        a.selectChatApp = [this](const QString &id) { log << "chat " + id; };
-        a.openDroppedApps = [this](const QList<QUrl> &urls) { log << QStringLiteral("dropped %1").arg(urls.size()); };
-        return a;
+        for (Page page : Page::allCases())
+            add("p." + page.rawValue(), [this, page](const QVariant &) { log << "go " + page.rawValue(); });
+        const auto line = [this](const char *text) { return [this, text](const QVariant &) { log << text; }; };
+        add("a.open", line("show"));
+        add("junk.scan", line("junkScan"));
+        add("checkup.run", line("checkup"));
+        add("notch.toggle", line("notch"));
+        add("finder.request", [this](const QVariant &u) { log << "finder " + u.toString(); });
+        add("update.check", line("update"));
+        add("storage.duplicates", line("duplicates"));
+        // Like the program's, it takes only the supported applications.
+        add("chat.select", [this](const QVariant &id) {
+            if (QStringList{"com.tencent.xinWeChat", "com.tencent.qq"}.contains(id.toString()))
+                log << "chat " + id.toString();
+        });
+        add("apps.openDropped", [this](const QVariant &urls) {
+            log << QStringLiteral("dropped %1").arg(urls.value<QList<QUrl>>().size());
+        });
+        return registry;
     }
 };
 
@@ -67,7 +73,8 @@ TEST(UrlRouterTest, RoutesTheFirstOwnUrlOfADelivery)
         {{"vesk://page/Junk"}, {"show"}},
         {{"vesk://page/chatFiles?app=com.tencent.xinWeChat"}, {"go chatFiles", "chat com.tencent.xinWeChat", "show"}},
         {{"vesk://page/unknownPage?app=com.tencent.qq"}, {"chat com.tencent.qq", "show"}},
-        {{"vesk://page/chatFiles?x=1&app=com.tencent.qq&app=com.tencent.xinWeChat"}, {"go chatFiles", "chat com.tencent.qq", "show"}},
+        {{"vesk://page/chatFiles?x=1&app=com.tencent.qq&app=com.tencent.xinWeChat"},
+         {"go chatFiles", "chat com.tencent.qq", "show"}},
         {{"vesk://page/chatFiles?app=com.example.unknown"}, {"go chatFiles", "show"}},
         {{"vesk://page/chatFiles?app"}, {"go chatFiles", "show"}},
         {{"vesk://page/chatFiles?App=com.tencent.qq"}, {"go chatFiles", "show"}},

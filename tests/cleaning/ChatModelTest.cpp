@@ -1,9 +1,9 @@
-#include "CleaningTestSupport.h"
-#include "app/ProductServices.h"
-#include "app/ProductWiring.h"
-#include "app/UrlRouter.h"
 #include "cleaning/ChatModel.h"
+#include "CleaningTestSupport.h"
+#include "app/UrlRouter.h"
+#include "cleaning/CleaningCommands.h"
 #include "foundation/Clock.h"
+#include "foundation/CommandRegistry.h"
 #include "foundation/DeletionEngine.h"
 #include "platform/FileOps.h"
 #include "support/Await.h"
@@ -81,16 +81,14 @@ TEST_F(ChatModelTest, AgeCutOffInCalendarMonthsIsStrict)
         QDateTime date;
         bool kept;
     } cases[] = {
-        {3, cutoff, false},
-        {3, cutoff.addMSecs(-1), true},
-        {3, ChatCleaner::distantPast(), true},
-        {0, now.addDays(1), false},
-        {0, now.addSecs(-1), true},
+        {3, cutoff, false},         {3, cutoff.addMSecs(-1), true}, {3, ChatCleaner::distantPast(), true},
+        {0, now.addDays(1), false}, {0, now.addSecs(-1), true},
     };
     for (const Case &c : cases) {
         show({chatFile("/x/a.mp4", FileType::video, c.date)});
         model.setOlderThanMonths(c.months);
-        EXPECT_EQ(model.filteredFiles().size(), c.kept ? 1 : 0) << c.months << " " << c.date.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(model.filteredFiles().size(), c.kept ? 1 : 0)
+            << c.months << " " << c.date.toString(Qt::ISODate).toStdString();
     }
     model.setOlderThanMonths(3);
     EXPECT_EQ(model.cutoffDate(), cutoff);
@@ -168,7 +166,8 @@ TEST_F(ChatModelTest, OnlyRemovedFilesLeaveTheListAndReplacedOnesAreKept)
         scanReal({"cache/keep.bin", "cache/go.bin"});
         model.setOlderThanMonths(0);
         model.setAllTypes(true);
-        const QString keep = home.filePath("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/cache/keep.bin");
+        const QString keep =
+            home.filePath("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/cache/keep.bin");
         if (c.replace) {
             QFile::remove(keep);
             home.makeFile("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/cache/keep.bin", 5000);
@@ -195,15 +194,12 @@ TEST_F(ChatModelTest, OnlyRemovedFilesLeaveTheListAndReplacedOnesAreKept)
 
 TEST_F(ChatModelTest, OutsideRequestSelectsByExactIdentifier)
 {
-    // The program's list of identifiers; the selection reaches this model
-    // (the program's action hands it to the shared one in the same way).
-    ProductServices services;
-    UrlRouter::Actions actions = ProductWiring::routerActions(services);
-    actions.navigate = {};
-    actions.showMainWindow = {};
-    actions.selectChatApp = [this](const QString &id) { model.selectId(id); };
+    // The program's command on this model (the program registers it on the
+    // shared one in the same way), alone in a registry of its own.
+    CommandRegistry commands;
+    ASSERT_TRUE(commands.add(chatSelectionCommand([this]() -> ChatModel & { return model; })));
     model.setScanner([](const ChatCleaner::ChatApp &) { return QList<ChatFile>{}; });
-    UrlRouter router(actions);
+    UrlRouter router(commands);
     const struct
     {
         const char *url;
@@ -227,7 +223,8 @@ TEST_F(ChatModelTest, OneYearWithOnlyRecentFilesOffersAnyAge)
     EXPECT_TRUE(model.rowsVariant().isEmpty());
     const QVariantMap empty = model.emptyState();
     EXPECT_EQ(empty.value("title").toString(), QStringLiteral("Nothing older than 12 months"));
-    EXPECT_TRUE(empty.value("detail").toString().startsWith(QStringLiteral("These files are all recent — the oldest is from March 31, 2026. 1 files, ")));
+    EXPECT_TRUE(empty.value("detail").toString().startsWith(
+        QStringLiteral("These files are all recent — the oldest is from March 31, 2026. 1 files, ")));
     EXPECT_TRUE(empty.value("showAll").toBool());
     model.setOlderThanMonths(0);
     EXPECT_EQ(model.rowsVariant().size(), 1);
