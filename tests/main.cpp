@@ -1,4 +1,5 @@
 #include "cleaning/OwnerTables.h"
+#include "foundation/DataStore.h"
 #include "foundation/Defaults.h"
 
 #include <QGuiApplication>
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     QGuiApplication::setApplicationName(QStringLiteral("VeskTests"));
     // Tests never read or write the user's real settings.
     Defaults::useMemoryBackend();
+    DataStore::useMemoryBackend();
     // Which applications own which folders, as the application installs it.
     OwnerTables::install();
     return RUN_ALL_TESTS();
