@@ -4,7 +4,9 @@
 #include "app/UrlRouter.h"
 #include "design/DesignSettings.h"
 #include "design/MotionPolicy.h"
+#include "foundation/CoalescedWriter.h"
 #include "foundation/CoreSettings.h"
+#include "foundation/Defaults.h"
 #include "monitor/MenuBarSettings.h"
 #include "notch/NotchSettings.h"
 #include "platform/LoginItem.h"
@@ -155,6 +157,8 @@ bool AppDelegate::relaunchWithCanonicalName(const QString &bundlePath)
     const QString script = QStringLiteral("while kill -0 ") + QString::number(qint64(::getpid()))
                            + QStringLiteral(" 2>/dev/null; do sleep 0.2; done; /usr/bin/open \"$0\"");
     QProcess::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, target});
+    // exit() skips the event loop's end: write what is due first.
+    CoalescedWriter::flushAll();
     ::exit(0);
 }
 

@@ -5,7 +5,7 @@
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkDeletionPlan.h"
 #include "cleaning/JunkModel.h"
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 
 #include <QPointer>
 

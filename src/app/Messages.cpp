@@ -4,7 +4,7 @@
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "notch/NotchController.h"
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

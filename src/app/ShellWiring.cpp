@@ -19,7 +19,7 @@
 #include "cleaning/SlimModel.h"
 #include "cleaning/PrivacyModel.h"
 #include "foundation/Lang.h"
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 #include "overview/DashboardModel.h"
 #include "monitor/SystemMonitor.h"
 #include "security/AppWatcher.h"

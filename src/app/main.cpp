@@ -13,10 +13,12 @@
 #include "app/WindowState.h"
 #include "cleaning/AutoCleanService.h"
 #include "cleaning/OwnerTables.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
+#include "foundation/CoalescedWriter.h"
 #include "foundation/CommandRegistry.h"
 #include "foundation/Lang.h"
-#include "overview/CleanHistory.h"
+#include "foundation/StoreMigration.h"
 #include "platform/MemoryStats.h"
 #include "platform/RuntimeFolder.h"
 #include "platform/SceneRenderer.h"
@@ -62,6 +64,10 @@ int main(int argc, char *argv[])
 
     // Which applications own which folders, for the scans and the deletion engine.
     OwnerTables::install();
+
+    // Lists that earlier versions kept in the preferences file move into
+    // their own data files, once, before anything reads them.
+    StoreMigration::run();
 
     // Every clean record written from now on goes to the stored history.
     CleanHistory::attachTo(CleanRecords::shared());
@@ -116,5 +122,8 @@ int main(int argc, char *argv[])
             delegate.open(items);
     });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::willTerminate);
-    return QGuiApplication::exec();
+    const int status = QGuiApplication::exec();
+    // The preferences and the data files hold every change before the end.
+    CoalescedWriter::flushAll();
+    return status;
 }

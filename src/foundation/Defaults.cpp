@@ -1,12 +1,15 @@
 #include "foundation/Defaults.h"
 
+#include "foundation/AtomicFile.h"
+#include "foundation/DataStore.h"
+#include "foundation/StoreAside.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <climits>
 #include <utility>
@@ -62,7 +65,10 @@ QString Defaults::defaultFilePath()
 
 void Defaults::useMemoryBackend()
 {
+    // A fresh program state: the data files start empty in memory too.
+    DataStore::useMemoryBackend();
     Defaults &d = shared();
+    d.m_writer.setPath({});
     QVariantMap before;
     {
         QWriteLocker lock(&d.m_lock);
@@ -75,6 +81,7 @@ void Defaults::useMemoryBackend()
 void Defaults::useFileBackend(const QString &path)
 {
     Defaults &d = shared();
+    d.m_writer.setPath({});
     QVariantMap before;
     {
         QWriteLocker lock(&d.m_lock);
@@ -107,23 +114,30 @@ void Defaults::announceSwitch(const QVariantMap &before)
         emit changed(key);
 }
 
+void Defaults::flush()
+{
+    m_writer.flush();
+}
+
 void Defaults::load()
 {
+    m_writer.setPath(m_path); // flushes first: a write in progress reads the values
     QWriteLocker lock(&m_lock);
     if (m_path.isEmpty())
         return;
-    QFile file(m_path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    AtomicFile::removeStaleTemporaries(m_path);
+    const AtomicFile::ReadResult read = AtomicFile::read(m_path);
+    if (read.state == AtomicFile::ReadState::Absent)
         return;
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        // Keep the unreadable store aside rather than overwrite it with an empty one.
-        const QString aside = m_path + QStringLiteral(".unreadable-")
-                              + QString::number(QDateTime::currentSecsSinceEpoch());
-        QFile::rename(m_path, aside);
-        qWarning("defaults: %s could not be read; kept as %s", qPrintable(m_path), qPrintable(aside));
+    const QJsonDocument doc =
+        read.state == AtomicFile::ReadState::Read ? QJsonDocument::fromJson(read.bytes, &error) : QJsonDocument();
+    if (read.state != AtomicFile::ReadState::Read || error.error != QJsonParseError::NoError || !doc.isObject()) {
+        // Keep the unreadable file (or whatever sits at its place) aside
+        // rather than overwrite it with an empty one; when it cannot be moved
+        // this run keeps its settings in memory only.
+        if (!StoreAside::setAside(m_path))
+            m_writer.setPath({});
         return;
     }
     const QJsonObject root = doc.object();
@@ -134,20 +148,25 @@ void Defaults::load()
     }
 }
 
-void Defaults::save() const
+QByteArray Defaults::encoded() const
 {
-    // Called with the lock held for reading at least.
-    if (m_path.isEmpty())
-        return;
+    QVariantMap values;
+    {
+        QReadLocker lock(&m_lock);
+        values = m_values; // shared, not copied: encoding runs without the lock
+    }
     QJsonObject root;
-    for (auto it = m_values.begin(); it != m_values.end(); ++it)
+    for (auto it = values.begin(); it != values.end(); ++it)
         root.insert(it.key(), encode(it.value()));
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+void Defaults::save()
+{
+    if (m_writer.path().isEmpty())
         return;
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    file.commit();
+    // The file is encoded on the writer's thread from the values of that moment.
+    m_writer.schedule([this] { return encoded(); });
 }
 
 QVariant Defaults::value(const QString &key) const
@@ -174,8 +193,8 @@ void Defaults::setValue(const QString &key, const QVariant &value)
         if (it != m_values.constEnd() && it->typeId() == value.typeId() && *it == value)
             return;
         m_values.insert(key, value);
-        save();
     }
+    save();
     emit changed(key);
 }
 
@@ -185,8 +204,8 @@ void Defaults::remove(const QString &key)
         QWriteLocker lock(&m_lock);
         if (m_values.remove(key) == 0)
             return;
-        save();
     }
+    save();
     emit changed(key);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/CoalescedWriter.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QReadWriteLock>
@@ -13,22 +15,31 @@
 // double, string, date, data, array, dictionary). Values keep their type, so a
 // reader can tell a key that is absent from one that holds something else.
 //
-// Two backends: a JSON file written atomically on every change (the product),
-// and a private in-memory map (tests). Every change of a key's value is
-// announced once with `changed(key)`.
+// Two backends: a JSON file (the product) and a private in-memory map (tests).
+// Reads answer from memory at once and every change of a key's value is
+// announced once, synchronously, with `changed(key)`; the file is written off
+// the caller's thread, a burst of changes in one write, atomically and never
+// through a link (CoalescedWriter). A file that cannot be read, or a link or
+// non-regular file at its place, is set aside (StoreAside), not replaced.
 class Defaults : public QObject
 {
     Q_OBJECT
 public:
     static Defaults &shared();
 
-    // Switch the shared store to a fresh, empty in-memory backend. Both
-    // switches announce every key whose value they change.
+    // Switch the shared store to a fresh, empty in-memory backend, and every
+    // data file (DataStore) to memory as well: a fresh program state for tests.
+    // Both switches announce every key whose value they change.
     static void useMemoryBackend();
     // Switch the shared store to the file at `path` (loaded now).
     static void useFileBackend(const QString &path);
     // Where the product keeps its defaults file.
     static QString defaultFilePath();
+    // Waits until the file holds every change made so far (the shutdown, the
+    // first start's move of data out of this file).
+    void flush();
+    // Writes of the file so far, for tests.
+    int writeCount() const { return m_writer.writeCount(); }
 
     QVariant value(const QString &key) const; // invalid when absent
     bool contains(const QString &key) const;
@@ -63,11 +74,13 @@ signals:
 private:
     Defaults() = default;
     void load();
-    void save() const;
+    void save();
+    QByteArray encoded() const;
     // Announces every key whose value differs from `before` (after a switch of backend).
     void announceSwitch(const QVariantMap &before);
 
     mutable QReadWriteLock m_lock;
     QVariantMap m_values;
     QString m_path; // empty: in memory only
+    CoalescedWriter m_writer;
 };

@@ -1,15 +1,12 @@
 #include "foundation/JournalNotes.h"
 
 #include "foundation/CleanRecord.h"
-#include "foundation/Defaults.h"
-#include "foundation/StoreAside.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
 
 const QString Journal::key = QStringLiteral("pemmoJournal");
-const QString Journal::asideKey = QStringLiteral("pemmoJournal.unreadable");
 
 namespace {
 
@@ -100,9 +97,20 @@ void JournalEntry::record(const QString &title, const QString &symbol, const QSt
     Journal::add(entry);
 }
 
+DataStore &Journal::store()
+{
+    static DataStore *file = new DataStore(QStringLiteral("JournalNotes.json"), &Journal::readable);
+    return *file;
+}
+
+bool Journal::readable(const QByteArray &bytes)
+{
+    return decode(bytes).has_value();
+}
+
 QList<JournalEntry> Journal::load()
 {
-    const std::optional<QByteArray> data = Defaults::shared().dataValue(key);
+    const std::optional<QByteArray> data = store().bytes();
     if (!data)
         return {};
     return decode(*data).value_or(QList<JournalEntry>());
@@ -116,17 +124,15 @@ void Journal::add(const JournalEntry &entry)
         notes.prepend(entry);
         if (notes.size() > capacity)
             notes.resize(capacity);
-        StoreAside::keepIfUnreadable(key, asideKey, [](const QByteArray &data) { return decode(data).has_value(); });
-        Defaults::shared().setValue(key, encode(notes));
+        store().save(encode(notes));
     }
     announceChange();
 }
 
-void Journal::removeStoredValue(const QString &storeKey)
+void Journal::removeStored()
 {
-    // The notes' lock also stands for any other key: removals are rare.
     QMutexLocker lock(&writeLock());
-    Defaults::shared().remove(storeKey);
+    store().remove();
 }
 
 namespace {

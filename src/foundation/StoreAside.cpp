@@ -1,22 +1,25 @@
 #include "foundation/StoreAside.h"
 
-#include "foundation/Defaults.h"
+#include "foundation/Clock.h"
+#include "platform/FileOps.h"
 
-#include <QVariant>
+#include <cerrno>
 
-void StoreAside::keepIfUnreadable(const QString &key, const QString &asideKey,
-                                  const std::function<bool(const QByteArray &)> &readable)
+std::optional<QString> StoreAside::setAside(const QString &path)
 {
-    Defaults &d = Defaults::shared();
-    const QVariant stored = d.value(key);
-    if (!stored.isValid())
-        return;
-    const std::optional<QByteArray> data = d.dataValue(key);
-    if (data && readable(*data))
-        return;
-    QString aside = asideKey;
-    for (int n = 2; d.contains(aside); ++n)
-        aside = asideKey + QLatin1Char('.') + QString::number(n);
-    d.setValue(aside, stored);
-    qWarning("Unreadable store kept under \"%s\"", qPrintable(aside));
+    const QString base =
+        path + QStringLiteral(".unreadable-") + QString::number(Clock::shared().now().toSecsSinceEpoch());
+    QString aside = base;
+    for (int n = 2; n < 1000; ++n) {
+        const platform::FileError error = platform::renameNoReplace(path, aside);
+        if (error.ok()) {
+            qWarning("%s could not be read; kept as %s", qPrintable(path), qPrintable(aside));
+            return aside;
+        }
+        if (error.code != EEXIST)
+            break;
+        aside = base + QLatin1Char('.') + QString::number(n);
+    }
+    qWarning("%s could not be read nor kept aside; it is left alone", qPrintable(path));
+    return std::nullopt;
 }

@@ -1,16 +1,17 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
-#include <functional>
+#include <optional>
 
-// The stores of the program keep a stored value they cannot read instead of
-// replacing it: before a write, a value under `key` that is not data or that
-// `readable` rejects is copied to `asideKey`, or to the first free of
-// `asideKey` + ".2", ".3", ... when that is taken.
+// The program never replaces a stored file it cannot read: a settings file or
+// store that does not parse, cannot be opened, or is a link or another
+// non-regular file at its place is renamed aside to "<name>.unreadable-<time>"
+// (".2", ".3", ... added when that name is taken), and the program starts
+// that store afresh beside it.
 namespace StoreAside {
 
-void keepIfUnreadable(const QString &key, const QString &asideKey,
-                      const std::function<bool(const QByteArray &)> &readable);
+// Renames whatever is at `path` (without following a link) to a free aside
+// name and answers that name; none when it could not be moved.
+std::optional<QString> setAside(const QString &path);
 
 } // namespace StoreAside

@@ -1,6 +1,7 @@
 #include "foundation/Telemetry.h"
 
 #include "foundation/Bundle.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
@@ -27,7 +28,6 @@ constexpr int kBatchSize = 20;
 constexpr int kTickMs = 60 * 1000;
 constexpr int kTransferTimeoutMs = 15 * 1000;
 
-const QString kQueueKey = QStringLiteral("telemetryQueue");
 const QString kIDKey = QStringLiteral("telemetryID");
 const QString kLastBuildKey = QStringLiteral("telemetryLastBuild");
 const QString kLastOpenDayKey = QStringLiteral("telemetryLastOpenDay");
@@ -46,14 +46,9 @@ Telemetry::Telemetry(Settings settings, QObject *parent)
     , m_settings(std::move(settings))
     , m_session(newLowerUuid())
 {
-    if (const std::optional<QByteArray> data = Defaults::shared().dataValue(kQueueKey)) {
-        const QJsonDocument doc = QJsonDocument::fromJson(*data);
-        const QJsonArray array = doc.array();
-        const bool allObjects = std::all_of(array.begin(), array.end(), [](const QJsonValue &v) { return v.isObject(); });
-        if (doc.isArray() && allObjects) {
-            for (const QJsonValue &v : array)
-                m_queue.append(v.toObject());
-        }
+    if (const std::optional<QByteArray> data = queueStore().bytes()) {
+        for (const QJsonValue &v : QJsonDocument::fromJson(*data).array())
+            m_queue.append(v.toObject());
     }
     connect(&m_tick, &ClockTimer::timeout, this, [this] {
         m_tick.start(kTickMs);
@@ -63,6 +58,22 @@ Telemetry::Telemetry(Settings settings, QObject *parent)
 }
 
 Telemetry::~Telemetry() = default;
+
+DataStore &Telemetry::queueStore()
+{
+    static DataStore *file = new DataStore(QStringLiteral("TelemetryQueue.json"), &Telemetry::readableQueue);
+    return *file;
+}
+
+bool Telemetry::readableQueue(const QByteArray &bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return false;
+    const QJsonArray array = doc.array();
+    return std::all_of(array.begin(), array.end(), [](const QJsonValue &v) { return v.isObject(); });
+}
 
 Telemetry::Settings Telemetry::productSettings()
 {
@@ -146,7 +157,8 @@ void Telemetry::track(const QString &name, const Properties &props)
 void Telemetry::trackOnMain(const QString &name, const Properties &props)
 {
     Telemetry *t = &shared();
-    QMetaObject::invokeMethod(t, [t, name, props] { t->track(name, props); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        t, [t, name, props] { t->track(name, props); }, Qt::QueuedConnection);
 }
 
 void Telemetry::pageView(const QString &page)
@@ -178,7 +190,8 @@ void Telemetry::start()
     if (lastBuild && *lastBuild != build)
         track(QStringLiteral("update_installed"), {{QStringLiteral("from"), *lastBuild}});
     // An older installation that predates the build key shows through these traces.
-    const bool freshInstall = !d.contains(kLastBuildKey) && !d.contains(QStringLiteral("cleanHistory"))
+    const bool freshInstall = !d.contains(kLastBuildKey) && !d.contains(CleanHistory::key)
+                              && !CleanHistory::store().bytes().has_value()
                               && CoreSettings::permissionsOnboarded.stored() != true
                               && !d.contains(QStringLiteral("feedbackIDs"))
                               && !d.contains(CoreSettings::networkFeatures.key());
@@ -195,13 +208,13 @@ void Telemetry::saveQueue()
     QJsonArray array;
     for (const QJsonObject &event : std::as_const(m_queue))
         array.append(event);
-    Defaults::shared().setValue(kQueueKey, QJsonDocument(array).toJson(QJsonDocument::Compact));
+    queueStore().save(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
 void Telemetry::clearQueue()
 {
     m_queue.clear();
-    Defaults::shared().remove(kQueueKey);
+    queueStore().remove();
 }
 
 QList<Telemetry::Event> Telemetry::queuedEvents() const

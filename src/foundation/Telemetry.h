@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ClockTimer.h"
+#include "foundation/DataStore.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -12,8 +13,9 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // Anonymous usage events (installs, updates, daily opens, page views,
-// clean-ups, ...). Events wait in a queue kept in the defaults
-// ("telemetryQueue", at most 200, oldest dropped first) and go to the hosted
+// clean-ups, ...). Events wait in a queue kept in its own data file
+// ("TelemetryQueue.json", at most 200, oldest dropped first; the defaults key
+// "telemetryQueue" of earlier versions moves there) and go to the hosted
 // back end in batches of 20. Only a real application run collects anything,
 // and only while "networkFeatures" and "anonymousStats" are on. Main thread.
 class Telemetry : public QObject
@@ -67,8 +69,12 @@ public:
     // Sends the queue in batches until it is empty, a transfer fails or the
     // server answers other than 2xx/4xx. A flush in progress makes this a no-op.
     void flush();
-    // Forgets every unsent event, here and in the defaults.
+    // Forgets every unsent event, here and in the stored queue.
     void clearQueue();
+
+    // The stored queue, shared by every instance.
+    static DataStore &queueStore();
+    static bool readableQueue(const QByteArray &bytes);
 
     QList<Event> queuedEvents() const;
     bool isSending() const { return m_sending; }

@@ -1,6 +1,6 @@
 #include "overview/Journal.h"
 
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 
 #include <algorithm>
 
@@ -36,8 +36,8 @@ void Journal::removeStore(const QString &storeKey)
 {
     if (storeKey == CleanHistory::key) {
         CleanHistory::removeStored();
-    } else {
-        Journal::removeStoredValue(storeKey);
+    } else if (storeKey == Journal::key) {
+        Journal::removeStored();
     }
     CleanHistory::announceChange();
 }

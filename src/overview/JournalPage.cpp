@@ -3,7 +3,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 #include "overview/JournalDays.h"
 #include "overview/TimelineRows.h"
 

@@ -10,7 +10,7 @@
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/UserTrash.h"
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 #include "storage/BigFilesModel.h"
 #include "storage/StorageSettings.h"
 #include "support/FakeSystemStatus.h"

@@ -14,7 +14,7 @@
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 #include "support/Await.h"
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"

@@ -3,7 +3,7 @@
 #include "app/SystemStatus.h"
 #include "cleaning/JunkModelTestAccess.h"
 #include "foundation/Defaults.h"
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 #include "platform/FileOps.h"
 #include "support/Await.h"
 #include "support/FakeAdminShell.h"
@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
-        Defaults::shared().remove(CleanHistory::key);
+        CleanHistory::removeStored();
         CleanHistory::resetMemo();
         ShellWiring::connectCleanup(junk, state);
     }
@@ -33,7 +33,7 @@ protected:
     {
         platform::setFileFaultForTesting({});
         Defaults::shared().remove(QStringLiteral("language"));
-        Defaults::shared().remove(CleanHistory::key);
+        CleanHistory::removeStored();
         CleanHistory::resetMemo();
     }
 

@@ -11,7 +11,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/JournalNotes.h"
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 #include "storage/FreeUpPlan.h"
 #include "support/Await.h"
 #include "support/FakeCloudItems.h"
@@ -72,7 +72,7 @@ TEST(FreeUpFlow, MakeTickAllAndRun)
     Defaults &defaults = Defaults::shared();
     defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
     defaults.setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
-    Journal::removeStoredValue(Journal::key);
+    Journal::removeStored();
     CleanHistory::resetMemo();
     CleanHistory::attachTo(CleanRecords::shared());
     FakeVolumes volumes;

@@ -16,7 +16,7 @@
 #include "foundation/FileSnapshot.h"
 #include "foundation/Lang.h"
 #include "foundation/UserTrash.h"
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 #include "overview/Journal.h"
 #include "overview/JournalPage.h"
 #include "support/Await.h"

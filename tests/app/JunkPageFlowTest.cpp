@@ -21,7 +21,7 @@
 #include "foundation/Format.h"
 #include "foundation/UndoPair.h"
 #include "foundation/UserTrash.h"
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 #include "support/FakeRunningApps.h"
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"

@@ -6,7 +6,7 @@
 #include "app/UsageMode.h"
 #include "foundation/CleanRecord.h"
 #include "foundation/Defaults.h"
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
@@ -36,7 +36,7 @@ protected:
         defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
         defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
         defaults.setValue(QStringLiteral("reducedEffects"), true);
-        defaults.remove(CleanHistory::key);
+        CleanHistory::removeStored();
         CleanHistory::resetMemo();
         ASSERT_TRUE(AppEngine::loadRoot(engine));
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
@@ -51,7 +51,7 @@ protected:
         Defaults &defaults = Defaults::shared();
         for (const char *key : {"language", "reducedEffects"})
             defaults.remove(QString::fromLatin1(key));
-        defaults.remove(CleanHistory::key);
+        CleanHistory::removeStored();
         CleanHistory::resetMemo();
         EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
     }

@@ -96,7 +96,7 @@ TEST(PackagesPageFlow, LeftoversRemoveClearAndUnreadableInTheMainWindow)
     defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
     defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
     defaults.setValue(QStringLiteral("reducedEffects"), true);
-    defaults.remove(QStringLiteral("pemmoJournal"));
+    Journal::removeStored();
 
     // A removed app with a daemon and support files, a driver without an app,
     // a product whose files are gone, and an installed one.

@@ -12,7 +12,7 @@
 #include "foundation/CleanRecords.h"
 #include "fixtures/MacHomeGenerator.h"
 #include "foundation/Defaults.h"
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 #include "support/FakeRunningApps.h"
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"

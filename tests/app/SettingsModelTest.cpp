@@ -300,14 +300,14 @@ TEST_F(SettingsModelTest, LeftoverAlertsFollowTheirSwitchAndSafeMode)
 TEST_F(SettingsModelTest, StatsOffEmptiesTheQueueEvenWhenEmpty)
 {
     Telemetry::install(&telemetry);
-    d.setValue("telemetryQueue", QByteArray("[]"));
+    Telemetry::queueStore().save(QByteArray("[]"));
     auto model = makeModel();
     model->setStatsOn(false);
-    EXPECT_FALSE(d.contains("telemetryQueue"));
+    EXPECT_FALSE(Telemetry::queueStore().bytes().has_value());
     EXPECT_TRUE(telemetry.queuedEvents().isEmpty());
     model->setStatsOn(true);
     EXPECT_EQ(d.value("anonymousStats"), true);
-    EXPECT_FALSE(d.contains("telemetryQueue"));
+    EXPECT_FALSE(Telemetry::queueStore().bytes().has_value());
 }
 
 TEST_F(SettingsModelTest, LanguageSwitchReachesEveryText)

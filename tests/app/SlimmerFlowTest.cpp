@@ -12,7 +12,7 @@
 #include "fixtures/MacHomeGenerator.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 #include "support/Await.h"
 #include "support/FakeRunningApps.h"
 #include "support/FakeSystemStatus.h"

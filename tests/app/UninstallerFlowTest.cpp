@@ -14,7 +14,7 @@
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"

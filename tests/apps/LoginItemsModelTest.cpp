@@ -184,7 +184,7 @@ TEST_F(LoginItemsModelTest, NoticesOfSwitchesThatDidNotWorkOut)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Journal::removeStoredValue(Journal::key);
+        Journal::removeStored();
         QFile::remove(tools.path() + "/loaded");
         QDir(home.filePath("Library/LaunchAgents")).removeRecursively();
         QDir(home.systemPath("/Library")).removeRecursively();

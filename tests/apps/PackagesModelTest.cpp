@@ -37,7 +37,7 @@ struct Packages
     Packages()
     {
         Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
-        Defaults::shared().remove(QStringLiteral("pemmoJournal"));
+        Journal::removeStored();
         Defaults::shared().remove(QStringLiteral("whitelist"));
         Defaults::shared().remove(QStringLiteral("deleteMode"));
     }

@@ -3,7 +3,7 @@
 #include "app/ShellWiring.h"
 #include "app/SystemStatus.h"
 #include "foundation/Defaults.h"
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 #include "support/FakeSystemStatus.h"
 #include "support/TempHome.h"
 
@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
-        Defaults::shared().remove(CleanHistory::key);
+        CleanHistory::removeStored();
         CleanHistory::resetMemo();
         CleanHistory::attachTo(CleanRecords::shared());
     }
@@ -29,7 +29,7 @@ protected:
         CleanHistory::detachFrom(CleanRecords::shared());
         Defaults::shared().remove(QStringLiteral("language"));
         Defaults::shared().remove(QStringLiteral("deleteMode"));
-        Defaults::shared().remove(CleanHistory::key);
+        CleanHistory::removeStored();
         CleanHistory::resetMemo();
     }
 

@@ -99,7 +99,7 @@ TEST_F(TelemetryTest, FirstStartPostsInstallAndOpenInOneRequest)
     EXPECT_EQ(Defaults::shared().stringOr("telemetryLastBuild", {}), "42");
     EXPECT_EQ(Defaults::shared().stringOr("telemetryLastOpenDay", {}), "2026-03-14");
     EXPECT_TRUE(telemetry->queuedEvents().isEmpty());
-    EXPECT_FALSE(Defaults::shared().dataValue("telemetryQueue").value_or("[]").contains("app_open"));
+    EXPECT_FALSE(Telemetry::queueStore().bytes().value_or("[]").contains("app_open"));
 }
 
 TEST_F(TelemetryTest, StartAfterAnUpdateReportsThePreviousBuildOnly)
@@ -139,7 +139,7 @@ TEST_F(TelemetryTest, AnswersDecideWhetherTheBatchStays)
         flushAndWait(*telemetry);
         EXPECT_EQ(server.requests().size() - before, c.status ? 1 : 0);
         EXPECT_EQ(telemetry->queuedEvents().size(), c.kept ? 1 : 0);
-        EXPECT_EQ(Defaults::shared().dataValue("telemetryQueue").value_or("").contains("feedback_open"), c.kept);
+        EXPECT_EQ(Telemetry::queueStore().bytes().value_or("").contains("feedback_open"), c.kept);
         EXPECT_FALSE(telemetry->isSending());
     }
 }
@@ -199,7 +199,7 @@ TEST_F(TelemetryTest, StatisticsOffQueuesNothingAndTheTickSendsNothing)
 
     telemetry->clearQueue();
     EXPECT_TRUE(telemetry->queuedEvents().isEmpty());
-    EXPECT_FALSE(Defaults::shared().contains("telemetryQueue"));
+    EXPECT_FALSE(Telemetry::queueStore().bytes().has_value());
 }
 
 TEST_F(TelemetryTest, TheTestProgramCollectsNothing)

@@ -1,12 +1,17 @@
+#include "foundation/CleanHistory.h"
+#include "foundation/DataStore.h"
 #include "foundation/Defaults.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/Telemetry.h"
-#include "overview/CleanHistory.h"
 #include "overview/FreedSpace.h"
 #include "overview/TimelineRows.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
@@ -67,7 +72,7 @@ TEST_F(CleanHistoryTest, AppendKeepsTheNewest200AndAnnouncesEachWrite)
 
 TEST_F(CleanHistoryTest, RepeatedLoadsOfUnchangedBytesDecodeOnce)
 {
-    Defaults::shared().setValue(CleanHistory::key, QByteArray("[]"));
+    CleanHistory::store().save(QByteArray("[]"));
     CleanHistory::load();
     CleanHistory::load();
     EXPECT_EQ(CleanHistory::decodeCount(), 1);
@@ -76,29 +81,66 @@ TEST_F(CleanHistoryTest, RepeatedLoadsOfUnchangedBytesDecodeOnce)
     EXPECT_EQ(CleanHistory::decodeCount(), 1);
 }
 
-TEST_F(CleanHistoryTest, UnreadableOrForeignValueIsKeptAsideNotOverwritten)
+TEST_F(CleanHistoryTest, UnreadableOrForeignFileIsKeptAsideNotOverwritten)
 {
-    Defaults &d = Defaults::shared();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("CleanHistory.json");
+    const auto asides = [&] {
+        QStringList contents;
+        for (const QFileInfo &entry : QDir(folder.path()).entryInfoList({"CleanHistory.json.unreadable-*"},
+                                                                        QDir::AllEntries | QDir::System,
+                                                                        QDir::Name)) {
+            QFile file(entry.filePath());
+            contents << (entry.isSymLink() ? "link to " + entry.symLinkTarget()
+                                           : file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                                                            : "?");
+        }
+        contents.sort();
+        return contents;
+    };
     const QByteArray damaged("[{\"id\":\"broken\"");
-    d.setValue(CleanHistory::key, damaged);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    DataStore::useFolder(folder.path());
     EXPECT_TRUE(CleanHistory::load().isEmpty());
     EXPECT_TRUE(CleanHistory::recordIDsInTrash().isEmpty());
     EXPECT_EQ(CleanHistory::pendingTrashBytes(), 0);
 
     CleanHistory::append(record("after"));
-    EXPECT_EQ(d.dataValue(CleanHistory::asideKey), damaged);
+    CleanHistory::store().flush();
+    EXPECT_EQ(asides(), QStringList{QString::fromUtf8(damaged)});
     EXPECT_EQ(CleanHistory::load().size(), 1);
 
-    // A value of another type, written by something else: kept under the next free key.
-    d.setValue(CleanHistory::key, QStringLiteral("not data"));
+    // A link put at the store's place by something else: set aside, not
+    // followed, and the file it points at stays as it was.
+    const QString elsewhere = folder.filePath("elsewhere.json");
+    ASSERT_TRUE(QFile::remove(path));
+    {
+        QFile file(elsewhere);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[]");
+    }
+    ASSERT_TRUE(QFile::link(elsewhere, path));
+    DataStore::useFolder(folder.path());
     EXPECT_TRUE(CleanHistory::load().isEmpty());
-    CleanHistory::save({});
-    EXPECT_EQ(d.stringValue(CleanHistory::asideKey + ".2"), QStringLiteral("not data"));
-    EXPECT_EQ(d.dataValue(CleanHistory::asideKey), damaged);
-
-    // A readable history is simply replaced.
     CleanHistory::save({record("x")});
-    EXPECT_FALSE(d.contains(CleanHistory::asideKey + ".3"));
+    CleanHistory::store().flush();
+    EXPECT_EQ(asides(), (QStringList{QString::fromUtf8(damaged), "link to " + elsewhere}));
+    QFile target(elsewhere);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), QByteArray("[]"));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+
+    // A readable history is simply replaced, and reads back after a restart.
+    CleanHistory::save({record("y")});
+    DataStore::useFolder(folder.path());
+    ASSERT_EQ(CleanHistory::load().size(), 1);
+    EXPECT_EQ(CleanHistory::load().first().title, "y");
+    EXPECT_EQ(asides().size(), 2);
+    DataStore::useMemoryBackend();
 }
 
 TEST_F(CleanHistoryTest, AppendAnnouncesTheRecordAndQueuesTheUsageEvent)

@@ -3,7 +3,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/FileSnapshot.h"
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 #include "overview/JournalDays.h"
 #include "overview/JournalPage.h"
 #include "overview/TimelineRows.h"

@@ -1,16 +1,19 @@
 // The journal notes store, the timeline of notes and clean records, clear-all,
 // and the writers of both stores racing each other.
+#include "foundation/CleanHistory.h"
+#include "foundation/DataStore.h"
 #include "foundation/Defaults.h"
 #include "foundation/Telemetry.h"
-#include "overview/CleanHistory.h"
 #include "overview/Journal.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -84,7 +87,7 @@ TEST_F(JournalTest, NotesStoreKeeps300AndTheirJsonForm)
     EXPECT_EQ(notes.last().title, QStringLiteral("1")) << "the 301st note drops the oldest";
 
     // Without a page: no "page" key, and it reads back as absent.
-    const QJsonArray stored = QJsonDocument::fromJson(*Defaults::shared().dataValue(Journal::key)).array();
+    const QJsonArray stored = QJsonDocument::fromJson(*Journal::store().bytes()).array();
     EXPECT_FALSE(stored.first().toObject().contains(QStringLiteral("page")));
     EXPECT_FALSE(notes.first().page.has_value());
     EXPECT_EQ(stored.first().toObject().keys(),
@@ -96,26 +99,41 @@ TEST_F(JournalTest, UnreadableNotesLoadEmptyAndAreKeptAsideBeforeTheNextNote)
     struct Case
     {
         const char *name;
-        QVariant stored;
+        QByteArray stored;
     };
     QJsonObject lacking = note("x", kMorning).toJson();
     lacking.remove(QStringLiteral("symbol"));
     const Case cases[] = {
         {"an entry lacking \"symbol\"", QJsonDocument(QJsonArray{lacking}).toJson()},
         {"bytes that are not JSON", QByteArray("[{\"id\":")},
-        {"a value of another type", QStringLiteral("not data")},
+        {"a tagged value of another type", QByteArray("{\"string\":\"not data\"}")},
     };
     for (const Case &c : cases) {
-        Defaults::useMemoryBackend();
-        Defaults &d = Defaults::shared();
-        d.setValue(Journal::key, c.stored);
+        QTemporaryDir folder;
+        {
+            QFile file(folder.filePath(QStringLiteral("JournalNotes.json")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.stored);
+        }
+        DataStore::useFolder(folder.path());
+        const auto asides = [&] {
+            QList<QByteArray> contents;
+            for (const QString &name : QDir(folder.path()).entryList({QStringLiteral("JournalNotes.json.unreadable-*")})) {
+                QFile file(folder.filePath(name));
+                contents << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
+            }
+            return contents;
+        };
         EXPECT_TRUE(Journal::load().isEmpty()) << c.name;
         JournalEntry::record(QStringLiteral("new"), QStringLiteral("power"), {}, std::nullopt, kMorning);
-        EXPECT_EQ(d.value(Journal::asideKey), c.stored) << c.name;
+        EXPECT_EQ(asides(), QList<QByteArray>{c.stored}) << c.name;
         ASSERT_EQ(Journal::load().size(), 1) << c.name;
-        // A readable list is simply extended.
+        // A readable list is simply extended, and reads back after a restart.
         JournalEntry::record(QStringLiteral("newer"), QStringLiteral("power"), {}, std::nullopt, kMorning);
-        EXPECT_FALSE(d.contains(Journal::asideKey + QStringLiteral(".2"))) << c.name;
+        DataStore::useFolder(folder.path());
+        EXPECT_EQ(Journal::load().size(), 2) << c.name;
+        EXPECT_EQ(asides().size(), 1) << c.name;
+        DataStore::useMemoryBackend();
     }
 }
 
@@ -155,8 +173,8 @@ TEST_F(JournalTest, ClearAllAnnouncesTwiceAndLeavesTheTrashAlone)
     EXPECT_EQ(changed.count(), 2);
     EXPECT_TRUE(CleanHistory::load().isEmpty());
     EXPECT_TRUE(Journal::load().isEmpty());
-    EXPECT_FALSE(Defaults::shared().contains(CleanHistory::key));
-    EXPECT_FALSE(Defaults::shared().contains(Journal::key));
+    EXPECT_FALSE(CleanHistory::store().bytes().has_value());
+    EXPECT_FALSE(Journal::store().bytes().has_value());
     EXPECT_TRUE(QFile::exists(inTrash));
 }
 

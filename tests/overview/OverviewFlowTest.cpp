@@ -20,7 +20,7 @@
 #include "foundation/Format.h"
 #include "foundation/UserTrash.h"
 #include "overview/CheckupModel.h"
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 #include "overview/DashboardModel.h"
 #include "support/FakeRunningApps.h"
 #include "support/FakeSystemStatus.h"

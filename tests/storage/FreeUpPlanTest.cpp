@@ -70,7 +70,7 @@ protected:
     {
         Defaults::useMemoryBackend();
         Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
-        Journal::removeStoredValue(Journal::key);
+        Journal::removeStored();
         Clock::install(&clock);
     }
     void TearDown() override { Clock::install(nullptr); }

@@ -284,7 +284,7 @@ TEST(ICloudOffloadText, DisplayPathLeavesOutTheDriveFolders)
 // Scan, choice, search and offload on the model.
 TEST_F(ICloudOffloadTest, ScanChooseAndOffload)
 {
-    Journal::removeStoredValue(Journal::key);
+    Journal::removeStored();
     const QString movie = cloudFile(QStringLiteral("Movies/trip.mov"), 60'000'000, 45);
     const QString archive = cloudFile(QStringLiteral("Archive/photos.zip"), 30'000'000, 90);
     ICloudOffloadModel model;

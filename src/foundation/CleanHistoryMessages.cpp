@@ -1,5 +1,5 @@
 // What the user is told after an undo or a purge of a clean record.
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 
 #include "foundation/Format.h"
 #include "foundation/Lang.h"

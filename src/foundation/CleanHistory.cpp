@@ -1,9 +1,7 @@
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 
 #include "foundation/DeletionEngine.h"
 #include "foundation/JournalNotes.h"
-#include "foundation/Defaults.h"
-#include "foundation/StoreAside.h"
 #include "foundation/Telemetry.h"
 
 #include <QAtomicInt>
@@ -15,7 +13,6 @@
 #include <optional>
 
 const QString CleanHistory::key = QStringLiteral("cleanHistory");
-const QString CleanHistory::asideKey = QStringLiteral("cleanHistory.unreadable");
 
 namespace {
 
@@ -27,7 +24,7 @@ struct Memo
     QList<CleanRecord> records;
 };
 
-// Guards the decoded copy only; never held across defaults access or signals.
+// Guards the decoded copy only; never held across store access or signals.
 QMutex &memoLock()
 {
     static QMutex lock;
@@ -84,25 +81,11 @@ QByteArray encode(const QList<CleanRecord> &records)
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-// Copies a stored value that does not read as a history to a free aside key.
-void keepAsideIfUnreadable()
-{
-    StoreAside::keepIfUnreadable(CleanHistory::key, CleanHistory::asideKey, [](const QByteArray &data) {
-        {
-            QMutexLocker lock(&memoLock());
-            if (memo() && memo()->data == data)
-                return true; // the bytes we last read or wrote: readable
-        }
-        return decode(data).has_value();
-    });
-}
-
 // Writes the list without announcing it.
-void store(const QList<CleanRecord> &records)
+void storeRecords(const QList<CleanRecord> &records)
 {
     const QByteArray data = encode(records);
-    keepAsideIfUnreadable();
-    Defaults::shared().setValue(CleanHistory::key, data);
+    CleanHistory::store().save(data);
     QMutexLocker lock(&memoLock());
     memo() = Memo{data, records};
 }
@@ -153,9 +136,26 @@ CleanHistory &CleanHistory::shared()
     return *instance;
 }
 
+DataStore &CleanHistory::store()
+{
+    static DataStore *file = new DataStore(QStringLiteral("CleanHistory.json"), &CleanHistory::readable);
+    return *file;
+}
+
+bool CleanHistory::readable(const QByteArray &bytes)
+{
+    std::optional<QList<CleanRecord>> records = decode(bytes);
+    if (!records)
+        return false;
+    // The bytes just read are the ones the first load would decode again.
+    QMutexLocker lock(&memoLock());
+    memo() = Memo{bytes, std::move(*records)};
+    return true;
+}
+
 QList<CleanRecord> CleanHistory::load()
 {
-    const std::optional<QByteArray> data = Defaults::shared().dataValue(key);
+    const std::optional<QByteArray> data = store().bytes();
     if (!data)
         return {};
     QMutexLocker lock(&memoLock());
@@ -180,7 +180,7 @@ void CleanHistory::save(const QList<CleanRecord> &records)
 {
     {
         QMutexLocker lock(&writeLock());
-        store(records);
+        storeRecords(records);
     }
     announceChange();
 }
@@ -191,7 +191,7 @@ void CleanHistory::modify(const std::function<void(QList<CleanRecord> &)> &chang
         QMutexLocker lock(&writeLock());
         QList<CleanRecord> records = load();
         change(records);
-        store(records);
+        storeRecords(records);
     }
     announceChange();
 }
@@ -199,7 +199,7 @@ void CleanHistory::modify(const std::function<void(QList<CleanRecord> &)> &chang
 void CleanHistory::removeStored()
 {
     QMutexLocker lock(&writeLock());
-    Defaults::shared().remove(key);
+    store().remove();
 }
 
 void CleanHistory::append(const CleanRecord &record)

@@ -2,6 +2,7 @@
 
 #include "foundation/CleanRecord.h"
 #include "foundation/CleanRecords.h"
+#include "foundation/DataStore.h"
 #include "foundation/Toast.h"
 
 #include <QFuture>
@@ -14,19 +15,24 @@
 #include <optional>
 
 // The stored list of clean records, newest first, at most 200, kept as one
-// JSON array under the defaults key "cleanHistory". Static operations callable
-// from any thread; the one instance exists only to announce changes.
+// JSON array in its own data file ("CleanHistory.json", a DataStore). Static
+// operations callable from any thread; the one instance exists only to
+// announce changes.
 //
-// A stored value that cannot be read loads as an empty list, and is copied
-// aside (key "cleanHistory.unreadable", then ".2", ".3", ...) before the first
-// write would replace it, so a damaged history is never lost to an empty one.
+// A file that cannot be read loads as an empty list and is set aside
+// (StoreAside), so a damaged history is never lost to an empty one. Histories
+// of earlier versions lay under the defaults key "cleanHistory"; the first
+// start moves them here (StoreMigration).
 class CleanHistory : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int capacity = 200;
-    static const QString key;          // "cleanHistory"
-    static const QString asideKey;     // "cleanHistory.unreadable"
+    static const QString key; // "cleanHistory", the defaults key of earlier versions
+
+    // The data file; its bytes read as a history.
+    static DataStore &store();
+    static bool readable(const QByteArray &bytes);
 
     static CleanHistory &shared();
 

@@ -2,7 +2,7 @@
 // "empty these from the Trash" actions. The file work is the deletion
 // engine's (its queue, checks and administrator retry); this file keeps the
 // stored record in step with what is still in the Trash.
-#include "overview/CleanHistory.h"
+#include "foundation/CleanHistory.h"
 
 #include "foundation/DeletionEngine.h"
 
