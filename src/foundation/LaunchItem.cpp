@@ -3,11 +3,15 @@
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "foundation/PropertyList.h"
+#include "platform/DesktopEntries.h"
+#include "platform/HostPlaces.h"
 #include "platform/SystemLocations.h"
 
 #include <QCollator>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 
 #include <QHashFunctions>
 
@@ -110,13 +114,17 @@ QString LaunchItem::advice(const QString &name, const QStringList &labels)
     };
     static const Rule rules[] = {
         {{"todesk", "teamviewer", "sunlogin", "anydesk", "oray", "向日葵", "rustdesk", "splashtop"},
-         "Remote control: turn off when you're not using it — safer", "远程控制软件：不用远程时可以关掉，更安全"},
+         "Remote control: turn off when you're not using it — safer",
+         "远程控制软件：不用远程时可以关掉，更安全"},
         {{"update", "updater", "keystone", "autoupdate"},
-         "Auto-updater: safe to turn off; the app just won't update itself", "自动更新程序：关掉不影响使用，只是不会自动更新"},
+         "Auto-updater: safe to turn off; the app just won't update itself",
+         "自动更新程序：关掉不影响使用，只是不会自动更新"},
         {{"uninstall", "helper", "watcher"},
-         "Helper: usually fine; uninstall the app if you no longer use it", "辅助程序：一般不用管；App 不用了就直接卸载 App"},
+         "Helper: usually fine; uninstall the app if you no longer use it",
+         "辅助程序：一般不用管；App 不用了就直接卸载 App"},
         {{"vpn", "clash", "proxy", "surge", "shadowsocks", "v2ray"},
-         "Network proxy: turning it off may break its connection", "网络代理：关掉后这个软件可能连不上网"},
+         "Network proxy: turning it off may break its connection",
+         "网络代理：关掉后这个软件可能连不上网"},
         {{"driver", "audio", "printer", "logitech", "logi", "razer", "wacom"},
          "Device driver: may be needed for your hardware — leave on if unsure",
          "设备驱动：鼠标、键盘、打印机等可能要用，不确定就别关"},
@@ -137,6 +145,57 @@ size_t qHash(const LaunchItem &item, size_t seed) noexcept
     return qHashMulti(seed, item.id, item.url, item.label, item.program, int(item.domain), item.isDisabled,
                       item.runAtLoad);
 }
+
+namespace {
+
+// A Linux home's start-up items: the desktop's autostart entries (switched
+// off with Hidden=true; the user's entry of an id hides the system's) and the
+// user's systemd units.
+void appendDesktopStartupItems(QList<LaunchItem> &items)
+{
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    if (!places.isXdg())
+        return;
+    QSet<QString> seen;
+    const auto autostart = [&](const QString &folder, LaunchItem::Domain domain) {
+        for (const QString &path : platform::visibleEntries(folder)) {
+            if (!path.endsWith(QLatin1String(".desktop")))
+                continue;
+            const std::optional<platform::DesktopEntry> entry =
+                platform::DesktopEntries::read(platform::systemLocation(path));
+            if (!entry || seen.contains(entry->id))
+                continue;
+            seen.insert(entry->id);
+            LaunchItem item;
+            item.url = path;
+            item.domain = domain;
+            item.label = entry->name;
+            item.program = entry->program;
+            item.isDisabled = entry->hidden;
+            item.runAtLoad = true;
+            items.append(item);
+        }
+    };
+    autostart(places.userStartupFolder(), LaunchItem::Domain::userAgent);
+    for (const QString &folder : places.systemStartupFolders())
+        autostart(folder, LaunchItem::Domain::systemAgent);
+    const QString units = places.userServiceFolder();
+    for (const QString &path : platform::visibleEntries(units)) {
+        const QString name = path.section(QLatin1Char('/'), -1);
+        if (!name.endsWith(QLatin1String(".service")))
+            continue;
+        LaunchItem item;
+        item.url = path;
+        item.domain = LaunchItem::Domain::userAgent;
+        item.label = name.chopped(8);
+        // A unit runs at log-in when a target of the user wants it.
+        item.runAtLoad = QFileInfo::exists(units + QStringLiteral("/default.target.wants/") + name);
+        item.isDisabled = !item.runAtLoad;
+        items.append(item);
+    }
+}
+
+} // namespace
 
 QList<LaunchItem> LaunchItem::scanAll()
 {
@@ -181,10 +240,11 @@ QList<LaunchItem> LaunchItem::scanAll()
             items.append(item);
         }
     }
+    appendDesktopStartupItems(items);
     // Finder's order: numbers by value, letters without regard to case, in
     // the user's language (English where the process has no locale).
     QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                                           : QLocale());
+                                                          : QLocale());
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(items.begin(), items.end(),

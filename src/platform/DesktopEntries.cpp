@@ -19,10 +19,10 @@ QString folderOf(const QString &path)
 
 bool isSharedProgramFolder(const QString &folder)
 {
-    static const QSet<QString> shared{QStringLiteral("/usr/bin"), QStringLiteral("/bin"),
+    static const QSet<QString> shared{QStringLiteral("/usr/bin"),       QStringLiteral("/bin"),
                                       QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/sbin"),
-                                      QStringLiteral("/sbin"), QStringLiteral("/usr/games"),
-                                      QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib")};
+                                      QStringLiteral("/sbin"),          QStringLiteral("/usr/games"),
+                                      QStringLiteral("/usr/libexec"),   QStringLiteral("/usr/lib")};
     return shared.contains(folder);
 }
 

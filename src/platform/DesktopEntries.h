@@ -12,12 +12,12 @@ namespace platform {
 // and lists an application, an autostart item included.
 struct DesktopEntry
 {
-    QString id;      // the file name without ".desktop"
-    QString file;    // the entry's path
-    QString name;    // Name=
-    QString exec;    // Exec=
-    QString program; // the program Exec= starts, resolved through PATH and links
-    QString type;    // Type=
+    QString id;             // the file name without ".desktop"
+    QString file;           // the entry's path
+    QString name;           // Name=
+    QString exec;           // Exec=
+    QString program;        // the program Exec= starts, resolved through PATH and links
+    QString type;           // Type=
     bool hidden = false;    // Hidden=true: deleted, or switched off as an autostart item
     bool noDisplay = false; // NoDisplay=true
 };

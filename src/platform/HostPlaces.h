@@ -18,10 +18,10 @@ enum class HomeLayout {
 // that hold only its rebuildable caches.
 struct BrowserPlaces
 {
-    QString name;        // "Firefox", "Google Chrome", …
+    QString name;         // "Firefox", "Google Chrome", …
     QStringList ownerIds; // the applications (desktop entry ids) that block a clean while they run
-    QString profileRoot; // the folder of its profiles
-    QString cacheRoot;   // its cache folder (everything inside is rebuilt)
+    QString profileRoot;  // the folder of its profiles
+    QString cacheRoot;    // its cache folder (everything inside is rebuilt)
 };
 
 // One chat application's data folder on this host.

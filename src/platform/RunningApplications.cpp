@@ -153,7 +153,8 @@ bool ProcRunningApplications::desktopApplication(const QString &executable, Runn
     QString now;
     for (const QString &folder : folders)
         now += folder + QLatin1Char(':')
-               + QString::number(QFileInfo(systemLocation(folder)).lastModified().toMSecsSinceEpoch()) + QLatin1Char(';');
+               + QString::number(QFileInfo(systemLocation(folder)).lastModified().toMSecsSinceEpoch())
+               + QLatin1Char(';');
     QMutexLocker locker(&lock);
     if (now != key) {
         entries = DesktopEntries(folders);

@@ -29,7 +29,10 @@ void ageBy(const QString &path, int seconds)
 {
     struct stat st;
     ASSERT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
-    const struct utimbuf times{st.st_atime - seconds, st.st_mtime - seconds};
+    const struct utimbuf times
+    {
+        st.st_atime - seconds, st.st_mtime - seconds
+    };
     ASSERT_EQ(utime(QFile::encodeName(path).constData(), &times), 0);
 }
 
@@ -74,8 +77,8 @@ TEST(DesktopTrash, MovesWithAnInfoFileUnderAFreeName)
         const char *expected; // name in files/
     } cases[] = {
         {"Documents/a b.txt", "a b.txt"},
-        {"Downloads/a b.txt", "a b 2.txt"},  // same name: numbered
-        {"Desktop/folder", "folder"},        // a folder whole
+        {"Downloads/a b.txt", "a b 2.txt"},           // same name: numbered
+        {"Desktop/folder", "folder"},                 // a folder whole
         {"Documents/reserved.txt", "reserved 2.txt"}, // its info name was taken
     };
     QDir().mkpath(root + "/info");

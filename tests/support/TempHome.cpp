@@ -7,9 +7,8 @@
 TempHome::TempHome()
 {
     point();
-    for (const char *folder : {"Library/Caches", "Library/Logs", "Library/Application Support",
-                               "Library/Preferences", "Library/Containers", ".Trash", "Downloads",
-                               "Desktop", "Documents"})
+    for (const char *folder : {"Library/Caches", "Library/Logs", "Library/Application Support", "Library/Preferences",
+                               "Library/Containers", ".Trash", "Downloads", "Desktop", "Documents"})
         makeDir(QString::fromUtf8(folder));
 }
 

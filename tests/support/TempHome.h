@@ -12,8 +12,7 @@ public:
     // A small Linux home instead: no "Library", the XDG folders (.cache,
     // .config, .local/share, .local/state) and the usual user folders.
     struct LinuxLayout
-    {
-    };
+    {};
     explicit TempHome(LinuxLayout);
     ~TempHome();
     TempHome(const TempHome &) = delete;
