@@ -40,7 +40,7 @@ int main(int argc, char **argv)
     if (args.size() > 4)
         options.payloadBytes = args[4].toLongLong();
     const auto m = fixtures::generateMacHome(args[1], options);
-    QTextStream(stdout) << "files " << m.files << " folders " << m.folders << " bytes " << m.bytes << " projects "
-                        << m.projects.size() << " artefacts " << m.artefacts.size() << "\n";
+    QTextStream(stdout) << "files " << m.files << " folders " << m.folders << " bytes " << m.bytes
+                        << " projects " << m.projects.size() << " artefacts " << m.artefacts.size() << "\n";
     return 0;
 }

@@ -92,8 +92,7 @@ QString FinderMenuModel::title() const
     case FinderMenu::Status::missing:
         break;
     }
-    return Lang::pick(QStringLiteral("系统还没发现Pemmo的右键菜单"),
-                      QStringLiteral("macOS hasn't registered the menu yet"));
+    return Lang::pick(QStringLiteral("系统还没发现Pemmo的右键菜单"), QStringLiteral("macOS hasn't registered the menu yet"));
 }
 
 QString FinderMenuModel::detail() const

@@ -102,6 +102,6 @@ private:
     QList<LaunchItem> m_items;
     bool m_showApple = false;
     bool m_switching = false;
-    int m_scan = 0;                              // generation of the newest scan
+    int m_scan = 0; // generation of the newest scan
     mutable QHash<QString, QString> m_iconCache; // group key → icon path, per list
 };

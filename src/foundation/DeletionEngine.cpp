@@ -26,14 +26,8 @@ namespace DeletionEngine {
 
 // ---------------------------------------------------------------- texts
 
-QString cancelledText()
-{
-    return Lang::pick("已取消", "Cancelled");
-}
-QString protectedText()
-{
-    return Lang::pick("受保护的路径", "Protected path");
-}
+QString cancelledText() { return Lang::pick("已取消", "Cancelled"); }
+QString protectedText() { return Lang::pick("受保护的路径", "Protected path"); }
 QString changedText()
 {
     return Lang::pick("文件有变化，已跳过；请重新扫描后再核对",
@@ -46,23 +40,19 @@ QString accessDeniedText()
 }
 QString blockedMoveText()
 {
-    return Lang::pick("系统阻止了移动（可能需要完全磁盘访问权限）",
-                      "Blocked by macOS (Full Disk Access may be required)");
+    return Lang::pick("系统阻止了移动（可能需要完全磁盘访问权限）", "Blocked by macOS (Full Disk Access may be required)");
 }
 QString blockedDeletionText()
 {
-    return Lang::pick("系统阻止了删除（可能需要完全磁盘访问权限）",
-                      "Blocked by macOS (Full Disk Access may be required)");
+    return Lang::pick("系统阻止了删除（可能需要完全磁盘访问权限）", "Blocked by macOS (Full Disk Access may be required)");
 }
 QString unresolvedText()
 {
-    return Lang::pick("路径经过无法解析的链接或“..”，已跳过",
-                      "Path passes through a link or “..” that can't be resolved — skipped");
+    return Lang::pick("路径经过无法解析的链接或“..”，已跳过", "Path passes through a link or “..” that can't be resolved — skipped");
 }
 QString undecodableText()
 {
-    return Lang::pick("名称不是有效的文本，无法确认这个项目，已跳过",
-                      "Name isn't valid text, so the item can't be confirmed — skipped");
+    return Lang::pick("名称不是有效的文本，无法确认这个项目，已跳过", "Name isn't valid text, so the item can't be confirmed — skipped");
 }
 QString outsideTrashText()
 {
@@ -72,10 +62,7 @@ QString occupiedText()
 {
     return Lang::pick("原位置已有同名项目，没有覆盖", "The original place is taken — not overwritten");
 }
-QString otherVolumeText()
-{
-    return Lang::pick("目录里挂载了别的磁盘，已跳过", "Another volume is mounted inside");
-}
+QString otherVolumeText() { return Lang::pick("目录里挂载了别的磁盘，已跳过", "Another volume is mounted inside"); }
 
 // ---------------------------------------------------------------- places
 
@@ -171,7 +158,7 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
     using parts::skip;
     RemovalOutcome out;
     FS::CanonicalCache cache;
-    std::optional<QStringList> mounts;              // read once, when a permanent deletion needs it
+    std::optional<QStringList> mounts; // read once, when a permanent deletion needs it
     std::optional<UserTrash::Folders> trashFolders; // likewise
     // One Trash for the run: the numbered search of each name goes on where
     // it stopped, and the Trash folder's device is read once.
