@@ -10,8 +10,8 @@
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 #include <QLocale>
+#include <QSet>
 
 #include <QHashFunctions>
 
