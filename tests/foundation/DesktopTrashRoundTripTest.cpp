@@ -5,6 +5,7 @@
 #include "platform/MountedVolumes.h"
 #include "platform/TrashInfo.h"
 #include "support/Await.h"
+#include "support/FakeAdminShell.h"
 #include "support/FakeRunningApps.h"
 #include "support/TempHome.h"
 
@@ -137,4 +138,31 @@ TEST(DesktopTrashRoundTrip, AFaultOfTheTrashNamesItsRealPlace)
     EXPECT_EQ(UserTrash::failureText(moved), QStringLiteral("The Trash (~/.local/share/Trash) is not a folder"));
     EXPECT_TRUE(QFileInfo::exists(file));
     Defaults::useMemoryBackend();
+}
+
+// The administrator's move into the desktop's Trash: the record is written
+// (reserving the name) before the line runs, and taken back when the user
+// declines and nothing moved.
+TEST(DesktopTrashRoundTrip, TheAdministratorsMoveKeepsTheRecordWithTheItem)
+{
+    TempHome home{TempHome::LinuxLayout{}};
+    FakeRunningApps apps;
+    const QString trashFiles = home.filePath(".local/share/Trash/files");
+    const QString file = home.makeFile("Documents/owned-by-root.txt", 5);
+    const QString target = trashFiles + "/owned-by-root.txt";
+    for (const bool accept : {false, true}) {
+        FakeAdminShell::Scope shell;
+        (*shell).accept = accept;
+        CancelFlag flag;
+        const AdminOutcome out = awaitResult(moveToTrash({scanned(file, 5)}, {}, {}, flag));
+        ASSERT_EQ((*shell).lines.size(), 1) << accept;
+        EXPECT_EQ(out.undo.size(), accept ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(target), accept);
+        QFile info(infoOf(target));
+        EXPECT_EQ(info.exists(), accept);
+        if (accept) {
+            ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+            EXPECT_EQ(platform::TrashInfo::originalPath(info.readAll()), file);
+        }
+    }
 }
