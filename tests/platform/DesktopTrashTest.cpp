@@ -81,7 +81,7 @@ TEST(DesktopTrash, MovesWithAnInfoFileUnderAFreeName)
         {"Desktop/folder", "folder"},                 // a folder whole
         {"Documents/reserved.txt", "reserved 2.txt"}, // its info name was taken
     };
-    QDir().mkpath(root + "/info");
+    ASSERT_TRUE(trash.ensureRoot().ok());
     QFile(root + "/info/reserved.txt.trashinfo").open(QIODevice::WriteOnly);
     home.makeFile("Desktop/folder/inner.txt", 5);
     for (const Case &c : cases) {
