@@ -175,7 +175,12 @@ std::optional<Trash> Trash::volumeTrashFor(const QString &path) const
 {
     const QString parent = path.left(std::max<qsizetype>(1, path.lastIndexOf(QLatin1Char('/'))));
     const std::optional<dev_t> itemDevice = deviceOf(parent);
-    const std::optional<dev_t> trashDevice = deviceOf(itemsFolder());
+    // The Trash's device: that of its folder, or of the closest folder above
+    // it while it is still to be made.
+    std::optional<dev_t> trashDevice;
+    for (QString folder = itemsFolder(); !trashDevice && folder.size() > 1;
+         folder = folder.left(std::max<qsizetype>(1, folder.lastIndexOf(QLatin1Char('/')))))
+        trashDevice = deviceOf(folder);
     if (!itemDevice || !trashDevice || *itemDevice == *trashDevice)
         return std::nullopt;
     // The item's volume: the highest folder above it on the same device.
