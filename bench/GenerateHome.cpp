@@ -1,5 +1,8 @@
 // Writes a generated Mac-like home for the comparison scripts:
 //   vesk-gen-home <folder> <files> [seed] [payload bytes]
+// or, with --linux, a Linux home after the XDG base directories:
+//   vesk-gen-home --linux <folder> <files> [seed] [largest file bytes]
+#include "fixtures/LinuxHomeGenerator.h"
 #include "fixtures/MacHomeGenerator.h"
 
 #include <QCoreApplication>
@@ -8,10 +11,27 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool linuxHome = args.removeAll(QStringLiteral("--linux")) > 0;
     if (args.size() < 3) {
-        QTextStream(stderr) << "usage: vesk-gen-home <folder> <files> [seed] [payload bytes]\n";
+        QTextStream(stderr) << "usage: vesk-gen-home [--linux] <folder> <files> [seed] [payload bytes]\n";
         return 2;
+    }
+    if (linuxHome) {
+        fixtures::LinuxHomeOptions options;
+        options.files = args[2].toInt();
+        if (args.size() > 3)
+            options.seed = args[3].toUInt();
+        if (args.size() > 4)
+            options.maxFileBytes = args[4].toInt();
+        const auto m = fixtures::generateLinuxHome(args[1], options);
+        QTextStream out(stdout);
+        out << "files " << m.files << " bytes " << m.bytes << " caches " << m.appCaches.size() << " browsers "
+            << m.browserCaches.size() << " trash " << m.trashItems.size() << "\n";
+        out << "running " << m.runningProgram << ' ' << m.runningCache << "\n";
+        for (const QString &place : m.protectedPlaces)
+            out << "protected " << place << "\n";
+        return 0;
     }
     fixtures::MacHomeOptions options;
     options.files = args[2].toInt();

@@ -3,6 +3,7 @@
 #include "foundation/CommandRunner.h"
 #include "foundation/Lang.h"
 #include "platform/SystemAreas.h"
+#include "platform/SystemSettings.h"
 #include "platform/Workspace.h"
 
 #include <QGuiApplication>
@@ -129,6 +130,11 @@ void FinderMenuModel::toggle()
             });
         });
     });
+}
+
+bool FinderMenuModel::canOpenSystemSettings() const
+{
+    return platform::hasSystemSettingsPanes();
 }
 
 void FinderMenuModel::openSystemSettings()

@@ -41,6 +41,8 @@ class FinderMenuModel : public QObject
     Q_PROPERTY(bool working READ working NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString detail READ detail NOTIFY changed)
+    // False where the host has no extensions pane to open.
+    Q_PROPERTY(bool canOpenSystemSettings READ canOpenSystemSettings CONSTANT)
 public:
     explicit FinderMenuModel(QObject *parent = nullptr);
 
@@ -57,6 +59,7 @@ public:
     // switch on did not take.
     Q_INVOKABLE void toggle();
     Q_INVOKABLE void openSystemSettings();
+    bool canOpenSystemSettings() const;
 
     // For pictures and tests.
     void setStatus(std::optional<FinderMenu::Status> status);

@@ -309,6 +309,11 @@ void LoginItemsModel::reveal(const QString &id) const
         platform::revealInFileManager(platform::systemLocation(item->url));
 }
 
+bool LoginItemsModel::canOpenSystemSettings() const
+{
+    return platform::hasSystemSettingsPanes();
+}
+
 void LoginItemsModel::openSystemSettings() const
 {
     platform::openSystemSettings(QStringLiteral("x-apple.systempreferences:com.apple.LoginItems-Settings.extension"));

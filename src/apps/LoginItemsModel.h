@@ -27,6 +27,8 @@ class LoginItemsModel : public QObject
     Q_PROPERTY(int visibleCount READ visibleCount NOTIFY itemsChanged)
     // A switch is being carried out: the page's switches wait for it.
     Q_PROPERTY(bool switching READ switching NOTIFY switchingChanged)
+    // False where the host has no login items pane to open.
+    Q_PROPERTY(bool canOpenSystemSettings READ canOpenSystemSettings CONSTANT)
 public:
     explicit LoginItemsModel(QObject *parent = nullptr);
 
@@ -62,6 +64,7 @@ public:
 
     Q_INVOKABLE void reveal(const QString &id) const;
     Q_INVOKABLE void openSystemSettings() const;
+    bool canOpenSystemSettings() const;
 
     // "gui/<uid>" for agents, "system" for daemons.
     static QString launchctlDomain(const LaunchItem &item);

@@ -3,7 +3,9 @@
 #include "foundation/CommandRunner.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
+#include "foundation/Lang.h"
 #include "foundation/PropertyList.h"
+#include "platform/HostPlaces.h"
 #include "platform/SystemLocations.h"
 
 #include <QDirIterator>
@@ -325,9 +327,25 @@ QList<PackageReceipt> receipts(std::optional<QString> *failure)
     return out;
 }
 
+bool managedByPackageManager()
+{
+    return platform::HostPlaces::forHome(FS::home()).isXdg();
+}
+
 Result scan()
 {
     Result result;
+    if (managedByPackageManager()) {
+        // dpkg's records are its own: each package is removed with its files
+        // by the package manager, never piece by piece from here.
+        result.failure =
+            Lang::pick("这台电脑的软件由系统的软件包管理器（dpkg / apt）安装和卸载，它会连同文件一起移除软件包，"
+                       "这里不列出安装残留。",
+                       "Software on this system is installed and removed by its package manager (dpkg / "
+                       "apt), which removes each package with its files; no installer leftovers are "
+                       "listed here.");
+        return result;
+    }
     const QList<PackageReceipt> found = receipts(&result.failure);
     if (result.failure)
         return result;

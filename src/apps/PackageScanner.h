@@ -66,6 +66,10 @@ namespace PackageScanner {
 // What one scan found. `failure` is set when the list of receipts could not
 // be read at all (the tool did not start or ran out of time); `groups` is
 // then empty and says nothing about the system.
+// True where the host's own package manager keeps the install records (a
+// Linux home): the scan then lists nothing and says why.
+bool managedByPackageManager();
+
 struct Result
 {
     QList<PackageGroup> groups;

@@ -120,6 +120,11 @@ void PackagesModel::finishWork(const QString &id)
         emit workingChanged();
 }
 
+bool PackagesModel::hostManaged() const
+{
+    return PackageScanner::managedByPackageManager();
+}
+
 bool PackagesModel::deletesPermanently() const
 {
     return DeleteMode::current() == DeleteMode::permanent;

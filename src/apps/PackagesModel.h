@@ -28,6 +28,9 @@ class PackagesModel : public QObject
     Q_PROPERTY(QStringList working READ workingList NOTIFY workingChanged)
     // Why the receipts could not be listed in the last scan; "" when they were.
     Q_PROPERTY(QString failureText READ failureText NOTIFY groupsChanged)
+    // True on a host whose packages its own package manager installs and
+    // removes (a Linux home): failureText then explains, it is no fault.
+    Q_PROPERTY(bool hostManaged READ hostManaged CONSTANT)
     // The page's four subsets of `groups`, in the model's order, as rows
     // (see row()).
     Q_PROPERTY(QVariantList leftoverGroups READ leftoverRows NOTIFY groupsChanged)
@@ -46,6 +49,7 @@ public:
     const QSet<QString> &working() const { return m_working; }
     QStringList workingList() const;
     QString failureText() const { return m_failure.value_or(QString()); }
+    bool hostManaged() const;
 
     // Replaces the receipt scan (tests).
     void setScan(Scan scan) { m_scan = std::move(scan); }

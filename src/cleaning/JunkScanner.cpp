@@ -1,20 +1,23 @@
 #include "cleaning/JunkScanner.h"
 
 #include "cleaning/AISpace.h"
-#include "cleaning/OwnerTables.h"
 #include "cleaning/DeepScanner.h"
 #include "cleaning/Leftovers.h"
+#include "cleaning/OwnerChecks.h"
+#include "cleaning/OwnerTables.h"
+#include "cleaning/ScanMeasurements.h"
 #include "foundation/Clock.h"
 #include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"
 #include "foundation/FileSnapshot.h"
-#include "foundation/Lang.h"
 #include "foundation/ItemOwners.h"
-#include "foundation/RunningApps.h"
-#include "cleaning/OwnerChecks.h"
-#include "cleaning/ScanMeasurements.h"
+#include "foundation/Lang.h"
 #include "foundation/NamedColor.h"
+#include "foundation/RunningApps.h"
 #include "foundation/Task.h"
+#include "foundation/UserTrash.h"
+#include "platform/HostPlaces.h"
+#include "platform/LogFiles.h"
 #include "platform/ProcessInfo.h"
 #include "platform/SystemLocations.h"
 
@@ -35,6 +38,13 @@ namespace {
 QString lib(const QString &relative) { return FS::userLibrary(relative); }
 QString home(const QString &relative) { return FS::home() + QLatin1Char('/') + relative; }
 QString sys(const QString &relative) { return platform::systemLocation(QStringLiteral("/Library/") + relative); }
+// An application's cache folder: ~/Library/Caches/<relative> on a Mac-layout
+// home, in the XDG cache folder on a Linux home.
+QString cache(const QString &relative)
+{
+    return QDir::cleanPath(platform::HostPlaces::forHome(FS::home()).userCacheRoots().constFirst() + QLatin1Char('/')
+                           + relative);
+}
 
 QByteArray native(const QString &path) { return QFile::encodeName(platform::openablePath(path)); }
 
@@ -197,15 +207,24 @@ QList<Spec> baseSpecs()
 {
     const auto L = [](const char *zh, const char *en) { return Lang::pick(zh, en); };
     QList<Spec> specs;
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
 
     Spec userCache = spec(QStringLiteral("userCache"), L("用户缓存", "User Caches"),
                           L("应用产生的临时缓存，删除后会自动重建", "Temporary app caches, rebuilt automatically"),
                           QStringLiteral("archivebox.fill"), NamedColor::orange());
-    userCache.roots = {lib(QStringLiteral("Caches"))};
+    userCache.roots = places.userCacheRoots();
     userCache.selected = true;
     userCache.exclude = coveredCacheNames();
     for (const QString &id : AISpace::allBundleIDs())
         userCache.exclude.insert(id);
+    if (places.isXdg()) {
+        // Each folder of the cache folder is one application's cache; the
+        // browsers' ones are their own category, downloaded models are not
+        // rebuilt in a moment.
+        for (const platform::BrowserPlaces &b : places.browsers())
+            userCache.exclude.insert(b.cacheRoot.mid(places.cacheHome().size() + 1).section(QLatin1Char('/'), 0, 0));
+        userCache.exclude.insert(QStringLiteral("huggingface"));
+    }
     specs << userCache;
 
     Spec aiCache = spec(QStringLiteral("aiCache"), L("AI 应用缓存", "AI App Caches"),
@@ -222,6 +241,8 @@ QList<Spec> baseSpecs()
                         NamedColor::blue());
     for (const QString &cache : OwnerTables::browserCaches())
         browser.singles << lib(cache);
+    for (const platform::BrowserPlaces &b : places.browsers())
+        browser.singles << b.cacheRoot;
     browser.selected = true;
     specs << browser;
 
@@ -239,7 +260,7 @@ QList<Spec> baseSpecs()
                             "Preview and media caches of Final Cut, DaVinci Resolve, Premiere and After Effects; projects "
                             "re-render next time, media and projects are untouched"),
                           QStringLiteral("film.stack"), NamedColor::purple());
-    videoEdit.singles = {lib(QStringLiteral("Caches/com.apple.FinalCut")), home(QStringLiteral("Movies/CacheClip")),
+    videoEdit.singles = {cache(QStringLiteral("com.apple.FinalCut")), home(QStringLiteral("Movies/CacheClip")),
                          lib(QStringLiteral("Application Support/Adobe/Common/Media Cache Files")),
                          lib(QStringLiteral("Application Support/Adobe/Common/Media Cache")),
                          lib(QStringLiteral("Application Support/Adobe/Common/Peak Files"))};
@@ -259,6 +280,12 @@ QList<Spec> baseSpecs()
     logs.roots = {lib(QStringLiteral("Logs")), sys(QStringLiteral("Logs"))};
     logs.selected = true;
     logs.exclude = {QStringLiteral("DiagnosticReports")};
+    if (places.isXdg()) {
+        // A Linux home's state folder holds state beside its logs: only the
+        // log files are taken.
+        logs.roots = {sys(QStringLiteral("Logs"))};
+        logs.singles = platform::findLogFiles(places.logRoots());
+    }
     specs << logs;
 
     Spec crash = spec(QStringLiteral("crash"), L("崩溃报告", "Crash Reports"),
@@ -275,7 +302,7 @@ QList<Spec> baseSpecs()
                    lib(QStringLiteral("Developer/Xcode/iOS DeviceSupport")),
                    lib(QStringLiteral("Developer/Xcode/watchOS DeviceSupport"))};
     xcode.singles = {lib(QStringLiteral("Developer/CoreSimulator/Caches")),
-                     lib(QStringLiteral("Caches/com.apple.dt.Xcode"))};
+                     cache(QStringLiteral("com.apple.dt.Xcode"))};
     xcode.selected = true;
     specs << xcode;
 
@@ -289,11 +316,16 @@ QList<Spec> baseSpecs()
     Spec dev = spec(QStringLiteral("dev"), L("开发工具缓存", "Developer Tool Caches"),
                     QStringLiteral("Homebrew、npm、pip、CocoaPods、Yarn、Gradle、Go、SwiftPM"), QStringLiteral("terminal.fill"),
                     NamedColor::teal());
-    dev.singles = {lib(QStringLiteral("Caches/Homebrew")),        home(QStringLiteral(".npm/_cacache")),
-                   lib(QStringLiteral("Caches/pip")),             lib(QStringLiteral("Caches/CocoaPods")),
-                   lib(QStringLiteral("Caches/Yarn")),            home(QStringLiteral(".gradle/caches")),
-                   lib(QStringLiteral("Caches/go-build")),        lib(QStringLiteral("Caches/org.swift.swiftpm")),
-                   lib(QStringLiteral("Caches/pnpm")),            lib(QStringLiteral("Caches/node-gyp")),
+    dev.singles = {cache(QStringLiteral("Homebrew")),
+                   home(QStringLiteral(".npm/_cacache")),
+                   cache(QStringLiteral("pip")),
+                   cache(QStringLiteral("CocoaPods")),
+                   cache(QStringLiteral("Yarn")),
+                   home(QStringLiteral(".gradle/caches")),
+                   cache(QStringLiteral("go-build")),
+                   cache(QStringLiteral("org.swift.swiftpm")),
+                   cache(QStringLiteral("pnpm")),
+                   cache(QStringLiteral("node-gyp")),
                    home(QStringLiteral(".cache/huggingface/xet"))};
     dev.selected = true;
     specs << dev;
@@ -317,7 +349,7 @@ QList<Spec> baseSpecs()
 
     Spec trash = spec(QStringLiteral("trash"), L("废纸篓", "Trash"), L("清空废纸篓（不可恢复）", "Empty the Trash (cannot be undone)"),
                       QStringLiteral("trash.fill"), NamedColor::gray());
-    trash.roots = {home(QStringLiteral(".Trash"))};
+    trash.roots = {UserTrash::folder()};
     trash.alwaysPermanent = true;
     trash.review = true;
     specs << trash;

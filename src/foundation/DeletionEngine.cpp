@@ -11,6 +11,7 @@
 #include "platform/FileOps.h"
 #include "platform/MountedVolumes.h"
 #include "platform/SystemLocations.h"
+#include "platform/TrashInfo.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -158,6 +159,7 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
     RemovalOutcome out;
     FS::CanonicalCache cache;
     std::optional<QStringList> mounts; // read once, when a permanent deletion needs it
+    std::optional<UserTrash::Folders> trashFolders; // likewise
     // One Trash for the run: the numbered search of each name goes on where
     // it stopped, and the Trash folder's device is read once.
     const platform::Trash trash = UserTrash::service();
@@ -165,6 +167,7 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
     std::optional<quint64> trashDevice;
     if (mode == DeleteMode::trash) {
         trash.ensureRoot();
+        trash.sweepOrphanInfo();
         if (const std::optional<FileSnapshot> root = FileSnapshot::capture(trash.root()))
             trashDevice = root->device;
     }
@@ -218,7 +221,8 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
                     // A rename keeps the entry's identity; a copy to another
                     // device makes a new one, read where it landed.
                     UndoPair pair{place->reported, moved.location, QString()};
-                    const bool renamed = now && trashDevice && now->device == *trashDevice && !moved.partial;
+                    const bool renamed =
+                        moved.renamed || (now && trashDevice && now->device == *trashDevice && !moved.partial);
                     if (renamed)
                         pair.identity = now->identityText();
                     else if (const std::optional<FileSnapshot> there = FileSnapshot::capture(moved.location))
@@ -242,6 +246,12 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
                 }
                 error = platform::removeItem(place->acting);
                 if (error.ok()) {
+                    // An item deleted from the desktop's Trash takes its
+                    // record there with it.
+                    if (trash.style() == platform::Trash::Style::freedesktop && !trashFolders)
+                        trashFolders.emplace();
+                    if (trashFolders && trashFolders->contain(place->acting))
+                        platform::TrashInfo::forgetItem(place->acting);
                     out.removed.append(item);
                     continue;
                 }

@@ -10,7 +10,9 @@
 #include "platform/FileOps.h"
 #include "platform/SystemLocations.h"
 #include "platform/ToolPaths.h"
+#include "platform/TrashInfo.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <QtConcurrent>
 
@@ -131,11 +133,32 @@ QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringLis
     FS::CanonicalCache cache;
     const platform::Trash trash = UserTrash::service();
     platform::Trash::NameMemory names;
+    // The desktop's Trash: each item's record is written, reserving its name,
+    // before the administrator moves it; a move that does not happen takes
+    // its record back.
+    const bool withInfo = trash.style() == platform::Trash::Style::freedesktop;
+    if (withInfo)
+        trash.ensureRoot();
     for (const FileItem &item : items) {
         const std::optional<parts::Place> place = passesAdminChecks(out, item, exclusions, check, cancel, cache);
         if (!place)
             continue;
-        const platform::TrashName target = trash.freeName(FS::lastComponent(place->acting), chosen, &names);
+        platform::TrashName target;
+        for (;;) {
+            target = trash.freeName(FS::lastComponent(place->acting), chosen, &names);
+            if (!target.error.ok() || !withInfo)
+                break;
+            const platform::FileError reserved =
+                platform::TrashInfo::reserve(platform::TrashInfo::infoPathOf(target.location),
+                                             platform::TrashInfo::text(place->acting, QDateTime::currentDateTime()));
+            if (reserved.code == EEXIST) {
+                chosen.insert(target.location);
+                continue;
+            }
+            if (!reserved.ok())
+                target = {QString(), reserved};
+            break;
+        }
         if (!target.error.ok()) {
             out.failures.append({item.url, UserTrash::failureText({QString(), target.error, false, true})});
             continue;
@@ -143,8 +166,12 @@ QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringLis
         chosen.insert(target.location);
         planned.append({item, *place, target.location});
     }
-    if (nothingToRun(out, planned, cancel))
+    if (nothingToRun(out, planned, cancel)) {
+        for (const Planned &p : planned)
+            if (withInfo)
+                platform::TrashInfo::forgetItem(p.target);
         return QtFuture::makeReadyFuture(out);
+    }
 
     QString script;
     for (const Planned &p : planned)
@@ -156,12 +183,15 @@ QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringLis
     // The shell moves into the Trash folder; it has to be there first.
     trash.ensureRoot();
     return AdminShell::run(script, int(planned.size()), moveReason())
-        .then(QtFuture::Launch::Async, [out, planned](const AdminShell::Result &ran) mutable {
+        .then(QtFuture::Launch::Async, [out, planned, withInfo](const AdminShell::Result &ran) mutable {
             // What really happened: mv -n reports success even when it refused to move.
             for (const Planned &p : planned) {
                 const FileItem &item = p.item;
                 const platform::FileError source = platform::linkStatus(p.place.acting);
-                if (source.isMissing() && platform::linkStatus(p.target).ok()) {
+                const bool arrived = source.isMissing() && platform::linkStatus(p.target).ok();
+                if (withInfo && !arrived)
+                    platform::TrashInfo::forgetItem(p.target);
+                if (arrived) {
                     const std::optional<FileSnapshot> moved = FileSnapshot::capture(p.target);
                     if (item.snapshot && moved && moved->device == item.snapshot->device
                         && moved->inode != item.snapshot->inode) {

@@ -12,6 +12,7 @@
 #include "foundation/UserTrash.h"
 #include "platform/FileOps.h"
 #include "platform/SystemLocations.h"
+#include "platform/TrashInfo.h"
 
 #include <QDir>
 #include <QtConcurrent>
@@ -190,6 +191,8 @@ QFuture<RemoveResult> restorePairs(const QList<UndoPair> &pairs, const std::shar
                        moved = made ? platform::renameNoReplace(p->from, p->to) : platform::FileError{EACCES};
                    }
                    if (moved.ok()) {
+                       if (roots.freedesktop())
+                           platform::TrashInfo::forgetItem(p->from);
                        done(result, pair);
                    } else if (moved.isPermission() && !p->identity.isEmpty()) {
                        privileged.append(*p);
@@ -234,6 +237,8 @@ QFuture<RemoveResult> purgePairs(const QList<UndoPair> &pairs, const std::shared
                    p->bytes = FS::allocatedSize(p->from).bytes;
                    const platform::FileError removed = platform::removeItem(p->from);
                    if (removed.ok()) {
+                       if (roots.freedesktop())
+                           platform::TrashInfo::forgetItem(p->from);
                        done(result, pair);
                        result.freed += p->bytes;
                    } else if (removed.isPermission() && !p->identity.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "foundation/CoreSettings.h"
 #include "foundation/FS.h"
+#include "platform/HostPlaces.h"
 #include "platform/SystemAreas.h"
 #include "platform/SystemLocations.h"
 
@@ -47,6 +48,10 @@ std::shared_ptr<const Tables> buildTables(const QString &home)
         t->roots.insert(QString::fromLatin1(root));
     for (const QString &root : platform::hostProtectedRoots())
         t->roots.insert(root);
+    // The host's own folders of the home (a Linux home's cache, configuration
+    // and data folders, its Trash); none on a Mac-layout home.
+    for (const QString &root : platform::HostPlaces::forHome(home).protectedFolders())
+        t->roots.insert(FS::normalizePath(root));
 
     for (const char *prefix : {"/System/", "/usr/", "/bin/", "/sbin/", "/private/etc/", "/Library/Apple/"})
         t->prefixes.append(QString::fromLatin1(prefix));

@@ -2,6 +2,7 @@
 
 #include "foundation/Lang.h"
 
+#include "platform/HostPlaces.h"
 #include "platform/ProcessInfo.h"
 #include "platform/SystemLocations.h"
 
@@ -227,6 +228,10 @@ QStringList userTempRoots()
 
 bool probeFullDiskAccess()
 {
+    // A Linux home has no Full Disk Access: the account's own rights decide
+    // what can be read, so there is nothing to grant.
+    if (platform::HostPlaces::forHome(home()).isXdg())
+        return true;
     for (const char *relative : {"Application Support/com.apple.TCC/TCC.db", "Safari/CloudTabs.db",
                                  "Safari/Bookmarks.plist"}) {
         const QByteArray path = QFile::encodeName(userLibrary(QString::fromLatin1(relative)));

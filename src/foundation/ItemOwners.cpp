@@ -1,5 +1,8 @@
 #include "foundation/ItemOwners.h"
 
+#include "platform/HostPlaces.h"
+#include <tuple>
+
 #include "foundation/FS.h"
 #include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
@@ -22,6 +25,9 @@ struct Owners
     QString home; // of `folders`; empty until resolved
     QList<std::pair<QString, QStringList>> folders;
     QString cachesPrefix; // canonical ~/Library/Caches followed by "/"
+    // On a Linux home every folder of the cache folder is named after its
+    // program; on a Mac only identifier-like names count.
+    bool anyCacheName = false;
 };
 
 QMutex &ownersMutex()
@@ -37,7 +43,7 @@ Owners &owners()
 }
 
 // The folders resolved for the current home, and the Caches prefix.
-std::pair<QList<std::pair<QString, QStringList>>, QString> resolvedFolders()
+std::tuple<QList<std::pair<QString, QStringList>>, QString, bool> resolvedFolders()
 {
     QMutexLocker lock(&ownersMutex());
     Owners &o = owners();
@@ -49,9 +55,18 @@ std::pair<QList<std::pair<QString, QStringList>>, QString> resolvedFolders()
         o.folders.clear();
         for (const ItemOwnerTable::Folder &folder : o.table.folders)
             o.folders.append({FS::canonicalPath(FS::userLibrary(folder.libraryPath)), folder.owners});
-        o.cachesPrefix = FS::canonicalPath(FS::userLibrary(QStringLiteral("Caches"))) + QLatin1Char('/');
+        const platform::HostPlaces places = platform::HostPlaces::forHome(home);
+        o.anyCacheName = places.isXdg();
+        // A Linux home's browsers and chat applications own their folders.
+        for (const platform::BrowserPlaces &browser : places.browsers()) {
+            o.folders.append({FS::canonicalPath(browser.cacheRoot), browser.ownerIds});
+            o.folders.append({FS::canonicalPath(browser.profileRoot), browser.ownerIds});
+        }
+        for (const platform::ChatPlaces &chat : places.chats())
+            o.folders.append({FS::canonicalPath(chat.dataRoot), {chat.ownerId}});
+        o.cachesPrefix = FS::canonicalPath(places.userCacheRoots().constFirst()) + QLatin1Char('/');
     }
-    return {o.folders, o.cachesPrefix};
+    return {o.folders, o.cachesPrefix, o.anyCacheName};
 }
 
 } // namespace
@@ -73,14 +88,14 @@ QStringList ownerBundleIDs(const QString &path)
 QStringList ownerBundleIDsOfCanonical(const QString &p)
 {
     QStringList ids;
-    const auto [folders, cachesPrefix] = resolvedFolders();
+    const auto [folders, cachesPrefix, anyCacheName] = resolvedFolders();
     for (const auto &[folder, folderOwners] : folders) {
         if (p == folder || p.startsWith(folder + QLatin1Char('/')))
             ids += folderOwners;
     }
     if (p.startsWith(cachesPrefix)) {
         const QStringList below = p.mid(cachesPrefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        if (!below.isEmpty() && below.first().contains(QLatin1Char('.')))
+        if (!below.isEmpty() && (anyCacheName || below.first().contains(QLatin1Char('.'))))
             ids.append(below.first());
     }
     ids.removeDuplicates();

@@ -3,11 +3,15 @@
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "foundation/PropertyList.h"
+#include "platform/DesktopEntries.h"
+#include "platform/HostPlaces.h"
 #include "platform/SystemLocations.h"
 
 #include <QCollator>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 
 #include <QHashFunctions>
 
@@ -138,6 +142,57 @@ size_t qHash(const LaunchItem &item, size_t seed) noexcept
                       item.runAtLoad);
 }
 
+namespace {
+
+// A Linux home's start-up items: the desktop's autostart entries (switched
+// off with Hidden=true; the user's entry of an id hides the system's) and the
+// user's systemd units.
+void appendDesktopStartupItems(QList<LaunchItem> &items)
+{
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    if (!places.isXdg())
+        return;
+    QSet<QString> seen;
+    const auto autostart = [&](const QString &folder, LaunchItem::Domain domain) {
+        for (const QString &path : platform::visibleEntries(folder)) {
+            if (!path.endsWith(QLatin1String(".desktop")))
+                continue;
+            const std::optional<platform::DesktopEntry> entry =
+                platform::DesktopEntries::read(platform::systemLocation(path));
+            if (!entry || seen.contains(entry->id))
+                continue;
+            seen.insert(entry->id);
+            LaunchItem item;
+            item.url = path;
+            item.domain = domain;
+            item.label = entry->name;
+            item.program = entry->program;
+            item.isDisabled = entry->hidden;
+            item.runAtLoad = true;
+            items.append(item);
+        }
+    };
+    autostart(places.userStartupFolder(), LaunchItem::Domain::userAgent);
+    for (const QString &folder : places.systemStartupFolders())
+        autostart(folder, LaunchItem::Domain::systemAgent);
+    const QString units = places.userServiceFolder();
+    for (const QString &path : platform::visibleEntries(units)) {
+        const QString name = path.section(QLatin1Char('/'), -1);
+        if (!name.endsWith(QLatin1String(".service")))
+            continue;
+        LaunchItem item;
+        item.url = path;
+        item.domain = LaunchItem::Domain::userAgent;
+        item.label = name.chopped(8);
+        // A unit runs at log-in when the user's default target wants it.
+        item.runAtLoad = QFileInfo::exists(units + QStringLiteral("/default.target.wants/") + name);
+        item.isDisabled = !item.runAtLoad;
+        items.append(item);
+    }
+}
+
+} // namespace
+
 QList<LaunchItem> LaunchItem::scanAll()
 {
     const struct
@@ -181,6 +236,7 @@ QList<LaunchItem> LaunchItem::scanAll()
             items.append(item);
         }
     }
+    appendDesktopStartupItems(items);
     // Finder's order: numbers by value, letters without regard to case, in
     // the user's language (English where the process has no locale).
     QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)

@@ -10,7 +10,7 @@ namespace UserTrash {
 
 QString folder()
 {
-    return service().root();
+    return service().itemsFolder();
 }
 
 platform::Trash service()
@@ -26,13 +26,21 @@ QString failureText(const platform::TrashMove &move)
                           "Only partly moved to the Trash; some of the original stayed: ")
                + system;
     if (move.trashFault) {
+        // The Trash as the user knows it: "~/.Trash", or the desktop's
+        // "~/.local/share/Trash" on a Linux home.
+        const platform::Trash trash = service();
+        const auto named = [&trash](QString text) {
+            if (trash.style() == platform::Trash::Style::freedesktop)
+                text.replace(QStringLiteral("~/.Trash"), FS::tildePath(trash.root()));
+            return text;
+        };
         switch (move.error.code) {
         case ENOTDIR:
-            return Lang::pick("废纸篓（~/.Trash）不是文件夹", "The Trash (~/.Trash) is not a folder");
+            return named(Lang::pick("废纸篓（~/.Trash）不是文件夹", "The Trash (~/.Trash) is not a folder"));
         case EACCES:
         case EPERM:
-            return Lang::pick("没有权限打开废纸篓（~/.Trash）",
-                              "The Trash (~/.Trash) can't be opened: permission denied");
+            return named(Lang::pick("没有权限打开废纸篓（~/.Trash）",
+                                    "The Trash (~/.Trash) can't be opened: permission denied"));
         case EEXIST:
             return Lang::pick("废纸篓里已没有可用的名称",
                               "No free name is left in the Trash for this item");
@@ -52,10 +60,12 @@ Folders::Folders()
 
 Folders::Folders(const QStringList &volumes)
 {
-    QStringList roots{folder()};
-    const QString perUser = QStringLiteral("/.Trashes/") + QString::number(platform::currentUserId());
+    const platform::Trash trash = service();
+    QStringList roots{trash.itemsFolder()};
+    const uint uid = platform::currentUserId();
+    m_freedesktop = trash.style() == platform::Trash::Style::freedesktop;
     for (const QString &volume : volumes)
-        roots.append((volume == QLatin1String("/") ? QString() : volume) + perUser);
+        roots.append(platform::Trash::volumeItemFolders(volume, trash.style(), uid));
     for (const QString &root : roots) {
         m_normal.append(FS::normalizePath(root));
         m_canonical.append(FS::canonicalPath(root));

@@ -5,10 +5,13 @@
 #include <QString>
 #include <QStringList>
 
-// The user's Trash folder, FS::home() + "/.Trash": the one root that moves to
-// the Trash, the administrator path and "is this in the Trash" share.
+// The user's Trash folder, FS::home() + "/.Trash" on a Mac-layout home and the
+// desktop's Trash on a Linux home: the one root that moves to the Trash, the
+// administrator path and "is this in the Trash" share.
 namespace UserTrash {
 
+// The folder the trashed items are in (the desktop's Trash keeps them in
+// its "files" folder).
 QString folder();
 platform::Trash service();
 
@@ -19,7 +22,8 @@ platform::Trash service();
 QString failureText(const platform::TrashMove &move);
 
 // The current user's Trash folders: folder() and each mounted volume's
-// ".Trashes/<uid>", in that order, resolved once: for testing many paths
+// ".Trashes/<uid>" (on a Linux home ".Trash-<uid>/files" and
+// ".Trash/<uid>/files"), in that order, resolved once: for testing many paths
 // without reading the mount table and resolving every folder again for each.
 class Folders
 {
@@ -37,9 +41,13 @@ public:
     // do not count.
     bool contain(const QString &path) const;
 
+    // True for the desktop's Trash, whose items have records beside them.
+    bool freedesktop() const { return m_freedesktop; }
+
 private:
     QStringList m_normal;
     QStringList m_canonical;
+    bool m_freedesktop = false;
 };
 
 // True when `path` lies inside one of the Trash folders of the volumes mounted now.

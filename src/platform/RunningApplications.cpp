@@ -1,5 +1,11 @@
 #include "platform/RunningApplications.h"
 
+#include "platform/DesktopEntries.h"
+#include "platform/HostPlaces.h"
+#include "platform/ProcessInfo.h"
+#include "platform/SystemLocations.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -106,10 +112,13 @@ QList<RunningApplication> ProcRunningApplications::list() const
         // Kernel threads and other users' processes have no readable link.
         const QString executable = QFile::symLinkTarget(proc.filePath(entry) + QStringLiteral("/exe"));
         const QString bundle = bundleOfExecutable(executable);
-        if (bundle.isEmpty())
-            continue;
         RunningApplication app;
         app.pid = pid;
+        if (bundle.isEmpty()) {
+            if (desktopApplication(executable, app))
+                apps.append(app);
+            continue;
+        }
         if (readBundle(bundle, app))
             apps.append(app);
     }
@@ -118,7 +127,46 @@ QList<RunningApplication> ProcRunningApplications::list() const
 
 QString ProcRunningApplications::bundleOfProcess(qint64 pid) const
 {
-    return bundleOfExecutable(QFile::symLinkTarget(QStringLiteral("%1/%2/exe").arg(m_procRoot).arg(pid)));
+    const QString executable = QFile::symLinkTarget(QStringLiteral("%1/%2/exe").arg(m_procRoot).arg(pid));
+    const QString bundle = bundleOfExecutable(executable);
+    if (!bundle.isEmpty())
+        return bundle;
+    RunningApplication app;
+    return desktopApplication(executable, app) ? app.bundlePath : QString();
+}
+
+bool ProcRunningApplications::desktopApplication(const QString &executable, RunningApplication &app) const
+{
+    if (executable.isEmpty())
+        return false;
+    // The test program's home when it has one, so a test never reads the
+    // real home's entries.
+    const QString testHome = testFolderOverride("VESK_TEST_HOME");
+    const HostPlaces places = HostPlaces::forHome(testHome.isEmpty() ? systemHome() : testHome);
+    if (!places.isXdg())
+        return false;
+    // The entries are read again only when one of their folders changed.
+    static QMutex lock;
+    static QString key;
+    static DesktopEntries entries;
+    const QStringList folders = places.applicationFolders();
+    QString now;
+    for (const QString &folder : folders)
+        now += folder + QLatin1Char(':')
+               + QString::number(QFileInfo(systemLocation(folder)).lastModified().toMSecsSinceEpoch())
+               + QLatin1Char(';');
+    QMutexLocker locker(&lock);
+    if (now != key) {
+        entries = DesktopEntries(folders);
+        key = now;
+    }
+    const DesktopEntry *entry = entries.entryOfProgram(executable);
+    if (!entry)
+        return false;
+    app.bundleIdentifier = entry->id;
+    app.localizedName = entry->name;
+    app.bundlePath = entry->file;
+    return true;
 }
 
 bool ProcRunningApplications::terminate(const RunningApplication &app)

@@ -6,7 +6,9 @@
 
 namespace platform {
 
-// One running application: a process whose program lies inside an .app bundle.
+// One running application: a process whose program lies inside an .app bundle
+// or, on a Linux home, a program one of the desktop's application entries
+// starts (its identifier is then the entry's id, its bundle path the entry).
 struct RunningApplication
 {
     qint64 pid = 0;
@@ -82,6 +84,9 @@ public:
 private:
     // The bundle of the program the process runs now; empty when it is gone.
     QString bundleOfProcess(qint64 pid) const;
+    // The application of a program outside any bundle, from the desktop's
+    // entries on a Linux home; false elsewhere.
+    bool desktopApplication(const QString &executable, RunningApplication &app) const;
 
     QString m_procRoot;
 };

@@ -40,6 +40,11 @@ const QStringList &systemRoots()
         // where installer packages put command-line tools and their trees
         QStringLiteral("/usr/local"),
         QStringLiteral("/opt"),
+        // a Linux host's applications, start-up entries and installer records
+        QStringLiteral("/usr/share/applications"),
+        QStringLiteral("/var/lib/flatpak/exports/share/applications"),
+        QStringLiteral("/etc/xdg/autostart"),
+        QStringLiteral("/var/lib/dpkg"),
     };
     return roots;
 }

@@ -9,6 +9,11 @@ bool openSystemSettings(const QString &)
     return false;
 }
 
+bool hasSystemSettingsPanes()
+{
+    return false;
+}
+
 QString bundlePath()
 {
     return QCoreApplication::applicationFilePath();

@@ -8,6 +8,9 @@ namespace platform {
 // ("x-apple.systempreferences:…"). This host has no such panes: the call does
 // nothing and returns false.
 bool openSystemSettings(const QString &address);
+// Whether this host has the system's settings panes at all: buttons that
+// would open one are hidden where it has none.
+bool hasSystemSettingsPanes();
 
 // The application's own bundle: its path and whether the program runs from a
 // proper application bundle. Here the installed program is the application

@@ -6,16 +6,28 @@
 
 TempHome::TempHome()
 {
+    point();
+    for (const char *folder : {"Library/Caches", "Library/Logs", "Library/Application Support", "Library/Preferences",
+                               "Library/Containers", ".Trash", "Downloads", "Desktop", "Documents"})
+        makeDir(QString::fromUtf8(folder));
+}
+
+TempHome::TempHome(LinuxLayout)
+{
+    point();
+    for (const char *folder :
+         {".cache", ".config", ".local/share", ".local/state", "Downloads", "Desktop", "Documents"})
+        makeDir(QString::fromUtf8(folder));
+}
+
+void TempHome::point()
+{
     m_hadPrevious = qEnvironmentVariableIsSet("VESK_TEST_HOME");
     m_previous = qgetenv("VESK_TEST_HOME");
     qputenv("VESK_TEST_HOME", m_dir.path().toUtf8());
     m_hadPreviousSystem = qEnvironmentVariableIsSet("VESK_TEST_SYSTEM_ROOT");
     m_previousSystem = qgetenv("VESK_TEST_SYSTEM_ROOT");
     qputenv("VESK_TEST_SYSTEM_ROOT", m_system.path().toUtf8());
-    for (const char *folder : {"Library/Caches", "Library/Logs", "Library/Application Support",
-                               "Library/Preferences", "Library/Containers", ".Trash", "Downloads",
-                               "Desktop", "Documents"})
-        makeDir(QString::fromUtf8(folder));
 }
 
 TempHome::~TempHome()

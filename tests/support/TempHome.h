@@ -9,6 +9,11 @@ class TempHome
 {
 public:
     TempHome();
+    // A small Linux home instead: no "Library", the XDG folders (.cache,
+    // .config, .local/share, .local/state) and the usual user folders.
+    struct LinuxLayout
+    {};
+    explicit TempHome(LinuxLayout);
     ~TempHome();
     TempHome(const TempHome &) = delete;
     TempHome &operator=(const TempHome &) = delete;
@@ -27,6 +32,8 @@ public:
     QString systemPath(const QString &logicalPath) const { return m_system.path() + logicalPath; }
 
 private:
+    void point();
+
     QTemporaryDir m_dir;
     QTemporaryDir m_system;
     QByteArray m_previous;

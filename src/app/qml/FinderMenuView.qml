@@ -105,6 +105,7 @@ Item {
                         }
                         VeskButton {
                             objectName: "finderMenuSettings"
+                            visible: view.menu.canOpenSystemSettings
                             text: Lang.pick("系统设置", "System Settings")
                             onClicked: view.menu.openSystemSettings()
                         }

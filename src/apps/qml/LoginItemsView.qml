@@ -50,6 +50,7 @@ Item {
         }
         VeskButton {
             objectName: "loginItemsSettingsButton"
+            visible: view.model.canOpenSystemSettings
             anchors.verticalCenter: parent.verticalCenter
             text: Lang.pick("登录项设置", "Login Items")
             symbol: "arrow.up.forward.app"

@@ -89,8 +89,8 @@ Item {
                     spacing: 12
                     Symbol {
                         anchors.verticalCenter: parent.verticalCenter
-                        name: "exclamationmark.triangle.fill"
-                        color: Colors.orange
+                        name: view.packages.hostManaged ? "info.circle.fill" : "exclamationmark.triangle.fill"
+                        color: view.packages.hostManaged ? Colors.blue : Colors.orange
                         size: 26 * TextScale.current
                     }
                     Column {
@@ -99,7 +99,9 @@ Item {
                         spacing: 3
                         Text {
                             width: parent.width
-                            text: Lang.pick("读不到安装记录", "Couldn't read the install records")
+                            text: view.packages.hostManaged
+                                  ? Lang.pick("由软件包管理器管理", "Managed by the package manager")
+                                  : Lang.pick("读不到安装记录", "Couldn't read the install records")
                             font: Fonts.brand(14, Font.Bold)
                             color: Colors.primary
                         }

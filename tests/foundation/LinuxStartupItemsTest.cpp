@@ -1,0 +1,59 @@
+#include "foundation/LaunchItem.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+void write(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(path.left(path.lastIndexOf('/')));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+} // namespace
+
+// A Linux home's start-up items: autostart entries (Hidden=true switches one
+// off; the user's entry of an id wins over the system's) and the user's
+// systemd units (on when the default target wants them).
+TEST(LinuxStartupItems, AutostartEntriesAndUserUnits)
+{
+    TempHome home{TempHome::LinuxLayout{}};
+    write(home.filePath(".config/autostart/tray.desktop"), "[Desktop Entry]\nName=Tray\nExec=/usr/bin/tray --quiet\n");
+    write(home.filePath(".config/autostart/chat.desktop"), "[Desktop Entry]\nName=Chat\nExec=chat\nHidden=true\n");
+    write(home.systemPath("/etc/xdg/autostart/chat.desktop"), "[Desktop Entry]\nName=System Chat\nExec=chat\n");
+    write(home.systemPath("/etc/xdg/autostart/updates.desktop"), "[Desktop Entry]\nName=Updates\nExec=upd\n");
+    write(home.filePath(".config/systemd/user/sync.service"), "[Service]\nExecStart=/usr/bin/true\n");
+    write(home.filePath(".config/systemd/user/idle.service"), "[Service]\nExecStart=/usr/bin/true\n");
+    QDir().mkpath(home.filePath(".config/systemd/user/default.target.wants"));
+    QFile::link(home.filePath(".config/systemd/user/sync.service"),
+                home.filePath(".config/systemd/user/default.target.wants/sync.service"));
+
+    struct Case
+    {
+        const char *label;
+        QString url;
+        LaunchItem::Domain domain;
+        bool disabled;
+    } cases[] = {
+        {"Chat", home.filePath(".config/autostart/chat.desktop"), LaunchItem::Domain::userAgent, true},
+        {"idle", home.filePath(".config/systemd/user/idle.service"), LaunchItem::Domain::userAgent, true},
+        {"sync", home.filePath(".config/systemd/user/sync.service"), LaunchItem::Domain::userAgent, false},
+        {"Tray", home.filePath(".config/autostart/tray.desktop"), LaunchItem::Domain::userAgent, false},
+        {"Updates", "/etc/xdg/autostart/updates.desktop", LaunchItem::Domain::systemAgent, false},
+    };
+    const QList<LaunchItem> items = LaunchItem::scanAll();
+    ASSERT_EQ(items.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        EXPECT_EQ(items[i].label, QString::fromLatin1(c.label));
+        EXPECT_EQ(items[i].url, c.url) << c.label;
+        EXPECT_EQ(items[i].domain, c.domain) << c.label;
+        EXPECT_EQ(items[i].isDisabled, c.disabled) << c.label;
+    }
+    EXPECT_EQ(items[3].program, "/usr/bin/tray");
+}

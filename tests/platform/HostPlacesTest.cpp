@@ -1,0 +1,203 @@
+#include "platform/HostPlaces.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using platform::HomeLayout;
+using platform::HostPlaces;
+
+namespace {
+
+// A place of the profile as a path below the home ("~" for the home itself).
+QString underHome(const HostPlaces &places, const QString &path)
+{
+    if (path.startsWith(places.home() + QLatin1Char('/')))
+        return QStringLiteral("~") + path.mid(places.home().size());
+    return path;
+}
+
+QStringList underHome(const HostPlaces &places, const QStringList &paths)
+{
+    QStringList out;
+    for (const QString &p : paths)
+        out << underHome(places, p);
+    return out;
+}
+
+} // namespace
+
+TEST(HostPlaces, TheLayoutIsDecidedOncePerHomeByItsLibraryFolder)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &)> prepare;
+        HomeLayout expected;
+    } cases[] = {
+        {"a Library folder", [](const QString &h) { QDir().mkpath(h + "/Library"); }, HomeLayout::macLibrary},
+        {"no Library", [](const QString &) {}, HomeLayout::xdg},
+        {"Library is a file",
+         [](const QString &h) {
+             QFile f(h + "/Library");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         HomeLayout::xdg},
+        {"Library is a link to a folder",
+         [](const QString &h) {
+             QDir().mkpath(h + "/elsewhere");
+             QFile::link(h + "/elsewhere", h + "/Library");
+         },
+         HomeLayout::macLibrary},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        c.prepare(dir.path());
+        EXPECT_EQ(HostPlaces::layoutOf(dir.path()), c.expected) << c.name;
+        // A folder appearing later does not move the home's places.
+        QDir().mkpath(dir.path() + "/Library");
+        EXPECT_EQ(HostPlaces::forHome(dir.path()).layout(), c.expected) << c.name;
+    }
+}
+
+TEST(HostPlaces, EachRoleResolvesToTheHostsPlaces)
+{
+    TempHome mac;
+    TempHome linuxHome{TempHome::LinuxLayout{}};
+    const HostPlaces m = HostPlaces::forHome(mac.path());
+    const HostPlaces l = HostPlaces::forHome(linuxHome.path());
+    ASSERT_EQ(m.layout(), HomeLayout::macLibrary);
+    ASSERT_EQ(l.layout(), HomeLayout::xdg);
+
+    struct Role
+    {
+        const char *name;
+        std::function<QStringList(const HostPlaces &)> places;
+        QStringList mac;
+        QStringList xdg;
+    } roles[] = {
+        {"user caches", [](const HostPlaces &p) { return p.userCacheRoots(); }, {"~/Library/Caches"}, {"~/.cache"}},
+        {"thumbnails",
+         [](const HostPlaces &p) { return QStringList{p.thumbnailCache()}; },
+         {""},
+         {"~/.cache/thumbnails"}},
+        {"logs", [](const HostPlaces &p) { return p.logRoots(); }, {"~/Library/Logs"}, {"~/.local/state"}},
+        {"application support",
+         [](const HostPlaces &p) { return p.applicationSupportRoots(); },
+         {"~/Library/Application Support"},
+         {"~/.config", "~/.local/share"}},
+        {"containers",
+         [](const HostPlaces &p) { return QStringList{p.containersRoot()}; },
+         {"~/Library/Containers"},
+         {"~/.var/app"}},
+        {"Trash",
+         [](const HostPlaces &p) { return QStringList{p.trashRoot()}; },
+         {"~/.Trash"},
+         {"~/.local/share/Trash"}},
+        {"applications",
+         [](const HostPlaces &p) { return p.applicationFolders(); },
+         {"/Applications", "~/Applications"},
+         {"/usr/share/applications", "~/.local/share/applications", "~/.local/share/flatpak/exports/share/applications",
+          "/var/lib/flatpak/exports/share/applications"}},
+        {"start-up items",
+         [](const HostPlaces &p) { return QStringList{p.userStartupFolder()} + p.systemStartupFolders(); },
+         {"~/Library/LaunchAgents", "/Library/LaunchAgents", "/Library/LaunchDaemons"},
+         {"~/.config/autostart", "/etc/xdg/autostart"}},
+        {"user services",
+         [](const HostPlaces &p) { return QStringList{p.userServiceFolder()}; },
+         {""},
+         {"~/.config/systemd/user"}},
+        {"installer records",
+         [](const HostPlaces &p) { return QStringList{p.installerRecordsFolder()}; },
+         {"/private/var/db/receipts"},
+         {"/var/lib/dpkg/info"}},
+        {"browser caches",
+         [](const HostPlaces &p) {
+             QStringList out;
+             for (const platform::BrowserPlaces &b : p.browsers())
+                 out << b.cacheRoot;
+             return out;
+         },
+         {},
+         {"~/.cache/chromium", "~/.cache/google-chrome", "~/.cache/microsoft-edge",
+          "~/.cache/BraveSoftware/Brave-Browser", "~/.cache/mozilla/firefox"}},
+        {"browser profiles",
+         [](const HostPlaces &p) {
+             QStringList out;
+             for (const platform::BrowserPlaces &b : p.browsers())
+                 out << b.profileRoot;
+             return out;
+         },
+         {},
+         {"~/.config/chromium", "~/.config/google-chrome", "~/.config/microsoft-edge",
+          "~/.config/BraveSoftware/Brave-Browser", "~/.mozilla/firefox"}},
+        {"chat applications",
+         [](const HostPlaces &p) {
+             QStringList out;
+             for (const platform::ChatPlaces &c : p.chats())
+                 out << c.dataRoot;
+             return out;
+         },
+         {},
+         {"~/.local/share/TelegramDesktop", "~/.config/Slack", "~/.config/discord", "~/Documents/xwechat_files"}},
+    };
+    for (const Role &role : roles) {
+        EXPECT_EQ(underHome(m, role.places(m)), role.mac) << role.name;
+        EXPECT_EQ(underHome(l, role.places(l)), role.xdg) << role.name;
+    }
+    EXPECT_TRUE(m.protectedFolders().isEmpty());
+    EXPECT_TRUE(l.protectedFolders().contains(l.cacheHome()));
+    EXPECT_TRUE(l.protectedFolders().contains(l.trashRoot() + "/files"));
+}
+
+// Sets a variable for one test and puts the earlier value back.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char *name, const QByteArray &value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_previous(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedVariable()
+    {
+        if (m_had)
+            qputenv(m_name, m_previous);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_previous;
+};
+
+TEST(HostPlaces, OnlyAbsoluteXdgFoldersCount)
+{
+    struct Case
+    {
+        const char *value;
+        const char *expectedCache;
+    } cases[] = {
+        {"", "/home/u/.cache"},
+        {"relative/cache", "/home/u/.cache"},
+        {"/srv/cache/", "/srv/cache"},
+    };
+    for (const Case &c : cases) {
+        const ScopedVariable cache("XDG_CACHE_HOME", c.value);
+        const HostPlaces places(QStringLiteral("/home/u"), HomeLayout::xdg, HostPlaces::Environment::fromProcess());
+        EXPECT_EQ(places.cacheHome(), QString::fromLatin1(c.expectedCache)) << c.value;
+        EXPECT_EQ(places.userCacheRoots(), QStringList{QString::fromLatin1(c.expectedCache)}) << c.value;
+    }
+    // Another home than the user's real one (a test's) never reads them.
+    const ScopedVariable data("XDG_DATA_HOME", "/srv/data");
+    TempHome linuxHome{TempHome::LinuxLayout{}};
+    EXPECT_EQ(HostPlaces::forHome(linuxHome.path()).trashRoot(), linuxHome.filePath(".local/share/Trash"));
+}
