@@ -178,8 +178,11 @@ void ExtensionsModel::remove(const QString &id)
 QFuture<void> ExtensionsModel::run(const QList<Ext> &exts, const QString &title, bool clearSelection)
 {
     QStringList paths;
-    for (const Ext &ext : exts)
+    QList<std::optional<FileSnapshot>> snapshots;
+    for (const Ext &ext : exts) {
         paths.append(ext.url);
+        snapshots.append(ext.snapshot);
+    }
     QPointer<ExtensionsModel> self(this);
     return QtConcurrent::run([paths] {
                QList<qint64> sizes;
@@ -187,12 +190,13 @@ QFuture<void> ExtensionsModel::run(const QList<Ext> &exts, const QString &title,
                    sizes.append(FS::allocatedSize(path).bytes);
                return sizes;
            })
-        .then(this, [paths, title](const QList<qint64> &sizes) {
+        .then(this, [paths, snapshots, title](const QList<qint64> &sizes) {
             DeletionEngine::RunRequest request;
             for (qsizetype i = 0; i < paths.size(); ++i) {
                 FileItem item;
                 item.url = paths[i];
                 item.size = sizes.value(i);
+                item.snapshot = snapshots.value(i);
                 item.kind = ItemKind::other;
                 item.selected = true;
                 request.items.append(item);

@@ -394,7 +394,8 @@ PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots, 
             // nothing in it came from elsewhere.
             if (isSharedLogical(r) && isDirectory(r) && !onlyListedInside(r, listed))
                 continue;
-            group.leftovers.append({r, FS::allocatedSize(platform::systemLocation(r)).bytes});
+            group.leftovers.append({r, FS::allocatedSize(platform::systemLocation(r)).bytes,
+                                    FileSnapshot::capture(platform::systemLocation(r))});
         }
     }
 

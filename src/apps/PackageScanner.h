@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/AppOwnerIndex.h"
+#include "foundation/FileSnapshot.h"
 
 #include <QDateTime>
 #include <QList>
@@ -40,6 +41,7 @@ struct PackageGroup
     {
         QString path; // logical path, still on disk
         qint64 size = 0;
+        std::optional<FileSnapshot> snapshot; // identity when the scan found it
         friend bool operator==(const Leftover &, const Leftover &) = default;
     };
 

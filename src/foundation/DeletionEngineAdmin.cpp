@@ -20,18 +20,65 @@ namespace DeletionEngine {
 
 using parts::skip;
 
-QString guardedCommand(const QString &path, const QString &identity, const QString &action)
+namespace {
+
+// `[ "$(stat <path>)" = '<identity>' ]`: stat without -L reports a link
+// itself, so a link never passes for the folder or file it replaced.
+QString sameIdentity(const QString &shellWord, const QString &identity)
 {
-    return QStringLiteral("[ \"$(") + platform::statIdentityCommand() + QLatin1Char(' ')
-           + AdminShell::quote(platform::openablePath(path)) + QStringLiteral(" 2>/dev/null)\" = ")
-           + AdminShell::quote(identity) + QStringLiteral(" ] && ") + action;
+    return QStringLiteral("[ \"$(") + platform::statIdentityCommand() + QLatin1Char(' ') + shellWord
+           + QStringLiteral(" 2>/dev/null)\" = ") + AdminShell::quote(identity) + QStringLiteral(" ]");
 }
 
-QString adminCommand(const FileItem &item, const QString &action)
+} // namespace
+
+std::optional<QString> anchoredCommand(const QString &path, const QString &identity, const QString &verb,
+                                       const QString &tail)
+{
+    const QString acting = platform::openablePath(path);
+    const qsizetype slash = acting.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0 || identity.isEmpty())
+        return std::nullopt;
+    const QString name = acting.mid(slash + 1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return std::nullopt;
+    const QString parent = slash == 0 ? QStringLiteral("/") : acting.left(slash);
+    // Every folder from the top down, as it is now: a link or an unreadable
+    // folder above the entry means it can't be vouched for.
+    QStringList checks;
+    QString parentIdentity;
+    for (qsizetype at = acting.indexOf(QLatin1Char('/'), 1); at >= 0 && at <= slash;
+         at = acting.indexOf(QLatin1Char('/'), at + 1)) {
+        const QString folder = acting.left(at);
+        const std::optional<FileSnapshot> now = FileSnapshot::capture(folder);
+        if (!now || !now->directory)
+            return std::nullopt;
+        parentIdentity = now->identityText();
+        checks.append(sameIdentity(AdminShell::quote(folder), parentIdentity));
+    }
+    if (parentIdentity.isEmpty()) { // the entry lies in "/"
+        const std::optional<FileSnapshot> root = FileSnapshot::capture(parent);
+        if (!root)
+            return std::nullopt;
+        parentIdentity = root->identityText();
+    }
+    const QString entry = QStringLiteral("./") + AdminShell::quote(name);
+    checks.append(QStringLiteral("cd -P -- ") + AdminShell::quote(parent));
+    checks.append(sameIdentity(QStringLiteral("."), parentIdentity));
+    checks.append(sameIdentity(entry, identity));
+    QString action = verb + QLatin1Char(' ') + entry;
+    if (!tail.isEmpty())
+        action += QLatin1Char(' ') + tail;
+    checks.append(action);
+    // A subshell, so the folder it enters is left behind with it.
+    return QStringLiteral("( ") + checks.join(QStringLiteral(" && ")) + QStringLiteral(" )");
+}
+
+std::optional<QString> adminCommand(const FileItem &item, const QString &verb, const QString &tail)
 {
     if (!item.snapshot)
-        return action;
-    return guardedCommand(item.url, item.snapshot->identityText(), action);
+        return std::nullopt;
+    return anchoredCommand(item.url, item.snapshot->identityText(), verb, tail);
 }
 
 namespace {
@@ -47,6 +94,7 @@ struct Planned
     FileItem item;
     parts::Place place;
     QString target; // the Trash name, for moves
+    QString line;   // the anchored administrator line
 };
 
 // The item as the shell lines see it: the resolved place, so that a link
@@ -68,6 +116,10 @@ std::optional<parts::Place> passesAdminChecks(AdminOutcome &out, const FileItem 
         skip(out, item, cancelledText());
         return std::nullopt;
     }
+    if (!item.snapshot) {
+        skip(out, item, noIdentityText());
+        return std::nullopt;
+    }
     if (const std::optional<QString> reason = liveBlockReason(item)) {
         skip(out, item, *reason);
         return std::nullopt;
@@ -87,7 +139,7 @@ std::optional<parts::Place> passesAdminChecks(AdminOutcome &out, const FileItem 
         skip(out, item, protectedText());
         return std::nullopt;
     }
-    if (item.snapshot && !FileSnapshot::matchesCurrent(place->acting, *item.snapshot)) {
+    if (!FileSnapshot::matchesCurrent(place->acting, *item.snapshot)) {
         skip(out, item, changedText());
         return std::nullopt;
     }
@@ -140,21 +192,25 @@ QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringLis
             out.failures.append({item.url, UserTrash::failureText({QString(), target.error, false, true})});
             continue;
         }
+        // The shell moves into the Trash folder; it has to be there first.
+        trash.ensureRoot();
+        const std::optional<QString> line =
+            adminCommand(atPlace({item, *place, QString(), QString()}), QStringLiteral("/bin/mv -n"),
+                         shellPath(target.location));
+        if (!line) {
+            skip(out, item, changedText());
+            continue;
+        }
         chosen.insert(target.location);
-        planned.append({item, *place, target.location});
+        planned.append({item, *place, target.location, *line});
     }
     if (nothingToRun(out, planned, cancel))
         return QtFuture::makeReadyFuture(out);
 
     QString script;
     for (const Planned &p : planned)
-        script += adminCommand(atPlace(p), QStringLiteral("/bin/mv -n ") + shellPath(p.place.acting)
-                                               + QLatin1Char(' ') + shellPath(p.target))
-                  + QLatin1Char('\n');
+        script += p.line + QLatin1Char('\n');
     script += QStringLiteral("true\n");
-
-    // The shell moves into the Trash folder; it has to be there first.
-    trash.ensureRoot();
     return AdminShell::run(script, int(planned.size()), moveReason())
         .then(QtFuture::Launch::Async, [out, planned](const AdminShell::Result &ran) mutable {
             // What really happened: mv -n reports success even when it refused to move.
@@ -172,7 +228,7 @@ QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringLis
                     out.undo.append({p.place.reported, p.target, moved ? moved->identityText() : QString()});
                 } else if (!ran.ok()) {
                     out.failures.append({item.url, AdminShell::failureText(ran)});
-                } else if (!item.snapshot || !source.ok()) {
+                } else if (!source.ok()) {
                     out.failures.append({item.url, blockedMoveText()});
                 } else if (FileSnapshot::matchesCurrent(p.place.acting, *item.snapshot)) {
                     out.failures.append({item.url, blockedMoveText()});
@@ -191,6 +247,7 @@ QFuture<AdminOutcome> deletePermanently(const QList<FileItem> &items, const QStr
     QList<Planned> planned;
     FS::CanonicalCache cache;
     const QStringList mounts = parts::mountPoints();
+    const QString remove = QStringLiteral("/bin/rm -rf --one-file-system");
     for (const FileItem &item : items) {
         const std::optional<parts::Place> place = passesAdminChecks(out, item, exclusions, check, cancel, cache);
         if (!place)
@@ -199,39 +256,27 @@ QFuture<AdminOutcome> deletePermanently(const QList<FileItem> &items, const QStr
             skip(out, item, *reason);
             continue;
         }
-        planned.append({item, *place, QString()});
+        const std::optional<QString> line = adminCommand(atPlace({item, *place, QString(), QString()}), remove);
+        if (!line) {
+            skip(out, item, changedText());
+            continue;
+        }
+        planned.append({item, *place, QString(), *line});
     }
     if (nothingToRun(out, planned, cancel))
         return QtFuture::makeReadyFuture(out);
 
-    const QString remove = QStringLiteral("/bin/rm -rf --one-file-system ");
-    QStringList unguarded;
     QString script;
-    for (const Planned &p : planned) {
-        if (!p.item.snapshot)
-            unguarded.append(shellPath(p.place.acting));
-    }
-    // Items without a snapshot share lines, a bounded number per line so that
-    // no command meets the system's limit on the size of its arguments.
-    constexpr qsizetype perLine = 100;
-    for (qsizetype i = 0; i < unguarded.size(); i += perLine)
-        script += remove + unguarded.mid(i, perLine).join(QLatin1Char(' ')) + QLatin1Char('\n');
-    bool anyGuarded = false;
-    for (const Planned &p : planned) {
-        if (p.item.snapshot) {
-            script += adminCommand(atPlace(p), remove + shellPath(p.place.acting)) + QLatin1Char('\n');
-            anyGuarded = true;
-        }
-    }
-    if (anyGuarded)
-        script += QStringLiteral("true\n");
+    for (const Planned &p : planned)
+        script += p.line + QLatin1Char('\n');
+    script += QStringLiteral("true\n");
 
     return AdminShell::run(script, int(planned.size()), deleteReason())
         .then(QtFuture::Launch::Async, [out, planned](const AdminShell::Result &ran) mutable {
             for (const Planned &p : planned) {
                 const FileItem &item = p.item;
                 const platform::FileError status = platform::linkStatus(p.place.acting);
-                if (ran.ok() && item.snapshot && status.ok()
+                if (ran.ok() && status.ok()
                     && !FileSnapshot::matchesCurrent(p.place.acting, *item.snapshot)) {
                     skip(out, item, changedText());
                     continue;
