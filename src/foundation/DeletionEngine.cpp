@@ -63,6 +63,10 @@ QString occupiedText()
     return Lang::pick("原位置已有同名项目，没有覆盖", "The original place is taken — not overwritten");
 }
 QString otherVolumeText() { return Lang::pick("目录里挂载了别的磁盘，已跳过", "Another volume is mounted inside"); }
+QString takenText()
+{
+    return Lang::pick("那里已有同名项目，没有覆盖", "Something of that name is already there — not replaced");
+}
 QString noIdentityText()
 {
     return Lang::pick("扫描时没有记下这个项目的身份，无法确认，已跳过；请重新扫描",
@@ -299,7 +303,7 @@ MoveOutcome moveItem(const FileItem &item, const QString &target)
     out.moved = error.ok();
     out.permission = error.isPermission();
     if (error.code == EEXIST)
-        out.failure = occupiedText();
+        out.failure = takenText();
     else if (!error.ok())
         out.failure = error.text();
     return out;

@@ -179,5 +179,6 @@ QString outsideTrashText();
 QString occupiedText();
 QString otherVolumeText();
 QString noIdentityText();
+QString takenText();
 
 } // namespace DeletionEngine
