@@ -492,6 +492,7 @@ void BigFilesModel::refreshSelection()
         if (!self || generation != self->m_selectionGeneration)
             return;
         self->m_selected = candidates;
+        self->m_selectionPublished = generation;
         emit self->selectionChanged();
     });
 }

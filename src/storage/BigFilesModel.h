@@ -128,6 +128,8 @@ public:
     // works it out again on a worker and announces it with selectionChanged.
     QList<BigFileCandidate> selectedCandidates() const { return m_selected; }
     int selectedCount() const { return int(m_selected.size()); }
+    // True once the last change of selection has been worked out.
+    bool selectionSettled() const { return m_selectionPublished == m_selectionGeneration; }
     qint64 selectedBytes() const;
     QString selectedBytesText() const;
 
@@ -190,6 +192,7 @@ private:
     quint64 m_generation = 0;
     QList<BigFileCandidate> m_selected;
     quint64 m_selectionGeneration = 0;
+    quint64 m_selectionPublished = 0;
     BigFileList *m_shownFiles = nullptr;
     DuplicateRowList *m_duplicateRows = nullptr;
 };

@@ -4,6 +4,7 @@
 // deletion's confirmation, running and finished. Checks what a user reads
 // on them and keeps a picture of each state in both languages.
 #include "app/AppEngine.h"
+#include "foundation/FileSnapshot.h"
 #include "foundation/Defaults.h"
 #include "storage/DiskMapModel.h"
 #include "storage/FreeUpPlan.h"
@@ -121,6 +122,7 @@ FileItem file(const QString &url, qint64 size)
 {
     FileItem item;
     item.url = url;
+    item.snapshot = FileSnapshot::capture(url);
     item.size = size;
     item.selected = true;
     return item;

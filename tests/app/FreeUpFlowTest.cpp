@@ -5,6 +5,7 @@
 // finished elsewhere during the run keeps its items — the evicted files take
 // less room, and the run leaves its sentence and a journal note.
 #include "app/AppFreeUpHost.h"
+#include "foundation/FileSnapshot.h"
 #include "app/SystemStatus.h"
 #include "cleaning/JunkModel.h"
 #include "foundation/CleanRecords.h"
@@ -54,6 +55,7 @@ QUuid cleanElsewhere(const QString &path, const QString &title)
     DeletionEngine::RunRequest request;
     FileItem item;
     item.url = path;
+    item.snapshot = FileSnapshot::capture(path);
     item.size = QFileInfo(path).size();
     item.selected = true;
     request.items = {item};
@@ -148,6 +150,7 @@ TEST(FreeUpFlow, MakeTickAllAndRun)
         DeletionEngine::RunRequest request;
         FileItem item;
         item.url = foreignFile;
+        item.snapshot = FileSnapshot::capture(foreignFile);
         item.selected = true;
         request.items = {item};
         request.recordTitle = QStringLiteral("Elsewhere");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Defaults.h"
+#include "foundation/FileSnapshot.h"
 #include "foundation/FS.h"
 #include "foundation/FileItem.h"
 #include "support/Printers.h"
@@ -13,6 +14,7 @@ inline FileItem junkItem(const QString &url, qint64 size, bool selected = false,
 {
     FileItem it;
     it.url = url;
+    it.snapshot = FileSnapshot::capture(url);
     it.size = size;
     it.selected = selected;
     it.suggested = suggested;

@@ -1,4 +1,5 @@
 #include "JunkModelTestAccess.h"
+#include "foundation/FileSnapshot.h"
 #include "app/Messages.h"
 #include "app/ShellWiring.h"
 #include "app/SystemStatus.h"
@@ -42,6 +43,7 @@ protected:
         for (const QString &file : files) {
             FileItem item;
             item.url = home.makeFile(file, 1000);
+            item.snapshot = FileSnapshot::capture(item.url);
             item.size = 1000;
             item.selected = true;
             c.items << item;

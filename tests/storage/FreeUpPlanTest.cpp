@@ -3,6 +3,7 @@
 // a host of the test's own (only this plan's clean records are emptied from
 // the Trash), the sentence and the card's figures.
 #include "foundation/CleanRecords.h"
+#include "foundation/FileSnapshot.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/JournalNotes.h"
@@ -29,6 +30,7 @@ FileItem item(const QString &url, qint64 size)
 {
     FileItem file;
     file.url = url;
+    file.snapshot = FileSnapshot::capture(url);
     file.size = size;
     file.selected = true;
     return file;
