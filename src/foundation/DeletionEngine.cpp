@@ -214,7 +214,7 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
         }
 
         int status = 0;
-        const std::optional<FileSnapshot> now = FileSnapshot::capture(place->acting, status);
+        const std::optional<FileSnapshot> now = FileSnapshot::captureEntry(place->acting, status);
         platform::FileError error{status};
         if (status == ENOENT) {
             if (parts::looksGone(status, item.url))
@@ -234,7 +234,8 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
                     // A rename keeps the entry's identity; a copy to another
                     // device makes a new one, read where it landed.
                     UndoPair pair{place->reported, moved.location, QString()};
-                    const bool renamed = now && trashDevice && now->device == *trashDevice && !moved.partial;
+                    const bool renamed =
+                        now && !now->link && trashDevice && now->device == *trashDevice && !moved.partial;
                     if (renamed)
                         pair.identity = now->identityText();
                     else if (const std::optional<FileSnapshot> there = FileSnapshot::capture(moved.location))

@@ -20,18 +20,6 @@ namespace DeletionEngine {
 
 using parts::skip;
 
-namespace {
-
-// `[ "$(stat <path>)" = '<identity>' ]`: stat without -L reports a link
-// itself, so a link never passes for the folder or file it replaced.
-QString sameIdentity(const QString &shellWord, const QString &identity)
-{
-    return QStringLiteral("[ \"$(") + platform::statIdentityCommand() + QLatin1Char(' ') + shellWord
-           + QStringLiteral(" 2>/dev/null)\" = ") + AdminShell::quote(identity) + QStringLiteral(" ]");
-}
-
-} // namespace
-
 std::optional<QString> anchoredCommand(const QString &path, const QString &identity, const QString &verb,
                                        const QString &tail)
 {
@@ -43,35 +31,35 @@ std::optional<QString> anchoredCommand(const QString &path, const QString &ident
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return std::nullopt;
     const QString parent = slash == 0 ? QStringLiteral("/") : acting.left(slash);
-    // Every folder from the top down, as it is now: a link or an unreadable
-    // folder above the entry means it can't be vouched for.
-    QStringList checks;
-    QString parentIdentity;
+    // Every folder from the top down as it is now, then the folder the shell
+    // stands in and the entry: one stat of them all (without -L, so a link
+    // is reported as itself), compared with what is expected. A link or an
+    // unreadable folder above the entry now means no line.
+    QStringList operands;
+    QString expected;
     for (qsizetype at = acting.indexOf(QLatin1Char('/'), 1); at >= 0 && at <= slash;
          at = acting.indexOf(QLatin1Char('/'), at + 1)) {
         const QString folder = acting.left(at);
         const std::optional<FileSnapshot> now = FileSnapshot::capture(folder);
         if (!now || !now->directory)
             return std::nullopt;
-        parentIdentity = now->identityText();
-        checks.append(sameIdentity(AdminShell::quote(folder), parentIdentity));
+        operands.append(AdminShell::quote(folder));
+        expected += now->identityText() + QLatin1Char(' ');
     }
-    if (parentIdentity.isEmpty()) { // the entry lies in "/"
-        const std::optional<FileSnapshot> root = FileSnapshot::capture(parent);
-        if (!root)
-            return std::nullopt;
-        parentIdentity = root->identityText();
-    }
+    const std::optional<FileSnapshot> here = FileSnapshot::capture(parent);
+    if (!here || !here->directory)
+        return std::nullopt;
     const QString entry = QStringLiteral("./") + AdminShell::quote(name);
-    checks.append(QStringLiteral("cd -P -- ") + AdminShell::quote(parent));
-    checks.append(sameIdentity(QStringLiteral("."), parentIdentity));
-    checks.append(sameIdentity(entry, identity));
+    operands << QStringLiteral(".") << entry;
+    expected += here->identityText() + QLatin1Char(' ') + identity + QLatin1Char(' ');
     QString action = verb + QLatin1Char(' ') + entry;
     if (!tail.isEmpty())
         action += QLatin1Char(' ') + tail;
-    checks.append(action);
-    // A subshell, so the folder it enters is left behind with it.
-    return QStringLiteral("( ") + checks.join(QStringLiteral(" && ")) + QStringLiteral(" )");
+    // Each line enters its folder again, so the folder a line leaves the
+    // shell in never matters to the next one.
+    return QStringLiteral("cd -P -- ") + AdminShell::quote(parent) + QStringLiteral(" && [ \"$(")
+           + platform::statIdentitiesCommand() + QLatin1Char(' ') + operands.join(QLatin1Char(' '))
+           + QStringLiteral(" 2>/dev/null)\" = ") + AdminShell::quote(expected) + QStringLiteral(" ] && ") + action;
 }
 
 std::optional<QString> adminCommand(const FileItem &item, const QString &verb, const QString &tail)
@@ -183,6 +171,8 @@ QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringLis
     FS::CanonicalCache cache;
     const platform::Trash trash = UserTrash::service();
     platform::Trash::NameMemory names;
+    // The shell moves into the Trash folder: it has to be there first.
+    trash.ensureRoot();
     for (const FileItem &item : items) {
         const std::optional<parts::Place> place = passesAdminChecks(out, item, exclusions, check, cancel, cache);
         if (!place)
@@ -192,8 +182,6 @@ QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringLis
             out.failures.append({item.url, UserTrash::failureText({QString(), target.error, false, true})});
             continue;
         }
-        // The shell moves into the Trash folder; it has to be there first.
-        trash.ensureRoot();
         const std::optional<QString> line =
             adminCommand(atPlace({item, *place, QString(), QString()}), QStringLiteral("/bin/mv -n"),
                          shellPath(target.location));

@@ -139,9 +139,10 @@ TEST_F(LoginItemsModelTest, SystemItemsSwitchThroughOneAdministratorLine)
     const QString target = "'" + QString(quoted + ".disabled").replace("'", "'\\''") + "'";
     // The rename never replaces, and runs from inside the checked folder.
     const QString line = admin->lines.first();
-    EXPECT_TRUE(line.startsWith(launchctl + " bootout system " + q + " 2>/dev/null; ( ")) << line.toStdString();
-    EXPECT_TRUE(line.contains(" && cd -P -- '" + home.systemPath("/Library/LaunchDaemons") + "' && "));
-    EXPECT_TRUE(line.endsWith(" && /bin/mv -n ./'com.example.it'\\''s.plist' " + target + " )")) << line.toStdString();
+    EXPECT_TRUE(line.startsWith(launchctl + " bootout system " + q + " 2>/dev/null; cd -P -- '"
+                                + home.systemPath("/Library/LaunchDaemons") + "' && "))
+        << line.toStdString();
+    EXPECT_TRUE(line.endsWith(" && /bin/mv -n ./'com.example.it'\\''s.plist' " + target)) << line.toStdString();
     EXPECT_TRUE(q.contains("it'\\''s.plist"));
     EXPECT_TRUE(QFileInfo::exists(daemon + ".disabled"));
     ASSERT_FALSE(Journal::load().isEmpty());
@@ -151,10 +152,11 @@ TEST_F(LoginItemsModelTest, SystemItemsSwitchThroughOneAdministratorLine)
     ASSERT_EQ(admin->lines.size(), 2);
     const QString on = "'" + agent.chopped(9) + "'";
     const QString enable = admin->lines.last();
-    EXPECT_TRUE(enable.startsWith("( ")) << enable.toStdString();
-    EXPECT_TRUE(enable.contains(" && /bin/mv -n ./'com.example.agent.plist.disabled' " + on + " ) && "));
+    EXPECT_TRUE(enable.startsWith("cd -P -- '" + home.systemPath("/Library/LaunchAgents") + "' && "))
+        << enable.toStdString();
     // Started only once the file really moved.
-    EXPECT_TRUE(enable.endsWith(" ) && [ ! -e '" + agent + "' ] && [ ! -L '" + agent + "' ] && " + launchctl
+    EXPECT_TRUE(enable.endsWith(" && /bin/mv -n ./'com.example.agent.plist.disabled' " + on + " && [ ! -e '" + agent
+                                + "' ] && [ ! -L '" + agent + "' ] && " + launchctl
                                 + " bootstrap " + userDomain() + ' ' + on))
         << enable.toStdString();
     EXPECT_TRUE(QFileInfo::exists(agent.chopped(9)));

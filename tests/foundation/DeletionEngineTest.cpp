@@ -355,7 +355,7 @@ TEST_F(DeletionEngineTest, AdministratorRetryMovesUnderFreeTrashNames)
     ASSERT_TRUE(r.failed.isEmpty()) << r.failed.first().second.toStdString();
     ASSERT_EQ(shell->lines.size(), 1); // asked once for all of them
     EXPECT_TRUE(shell->lines.first().endsWith("\ntrue\n"));
-    EXPECT_TRUE(shell->lines.first().contains("/F/Bob'\\''s file' "));
+    EXPECT_TRUE(shell->lines.first().contains(" ./'Bob'\\''s file' "));
     const QHash<QString, QString> expected{
         {a, "report.pdf"}, {b, "report 2.pdf"},   {archive, "archive"},
         {archive2, "archive 2"}, {notes, "notes 2.txt"}, {quoted, "Bob's file"},
@@ -390,24 +390,25 @@ TEST_F(DeletionEngineTest, DeclinedOrGuardedAdministratorRuns)
     EXPECT_TRUE(QFileInfo::exists(keepA));
     EXPECT_TRUE(QFileInfo::exists(keepB));
 
-    // The exact anchored line: every folder from the top down checked, then
-    // the item checked and acted on from inside its own folder.
+    // The exact anchored line: the shell enters the item's folder, then one
+    // stat checks every folder from the top down, the folder it stands in
+    // and the item, and only then acts on the item from there.
     FileItem withSnapshot = scanned(home.makeFile("G/it's", 1));
     const QString id = withSnapshot.snapshot->identityText();
     const QString folder = home.filePath("G");
     const std::optional<QString> line = adminCommand(withSnapshot, "/bin/rm -rf");
     ASSERT_TRUE(line);
-    const auto check = [](const QString &word, const QString &identity) {
-        return "[ \"$(/usr/bin/stat -c %d:%i " + word + " 2>/dev/null)\" = '" + identity + "' ]";
-    };
+    QStringList operands;
+    QString expected;
+    for (qsizetype at = folder.indexOf('/', 1); at >= 0; at = folder.indexOf('/', at + 1)) {
+        operands << "'" + folder.left(at) + "'";
+        expected += FileSnapshot::capture(folder.left(at))->identityText() + " ";
+    }
     const QString folderId = FileSnapshot::capture(folder)->identityText();
-    EXPECT_TRUE(line->startsWith("( [ \"$(/usr/bin/stat -c %d:%i '/"));
-    EXPECT_TRUE(line->endsWith(" && cd -P -- '" + folder + "' && " + check(".", folderId) + " && "
-                               + check("./'it'\\''s'", id) + " && /bin/rm -rf ./'it'\\''s' )"))
-        << line->toStdString();
-    for (QString above = folder; above.size() > 1; above = above.left(above.lastIndexOf('/')))
-        EXPECT_TRUE(line->contains(check("'" + above + "'", FileSnapshot::capture(above)->identityText())))
-            << above.toStdString();
+    operands << "'" + folder + "'" << "." << "./'it'\\''s'";
+    expected += folderId + " " + folderId + " " + id + " ";
+    EXPECT_EQ(*line, "cd -P -- '" + folder + "' && [ \"$(/usr/bin/stat --printf '%d:%i ' " + operands.join(' ')
+                         + " 2>/dev/null)\" = '" + expected + "' ] && /bin/rm -rf ./'it'\\''s'");
     // No identity, no line.
     FileItem bare;
     bare.url = home.makeFile("H/plain", 1);
