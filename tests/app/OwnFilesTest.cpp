@@ -1,11 +1,11 @@
 // The program's own files with a link or a non-plain file planted at their
 // place: nothing is ever written through it. The entry is set aside, a new
 // plain file takes the place, and the link's target keeps its content.
+#include "platform/OwnFiles.h"
 #include "app/CrashGuard.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "platform/LoginItem.h"
-#include "platform/OwnFiles.h"
 #include "storage/SpaceLedgerModel.h"
 #include "support/TempHome.h"
 
@@ -43,18 +43,33 @@ TEST(OwnFiles, NeverWrittenThroughALinkOrIntoANonPlainFile)
         {"space ledger, link", [](const TempHome &) { return SpaceLedgerModel::filePath(); },
          [](const TempHome &) { return SpaceLedgerModel::save({}, SpaceLedgerModel::filePath()); }, Planted::link},
         {"stability log append, link", [](const TempHome &) { return CrashGuard::logPath(); },
-         [](const TempHome &) { CrashGuard::log("x"); return true; }, Planted::link},
+         [](const TempHome &) {
+             CrashGuard::log("x");
+             return true;
+         },
+         Planted::link},
         {"stability log trim, link to a large file", [](const TempHome &) { return CrashGuard::logPath(); },
-         [](const TempHome &) { CrashGuard::log("x"); return true; }, Planted::bigLink},
+         [](const TempHome &) {
+             CrashGuard::log("x");
+             return true;
+         },
+         Planted::bigLink},
         {"stability log, fifo", [](const TempHome &) { return CrashGuard::logPath(); },
-         [](const TempHome &) { CrashGuard::log("x"); return true; }, Planted::fifo},
+         [](const TempHome &) {
+             CrashGuard::log("x");
+             return true;
+         },
+         Planted::fifo},
         {"login entry, link",
-         [](const TempHome &home) { return platform::LoginItem(home.filePath(".config/autostart"), "/opt/vesk").entryPath(); },
+         [](const TempHome &home) {
+             return platform::LoginItem(home.filePath(".config/autostart"), "/opt/vesk").entryPath();
+         },
          [](const TempHome &home) {
              return platform::LoginItem(home.filePath(".config/autostart"), "/opt/vesk").registerItem();
          },
          Planted::link},
-        {"any own file, link", [](const TempHome &home) { return home.filePath("Library/Application Support/Vesk/x.json"); },
+        {"any own file, link",
+         [](const TempHome &home) { return home.filePath("Library/Application Support/Vesk/x.json"); },
          [](const TempHome &home) {
              return platform::OwnFiles::write(home.filePath("Library/Application Support/Vesk/x.json"), "{}");
          },

@@ -62,8 +62,8 @@ TEST(RemovalPathsSwap, AFolderAboveSwappedAfterTheScanRedirectsNothing)
              swap();
              awaitFinished(model.remove(item));
          }},
-        {"extensions: the extensions folder", chromeDefault + "/Extensions/" + extensionID, chromeDefault + "/Extensions",
-         extensionID + "/1.0/manifest.json",
+        {"extensions: the extensions folder", chromeDefault + "/Extensions/" + extensionID,
+         chromeDefault + "/Extensions", extensionID + "/1.0/manifest.json",
          [](const std::function<void()> &swap) {
              ExtensionsModel model;
              awaitFinished(model.reload());

@@ -90,8 +90,7 @@ TEST(RemovalSwap, NothingOutsideTheItemIsReachedOnAnyRoad)
         {"item link, permanent", false, DeleteMode::permanent, false, Swap::itemToLink, When::afterScan},
         {"item replaced, permanent", false, DeleteMode::permanent, false, Swap::itemReplaced, When::afterScan},
         {"folder above, admin trash", false, DeleteMode::trash, true, Swap::folderAboveToLink, When::afterScan},
-        {"folder above, admin permanent", false, DeleteMode::permanent, true, Swap::folderAboveToLink,
-         When::afterScan},
+        {"folder above, admin permanent", false, DeleteMode::permanent, true, Swap::folderAboveToLink, When::afterScan},
         {"prompt open: folder above, admin trash", false, DeleteMode::trash, true, Swap::folderAboveToLink,
          When::whilePromptOpen},
         {"prompt open: folder above, admin permanent", false, DeleteMode::permanent, true, Swap::folderAboveToLink,
@@ -109,7 +108,8 @@ TEST(RemovalSwap, NothingOutsideTheItemIsReachedOnAnyRoad)
         SCOPED_TRACE(c.name);
         TempHome home;
         // The item, and a precious twin of the same name in ~/Work.
-        const QString base = c.system ? home.systemPath("/Library/Application Support") : home.filePath("Library/Caches");
+        const QString base =
+            c.system ? home.systemPath("/Library/Application Support") : home.filePath("Library/Caches");
         const QString item = base + "/com.vendor.foo";
         home.makeDir("Work");
         ASSERT_TRUE(QDir().mkpath(item));
@@ -152,8 +152,8 @@ TEST(RemovalSwap, NothingOutsideTheItemIsReachedOnAnyRoad)
             ASSERT_EQ(result.skipped.size(), 1);
             EXPECT_EQ(result.skipped.first().second, changedText());
             // What the scan saw is still there, under the name it was moved to.
-            EXPECT_TRUE(QFileInfo::exists((c.swap == Swap::folderAboveToLink ? base + ".real/com.vendor.foo" : item + ".real")
-                                          + "/blob"));
+            EXPECT_TRUE(QFileInfo::exists(
+                (c.swap == Swap::folderAboveToLink ? base + ".real/com.vendor.foo" : item + ".real") + "/blob"));
         }
     }
     Defaults::shared().remove("language");
