@@ -221,11 +221,12 @@ QFuture<std::optional<QString>> LoginItemsModel::setEnabled(const LaunchItem &it
                       if (!line)
                           return QtFuture::makeReadyFuture<Notice>(DeletionEngine::changedText());
                       return AdminShell::run(*line, 1).then(
-                          QtFuture::Launch::Async, [item, enable, file, realTarget](const AdminShell::Result &result) -> Notice {
+                          QtFuture::Launch::Async,
+                          [item, enable, file, realTarget](const AdminShell::Result &result) -> Notice {
                               // Done only when the file itself moved: the old name is gone
                               // and the new one is there.
-                              const bool moved = platform::linkStatus(file.url).isMissing()
-                                                 && platform::linkStatus(realTarget).ok();
+                              const bool moved =
+                                  platform::linkStatus(file.url).isMissing() && platform::linkStatus(realTarget).ok();
                               if (!moved) {
                                   if (result.ok())
                                       return Lang::pick("文件没能改名", "Couldn't rename the file");

@@ -182,9 +182,8 @@ QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringLis
             out.failures.append({item.url, UserTrash::failureText({QString(), target.error, false, true})});
             continue;
         }
-        const std::optional<QString> line =
-            adminCommand(atPlace({item, *place, QString(), QString()}), QStringLiteral("/bin/mv -n"),
-                         shellPath(target.location));
+        const std::optional<QString> line = adminCommand(atPlace({item, *place, QString(), QString()}),
+                                                         QStringLiteral("/bin/mv -n"), shellPath(target.location));
         if (!line) {
             skip(out, item, changedText());
             continue;
@@ -264,8 +263,7 @@ QFuture<AdminOutcome> deletePermanently(const QList<FileItem> &items, const QStr
             for (const Planned &p : planned) {
                 const FileItem &item = p.item;
                 const platform::FileError status = platform::linkStatus(p.place.acting);
-                if (ran.ok() && status.ok()
-                    && !FileSnapshot::matchesCurrent(p.place.acting, *item.snapshot)) {
+                if (ran.ok() && status.ok() && !FileSnapshot::matchesCurrent(p.place.acting, *item.snapshot)) {
                     skip(out, item, changedText());
                     continue;
                 }

@@ -132,8 +132,8 @@ QString purgeReason()
 // checked (an entry without one is never handed over), then looks at each.
 QFuture<RemoveResult> runPrivileged(RemoveResult result, const QList<Pending> &privileged, const CancelFlag &flag,
                                     const QString &verb, const std::function<QString(const Pending &)> &tail,
-                                    const QString &reason,
-                                    const std::function<bool(const Pending &)> &succeeded, const QString &blocked)
+                                    const QString &reason, const std::function<bool(const Pending &)> &succeeded,
+                                    const QString &blocked)
 {
     if (privileged.isEmpty() || flag.isCancelled()) {
         for (const Pending &p : privileged)
@@ -212,9 +212,8 @@ QFuture<RemoveResult> restorePairs(const QList<UndoPair> &pairs, const std::shar
                    }
                }
                return runPrivileged(
-                   result, privileged, *flag,
-                   QStringLiteral("/bin/mv -n"), [](const Pending &p) { return AdminShell::quote(p.to); },
-                   restoreReason(),
+                   result, privileged, *flag, QStringLiteral("/bin/mv -n"),
+                   [](const Pending &p) { return AdminShell::quote(p.to); }, restoreReason(),
                    [](const Pending &p) {
                        return platform::linkStatus(p.to).ok() && platform::linkStatus(p.from).isMissing();
                    },
@@ -251,10 +250,9 @@ QFuture<RemoveResult> purgePairs(const QList<UndoPair> &pairs, const std::shared
                    }
                }
                return runPrivileged(
-                   result, privileged, *flag,
-                   QStringLiteral("/bin/rm -rf --one-file-system"), [](const Pending &) { return QString(); },
-                   purgeReason(), [](const Pending &p) { return platform::linkStatus(p.from).isMissing(); },
-                   blockedDeletionText());
+                   result, privileged, *flag, QStringLiteral("/bin/rm -rf --one-file-system"),
+                   [](const Pending &) { return QString(); }, purgeReason(),
+                   [](const Pending &p) { return platform::linkStatus(p.from).isMissing(); }, blockedDeletionText());
            })
         .unwrap();
 }

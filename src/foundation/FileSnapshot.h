@@ -15,7 +15,7 @@ struct FileSnapshot
     qint64 logicalSize = 0;  // bytes as the file system reports them; 0 for folders
     QDateTime modified;      // modification date (UTC, millisecond precision)
     bool directory = false;
-    bool link = false;       // the entry is a symbolic link (only from captureEntry)
+    bool link = false; // the entry is a symbolic link (only from captureEntry)
 
     // The snapshot of the item at `path` now (links are not followed); none for
     // a missing item, a symbolic link or anything that cannot be read.
@@ -51,8 +51,8 @@ struct FileSnapshot
 
     friend bool operator==(const FileSnapshot &a, const FileSnapshot &b)
     {
-        return a.device == b.device && a.inode == b.inode && a.logicalSize == b.logicalSize
-               && a.modified == b.modified && a.directory == b.directory && a.link == b.link;
+        return a.device == b.device && a.inode == b.inode && a.logicalSize == b.logicalSize && a.modified == b.modified
+               && a.directory == b.directory && a.link == b.link;
     }
     friend bool operator!=(const FileSnapshot &a, const FileSnapshot &b) { return !(a == b); }
 };

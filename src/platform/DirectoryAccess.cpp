@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <string>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>

@@ -6,10 +6,10 @@
 #include <csignal>
 #include <cstring>
 #include <cxxabi.h>
-#include <sys/stat.h>
 #include <execinfo.h>
-#include <typeinfo>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <typeinfo>
 #include <unistd.h>
 
 namespace platform {

@@ -4,8 +4,8 @@
 // deletion's confirmation, running and finished. Checks what a user reads
 // on them and keeps a picture of each state in both languages.
 #include "app/AppEngine.h"
-#include "foundation/FileSnapshot.h"
 #include "foundation/Defaults.h"
+#include "foundation/FileSnapshot.h"
 #include "storage/DiskMapModel.h"
 #include "storage/FreeUpPlan.h"
 #include "storage/ICloudOffloadModel.h"

@@ -5,12 +5,12 @@
 // finished elsewhere during the run keeps its items — the evicted files take
 // less room, and the run leaves its sentence and a journal note.
 #include "app/AppFreeUpHost.h"
-#include "foundation/FileSnapshot.h"
 #include "app/SystemStatus.h"
 #include "cleaning/JunkModel.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/DeletionEngine.h"
+#include "foundation/FileSnapshot.h"
 #include "foundation/JournalNotes.h"
 #include "overview/CleanHistory.h"
 #include "storage/FreeUpPlan.h"

@@ -31,7 +31,7 @@ protected:
                 if (!ext.removable || QFileInfo::exists(ext.url)) {
                     Ext copy = ext;
                     copy.id = QUuid::createUuid(); // every scan makes new ids
-                    if (copy.removable) // and records what it found
+                    if (copy.removable)            // and records what it found
                         copy.snapshot = FileSnapshot::capture(copy.url);
                     found.append(copy);
                 }

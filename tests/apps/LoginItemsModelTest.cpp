@@ -156,8 +156,8 @@ TEST_F(LoginItemsModelTest, SystemItemsSwitchThroughOneAdministratorLine)
         << enable.toStdString();
     // Started only once the file really moved.
     EXPECT_TRUE(enable.endsWith(" && /bin/mv -n ./'com.example.agent.plist.disabled' " + on + " && [ ! -e '" + agent
-                                + "' ] && [ ! -L '" + agent + "' ] && " + launchctl
-                                + " bootstrap " + userDomain() + ' ' + on))
+                                + "' ] && [ ! -L '" + agent + "' ] && " + launchctl + " bootstrap " + userDomain() + ' '
+                                + on))
         << enable.toStdString();
     EXPECT_TRUE(QFileInfo::exists(agent.chopped(9)));
     EXPECT_FALSE(item("com.example.agent").isDisabled);

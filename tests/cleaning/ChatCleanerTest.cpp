@@ -128,7 +128,8 @@ TEST_F(ChatWalkTest, ALinkAnywhereInAContainerPathIsNeverWalked)
         caseHome.makeFile("decoy/Data/Documents/report.pdf", 5000);
         caseHome.makeFile("decoy/Containers/com.tencent.WeWorkMac/Data/Documents/report.pdf", 5000);
         QDir().mkpath(QFileInfo(caseHome.filePath(c.link)).path());
-        ASSERT_TRUE(QFile::link(c.target.isEmpty() ? caseHome.path() : caseHome.filePath(c.target), caseHome.filePath(c.link)));
+        ASSERT_TRUE(
+            QFile::link(c.target.isEmpty() ? caseHome.path() : caseHome.filePath(c.target), caseHome.filePath(c.link)));
         EXPECT_TRUE(ChatCleaner::scan(wecom()).isEmpty());
     }
     // The same layout without links is walked.

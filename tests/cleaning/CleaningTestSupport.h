@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/Defaults.h"
-#include "foundation/FileSnapshot.h"
 #include "foundation/FS.h"
 #include "foundation/FileItem.h"
+#include "foundation/FileSnapshot.h"
 #include "support/Printers.h"
 
 #include <QString>

@@ -246,7 +246,8 @@ TEST_F(SlimModelTest, OnlyRealBundleFoldersAreOfferedOrRestored)
         const QString backup = folder + QStringLiteral("/Foo.app");
         switch (c.kind) {
         case Kind::bundle:
-            caseHome.makeFile(QStringLiteral("Library/Application Support/Dravelin/Backups/Foo.app/Contents/backup"), 10);
+            caseHome.makeFile(QStringLiteral("Library/Application Support/Dravelin/Backups/Foo.app/Contents/backup"),
+                              10);
             break;
         case Kind::linkToDocuments:
             ASSERT_TRUE(QFile::link(caseHome.filePath(QStringLiteral("Documents")), backup));

@@ -405,7 +405,9 @@ TEST_F(DeletionEngineTest, DeclinedOrGuardedAdministratorRuns)
         expected += FileSnapshot::capture(folder.left(at))->identityText() + " ";
     }
     const QString folderId = FileSnapshot::capture(folder)->identityText();
-    operands << "'" + folder + "'" << "." << "./'it'\\''s'";
+    operands << "'" + folder + "'"
+             << "."
+             << "./'it'\\''s'";
     expected += folderId + " " + folderId + " " + id + " ";
     EXPECT_EQ(*line, "cd -P -- '" + folder + "' && [ \"$(/usr/bin/stat --printf '%d:%i ' " + operands.join(' ')
                          + " 2>/dev/null)\" = '" + expected + "' ] && /bin/rm -rf ./'it'\\''s'");
