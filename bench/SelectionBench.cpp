@@ -1,6 +1,8 @@
 // The three steps that choose and check what a removal takes, each timed at
 // n and at 10n items: the ratio of the times should stay near 10 (work that
 // grows with the input, or with n·log n), far from the 100 of a square.
+// Wall time and this process's processor time are both printed: on a
+// shared, loaded machine the processor time is the one to compare.
 //
 //   vesk-selection [scale]   scale multiplies every n (default 1)
 //
@@ -22,30 +24,48 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
 
-// Best of three runs, in milliseconds: a busy machine slows some runs down.
-double bestOf(const std::function<void()> &work)
+struct Timing
 {
-    double best = 0;
+    double wallMs = 0;
+    double cpuMs = 0; // this process's processor time: what a loaded machine does not inflate
+};
+
+double cpuNow()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Best of three runs: a busy machine slows some runs down.
+Timing bestOf(const std::function<void()> &work)
+{
+    Timing best;
     for (int round = 0; round < 3; ++round) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = cpuNow();
         work();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        best = round == 0 ? ms : std::min(best, ms);
+        const Timing t{double(timer.nsecsElapsed()) / 1e6, cpuNow() - cpuStart};
+        if (round == 0 || t.cpuMs < best.cpuMs)
+            best = t;
     }
     return best;
 }
 
 void report(const char *name, int n, const std::function<std::function<void()>(int)> &prepare)
 {
-    const double small = bestOf(prepare(n));
-    const double large = bestOf(prepare(10 * n));
-    std::printf("%-34s n=%-7d %10.1f ms   10n=%-7d %10.1f ms   ratio %.1f\n", name, n, small, 10 * n, large,
-                small > 0 ? large / small : 0.0);
+    const Timing small = bestOf(prepare(n));
+    const Timing large = bestOf(prepare(10 * n));
+    std::printf("%-34s n=%-6d %8.1f ms (cpu %8.1f)   10n=%-6d %8.1f ms (cpu %8.1f)   ratio %.1f (cpu %.1f)\n", name, n,
+                small.wallMs, small.cpuMs, 10 * n, large.wallMs, large.cpuMs,
+                small.wallMs > 0 ? large.wallMs / small.wallMs : 0.0,
+                small.cpuMs > 0 ? large.cpuMs / small.cpuMs : 0.0);
     std::fflush(stdout);
 }
 
