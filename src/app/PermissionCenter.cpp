@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 const QString kOnboarded = QStringLiteral("permissionsOnboarded");
@@ -22,8 +23,8 @@ PermissionCenter::PermissionCenter(Services services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
 {
-    m_fda = m_services.probeFullDiskAccess ? m_services.probeFullDiskAccess() : false;
-    m_loginItem = readLoginItem();
+    // The first answers arrive from the pool like every later one.
+    refresh();
     connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
         if (key == kOnboarded)
             emit onboardedChanged();
@@ -118,15 +119,40 @@ void PermissionCenter::setLoginItem(bool value)
 
 void PermissionCenter::refresh()
 {
-    const bool granted = m_services.probeFullDiskAccess ? m_services.probeFullDiskAccess() : false;
-    setFda(granted);
+    // The Full Disk Access test opens protected folders and the login item's
+    // status reads a file: both run on the pool, and the newest refresh wins.
+    const int generation = ++m_probeGeneration;
+    auto probeFullDiskAccess = m_services.probeFullDiskAccess;
+    platform::LoginItem *loginItem = m_services.loginItem;
+    QPointer<PermissionCenter> self(this);
+    m_probe = QtConcurrent::run([probeFullDiskAccess, loginItem] {
+                  Probe probe;
+                  probe.fda = probeFullDiskAccess ? probeFullDiskAccess() : false;
+                  probe.loginItem = loginItem && loginItem->status() == platform::LoginItem::Status::Enabled;
+                  return probe;
+              }).then(this, [self, generation](Probe probe) {
+        if (!self || generation != self->m_probeGeneration)
+            return;
+        self->applyProbe(probe);
+    });
+}
+
+bool PermissionCenter::probing() const
+{
+    return !m_probe.isFinished();
+}
+
+void PermissionCenter::applyProbe(const Probe &probe)
+{
+    setFda(probe.fda);
     if (m_services.publishFullDiskAccess)
-        m_services.publishFullDiskAccess(granted);
-    setLoginItem(readLoginItem());
-    if (!m_services.runsFromAppBundle || !m_services.runsFromAppBundle() || !m_services.notifications)
-        return;
-    // The last answer to arrive wins.
-    m_services.notifications->currentStatus(this, [this](int status) { setNotifications(status); });
+        m_services.publishFullDiskAccess(probe.fda);
+    setLoginItem(probe.loginItem);
+    if (m_services.runsFromAppBundle && m_services.runsFromAppBundle() && m_services.notifications) {
+        // The last answer to arrive wins.
+        m_services.notifications->currentStatus(this, [this](int status) { setNotifications(status); });
+    }
+    emit refreshed();
 }
 
 void PermissionCenter::requestNotifications()
@@ -140,7 +166,8 @@ void PermissionCenter::requestNotifications()
         setNote(QStringLiteral("notifications"),
                 opened ? QString()
                        : Lang::pick("这台电脑的系统设置里没有通知权限，通知由桌面自己的设置管理。",
-                                    "This system has no notification permission setting; the desktop's own settings manage notifications."));
+                                    "This system has no notification permission setting; the desktop's own settings "
+                                    "manage notifications."));
         refresh();
         return;
     }

@@ -125,7 +125,10 @@ public:
     // watcher does not report that removal as one made outside.
     void setSuppressRemovalNotice(std::function<void(const QString &)> suppress) { m_suppress = std::move(suppress); }
     // This application's own bundle identifier; none when it cannot be read.
-    void setOwnBundleIdentifier(std::function<std::optional<QString>()> read) { m_ownBundleIdentifier = std::move(read); }
+    void setOwnBundleIdentifier(std::function<std::optional<QString>()> read)
+    {
+        m_ownBundleIdentifier = std::move(read);
+    }
 
     // Derived values.
     QList<AppInfo> visibleApps() const;
@@ -151,7 +154,10 @@ public:
     // error line why it cannot be: not a readable bundle, a built-in
     // application, or this application itself. Nothing happens while removing.
     void openInUninstaller(const QString &path, Mode mode);
-    Q_INVOKABLE void open(const QString &path, bool reset) { openInUninstaller(path, reset ? Mode::reset : Mode::uninstall); }
+    Q_INVOKABLE void open(const QString &path, bool reset)
+    {
+        openInUninstaller(path, reset ? Mode::reset : Mode::uninstall);
+    }
     // Switches between uninstall (false) and reset (true) during a review.
     Q_INVOKABLE void setMode(bool reset);
 
@@ -179,8 +185,9 @@ public:
     QVariantMap pendingReviewMap() const;
     bool hasPendingReview() const { return m_pendingReview.has_value(); }
     // Carries out a confirmed request; `allowQuit` is the user's permission
-    // to quit the running application.
-    QFuture<void> execute(const Review &review, bool allowQuit);
+    // to quit the running application. The request is taken by value: the
+    // pending one it usually is gets cleared before the removal starts.
+    QFuture<void> execute(Review review, bool allowQuit);
     Q_INVOKABLE void confirmReview(bool allowQuit);
 
     // Reviews the applications at `paths` one after another.

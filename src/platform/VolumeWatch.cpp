@@ -2,8 +2,10 @@
 
 #include <QDBusConnection>
 #include <QFile>
+#include <QPointer>
 #include <QSet>
 #include <QSocketNotifier>
+#include <QtConcurrent/QtConcurrentRun>
 #include <fcntl.h>
 #include <libmount/libmount.h>
 #include <memory>
@@ -18,21 +20,28 @@ const char kTable[] = "/proc/self/mountinfo";
 VolumeWatch::VolumeWatch(QObject *parent)
     : QObject(parent)
 {
-    m_points = mountPoints();
     m_fd = ::open(kTable, O_RDONLY | O_CLOEXEC);
     if (m_fd >= 0) {
         // The kernel reports a changed table as an exceptional condition.
         m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Exception, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &VolumeWatch::tableChanged);
     }
-    QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.UDisks2"), QString(),
-                                         QStringLiteral("org.freedesktop.DBus.Properties"),
-                                         QStringLiteral("PropertiesChanged"), this,
-                                         SLOT(udisksPropertiesChanged(QString, QVariantMap, QStringList)));
+    QDBusConnection::systemBus().connect(
+        QStringLiteral("org.freedesktop.UDisks2"), QString(), QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("PropertiesChanged"), this, SLOT(udisksPropertiesChanged(QString, QVariantMap, QStringList)));
+    readTable(false);
 }
 
 VolumeWatch::~VolumeWatch()
 {
+    // A read under way holds the descriptor: it closes when the read ends.
+    if (!m_reading.isFinished()) {
+        const int fd = std::exchange(m_fd, -1);
+        m_reading.then([fd] {
+            if (fd >= 0)
+                ::close(fd);
+        });
+    }
     delete m_notifier;
     if (m_fd >= 0)
         ::close(m_fd);
@@ -53,15 +62,44 @@ QStringList VolumeWatch::mountPoints()
 
 void VolumeWatch::tableChanged()
 {
-    // Reading the table to its end clears the mark until the next change.
-    char buffer[4096];
-    ::lseek(m_fd, 0, SEEK_SET);
-    while (::read(m_fd, buffer, sizeof buffer) > 0) {
-    }
-    const QStringList now = mountPoints();
+    readTable(true);
+}
+
+void VolumeWatch::readTable(bool announce)
+{
+    // The table is read on the pool, one read at a time: the notifier rests
+    // meanwhile, and a change made during the read marks the table again, so
+    // the notifier fires once more when it wakes.
+    if (m_notifier)
+        m_notifier->setEnabled(false);
+    const int fd = m_fd;
+    QPointer<VolumeWatch> self(this);
+    m_reading = QtConcurrent::run([fd] {
+                    if (fd >= 0) {
+                        // Reading the table to its end clears the mark until the next change.
+                        char buffer[4096];
+                        ::lseek(fd, 0, SEEK_SET);
+                        while (::read(fd, buffer, sizeof buffer) > 0) {}
+                    }
+                    return mountPoints();
+                }).then(this, [self, announce](const QStringList &now) {
+        if (self)
+            self->tableRead(now, announce);
+    });
+}
+
+void VolumeWatch::tableRead(const QStringList &now, bool announce)
+{
     const QSet<QString> before(m_points.begin(), m_points.end());
     const QSet<QString> after(now.begin(), now.end());
     const QStringList previous = std::exchange(m_points, now);
+    m_ready = true;
+    if (m_notifier)
+        m_notifier->setEnabled(true);
+    if (!announce) {
+        emit ready();
+        return;
+    }
     for (const QString &point : previous) {
         if (!after.contains(point))
             emit unmounted(point);
