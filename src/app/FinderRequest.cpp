@@ -81,13 +81,15 @@ void showFailure(const Actions &actions)
     if (!actions.setToast)
         return;
     Toast toast;
-    toast.title = Lang::pick(QStringLiteral("无法在这里新建文件"), QStringLiteral("Can't create a file here"));
-    toast.detail = Lang::pick(QStringLiteral("这个文件夹没有写入权限"), QStringLiteral("This folder isn't writable"));
+    toast.compose([]() -> std::pair<QString, QString> {
+        return {Lang::pick(QStringLiteral("无法在这里新建文件"), QStringLiteral("Can't create a file here")),
+                Lang::pick(QStringLiteral("这个文件夹没有写入权限"), QStringLiteral("This folder isn't writable"))};
+    });
     toast.symbol = QStringLiteral("exclamationmark.triangle");
     actions.setToast(toast);
 }
 
-template <typename F, typename... Args>
+template<typename F, typename... Args>
 void run(const F &action, Args &&...args)
 {
     if (action)
@@ -158,8 +160,7 @@ std::optional<QString> createFile(const QString &type, const QString &folder)
         return std::nullopt;
     const QString base = Lang::pick(QStringLiteral("未命名"), QStringLiteral("Untitled"));
     for (int n = 1; n <= 200; ++n) {
-        const QString name =
-            (n == 1 ? base : base + QLatin1Char(' ') + QString::number(n)) + QLatin1Char('.') + type;
+        const QString name = (n == 1 ? base : base + QLatin1Char(' ') + QString::number(n)) + QLatin1Char('.') + type;
         if (open.contains(name))
             continue;
         if (!open.createNewFile(name, *content))
@@ -199,7 +200,8 @@ void handle(const QString &url, const Actions &actions)
         const QString iTerm = QStringLiteral("/Applications/iTerm.app");
         const bool wantsITerm = queryValue(QStringLiteral("app"), items) == QStringLiteral("iterm")
                                 && QFileInfo::exists(platform::systemLocation(iTerm));
-        platform::openTerminal(*folder, wantsITerm ? iTerm : QStringLiteral("/System/Applications/Utilities/Terminal.app"));
+        platform::openTerminal(*folder,
+                               wantsITerm ? iTerm : QStringLiteral("/System/Applications/Utilities/Terminal.app"));
     } else if (command == QLatin1String("analyze")) {
         const std::optional<QString> dir = queryValue(QStringLiteral("dir"), items);
         const std::optional<QString> folder = dir ? existingFolder(*dir) : std::nullopt;

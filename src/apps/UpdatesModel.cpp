@@ -20,7 +20,8 @@ namespace {
 // The Finder's order of names: case-insensitive, numbers by value.
 QCollator finderCollator()
 {
-    QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale());
+    QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                          : QLocale());
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     return collator;
@@ -43,7 +44,8 @@ void sortApps(QList<AppInfo> &apps)
 QList<AppInfo> withVersion(const QList<AppInfo> &apps)
 {
     QList<AppInfo> kept;
-    std::copy_if(apps.begin(), apps.end(), std::back_inserter(kept), [](const AppInfo &app) { return !app.version.isEmpty(); });
+    std::copy_if(apps.begin(), apps.end(), std::back_inserter(kept),
+                 [](const AppInfo &app) { return !app.version.isEmpty(); });
     return kept;
 }
 
@@ -110,18 +112,21 @@ void UpdatesModel::checkAll()
     setChecking(true);
     setProgress(0, 0);
     const int task = ++m_task;
-    m_appList().then(this, [this, task](const QList<AppInfo> &apps) {
-        if (task != m_task)
-            return;
-        // Handed straight to the check, which starts at once: no idle moment.
-        m_checking = false;
-        check(apps);
-    }).onFailed(this, [this, task] {
-        if (task != m_task)
-            return;
-        m_checking = false;
-        check({});
-    });
+    m_appList()
+        .then(this,
+              [this, task](const QList<AppInfo> &apps) {
+                  if (task != m_task)
+                      return;
+                  // Handed straight to the check, which starts at once: no idle moment.
+                  m_checking = false;
+                  check(apps);
+              })
+        .onFailed(this, [this, task] {
+            if (task != m_task)
+                return;
+            m_checking = false;
+            check({});
+        });
 }
 
 void UpdatesModel::check(const QList<AppInfo> &apps)
@@ -236,7 +241,8 @@ void UpdatesModel::publish(const Report &report)
 
 void UpdatesModel::openUpdate(const QString &id)
 {
-    const auto found = std::find_if(m_updates.cbegin(), m_updates.cend(), [&](const Update &u) { return u.id() == id; });
+    const auto found =
+        std::find_if(m_updates.cbegin(), m_updates.cend(), [&](const Update &u) { return u.id() == id; });
     if (found == m_updates.cend())
         return;
     const Update &update = *found;
@@ -245,15 +251,15 @@ void UpdatesModel::openUpdate(const QString &id)
         return;
     Toast toast;
     toast.symbol = QStringLiteral("exclamationmark.triangle.fill");
-    if (update.link) {
-        toast.title = Lang::pick(QStringLiteral("打不开 App Store"), QStringLiteral("Couldn't open the App Store"));
-        toast.detail = Lang::pick(QStringLiteral("这台电脑上没有能打开 App Store 链接的程序。"),
-                                  QStringLiteral("Nothing on this computer can open App Store links."));
-    } else {
-        toast.title = Lang::pick(QStringLiteral("打不开 ") + update.app.name, QStringLiteral("Couldn't open ") + update.app.name);
-        toast.detail = Lang::pick(QStringLiteral("请在访达里打开它，用它自带的更新功能。"),
-                                  QStringLiteral("Open it from the Finder and use its own updater."));
-    }
+    toast.compose([store = update.link.has_value(), name = update.app.name]() -> std::pair<QString, QString> {
+        if (store)
+            return {Lang::pick(QStringLiteral("打不开 App Store"), QStringLiteral("Couldn't open the App Store")),
+                    Lang::pick(QStringLiteral("这台电脑上没有能打开 App Store 链接的程序。"),
+                               QStringLiteral("Nothing on this computer can open App Store links."))};
+        return {Lang::pick(QStringLiteral("打不开 ") + name, QStringLiteral("Couldn't open ") + name),
+                Lang::pick(QStringLiteral("请在访达里打开它，用它自带的更新功能。"),
+                           QStringLiteral("Open it from the Finder and use its own updater."))};
+    });
     emit toastRequested(toast);
 }
 

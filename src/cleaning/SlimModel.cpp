@@ -12,8 +12,8 @@
 
 #include <QFileInfo>
 #include <QPointer>
-#include <QUrl>
 #include <QPromise>
+#include <QUrl>
 #include <QtConcurrent>
 #include <algorithm>
 #include <memory>
@@ -21,7 +21,8 @@
 SlimModel::SlimModel(QObject *parent)
     : QObject(parent)
     , m_backups(loadBackups())
-    , m_analyzer([](const AppInfo &app, const QList<AppInfo> &installed) { return SafeSlimmer::analyze(app, installed); })
+    , m_analyzer(
+          [](const AppInfo &app, const QList<AppInfo> &installed) { return SafeSlimmer::analyze(app, installed); })
 {
     for (auto signal : {&SlimModel::resultsChanged, &SlimModel::expandedChanged, &SlimModel::workingChanged,
                         &SlimModel::batchRunningChanged})
@@ -140,9 +141,11 @@ QFuture<void> SlimModel::thin(const AppInfo &app)
                   if (!quit) {
                       self->setWorking(std::nullopt);
                       Toast toast;
-                      toast.title = Lang::pick(QStringLiteral("「") + name + QStringLiteral("」没有退出，已跳过"),
-                                               QStringLiteral("“") + name + QStringLiteral("” didn't quit — skipped"));
-                      toast.detail = Lang::pick("请先手动退出它再瘦身", "Quit it first, then try again");
+                      toast.compose([name]() -> std::pair<QString, QString> {
+                          return {Lang::pick(QStringLiteral("「") + name + QStringLiteral("」没有退出，已跳过"),
+                                             QStringLiteral("“") + name + QStringLiteral("” didn't quit — skipped")),
+                                  Lang::pick("请先手动退出它再瘦身", "Quit it first, then try again")};
+                      });
                       toast.symbol = QStringLiteral("exclamationmark.circle.fill");
                       emit self->toastRequested(toast);
                       return QtFuture::makeReadyFuture();
@@ -155,24 +158,26 @@ QFuture<void> SlimModel::thin(const AppInfo &app)
                   request.recordTitle = slimTitle(name);
                   request.retryAsAdministrator = false;
                   request.returnPermissionFailures = false;
-                  return DeletionEngine::run(request).result().then(self.data(), [self, url, name](const RemoveResult &result) {
-                      if (!self)
-                          return;
-                      self->setWorking(std::nullopt);
-                      emit self->cleanupReported(result, slimmedWording(name));
-                      QSet<QString> removed;
-                      for (const QString &path : result.removed)
-                          removed << FS::normalizePath(path);
-                      QHash<QString, SafeSlimmer::Result> results = self->m_results;
-                      const auto entry = results.find(url);
-                      if (entry == results.end())
-                          return;
-                      entry->items.removeIf(
-                          [&removed](const FileItem &item) { return removed.contains(FS::normalizePath(item.url)); });
-                      if (entry->items.isEmpty())
-                          results.erase(entry);
-                      self->setResults(results);
-                  });
+                  return DeletionEngine::run(request).result().then(
+                      self.data(), [self, url, name](const RemoveResult &result) {
+                          if (!self)
+                              return;
+                          self->setWorking(std::nullopt);
+                          emit self->cleanupReported(result, slimmedWording(name));
+                          QSet<QString> removed;
+                          for (const QString &path : result.removed)
+                              removed << FS::normalizePath(path);
+                          QHash<QString, SafeSlimmer::Result> results = self->m_results;
+                          const auto entry = results.find(url);
+                          if (entry == results.end())
+                              return;
+                          entry->items.removeIf([&removed](const FileItem &item) {
+                              return removed.contains(FS::normalizePath(item.url));
+                          });
+                          if (entry->items.isEmpty())
+                              results.erase(entry);
+                          self->setResults(results);
+                      });
               })
         .unwrap();
 }
@@ -248,8 +253,9 @@ QString SlimModel::confirmMessage() const
     // Items deleted for good cannot come back, so the undo sentence is left
     // out then.
     if (DeleteMode::current() == DeleteMode::permanent)
-        return Lang::pick("只删除可自动重建的缓存，App 本体不会被修改。正在运行的 App 会先退出。",
-                          "Only rebuildable caches are removed; apps are not modified. Running apps will be quit first.");
+        return Lang::pick(
+            "只删除可自动重建的缓存，App 本体不会被修改。正在运行的 App 会先退出。",
+            "Only rebuildable caches are removed; apps are not modified. Running apps will be quit first.");
     return Lang::pick("只删除可自动重建的缓存，App 本体不会被修改。正在运行的 App 会先退出。清理后可在提示中一键撤销。",
                       "Only rebuildable caches are removed; apps are not modified. Running apps will be quit first. "
                       "You can undo afterwards.");
@@ -334,8 +340,8 @@ QString SlimModel::actionInfo() const
 {
     const QString n = QString::number(m_results.size());
     const QString size = formatBytes(selectedBytes());
-    return Lang::pick(n + QStringLiteral(" 个 App · 可安全释放 ") + size, n + QStringLiteral(" apps · ") + size
-                                                                          + QStringLiteral(" reclaimable"));
+    return Lang::pick(n + QStringLiteral(" 个 App · 可安全释放 ") + size,
+                      n + QStringLiteral(" apps · ") + size + QStringLiteral(" reclaimable"));
 }
 
 // --- Setters -------------------------------------------------------------------
