@@ -12,6 +12,7 @@
 #include "app/PowerService.h"
 #include "app/SettingsServices.h"
 #include "app/SpaceLedgerService.h"
+#include "app/SystemMonitorService.h"
 #include "app/TelemetryService.h"
 #include "app/UpdaterService.h"
 
