@@ -65,7 +65,7 @@ Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanD
         if (entry.isDirectory()) {
             if (!entry.isPackage())
                 return entry.depth == 1 && isSkippedTopLevel(entry.name) ? StorageWalk::Step::pass
-                                                                          : StorageWalk::Step::descend;
+                                                                         : StorageWalk::Step::descend;
             // A package is one item of its whole size.
             const FS::Measurement m = FS::allocatedSize(entry.path());
             summary.coverage.markUnreadable(m.coverage.unchecked, m.coverage.reasons, m.coverage.cancelled);
@@ -75,10 +75,15 @@ Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanD
             summary.coverage.markUnreadable(entry.path(), ScanCoverage::nameNotTextReason());
             return StorageWalk::Step::pass;
         }
+        // Most entries are small and not the largest so far: they cost no
+        // snapshot, path or identifier.
+        const bool largest = size >= 1 && (!summary.largest || size > summary.largest->size);
+        if (size < minBytes && !largest)
+            return StorageWalk::Step::pass;
         const FileSnapshot snapshot = entry.snapshot();
-        LargeFile file{QUuid::createUuid(), entry.path(), size, snapshot.modified, entry.accessed(), false,
+        LargeFile file{QUuid::createUuid(),  entry.path(), size, snapshot.modified, entry.accessed(), false,
                        snapshot.logicalSize, snapshot};
-        if (size >= 1 && (!summary.largest || size > summary.largest->size))
+        if (largest)
             summary.largest = file;
         if (size < minBytes)
             return StorageWalk::Step::pass;
@@ -95,12 +100,10 @@ Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanD
     return summary;
 }
 
-QFuture<Summary> scan(const QString &root, qint64 minBytes, std::optional<int> olderThanDays,
-                      const Progress &progress)
+QFuture<Summary> scan(const QString &root, qint64 minBytes, std::optional<int> olderThanDays, const Progress &progress)
 {
-    return QtConcurrent::run(&StorageWalk::pool(), Task::inherit([=] {
-        return find(root, minBytes, olderThanDays, progress);
-    }));
+    return QtConcurrent::run(&StorageWalk::pool(),
+                             Task::inherit([=] { return find(root, minBytes, olderThanDays, progress); }));
 }
 
 } // namespace LargeFileFinder
