@@ -80,13 +80,9 @@ UpdatesModel::UpdatesModel(AppList appList, QObject *parent)
     , m_appList(std::move(appList))
     , m_checker(&UpdateChecker::check)
 {
-    m_pool.setMaxThreadCount(maxInFlight);
 }
 
-UpdatesModel::~UpdatesModel()
-{
-    m_pool.waitForDone();
-}
+UpdatesModel::~UpdatesModel() = default;
 
 void UpdatesModel::setChecking(bool value)
 {
@@ -198,7 +194,7 @@ QFuture<Report> UpdatesModel::runChecks(const QList<AppInfo> &apps, const Checke
 void UpdatesModel::startNext(const std::shared_ptr<Run> &run)
 {
     const AppInfo app = run->apps.at(run->next++);
-    QtConcurrent::run(&m_pool, run->checker, app).then(this, [this, run, app](const Outcome &outcome) {
+    run->checker(app).then(this, [this, run, app](const Outcome &outcome) {
         ++run->finished;
         if (run->task == m_task)
             setProgress(run->finished, m_total);
