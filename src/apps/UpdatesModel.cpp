@@ -1,11 +1,11 @@
 #include "apps/UpdatesModel.h"
 
 #include "foundation/Defaults.h"
+#include "foundation/FinderOrder.h"
 #include "foundation/Lang.h"
 #include "platform/SystemLocations.h"
 #include "platform/Workspace.h"
 
-#include <QCollator>
 #include <QLocale>
 #include <QPromise>
 #include <QtConcurrent>
@@ -17,28 +17,14 @@ using UpdateChecker::Update;
 
 namespace {
 
-// The Finder's order of names: case-insensitive, numbers by value.
-QCollator finderCollator()
-{
-    QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                                          : QLocale());
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
 void sortUpdates(QList<Update> &updates)
 {
-    const QCollator collator = finderCollator();
-    std::stable_sort(updates.begin(), updates.end(),
-                     [&](const Update &a, const Update &b) { return collator.compare(a.app.name, b.app.name) < 0; });
+    FinderOrder::sort(updates, [](const Update &update) { return update.app.name; });
 }
 
 void sortApps(QList<AppInfo> &apps)
 {
-    const QCollator collator = finderCollator();
-    std::stable_sort(apps.begin(), apps.end(),
-                     [&](const AppInfo &a, const AppInfo &b) { return collator.compare(a.name, b.name) < 0; });
+    FinderOrder::sort(apps, [](const AppInfo &app) { return app.name; });
 }
 
 QList<AppInfo> withVersion(const QList<AppInfo> &apps)

@@ -1,5 +1,7 @@
 #include "storage/BigFilesModel.h"
 
+#include "storage/DiskMapModel.h"
+
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/DeleteMode.h"
@@ -112,10 +114,7 @@ std::optional<qint64> BigFilesModel::minBytes(qint64 megabytes)
 
 QString BigFilesModel::coverageSummary() const
 {
-    if (m_coverage.cancelled)
-        return Lang::pick("扫描已取消，结果不完整", "Scan cancelled — partial results");
-    return Lang::pick("部分完成 · %1 个位置无法检查", "Partial scan · %1 locations couldn't be checked")
-        .arg(m_coverage.unchecked.size());
+    return m_coverage.summary();
 }
 
 void BigFilesModel::setStatus(const QString &status)
@@ -197,8 +196,7 @@ QString BigFilesModel::checkedFolders() const
 {
     QStringList names;
     for (const QString &root : m_roots)
-        names << (FS::normalizePath(root) == FS::normalizePath(FS::home()) ? Lang::pick("个人文件夹", "Home Folder")
-                                                                           : FS::lastComponent(root));
+        names << DiskMapModel::displayName(root);
     return names.join(Lang::pick("、", ", "));
 }
 
@@ -246,19 +244,25 @@ void BigFilesModel::startScan()
     };
     const bool english = Lang::isEnglish();
     const LargeFileFinder::Progress largeProgress = [post, english](int count, const QString &folder) {
-        post(english ? countText(count) + QStringLiteral(" files checked")
-                     : QStringLiteral("已检查 ") + countText(count) + QStringLiteral(" 个文件 · ") + FS::tildePath(folder));
+        post(english
+                 ? countText(count) + QStringLiteral(" files checked")
+                 : QStringLiteral("已检查 ") + countText(count) + QStringLiteral(" 个文件 · ") + FS::tildePath(folder));
     };
     const QString findingDuplicates = Lang::pick("正在查找重复文件…", "Finding duplicates…");
 
-    QtConcurrent::run(&StorageWalk::pool(), Task::inherit(token, [roots, threshold, home, largeProgress, post, findingDuplicates] {
+    QtConcurrent::run(&StorageWalk::pool(), Task::inherit(token, [roots, threshold, home, largeProgress, post,
+                                                                  findingDuplicates] {
         ScanResult result;
         FS::CanonicalCache canonical;
         QSet<QString> seen;
         QList<LargeFile> found;
+        // One walk per root finds the large files and the duplicate candidates.
+        QList<LargeFile> candidates;
         for (const QString &root : roots) {
-            const LargeFileFinder::Summary summary = LargeFileFinder::find(root, threshold, std::nullopt, largeProgress);
-            result.coverage.markUnreadable(summary.coverage.unchecked, summary.coverage.reasons, summary.coverage.cancelled);
+            const LargeFileFinder::Summary summary =
+                LargeFileFinder::find(root, threshold, std::nullopt, largeProgress, kDuplicateMinBytes, candidates);
+            result.coverage.markUnreadable(summary.coverage.unchecked, summary.coverage.reasons,
+                                           summary.coverage.cancelled);
             for (const LargeFile &file : summary.files) {
                 const QString path = canonical.canonical(file.url);
                 result.canonical.insert(file.url, path);
@@ -274,7 +278,7 @@ void BigFilesModel::startScan()
         }
 
         post(findingDuplicates);
-        const DuplicateFinder::Summary duplicates = DuplicateFinder::find(roots, kDuplicateMinBytes, post);
+        const DuplicateFinder::Summary duplicates = DuplicateFinder::compare(candidates, post);
         result.coverage.markUnreadable(duplicates.coverage.unchecked, duplicates.coverage.reasons,
                                        duplicates.coverage.cancelled);
         if (Task::isCancelled()) {
@@ -459,9 +463,9 @@ QVariantList BigFilesModel::categories() const
         const int count = itemCount(kind);
         const qint64 bytes = itemBytes(kind);
         const QString title = BigFileKind::title(kind);
-        const QString countLine = QString::number(count)
-                                  + (kind == BigFileKind::duplicates ? Lang::pick(" 组", " groups")
-                                                                     : Lang::pick(" 个", " files"));
+        const QString countLine =
+            QString::number(count)
+            + (kind == BigFileKind::duplicates ? Lang::pick(" 组", " groups") : Lang::pick(" 个", " files"));
         out << QVariantMap{{QStringLiteral("kind"), BigFileKind::rawValue(kind)},
                            {QStringLiteral("title"), title},
                            {QStringLiteral("symbol"), BigFileKind::symbol(kind)},
@@ -608,7 +612,8 @@ std::optional<QString> BigFilesModel::keptURL(int group) const
 
 QList<BigFileCandidate> BigFilesModel::selectedCandidates() const
 {
-    return BigFileRemoval::selectedCandidates(m_files, m_groups, [this](const QString &url) { return canonicalOf(url); });
+    return BigFileRemoval::selectedCandidates(m_files, m_groups,
+                                              [this](const QString &url) { return canonicalOf(url); });
 }
 
 qint64 BigFilesModel::selectedBytes() const

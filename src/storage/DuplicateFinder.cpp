@@ -83,8 +83,7 @@ QStringList digestKeys(const QList<LargeFile> &files, qint64 size, qint64 limit,
 }
 
 // Splits files into groups by their digest keys, in the order keys are first met.
-QList<QList<LargeFile>> groupByDigest(const QList<LargeFile> &files, qint64 size, qint64 limit,
-                                      ScanCoverage &coverage)
+QList<QList<LargeFile>> groupByDigest(const QList<LargeFile> &files, qint64 size, qint64 limit, ScanCoverage &coverage)
 {
     const QStringList keys = digestKeys(files, size, limit, coverage);
     qsizetype i = 0;
@@ -101,6 +100,58 @@ QString checkedText(int count)
 {
     const QString n = QLocale().toString(count);
     return Lang::pick(QStringLiteral("已检查 ") + n + QStringLiteral(" 个文件"), n + QStringLiteral(" files checked"));
+}
+
+// The content comparison of files already grouped by size, into `summary`.
+void compareBySize(QMap<qint64, QList<LargeFile>> &bySize, Summary &summary, const Progress &progress)
+{
+    qsizetype sameSize = 0;
+    for (auto it = bySize.begin(); it != bySize.end();) {
+        if (it->size() < 2) {
+            it = bySize.erase(it);
+        } else {
+            sameSize += it->size();
+            ++it;
+        }
+    }
+    if (progress)
+        progress(
+            Lang::pick(QStringLiteral("正在比对 %1 个大小相同的文件"), QStringLiteral("Comparing %1 same-size files"))
+                .arg(sameSize));
+
+    for (auto it = bySize.cbegin(); it != bySize.cend(); ++it) {
+        if (Task::isCancelled()) {
+            summary.coverage.cancelled = true;
+            summary.groups.clear();
+            return;
+        }
+        const qint64 size = it.key();
+        QList<QList<LargeFile>> finals;
+        const auto prefixGroups = groupByDigest(*it, size, FileDigest::kPrefixBytes, summary.coverage);
+        for (const QList<LargeFile> &group : prefixGroups) {
+            if (group.size() < 2)
+                continue;
+            if (size <= FileDigest::kPrefixBytes) {
+                finals.append(group); // the prefix was the whole file
+                continue;
+            }
+            finals.append(groupByDigest(group, size, -1, summary.coverage));
+        }
+        for (QList<LargeFile> &files : finals) {
+            if (files.size() < 2)
+                continue;
+            std::stable_sort(files.begin(), files.end(), newerFirst);
+            for (qsizetype i = 1; i < files.size(); ++i)
+                files[i].selected = true;
+            summary.groups.append(DuplicateGroup{QUuid::createUuid(), size, files, std::nullopt, {}});
+        }
+    }
+
+    if (Task::isCancelled())
+        summary.coverage.cancelled = true;
+    std::stable_sort(
+        summary.groups.begin(), summary.groups.end(),
+        [](const DuplicateGroup &a, const DuplicateGroup &b) { return a.reclaimable() > b.reclaimable(); });
 }
 
 } // namespace
@@ -145,8 +196,8 @@ Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress
             indexed.insert(key);
             const FileSnapshot snapshot = entry.snapshot();
             bySize[entry.logicalSize()].append(LargeFile{QUuid::createUuid(), path, entry.allocatedBytes(),
-                                                         snapshot.modified, std::nullopt, false,
-                                                         entry.logicalSize(), snapshot});
+                                                         snapshot.modified, std::nullopt, false, entry.logicalSize(),
+                                                         snapshot});
             ++summary.scanned;
             if (progress && summary.scanned % 200 == 0)
                 progress(checkedText(summary.scanned));
@@ -159,51 +210,25 @@ Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress
         }
     }
 
-    qsizetype sameSize = 0;
-    for (auto it = bySize.begin(); it != bySize.end();) {
-        if (it->size() < 2) {
-            it = bySize.erase(it);
-        } else {
-            sameSize += it->size();
-            ++it;
-        }
-    }
-    if (progress)
-        progress(Lang::pick(QStringLiteral("正在比对 %1 个大小相同的文件"), QStringLiteral("Comparing %1 same-size files"))
-                     .arg(sameSize));
+    compareBySize(bySize, summary, progress);
+    return summary;
+}
 
-    for (auto it = bySize.cbegin(); it != bySize.cend(); ++it) {
-        if (Task::isCancelled()) {
-            summary.coverage.cancelled = true;
-            summary.groups.clear();
-            return summary;
-        }
-        const qint64 size = it.key();
-        QList<QList<LargeFile>> finals;
-        const auto prefixGroups = groupByDigest(*it, size, FileDigest::kPrefixBytes, summary.coverage);
-        for (const QList<LargeFile> &group : prefixGroups) {
-            if (group.size() < 2)
-                continue;
-            if (size <= FileDigest::kPrefixBytes) {
-                finals.append(group); // the prefix was the whole file
-                continue;
-            }
-            finals.append(groupByDigest(group, size, -1, summary.coverage));
-        }
-        for (QList<LargeFile> &files : finals) {
-            if (files.size() < 2)
-                continue;
-            std::stable_sort(files.begin(), files.end(), newerFirst);
-            for (qsizetype i = 1; i < files.size(); ++i)
-                files[i].selected = true;
-            summary.groups.append(DuplicateGroup{QUuid::createUuid(), size, files, std::nullopt, {}});
-        }
+Summary compare(const QList<LargeFile> &files, const Progress &progress)
+{
+    Summary summary;
+    QMap<qint64, QList<LargeFile>> bySize;
+    FS::CanonicalCache canonical;
+    QSet<QString> indexed;
+    for (const LargeFile &file : files) {
+        const QString key = canonical.canonical(file.url);
+        if (indexed.contains(key))
+            continue;
+        indexed.insert(key);
+        bySize[file.logicalSize.value_or(0)].append(file);
+        ++summary.scanned;
     }
-
-    if (Task::isCancelled())
-        summary.coverage.cancelled = true;
-    std::stable_sort(summary.groups.begin(), summary.groups.end(),
-                     [](const DuplicateGroup &a, const DuplicateGroup &b) { return a.reclaimable() > b.reclaimable(); });
+    compareBySize(bySize, summary, progress);
     return summary;
 }
 

@@ -1,5 +1,6 @@
 #include "storage/DuplicateFinder.h"
 #include "storage/FileDigest.h"
+#include "storage/LargeFileFinder.h"
 
 #include "foundation/Defaults.h"
 #include "foundation/Task.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 
 namespace {
@@ -122,8 +124,15 @@ TEST_F(Duplicates, Groups)
          {{"r/m1", "r/m2"}, {"r/k1", "r/k2", "r/k3"}},
          5},
         {"below the minimum, hidden, in packages or the home's Library: not candidates",
-         {{"small1", "abc"}, {"small2", "abc"}, {".h1", big}, {"Documents/.h2", big}, {"Tool.app/x", big},
-          {"Tool.app/y", big}, {"Library/l1", big}, {"Library/l2", big}, {"Documents/Library/d1", big, 1},
+         {{"small1", "abc"},
+          {"small2", "abc"},
+          {".h1", big},
+          {"Documents/.h2", big},
+          {"Tool.app/x", big},
+          {"Tool.app/y", big},
+          {"Library/l1", big},
+          {"Library/l2", big},
+          {"Documents/Library/d1", big, 1},
           {"Downloads/d2", big, 2}},
          {""},
          1000,
@@ -132,7 +141,8 @@ TEST_F(Duplicates, Groups)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const QFileInfo &e : QDir(home.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo &e :
+             QDir(home.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
             if (e.isDir())
                 QDir(e.filePath()).removeRecursively();
             else
@@ -145,6 +155,14 @@ TEST_F(Duplicates, Groups)
         const auto s = DuplicateFinder::find(roots, c.minBytes);
         EXPECT_EQ(relativeGroups(s, home.path()), c.groups);
         EXPECT_EQ(s.scanned, c.scanned);
+        // The large-files page's one walk: the large-file walk hands over the
+        // candidates, and the comparison alone groups them alike.
+        QList<LargeFile> candidates;
+        for (const QString &root : std::as_const(roots))
+            LargeFileFinder::find(root, std::numeric_limits<qint64>::max(), std::nullopt, {}, c.minBytes, candidates);
+        const auto oneWalk = DuplicateFinder::compare(candidates);
+        EXPECT_EQ(relativeGroups(oneWalk, home.path()), c.groups);
+        EXPECT_EQ(oneWalk.scanned, c.scanned);
         EXPECT_TRUE(s.coverage.isEmpty());
         for (const DuplicateGroup &g : s.groups) {
             EXPECT_EQ(g.size, QFileInfo(g.files.first().url).size());
@@ -251,14 +269,10 @@ TEST(ProjectPaths, MarkersAndFolderNames)
         bool project;
     };
     const QList<Case> cases{
-        {"Documents/App/Build/out.bin", true},
-        {"Documents/App/BUILD/out.bin", true},
-        {"Documents/site/public/logo.png", true},
-        {"Documents/node_modules/x/y.js", true},
-        {"web/deep/er/file.mov", true},
-        {"rust/crate/data/file.bin", true},
-        {"Documents/report.pdf", false},
-        {"movie.mov", false},
+        {"Documents/App/Build/out.bin", true},    {"Documents/App/BUILD/out.bin", true},
+        {"Documents/site/public/logo.png", true}, {"Documents/node_modules/x/y.js", true},
+        {"web/deep/er/file.mov", true},           {"rust/crate/data/file.bin", true},
+        {"Documents/report.pdf", false},          {"movie.mov", false},
         {"Documents/Builds/out.bin", false},
     };
     for (const Case &c : cases)
