@@ -91,6 +91,9 @@ BigFilesModel::BigFilesModel(QObject *parent)
     connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
         if (key == QStringLiteral("deleteMode"))
             emit permanentChanged();
+        // A switch redraws the status line in the new language.
+        if (key == QStringLiteral("language") && m_status)
+            emit statusChanged();
     });
 }
 
@@ -117,11 +120,9 @@ QString BigFilesModel::coverageSummary() const
     return m_coverage.summary();
 }
 
-void BigFilesModel::setStatus(const QString &status)
+void BigFilesModel::setStatus(std::function<QString()> status)
 {
-    if (m_status == status)
-        return;
-    m_status = status;
+    m_status = std::move(status);
     emit statusChanged();
 }
 
@@ -223,7 +224,7 @@ void BigFilesModel::startScan()
     const quint64 generation = ++m_generation;
     const bool wasScanning = m_scanning;
     m_scanning = true;
-    setStatus(Lang::pick("准备中…", "Preparing…"));
+    setStatus([] { return Lang::pick("准备中…", "Preparing…"); });
     m_coverage = ScanCoverage();
     if (!wasScanning)
         emit scanningChanged();
@@ -233,7 +234,7 @@ void BigFilesModel::startScan()
     const qint64 threshold = minBytes(m_minSizeMB).value_or(kDefaultMinMB * kMegabyte);
     const QString home = FS::home();
     QPointer<BigFilesModel> self(this);
-    const auto post = [self, generation](const QString &line) {
+    const auto post = [self, generation](std::function<QString()> line) {
         QMetaObject::invokeMethod(
             self.data(),
             [self, generation, line] {
@@ -242,16 +243,14 @@ void BigFilesModel::startScan()
             },
             Qt::QueuedConnection);
     };
-    const bool english = Lang::isEnglish();
-    const LargeFileFinder::Progress largeProgress = [post, english](int count, const QString &folder) {
-        post(english
-                 ? countText(count) + QStringLiteral(" files checked")
-                 : QStringLiteral("已检查 ") + countText(count) + QStringLiteral(" 个文件 · ") + FS::tildePath(folder));
+    const LargeFileFinder::Progress largeProgress = [post](int count, const QString &folder) {
+        post([count, folder] {
+            return Lang::isEnglish() ? countText(count) + QStringLiteral(" files checked")
+                                     : QStringLiteral("已检查 ") + countText(count) + QStringLiteral(" 个文件 · ")
+                                           + FS::tildePath(folder);
+        });
     };
-    const QString findingDuplicates = Lang::pick("正在查找重复文件…", "Finding duplicates…");
-
-    QtConcurrent::run(&StorageWalk::pool(), Task::inherit(token, [roots, threshold, home, largeProgress, post,
-                                                                  findingDuplicates] {
+    QtConcurrent::run(&StorageWalk::pool(), Task::inherit(token, [roots, threshold, home, largeProgress, post] {
         ScanResult result;
         FS::CanonicalCache canonical;
         QSet<QString> seen;
@@ -277,8 +276,9 @@ void BigFilesModel::startScan()
             }
         }
 
-        post(findingDuplicates);
-        const DuplicateFinder::Summary duplicates = DuplicateFinder::compare(candidates, post);
+        post([] { return Lang::pick("正在查找重复文件…", "Finding duplicates…"); });
+        const DuplicateFinder::Summary duplicates =
+            DuplicateFinder::compare(candidates, [post](const QString &line) { post([line] { return line; }); });
         result.coverage.markUnreadable(duplicates.coverage.unchecked, duplicates.coverage.reasons,
                                        duplicates.coverage.cancelled);
         if (Task::isCancelled()) {
