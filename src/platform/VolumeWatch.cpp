@@ -21,6 +21,13 @@ VolumeWatch::VolumeWatch(QObject *parent)
     : QObject(parent)
 {
     m_fd = ::open(kTable, O_RDONLY | O_CLOEXEC);
+    // A read under way on the pool holds the descriptor too: it closes when
+    // the last holder lets go.
+    m_table = std::shared_ptr<const int>(new int(m_fd), [](const int *fd) {
+        if (*fd >= 0)
+            ::close(*fd);
+        delete fd;
+    });
     if (m_fd >= 0) {
         // The kernel reports a changed table as an exceptional condition.
         m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Exception, this);
@@ -34,17 +41,7 @@ VolumeWatch::VolumeWatch(QObject *parent)
 
 VolumeWatch::~VolumeWatch()
 {
-    // A read under way holds the descriptor: it closes when the read ends.
-    if (!m_reading.isFinished()) {
-        const int fd = std::exchange(m_fd, -1);
-        m_reading.then([fd] {
-            if (fd >= 0)
-                ::close(fd);
-        });
-    }
     delete m_notifier;
-    if (m_fd >= 0)
-        ::close(m_fd);
 }
 
 QStringList VolumeWatch::mountPoints()
@@ -72,14 +69,14 @@ void VolumeWatch::readTable(bool announce)
     // the notifier fires once more when it wakes.
     if (m_notifier)
         m_notifier->setEnabled(false);
-    const int fd = m_fd;
+    const std::shared_ptr<const int> table = m_table;
     QPointer<VolumeWatch> self(this);
-    m_reading = QtConcurrent::run([fd] {
-                    if (fd >= 0) {
+    m_reading = QtConcurrent::run([table] {
+                    if (*table >= 0) {
                         // Reading the table to its end clears the mark until the next change.
                         char buffer[4096];
-                        ::lseek(fd, 0, SEEK_SET);
-                        while (::read(fd, buffer, sizeof buffer) > 0) {}
+                        ::lseek(*table, 0, SEEK_SET);
+                        while (::read(*table, buffer, sizeof buffer) > 0) {}
                     }
                     return mountPoints();
                 }).then(this, [self, announce](const QStringList &now) {

@@ -3,6 +3,7 @@
 #include <QFuture>
 #include <QObject>
 #include <QStringList>
+#include <memory>
 
 class QSocketNotifier;
 
@@ -47,6 +48,7 @@ private:
     void tableRead(const QStringList &now, bool announce);
 
     int m_fd = -1;
+    std::shared_ptr<const int> m_table; // owns m_fd
     QSocketNotifier *m_notifier = nullptr;
     QStringList m_points;
     bool m_ready = false;
