@@ -33,6 +33,15 @@ void show(Navigation &navigation, Page page)
         navigation.setPage(page);
 }
 
+// One line per page for the log: the longest stall and, of it, the time
+// the thread was blocked rather than busy.
+void report(const char *what, const GuiStallWatch &watch)
+{
+    std::printf("GUI stall, %s: %lld ms (blocked %lld ms)\n", what, static_cast<long long>(watch.longest().count()),
+                static_cast<long long>(watch.longestBlocked().count()));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 TEST(PageStallTest, NoPageBlocksTheGuiThreadWhileItLoads)
@@ -56,7 +65,7 @@ TEST(PageStallTest, NoPageBlocksTheGuiThreadWhileItLoads)
     QQuickWindow *window = openMainWindow(engine);
     ASSERT_NE(window, nullptr);
     SceneItems::settle();
-    std::printf("GUI stall, main window: %lld ms\n", static_cast<long long>(watch.longest().count()));
+    report("main window", watch);
     EXPECT_LE(watch.longest(), GuiStallWatch::limit) << "main window";
 
     Navigation &navigation = Navigation::shared();
@@ -69,7 +78,7 @@ TEST(PageStallTest, NoPageBlocksTheGuiThreadWhileItLoads)
             SceneItems::settle();
         }
         const std::string name = page.rawValue().toStdString();
-        std::printf("GUI stall, %s: %lld ms\n", name.c_str(), static_cast<long long>(watch.longest().count()));
+        report(name.c_str(), watch);
         EXPECT_LE(watch.longest(), GuiStallWatch::limit) << name;
     }
 
@@ -85,7 +94,7 @@ TEST(PageStallTest, NoPageBlocksTheGuiThreadWhileItLoads)
     diskMap.goUp(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !diskMap.loading(); }, 60000));
     SceneItems::settle();
-    std::printf("GUI stall, diskMap actions: %lld ms\n", static_cast<long long>(watch.longest().count()));
+    report("diskMap actions", watch);
     EXPECT_LE(watch.longest(), GuiStallWatch::limit) << "diskMap actions";
 
     navigation.navigate(Page::dashboard);

@@ -17,18 +17,20 @@ int currentThreadID()
     return int(::syscall(SYS_gettid));
 }
 
-// Nanoseconds the thread `tid` of this process has spent runnable but
-// waiting for a processor (the second field of its schedstat).
-std::int64_t runQueueWait(int tid)
-{
-    QFile file(QStringLiteral("/proc/self/task/%1/schedstat").arg(tid));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
-    return fields.size() >= 2 ? fields.at(1).toLongLong() : 0;
-}
-
 } // namespace
+
+// The GUI thread's time on a processor and waiting for one so far (the
+// first two fields of its schedstat).
+GuiStallWatch::Times GuiStallWatch::times() const
+{
+    QFile file(QStringLiteral("/proc/self/task/%1/schedstat").arg(m_guiThread));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    if (fields.size() < 2)
+        return {};
+    return {fields.at(0).toLongLong(), fields.at(1).toLongLong()};
+}
 
 GuiStallWatch::GuiStallWatch()
     : m_guiThread(currentThreadID())
@@ -55,11 +57,17 @@ void GuiStallWatch::stop()
 void GuiStallWatch::reset()
 {
     m_longestNs = 0;
+    m_longestBlockedNs = 0;
 }
 
 std::chrono::milliseconds GuiStallWatch::longest() const
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(m_longestNs.load()));
+}
+
+std::chrono::milliseconds GuiStallWatch::longestBlocked() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(m_longestBlockedNs.load()));
 }
 
 void GuiStallWatch::watch()
@@ -69,21 +77,26 @@ void GuiStallWatch::watch()
         if (!m_pending) {
             m_pending = true;
             const auto posted = std::chrono::steady_clock::now();
-            const std::int64_t queuedBefore = runQueueWait(m_guiThread);
+            const Times before = times();
             QMetaObject::invokeMethod(
-                receiver, [this, posted, queuedBefore] { answered(posted, queuedBefore); }, Qt::QueuedConnection);
+                receiver, [this, posted, before] { answered(posted, before); }, Qt::QueuedConnection);
         }
         std::this_thread::sleep_for(m_pending ? std::chrono::milliseconds(1) : kPingInterval);
     }
 }
 
-void GuiStallWatch::answered(std::chrono::steady_clock::time_point posted, std::int64_t queuedBefore)
+void GuiStallWatch::answered(std::chrono::steady_clock::time_point posted, Times before)
 {
     const std::int64_t waited =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - posted).count();
-    const std::int64_t queued = runQueueWait(m_guiThread) - queuedBefore;
-    const std::int64_t stall = std::max<std::int64_t>(0, waited - std::max<std::int64_t>(0, queued));
+    const Times after = times();
+    const std::int64_t queued = std::max<std::int64_t>(0, after.queued - before.queued);
+    const std::int64_t running = std::max<std::int64_t>(0, after.running - before.running);
+    const std::int64_t stall = std::max<std::int64_t>(0, waited - queued);
+    const std::int64_t blocked = std::max<std::int64_t>(0, stall - running);
     if (stall > m_longestNs)
         m_longestNs = stall;
+    if (blocked > m_longestBlockedNs)
+        m_longestBlockedNs = blocked;
     m_pending = false;
 }

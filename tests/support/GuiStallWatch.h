@@ -3,6 +3,7 @@
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <thread>
 
@@ -13,8 +14,10 @@ class QObject;
 // ping waits to be handled. Time the GUI thread spent ready to run but
 // waiting for a processor (a loaded machine) is taken off, so what remains
 // is time the thread was busy or blocked on its own account: a folder walk,
-// a wait for a future, a file read. Create it on the GUI thread; it watches
-// from construction until `stop` or destruction.
+// a wait for a future, a file read. Of that, the time it was blocked (not
+// running at all: waiting for a disk, a lock or a future) is kept apart
+// too. Create it on the GUI thread; it watches from construction until
+// `stop` or destruction.
 class GuiStallWatch
 {
 public:
@@ -36,15 +39,24 @@ public:
     void stop();
     // The longest stall seen since construction or the last `reset`.
     std::chrono::milliseconds longest() const;
+    // The longest time within one stall that the thread was blocked.
+    std::chrono::milliseconds longestBlocked() const;
 
 private:
     void watch();
-    void answered(std::chrono::steady_clock::time_point posted, std::int64_t queuedBefore);
+    struct Times
+    {
+        std::int64_t running = 0; // ns on a processor
+        std::int64_t queued = 0;  // ns runnable, waiting for a processor
+    };
+    Times times() const;
+    void answered(std::chrono::steady_clock::time_point posted, Times before);
 
     const int m_guiThread;
     std::unique_ptr<QObject> m_receiver;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_pending{false};
     std::atomic<std::int64_t> m_longestNs{0};
+    std::atomic<std::int64_t> m_longestBlockedNs{0};
     std::thread m_thread;
 };
