@@ -12,8 +12,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
+#include <QPromise>
 #include <QStandardPaths>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 
 namespace {
 const QString kOnboarded = QStringLiteral("permissionsOnboarded");
@@ -124,13 +125,18 @@ void PermissionCenter::refresh()
     const int generation = ++m_probeGeneration;
     auto probeFullDiskAccess = m_services.probeFullDiskAccess;
     platform::LoginItem *loginItem = m_services.loginItem;
+    auto promise = std::make_shared<QPromise<Probe>>();
+    QFuture<Probe> probed = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([probeFullDiskAccess, loginItem, promise] {
+        Probe probe;
+        probe.fda = probeFullDiskAccess ? probeFullDiskAccess() : false;
+        probe.loginItem = loginItem && loginItem->status() == platform::LoginItem::Status::Enabled;
+        promise->addResult(probe);
+        promise->finish();
+    });
     QPointer<PermissionCenter> self(this);
-    m_probe = QtConcurrent::run([probeFullDiskAccess, loginItem] {
-                  Probe probe;
-                  probe.fda = probeFullDiskAccess ? probeFullDiskAccess() : false;
-                  probe.loginItem = loginItem && loginItem->status() == platform::LoginItem::Status::Enabled;
-                  return probe;
-              }).then(this, [self, generation](Probe probe) {
+    m_probe = probed.then(this, [self, generation](Probe probe) {
         if (!self || generation != self->m_probeGeneration)
             return;
         self->applyProbe(probe);

@@ -3,9 +3,10 @@
 #include <QDBusConnection>
 #include <QFile>
 #include <QPointer>
+#include <QPromise>
 #include <QSet>
 #include <QSocketNotifier>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 #include <fcntl.h>
 #include <libmount/libmount.h>
 #include <memory>
@@ -70,16 +71,21 @@ void VolumeWatch::readTable(bool announce)
     if (m_notifier)
         m_notifier->setEnabled(false);
     const std::shared_ptr<const int> table = m_table;
+    auto promise = std::make_shared<QPromise<QStringList>>();
+    QFuture<QStringList> read = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([table, promise] {
+        if (*table >= 0) {
+            // Reading the table to its end clears the mark until the next change.
+            char buffer[4096];
+            ::lseek(*table, 0, SEEK_SET);
+            while (::read(*table, buffer, sizeof buffer) > 0) {}
+        }
+        promise->addResult(mountPoints());
+        promise->finish();
+    });
     QPointer<VolumeWatch> self(this);
-    m_reading = QtConcurrent::run([table] {
-                    if (*table >= 0) {
-                        // Reading the table to its end clears the mark until the next change.
-                        char buffer[4096];
-                        ::lseek(*table, 0, SEEK_SET);
-                        while (::read(*table, buffer, sizeof buffer) > 0) {}
-                    }
-                    return mountPoints();
-                }).then(this, [self, announce](const QStringList &now) {
+    m_reading = read.then(this, [self, announce](const QStringList &now) {
         if (self)
             self->tableRead(now, announce);
     });
