@@ -8,6 +8,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr auto kPingInterval = std::chrono::milliseconds(5);
