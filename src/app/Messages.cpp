@@ -1,10 +1,10 @@
 #include "app/Messages.h"
 
 #include "app/SystemStatus.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "notch/NotchController.h"
-#include "foundation/CleanHistory.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -113,8 +113,9 @@ Toast Messages::reportCleanup(const RemoveResult &result, const std::optional<QS
     const qsizetype n = result.removed.size();
     const qsizetype m = result.failed.size();
 
-    const QString count = m > 0 ? Lang::pick(QStringLiteral("%1 项成功，%2 项失败"), QStringLiteral("%1 done, %2 failed")).arg(n).arg(m)
-                                : Lang::pick(QStringLiteral("共 %1 项"), QStringLiteral("%1 items")).arg(n);
+    const QString count =
+        m > 0 ? Lang::pick(QStringLiteral("%1 项成功，%2 项失败"), QStringLiteral("%1 done, %2 failed")).arg(n).arg(m)
+              : Lang::pick(QStringLiteral("共 %1 项"), QStringLiteral("%1 items")).arg(n);
     QString failureLine;
     if (m > 0) {
         const RemoveResult::PathReason &first = result.failed.first();
@@ -128,8 +129,9 @@ Toast Messages::reportCleanup(const RemoveResult &result, const std::optional<QS
         const QString bytes = formatBytes(result.trashedBytes);
         message.title = Lang::pick(QStringLiteral("已移到废纸篓 "), QStringLiteral("Moved ")) + bytes
                         + Lang::pick(QString(), QStringLiteral(" to Trash"));
-        message.detail = count + Lang::pick(QStringLiteral("，清空后才会腾出空间"),
-                                            QStringLiteral(" — space is reclaimed once removed from Trash"));
+        message.detail = count
+                         + Lang::pick(QStringLiteral("，清空后才会腾出空间"),
+                                      QStringLiteral(" — space is reclaimed once removed from Trash"));
         message.inTrash = true;
     } else if (n - result.missing.size() < 1 && m == 0) {
         // Nothing to do, or everything was already gone: no success to show.
@@ -157,16 +159,58 @@ Toast Messages::reportCleanup(const RemoveResult &result, const std::optional<QS
     return message;
 }
 
-QFuture<void> Messages::undoClean(const QUuid &recordID)
+void Messages::present(const Feedback &feedback)
+{
+    switch (feedback.kind) {
+    case Feedback::Kind::cleanup:
+        if (feedback.message) {
+            showPurged(*feedback.message);
+            return;
+        }
+        reportCleanup(feedback.result, feedback.title);
+        if (!feedback.alsoToast)
+            setToast(std::nullopt);
+        return;
+    case Feedback::Kind::toast:
+        if (feedback.message)
+            setToast(*feedback.message);
+        return;
+    case Feedback::Kind::undo:
+        if (feedback.message)
+            endUndo(*feedback.message);
+        else
+            beginUndo();
+        return;
+    case Feedback::Kind::page:
+        return;
+    }
+}
+
+void Messages::beginUndo()
 {
     m_cleanupRefresh.stop();
     setCleanupFeedback(std::nullopt);
+}
+
+void Messages::endUndo(const Toast &message)
+{
+    setToast(message);
+    m_status.refresh();
+}
+
+void Messages::showPurged(const Toast &message)
+{
+    m_status.refresh();
+    presentCleanupFeedback(message);
+}
+
+QFuture<void> Messages::undoClean(const QUuid &recordID)
+{
+    beginUndo();
     QPointer<Messages> self(this);
     return CleanHistory::undoClean(recordID).then(this, [self](const Toast &message) {
-        if (!self)
-            return;
-        self->setToast(message);
-        self->m_status.refresh();
+        if (self)
+            self->endUndo(message);
     });
 }
 
@@ -174,9 +218,7 @@ QFuture<void> Messages::purgeTrashedItems(const QUuid &recordID)
 {
     QPointer<Messages> self(this);
     return CleanHistory::purgeTrashedItems(recordID).then(this, [self](const Toast &message) {
-        if (!self)
-            return;
-        self->m_status.refresh();
-        self->presentCleanupFeedback(message);
+        if (self)
+            self->showPurged(message);
     });
 }

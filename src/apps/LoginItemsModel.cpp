@@ -238,7 +238,7 @@ QFuture<void> LoginItemsModel::toggle(const LaunchItem &item)
                 toast.title = Lang::pick(QStringLiteral("「%1」操作没有完成"), QStringLiteral("“%1” wasn't changed")).arg(item.label);
                 toast.detail = *notice;
                 toast.symbol = QStringLiteral("exclamationmark.circle.fill");
-                emit self->toastRequested(toast);
+                emit self->feedback(Feedback::toastMessage(toast));
             } else {
                 const QString title = enable
                                           ? Lang::pick(QStringLiteral("恢复了开机启动「%1」"), QStringLiteral("Re-enabled startup item %1"))
@@ -294,7 +294,7 @@ QFuture<void> LoginItemsModel::remove(const LaunchItem &item)
         .then(this, [self](const RemoveResult &result) {
             if (!self)
                 return QFuture<void>();
-            emit self->cleanupReported(result, Lang::pick("已删除", "Removed"));
+            emit self->feedback(Feedback::cleanup(result, Lang::pick("已删除", "Removed")));
             return self->rescan();
         })
         .unwrap();

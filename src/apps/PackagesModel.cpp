@@ -188,7 +188,7 @@ QFuture<void> PackagesModel::remove(const PackageGroup &group)
                         toast.symbol = QStringLiteral("exclamationmark.triangle");
                     }
                     if (self)
-                        emit self->toastRequested(toast);
+                        emit self->feedback(Feedback::toastMessage(toast));
                 }
                 if (!outcome.gone.isEmpty())
                     JournalEntry::record(Lang::pick("清除了 " + group.name + " 的安装记录",
@@ -221,7 +221,7 @@ QFuture<void> PackagesModel::remove(const PackageGroup &group)
             request.returnPermissionFailures = false;
             DeletionEngine::run(request).result().then(self.data(), [self, jobs, forget, finish](const RemoveResult &result) {
                 if (self)
-                    emit self->cleanupReported(result, Lang::pick("已清除", "Removed"));
+                    emit self->feedback(Feedback::cleanup(result, Lang::pick("已清除", "Removed")));
                 // A leftover still there keeps its jobs and receipts, so the
                 // product stays listed and can be tried again.
                 if (!result.failed.isEmpty())

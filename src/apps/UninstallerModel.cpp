@@ -5,6 +5,7 @@
 #include "apps/UninstallerFaces.h"
 #include "apps/UninstallerItems.h"
 #include "apps/UninstallSelection.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/Clock.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/Lang.h"
@@ -599,7 +600,8 @@ QFuture<void> UninstallerModel::runRemoval(const Review &review)
         apps.removeIf([&review](const AppInfo &app) { return app.url == review.target.url && !existsAt(app.url); });
         self->setApps(apps);
         self->setPhase(Phase::done);
-        emit self->cleanupReported(result);
+        // The done face tells the rest: clean-up feedback without a toast.
+        emit self->feedback(Feedback::cleanup(result, std::nullopt, false));
     });
 }
 
@@ -692,14 +694,31 @@ void UninstallerModel::undo()
     if (!m_lastResult || !m_lastResult->recordID)
         return;
     const QUuid id = *m_lastResult->recordID;
-    emit undoRequested(id);
+    emit feedback(Feedback::undoStarted(id));
+    QPointer<UninstallerModel> self(this);
+    CleanHistory::undoClean(id).then(this, [self, id](const Toast &message) {
+        if (!self)
+            return;
+        emit self->feedback(Feedback::undoEnded(id, message));
+        self->loadApps(true); // the applications are back in the list
+    });
     backToList(false);
 }
 
 void UninstallerModel::reclaim()
 {
-    if (m_lastResult && m_lastResult->recordID)
-        emit purgeRequested(*m_lastResult->recordID);
+    if (!m_lastResult || !m_lastResult->recordID)
+        return;
+    const QUuid id = *m_lastResult->recordID;
+    QPointer<UninstallerModel> self(this);
+    CleanHistory::purgeTrashedItems(id).then(this, [self, id](const Toast &message) {
+        if (!self)
+            return;
+        emit self->feedback(Feedback::cleanupMessage(message));
+        // Released once nothing of the record is left to restore.
+        const std::optional<CleanRecord> record = CleanHistory::find(id);
+        self->purgeFinished(id, !(record && record->isUndoable()));
+    });
 }
 
 void UninstallerModel::purgeFinished(const QUuid &recordID, bool released)

@@ -4,6 +4,7 @@
 #include "cleaning/JunkScanner.h"
 #include "cleaning/JunkSelection.h"
 #include "cleaning/SpaceHog.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/CleanRecord.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
@@ -22,6 +23,8 @@
 JunkModel::JunkModel(QObject *parent)
     : QObject(parent)
 {
+    // A record whose Trash items were removed for good leaves the page's result.
+    connect(&CleanHistory::shared(), &CleanHistory::trashedItemsPurged, this, &JunkModel::recordPurged);
 }
 
 JunkModel::~JunkModel()
@@ -141,8 +144,20 @@ void JunkModel::requestFocus(const QString &anchor)
 
 void JunkModel::restoreLastClean()
 {
-    if (m_lastRecordID && m_lastTrashed >= 1)
-        emit restoreRequested(*m_lastRecordID);
+    if (!m_lastRecordID || m_lastTrashed < 1)
+        return;
+    const QUuid recordID = *m_lastRecordID;
+    emit feedback(Feedback::undoStarted(recordID));
+    QPointer<JunkModel> self(this);
+    CleanHistory::undoClean(recordID).then(this, [self, recordID](const Toast &message) {
+        if (!self)
+            return;
+        emit self->feedback(Feedback::undoEnded(recordID, message));
+        // Still undoable: something is left in the Trash, the page keeps its
+        // result; what came back leaves the list either way.
+        const std::optional<CleanRecord> record = CleanHistory::find(recordID);
+        self->restoreFinished(recordID, !(record && record->isUndoable()));
+    });
 }
 
 void JunkModel::recordRestored(const QUuid &recordID)
@@ -353,7 +368,8 @@ QFuture<std::optional<RemoveResult>> JunkModel::finishCleanup(RemoveResult resul
 
     // The junk clean-up shows its outcome through the clean-up feedback, the
     // notch and the page, not as a toast.
-    emit cleanupReported(result);
+    // The page shows the result itself: clean-up feedback without a toast.
+    emit feedback(Feedback::cleanup(result, std::nullopt, false));
 
     if (!rescan || !result.failed.isEmpty())
         return QtFuture::makeReadyFuture(std::optional<RemoveResult>(result));

@@ -144,7 +144,7 @@ QFuture<void> SlimModel::thin(const AppInfo &app)
                                                QStringLiteral("“") + name + QStringLiteral("” didn't quit — skipped"));
                       toast.detail = Lang::pick("请先手动退出它再瘦身", "Quit it first, then try again");
                       toast.symbol = QStringLiteral("exclamationmark.circle.fill");
-                      emit self->toastRequested(toast);
+                      emit self->feedback(Feedback::toastMessage(toast));
                       return QtFuture::makeReadyFuture();
                   }
                   DeletionEngine::RunRequest request;
@@ -159,7 +159,7 @@ QFuture<void> SlimModel::thin(const AppInfo &app)
                       if (!self)
                           return;
                       self->setWorking(std::nullopt);
-                      emit self->cleanupReported(result, slimmedWording(name));
+                      emit self->feedback(Feedback::cleanup(result, slimmedWording(name)));
                       QSet<QString> removed;
                       for (const QString &path : result.removed)
                           removed << FS::normalizePath(path);
@@ -268,7 +268,7 @@ QFuture<void> SlimModel::restoreBackup(const QString &backup)
     return SlimBackups::restore(backup, this).then(this, [self](const Toast &toast) {
         if (!self)
             return;
-        emit self->toastRequested(toast);
+        emit self->feedback(Feedback::toastMessage(toast));
         self->setBackups(loadBackups());
     });
 }

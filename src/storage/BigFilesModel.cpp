@@ -685,7 +685,7 @@ void BigFilesModel::deleteSelected()
     DeletionEngine::run(request).result().then(this, [this](const RemoveResult &result) {
         m_removing = false;
         emit removingChanged();
-        emit cleanupReported(result);
+        emit feedback(Feedback::cleanup(result, Lang::pick("已删除", "Removed")));
         forget(QSet<QString>(result.removed.cbegin(), result.removed.cend()));
     });
 }

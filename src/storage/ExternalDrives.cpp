@@ -280,7 +280,7 @@ void ExternalDrives::announce(const QString &title, const QString &detail, const
     toast.title = title;
     toast.detail = detail;
     toast.symbol = symbol;
-    emit toastRequested(toast);
+    emit feedback(Feedback::toastMessage(toast));
 }
 
 void ExternalDrives::setDrives(const QList<ExternalDrive> &drives)

@@ -10,6 +10,7 @@
 #include "support/Await.h"
 #include "support/FakeRunningApps.h"
 #include "support/TempHome.h"
+#include "support/FeedbackSpy.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,8 +95,8 @@ TEST_F(SlimModelTest, QuitThenCleanOrSkip)
             running.addCopy(target.bundleID, name, target.url, c.quitAfterPolls);
         const int pollsBefore = running.polls();
         analyze({target});
-        QSignalSpy reported(&model, &SlimModel::cleanupReported);
-        QSignalSpy toasts(&model, &SlimModel::toastRequested);
+        FeedbackSpy reported(&model, Feedback::Kind::cleanup);
+        FeedbackSpy toasts(&model, Feedback::Kind::toast);
 
         awaitFinished(model.thin(target));
         EXPECT_FALSE(model.working().has_value()) << c.name;
@@ -148,7 +149,7 @@ TEST_F(SlimModelTest, BatchCleansInOrderAndSelectionCounts)
     model.setItemSelected(apps.at(1).url, kept.id.toString(QUuid::WithoutBraces), false);
     EXPECT_EQ(model.selectedBytes(), 2 * mib);
 
-    QSignalSpy reported(&model, &SlimModel::cleanupReported);
+    FeedbackSpy reported(&model, Feedback::Kind::cleanup);
     QSignalSpy batch(&model, &SlimModel::batchRunningChanged);
     awaitFinished(model.cleanSelected(apps));
     ASSERT_EQ(reported.size(), 3);
@@ -202,7 +203,7 @@ TEST_F(SlimModelTest, RestoreBackup)
         ASSERT_EQ(backups.backups(), QStringList{backupBundle}) << c.name;
         if (c.failMove)
             platform::setFileFaultForTesting([backupBundle](const QString &path) { return path == backupBundle ? EIO : 0; });
-        QSignalSpy toasts(&backups, &SlimModel::toastRequested);
+        FeedbackSpy toasts(&backups, Feedback::Kind::toast);
         awaitFinished(backups.restoreBackup(backupBundle));
         platform::setFileFaultForTesting({});
 
@@ -231,7 +232,7 @@ TEST_F(SlimModelTest, RestoreRefusedWhileTheAppRuns)
     running.addCopy(QStringLiteral("com.vendor.foo"), QStringLiteral("Foo"), home.filePath(QStringLiteral("Applications/Foo.app")),
                     std::nullopt);
     SlimModel backups;
-    QSignalSpy toasts(&backups, &SlimModel::toastRequested);
+    FeedbackSpy toasts(&backups, Feedback::Kind::toast);
     awaitFinished(backups.restoreBackup(bundle));
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_EQ(toasts.first().first().value<Toast>().title, QStringLiteral("Restore failed"));

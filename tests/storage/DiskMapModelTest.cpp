@@ -7,6 +7,7 @@
 #include "storage/StorageWalk.h"
 #include "support/Await.h"
 #include "support/TempHome.h"
+#include "support/FeedbackSpy.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -231,7 +232,7 @@ TEST_F(DiskMapModelTest, DeleteTrashesReportsAndRemeasuresEveryLevel)
     ASSERT_EQ(names(model), (QStringList{"Old", "keep.txt"}));
     ASSERT_TRUE(scanner.isCached(home.path()));
 
-    QSignalSpy reported(&model, &DiskMapModel::cleanupReported);
+    FeedbackSpy reported(&model, Feedback::Kind::cleanup);
     awaitFinished(model.remove(*child(model, "Old")));
     ASSERT_EQ(reported.size(), 1);
     const auto result = reported.first().at(0).value<RemoveResult>();
