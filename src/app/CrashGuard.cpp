@@ -1,6 +1,7 @@
 #include "app/CrashGuard.h"
 
 #include "app/HangWatchdog.h"
+#include "foundation/OwnPlaces.h"
 #include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/FS.h"
@@ -74,7 +75,7 @@ std::terminate_handler g_previousTerminate = nullptr;
 
 QString logFolder()
 {
-    return FS::userLibrary(QStringLiteral("Logs/Dravelin"));
+    return OwnPlaces::logFolder(QStringLiteral("Dravelin"));
 }
 
 QString logPath()

@@ -1,4 +1,5 @@
 #include "foundation/DataStore.h"
+#include "foundation/OwnPlaces.h"
 
 #include "foundation/AtomicFile.h"
 #include "foundation/FS.h"
@@ -28,7 +29,7 @@ QString placeOf(const QString &fileName)
     QMutexLocker lock(&r.mutex);
     if (r.inMemory)
         return {};
-    const QString folder = r.folder.isEmpty() ? FS::userLibrary(QStringLiteral("Application Support/Vesk")) : r.folder;
+    const QString folder = r.folder.isEmpty() ? OwnPlaces::dataFolder() : r.folder;
     return folder + QLatin1Char('/') + fileName;
 }
 

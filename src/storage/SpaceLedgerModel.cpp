@@ -1,5 +1,6 @@
 #include "storage/SpaceLedgerModel.h"
 
+#include "foundation/OwnPlaces.h"
 #include "foundation/Clock.h"
 #include "foundation/DirectoryIOBudget.h"
 #include "foundation/Task.h"
@@ -63,7 +64,7 @@ SpaceLedgerModel &SpaceLedgerModel::shared()
 
 QString SpaceLedgerModel::filePath()
 {
-    return FS::userLibrary(QStringLiteral("Application Support/Vesk/SpaceLedger.json"));
+    return OwnPlaces::dataFolder() + QStringLiteral("/SpaceLedger.json");
 }
 
 void SpaceLedgerModel::setPeriod(SpaceLedger::Period period)

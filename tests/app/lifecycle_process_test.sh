@@ -13,7 +13,8 @@ export XDG_CACHE_HOME="$T/home/.cache" XDG_RUNTIME_DIR="$T/run"
 export QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="vesk.*.info=true"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 DEFAULTS="$XDG_CONFIG_HOME/Vesk/defaults.json"
-LOG="$HOME/Library/Logs/Dravelin/stability.log"
+# A home without ~/Library is a Linux home: the program keeps its own files under the XDG data folder.
+LOG="$HOME/.local/share/Vesk/Logs/Dravelin/stability.log"
 failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

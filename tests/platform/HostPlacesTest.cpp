@@ -1,8 +1,10 @@
+#include "foundation/OwnPlaces.h"
 #include "platform/HostPlaces.h"
 #include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -200,4 +202,21 @@ TEST(HostPlaces, OnlyAbsoluteXdgFoldersCount)
     const ScopedVariable data("XDG_DATA_HOME", "/srv/data");
     TempHome linuxHome{TempHome::LinuxLayout{}};
     EXPECT_EQ(HostPlaces::forHome(linuxHome.path()).trashRoot(), linuxHome.filePath(".local/share/Trash"));
+}
+
+// The program's own files follow the home's layout: a Linux home gets them
+// under its XDG data folder and never a new ~/Library, which would make it
+// read as Mac-laid-out on the next start.
+TEST(OwnPlacesTest, OwnFilesFollowTheHomesLayout)
+{
+    {
+        TempHome mac;
+        EXPECT_EQ(OwnPlaces::dataFolder(), mac.filePath("Library/Application Support/Vesk"));
+        EXPECT_EQ(OwnPlaces::logFolder(QStringLiteral("Dravelin")), mac.filePath("Library/Logs/Dravelin"));
+    }
+    TempHome linuxHome{TempHome::LinuxLayout{}};
+    EXPECT_EQ(OwnPlaces::dataFolder(), linuxHome.filePath(".local/share/Vesk"));
+    EXPECT_EQ(OwnPlaces::logFolder(QStringLiteral("Dravelin")), linuxHome.filePath(".local/share/Vesk/Logs/Dravelin"));
+    EXPECT_FALSE(QFileInfo::exists(linuxHome.filePath("Library")));
+    EXPECT_EQ(HostPlaces::forHome(linuxHome.path()).layout(), HomeLayout::xdg);
 }
