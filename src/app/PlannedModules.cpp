@@ -39,12 +39,6 @@ void registerPlanned(Contributions &contributions)
         .searchWords = Contributions::words({"照片", "定位", "隐私", "EXIF", "location", "photo"}),
     });
     contributions.addPage({
-        .id = QStringLiteral("machine"),
-        .toolboxZh = QString::fromUtf8("查看设备和电池信息"),
-        .toolboxEn = QString::fromUtf8("View device and battery details"),
-        .searchWords = Contributions::words({"电池", "battery", "device", "hardware", "设备", "硬件"}),
-    });
-    contributions.addPage({
         .id = QStringLiteral("diskHealth"),
         .toolboxZh = QString::fromUtf8("硬盘健康指标与读写速度"),
         .toolboxEn = QString::fromUtf8("Disk health indicators and speed"),
@@ -94,7 +88,6 @@ void registerPlanned(Contributions &contributions)
     });
 
     const ServiceGate notInSafeMode = ServiceGate::notInSafeMode();
-    contributions.addService<SystemMonitorService>(1, {});
     contributions.addService<StatusBarService>(1, {&MenuBarSettings::menuBarEnabled, false});
     contributions.addService<PemmoRhythmService>(1, {});
     contributions.addService<LidAwakeService>(1, {});

@@ -22,6 +22,12 @@
 #include "foundation/CleanHistory.h"
 #include "overview/DashboardModel.h"
 #include "monitor/SystemMonitor.h"
+#include "care/MemoryTrim.h"
+#include "foundation/Clock.h"
+#include "foundation/PowerManager.h"
+#include "notch/NotchController.h"
+#include "notch/NotchState.h"
+#include <QWindow>
 #include "security/AppWatcher.h"
 #include "storage/DiskMapModel.h"
 #include "storage/StoragePages.h"
@@ -186,6 +192,37 @@ void connectDiskAlert(SystemMonitor &monitor)
                      [](qint64 free, qint64 total) { DiskAlert::check(free, total); });
 }
 
+void connectMonitor(SystemMonitor &monitor, PowerManager &power, NotchState &notch)
+{
+    monitor.setPowerLevel(power.level());
+    QObject::connect(&power, &PowerManager::levelChanged, &monitor,
+                     [&monitor, &power] { monitor.setPowerLevel(power.level()); });
+    QObject::connect(&monitor, &SystemMonitor::onBatteryHint, &power, &PowerManager::setOnBattery);
+    QObject::connect(&monitor, &SystemMonitor::memoryReliefDue, &monitor, [](int thresholdSeconds) {
+        const std::optional<QDateTime> last = MemoryTrim::lastRelief();
+        if (!last || last->secsTo(Clock::shared().now()) > thresholdSeconds)
+            MemoryTrim::relieve();
+    });
+    monitor.setNotchExpanded(notch.expanded());
+    QObject::connect(&notch, &NotchState::expandedChanged, &monitor,
+                     [&monitor, &notch] { monitor.setNotchExpanded(notch.expanded()); });
+}
+
+void connectMonitorWindow(SystemMonitor &monitor, Navigation &navigation, QWindow &window)
+{
+    const auto update = [&monitor, &navigation, &window] {
+        monitor.setMainWindowShowsMonitor(window.isActive() && window.isExposed() && window.isVisible()
+                                          && navigation.isMonitorPageVisible());
+    };
+    update();
+    QObject::connect(&navigation, &Navigation::visiblePageChanged, &monitor, update);
+    QObject::connect(&window, &QWindow::activeChanged, &monitor, update);
+    QObject::connect(&window, &QWindow::visibleChanged, &monitor, update);
+    // Exposure (covered, minimised) has no signal of its own; the window's
+    // state and visibility changes come with it.
+    QObject::connect(&window, &QWindow::windowStateChanged, &monitor, update);
+}
+
 void connectAutoClean(AutoClean &autoClean, SystemStatus &status)
 {
     QObject::connect(&autoClean, &AutoClean::finished, &status, &SystemStatus::refresh);
@@ -234,6 +271,7 @@ void connectShared()
         connectCleanup(*AppsPages::shared().plugins(), Messages::shared());
         connectSystemData(*StoragePages::shared().systemData(), Navigation::shared());
         connectDiskAlert(SystemMonitor::shared());
+        connectMonitor(SystemMonitor::shared(), PowerManager::shared(), *NotchController::shared().state());
         connectSlimmer(*CleaningPages::shared().slimmer(), *AppsPages::shared().uninstaller(), Messages::shared());
         connectCleanup(*CleaningPages::shared().privacy(), Messages::shared());
         connectPackages(*AppsPages::shared().packages(), Messages::shared());

@@ -23,6 +23,9 @@ class PackagesModel;
 class ExternalDrives;
 class FreeUpPlans;
 class ICloudOffloadModel;
+class NotchState;
+class PowerManager;
+class QWindow;
 
 // The links between the window's objects and the page models of the
 // modules, made in one place.
@@ -70,6 +73,13 @@ void connectCleanup(SystemPluginsModel &plugins, Messages &messages);
 void connectSystemData(SystemDataModel &systemData, Navigation &navigation);
 // Every storage sample of the system monitor reaches the low-disk alert.
 void connectDiskAlert(SystemMonitor &monitor);
+// The system monitor follows the power level and hints the battery state
+// back; its unwatched passes hand free memory back to the system at most
+// every threshold; the open notch counts as watching.
+void connectMonitor(SystemMonitor &monitor, PowerManager &power, NotchState &notch);
+// The main window counts as watching the monitor's figures while it is the
+// active window, exposed, and shows the monitor page.
+void connectMonitorWindow(SystemMonitor &monitor, Navigation &navigation, QWindow &window);
 // After each scheduled clean-up the disk and memory status is read again.
 void connectAutoClean(AutoClean &autoClean, SystemStatus &status);
 // The privacy page's clean-ups show as clean-up feedback worded "Cleared";

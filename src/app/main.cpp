@@ -10,6 +10,7 @@
 #include "app/SingleInstance.h"
 #include "app/SystemStatus.h"
 #include "app/UrlRouter.h"
+#include "app/Navigation.h"
 #include "app/WindowState.h"
 #include "cleaning/AutoCleanService.h"
 #include "cleaning/OwnerTables.h"
@@ -19,6 +20,7 @@
 #include "foundation/CommandRegistry.h"
 #include "foundation/Lang.h"
 #include "foundation/StoreMigration.h"
+#include "monitor/SystemMonitor.h"
 #include "platform/MemoryStats.h"
 #include "platform/RuntimeFolder.h"
 #include "platform/SceneRenderer.h"
@@ -106,6 +108,7 @@ int main(int argc, char *argv[])
     // One line when the first frame is on screen, so start-up can be measured
     // without tracing (bench/startup.sh waits for it).
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
+        ShellWiring::connectMonitorWindow(SystemMonitor::shared(), Navigation::shared(), *window);
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &app,
             [sinceStart] { qInfo("Vesk: first frame shown %lld ms after start", qint64(sinceStart.elapsed())); },

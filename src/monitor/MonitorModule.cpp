@@ -1,6 +1,7 @@
 #include "monitor/MonitorModule.h"
 
 #include "foundation/Contributions.h"
+#include "monitor/SystemMonitorService.h"
 
 void registerMonitor(Contributions &contributions)
 {
@@ -11,4 +12,12 @@ void registerMonitor(Contributions &contributions)
         .searchWords = Contributions::words({"CPU", "GPU", "内存", "memory", "process", "进程", "电池", "battery",
                                              "device", "hardware", "设备", "硬件", "本机信息"}),
     });
+    contributions.addPage({
+        .id = QStringLiteral("machine"),
+        .view = QStringLiteral("qrc:/Vesk/Monitor/qml/pages/MachinePage.qml"),
+        .toolboxZh = QString::fromUtf8("查看设备和电池信息"),
+        .toolboxEn = QString::fromUtf8("View device and battery details"),
+        .searchWords = Contributions::words({"电池", "battery", "device", "hardware", "设备", "硬件"}),
+    });
+    contributions.addService<SystemMonitorService>(1, {});
 }

@@ -6,6 +6,7 @@
 #include "platform/CloudItems.h"
 #include "platform/ExternalVolumes.h"
 #include "platform/InstalledApplications.h"
+#include "platform/MachineSensors.h"
 #include "platform/MemoryPressureSource.h"
 #include "platform/MemoryStats.h"
 #include "platform/RunningApplications.h"
@@ -36,6 +37,7 @@ void reset()
     platform::CloudItems::install(nullptr);
     platform::ExternalVolumes::install(nullptr);
     platform::InstalledApplications::install(nullptr);
+    platform::MachineSensors::install(nullptr);
     platform::MemoryPressureSource::install(nullptr);
     platform::MemoryStats::install(nullptr);
     platform::RunningApplications::install(nullptr);
