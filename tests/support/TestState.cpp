@@ -5,10 +5,13 @@
 #include "foundation/Telemetry.h"
 #include "platform/CloudItems.h"
 #include "platform/ExternalVolumes.h"
+#include "platform/FrontmostApplication.h"
+#include "platform/IdleTime.h"
 #include "platform/InstalledApplications.h"
 #include "platform/MemoryPressureSource.h"
 #include "platform/MemoryStats.h"
 #include "platform/RunningApplications.h"
+#include "platform/SessionResume.h"
 #include "platform/Volumes.h"
 #include "platform/Workspace.h"
 
@@ -41,6 +44,9 @@ void reset()
     platform::RunningApplications::install(nullptr);
     platform::Volumes::install(nullptr);
     platform::Workspace::install(nullptr);
+    platform::FrontmostApplication::setForTesting(nullptr);
+    platform::IdleTime::setForTesting(nullptr);
+    platform::SessionResume::setForTesting(nullptr);
 }
 
 void resetBeforeEachTest()
