@@ -3,7 +3,7 @@
 #include "foundation/Setting.h"
 
 // Preferences that many parts of the program read: the language, safe mode,
-// the user's excluded paths, the network switches, the delete mode and the
+// the simple mode, the user's excluded paths, the network switches, the delete mode and the
 // measurement budget.
 namespace CoreSettings {
 
@@ -20,6 +20,8 @@ inline const Setting<bool> anonymousStats{"anonymousStats", true};
 inline const Setting<QString> deleteMode{"deleteMode", QStringLiteral("trash")};
 // How many folder walks may run at once: 2, 4 or 6 (anything else counts as 4).
 inline const Setting<int> scanIOConcurrency{"scanIOConcurrency", 4};
+// The simple mode: fewer pages, a quieter mascot.
+inline const Setting<bool> simpleMode{"simpleMode", false};
 // Whether the user went through the permissions sheet once.
 inline const Setting<bool> permissionsOnboarded{"permissionsOnboarded", false};
 

@@ -5,11 +5,14 @@
 #include "foundation/Telemetry.h"
 #include "platform/CloudItems.h"
 #include "platform/ExternalVolumes.h"
+#include "platform/FrontmostApplication.h"
+#include "platform/IdleTime.h"
 #include "platform/InstalledApplications.h"
 #include "platform/MachineSensors.h"
 #include "platform/MemoryPressureSource.h"
 #include "platform/MemoryStats.h"
 #include "platform/RunningApplications.h"
+#include "platform/SessionResume.h"
 #include "platform/Volumes.h"
 #include "platform/Workspace.h"
 
@@ -43,6 +46,9 @@ void reset()
     platform::RunningApplications::install(nullptr);
     platform::Volumes::install(nullptr);
     platform::Workspace::install(nullptr);
+    platform::FrontmostApplication::setForTesting(nullptr);
+    platform::IdleTime::setForTesting(nullptr);
+    platform::SessionResume::setForTesting(nullptr);
 }
 
 void resetBeforeEachTest()

@@ -1,0 +1,6 @@
+#pragma once
+
+class Contributions;
+
+// The mascot: its work rhythm among the services.
+void registerMascot(Contributions &contributions);

@@ -1,0 +1,8 @@
+#include "mascot/PemmoRhythmService.h"
+
+#include "mascot/PemmoRhythm.h"
+
+void PemmoRhythmService::start()
+{
+    PemmoRhythm::shared().start();
+}
