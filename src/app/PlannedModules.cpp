@@ -33,12 +33,6 @@ void registerPlanned(Contributions &contributions)
         .searchWords = Contributions::words({"桌面", "截图", "收纳", "desktop", "screenshot"}),
     });
     contributions.addPage({
-        .id = QStringLiteral("photoPrivacy"),
-        .toolboxZh = QString::fromUtf8("分享前抹掉照片里的定位和设备信息"),
-        .toolboxEn = QString::fromUtf8("Strip location and device info before sharing"),
-        .searchWords = Contributions::words({"照片", "定位", "隐私", "EXIF", "location", "photo"}),
-    });
-    contributions.addPage({
         .id = QStringLiteral("machine"),
         .toolboxZh = QString::fromUtf8("查看设备和电池信息"),
         .toolboxEn = QString::fromUtf8("View device and battery details"),

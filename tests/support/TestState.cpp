@@ -5,6 +5,7 @@
 #include "foundation/Telemetry.h"
 #include "platform/CloudItems.h"
 #include "platform/ExternalVolumes.h"
+#include "platform/ForeignDefaults.h"
 #include "platform/InstalledApplications.h"
 #include "platform/MemoryPressureSource.h"
 #include "platform/MemoryStats.h"
@@ -41,6 +42,7 @@ void reset()
     platform::RunningApplications::install(nullptr);
     platform::Volumes::install(nullptr);
     platform::Workspace::install(nullptr);
+    platform::ForeignDefaults::install(nullptr);
 }
 
 void resetBeforeEachTest()
