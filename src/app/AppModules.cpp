@@ -9,6 +9,7 @@
 #include "foundation/Contributions.h"
 #include "monitor/MonitorModule.h"
 #include "notch/NotchModule.h"
+#include "photos/PhotosModule.h"
 #include "security/SecurityModule.h"
 #include "storage/StorageModule.h"
 #include "tools/ToolsModule.h"
@@ -25,6 +26,7 @@ void registerAll(Contributions &contributions)
     registerCleaning(contributions);
     registerApps(contributions);
     registerStorage(contributions);
+    registerPhotos(contributions);
     registerSecurity(contributions);
     registerTools(contributions);
     // What is not built yet holds its place last.

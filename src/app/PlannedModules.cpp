@@ -33,12 +33,6 @@ void registerPlanned(Contributions &contributions)
         .searchWords = Contributions::words({"桌面", "截图", "收纳", "desktop", "screenshot"}),
     });
     contributions.addPage({
-        .id = QStringLiteral("photoPrivacy"),
-        .toolboxZh = QString::fromUtf8("分享前抹掉照片里的定位和设备信息"),
-        .toolboxEn = QString::fromUtf8("Strip location and device info before sharing"),
-        .searchWords = Contributions::words({"照片", "定位", "隐私", "EXIF", "location", "photo"}),
-    });
-    contributions.addPage({
         .id = QStringLiteral("diskHealth"),
         .toolboxZh = QString::fromUtf8("硬盘健康指标与读写速度"),
         .toolboxEn = QString::fromUtf8("Disk health indicators and speed"),

@@ -21,6 +21,9 @@
 #include "foundation/Lang.h"
 #include "foundation/CleanHistory.h"
 #include "overview/DashboardModel.h"
+#include "photos/PhotosPages.h"
+#include "photos/PhotoSlimModel.h"
+#include "photos/SimilarModel.h"
 #include "monitor/SystemMonitor.h"
 #include "care/MemoryTrim.h"
 #include "foundation/Clock.h"
@@ -256,6 +259,19 @@ void connectFreeUp(FreeUpPlans &plans, ICloudOffloadModel &offload, Navigation &
     QObject::connect(&offload, &ICloudOffloadModel::offloaded, &status, &SystemStatus::refresh);
 }
 
+void connectCleanup(SimilarModel &similar, Messages &messages)
+{
+    QObject::connect(&similar, &SimilarModel::cleanupReported, &messages,
+                     [&messages](const RemoveResult &result) { messages.reportCleanup(result); });
+}
+
+void connectPhotoSlim(PhotoSlimModel &slim, Messages &messages, SystemStatus &status)
+{
+    QObject::connect(&slim, &PhotoSlimModel::cleanupReported, &messages,
+                     [&messages](const RemoveResult &result) { messages.reportCleanup(result); });
+    QObject::connect(&slim, &PhotoSlimModel::removalFinished, &status, &SystemStatus::refresh);
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -277,6 +293,8 @@ void connectShared()
         connectPackages(*AppsPages::shared().packages(), Messages::shared());
         connectDrives(ExternalDrives::shared(), Messages::shared());
         connectFreeUp(FreeUpPlans::shared(), ICloudOffloadModel::shared(), Navigation::shared(), SystemStatus::shared());
+        connectCleanup(*PhotosPages::shared().similar(), Messages::shared());
+        connectPhotoSlim(*PhotosPages::shared().slim(), Messages::shared(), SystemStatus::shared());
         return true;
     }();
     Q_UNUSED(connected);

@@ -26,6 +26,8 @@ class ICloudOffloadModel;
 class NotchState;
 class PowerManager;
 class QWindow;
+class SimilarModel;
+class PhotoSlimModel;
 
 // The links between the window's objects and the page models of the
 // modules, made in one place.
@@ -96,6 +98,12 @@ void connectDrives(ExternalDrives &drives, Messages &messages);
 // figures; the plan card's Review / Undo opens the journal; an iCloud offload
 // has the disk and memory figures read again.
 void connectFreeUp(FreeUpPlans &plans, ICloudOffloadModel &offload, Navigation &navigation, SystemStatus &status);
+
+// A removal of similar photos shows the usual clean-up feedback.
+void connectCleanup(SimilarModel &similar, Messages &messages);
+// A removal of photos and screenshots shows the usual clean-up feedback and
+// has the disk and memory figures read again.
+void connectPhotoSlim(PhotoSlimModel &slim, Messages &messages, SystemStatus &status);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
 constexpr unsigned kStatxMask =
-    STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_ATIME;
+    STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_ATIME | STATX_BTIME;
 
 std::optional<QDateTime> fromStatx(const struct statx_timestamp &ts)
 {
@@ -138,6 +138,13 @@ std::optional<QDateTime> WalkEntry::accessed() const
     if (!readable() || !(st.stx_mask & STATX_ATIME))
         return std::nullopt;
     return fromStatx(st.stx_atime);
+}
+
+std::optional<QDateTime> WalkEntry::created() const
+{
+    if (!readable() || !(st.stx_mask & STATX_BTIME))
+        return std::nullopt;
+    return fromStatx(st.stx_btime);
 }
 
 FileSnapshot WalkEntry::snapshot() const

@@ -36,6 +36,8 @@ struct WalkEntry
     qint64 logicalSize() const { return qint64(st.stx_size); }
     std::optional<QDateTime> modified() const;
     std::optional<QDateTime> accessed() const;
+    // The birth time, where the file system keeps one.
+    std::optional<QDateTime> created() const;
     FileSnapshot snapshot() const;
 
     QString path() const;

@@ -7,6 +7,7 @@
 #include "platform/ExternalVolumes.h"
 #include "platform/FrontmostApplication.h"
 #include "platform/IdleTime.h"
+#include "platform/ForeignDefaults.h"
 #include "platform/InstalledApplications.h"
 #include "platform/MachineSensors.h"
 #include "platform/MemoryPressureSource.h"
@@ -49,6 +50,7 @@ void reset()
     platform::FrontmostApplication::setForTesting(nullptr);
     platform::IdleTime::setForTesting(nullptr);
     platform::SessionResume::setForTesting(nullptr);
+    platform::ForeignDefaults::install(nullptr);
 }
 
 void resetBeforeEachTest()

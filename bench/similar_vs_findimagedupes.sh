@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The similar-photo search beside findimagedupes on one generated folder of
+# 1,500 pictures: 300 scenes, each as an original, a re-encoded, a halved and a
+# brightened copy, plus 300 single scenes (JPEG and PNG):
+#   vesk-similar search <dir>        (the default strictness)
+#   findimagedupes -R <dir>          (cold: no fingerprint database)
+# Both must give the planted groups (sorted path sets) or the run fails.
+# Prints the best wall time of RUNS runs of each and the ratio (below 1: ours
+# is faster).
+#   SCENES=300 RUNS=1 bash bench/similar_vs_findimagedupes.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SCENES="${SCENES:-300}"
+RUNS="${RUNS:-1}"
+BUILD_DIR="${BUILD_DIR:-build}"
+
+source bench/timing.sh
+need_tool findimagedupes findimagedupes
+[ -f "$BUILD_DIR/build.ninja" ] || cmake -S . -B "$BUILD_DIR" -G Ninja >/dev/null
+cmake --build "$BUILD_DIR" -j2 --target vesk-similar >/dev/null
+SIMILAR="$BUILD_DIR/bench/vesk-similar"
+
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+P="$WORK/photos"
+QT_QPA_PLATFORM=offscreen "$SIMILAR" generate "$P" "$SCENES" >"$WORK/planted"
+OUT="$WORK/out"
+
+# findimagedupes prints one group per line, paths separated by spaces (the
+# generated names hold none).
+run_peer() { findimagedupes -q -R "$P" | awk '{ n = split($0, a, " "); asort(a); s = a[1]; for (i = 2; i <= n; i++) s = s "\t" a[i]; print s }' | sort; }
+run_ours() { QT_QPA_PLATFORM=offscreen "$SIMILAR" search "$P"; }
+
+t_ours=$(best run_ours); cp "$OUT" "$WORK/ours"
+t_peer=$(best run_peer); cp "$OUT" "$WORK/peer"
+echo "== similar photos in $(find "$P" -type f | wc -l) generated pictures: $(wc -l <"$WORK/planted") planted groups"
+echo "vesk-similar search $(ms "$t_ours")"
+echo "findimagedupes -R   $(ms "$t_peer")"
+echo "ratio ours/findimagedupes $(ratio "$t_ours" "$t_peer")"
+fail=0
+cmp -s "$WORK/ours" "$WORK/planted" || { echo "MISMATCH: ours"; diff "$WORK/ours" "$WORK/planted" | cut -c1-300 | head; fail=1; }
+cmp -s "$WORK/peer" "$WORK/planted" || { echo "MISMATCH: findimagedupes"; diff "$WORK/peer" "$WORK/planted" | cut -c1-300 | head; fail=1; }
+exit $fail

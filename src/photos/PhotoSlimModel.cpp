@@ -1,0 +1,218 @@
+#include "photos/PhotoSlimModel.h"
+
+#include "foundation/CoreSettings.h"
+#include "foundation/DeleteMode.h"
+#include "foundation/DeletionEngine.h"
+#include "foundation/FileItem.h"
+#include "foundation/Format.h"
+#include "foundation/Lang.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+
+PhotoSlimModel::PhotoSlimModel(QObject *parent)
+    : QObject(parent)
+    , m_shown(new SlimFileList(this))
+{
+    CoreSettings::deleteMode.onChanged(this, [this] { emit permanentChanged(); });
+}
+
+void PhotoSlimModel::setKind(const QString &raw)
+{
+    const std::optional<PhotoSlimKind::Kind> kind = PhotoSlimKind::fromRawValue(raw);
+    if (!kind || *kind == m_kind)
+        return;
+    m_kind = *kind;
+    m_shown->reset(filesOf(m_kind));
+    emit kindChanged();
+}
+
+void PhotoSlimModel::publish(bool marksOnly)
+{
+    if (marksOnly)
+        m_shown->updateMarks(filesOf(m_kind));
+    else
+        m_shown->reset(filesOf(m_kind));
+    emit filesChanged();
+}
+
+void PhotoSlimModel::setResult(const PhotoSlim::ScanResult &result)
+{
+    m_files = result.files;
+    m_libraries = result.libraries;
+    for (PhotoSlimKind::Kind kind : PhotoSlimKind::allCases) {
+        if (!filesOf(kind).isEmpty()) {
+            if (kind != m_kind) {
+                m_kind = kind;
+                emit kindChanged();
+            }
+            break;
+        }
+    }
+    publish();
+}
+
+QList<PhotoSlim::SlimFile> PhotoSlimModel::filesOf(PhotoSlimKind::Kind kind) const
+{
+    QList<PhotoSlim::SlimFile> out;
+    for (const PhotoSlim::SlimFile &file : m_files) {
+        if (file.kind == kind)
+            out << file;
+    }
+    return out;
+}
+
+qint64 PhotoSlimModel::bytesOf(PhotoSlimKind::Kind kind) const
+{
+    qint64 total = 0;
+    for (const PhotoSlim::SlimFile &file : m_files) {
+        if (file.kind == kind)
+            total += file.size;
+    }
+    return total;
+}
+
+QList<PhotoSlim::SlimFile> PhotoSlimModel::selectedFiles() const
+{
+    QList<PhotoSlim::SlimFile> out;
+    for (const PhotoSlim::SlimFile &file : m_files) {
+        if (file.selected)
+            out << file;
+    }
+    return out;
+}
+
+qint64 PhotoSlimModel::selectedBytes() const
+{
+    qint64 total = 0;
+    for (const PhotoSlim::SlimFile &file : m_files) {
+        if (file.selected)
+            total += file.size;
+    }
+    return total;
+}
+
+QString PhotoSlimModel::selectedBytesText() const
+{
+    return formatBytes(selectedBytes());
+}
+
+QVariantList PhotoSlimModel::kinds() const
+{
+    QVariantList out;
+    for (PhotoSlimKind::Kind kind : PhotoSlimKind::allCases) {
+        out << QVariantMap{
+            {QStringLiteral("kind"), PhotoSlimKind::rawValue(kind)},
+            {QStringLiteral("title"), PhotoSlimKind::title(kind)},
+            {QStringLiteral("hint"), PhotoSlimKind::hint(kind)},
+            {QStringLiteral("count"), int(filesOf(kind).size())},
+            {QStringLiteral("bytes"), formatBytes(bytesOf(kind))},
+        };
+    }
+    return out;
+}
+
+QVariantList PhotoSlimModel::libraryValues() const
+{
+    QVariantList out;
+    for (const PhotoSlim::LibraryInfo &library : m_libraries) {
+        QString name = QFileInfo(library.url).fileName();
+        if (name.endsWith(QLatin1String(".photoslibrary"), Qt::CaseInsensitive))
+            name.chop(int(qstrlen(".photoslibrary")));
+        out << QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("size"), formatBytes(library.size)}};
+    }
+    return out;
+}
+
+void PhotoSlimModel::scan()
+{
+    const quint64 generation = ++m_generation;
+    if (!m_scanning) {
+        m_scanning = true;
+        emit scanningChanged();
+    }
+    QtConcurrent::run([] {
+        const QDateTime start = QDateTime::currentDateTimeUtc();
+        return PhotoSlim::scan(PhotoSlim::scanFolders(), start);
+    }).then(this, [this, generation](const PhotoSlim::ScanResult &result) {
+        // Only the newest scan publishes.
+        if (generation != m_generation)
+            return;
+        setResult(result);
+        m_scanning = false;
+        m_scannedOnce = true;
+        emit scanningChanged();
+    });
+}
+
+void PhotoSlimModel::setSelection(const QString &raw, bool selected)
+{
+    const std::optional<PhotoSlimKind::Kind> kind = PhotoSlimKind::fromRawValue(raw);
+    if (!kind)
+        return;
+    for (PhotoSlim::SlimFile &file : m_files) {
+        if (file.kind == *kind)
+            file.selected = selected;
+    }
+    publish(true);
+}
+
+void PhotoSlimModel::toggle(const QString &path)
+{
+    for (PhotoSlim::SlimFile &file : m_files) {
+        if (file.url == path) {
+            file.selected = !file.selected;
+            publish(true);
+            return;
+        }
+    }
+}
+
+bool PhotoSlimModel::permanent() const
+{
+    return DeleteMode::current() == DeleteMode::permanent;
+}
+
+QString PhotoSlimModel::removalTitle()
+{
+    return Lang::pick("照片与截图", "Photos & Screenshots");
+}
+
+void PhotoSlimModel::removeSelected()
+{
+    const QList<PhotoSlim::SlimFile> selected = selectedFiles();
+    if (selected.isEmpty())
+        return;
+    m_removing = true;
+    emit removingChanged();
+    DeletionEngine::RunRequest request;
+    for (const PhotoSlim::SlimFile &file : selected) {
+        FileItem item;
+        item.url = file.url;
+        item.size = file.size;
+        item.kind = ItemKind::other;
+        item.selected = true;
+        // The file as the scan found it: one changed since is skipped and
+        // stays selected.
+        item.snapshot = file.snapshot;
+        request.items << item;
+    }
+    request.mode = DeleteMode::current();
+    request.recordTitle = removalTitle();
+    DeletionEngine::run(request).result().then(this, [this](const RemoveResult &result) {
+        const int count = int(result.removed.size());
+        if (count > 0)
+            emit photosCleaned(count);
+        const QSet<QString> removed(result.removed.cbegin(), result.removed.cend());
+        m_files.removeIf([&removed](const PhotoSlim::SlimFile &file) { return removed.contains(file.url); });
+        publish();
+        m_notice = Lang::isEnglish() ? QStringLiteral("Moved %1 files; undo from cleanup history").arg(count)
+                                     : QString::fromUtf8("已移走 %1 个文件，在「清理记录」里可以撤销").arg(count);
+        emit noticeChanged();
+        emit cleanupReported(result);
+        emit removalFinished();
+        m_removing = false;
+        emit removingChanged();
+    });
+}

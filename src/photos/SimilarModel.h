@@ -1,0 +1,112 @@
+#pragma once
+
+#include "foundation/RemoveResult.h"
+#include "foundation/Task.h"
+#include "photos/ImageFeaturePrinter.h"
+#include "photos/SimilarGroupList.h"
+#include "photos/SimilarPhotos.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QStringList>
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+// The state of the similar-photos page for the whole run of the program: the
+// folders to search and the strictness (neither is kept between runs), the
+// running search and its status text, the groups found with the user's marks,
+// and the removal of the marked photos through the deletion engine. Lives on
+// the GUI thread; the search runs on a worker.
+class SimilarModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by PhotosPages")
+    Q_PROPERTY(QStringList roots READ roots NOTIFY rootsChanged)
+    Q_PROPERTY(double strictness READ strictness WRITE setStrictness NOTIFY strictnessChanged)
+    Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
+    Q_PROPERTY(bool scannedOnce READ scannedOnce NOTIFY scanningChanged)
+    Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+    Q_PROPERTY(int lastAnalyzed READ lastAnalyzed NOTIFY scanningChanged)
+    Q_PROPERTY(SimilarGroupList *groupList READ groupList CONSTANT)
+    Q_PROPERTY(int groupCount READ groupCount NOTIFY groupsChanged)
+    Q_PROPERTY(qint64 selectedBytes READ selectedBytes NOTIFY groupsChanged)
+    Q_PROPERTY(QString selectedBytesText READ selectedBytesText NOTIFY groupsChanged)
+    Q_PROPERTY(bool allKeepBest READ allKeepBest NOTIFY groupsChanged)
+public:
+    explicit SimilarModel(QObject *parent = nullptr);
+    ~SimilarModel() override;
+
+    // The feature printer the searches use (tests hand in their own).
+    void setPrinter(std::shared_ptr<const ImageFeaturePrinter> printer);
+
+    QStringList roots() const { return m_roots; }
+    Q_INVOKABLE void addRoot(const QString &path);
+    // Removes every entry equal to `path`.
+    Q_INVOKABLE void removeRoot(const QString &path);
+    void setRoots(const QStringList &roots);
+    // Where the folder chooser opens: the home folder.
+    Q_INVOKABLE QUrl homeFolder() const;
+    double strictness() const { return m_strictness; }
+    void setStrictness(double strictness);
+    // 0.45 − 0.3 × strictness, as the search receives it.
+    static float threshold(double strictness);
+
+    bool scanning() const { return m_scanning; }
+    bool scannedOnce() const { return m_scannedOnce; }
+    QString status() const { return m_status; }
+    int lastAnalyzed() const { return m_lastAnalyzed; }
+
+    const QList<SimilarPhotos::Group> &groups() const { return m_groups; }
+    void setGroups(const QList<SimilarPhotos::Group> &groups);
+    SimilarGroupList *groupList() const { return m_groupList; }
+    int groupCount() const { return int(m_groups.size()); }
+    qint64 selectedBytes() const;
+    QString selectedBytesText() const;
+    // In every group the first photo is unmarked and all the others marked.
+    bool allKeepBest() const;
+
+    // Starts a search with the folders and strictness of this moment.
+    Q_INVOKABLE void startScan();
+    Q_INVOKABLE void togglePhoto(int group, int photo);
+    Q_INVOKABLE void selectAllButSuggested(int group);
+    Q_INVOKABLE void setKeepBestInAll(bool on);
+    // Removes the marked photos (never a whole group: when all are marked the
+    // first stays) through the deletion engine, each checked against the file
+    // the search found; the result is reported (cleanupReported) and the
+    // removed photos leave their groups.
+    Q_INVOKABLE void removeSelected();
+
+    // The title of the removal and of its clean record, by the language rule.
+    static QString removalTitle();
+    // The photos removeSelected hands to the engine, group by group.
+    static QList<SimilarPhotos::Photo> removalPhotos(const QList<SimilarPhotos::Group> &groups);
+
+signals:
+    void rootsChanged();
+    void strictnessChanged();
+    void scanningChanged();
+    void statusChanged();
+    void groupsChanged();
+    void cleanupReported(const RemoveResult &result);
+    // A removal finished (after cleanupReported).
+    void removalFinished();
+
+private:
+    void setStatus(const QString &status);
+    void publishGroups();
+    void forget(const QSet<QString> &urls);
+
+    QStringList m_roots;
+    double m_strictness = 0.5;
+    bool m_scanning = false;
+    bool m_scannedOnce = false;
+    QString m_status;
+    int m_lastAnalyzed = 0;
+    QList<SimilarPhotos::Group> m_groups;
+    SimilarGroupList *m_groupList = nullptr;
+    std::shared_ptr<const ImageFeaturePrinter> m_printer;
+    std::optional<Task::Token> m_task;
+    quint64 m_generation = 0;
+};

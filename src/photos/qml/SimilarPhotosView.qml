@@ -1,0 +1,118 @@
+import QtQuick
+import QtQuick.Controls
+import Vesk.Design
+import Vesk.Photos
+
+// The similar-photos page: the folder bar with the strictness slider, then
+// the start view, the running search, the empty result or the group cards
+// with the action bar over their bottom edge.
+Item {
+    id: view
+    property SimilarModel similar
+    objectName: "page_similarPhotos"
+
+    readonly property bool showGroups: !view.similar.scanning && view.similar.groupCount > 0
+
+    PageHeader {
+        id: header
+        x: 28; y: 28
+        width: view.width - 56
+        title: Lang.pick("相似照片", "Similar Photos")
+        subtitle: Lang.pick("用 AI 视觉特征找出连拍、相似截图和重复保存的照片，每组保留最清晰的一张",
+                            "Uses on-device vision to find bursts and look-alike shots; keeps the best of each group")
+    }
+
+    SimilarFolderBar {
+        id: folderBar
+        anchors.top: header.bottom
+        anchors.topMargin: 28
+        x: 28
+        width: view.width - 56
+        similar: view.similar
+    }
+
+    Item {
+        id: body
+        anchors.top: folderBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        ScanningView {
+            objectName: "similarScanning"
+            visible: view.similar.scanning
+            anchors.fill: parent
+            title: Lang.pick("正在寻找相似照片…", "Looking for similar photos…")
+            detail: view.similar.status
+            color: Theme.palette.accent
+            path: ""
+        }
+
+        ResultSummaryView {
+            objectName: "similarEmpty"
+            visible: !view.similar.scanning && view.similar.scannedOnce && view.similar.groupCount === 0
+            anchors.fill: parent
+            title: Lang.pick("没有发现相似照片", "No similar photos")
+            lines: {
+                const count = Number(view.similar.lastAnalyzed).toLocaleString(Qt.locale(), "f", 0)
+                return [Lang.english ? "Analyzed " + count + " photos — none look alike"
+                                     : "分析了 " + count + " 张照片，没有内容相近的",
+                        Lang.pick("可以把滑块往“宽松”调一点再试", "Move the slider toward Loose and try again")]
+            }
+        }
+
+        StartView {
+            objectName: "similarStart"
+            visible: !view.similar.scanning && !view.similar.scannedOnce
+            anchors.fill: parent
+            symbol: "photo.on.rectangle"
+            color: Theme.palette.accent
+            title: Lang.pick("查找相似照片", "Find Similar Photos")
+            detail: Lang.pick("默认检查「图片」「桌面」「下载」，可以在上方增减文件夹。照片 App 图库请在「照片」里管理。",
+                              "Checks Pictures, Desktop and Downloads by default. Manage your Photos library in the Photos app.")
+            button: Lang.pick("开始查找", "Start")
+            onAction: view.similar.startScan()
+        }
+
+        ListView {
+            id: groups
+            objectName: "similarGroups"
+            visible: view.showGroups
+            anchors.fill: parent
+            clip: true
+            spacing: 14
+            topMargin: 16
+            bottomMargin: 100
+            model: view.similar.groupList
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            delegate: SimilarGroupCard {
+                x: 28
+                width: groups.width - 56
+                similar: view.similar
+            }
+        }
+
+        ActionBar {
+            objectName: "similarActionBar"
+            visible: view.showGroups
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            info: Lang.english
+                  ? view.similar.groupCount + " groups · " + view.similar.selectedBytesText + " selected"
+                  : view.similar.groupCount + " 组 · 已选 " + view.similar.selectedBytesText
+            buttonTitle: Lang.pick("删除所选", "Delete Selected")
+            symbol: "trash.fill"
+            tint: Theme.palette.accent
+            disabled: view.similar.selectedBytes === 0
+            selectAll: ({
+                allSelected: view.similar.allKeepBest,
+                title: Lang.pick("每组只留最佳", "Keep Best in All"),
+                help: Lang.pick("所有组都勾选「建议保留」以外的照片，删除前请再看一眼",
+                                "Select everything except the suggested keeper in every group"),
+                set: on => view.similar.setKeepBestInAll(on)
+            })
+            onAction: view.similar.removeSelected()
+        }
+    }
+}

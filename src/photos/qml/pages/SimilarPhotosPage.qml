@@ -1,0 +1,4 @@
+import QtQuick
+import Vesk.Photos
+
+SimilarPhotosView { similar: PhotosPages.similar }

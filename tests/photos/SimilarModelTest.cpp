@@ -1,0 +1,195 @@
+#include "photos/SimilarModel.h"
+#include "FakePrinter.h"
+#include "foundation/CleanRecords.h"
+#include "foundation/Defaults.h"
+#include "foundation/UserTrash.h"
+#include "support/Printers.h"
+#include "support/TempHome.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace {
+
+void write(const QString &path, char fill)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(30000, fill));
+}
+
+// Three look-alike photos a, b, c in Pictures, found by a search with a
+// printer that puts b and c next to a; a is the largest picture.
+struct Found
+{
+    TempHome home;
+    SimilarModel model;
+    std::shared_ptr<FakePrinter> printer = std::make_shared<FakePrinter>();
+
+    Found()
+    {
+        Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
+        for (const char *name : {"a", "b", "c"})
+            write(path(name), name[0]);
+        printer->setDistance(QStringLiteral("a"), QStringLiteral("b"), 0.05f);
+        printer->setDistance(QStringLiteral("a"), QStringLiteral("c"), 0.2f);
+        printer->setPixels(QStringLiteral("a"), QSize(4000, 3000));
+        printer->setPixels(QStringLiteral("b"), QSize(2000, 1500));
+        printer->setPixels(QStringLiteral("c"), QSize(1000, 750));
+        model.setPrinter(printer);
+        model.startScan();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.scanning(); }, 60000));
+    }
+    QString path(const char *name) const
+    {
+        return home.filePath(QStringLiteral("Pictures/%1.jpg").arg(QString::fromLatin1(name)));
+    }
+    // Removes the marked photos and waits for the engine's answer.
+    RemoveResult remove()
+    {
+        QSignalSpy reported(&model, &SimilarModel::cleanupReported);
+        QSignalSpy finished(&model, &SimilarModel::removalFinished);
+        model.removeSelected();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000));
+        EXPECT_EQ(reported.size(), 1);
+        return reported.isEmpty() ? RemoveResult() : reported.first().first().value<RemoveResult>();
+    }
+    QStringList groupNames() const
+    {
+        QStringList out;
+        for (const SimilarPhotos::Group &group : model.groups()) {
+            QStringList names;
+            for (const SimilarPhotos::Photo &photo : group.photos)
+                names << QFileInfo(photo.url).completeBaseName() + (photo.selected ? QStringLiteral("*") : QString());
+            out << names.join(u',');
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(SimilarModel, StartsWithTheUsualFolders)
+{
+    TempHome home;
+    SimilarModel model;
+    EXPECT_EQ(model.roots(),
+              QStringList({home.filePath(QStringLiteral("Pictures")), home.filePath(QStringLiteral("Desktop")),
+                           home.filePath(QStringLiteral("Downloads"))}));
+    EXPECT_EQ(model.strictness(), 0.5);
+    EXPECT_TRUE(model.groups().isEmpty());
+    EXPECT_FALSE(model.scanning());
+    EXPECT_FALSE(model.scannedOnce());
+    model.addRoot(QStringLiteral("/x"));
+    model.addRoot(QStringLiteral("/x"));
+    model.removeRoot(QStringLiteral("/x"));
+    EXPECT_EQ(model.roots().size(), 3);
+}
+
+TEST(SimilarModel, ThresholdFollowsStrictness)
+{
+    const std::pair<double, float> cases[] = {{0.0, 0.45f}, {0.5, 0.30f}, {1.0, 0.15f}};
+    for (const auto &[strictness, threshold] : cases)
+        EXPECT_FLOAT_EQ(SimilarModel::threshold(strictness), threshold) << strictness;
+}
+
+TEST(SimilarModel, SearchPublishesGroupsWithTheKeeperFirst)
+{
+    Found found;
+    QAbstractItemModelTester tester(found.model.groupList(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_TRUE(found.model.scannedOnce());
+    EXPECT_EQ(found.model.lastAnalyzed(), 3);
+    EXPECT_EQ(found.groupNames(), QStringList({QStringLiteral("a,b,c")}));
+    EXPECT_EQ(found.model.groupList()->rowCount(), 1);
+
+    // A new search clears the groups at once and says it is finding photos.
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    QSignalSpy scanning(&found.model, &SimilarModel::scanningChanged);
+    found.model.startScan();
+    EXPECT_TRUE(found.model.scanning());
+    EXPECT_TRUE(found.model.groups().isEmpty());
+    EXPECT_EQ(found.model.status(), QStringLiteral("Finding photos…"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !found.model.scanning(); }, 60000));
+    EXPECT_EQ(found.model.groups().size(), 1);
+
+    // Nothing alike: no groups, the count of what was looked at.
+    found.model.setStrictness(1.0);
+    found.printer->setDistance(QStringLiteral("a"), QStringLiteral("b"), 0.2f);
+    found.model.startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !found.model.scanning(); }, 60000));
+    EXPECT_TRUE(found.model.groups().isEmpty());
+    EXPECT_EQ(found.model.lastAnalyzed(), 3);
+}
+
+TEST(SimilarModel, MarksAndKeepBest)
+{
+    Found found;
+    found.model.selectAllButSuggested(0);
+    EXPECT_EQ(found.groupNames(), QStringList({QStringLiteral("a,b*,c*")}));
+    EXPECT_TRUE(found.model.allKeepBest());
+    EXPECT_EQ(found.model.selectedBytes(), 60000);
+    found.model.togglePhoto(0, 0);
+    EXPECT_FALSE(found.model.allKeepBest());
+    found.model.setKeepBestInAll(false);
+    EXPECT_EQ(found.model.selectedBytes(), 0);
+    found.model.setKeepBestInAll(true);
+    EXPECT_EQ(found.groupNames(), QStringList({QStringLiteral("a,b*,c*")}));
+}
+
+// What a removal takes, and what the list shows after it.
+TEST(SimilarModel, RemovalKeepsOneOfEachGroup)
+{
+    struct Case
+    {
+        const char *what;
+        QList<int> marks;    // photos of the group to mark
+        bool replaceSecond;  // b is replaced after the search
+        QStringList removed; // names gone to the Trash
+        QStringList groups;  // the list afterwards
+    };
+    const Case cases[] = {
+        {"all three marked", {0, 1, 2}, false, {QStringLiteral("b"), QStringLiteral("c")}, {}},
+        {"the second only", {1}, false, {QStringLiteral("b")}, {QStringLiteral("a,c")}},
+        {"one replaced after the search", {1, 2}, true, {QStringLiteral("c")}, {QStringLiteral("a,b*")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Found found;
+        ASSERT_EQ(found.model.groups().size(), 1);
+        for (int mark : c.marks)
+            found.model.togglePhoto(0, mark);
+        if (c.replaceSecond) {
+            // A new file takes b's place (made before the old one goes, so it
+            // cannot reuse its inode).
+            write(found.path("b") + QStringLiteral(".new"), 'z');
+            ASSERT_EQ(std::rename(QFile::encodeName(found.path("b") + QStringLiteral(".new")).constData(),
+                                  QFile::encodeName(found.path("b")).constData()),
+                      0);
+        }
+        QSignalSpy records(&CleanRecords::shared(), &CleanRecords::recordWritten);
+        const RemoveResult result = found.remove();
+        QStringList removed;
+        for (const QString &path : result.removed)
+            removed << QFileInfo(path).completeBaseName();
+        removed.sort();
+        EXPECT_EQ(removed, c.removed);
+        EXPECT_EQ(found.groupNames(), c.groups);
+        for (const QString &name : c.removed)
+            EXPECT_FALSE(QFileInfo::exists(found.path(name.toLatin1().constData())));
+        EXPECT_EQ(QDir(UserTrash::folder()).entryList(QDir::Files).size(), c.removed.size());
+        if (c.replaceSecond) {
+            ASSERT_EQ(result.skipped.size(), 1);
+            EXPECT_EQ(QFileInfo(result.skipped.first().first).completeBaseName(), QStringLiteral("b"));
+            EXPECT_TRUE(QFileInfo::exists(found.path("b")));
+        }
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(records.first().first().value<CleanRecord>().title, SimilarModel::removalTitle());
+    }
+}

@@ -1,0 +1,138 @@
+// The similar-photos page offscreen on a generated Pictures folder, in both
+// languages: start, the running search, groups with the keeper and marks,
+// "Keep Best in All", "Delete Selected" to the fixture Trash with one clean
+// record, and the empty result. Keeps a picture of each state.
+#include "PhotoFixtures.h"
+#include "foundation/CleanRecords.h"
+#include "foundation/Defaults.h"
+#include "foundation/Lang.h"
+#include "foundation/UserTrash.h"
+#include "photos/PixelFeaturePrinter.h"
+#include "photos/SimilarModel.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The real printer, held at the door until the test opens it, so the running
+// search can be pictured.
+class GatedPrinter : public PixelFeaturePrinter
+{
+public:
+    std::optional<Print> print(const QString &path) const override
+    {
+        while (!open.load())
+            QThread::msleep(5);
+        return PixelFeaturePrinter::print(path);
+    }
+    mutable std::atomic<bool> open{false};
+};
+
+// Three scenes with a re-encoded and a halved copy each, and two singles.
+void plant(const TempHome &home)
+{
+    const QString pictures = home.filePath(QStringLiteral("Pictures"));
+    for (int scene = 1; scene <= 3; ++scene) {
+        const QImage original = PhotoFixtures::noisy(scene, QSize(640, 480));
+        const QString name = QStringLiteral("%1/scene%2").arg(pictures).arg(scene);
+        ASSERT_TRUE(PhotoFixtures::save(original, name + QStringLiteral(".jpg"), 95));
+        ASSERT_TRUE(PhotoFixtures::save(original, name + QStringLiteral(" copy.jpg"), 70));
+        ASSERT_TRUE(PhotoFixtures::save(original.scaled(320, 240, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                                        name + QStringLiteral(" small.png")));
+    }
+    ASSERT_TRUE(
+        PhotoFixtures::save(PhotoFixtures::noisy(21, QSize(640, 480)), pictures + QStringLiteral("/single1.jpg"), 90));
+    ASSERT_TRUE(
+        PhotoFixtures::save(PhotoFixtures::noisy(22, QSize(480, 640)), pictures + QStringLiteral("/single2.jpg"), 90));
+    for (const QFileInfo &info : QDir(pictures).entryInfoList(QDir::Files))
+        ASSERT_GT(info.size(), 20000) << info.fileName().toStdString();
+}
+
+} // namespace
+
+TEST(SimilarPhotosPage, FindMarkAndRemoveInBothLanguages)
+{
+    for (const char *lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        const QString language = QString::fromLatin1(lang);
+        TempHome home;
+        Defaults &defaults = Defaults::shared();
+        defaults.setValue(QStringLiteral("language"), language);
+        defaults.setValue(QStringLiteral("reducedEffects"), true);
+        defaults.setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
+        plant(home);
+        const QString folder = SceneItems::screensDir(QStringLiteral("similar/") + language);
+
+        SimilarModel model;
+        auto printer = std::make_shared<GatedPrinter>();
+        model.setPrinter(printer);
+        model.setRoots({home.filePath(QStringLiteral("Pictures"))});
+
+        ViewHarness harness;
+        QQuickItem *view = harness.load(QStringLiteral("Vesk.Photos"), QStringLiteral("SimilarPhotosView"),
+                                        {{QStringLiteral("similar"), QVariant::fromValue(&model)}}, QSize(1000, 720));
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        QQuickWindow *window = harness.window();
+        EXPECT_EQ(SceneItems::named(view, QStringLiteral("findAgainButton")), nullptr);
+        SceneItems::savePicture(window, folder, QStringLiteral("start"));
+
+        // Start: the search waits on the printer, pictured while it runs.
+        SceneItems::click(window, view, Lang::pick("开始查找", "Start"));
+        ASSERT_TRUE(model.scanning());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.status().contains(u'1'); }, 30000));
+        QQuickItem *findAgain = SceneItems::named(view, QStringLiteral("findAgainButton"));
+        EXPECT_TRUE(findAgain == nullptr || !findAgain->isEnabled());
+        SceneItems::savePicture(window, folder, QStringLiteral("scanning"));
+        printer->open = true;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.scanning(); }, 120000));
+        SceneItems::settle();
+
+        // Three groups of three, the original (largest, best kept) first.
+        ASSERT_EQ(model.groups().size(), 3);
+        for (const SimilarPhotos::Group &group : model.groups()) {
+            ASSERT_EQ(group.photos.size(), 3);
+            EXPECT_EQ(group.photos.first().pixels, QSizeF(640, 480));
+        }
+        SceneItems::savePicture(window, folder, QStringLiteral("groups"));
+
+        SceneItems::click(window, view, Lang::pick("每组只留最佳", "Keep Best in All"));
+        EXPECT_TRUE(model.allKeepBest());
+        model.togglePhoto(0, 0);
+        model.togglePhoto(0, 0);
+        SceneItems::savePicture(window, folder, QStringLiteral("keeper-and-marks"));
+
+        QSignalSpy records(&CleanRecords::shared(), &CleanRecords::recordWritten);
+        QSignalSpy finished(&model, &SimilarModel::removalFinished);
+        QSignalSpy reported(&model, &SimilarModel::cleanupReported);
+        SceneItems::click(window, view, Lang::pick("删除所选", "Delete Selected"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000));
+        SceneItems::settle();
+        EXPECT_EQ(QDir(UserTrash::folder()).entryList(QDir::Files).size(), 6);
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(records.first().first().value<CleanRecord>().title,
+                  Lang::pick("清理相似照片", "Remove similar photos"));
+        EXPECT_EQ(reported.size(), 1);
+        EXPECT_TRUE(model.groups().isEmpty());
+        EXPECT_EQ(SceneItems::named(view, QStringLiteral("similarGroup")), nullptr);
+
+        // What is left has nothing alike.
+        SceneItems::click(window, view, QStringLiteral("findAgainButton"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.scanning(); }, 120000));
+        SceneItems::settle();
+        EXPECT_EQ(model.lastAnalyzed(), 5);
+        EXPECT_NE(SceneItems::named(view, QStringLiteral("similarEmpty")), nullptr);
+        SceneItems::savePicture(window, folder, QStringLiteral("no-results"));
+
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+}
