@@ -136,13 +136,19 @@ void PhotoSlimModel::scan()
         const QDateTime start = QDateTime::currentDateTimeUtc();
         return PhotoSlim::scan(PhotoSlim::scanFolders(), start);
     }).then(this, [this, generation](const PhotoSlim::ScanResult &result) {
-        // Only the newest scan publishes.
-        if (generation != m_generation)
-            return;
-        setResult(result);
-        m_scanning = false;
-        m_scannedOnce = true;
-        emit scanningChanged();
+        // Always from the event loop, never inside scan() itself.
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, result] {
+                // Only the newest scan publishes.
+                if (generation != m_generation)
+                    return;
+                setResult(result);
+                m_scanning = false;
+                m_scannedOnce = true;
+                emit scanningChanged();
+            },
+            Qt::QueuedConnection);
     });
 }
 

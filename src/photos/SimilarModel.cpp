@@ -170,15 +170,22 @@ void SimilarModel::startScan()
     QtConcurrent::run(&searchPool(), Task::inherit(token, [roots, limit, progress, printer] {
         return SimilarPhotos::analyze(roots, limit, progress, *printer);
     })).then(this, [this, generation, token](const SimilarPhotos::Result &result) {
-        if (generation != m_generation || token.isCancelled())
-            return;
-        m_task.reset();
-        m_groups = result.groups;
-        m_lastAnalyzed = result.photoCount;
-        m_scanning = false;
-        m_scannedOnce = true;
-        publishGroups();
-        emit scanningChanged();
+        // A search that ended before this was attached would land inside
+        // startScan: the result always arrives from the event loop.
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, token, result] {
+                if (generation != m_generation || token.isCancelled())
+                    return;
+                m_task.reset();
+                m_groups = result.groups;
+                m_lastAnalyzed = result.photoCount;
+                m_scanning = false;
+                m_scannedOnce = true;
+                publishGroups();
+                emit scanningChanged();
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -33,6 +33,7 @@ class SimilarModel : public QObject
     Q_PROPERTY(int groupCount READ groupCount NOTIFY groupsChanged)
     Q_PROPERTY(qint64 selectedBytes READ selectedBytes NOTIFY groupsChanged)
     Q_PROPERTY(QString selectedBytesText READ selectedBytesText NOTIFY groupsChanged)
+    Q_PROPERTY(bool anySelected READ anySelected NOTIFY groupsChanged)
     Q_PROPERTY(bool allKeepBest READ allKeepBest NOTIFY groupsChanged)
 public:
     explicit SimilarModel(QObject *parent = nullptr);
@@ -64,6 +65,7 @@ public:
     int groupCount() const { return int(m_groups.size()); }
     qint64 selectedBytes() const;
     QString selectedBytesText() const;
+    bool anySelected() const { return selectedBytes() > 0; }
     // In every group the first photo is unmarked and all the others marked.
     bool allKeepBest() const;
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Vesk.Design
 
 // One photo of the privacy list: its picture and name, the chips of what it

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -11,8 +12,6 @@ Item {
     id: view
     property PhotoPrivacyModel privacy
     property bool hovering: false
-    // Opens the chooser; tests replace it.
-    property var choosePhotos: function() { chooser.open() }
     objectName: "page_photoPrivacy"
 
     Flickable {
@@ -59,7 +58,7 @@ Item {
                         objectName: "choosePhotos"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: Lang.pick("选择照片…", "Choose Photos…")
-                        onClicked: view.choosePhotos()
+                        onClicked: chooser.open()
                     }
                 }
                 DropArea {
@@ -85,9 +84,10 @@ Item {
                     Repeater {
                         model: view.privacy
                         delegate: PhotoPrivacyRow {
+                            id: privacyRow
                             width: parent.width
-                            last: index === view.privacy.count - 1
-                            onReveal: view.privacy.revealOutput(index)
+                            last: privacyRow.index === view.privacy.count - 1
+                            onReveal: view.privacy.revealOutput(privacyRow.index)
                         }
                     }
                 }

@@ -14,8 +14,8 @@ Item {
     required property bool selected
     property PhotoSlimModel slim
     objectName: "slimTile"
-    width: GridView.view ? GridView.view.cellWidth : 150
-    height: GridView.view ? GridView.view.cellHeight : 190
+    width: 150
+    height: 190
 
     Rectangle {
         x: 0; y: 0

@@ -131,7 +131,12 @@ Item {
                     bottomMargin: 100
                     model: view.slim.shownFiles
                     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                    delegate: PhotoSlimTile { slim: view.slim }
+                    // A Qt 6.4 GridView does not create bound delegates.
+                    delegate: PhotoSlimTile {
+                        width: grid.cellWidth // qmllint disable unqualified
+                        height: grid.cellHeight // qmllint disable unqualified
+                        slim: view.slim // qmllint disable unqualified
+                    }
                 }
             }
         }

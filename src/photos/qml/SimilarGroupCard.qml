@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Vesk.Design
 import Vesk.Photos
 
@@ -68,10 +68,11 @@ GlassCard {
                 Repeater {
                     model: card.photos
                     delegate: SimilarPhotoTile {
+                        id: photoTile
                         required property var modelData
                         required property int index
-                        photo: modelData
-                        onToggled: card.similar.togglePhoto(card.index, index)
+                        photo: photoTile.modelData
+                        onToggled: card.similar.togglePhoto(card.index, photoTile.index)
                     }
                 }
             }

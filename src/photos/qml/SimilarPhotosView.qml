@@ -85,10 +85,11 @@ Item {
             bottomMargin: 100
             model: view.similar.groupList
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            // A Qt 6.4 ListView does not create bound delegates: the ids stay unqualified.
             delegate: SimilarGroupCard {
                 x: 28
-                width: groups.width - 56
-                similar: view.similar
+                width: groups.width - 56 // qmllint disable unqualified
+                similar: view.similar // qmllint disable unqualified
             }
         }
 
@@ -104,7 +105,7 @@ Item {
             buttonTitle: Lang.pick("删除所选", "Delete Selected")
             symbol: "trash.fill"
             tint: Theme.palette.accent
-            disabled: view.similar.selectedBytes === 0
+            disabled: !view.similar.anySelected
             selectAll: ({
                 allSelected: view.similar.allKeepBest,
                 title: Lang.pick("每组只留最佳", "Keep Best in All"),

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The nine categories the folder organizer files loose files into, in
+// display order. A category's title is also the name of its folder.
+namespace OrganizeCategory {
+
+enum Category { screenshots, images, documents, pdf, video, audio, archives, installers, other };
+inline constexpr Category allCases[] = {screenshots, images, documents, pdf, video, audio, archives, installers, other};
+
+QString rawValue(Category category);
+// None for any text that is not a raw value.
+std::optional<Category> fromRawValue(const QString &raw);
+// The title by the language rule at the time of the call.
+QString title(Category category);
+// The category of a file from its name (never a path).
+Category classify(const QString &name);
+
+} // namespace OrganizeCategory
