@@ -5,6 +5,7 @@
 #include "app/Navigation.h"
 #include "app/SystemStatus.h"
 #include "app/WindowState.h"
+#include "app/WindowExposure.h"
 #include "apps/AppsPages.h"
 #include "apps/ExtensionsModel.h"
 #include "apps/LoginItemsModel.h"
@@ -221,9 +222,9 @@ void connectMonitorWindow(SystemMonitor &monitor, Navigation &navigation, QWindo
     QObject::connect(&navigation, &Navigation::visiblePageChanged, &monitor, update);
     QObject::connect(&window, &QWindow::activeChanged, &monitor, update);
     QObject::connect(&window, &QWindow::visibleChanged, &monitor, update);
-    // Exposure (covered, minimised) has no signal of its own; the window's
-    // state and visibility changes come with it.
     QObject::connect(&window, &QWindow::windowStateChanged, &monitor, update);
+    // Exposure (shown, covered, minimised) comes only as an event.
+    QObject::connect(new WindowExposure(window), &WindowExposure::changed, &monitor, update);
 }
 
 void connectAutoClean(AutoClean &autoClean, SystemStatus &status)

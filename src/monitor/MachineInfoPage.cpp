@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QMutex>
 #include <QScreen>
+#include <QStringList>
 #include <QtConcurrent>
 #include <cmath>
 
@@ -154,8 +155,10 @@ QString MachineInfoPage::refreshNote() const
 QVariantMap MachineInfoPage::hero() const
 {
     const QString title = m_info.productName.isEmpty() ? QStringLiteral("Mac") : m_info.productName;
-    const QString detail =
-        m_info.chip + QStringLiteral(" · ") + memoryText(m_info.memory) + QStringLiteral(" · ") + m_info.osVersion;
+    // Facts the machine does not tell are left out rather than shown empty.
+    QStringList parts{m_info.chip, m_info.memory > 0 ? memoryText(m_info.memory) : QString(), m_info.osVersion};
+    parts.removeAll(QString());
+    const QString detail = parts.join(QStringLiteral(" · "));
     return {{QStringLiteral("laptop"), m_info.battery.has_value()},
             {QStringLiteral("title"), title},
             {QStringLiteral("detail"), detail}};
@@ -174,7 +177,8 @@ QVariantList MachineInfoPage::rows() const
     // The first row names the system; here it is not macOS.
     add(i.isMacOS ? QStringLiteral("macOS") : Lang::pick("系统版本", "System"),
         i.osVersion + QStringLiteral(" (") + i.osBuild + QStringLiteral(")"));
-    add(Lang::pick("型号", "Model"), i.productName + QStringLiteral(" · ") + i.modelID);
+    add(Lang::pick("型号", "Model"),
+        i.productName.isEmpty() && i.modelID.isEmpty() ? QString() : i.productName + QStringLiteral(" · ") + i.modelID);
     add(Lang::pick("序列号", "Serial Number"),
         m_showSerial || i.serial.isEmpty() ? i.serial : MachineInfo::maskedSerial(i.serial), true, !m_showSerial);
     const int total = i.performanceCores + i.efficiencyCores;

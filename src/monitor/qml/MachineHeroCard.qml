@@ -7,6 +7,7 @@ import Vesk.Monitor
 GlassCard {
     id: card
     required property MachineInfoPage model
+    readonly property var hero: card.model.hero
     padding: 22
     radius: 16
     tint: Qt.rgba(Colors.blue.r, Colors.blue.g, Colors.blue.b, 0.10)
@@ -20,7 +21,7 @@ GlassCard {
             radius: 26
             Symbol {
                 anchors.centerIn: parent
-                name: card.model.hero.laptop ? "laptopcomputer" : "desktopcomputer"
+                name: card.hero.laptop ? "laptopcomputer" : "desktopcomputer"
                 size: 56
                 color: Colors.blue
             }
@@ -32,7 +33,7 @@ GlassCard {
             Text {
                 objectName: "machineTitle"
                 width: parent.width
-                text: card.model.loaded ? card.model.hero.title : ""
+                text: card.model.loaded ? card.hero.title : ""
                 font: Fonts.system(26, Font.Bold)
                 color: Colors.primary
                 elide: Text.ElideRight
@@ -46,7 +47,7 @@ GlassCard {
             }
             Text {
                 width: parent.width
-                text: card.model.loaded ? card.model.hero.detail : ""
+                text: card.model.loaded ? card.hero.detail : ""
                 font: Fonts.scaledSystem13Regular
                 color: Colors.secondary
                 wrapMode: Text.Wrap

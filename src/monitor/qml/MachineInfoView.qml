@@ -12,6 +12,7 @@ Item {
     required property MachineInfoPage model
     // Gathers while shown; off, the state is only what it is given.
     property bool gatherOnShow: true
+    readonly property var battery: view.model.battery
     objectName: "page_machine"
 
     Binding {
@@ -75,7 +76,7 @@ Item {
                 width: column.width
                 padding: 22
                 radius: 16
-                visible: view.model.battery.capacityText !== undefined
+                visible: view.battery.capacityText !== undefined
                 MachineBatteryCard {
                     width: parent.width
                     battery: view.model.battery
@@ -83,7 +84,7 @@ Item {
             }
             Text {
                 objectName: "machineNoBattery"
-                visible: view.model.loaded && view.model.battery.capacityText === undefined
+                visible: view.model.loaded && view.battery.capacityText === undefined
                 text: Lang.pick("电池信息不可用（无电池或暂时无法读取）。",
                                 "Battery information unavailable: no battery or a temporary read failure.")
                 font: Fonts.scaledSystem12
