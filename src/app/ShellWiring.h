@@ -1,5 +1,7 @@
 #pragma once
 
+class CheckupModel;
+class CleanRecords;
 class DashboardModel;
 class DiskMapModel;
 class BigFilesModel;
@@ -86,6 +88,14 @@ void connectDrives(ExternalDrives &drives, Messages &messages);
 // figures; the plan card's Review / Undo opens the journal; an iCloud offload
 // has the disk and memory figures read again.
 void connectFreeUp(FreeUpPlans &plans, ICloudOffloadModel &offload, Navigation &navigation, SystemStatus &status);
+
+// Clean records feed the mascot and the stored history, in that order: the
+// mascot tastes each record's flavours before the history stores it (so its
+// one-time backfill from the history never counts that record twice), and
+// each stored record is a meal. Once per source.
+void connectCleanRecords(CleanRecords &records);
+// A finished checkup is a treat for the mascot.
+void connectCheckup(CheckupModel &checkup);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();
