@@ -256,9 +256,11 @@ void connectCleanRecords(CleanRecords &records)
 
 void connectCheckup(CheckupModel &checkup)
 {
-    QObject::connect(
-        &checkup, &CheckupModel::checkupCompleted, &checkup, [] { PemmoMemory::recordCheckup(); },
-        Qt::UniqueConnection);
+    static QSet<CheckupModel *> connected;
+    if (connected.contains(&checkup))
+        return;
+    connected.insert(&checkup);
+    QObject::connect(&checkup, &CheckupModel::checkupCompleted, &checkup, [] { PemmoMemory::recordCheckup(); });
 }
 
 void connectShared()
