@@ -7,6 +7,7 @@
 #include "cleaning/CleaningModule.h"
 #include "design/DesignModule.h"
 #include "foundation/Contributions.h"
+#include "mascot/MascotModule.h"
 #include "monitor/MonitorModule.h"
 #include "notch/NotchModule.h"
 #include "photos/PhotosModule.h"
@@ -20,6 +21,7 @@ void registerAll(Contributions &contributions)
 {
     registerShell(contributions);
     registerDesign(contributions);
+    registerMascot(contributions);
     registerCare(contributions);
     registerMonitor(contributions);
     registerNotch(contributions);

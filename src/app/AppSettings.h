@@ -3,23 +3,15 @@
 #include "foundation/Setting.h"
 
 // The preferences of the application's shell: the window, the launch, the
-// mascot, the updater and the alerts the application itself raises.
+// updater and the alerts the application itself raises.
 namespace AppSettings {
 
 // The settings tab shown last, as its raw value.
 inline const Setting<QString> settingsTab{"settingsTab", QStringLiteral("general")};
-inline const Setting<bool> simpleMode{"simpleMode", false};
 inline const Setting<bool> sidebarCompact{"sidebarCompact", false};
 inline const Setting<bool> toolboxMoreExpanded{"toolboxMoreExpanded", false};
 // A start at login keeps the window hidden.
 inline const Setting<bool> silentLoginLaunch{"silentLoginLaunch", true};
-
-// The mascot: how often it talks (0 to 2), its sayings, its company, its
-// look by the time of day.
-inline const Setting<int> pemmoChatty{"pemmoChatty", 1};
-inline const Setting<bool> pemmoWisdom{"pemmoWisdom", true};
-inline const Setting<bool> pemmoCompanion{"pemmoCompanion", true};
-inline const Setting<bool> pemmoLookByTime{"pemmoLookByTime", true};
 
 inline const Setting<bool> autoUpdateCheck{"autoUpdateCheck", true};
 inline const Setting<bool> autoUpdateDownload{"autoUpdateDownload", true};

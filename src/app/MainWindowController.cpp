@@ -9,6 +9,7 @@
 #include "design/Haptics.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
+#include "mascot/MascotSettings.h"
 #include "tools/FileWorkbench.h"
 
 #include <QQuickWindow>
@@ -64,12 +65,12 @@ void MainWindowController::toggleSidebar()
 
 bool MainWindowController::simpleMode()
 {
-    return AppSettings::simpleMode.get();
+    return CoreSettings::simpleMode.get();
 }
 
 bool MainWindowController::companion()
 {
-    return AppSettings::pemmoCompanion.get();
+    return MascotSettings::pemmoCompanion.get();
 }
 
 void MainWindowController::setColumns(Columns value)
@@ -88,7 +89,8 @@ void MainWindowController::setColumns(Columns value)
 
 bool MainWindowController::workbenchShowing() const
 {
-    return m_navigation.page() == Page::system && m_navigation.tabs().value(Page::system, Page::system) == Page::workbench;
+    return m_navigation.page() == Page::system
+           && m_navigation.tabs().value(Page::system, Page::system) == Page::workbench;
 }
 
 bool MainWindowController::uninstallerShowing() const
@@ -180,10 +182,10 @@ void MainWindowController::defaultsChanged(const QString &key)
 {
     if (AppSettings::sidebarCompact.is(key))
         emit compactChanged();
-    else if (AppSettings::simpleMode.is(key)) {
+    else if (CoreSettings::simpleMode.is(key)) {
         emit simpleModeChanged();
         emit identityChanged();
-    } else if (AppSettings::pemmoCompanion.is(key))
+    } else if (MascotSettings::pemmoCompanion.is(key))
         emit companionChanged();
     else if (isAnyOf(key, DesignSettings::theme, DesignSettings::textScale, CoreSettings::language))
         emit identityChanged();

@@ -1,6 +1,7 @@
 #include "app/Page.h"
 
 #include "app/AppSettings.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/EnumKeys.h"
 #include "foundation/Lang.h"
 #include "security/ChangeGuard.h"
@@ -103,14 +104,14 @@ constexpr std::array<Legacy, 10> legacy = {{
 // the declaration order.
 const QList<Page> cleanChildren = {Page::junk, Page::slimmer, Page::chatFiles, Page::photos, Page::privacy};
 const QList<Page> appsChildren = {Page::uninstaller, Page::updates, Page::extensions,
-                                  Page::loginItems, Page::plugins, Page::packages};
-const QList<Page> spaceChildren = {Page::diskMap, Page::spaceGrowth, Page::systemData,
-                                   Page::largeFiles, Page::similarPhotos};
+                                  Page::loginItems,  Page::plugins, Page::packages};
+const QList<Page> spaceChildren = {Page::diskMap, Page::spaceGrowth, Page::systemData, Page::largeFiles,
+                                   Page::similarPhotos};
 const QList<Page> systemChildren = {
-    Page::diagnose, Page::openFixer, Page::monitor, Page::machine, Page::diskHealth,
-    Page::security, Page::maintenance, Page::quickTools, Page::batteryCare, Page::desktopVesk,
-    Page::photoPrivacy, Page::weeklyReport, Page::workbench, Page::screenshots, Page::clipboard,
-    Page::windowSnap, Page::menuBarIcons, Page::finderMenu, Page::headGuard, Page::lidDepth,
+    Page::diagnose,     Page::openFixer,    Page::monitor,    Page::machine,     Page::diskHealth,
+    Page::security,     Page::maintenance,  Page::quickTools, Page::batteryCare, Page::desktopVesk,
+    Page::photoPrivacy, Page::weeklyReport, Page::workbench,  Page::screenshots, Page::clipboard,
+    Page::windowSnap,   Page::menuBarIcons, Page::finderMenu, Page::headGuard,   Page::lidDepth,
 };
 
 // The children simple mode keeps (the system section keeps all of them).
@@ -211,7 +212,7 @@ QList<Page> Page::visibleChildren(std::optional<Page> keep) const
     const QList<Page> all = children();
     if (all.isEmpty() || m_id == system)
         return all;
-    if (!AppSettings::simpleMode.get())
+    if (!CoreSettings::simpleMode.get())
         return all;
     const QList<Page> &simple = m_id == clean ? cleanSimple : m_id == apps ? appsSimple : spaceSimple;
     QList<Page> shown;

@@ -26,7 +26,7 @@ PageCatalogue::PageCatalogue(QObject *parent)
     connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
         if (CoreSettings::language.is(key))
             emit titlesChanged();
-        if (isAnyOf(key, CoreSettings::language, AppSettings::simpleMode)) {
+        if (isAnyOf(key, CoreSettings::language, CoreSettings::simpleMode)) {
             ++m_revision;
             emit revisionChanged();
         }

@@ -1,5 +1,5 @@
-#include "monitor/MenuBarSettings.h"
 #include "app/PlannedModules.h"
+#include "monitor/MenuBarSettings.h"
 
 #include "app/PlannedServices.h"
 #include "app/UpdaterService.h"
@@ -83,7 +83,6 @@ void registerPlanned(Contributions &contributions)
 
     const ServiceGate notInSafeMode = ServiceGate::notInSafeMode();
     contributions.addService<StatusBarService>(1, {&MenuBarSettings::menuBarEnabled, false});
-    contributions.addService<PemmoRhythmService>(1, {});
     contributions.addService<LidAwakeService>(1, {});
     contributions.addService<ClipboardHistoryService>(2, {});
     contributions.addService<WindowSnapService>(2, notInSafeMode);

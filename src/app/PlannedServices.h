@@ -8,8 +8,6 @@
 
 // Installs the menu bar item (behind the "menuBarEnabled" switch).
 using StatusBarService = PlannedService<"StatusBarController">;
-// The mascot's daily rhythm.
-using PemmoRhythmService = PlannedService<"PemmoRhythm">;
 // Start: checks whether a lid-awake session was left on; stop: undoes it.
 using LidAwakeService = PlannedService<"LidAwake">;
 using ClipboardHistoryService = PlannedService<"ClipboardHistory">;

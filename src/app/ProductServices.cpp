@@ -9,6 +9,7 @@
 #include "cleaning/AutoCleanService.h"
 #include "foundation/Contributions.h"
 #include "foundation/Service.h"
+#include "mascot/PemmoRhythmService.h"
 #include "notch/NotchService.h"
 #include "security/AppWatcherService.h"
 

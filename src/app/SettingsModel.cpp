@@ -20,6 +20,7 @@
 #include "foundation/Lang.h"
 #include "foundation/Service.h"
 #include "foundation/Telemetry.h"
+#include "mascot/MascotSettings.h"
 #include "monitor/MenuBarSettings.h"
 #include "monitor/Metric.h"
 #include "notch/NotchSettings.h"
@@ -46,11 +47,11 @@ QString str(const char *key)
 bool isBound(const QString &key)
 {
     return isAnyOf(key, AppSettings::settingsTab, CoreSettings::language, CoreSettings::deleteMode,
-                   DesignSettings::theme, DesignSettings::reducedEffects, AppSettings::pemmoChatty,
-                   AppSettings::pemmoWisdom, AppSettings::pemmoCompanion, AppSettings::pemmoLookByTime,
+                   DesignSettings::theme, DesignSettings::reducedEffects, MascotSettings::pemmoChatty,
+                   MascotSettings::pemmoWisdom, MascotSettings::pemmoCompanion, MascotSettings::pemmoLookByTime,
                    CoreSettings::scanIOConcurrency, MenuBarSettings::menuBarMetrics, MenuBarSettings::menuBarStyle,
                    NotchSettings::notchEnabled, MenuBarSettings::menuBarEnabled, AppSettings::silentLoginLaunch,
-                   CoreSettings::safeMode, AppSettings::simpleMode, DesignSettings::textScale,
+                   CoreSettings::safeMode, CoreSettings::simpleMode, DesignSettings::textScale,
                    AppSettings::autoUpdateDownload, ToolsSettings::windowSnapTrigger);
 }
 
@@ -136,7 +137,8 @@ QString SettingsModel::totalFreedText() const
 {
     if (!m_totalFreedRead)
         return {};
-    return Lang::pick(QStringLiteral("累计腾出 %1"), QStringLiteral("%1 freed in total")).arg(formatBytes(m_totalFreed));
+    return Lang::pick(QStringLiteral("累计腾出 %1"), QStringLiteral("%1 freed in total"))
+        .arg(formatBytes(m_totalFreed));
 }
 
 // --- Bound values ---------------------------------------------------------
@@ -168,22 +170,22 @@ bool SettingsModel::reducedEffects() const
 
 int SettingsModel::pemmoChatty() const
 {
-    return AppSettings::pemmoChatty.get();
+    return MascotSettings::pemmoChatty.get();
 }
 
 bool SettingsModel::pemmoWisdom() const
 {
-    return AppSettings::pemmoWisdom.get();
+    return MascotSettings::pemmoWisdom.get();
 }
 
 bool SettingsModel::pemmoCompanion() const
 {
-    return AppSettings::pemmoCompanion.get();
+    return MascotSettings::pemmoCompanion.get();
 }
 
 bool SettingsModel::pemmoLookByTime() const
 {
-    return AppSettings::pemmoLookByTime.get();
+    return MascotSettings::pemmoLookByTime.get();
 }
 
 int SettingsModel::scanIOConcurrency() const
@@ -228,7 +230,7 @@ bool SettingsModel::safeMode() const
 
 bool SettingsModel::simpleMode() const
 {
-    return AppSettings::simpleMode.get();
+    return CoreSettings::simpleMode.get();
 }
 
 double SettingsModel::textScale() const
@@ -291,9 +293,12 @@ bool SettingsModel::isBuilt(const QString &feature) const
 {
     const SettingsServices &s = m_services;
     const QHash<QString, const Service *> services = {
-        {str("statusBar"), &s.statusBar},     {str("windowSnap"), &s.windowSnap},
-        {str("desktopWidgets"), &s.desktopWidgets}, {str("mascot"), &s.pemmoRhythm},
-        {str("updater"), &s.updater},         {str("autoClean"), &s.autoClean},
+        {str("statusBar"), &s.statusBar},
+        {str("windowSnap"), &s.windowSnap},
+        {str("desktopWidgets"), &s.desktopWidgets},
+        {str("mascot"), &s.pemmoRhythm},
+        {str("updater"), &s.updater},
+        {str("autoClean"), &s.autoClean},
     };
     // The feedback centre and the assistant's on-device classifier are not
     // part of this build and have no service yet; the application watcher
@@ -338,7 +343,7 @@ void SettingsModel::setTextScale(double value)
 
 void SettingsModel::setSimpleMode(bool on)
 {
-    AppSettings::simpleMode.set(on);
+    CoreSettings::simpleMode.set(on);
 }
 
 void SettingsModel::setLaunchAtLogin(bool on)
@@ -409,24 +414,24 @@ void SettingsModel::setReducedEffects(bool on)
 
 void SettingsModel::setPemmoChatty(int level)
 {
-    AppSettings::pemmoChatty.set(level);
+    MascotSettings::pemmoChatty.set(level);
 }
 
 void SettingsModel::setPemmoWisdom(bool on)
 {
-    AppSettings::pemmoWisdom.set(on);
+    MascotSettings::pemmoWisdom.set(on);
 }
 
 void SettingsModel::setPemmoLookByTime(bool on)
 {
     // The mascot's look follows from its next refresh; the mascot itself is
     // not part of this build, so there is nothing to refresh now.
-    AppSettings::pemmoLookByTime.set(on);
+    MascotSettings::pemmoLookByTime.set(on);
 }
 
 void SettingsModel::setPemmoCompanion(bool on)
 {
-    AppSettings::pemmoCompanion.set(on);
+    MascotSettings::pemmoCompanion.set(on);
 }
 
 // --- Menu bar and notch ---------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "app/UpdaterService.h"
 #include "cleaning/AutoClean.h"
 #include "cleaning/AutoCleanService.h"
+#include "mascot/PemmoRhythmService.h"
 #include "notch/NotchService.h"
 #include "security/AppWatcherService.h"
 

@@ -1,5 +1,6 @@
 #include "app/ShellWiring.h"
 
+#include "app/AppFreeUpHost.h"
 #include "app/DiskAlert.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
@@ -9,17 +10,16 @@
 #include "apps/AppsPages.h"
 #include "apps/ExtensionsModel.h"
 #include "apps/LoginItemsModel.h"
+#include "apps/PackagesModel.h"
+#include "apps/SystemPluginsModel.h"
 #include "apps/UninstallerModel.h"
 #include "apps/UpdatesModel.h"
-#include "apps/SystemPluginsModel.h"
 #include "cleaning/AutoClean.h"
-#include "apps/PackagesModel.h"
-#include "cleaning/CleaningPages.h"
 #include "cleaning/ChatModel.h"
+#include "cleaning/CleaningPages.h"
 #include "cleaning/JunkModel.h"
-#include "cleaning/SlimModel.h"
 #include "cleaning/PrivacyModel.h"
-#include "foundation/Lang.h"
+#include "cleaning/SlimModel.h"
 #include "foundation/CleanHistory.h"
 #include "overview/DashboardModel.h"
 #include "photos/PhotosPages.h"
@@ -32,15 +32,20 @@
 #include "notch/NotchController.h"
 #include "notch/NotchState.h"
 #include <QWindow>
+#include "foundation/CleanRecords.h"
+#include "foundation/Lang.h"
+#include "mascot/PemmoDex.h"
+#include "mascot/PemmoMemory.h"
+#include "overview/CheckupModel.h"
 #include "security/AppWatcher.h"
 #include "storage/DiskMapModel.h"
-#include "storage/StoragePages.h"
 #include "storage/ExternalDrives.h"
 #include "storage/FreeUpPlans.h"
 #include "storage/ICloudOffloadModel.h"
-#include "app/AppFreeUpHost.h"
+#include "storage/StoragePages.h"
 
 #include <QPointer>
+#include <QSet>
 
 namespace ShellWiring {
 
@@ -65,10 +70,9 @@ void connectCleanup(JunkModel &junk, Messages &messages)
 
 void connectCleanup(DiskMapModel &diskMap, Messages &messages)
 {
-    QObject::connect(&diskMap, &DiskMapModel::cleanupReported, &messages,
-                     [&messages](const RemoveResult &result, const QString &title) {
-                         messages.reportCleanup(result, title);
-                     });
+    QObject::connect(
+        &diskMap, &DiskMapModel::cleanupReported, &messages,
+        [&messages](const RemoveResult &result, const QString &title) { messages.reportCleanup(result, title); });
 }
 
 void connectOverview(DashboardModel &dashboard, Navigation &navigation, SystemStatus &status, WindowState &window)
@@ -100,7 +104,8 @@ void connectOverview(DashboardModel &dashboard, Navigation &navigation, SystemSt
                      [&navigation](const QString &page) { navigation.navigate(page); });
     QObject::connect(&dashboard, &DashboardModel::permissionsRequested, &window,
                      [&window] { window.setShowPermissions(true); });
-    QObject::connect(&dashboard, &DashboardModel::releaseRequested, &window, [&window] { window.setShowRelease(true); });
+    QObject::connect(&dashboard, &DashboardModel::releaseRequested, &window,
+                     [&window] { window.setShowRelease(true); });
     QObject::connect(&dashboard, &DashboardModel::memoryRefreshRequested, &status, &SystemStatus::refresh);
 }
 
@@ -114,26 +119,29 @@ void connectCleanup(BigFilesModel &bigFiles, Messages &messages)
 void connectUninstaller(UninstallerModel &uninstaller, Messages &messages)
 {
     uninstaller.setSuppressRemovalNotice([](const QString &path) { AppWatcher::shared().suppress.insert(path); });
-    QObject::connect(&uninstaller, &UninstallerModel::cleanupReported, &messages, [&messages](const RemoveResult &result) {
-        messages.reportCleanup(result);
-        messages.setToast(std::nullopt);
-    });
-    QObject::connect(&uninstaller, &UninstallerModel::undoRequested, &messages, [&uninstaller, &messages](const QUuid &recordID) {
-        QPointer<UninstallerModel> model(&uninstaller);
-        messages.undoClean(recordID).then(&messages, [model] {
-            if (model)
-                model->loadApps(true);
-        });
-    });
-    QObject::connect(&uninstaller, &UninstallerModel::purgeRequested, &messages, [&uninstaller, &messages](const QUuid &recordID) {
-        QPointer<UninstallerModel> model(&uninstaller);
-        messages.purgeTrashedItems(recordID).then(&messages, [model, recordID] {
-            // Released once nothing of the record is left to restore.
-            const std::optional<CleanRecord> record = CleanHistory::find(recordID);
-            if (model)
-                model->purgeFinished(recordID, !(record && record->isUndoable()));
-        });
-    });
+    QObject::connect(&uninstaller, &UninstallerModel::cleanupReported, &messages,
+                     [&messages](const RemoveResult &result) {
+                         messages.reportCleanup(result);
+                         messages.setToast(std::nullopt);
+                     });
+    QObject::connect(&uninstaller, &UninstallerModel::undoRequested, &messages,
+                     [&uninstaller, &messages](const QUuid &recordID) {
+                         QPointer<UninstallerModel> model(&uninstaller);
+                         messages.undoClean(recordID).then(&messages, [model] {
+                             if (model)
+                                 model->loadApps(true);
+                         });
+                     });
+    QObject::connect(&uninstaller, &UninstallerModel::purgeRequested, &messages,
+                     [&uninstaller, &messages](const QUuid &recordID) {
+                         QPointer<UninstallerModel> model(&uninstaller);
+                         messages.purgeTrashedItems(recordID).then(&messages, [model, recordID] {
+                             // Released once nothing of the record is left to restore.
+                             const std::optional<CleanRecord> record = CleanHistory::find(recordID);
+                             if (model)
+                                 model->purgeFinished(recordID, !(record && record->isUndoable()));
+                         });
+                     });
 }
 
 void connectCleanup(ChatModel &chat, Messages &messages)
@@ -151,37 +159,40 @@ void connectSlimmer(SlimModel &slimmer, UninstallerModel &uninstaller, Messages 
                 model->analyze(apps);
         });
     });
-    QObject::connect(&slimmer, &SlimModel::cleanupReported, &messages,
-                     [&messages](const RemoveResult &result, const QString &wording) {
-                         messages.reportCleanup(result, wording);
-                     });
-    QObject::connect(&slimmer, &SlimModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
+    QObject::connect(
+        &slimmer, &SlimModel::cleanupReported, &messages,
+        [&messages](const RemoveResult &result, const QString &wording) { messages.reportCleanup(result, wording); });
+    QObject::connect(&slimmer, &SlimModel::toastRequested, &messages,
+                     [&messages](const Toast &toast) { messages.setToast(toast); });
 }
 
 void connectUpdates(UpdatesModel &updates, Messages &messages)
 {
-    QObject::connect(&updates, &UpdatesModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
+    QObject::connect(&updates, &UpdatesModel::toastRequested, &messages,
+                     [&messages](const Toast &toast) { messages.setToast(toast); });
 }
 
 void connectLoginItems(LoginItemsModel &loginItems, Messages &messages)
 {
     QObject::connect(&loginItems, &LoginItemsModel::toastRequested, &messages,
                      [&messages](const Toast &toast) { messages.setToast(toast); });
-    QObject::connect(&loginItems, &LoginItemsModel::cleanupReported, &messages,
-                     [&messages](const RemoveResult &result, const QString &title) { messages.reportCleanup(result, title); });
+    QObject::connect(
+        &loginItems, &LoginItemsModel::cleanupReported, &messages,
+        [&messages](const RemoveResult &result, const QString &title) { messages.reportCleanup(result, title); });
 }
 
 void connectCleanup(ExtensionsModel &extensions, Messages &messages)
 {
-    QObject::connect(&extensions, &ExtensionsModel::cleanupReported, &messages,
-                     [&messages](const RemoveResult &result, const QString &title) { messages.reportCleanup(result, title); });
+    QObject::connect(
+        &extensions, &ExtensionsModel::cleanupReported, &messages,
+        [&messages](const RemoveResult &result, const QString &title) { messages.reportCleanup(result, title); });
 }
 
 void connectCleanup(SystemPluginsModel &plugins, Messages &messages)
 {
-    QObject::connect(&plugins, &SystemPluginsModel::cleanupReported, &messages, [&messages](const RemoveResult &result) {
-        messages.reportCleanup(result, Lang::pick("已删除", "Removed"));
-    });
+    QObject::connect(
+        &plugins, &SystemPluginsModel::cleanupReported, &messages,
+        [&messages](const RemoveResult &result) { messages.reportCleanup(result, Lang::pick("已删除", "Removed")); });
 }
 
 void connectSystemData(SystemDataModel &systemData, Navigation &navigation)
@@ -237,19 +248,23 @@ void connectCleanup(PrivacyModel &privacy, Messages &messages)
     QObject::connect(&privacy, &PrivacyModel::cleanupReported, &messages, [&messages](const RemoveResult &result) {
         messages.reportCleanup(result, PrivacyModel::cleanedTitle());
     });
-    QObject::connect(&privacy, &PrivacyModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
+    QObject::connect(&privacy, &PrivacyModel::toastRequested, &messages,
+                     [&messages](const Toast &toast) { messages.setToast(toast); });
 }
 
 void connectPackages(PackagesModel &packages, Messages &messages)
 {
-    QObject::connect(&packages, &PackagesModel::cleanupReported, &messages,
-                     [&messages](const RemoveResult &result, const QString &verb) { messages.reportCleanup(result, verb); });
-    QObject::connect(&packages, &PackagesModel::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
+    QObject::connect(
+        &packages, &PackagesModel::cleanupReported, &messages,
+        [&messages](const RemoveResult &result, const QString &verb) { messages.reportCleanup(result, verb); });
+    QObject::connect(&packages, &PackagesModel::toastRequested, &messages,
+                     [&messages](const Toast &toast) { messages.setToast(toast); });
 }
 
 void connectDrives(ExternalDrives &drives, Messages &messages)
 {
-    QObject::connect(&drives, &ExternalDrives::toastRequested, &messages, [&messages](const Toast &toast) { messages.setToast(toast); });
+    QObject::connect(&drives, &ExternalDrives::toastRequested, &messages,
+                     [&messages](const Toast &toast) { messages.setToast(toast); });
 }
 
 void connectFreeUp(FreeUpPlans &plans, ICloudOffloadModel &offload, Navigation &navigation, SystemStatus &status)
@@ -271,6 +286,35 @@ void connectPhotoSlim(PhotoSlimModel &slim, Messages &messages, SystemStatus &st
     QObject::connect(&slim, &PhotoSlimModel::cleanupReported, &messages,
                      [&messages](const RemoveResult &result) { messages.reportCleanup(result); });
     QObject::connect(&slim, &PhotoSlimModel::removalFinished, &status, &SystemStatus::refresh);
+}
+
+void connectCleanRecords(CleanRecords &records)
+{
+    static QSet<CleanRecords *> connected;
+    if (!connected.contains(&records)) {
+        connected.insert(&records);
+        QObject::connect(
+            &records, &CleanRecords::recordWritten, &records,
+            [](const CleanRecord &record, const QStringList &removedPaths) {
+                PemmoDex::recordTastes(removedPaths, record.title, record.date, [] { return CleanHistory::load(); });
+            },
+            Qt::DirectConnection);
+        // Connected once for the program: the store is shared by every source.
+        static const QMetaObject::Connection meals = QObject::connect(
+            &CleanHistory::shared(), &CleanHistory::recordAppended, &CleanHistory::shared(),
+            [](const CleanRecord &record) { PemmoMemory::recordMeal(record.bytes); }, Qt::DirectConnection);
+        Q_UNUSED(meals);
+    }
+    CleanHistory::attachTo(records);
+}
+
+void connectCheckup(CheckupModel &checkup)
+{
+    static QSet<CheckupModel *> connected;
+    if (connected.contains(&checkup))
+        return;
+    connected.insert(&checkup);
+    QObject::connect(&checkup, &CheckupModel::checkupCompleted, &checkup, [] { PemmoMemory::recordCheckup(); });
 }
 
 void connectShared()
@@ -296,6 +340,7 @@ void connectShared()
         connectFreeUp(FreeUpPlans::shared(), ICloudOffloadModel::shared(), Navigation::shared(), SystemStatus::shared());
         connectCleanup(*PhotosPages::shared().similar(), Messages::shared());
         connectPhotoSlim(*PhotosPages::shared().slim(), Messages::shared(), SystemStatus::shared());
+        connectCheckup(CheckupModel::shared());
         return true;
     }();
     Q_UNUSED(connected);

@@ -1,5 +1,7 @@
 #pragma once
 
+class CheckupModel;
+class CleanRecords;
 class DashboardModel;
 class DiskMapModel;
 class BigFilesModel;
@@ -104,6 +106,13 @@ void connectCleanup(SimilarModel &similar, Messages &messages);
 // A removal of photos and screenshots shows the usual clean-up feedback and
 // has the disk and memory figures read again.
 void connectPhotoSlim(PhotoSlimModel &slim, Messages &messages, SystemStatus &status);
+// Clean records feed the mascot and the stored history, in that order: the
+// mascot tastes each record's flavours before the history stores it (so its
+// one-time backfill from the history never counts that record twice), and
+// each stored record is a meal. Once per source.
+void connectCleanRecords(CleanRecords &records);
+// A finished checkup is a treat for the mascot.
+void connectCheckup(CheckupModel &checkup);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

@@ -2,20 +2,21 @@
 
 #include "app/AppSettings.h"
 #include "design/DesignSettings.h"
+#include "foundation/CoreSettings.h"
 
 UsageMode::UsageMode(QObject *parent)
     : QObject(parent)
 {
-    AppSettings::simpleMode.onChanged(this, [this] { emit simpleChanged(); });
+    CoreSettings::simpleMode.onChanged(this, [this] { emit simpleChanged(); });
 }
 
 bool UsageMode::simple() const
 {
-    return AppSettings::simpleMode.get();
+    return CoreSettings::simpleMode.get();
 }
 
 void UsageMode::choose(bool simple)
 {
-    AppSettings::simpleMode.set(simple);
+    CoreSettings::simpleMode.set(simple);
     DesignSettings::textScale.set(simple ? 1.15 : 1.0);
 }

@@ -21,6 +21,7 @@
 #include "foundation/Lang.h"
 #include "foundation/StoreMigration.h"
 #include "monitor/SystemMonitor.h"
+#include "mascot/PemmoGaze.h"
 #include "platform/MemoryStats.h"
 #include "platform/RuntimeFolder.h"
 #include "platform/SceneRenderer.h"
@@ -71,8 +72,9 @@ int main(int argc, char *argv[])
     // their own data files, once, before anything reads them.
     StoreMigration::run();
 
-    // Every clean record written from now on goes to the stored history.
-    CleanHistory::attachTo(CleanRecords::shared());
+    // Every clean record written from now on is tasted by the mascot and
+    // goes to the stored history.
+    ShellWiring::connectCleanRecords(CleanRecords::shared());
 
     ProductServices services;
     // What the shortcuts, outside requests and the quick search can run.
@@ -109,6 +111,8 @@ int main(int argc, char *argv[])
     // without tracing (bench/startup.sh waits for it).
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
         ShellWiring::connectMonitorWindow(SystemMonitor::shared(), Navigation::shared(), *window);
+        // The mascots' eyes follow the pointer over the window.
+        PemmoGaze::shared().followWindow(window);
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &app,
             [sinceStart] { qInfo("Vesk: first frame shown %lld ms after start", qint64(sinceStart.elapsed())); },

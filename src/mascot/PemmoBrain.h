@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mascot/PemmoCurve.h"
+#include "mascot/PemmoFlavor.h"
 #include "mascot/PemmoLook.h"
 #include "mascot/PemmoMarks.h"
 #include "mascot/PemmoMemory.h"
@@ -8,6 +9,7 @@
 #include "mascot/PemmoRandom.h"
 #include "mascot/PemmoTask.h"
 #include "mascot/PemmoTimeline.h"
+#include "mascot/PemmoVitals.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -197,15 +199,37 @@ public:
     Q_INVOKABLE void wake(bool bounce);
     void setBodyTop(double fraction) { m_bodyTop = fraction; }
 
-    // Filled by the mascot's lines; silent until then.
-    void sayWisdom(bool afterClean) { Q_UNUSED(afterClean); }
-    void chatter() {}
-    void noteSeen(const QDateTime &date) { Q_UNUSED(date); }
-    static std::optional<QString> lookRemark(PemmoLook look)
-    {
-        Q_UNUSED(look);
-        return std::nullopt;
-    }
+    // --- Speech ------------------------------------------------------------
+    // An idle line, each said at most once a UTC day ("pemmoSaid"); half the
+    // time a saying instead when sayings are on. Silent in simple mode.
+    void chatter();
+    // A saying that fits the moment (or the moment after a clean-up).
+    Q_INVOKABLE void sayWisdom(bool afterClean);
+    // How long a line stays up: by the characters a reader sees.
+    static double readingTime(const QString &text);
+    // Records a visit and gives its greeting (a first meeting when nothing is stored).
+    std::optional<PemmoMemory::Greeting> checkIn(const QDateTime &now);
+    // The user was seen at `date` (the memory's last visit moves forward).
+    void noteSeen(const QDateTime &date);
+    PemmoTask greet(PemmoMemory::Greeting greeting, bool bounce);
+    static QString greetingLine(const PemmoMemory::Greeting &greeting);
+    static std::optional<QString> milestoneLine(int milestone);
+    // The word on changing into `look`, with a special one for early Friday evenings.
+    static std::optional<QString> lookRemark(PemmoLook look);
+
+    // --- Reactions to care ---------------------------------------------------
+    // A digested meal (or only a growth), then the growth announcement.
+    PemmoTask onMeal(bool fed, qint64 bytes, int mealsToday, std::optional<PemmoStage> grown, bool bounce);
+    static QString mealLine(qint64 bytes, int mealsToday);
+    static QString growthLine(PemmoStage stage);
+    // Newly collected flavours, in collection order.
+    PemmoTask onNewFlavors(QList<PemmoFlavor> flavors, bool bounce);
+    // A change of the machine's condition: relief when the disk got roomier,
+    // else one remark per kind and UTC day ("pemmoVitalsSaid").
+    PemmoTask remarkVitals(PemmoVitals previous, PemmoVitals current, bool quiet, bool bounce);
+    std::optional<QString> vitalsLine(const PemmoVitals &vitals);
+    // The host's own mood changed (idle, working, done, trouble).
+    void moodChanged(PemmoMood from, PemmoMood to, bool bounce);
 
 signals:
     void motionChanged();
@@ -287,6 +311,9 @@ private:
     PemmoTask chew();
     PemmoTask settleRelease();
     PemmoTask pokeSquash();
+    void quietWake();
+    PemmoTask announceGrowth(PemmoStage grown, bool bounce);
+    PemmoTask sayWisdomLater();
     PemmoTask welcomeBack(std::optional<PemmoMemory::Greeting> greeting, bool bounce);
     QString pickLine(std::initializer_list<std::pair<const char *, const char *>> lines);
 

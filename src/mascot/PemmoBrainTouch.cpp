@@ -390,18 +390,19 @@ void PemmoBrain::wake(bool bounce)
         spawn(jump(0.05));
     if (m_awayFromMac) {
         m_awayFromMac = false;
-        spawn(welcomeBack(PemmoMemory::visitNow(wallNow()), bounce));
+        spawn(welcomeBack(checkIn(wallNow()), bounce));
     }
 }
 
 PemmoTask PemmoBrain::welcomeBack(std::optional<PemmoMemory::Greeting> greeting, bool bounce)
 {
-    Q_UNUSED(bounce);
     co_await sleep(0.7);
     if (m_sleepy)
         co_return;
-    if (greeting)
-        co_return; // the greeting lines come with the mascot's speech
+    if (greeting) {
+        co_await greet(*greeting, bounce);
+        co_return;
+    }
     if (m_chatty >= 1)
         say(Lang::pick("你回来啦，我刚眯了一会儿", "You're back! I just took a little nap"), 2.2);
 }

@@ -46,6 +46,13 @@ public:
     static std::optional<PemmoFlavor> fromRawValue(const QString &raw);
     static QList<PemmoFlavor> allCases();
 
+    // For the collection and the mascot's lines: the name and the taste
+    // note in the current language, the symbol and the page that cleans it.
+    QString title() const;
+    QString note() const;
+    QString symbol() const;
+    QString page() const;
+
     // The flavour a clean-up's title names; none for an uninstall or a reset.
     static std::optional<PemmoFlavor> fromTitle(const QString &title);
     // The flavour of one removed item.

@@ -2,7 +2,10 @@
 
 #include "foundation/Clock.h"
 
+#include <QEnterEvent>
 #include <QLineF>
+#include <QMouseEvent>
+#include <QWindow>
 #include <cmath>
 
 PemmoGaze &PemmoGaze::shared()
@@ -63,4 +66,27 @@ QSizeF PemmoGaze::eyeOffset(const QRectF &frame, double reach) const
     const double k = reach > 0 ? std::min(d / reach, 1.0) : 1.0;
     const auto step = [](double v) { return std::round(v * 20) / 20; };
     return {step(dx / d * k), step(dy / d * k)};
+}
+
+void PemmoGaze::followWindow(QWindow *window)
+{
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool PemmoGaze::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::HoverMove:
+    case QEvent::Enter:
+        update(static_cast<QSinglePointEvent *>(event)->position());
+        break;
+    case QEvent::Leave:
+        update(std::nullopt);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <optional>
 
+class QWindow;
+
 // Where the pointer was last seen over the program's windows and when it
 // last moved: the mascot's eyes follow the point, and the life loop dozes
 // when the pointer has been still for a while. One shared instance, fed by
@@ -36,11 +38,18 @@ public:
     // steps of 0.05, reaching full stretch at `reach` points away.
     Q_INVOKABLE QSizeF eyeOffset(const QRectF &frame, double reach) const;
 
+    // Follows the pointer over `window` (the program's root window): moves
+    // update the point, leaving the window clears it.
+    void followWindow(QWindow *window);
+
     std::optional<QPointF> point() const { return m_point; }
     QDateTime lastActivity() const { return m_lastActivity; }
 
 signals:
     void pointChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QVariant pointValue() const { return m_point ? QVariant(*m_point) : QVariant(); }

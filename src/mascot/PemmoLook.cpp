@@ -1,5 +1,6 @@
 #include "mascot/PemmoLook.h"
 
+#include "foundation/Lang.h"
 #include "mascot/MascotSettings.h"
 #include "mascot/PemmoRhythm.h"
 
@@ -60,4 +61,27 @@ PemmoLook PemmoLook::scheduled(const QDateTime &date, const QLocale &locale, boo
     if (t >= 1080 && t < 1380)
         return offWork;
     return plain;
+}
+
+std::optional<QString> PemmoLook::line() const
+{
+    switch (m_value) {
+    case plain:
+        return std::nullopt;
+    case commute:
+        return Lang::pick("早，开工啦", "Morning! Clocking in");
+    case lunch:
+        return Lang::pick("吃饭啦！", "Lunchtime!");
+    case slack:
+        return Lang::pick("歇口气，喝点水～", "Time for a little break~");
+    case offWork:
+        return Lang::pick("下班啦！", "Off the clock!");
+    case sleep:
+        return Lang::pick("该睡觉啦", "Bedtime soon");
+    case weekend:
+        return Lang::pick("周末！放假啦", "Weekend! Day off");
+    case nightOwl:
+        return Lang::pick("还在写代码呀，我戴上耳机陪你", "Still coding? Headphones on, I'm with you");
+    }
+    return std::nullopt;
 }

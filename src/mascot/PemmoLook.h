@@ -24,6 +24,8 @@ public:
     // The case name ("offWork").
     QString rawValue() const;
     static std::optional<PemmoLook> fromRawValue(const QString &raw);
+    // The mascot's word when it changes into this look; none for plain.
+    std::optional<QString> line() const;
 
     // The outfit for `date`: plain when looks by time are off, else the
     // schedule in local time, with the rhythm's word on recent coding.

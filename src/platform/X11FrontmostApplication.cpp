@@ -103,6 +103,9 @@ void X11FrontmostApplication::refresh()
                                                                                      : windowClass);
         }
     }
+    // Waiting for the replies above may have queued events that the socket
+    // will not announce again: look at them on the next turn.
+    QMetaObject::invokeMethod(this, &X11FrontmostApplication::readEvents, Qt::QueuedConnection);
     if (found == m_bundleId)
         return;
     const QString previous = m_bundleId;

@@ -82,8 +82,7 @@ TEST_F(PemmoBrainTest, APointerMovingDuringTheWalkToBedBringsItBack)
     bool setOff = false;
     for (int i = 0; i < 600 && !setOff; ++i) {
         run(0.1);
-        setOff = brain->bubble().has_value() && !brain->sleepy() && std::abs(brain->targetX()) < 0.9
-                 && clock.now() > localAt(16, QTime(10, 0, 45));
+        setOff = brain->bubble() == QStringLiteral("Getting sleepy, gonna nap over here");
     }
     ASSERT_TRUE(setOff);
     run(1);

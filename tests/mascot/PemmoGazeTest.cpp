@@ -1,6 +1,9 @@
 #include "MascotFixture.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QWindow>
 
 namespace {
 
@@ -65,6 +68,19 @@ TEST_F(PemmoGazeTest, ActiveWhileThePointerIsOverAndMovedLately)
     EXPECT_FALSE(gaze.isActive());
     EXPECT_FALSE(gaze.point());
     EXPECT_EQ(gaze.lastActivity(), moved);
+}
+
+TEST_F(PemmoGazeTest, FollowsThePointerOverTheRootWindow)
+{
+    QWindow window;
+    gaze.followWindow(&window);
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 30), QPointF(40, 30), QPointF(40, 30), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &move);
+    EXPECT_EQ(gaze.point(), QPointF(40, 30));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&window, &leave);
+    EXPECT_FALSE(gaze.point());
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+#include "app/ShellWiring.h"
+#include "foundation/CleanHistory.h"
+#include "foundation/CleanRecords.h"
+#include "foundation/Defaults.h"
+#include "mascot/PemmoDex.h"
+#include "mascot/PemmoMemory.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MascotWiringTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CleanHistory::removeStored();
+        CleanHistory::resetMemo();
+        ShellWiring::connectCleanRecords(CleanRecords::shared());
+    }
+    void TearDown() override
+    {
+        CleanHistory::removeStored();
+        CleanHistory::resetMemo();
+    }
+    static CleanRecord record(qint64 bytes)
+    {
+        CleanRecord r;
+        r.title = QStringLiteral("Clean system junk");
+        r.bytes = bytes;
+        r.count = 1;
+        r.schema = CleanRecord::currentSchema;
+        return r;
+    }
+
+    TempHome home;
+};
+
+// The mascot tastes a record before the history stores it, so the one-time
+// backfill from the history does not count that record a second time; the
+// stored record is the meal.
+TEST_F(MascotWiringTest, ARecordIsTastedOnceThenEaten)
+{
+    const QStringList removed{home.filePath(QStringLiteral("Library/Logs/a.log"))};
+    emit CleanRecords::shared().recordWritten(record(4096), removed);
+    ASSERT_EQ(CleanHistory::load().size(), 1);
+    const PemmoDex dex = PemmoDex::load([] { return CleanHistory::load(); });
+    EXPECT_EQ(dex.entries.value(QStringLiteral("logs")).times, 1);
+    EXPECT_EQ(dex.pending, QStringList{QStringLiteral("logs")});
+    const std::optional<PemmoMemory> memory = PemmoMemory::load();
+    ASSERT_TRUE(memory);
+    EXPECT_EQ(memory->meals, 1);
+    EXPECT_EQ(memory->freedBytes, 4096);
+    EXPECT_EQ(memory->affinity, 3 + 1) << "a new flavour and the first meal of the day";
+
+    // Wired once, however often it is asked.
+    ShellWiring::connectCleanRecords(CleanRecords::shared());
+    emit CleanRecords::shared().recordWritten(record(10), removed);
+    EXPECT_EQ(PemmoMemory::load()->meals, 2);
+    EXPECT_EQ(PemmoDex::load({}).entries.value(QStringLiteral("logs")).times, 2);
+}
+
+} // namespace
