@@ -1,0 +1,66 @@
+#include "support/ViewHarness.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace {
+
+TEST(EffectViewsTest, ShearMovesTheTopAndKeepsTheBottom)
+{
+    const struct
+    {
+        double lean;
+        QPointF top;
+        QPointF bottom;
+    } rows[] = {{0, {0, 0}, {0, 100}}, {0.2, {20, 0}, {0, 100}}};
+    for (const auto &row : rows) {
+        ViewHarness harness;
+        QQuickItem *view = harness.load(QStringLiteral("Vesk.Mascot"), QStringLiteral("PemmoShear"),
+                                        {{QStringLiteral("lean"), row.lean}}, QSize(100, 100));
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        for (const auto &[point, expected] :
+             {std::pair{QPointF(0, 0), row.top}, std::pair{QPointF(0, 100), row.bottom}}) {
+            const QPointF moved = view->mapToScene(point);
+            EXPECT_NEAR(moved.x(), expected.x(), 1e-4) << row.lean << " at y " << point.y();
+            EXPECT_NEAR(moved.y(), expected.y(), 1e-4) << row.lean << " at y " << point.y();
+        }
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+}
+
+TEST(EffectViewsTest, HeartFloatsUpAndFadesOut)
+{
+    ViewHarness harness;
+    QQuickItem *view = harness.load(QStringLiteral("Vesk.Mascot"), QStringLiteral("PemmoHeartView"),
+                                    {{QStringLiteral("size"), 120}}, QSize(200, 200));
+    ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+    auto *heart = view->findChild<QQuickItem *>(QStringLiteral("heartSymbol"));
+    ASSERT_NE(heart, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heart->opacity() == 0.0; }, 20000));
+    // It ends 0.48 of the size above the centre of the 200-point view.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return std::abs(heart->y() + heart->height() / 2 - (100 - 0.48 * 120)) < 0.5; }, 20000));
+    EXPECT_NEAR(heart->scale(), 1.1, 1e-9);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST(EffectViewsTest, CrumbFliesOnceThoughItAppearsTwice)
+{
+    ViewHarness harness;
+    QQuickItem *view = harness.load(QStringLiteral("Vesk.Mascot"), QStringLiteral("PemmoCrumbView"),
+                                    {{QStringLiteral("size"), 120}}, QSize(200, 200));
+    ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->property("progress").toDouble() == 1.0; }, 20000));
+    view->setVisible(false);
+    view->setVisible(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->property("flights").toInt(), 1);
+    EXPECT_EQ(view->property("progress").toDouble(), 1.0);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+} // namespace
