@@ -11,7 +11,7 @@ constexpr QPointF kRightHand(0.83, 0.76);
 
 PemmoAnchors PemmoAnchors::forStage(PemmoStage stage)
 {
-    switch (stage) {
+    switch (stage.value()) {
     case PemmoStage::liquid:
         // The puddle is small and low: everything shrinks round its face.
         return {{0.62, kFace, {0.5, 0.69}},

@@ -26,12 +26,12 @@ namespace PemmoDrawNames {
 
 PemmoStage stage(const QString &name)
 {
-    return PemmoStage(indexOf(kStages, name, 3) + 1);
+    return PemmoStage(PemmoStage::Value(indexOf(kStages, name, 3) + 1));
 }
 
 PemmoLook look(const QString &name)
 {
-    return PemmoLook(indexOf(kLooks, name, 0));
+    return PemmoLook(PemmoLook::Value(indexOf(kLooks, name, 0)));
 }
 
 PemmoMood mood(const QString &name)
@@ -46,12 +46,12 @@ PemmoProp prop(const QString &name)
 
 QString name(PemmoStage stage)
 {
-    return QLatin1String(kStages[size_t(int(stage) - 1)]);
+    return QLatin1String(kStages[size_t(stage.rawValue() - 1)]);
 }
 
 QString name(PemmoLook look)
 {
-    return QLatin1String(kLooks[size_t(look)]);
+    return QLatin1String(kLooks[size_t(look.value())]);
 }
 
 QString name(PemmoMood mood)
@@ -68,7 +68,7 @@ QList<PemmoLook> allLooks()
 {
     QList<PemmoLook> looks;
     for (size_t i = 0; i < kLooks.size(); ++i)
-        looks.append(PemmoLook(i));
+        looks.append(PemmoLook(PemmoLook::Value(i)));
     return looks;
 }
 

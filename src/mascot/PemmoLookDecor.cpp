@@ -44,7 +44,7 @@ double letterScale()
 
 void PemmoLookDecor::paint(const PemmoPen &pen, PemmoLook look, const PemmoAnchors &anchors)
 {
-    switch (look) {
+    switch (look.value()) {
     case PemmoLook::plain:
         break;
     case PemmoLook::commute:

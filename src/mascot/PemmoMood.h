@@ -1,4 +1,4 @@
 #pragma once
 
-// The mascot's expressions, in their fixed order.
+// The mascot's expression, in its fixed order.
 enum class PemmoMood { happy, focused, surprised, sleepy, proud, worried, dizzy };

@@ -19,7 +19,7 @@ bool caramelHidden(PemmoLook look)
 
 void PemmoStageBody::paintBody(const PemmoPen &pen, PemmoStage stage, PemmoLook look)
 {
-    switch (stage) {
+    switch (stage.value()) {
     case PemmoStage::liquid:
         paintPuddle(pen, look);
         break;

@@ -64,3 +64,28 @@ TEST(EffectViewsTest, CrumbFliesOnceThoughItAppearsTwice)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EffectViewsTest, EffectsLeaveClicksAndHoverToTheMascot)
+{
+    ViewHarness harness;
+    QQuickWindow *window =
+        harness.loadWindow(QUrl::fromLocalFile(QStringLiteral(VESK_MASCOT_TEST_VIEWS "/EffectsOverMascot.qml")));
+    ASSERT_NE(window, nullptr) << harness.errors().toStdString();
+    auto *mascot = window->findChild<QQuickItem *>(QStringLiteral("mascot"));
+    ASSERT_NE(mascot, nullptr);
+    // Where the crowd's pages, a drop and the magnifier all lie over the mascot.
+    for (const QPointF local : {QPointF(80 + 0.26 * 160, 80 + 0.135 * 160), QPointF(80 + 0.19 * 160, 80 - 0.1 * 160),
+                                QPointF(80 + 0.33 * 160, 80 + 0.1 * 160)}) {
+        const QPoint at = mascot->mapToScene(local).toPoint();
+        QTest::mouseMove(window, at);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mascot->property("clicks").toInt() == 3; }, 10000));
+    EXPECT_TRUE(mascot->property("hovered").toBool());
+    ASSERT_TRUE(window->grabWindow().save(QStringLiteral(VESK_SCREENS_DIR "/mascot/effects/over-mascot.png")));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+} // namespace
