@@ -3,6 +3,7 @@
 #include <QQmlEngineExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Vesk_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vesk_MascotPlugin)
 Q_IMPORT_QML_PLUGIN(Vesk_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Vesk_CleaningPlugin)
 Q_IMPORT_QML_PLUGIN(Vesk_AppsPlugin)

@@ -58,7 +58,9 @@ void boxBlur(std::vector<float> &mask, int width, int height, int radius, bool r
 {
     const int lines = rows ? height : width;
     const int length = rows ? width : height;
-    const auto at = [&](int line, int i) -> float & { return rows ? mask[size_t(line) * width + i] : mask[size_t(i) * width + line]; };
+    const auto at = [&](int line, int i) -> float & {
+        return rows ? mask[size_t(line) * width + i] : mask[size_t(i) * width + line];
+    };
     std::vector<float> out(static_cast<size_t>(length));
     const float scale = 1.0f / float(2 * radius + 1);
     for (int line = 0; line < lines; ++line) {
@@ -83,10 +85,11 @@ void boxBlur(std::vector<float> &mask, int width, int height, int radius, bool r
 
 QImage SoftShadow::render(const QSize &size, const QRectF &shape, double radius, double blur, const QColor &color)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    if (size.isEmpty())
+    if (size.isEmpty()) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
         return image;
+    }
     // The shape as a mask...
     QImage shapeMask(size, QImage::Format_Alpha8);
     shapeMask.fill(0);
@@ -97,9 +100,21 @@ QImage SoftShadow::render(const QSize &size, const QRectF &shape, double radius,
         p.setBrush(Qt::black);
         p.drawRoundedRect(shape, radius, radius);
     }
+    return shadowOf(shapeMask, blur, color);
+}
+
+QImage SoftShadow::shadowOf(const QImage &shape, double blur, const QColor &color)
+{
+    const QSize size = shape.size();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (size.isEmpty())
+        return image;
+    const QImage alphaMask =
+        shape.format() == QImage::Format_Alpha8 ? shape : shape.convertToFormat(QImage::Format_Alpha8);
     std::vector<float> mask(size_t(size.width()) * size.height());
     for (int y = 0; y < size.height(); ++y) {
-        const uchar *line = shapeMask.constScanLine(y);
+        const uchar *line = alphaMask.constScanLine(y);
         for (int x = 0; x < size.width(); ++x)
             mask[size_t(y) * size.width() + x] = line[x] / 255.0f;
     }
@@ -115,7 +130,8 @@ QImage SoftShadow::render(const QSize &size, const QRectF &shape, double radius,
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x) {
             const float a = std::clamp(mask[size_t(y) * size.width() + x] * alpha, 0.0f, 1.0f);
-            line[x] = qRgba(int(rgb.red() * a + 0.5f), int(rgb.green() * a + 0.5f), int(rgb.blue() * a + 0.5f), int(a * 255 + 0.5f));
+            line[x] = qRgba(int(rgb.red() * a + 0.5f), int(rgb.green() * a + 0.5f), int(rgb.blue() * a + 0.5f),
+                            int(a * 255 + 0.5f));
         }
     }
     return image;
@@ -129,7 +145,8 @@ void SoftShadow::paint(QPainter *painter)
     const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
     const QRectF shape = QRectF(m_blur, m_blur + m_offsetY, width() - 2 * m_blur, height() - 2 * m_blur);
     if (m_cache.size() != pixels || m_cacheKey != std::make_tuple(m_color.rgba(), m_radius, m_blur, m_offsetY)) {
-        m_cache = render(pixels, QRectF(shape.topLeft() * dpr, shape.size() * dpr), m_radius * dpr, m_blur * dpr, m_color);
+        m_cache =
+            render(pixels, QRectF(shape.topLeft() * dpr, shape.size() * dpr), m_radius * dpr, m_blur * dpr, m_color);
         m_cache.setDevicePixelRatio(dpr);
         m_cacheKey = std::make_tuple(m_color.rgba(), m_radius, m_blur, m_offsetY);
     }

@@ -34,6 +34,9 @@ public:
 
     // The shadow of `shape` (pixels) in an image of `size`; public for tests.
     static QImage render(const QSize &size, const QRectF &shape, double radius, double blur, const QColor &color);
+    // The shadow of whatever `shape` covers (its alpha, any colours), softened by
+    // `blur` pixels and painted in `color`: the image is the size of `shape`.
+    static QImage shadowOf(const QImage &shape, double blur, const QColor &color);
 
 signals:
     void changed();

@@ -66,3 +66,20 @@ void SymbolImage::paint(QPainter *painter)
     painter->setOpacity(m_color.alphaF());
     renderer.render(painter, target);
 }
+
+void SymbolImage::paintSymbol(QPainter *painter, const QString &name, const QColor &color, const QRectF &target)
+{
+    QByteArray svg = iconText(Symbols::resourcePath(name));
+    if (svg.isEmpty() || target.isEmpty())
+        return;
+    QColor solid = color;
+    solid.setAlpha(255);
+    svg.replace("currentColor", solid.name(QColor::HexRgb).toLatin1());
+    QSvgRenderer renderer(svg);
+    const QSizeF fitted = QSizeF(renderer.defaultSize()).scaled(target.size(), Qt::KeepAspectRatio);
+    const QRectF box(target.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+    const qreal opacity = painter->opacity();
+    painter->setOpacity(opacity * color.alphaF());
+    renderer.render(painter, box);
+    painter->setOpacity(opacity);
+}

@@ -20,6 +20,9 @@ public:
     void setColor(const QColor &color);
 
     void paint(QPainter *painter) override;
+    // Paints the symbol `name` in `color`, fitted into `target` and centred
+    // there, for C++ drawings that place symbols themselves.
+    static void paintSymbol(QPainter *painter, const QString &name, const QColor &color, const QRectF &target);
 
 signals:
     void nameChanged();

@@ -1,8 +1,11 @@
 import QtQuick
-import Vesk.Design
+import Vesk.Mascot
 
-// The mascot's place on the Overview. The animated mascot is not part of this
-// build: the view takes the Overview's arguments and shows the still mark.
+// The mascot's place on the Overview: the drawn figure, still, with the
+// Overview's mood and the tool its work asks for (the magnifier while it
+// scans, the broom while it cleans). Until the mascot's memory reaches this
+// page there is no growth to show, so the figure is at its first stage, the
+// puddle. Walking, blinking, speech and feeding are not part of this build.
 Item {
     id: hero
     objectName: "pemmoHero"
@@ -17,9 +20,16 @@ Item {
     height: size
     Accessible.ignored: true
 
-    BrandMark {
+    PemmoFigure {
+        anchors.fill: parent
+        stage: "liquid"
+        look: "plain"
+        mood: hero.mood
+    }
+    PemmoPropView {
         anchors.centerIn: parent
-        width: hero.size * 0.62
-        height: width
+        size: hero.size
+        prop: hero.prop
+        facing: 1
     }
 }

@@ -1,0 +1,4 @@
+#pragma once
+
+// What the mascot holds while the application scans or cleans.
+enum class PemmoProp { none, magnifier, broom };

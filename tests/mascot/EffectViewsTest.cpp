@@ -1,0 +1,91 @@
+#include "support/ViewHarness.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace {
+
+TEST(EffectViewsTest, ShearMovesTheTopAndKeepsTheBottom)
+{
+    const struct
+    {
+        double lean;
+        QPointF top;
+        QPointF bottom;
+    } rows[] = {{0, {0, 0}, {0, 100}}, {0.2, {20, 0}, {0, 100}}};
+    for (const auto &row : rows) {
+        ViewHarness harness;
+        QQuickItem *view = harness.load(QStringLiteral("Vesk.Mascot"), QStringLiteral("PemmoShear"),
+                                        {{QStringLiteral("lean"), row.lean}}, QSize(100, 100));
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        for (const auto &[point, expected] :
+             {std::pair{QPointF(0, 0), row.top}, std::pair{QPointF(0, 100), row.bottom}}) {
+            const QPointF moved = view->mapToScene(point);
+            EXPECT_NEAR(moved.x(), expected.x(), 1e-4) << row.lean << " at y " << point.y();
+            EXPECT_NEAR(moved.y(), expected.y(), 1e-4) << row.lean << " at y " << point.y();
+        }
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+}
+
+TEST(EffectViewsTest, HeartFloatsUpAndFadesOut)
+{
+    ViewHarness harness;
+    QQuickItem *view = harness.load(QStringLiteral("Vesk.Mascot"), QStringLiteral("PemmoHeartView"),
+                                    {{QStringLiteral("size"), 120}}, QSize(200, 200));
+    ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+    auto *heart = view->findChild<QQuickItem *>(QStringLiteral("heartSymbol"));
+    ASSERT_NE(heart, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heart->opacity() == 0.0; }, 20000));
+    // It ends 0.48 of the size above the centre of the 200-point view.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return std::abs(heart->y() + heart->height() / 2 - (100 - 0.48 * 120)) < 0.5; }, 20000));
+    EXPECT_NEAR(heart->scale(), 1.1, 1e-9);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST(EffectViewsTest, CrumbFliesOnceThoughItAppearsTwice)
+{
+    ViewHarness harness;
+    QQuickItem *view = harness.load(QStringLiteral("Vesk.Mascot"), QStringLiteral("PemmoCrumbView"),
+                                    {{QStringLiteral("size"), 120}}, QSize(200, 200));
+    ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->property("progress").toDouble() == 1.0; }, 20000));
+    view->setVisible(false);
+    view->setVisible(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->property("flights").toInt(), 1);
+    EXPECT_EQ(view->property("progress").toDouble(), 1.0);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST(EffectViewsTest, EffectsLeaveClicksAndHoverToTheMascot)
+{
+    ViewHarness harness;
+    QQuickWindow *window =
+        harness.loadWindow(QUrl::fromLocalFile(QStringLiteral(VESK_MASCOT_TEST_VIEWS "/EffectsOverMascot.qml")));
+    ASSERT_NE(window, nullptr) << harness.errors().toStdString();
+    auto *mascot = window->findChild<QQuickItem *>(QStringLiteral("mascot"));
+    ASSERT_NE(mascot, nullptr);
+    // Where the crowd's pages, a drop and the magnifier all lie over the mascot.
+    for (const QPointF local : {QPointF(80 + 0.26 * 160, 80 + 0.135 * 160), QPointF(80 + 0.19 * 160, 80 - 0.1 * 160),
+                                QPointF(80 + 0.33 * 160, 80 + 0.1 * 160)}) {
+        const QPoint at = mascot->mapToScene(local).toPoint();
+        QTest::mouseMove(window, at);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mascot->property("clicks").toInt() == 3; }, 10000));
+    EXPECT_TRUE(mascot->property("hovered").toBool());
+    ASSERT_TRUE(window->grabWindow().save(QStringLiteral(VESK_SCREENS_DIR "/mascot/effects/over-mascot.png")));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+} // namespace
