@@ -9,6 +9,7 @@
 #include "foundation/Contributions.h"
 #include "monitor/MonitorModule.h"
 #include "notch/NotchModule.h"
+#include "overview/OverviewModule.h"
 #include "security/SecurityModule.h"
 #include "storage/StorageModule.h"
 #include "tools/ToolsModule.h"
@@ -27,6 +28,7 @@ void registerAll(Contributions &contributions)
     registerStorage(contributions);
     registerSecurity(contributions);
     registerTools(contributions);
+    registerOverview(contributions);
     // What is not built yet holds its place last.
     registerPlanned(contributions);
 }

@@ -1,5 +1,5 @@
-#include "monitor/MenuBarSettings.h"
 #include "app/PlannedModules.h"
+#include "monitor/MenuBarSettings.h"
 
 #include "app/PlannedServices.h"
 #include "app/UpdaterService.h"
@@ -13,12 +13,6 @@ void registerPlanned(Contributions &contributions)
         .toolboxEn = QString::fromUtf8("Slow, hot, draining, slow startup or space vanishing? Check by symptom"),
         .searchWords = Contributions::words({"卡", "慢", "风扇", "发热", "烫", "掉电", "开机", "空间", "问题", "slow",
                                              "fan", "hot", "battery", "startup"}),
-    });
-    contributions.addPage({
-        .id = QStringLiteral("weeklyReport"),
-        .toolboxZh = QString::fromUtf8("这周帮你做了什么，一键生成分享卡片"),
-        .toolboxEn = QString::fromUtf8("What got done this week, as a shareable card"),
-        .searchWords = Contributions::words({"周报", "报告", "分享", "report", "share"}),
     });
     contributions.addPage({
         .id = QStringLiteral("batteryCare"),
@@ -109,7 +103,6 @@ void registerPlanned(Contributions &contributions)
     contributions.addService<ChangeGuardService>(3, {});
     contributions.addService<AgendaService>(3, {});
     contributions.addService<UpdaterService>(4, {});
-    contributions.addService<WeeklyDigestService>(4, {});
     contributions.addService<BatteryCareService>(4, {});
     contributions.addService<ScreenshotAutoVeskService>(4, {});
 }

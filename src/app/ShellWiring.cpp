@@ -20,6 +20,8 @@
 #include "cleaning/PrivacyModel.h"
 #include "foundation/Lang.h"
 #include "foundation/CleanHistory.h"
+#include "overview/AssistantModel.h"
+#include "overview/CheckupModel.h"
 #include "overview/DashboardModel.h"
 #include "monitor/SystemMonitor.h"
 #include "security/AppWatcher.h"
@@ -28,7 +30,9 @@
 #include "storage/ExternalDrives.h"
 #include "storage/FreeUpPlans.h"
 #include "storage/ICloudOffloadModel.h"
+#include "app/AppAssistantPages.h"
 #include "app/AppFreeUpHost.h"
+#include "app/PlannedProductServices.h"
 
 #include <QPointer>
 
@@ -219,6 +223,32 @@ void connectFreeUp(FreeUpPlans &plans, ICloudOffloadModel &offload, Navigation &
     QObject::connect(&offload, &ICloudOffloadModel::offloaded, &status, &SystemStatus::refresh);
 }
 
+void connectAssistant(AssistantModel &assistant, Navigation &navigation, WindowState &window, CheckupModel &checkup,
+                      ExternalDrives &drives)
+{
+    assistant.setPages(&AppAssistantPages::shared());
+    QObject::connect(&assistant, &AssistantModel::navigateRequested, &navigation,
+                     [&navigation](const QString &page) { navigation.navigate(page); });
+    QObject::connect(&assistant, &AssistantModel::checkupRequested, &checkup, [&navigation, &checkup] {
+        navigation.navigate(QStringLiteral("dashboard"));
+        checkup.run();
+    });
+    QObject::connect(&assistant, &AssistantModel::releaseRequested, &window,
+                     [&window] { window.setShowRelease(true); });
+    // The drive may have gone meanwhile: then the Space Map alone.
+    QObject::connect(&assistant, &AssistantModel::ejectRequested, &drives, [&navigation, &drives](const QUrl &volume) {
+        navigation.navigate(QStringLiteral("diskMap"));
+        const QString mountPoint = volume.isLocalFile() ? volume.toLocalFile() : volume.toString();
+        for (const ExternalDrive &drive : drives.drives()) {
+            if (drive.url == mountPoint) {
+                drives.startEject(drive);
+                return;
+            }
+        }
+    });
+    QObject::connect(&assistant, &AssistantModel::feedbackRequested, &assistant, [] { FeedbackCenter::openSheet(); });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -239,6 +269,11 @@ void connectShared()
         connectPackages(*AppsPages::shared().packages(), Messages::shared());
         connectDrives(ExternalDrives::shared(), Messages::shared());
         connectFreeUp(FreeUpPlans::shared(), ICloudOffloadModel::shared(), Navigation::shared(), SystemStatus::shared());
+        connectAssistant(AssistantModel::shared(), Navigation::shared(), WindowState::shared(), CheckupModel::shared(),
+                         ExternalDrives::shared());
+        // The Overview's "Free up" tile asks the assistant.
+        QObject::connect(&DashboardModel::shared(), &DashboardModel::askRequested, &AssistantModel::shared(),
+                         &AssistantModel::send);
         return true;
     }();
     Q_UNUSED(connected);

@@ -1,5 +1,7 @@
 #pragma once
 
+class AssistantModel;
+class CheckupModel;
 class DashboardModel;
 class DiskMapModel;
 class BigFilesModel;
@@ -86,6 +88,12 @@ void connectDrives(ExternalDrives &drives, Messages &messages);
 // figures; the plan card's Review / Undo opens the journal; an iCloud offload
 // has the disk and memory figures read again.
 void connectFreeUp(FreeUpPlans &plans, ICloudOffloadModel &offload, Navigation &navigation, SystemStatus &status);
+
+// The assistant: its page buttons read the window's pages; its reply buttons
+// navigate, run the checkup, show the busy apps, eject a drive or open the
+// feedback sheet.
+void connectAssistant(AssistantModel &assistant, Navigation &navigation, WindowState &window, CheckupModel &checkup,
+                      ExternalDrives &drives);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

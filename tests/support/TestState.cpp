@@ -1,14 +1,19 @@
 #include "support/TestState.h"
 
+#include "foundation/BootClock.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/Telemetry.h"
 #include "platform/CloudItems.h"
 #include "platform/ExternalVolumes.h"
 #include "platform/InstalledApplications.h"
+#include "platform/LanguageModel.h"
+#include "platform/MachineInfo.h"
 #include "platform/MemoryPressureSource.h"
 #include "platform/MemoryStats.h"
 #include "platform/RunningApplications.h"
+#include "platform/SaveFilePanel.h"
+#include "platform/SharingService.h"
 #include "platform/Volumes.h"
 #include "platform/Workspace.h"
 
@@ -32,13 +37,18 @@ void reset()
     // A test that stopped early (a failed ASSERT) may have left its fake
     // installed, pointing at an object that is gone: the real ones return.
     Clock::install(nullptr);
+    BootClock::install(nullptr);
     Telemetry::install(nullptr);
     platform::CloudItems::install(nullptr);
     platform::ExternalVolumes::install(nullptr);
     platform::InstalledApplications::install(nullptr);
+    platform::LanguageModel::install(nullptr);
+    platform::MachineInfo::install(nullptr);
     platform::MemoryPressureSource::install(nullptr);
     platform::MemoryStats::install(nullptr);
     platform::RunningApplications::install(nullptr);
+    platform::SaveFilePanel::install(nullptr);
+    platform::SharingService::install(nullptr);
     platform::Volumes::install(nullptr);
     platform::Workspace::install(nullptr);
 }
