@@ -41,7 +41,7 @@ TEST(CareLogTest, DayKeysAreTheLocalCalendarDay)
 
 TEST(CareLogTest, BumpsAddUpAndTheNewest400DaysStay)
 {
-    const QDateTime newDay = localNoon(QDate(2025, 1, 1).addDays(400));
+    const QDateTime newDay = localNoon(QDate(2026, 6, 1)); // after every stored day
     // A log one day over the limit, as an older version might have left it,
     // shows that a bump that does nothing does not trim either.
     struct Case
