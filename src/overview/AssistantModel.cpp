@@ -26,7 +26,7 @@ AssistantModel::AssistantModel(QObject *parent)
 
 AssistantModel &AssistantModel::shared()
 {
-    static AssistantModel *instance = new AssistantModel;
+    static AssistantModel *instance = new AssistantModel(nullptr);
     return *instance;
 }
 

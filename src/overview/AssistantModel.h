@@ -27,7 +27,9 @@ class AssistantModel : public QObject
 public:
     static constexpr int replyPauseMs = 350;
 
-    explicit AssistantModel(QObject *parent = nullptr);
+    // No default argument: QML of Qt 6.4 would make a second instance with a
+    // default constructor instead of asking create() for the shared one.
+    explicit AssistantModel(QObject *parent);
     static AssistantModel &shared();
     static AssistantModel *create(QQmlEngine *, QJSEngine *);
 

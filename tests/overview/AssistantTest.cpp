@@ -109,7 +109,7 @@ public:
         return s;
     }()};
     TitlePages pages;
-    AssistantModel assistant;
+    AssistantModel assistant{nullptr};
 };
 
 } // namespace
@@ -191,7 +191,8 @@ TEST(AssistantIntentTest, TheInstructionsText)
     EXPECT_EQ(lines.last(), QString::fromUtf8("greeting：打招呼、闲聊"));
     EXPECT_FALSE(text.endsWith('\n'));
     for (const QString &line : lines.mid(2))
-        EXPECT_NE(AssistantIntents::fromRawValue(line.section(QString::fromUtf8("："), 0, 0)), std::nullopt) << line.toStdString();
+        EXPECT_NE(AssistantIntents::fromRawValue(line.section(QString::fromUtf8("："), 0, 0)), std::nullopt)
+            << line.toStdString();
 }
 
 TEST_F(AssistantTest, WhenTheModelIsNeverAsked)
@@ -424,7 +425,7 @@ TEST(AssistantEndToEnd, TheProductionBackendAnswersUnknownAtOnceInBothLanguages)
         return s;
     }()};
     Telemetry::install(&telemetry);
-    AssistantModel assistant;
+    AssistantModel assistant{nullptr};
     assistant.setPages(&AppAssistantPages::shared());
     EXPECT_FALSE(platform::LanguageModel::shared().isAvailable());
 
