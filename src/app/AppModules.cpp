@@ -11,6 +11,7 @@
 #include "monitor/MonitorModule.h"
 #include "notch/NotchModule.h"
 #include "photos/PhotosModule.h"
+#include "overview/OverviewModule.h"
 #include "security/SecurityModule.h"
 #include "storage/StorageModule.h"
 #include "tools/ToolsModule.h"
@@ -31,6 +32,7 @@ void registerAll(Contributions &contributions)
     registerPhotos(contributions);
     registerSecurity(contributions);
     registerTools(contributions);
+    registerOverview(contributions);
     // What is not built yet holds its place last.
     registerPlanned(contributions);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Setting.h"
+#include "overview/OverviewSettings.h"
 
 // The preferences of the application's shell: the window, the launch, the
 // updater and the alerts the application itself raises.
@@ -19,7 +20,7 @@ inline const Setting<bool> autoUpdateDownload{"autoUpdateDownload", true};
 // The low-disk alert and when it was last shown.
 inline const Setting<bool> diskAlertEnabled{"diskAlertEnabled", true};
 inline const Setting<QDateTime> lastDiskAlert{"lastDiskAlert", {}};
-// The assistant's on-device classifier.
-inline const Setting<bool> onDeviceModel{"onDeviceModel", true};
+// The assistant's on-device classifier: the overview module's setting.
+inline const Setting<bool> &onDeviceModel = OverviewSettings::onDeviceModel;
 
 } // namespace AppSettings

@@ -15,12 +15,6 @@ void registerPlanned(Contributions &contributions)
                                              "fan", "hot", "battery", "startup"}),
     });
     contributions.addPage({
-        .id = QStringLiteral("weeklyReport"),
-        .toolboxZh = QString::fromUtf8("这周帮你做了什么，一键生成分享卡片"),
-        .toolboxEn = QString::fromUtf8("What got done this week, as a shareable card"),
-        .searchWords = Contributions::words({"周报", "报告", "分享", "report", "share"}),
-    });
-    contributions.addPage({
         .id = QStringLiteral("batteryCare"),
         .toolboxZh = QString::fromUtf8("少插满电，电池更耐用"),
         .toolboxEn = QString::fromUtf8("Charge smarter, keep the battery healthy"),
@@ -95,7 +89,6 @@ void registerPlanned(Contributions &contributions)
     contributions.addService<ChangeGuardService>(3, {});
     contributions.addService<AgendaService>(3, {});
     contributions.addService<UpdaterService>(4, {});
-    contributions.addService<WeeklyDigestService>(4, {});
     contributions.addService<BatteryCareService>(4, {});
     contributions.addService<ScreenshotAutoVeskService>(4, {});
 }

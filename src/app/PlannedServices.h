@@ -23,6 +23,5 @@ using CaptureStudioService = PlannedService<"CaptureStudio">;
 // Watches protected places for changes; stop ends the watch.
 using ChangeGuardService = PlannedService<"ChangeGuard">;
 using AgendaService = PlannedService<"Agenda">;
-using WeeklyDigestService = PlannedService<"WeeklyDigest">;
 using BatteryCareService = PlannedService<"BatteryCareMonitor">;
 using ScreenshotAutoVeskService = PlannedService<"ScreenshotAutoVesk">;

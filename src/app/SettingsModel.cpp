@@ -300,10 +300,12 @@ bool SettingsModel::isBuilt(const QString &feature) const
         {str("updater"), &s.updater},
         {str("autoClean"), &s.autoClean},
     };
-    // The feedback centre and the assistant's on-device classifier are not
-    // part of this build and have no service yet; the application watcher
-    // is switched on and off but does not watch the application folders yet,
-    // so its alerts are not offered either.
+    // The assistant's classifier has no service of its own: its switch takes
+    // effect at the next question. The feedback centre is not part of this
+    // build yet; the application watcher is switched on and off but does not
+    // watch the application folders yet, so its alerts are not offered either.
+    if (feature == str("onDeviceModel"))
+        return true;
     const Service *service = services.value(feature);
     return service && !service->isPlanned();
 }

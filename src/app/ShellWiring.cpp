@@ -21,6 +21,8 @@
 #include "cleaning/PrivacyModel.h"
 #include "cleaning/SlimModel.h"
 #include "foundation/CleanHistory.h"
+#include "overview/AssistantModel.h"
+#include "overview/CheckupModel.h"
 #include "overview/DashboardModel.h"
 #include "photos/PhotosPages.h"
 #include "photos/PhotoSlimModel.h"
@@ -36,13 +38,14 @@
 #include "foundation/Lang.h"
 #include "mascot/PemmoDex.h"
 #include "mascot/PemmoMemory.h"
-#include "overview/CheckupModel.h"
 #include "security/AppWatcher.h"
 #include "storage/DiskMapModel.h"
 #include "storage/ExternalDrives.h"
 #include "storage/FreeUpPlans.h"
 #include "storage/ICloudOffloadModel.h"
 #include "storage/StoragePages.h"
+#include "app/AppAssistantPages.h"
+#include "app/PlannedProductServices.h"
 
 #include <QPointer>
 #include <QSet>
@@ -317,6 +320,32 @@ void connectCheckup(CheckupModel &checkup)
     QObject::connect(&checkup, &CheckupModel::checkupCompleted, &checkup, [] { PemmoMemory::recordCheckup(); });
 }
 
+void connectAssistant(AssistantModel &assistant, Navigation &navigation, WindowState &window, CheckupModel &checkup,
+                      ExternalDrives &drives)
+{
+    assistant.setPages(&AppAssistantPages::shared());
+    QObject::connect(&assistant, &AssistantModel::navigateRequested, &navigation,
+                     [&navigation](const QString &page) { navigation.navigate(page); });
+    QObject::connect(&assistant, &AssistantModel::checkupRequested, &checkup, [&navigation, &checkup] {
+        navigation.navigate(QStringLiteral("dashboard"));
+        checkup.run();
+    });
+    QObject::connect(&assistant, &AssistantModel::releaseRequested, &window,
+                     [&window] { window.setShowRelease(true); });
+    // The drive may have gone meanwhile: then the Space Map alone.
+    QObject::connect(&assistant, &AssistantModel::ejectRequested, &drives, [&navigation, &drives](const QUrl &volume) {
+        navigation.navigate(QStringLiteral("diskMap"));
+        const QString mountPoint = volume.isLocalFile() ? volume.toLocalFile() : volume.toString();
+        for (const ExternalDrive &drive : drives.drives()) {
+            if (drive.url == mountPoint) {
+                drives.startEject(drive);
+                return;
+            }
+        }
+    });
+    QObject::connect(&assistant, &AssistantModel::feedbackRequested, &assistant, [] { FeedbackCenter::openSheet(); });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -341,6 +370,11 @@ void connectShared()
         connectCleanup(*PhotosPages::shared().similar(), Messages::shared());
         connectPhotoSlim(*PhotosPages::shared().slim(), Messages::shared(), SystemStatus::shared());
         connectCheckup(CheckupModel::shared());
+        connectAssistant(AssistantModel::shared(), Navigation::shared(), WindowState::shared(), CheckupModel::shared(),
+                         ExternalDrives::shared());
+        // The Overview's "Free up" tile asks the assistant.
+        QObject::connect(&DashboardModel::shared(), &DashboardModel::askRequested, &AssistantModel::shared(),
+                         &AssistantModel::send);
         return true;
     }();
     Q_UNUSED(connected);

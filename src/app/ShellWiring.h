@@ -2,6 +2,7 @@
 
 class CheckupModel;
 class CleanRecords;
+class AssistantModel;
 class DashboardModel;
 class DiskMapModel;
 class BigFilesModel;
@@ -113,6 +114,11 @@ void connectPhotoSlim(PhotoSlimModel &slim, Messages &messages, SystemStatus &st
 void connectCleanRecords(CleanRecords &records);
 // A finished checkup is a treat for the mascot.
 void connectCheckup(CheckupModel &checkup);
+// The assistant: its page buttons read the window's pages; its reply buttons
+// navigate, run the checkup, show the busy apps, eject a drive or open the
+// feedback sheet.
+void connectAssistant(AssistantModel &assistant, Navigation &navigation, WindowState &window, CheckupModel &checkup,
+                      ExternalDrives &drives);
 
 // Links the shared instances; once, however often it is called.
 void connectShared();

@@ -108,7 +108,7 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
         {"automation", "diskAlertSwitch", "diskAlertEnabled", {}, {}},
         {"automation", "watchSwitch", "watchUninstalls", {}, {}},
         {"automation", "autoCleanSwitch", "autoCleanEnabled", {}, {}},
-        {"privacy", "onDeviceSwitch", "onDeviceModel", {}, {}},
+        {"privacy", "onDeviceSwitch", "onDeviceModel", false, {}},
         {"privacy", "statsSwitch", "anonymousStats", false, {}},
         {"privacy", "networkSwitch", "networkFeatures", false, {}},
         {"privacy", "autoUpdateSwitch", "autoUpdateCheck", {}, {}},

@@ -1,5 +1,6 @@
 #include "support/TestState.h"
 
+#include "foundation/BootClock.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/Telemetry.h"
@@ -14,6 +15,10 @@
 #include "platform/MemoryStats.h"
 #include "platform/RunningApplications.h"
 #include "platform/SessionResume.h"
+#include "platform/LanguageModel.h"
+#include "platform/MachineInfo.h"
+#include "platform/SaveFilePanel.h"
+#include "platform/SharingService.h"
 #include "platform/Volumes.h"
 #include "platform/Workspace.h"
 
@@ -37,14 +42,19 @@ void reset()
     // A test that stopped early (a failed ASSERT) may have left its fake
     // installed, pointing at an object that is gone: the real ones return.
     Clock::install(nullptr);
+    BootClock::install(nullptr);
     Telemetry::install(nullptr);
     platform::CloudItems::install(nullptr);
     platform::ExternalVolumes::install(nullptr);
     platform::InstalledApplications::install(nullptr);
     platform::MachineSensors::install(nullptr);
+    platform::LanguageModel::install(nullptr);
+    platform::MachineInfo::install(nullptr);
     platform::MemoryPressureSource::install(nullptr);
     platform::MemoryStats::install(nullptr);
     platform::RunningApplications::install(nullptr);
+    platform::SaveFilePanel::install(nullptr);
+    platform::SharingService::install(nullptr);
     platform::Volumes::install(nullptr);
     platform::Workspace::install(nullptr);
     platform::FrontmostApplication::setForTesting(nullptr);

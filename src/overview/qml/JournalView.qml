@@ -221,13 +221,11 @@ Item {
         }
     }
 
-    JournalPlaceholderSheet {
+    WeeklyReportSheet {
         objectName: "WeeklyReportView"
         visible: view.showReport
         width: 760
         height: 680
-        symbol: "doc.richtext"
-        title: Lang.pick("每周报告", "Weekly Report")
         onDone: view.showReport = false
     }
 

@@ -1,0 +1,16 @@
+#include "overview/OverviewModule.h"
+
+#include "foundation/Contributions.h"
+#include "overview/WeeklyDigestService.h"
+
+void registerOverview(Contributions &contributions)
+{
+    contributions.addPage({
+        .id = QStringLiteral("weeklyReport"),
+        .view = QStringLiteral("qrc:/Vesk/Overview/qml/pages/WeeklyReportPage.qml"),
+        .toolboxZh = QString::fromUtf8("这周帮你做了什么，一键生成分享卡片"),
+        .toolboxEn = QString::fromUtf8("What got done this week, as a shareable card"),
+        .searchWords = Contributions::words({"周报", "报告", "分享", "report", "share"}),
+    });
+    contributions.addService<WeeklyDigestService>(4, {});
+}

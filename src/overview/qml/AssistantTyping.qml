@@ -1,0 +1,55 @@
+import QtQuick
+import Vesk.Design
+import Vesk.Overview
+
+// The typing row while a reply is prepared: the avatar and three dots that
+// pulse one after the other (still, at half strength, under reduced motion).
+Row {
+    id: typing
+    objectName: "typing"
+    spacing: 10
+
+    Rectangle {
+        width: 34
+        height: 34
+        radius: 17
+        color: Colors.alpha(Theme.palette.accent, 0.12)
+        PemmoFace { anchors.centerIn: parent; width: 26; height: 26; thinking: true }
+    }
+    Rectangle {
+        width: dots.implicitWidth + 28
+        height: 34
+        radius: 18
+        color: Theme.palette.surface
+        border.width: 1
+        border.color: Colors.alpha(Colors.primary, 0.06)
+        Row {
+            id: dots
+            anchors.centerIn: parent
+            spacing: 5
+            Repeater {
+                model: 3
+                Rectangle {
+                    id: dot
+                    required property int index
+                    objectName: "typingDot"
+                    width: 6
+                    height: 6
+                    radius: 3
+                    color: Colors.secondary
+                    opacity: MotionPolicy.reduced ? 0.5 : 0.3
+                    SequentialAnimation on opacity {
+                        running: !MotionPolicy.reduced && typing.visible
+                        loops: Animation.Infinite
+                        PauseAnimation { duration: 150 * dot.index }
+                        SequentialAnimation {
+                            loops: Animation.Infinite
+                            NumberAnimation { from: 0.3; to: 1.0; duration: 450; easing.type: Easing.InOutQuad }
+                            NumberAnimation { from: 1.0; to: 0.3; duration: 450; easing.type: Easing.InOutQuad }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
