@@ -269,8 +269,8 @@ QFuture<void> LoginItemsModel::remove(const LaunchItem &item)
 {
     // The system's autostart entries belong to the system's packages: for
     // this user such an entry is switched off (hidden by the user's own copy),
-    // never removed.
-    if (item.source == LaunchItem::Source::autostart && item.domain != LaunchItem::Domain::userAgent)
+    // never removed; removing that copy would switch the system's one on.
+    if (item.systemProvided)
         return item.isDisabled ? rescan() : toggle(item);
     QFuture<void> stopped = QtFuture::makeReadyFuture();
     if (item.source == LaunchItem::Source::userUnit)
@@ -411,8 +411,7 @@ QVariantList LoginItemsModel::groupRows() const
                 {QStringLiteral("disabled"), item.isDisabled},
                 {QStringLiteral("fileName"), lastComponent(item.url)},
                 // The system's autostart entries are switched off, never deleted.
-                {QStringLiteral("removable"),
-                 item.source != LaunchItem::Source::autostart || item.domain == LaunchItem::Domain::userAgent},
+                {QStringLiteral("removable"), !item.systemProvided},
             });
         }
         rows.append(QVariantMap{

@@ -138,7 +138,7 @@ QString LaunchItem::advice(const QString &name, const QStringList &labels)
 
 size_t qHash(const LaunchItem &item, size_t seed) noexcept
 {
-    return qHashMulti(seed, item.id, item.url, item.label, item.program, int(item.domain), int(item.source),
+    return qHashMulti(seed, item.id, item.url, item.label, item.program, int(item.domain), int(item.source), item.systemProvided,
                       item.isDisabled, item.runAtLoad);
 }
 
@@ -152,6 +152,12 @@ void appendDesktopStartupItems(QList<LaunchItem> &items)
     const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
     if (!places.isXdg())
         return;
+    // The file names of the system's entries: a user's entry of the same
+    // name stands for (and hides) the system's one.
+    QSet<QString> systemNames;
+    for (const QString &folder : places.systemStartupFolders())
+        for (const QString &path : platform::visibleEntries(folder))
+            systemNames.insert(path.section(QLatin1Char('/'), -1));
     QSet<QString> seen;
     const auto autostart = [&](const QString &folder, LaunchItem::Domain domain) {
         for (const QString &path : platform::visibleEntries(folder)) {
@@ -166,6 +172,8 @@ void appendDesktopStartupItems(QList<LaunchItem> &items)
             item.url = path;
             item.domain = domain;
             item.source = LaunchItem::Source::autostart;
+            item.systemProvided = domain != LaunchItem::Domain::userAgent
+                                  || systemNames.contains(path.section(QLatin1Char('/'), -1));
             item.label = entry->name;
             item.program = entry->program;
             item.isDisabled = entry->hidden || !entry->autostartEnabled;

@@ -23,6 +23,10 @@ struct LaunchItem
     QString program;   // program path, or the first program argument
     Domain domain = Domain::userAgent;
     Source source = Source::launchJob;
+    // The system provides the item (an autostart entry of the system's
+    // folder, or the user's copy that hides one): it is switched off, never
+    // deleted, since deleting the user's copy would bring the system's back.
+    bool systemProvided = false;
     bool isDisabled = false;
     bool runAtLoad = false;
 
@@ -51,7 +55,8 @@ struct LaunchItem
     friend bool operator==(const LaunchItem &a, const LaunchItem &b)
     {
         return a.id == b.id && a.url == b.url && a.label == b.label && a.program == b.program && a.domain == b.domain
-               && a.source == b.source && a.isDisabled == b.isDisabled && a.runAtLoad == b.runAtLoad;
+               && a.source == b.source && a.systemProvided == b.systemProvided
+               && a.isDisabled == b.isDisabled && a.runAtLoad == b.runAtLoad;
     }
     friend bool operator!=(const LaunchItem &a, const LaunchItem &b) { return !(a == b); }
 };

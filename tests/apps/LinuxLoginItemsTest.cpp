@@ -147,6 +147,19 @@ TEST_F(LinuxLoginItemsTest, TheSystemsEntryIsSwitchedOffNeverDeleted)
     awaitFinished(model.remove(item("Updates")));
     EXPECT_TRUE(QFileInfo::exists(system));
     EXPECT_TRUE(item("Updates").isDisabled);
+
+    // Now the user's copy stands for it: deleting that copy would bring the
+    // system's entry back, so it stays, switched off.
+    const QString copy = home.filePath(".config/autostart/updates.desktop");
+    EXPECT_EQ(item("Updates").url, copy);
+    EXPECT_FALSE(row("Updates").value("removable").toBool());
+    awaitFinished(model.remove(item("Updates")));
+    EXPECT_TRUE(readAll(copy).contains("Hidden=true"));
+    EXPECT_TRUE(item("Updates").isDisabled);
+
+    // The user's own entry is deleted as asked.
+    awaitFinished(model.remove(item("Tray")));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(".config/autostart/tray.desktop")));
     EXPECT_TRUE(admin->lines.isEmpty());
 }
 

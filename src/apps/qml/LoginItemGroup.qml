@@ -199,7 +199,7 @@ Item {
                                     MenuItem {
                                         objectName: "loginItemDelete"
                                         visible: row.modelData.removable
-                                        height: visible ? implicitHeight : 0
+                                        height: row.modelData.removable ? implicitHeight : 0
                                         text: Lang.pick("删除…", "Delete…")
                                         palette.windowText: Colors.red
                                         onTriggered: card.askDelete(row.modelData.id, row.modelData.fileName)
