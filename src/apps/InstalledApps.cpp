@@ -1,5 +1,6 @@
 #include "apps/InstalledApps.h"
 
+#include "apps/DesktopApps.h"
 #include "foundation/FS.h"
 #include "foundation/PropertyList.h"
 #include "platform/CodeSignature.h"
@@ -136,6 +137,8 @@ QStringList InstalledApps::systemAppFolders()
 
 QList<AppInfo> InstalledApps::installedApps(bool includeApple)
 {
+    if (DesktopApps::applies())
+        return DesktopApps::installedApps();
     QList<AppInfo> result;
     for (const QString &entry : appBundles()) {
         std::optional<AppInfo> app = read(entry);
@@ -176,6 +179,8 @@ QFuture<QHash<QString, qint64>> InstalledApps::measureSizes(const QStringList &u
 
 QSet<QString> InstalledApps::installedBundleIDs()
 {
+    if (DesktopApps::applies())
+        return DesktopApps::installedIDs();
     QSet<QString> ids;
     // Only the identifiers: the rest of what read() gathers (signing team,
     // last use, versions) and the Finder's order are not needed here.

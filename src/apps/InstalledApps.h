@@ -29,7 +29,8 @@ public:
     static QStringList systemAppFolders();
 
     // Applications of the application folders and of their direct sub-folders,
-    // each listed once, sorted by name as the Finder sorts. Without
+    // each listed once, sorted by name as the Finder sorts. On a Linux home,
+    // the desktop's applications (DesktopApps). Without
     // `includeApple`, bundles whose identifier starts with "com.apple." are left out.
     static QList<AppInfo> installedApps(bool includeApple);
 

@@ -1,5 +1,6 @@
 #include "apps/LeftoverFinder.h"
 
+#include "apps/DesktopApps.h"
 #include "apps/InstalledApps.h"
 #include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"
@@ -64,9 +65,16 @@ QList<Match> search(const AppInfo &app, const QSet<QString> &installedIDs)
         }
     }
 
-    const QString bundle = platform::systemLocation(app.url);
-    QList<Match> matches{{bundle, ItemKind::app, Confidence::high}};
-    QSet<QString> seen{QDir::cleanPath(bundle)};
+    QList<Match> matches;
+    QSet<QString> seen;
+    // The application itself: its bundle, or on a Linux desktop its own
+    // entry and program (none for what the package manager installed).
+    const QStringList own =
+        DesktopApps::applies() ? DesktopApps::ownFiles(app) : QStringList{platform::systemLocation(app.url)};
+    for (const QString &file : own) {
+        matches.append({file, ItemKind::app, Confidence::high});
+        seen.insert(QDir::cleanPath(file));
+    }
     const QStringList exclusions = DeletionEngine::userExclusions();
     for (const LeftoverFinder::Location &location : LeftoverFinder::locations()) {
         for (const QString &entry : platform::visibleEntries(location.url)) {
@@ -143,6 +151,14 @@ QSet<QString> LeftoverFinder::tokens(const AppInfo &app)
 
 QList<LeftoverFinder::Location> LeftoverFinder::locations()
 {
+    if (DesktopApps::applies()) {
+        QList<Location> table;
+        for (const DesktopApps::Place &place : DesktopApps::dataPlaces())
+            table.append({place.folder, place.kind});
+        for (const QString &root : FS::userTempRoots())
+            table.append({root, ItemKind::temp});
+        return table;
+    }
     auto user = [](const char *relative, ItemKind kind) {
         return Location{FS::userLibrary(QString::fromLatin1(relative)), kind};
     };

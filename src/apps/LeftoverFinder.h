@@ -45,14 +45,16 @@ public:
     static QSet<QString> tokens(const AppInfo &app);
 
     // The user's Library folders, the system's Library folders and receipts,
-    // then the user's temporary folders. Built afresh for each search.
+    // then the user's temporary folders; on a Linux home the home's data
+    // places instead of the Library folders. Built afresh for each search.
     static QList<Location> locations();
 
     // How surely an entry named `name` in a folder of `kind` belongs to the
     // subject; none when no rule claims it. The first rule that answers wins.
     static std::optional<Confidence> judge(const QString &name, ItemKind kind, const Subject &subject);
 
-    // The bundle itself first (selected, even when gone), then every match in
+    // The bundle itself first (selected, even when gone; on a Linux home the
+    // application's own entry and program, none for a packaged one), then every match in
     // table order, measured, with a note and a selection only where sure.
     // `installedIDs` are the lower-cased identifiers of what is installed.
     // Runs off the calling thread; never fails.

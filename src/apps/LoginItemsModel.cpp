@@ -1,5 +1,6 @@
 #include "apps/LoginItemsModel.h"
 
+#include "apps/DesktopStartupSwitch.h"
 #include "foundation/AdminShell.h"
 #include "foundation/CommandRunner.h"
 #include "foundation/CoreSettings.h"
@@ -174,6 +175,9 @@ QString LoginItemsModel::enableLine(const QString &domain, const QString &path, 
 QFuture<std::optional<QString>> LoginItemsModel::setEnabled(const LaunchItem &item, bool enable)
 {
     using Notice = std::optional<QString>;
+    // A Linux desktop's items are switched its own way.
+    if (item.source != LaunchItem::Source::launchJob)
+        return DesktopStartupSwitch::setEnabled(item, enable);
     const QString path = item.url;
     const bool renamed = path.endsWith(kDisabled);
     if (enable && !renamed) {
@@ -263,8 +267,17 @@ void LoginItemsModel::toggle(const QString &id)
 
 QFuture<void> LoginItemsModel::remove(const LaunchItem &item)
 {
+    // The system's autostart entries belong to the system's packages: for
+    // this user such an entry is switched off (hidden by the user's own copy),
+    // never removed; removing that copy would switch the system's one on.
+    if (item.systemProvided)
+        return item.isDisabled ? rescan() : toggle(item);
     QFuture<void> stopped = QtFuture::makeReadyFuture();
-    if (item.domain == LaunchItem::Domain::userAgent)
+    if (item.source == LaunchItem::Source::userUnit)
+        stopped = CommandRunner::runAsync(DesktopStartupSwitch::systemctl,
+                                          DesktopStartupSwitch::unitArguments(QStringLiteral("disable"), item.url), 20)
+                      .then([](const ProcessOutput &) {});
+    else if (item.source == LaunchItem::Source::launchJob && item.domain == LaunchItem::Domain::userAgent)
         stopped = CommandRunner::runAsync(kLaunchctl,
                                           {QStringLiteral("bootout"), launchctlDomain(item), platform::systemLocation(item.url)},
                                           10)
@@ -397,6 +410,8 @@ QVariantList LoginItemsModel::groupRows() const
                 {QStringLiteral("runAtLoad"), item.runAtLoad},
                 {QStringLiteral("disabled"), item.isDisabled},
                 {QStringLiteral("fileName"), lastComponent(item.url)},
+                // The system's autostart entries are switched off, never deleted.
+                {QStringLiteral("removable"), !item.systemProvided},
             });
         }
         rows.append(QVariantMap{

@@ -88,7 +88,7 @@ public:
 
     // For the page, per group: "key", "title", "icon", "count", "on",
     // "advice", "items"; per item: "id", "name", "label", "help", "domain",
-    // "runAtLoad", "disabled", "fileName".
+    // "runAtLoad", "disabled", "fileName", "removable".
     QVariantList groupRows() const;
 
 signals:

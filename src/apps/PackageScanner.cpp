@@ -6,6 +6,7 @@
 #include "foundation/Lang.h"
 #include "foundation/PropertyList.h"
 #include "platform/HostPlaces.h"
+#include "platform/PackageDatabase.h"
 #include "platform/SystemLocations.h"
 
 #include <QDirIterator>
@@ -332,18 +333,42 @@ bool managedByPackageManager()
     return platform::HostPlaces::forHome(FS::home()).isXdg();
 }
 
+QString hostNote()
+{
+    return Lang::pick("这台电脑的软件由系统的软件包管理器（dpkg / apt）安装和卸载，它会连同文件一起移除软件包。"
+                      "下面是它的安装记录，要卸载请用软件包管理器（例如 sudo apt remove 软件包名）。",
+                      "Software on this system is installed and removed by its package manager (dpkg / apt), "
+                      "which removes each package with its files. Its install records are listed below; to "
+                      "remove one, use the package manager (for example sudo apt remove <package>).");
+}
+
+QList<PackageGroup> hostPackages()
+{
+    const QString folder = platform::HostPlaces::forHome(FS::home()).installerRecordsFolder();
+    QList<PackageGroup> groups;
+    for (const platform::InstalledPackage &package : platform::readInstalledPackages(folder)) {
+        PackageReceipt receipt;
+        receipt.pkgID = package.name;
+        receipt.version = package.version;
+        receipt.installed = package.installed;
+        receipt.files = package.files;
+        PackageGroup group;
+        group.id = package.name;
+        group.name = package.name;
+        group.status = PackageGroup::Status::installed;
+        group.packages = {receipt};
+        groups.append(std::move(group));
+    }
+    return groups;
+}
+
 Result scan()
 {
     Result result;
     if (managedByPackageManager()) {
         // dpkg's records are its own: each package is removed with its files
         // by the package manager, never piece by piece from here.
-        result.failure =
-            Lang::pick("这台电脑的软件由系统的软件包管理器（dpkg / apt）安装和卸载，它会连同文件一起移除软件包，"
-                       "这里不列出安装残留。",
-                       "Software on this system is installed and removed by its package manager (dpkg / "
-                       "apt), which removes each package with its files; no installer leftovers are "
-                       "listed here.");
+        result.groups = hostPackages();
         return result;
     }
     const QList<PackageReceipt> found = receipts(&result.failure);

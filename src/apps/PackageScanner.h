@@ -23,6 +23,9 @@ struct PackageReceipt
     // folder there counts as this product's only when everything in it is
     // listed here.
     QStringList sharedFiles;
+    // A package manager's record: every path its file list holds. Such a
+    // package is removed with its files by the package manager alone.
+    QStringList files;
 
     friend bool operator==(const PackageReceipt &, const PackageReceipt &) = default;
 };
@@ -67,8 +70,13 @@ namespace PackageScanner {
 // be read at all (the tool did not start or ran out of time); `groups` is
 // then empty and says nothing about the system.
 // True where the host's own package manager keeps the install records (a
-// Linux home): the scan then lists nothing and says why.
+// Linux home): the scan then lists its packages, each installed, and the page
+// explains that the package manager removes them (see hostNote).
 bool managedByPackageManager();
+// What the page says about such a host's packages, by the language rule.
+QString hostNote();
+// The package manager's records as installed groups, one per package, by name.
+QList<PackageGroup> hostPackages();
 
 struct Result
 {

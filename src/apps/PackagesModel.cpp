@@ -120,6 +120,11 @@ void PackagesModel::finishWork(const QString &id)
         emit workingChanged();
 }
 
+QString PackagesModel::hostNote() const
+{
+    return hostManaged() ? PackageScanner::hostNote() : QString();
+}
+
 bool PackagesModel::hostManaged() const
 {
     return PackageScanner::managedByPackageManager();
@@ -139,6 +144,17 @@ void PackagesModel::remove(const QString &id)
 
 QFuture<void> PackagesModel::remove(const PackageGroup &group)
 {
+    // The package manager's packages are its own to remove, with their files.
+    if (hostManaged()) {
+        Toast toast;
+        toast.title = Lang::pick(QStringLiteral("「%1」要用软件包管理器卸载"),
+                                 QStringLiteral("“%1” is removed by the package manager"))
+                          .arg(group.name);
+        toast.detail = PackageScanner::hostNote();
+        toast.symbol = QStringLiteral("info.circle.fill");
+        emit toastRequested(toast);
+        return QtFuture::makeReadyFuture();
+    }
     m_working.insert(group.id);
     emit workingChanged();
 

@@ -29,8 +29,10 @@ class PackagesModel : public QObject
     // Why the receipts could not be listed in the last scan; "" when they were.
     Q_PROPERTY(QString failureText READ failureText NOTIFY groupsChanged)
     // True on a host whose packages its own package manager installs and
-    // removes (a Linux home): failureText then explains, it is no fault.
+    // removes (a Linux home): its packages are listed as installed, and
+    // hostNote explains that the package manager removes them.
     Q_PROPERTY(bool hostManaged READ hostManaged CONSTANT)
+    Q_PROPERTY(QString hostNote READ hostNote NOTIFY groupsChanged)
     // The page's four subsets of `groups`, in the model's order, as rows
     // (see row()).
     Q_PROPERTY(QVariantList leftoverGroups READ leftoverRows NOTIFY groupsChanged)
@@ -50,6 +52,7 @@ public:
     QStringList workingList() const;
     QString failureText() const { return m_failure.value_or(QString()); }
     bool hostManaged() const;
+    QString hostNote() const;
 
     // Replaces the receipt scan (tests).
     void setScan(Scan scan) { m_scan = std::move(scan); }

@@ -1,5 +1,6 @@
 #include "apps/SystemPluginsModel.h"
 
+#include "apps/DesktopApps.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/Lang.h"
@@ -223,4 +224,13 @@ void SystemPluginsModel::removeSelected()
         setSelection(std::move(selection));
         load();
     });
+}
+
+QString SystemPluginsModel::hostNote() const
+{
+    if (!DesktopApps::applies())
+        return QString();
+    return Lang::pick("这里没有 Mac 的插件、驱动和输入法文件夹，也没有代码签名服务可以检查它们。",
+                      "This system has no folders of Mac plug-ins, drivers or input methods, and no code-signing "
+                      "service to check them with.");
 }

@@ -23,6 +23,9 @@ class SystemPluginsModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Owned by AppsPages")
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // Where the host has no such plug-ins and no code-signing service (a
+    // Linux home): what the empty page says; empty elsewhere.
+    Q_PROPERTY(QString hostNote READ hostNote NOTIFY loadedChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
     Q_PROPERTY(bool showAll READ showAll WRITE setShowAll NOTIFY showAllChanged)
     // Counts of the last scan: every plug-in, the orphans, and whether some
@@ -47,6 +50,7 @@ public:
     void setScanner(Scanner scanner) { m_scanner = std::move(scanner); }
 
     bool loading() const { return m_loading; }
+    QString hostNote() const;
     bool loaded() const { return m_loaded; }
     bool showAll() const { return m_showAll; }
     void setShowAll(bool value);

@@ -1,5 +1,6 @@
 #include "apps/UninstallerModel.h"
 
+#include "apps/DesktopApps.h"
 #include "apps/InstalledApps.h"
 #include "apps/LeftoverFinder.h"
 #include "apps/UninstallerFaces.h"
@@ -189,7 +190,8 @@ QVariantMap UninstallerModel::targetMap() const
             {QStringLiteral("name"), m_target->name},
             {QStringLiteral("bundleID"), m_target->bundleID},
             {QStringLiteral("version"), m_target->version},
-            {QStringLiteral("teamID"), m_target->teamID.value_or(QString())}};
+            {QStringLiteral("teamID"), m_target->teamID.value_or(QString())},
+            {QStringLiteral("managedNote"), DesktopApps::managedNote(*m_target)}};
 }
 
 QList<AppInfo> UninstallerModel::visibleApps() const
@@ -339,7 +341,9 @@ void UninstallerModel::beginReview(const AppInfo &app, bool appMissing, Mode mod
     m_target = app;
     m_appMissing = appMissing;
     emit targetChanged();
-    setModeValue(mode);
+    // The package manager removes what it installed: here such an
+    // application can only have its data in the home cleared.
+    setModeValue(app.systemManaged ? Mode::reset : mode);
     m_itemsOwner.reset();
     setItems({});
     setPhase(Phase::scanning);
@@ -389,7 +393,7 @@ void UninstallerModel::applyModeDefaults()
 
 void UninstallerModel::setMode(bool reset)
 {
-    if (m_phase == Phase::removing)
+    if (m_phase == Phase::removing || (!reset && m_target && m_target->systemManaged))
         return;
     setPendingReview(std::nullopt);
     setModeValue(reset ? Mode::reset : Mode::uninstall);

@@ -1,5 +1,6 @@
 #include "apps/UpdatesModel.h"
 
+#include "apps/DesktopApps.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
 #include "platform/SystemLocations.h"
@@ -288,4 +289,14 @@ QVariantList UpdatesModel::updateRows() const
         });
     }
     return rows;
+}
+
+QString UpdatesModel::hostNote() const
+{
+    if (!DesktopApps::applies())
+        return QString();
+    return Lang::pick(
+        "这里的应用由系统的软件包管理器安装和更新，请用它检查更新（例如 sudo apt upgrade、flatpak update）。",
+        "Applications here are installed and updated by the system's package manager; check for "
+        "updates with it (for example sudo apt upgrade, flatpak update).");
 }

@@ -27,6 +27,10 @@ class UpdatesModel : public QObject
     // The report as the page shows it (see reportSummary / updateRows).
     Q_PROPERTY(QVariantMap summary READ reportSummary NOTIFY reportChanged)
     Q_PROPERTY(QVariantList updates READ updateRows NOTIFY reportChanged)
+    // Where the host has no application store and its package manager keeps
+    // the applications current (a Linux home): what the page says instead of
+    // a check; empty elsewhere.
+    Q_PROPERTY(QString hostNote READ hostNote NOTIFY reportChanged)
 public:
     // The per-application check, called on worker threads.
     using Checker = std::function<UpdateChecker::Outcome(const AppInfo &)>;
@@ -46,6 +50,7 @@ public:
     const QList<UpdateChecker::Update> &updates() const { return m_updates; }
 
     void setChecker(Checker checker) { m_checker = std::move(checker); }
+    QString hostNote() const;
 
     // A full check of the installed applications; nothing while checking.
     Q_INVOKABLE void checkAll();

@@ -11,6 +11,7 @@
 #include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
+#include "platform/HostPlaces.h"
 #include "platform/SystemLocations.h"
 
 #include <QDir>
@@ -501,10 +502,27 @@ QStringList childFolders(const QString &folder, bool dotOnly = false, const QStr
     return out;
 }
 
+// `folders` without `excluded`: a folder that holds it is replaced by its
+// own folders, so nothing measured includes it.
+QStringList withoutFolder(const QStringList &folders, const QString &excluded)
+{
+    QStringList out;
+    for (const QString &folder : folders) {
+        if (folder == excluded)
+            continue;
+        if (excluded.startsWith(folder + QLatin1Char('/')))
+            out << withoutFolder(childFolders(folder), excluded);
+        else
+            out << folder;
+    }
+    return out;
+}
+
 } // namespace
 
 QList<SpaceHog> JunkModel::measureHogs(const QList<FileItem> &junkItems)
 {
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
     QStringList candidates = childFolders(FS::userLibrary(QStringLiteral("Application Support")));
     if (FS::hasFullDiskAccess()) {
         candidates << childFolders(FS::userLibrary(QStringLiteral("Containers")));
@@ -513,6 +531,10 @@ QList<SpaceHog> JunkModel::measureHogs(const QList<FileItem> &junkItems)
     candidates << childFolders(FS::home(), true, QStringLiteral(".Trash"));
     for (const char *name : {"Developer", "Messages", "Mail"})
         candidates << childFolders(FS::userLibrary(QString::fromLatin1(name)));
+    // The Trash is never a hog of the home; a Linux home's lies inside
+    // ~/.local/share, which is then measured by its parts.
+    if (places.isXdg())
+        candidates = withoutFolder(candidates, places.trashRoot());
 
     const QStringList exclusions = DeletionEngine::userExclusions();
     QStringList kept;

@@ -17,6 +17,13 @@ struct AppInfo
     std::optional<QString> teamID;         // signing team identifier
     qint64 size = 0;                       // bundle size in bytes; 0 until measured
     std::optional<QDateTime> lastUsed;
+    // An application the host's package manager installed for the whole
+    // system (a Linux desktop's packaged application): it removes it, this
+    // program only clears what it keeps in the home. `removalCommand` is the
+    // package manager's line for it ("sudo apt remove <package>", "flatpak
+    // uninstall <id>"), empty when no package is known.
+    bool systemManaged = false;
+    QString removalCommand;
 
     const QString &id() const { return url; }
 

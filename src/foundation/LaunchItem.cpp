@@ -138,8 +138,8 @@ QString LaunchItem::advice(const QString &name, const QStringList &labels)
 
 size_t qHash(const LaunchItem &item, size_t seed) noexcept
 {
-    return qHashMulti(seed, item.id, item.url, item.label, item.program, int(item.domain), item.isDisabled,
-                      item.runAtLoad);
+    return qHashMulti(seed, item.id, item.url, item.label, item.program, int(item.domain), int(item.source), item.systemProvided,
+                      item.isDisabled, item.runAtLoad);
 }
 
 namespace {
@@ -152,6 +152,12 @@ void appendDesktopStartupItems(QList<LaunchItem> &items)
     const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
     if (!places.isXdg())
         return;
+    // The file names of the system's entries: a user's entry of the same
+    // name stands for (and hides) the system's one.
+    QSet<QString> systemNames;
+    for (const QString &folder : places.systemStartupFolders())
+        for (const QString &path : platform::visibleEntries(folder))
+            systemNames.insert(path.section(QLatin1Char('/'), -1));
     QSet<QString> seen;
     const auto autostart = [&](const QString &folder, LaunchItem::Domain domain) {
         for (const QString &path : platform::visibleEntries(folder)) {
@@ -165,9 +171,12 @@ void appendDesktopStartupItems(QList<LaunchItem> &items)
             LaunchItem item;
             item.url = path;
             item.domain = domain;
+            item.source = LaunchItem::Source::autostart;
+            item.systemProvided = domain != LaunchItem::Domain::userAgent
+                                  || systemNames.contains(path.section(QLatin1Char('/'), -1));
             item.label = entry->name;
             item.program = entry->program;
-            item.isDisabled = entry->hidden;
+            item.isDisabled = entry->hidden || !entry->autostartEnabled;
             item.runAtLoad = true;
             items.append(item);
         }
@@ -176,6 +185,13 @@ void appendDesktopStartupItems(QList<LaunchItem> &items)
     for (const QString &folder : places.systemStartupFolders())
         autostart(folder, LaunchItem::Domain::systemAgent);
     const QString units = places.userServiceFolder();
+    // A unit is enabled when a target of the user's wants or requires it
+    // (a link in "<target>.wants" or "<target>.requires").
+    QStringList dependencyFolders;
+    for (const QString &path : platform::visibleEntries(units)) {
+        if (path.endsWith(QLatin1String(".wants")) || path.endsWith(QLatin1String(".requires")))
+            dependencyFolders.append(path);
+    }
     for (const QString &path : platform::visibleEntries(units)) {
         const QString name = path.section(QLatin1Char('/'), -1);
         if (!name.endsWith(QLatin1String(".service")))
@@ -183,9 +199,12 @@ void appendDesktopStartupItems(QList<LaunchItem> &items)
         LaunchItem item;
         item.url = path;
         item.domain = LaunchItem::Domain::userAgent;
+        item.source = LaunchItem::Source::userUnit;
         item.label = name.chopped(8);
-        // A unit runs at log-in when the user's default target wants it.
-        item.runAtLoad = QFileInfo::exists(units + QStringLiteral("/default.target.wants/") + name);
+        item.runAtLoad = std::any_of(dependencyFolders.begin(), dependencyFolders.end(), [&](const QString &folder) {
+            QFileInfo link(folder + QLatin1Char('/') + name);
+            return link.exists() || link.isSymLink();
+        });
         item.isDisabled = !item.runAtLoad;
         items.append(item);
     }

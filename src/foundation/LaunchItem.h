@@ -5,16 +5,28 @@
 #include <QStringList>
 #include <QUuid>
 
-// One launch agent or daemon property list.
+// One start-up item: a launch agent or daemon property list, or on a Linux
+// home a desktop autostart entry or one of the user's systemd units.
 struct LaunchItem
 {
     enum class Domain { userAgent, systemAgent, daemon };
+    // What kind of file the item is, which decides how it is switched.
+    enum class Source {
+        launchJob, // a launchd property list: renamed to or from ".disabled"
+        autostart, // a desktop autostart entry: Hidden= in the user's own copy
+        userUnit,  // a systemd user unit: enabled or disabled by systemctl --user
+    };
 
     QUuid id = QUuid::createUuid();
     QString url;       // path of the property-list file
     QString label;     // job label (reverse-DNS style)
     QString program;   // program path, or the first program argument
     Domain domain = Domain::userAgent;
+    Source source = Source::launchJob;
+    // The system provides the item (an autostart entry of the system's
+    // folder, or the user's copy that hides one): it is switched off, never
+    // deleted, since deleting the user's copy would bring the system's back.
+    bool systemProvided = false;
     bool isDisabled = false;
     bool runAtLoad = false;
 
@@ -42,8 +54,9 @@ struct LaunchItem
 
     friend bool operator==(const LaunchItem &a, const LaunchItem &b)
     {
-        return a.id == b.id && a.url == b.url && a.label == b.label && a.program == b.program
-               && a.domain == b.domain && a.isDisabled == b.isDisabled && a.runAtLoad == b.runAtLoad;
+        return a.id == b.id && a.url == b.url && a.label == b.label && a.program == b.program && a.domain == b.domain
+               && a.source == b.source && a.systemProvided == b.systemProvided
+               && a.isDisabled == b.isDisabled && a.runAtLoad == b.runAtLoad;
     }
     friend bool operator!=(const LaunchItem &a, const LaunchItem &b) { return !(a == b); }
 };

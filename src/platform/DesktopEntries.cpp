@@ -60,6 +60,12 @@ std::optional<DesktopEntry> DesktopEntries::read(const QString &file)
             entry.hidden = value == QLatin1String("true");
         else if (key == QLatin1String("NoDisplay"))
             entry.noDisplay = value == QLatin1String("true");
+        else if (key == QLatin1String("X-GNOME-Autostart-enabled"))
+            entry.autostartEnabled = value != QLatin1String("false");
+        else if (key == QLatin1String("Icon"))
+            entry.icon = value;
+        else if (key == QLatin1String("X-Flatpak"))
+            entry.flatpakId = value;
     }
     if (entry.name.isEmpty())
         entry.name = entry.id;

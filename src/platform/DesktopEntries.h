@@ -20,6 +20,11 @@ struct DesktopEntry
     QString type;           // Type=
     bool hidden = false;    // Hidden=true: deleted, or switched off as an autostart item
     bool noDisplay = false; // NoDisplay=true
+    // X-GNOME-Autostart-enabled=false: an autostart item GNOME's session
+    // settings switched off
+    bool autostartEnabled = true;
+    QString icon;      // Icon=
+    QString flatpakId; // X-Flatpak=: the Flatpak application it starts
 };
 
 // The desktop entries of a set of folders, and which one a running program

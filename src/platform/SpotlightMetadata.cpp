@@ -14,8 +14,12 @@ std::optional<QDateTime> spotlightLastUsedDate(const QString &bundlePath, const 
     // never a way out of Contents/MacOS ("." and ".." name folders, not files).
     if (!executableName || executableName->isEmpty() || executableName->contains(QLatin1Char('/')))
         return std::nullopt;
-    const QByteArray executable =
-        QFile::encodeName(systemLocation(bundlePath) + QStringLiteral("/Contents/MacOS/") + *executableName);
+    return programLastUsedDate(systemLocation(bundlePath) + QStringLiteral("/Contents/MacOS/") + *executableName);
+}
+
+std::optional<QDateTime> programLastUsedDate(const QString &program)
+{
+    const QByteArray executable = QFile::encodeName(program);
     struct statvfs volume;
     if (::statvfs(executable.constData(), &volume) != 0 || (volume.f_flag & ST_NOATIME))
         return std::nullopt;

@@ -13,4 +13,8 @@ namespace platform {
 // times (not mounted noatime); otherwise, and without an executable, none.
 std::optional<QDateTime> spotlightLastUsedDate(const QString &bundlePath, const std::optional<QString> &executableName);
 
+// The same record for a program file (a real path): its last access time,
+// where the file system keeps one; none otherwise.
+std::optional<QDateTime> programLastUsedDate(const QString &program);
+
 } // namespace platform

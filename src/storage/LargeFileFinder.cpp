@@ -4,6 +4,7 @@
 #include "foundation/FS.h"
 #include "foundation/StorageWalk.h"
 #include "foundation/Task.h"
+#include "platform/HostPlaces.h"
 
 #include <QElapsedTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -41,6 +42,10 @@ Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanD
     if (olderThanDays)
         cutoff = Clock::shared().now().addSecs(-qint64(*olderThanDays) * 86400);
     qint64 lastReport = -1;
+    // The home's Trash is never walked: ~/.Trash is skipped above, and a Linux
+    // home's sits in its data folder (hidden in ~/.local unless moved).
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    const QString trash = places.isXdg() ? places.trashRoot() : QString();
 
     const auto visit = [&](const WalkEntry &entry) {
         if (Task::isCancelled()) {
@@ -63,6 +68,8 @@ Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanD
             return StorageWalk::Step::pass;
         qint64 size = entry.allocatedBytes();
         if (entry.isDirectory()) {
+            if (!trash.isEmpty() && std::strcmp(entry.name, "Trash") == 0 && entry.path() == trash)
+                return StorageWalk::Step::pass;
             if (!entry.isPackage())
                 return entry.depth == 1 && isSkippedTopLevel(entry.name) ? StorageWalk::Step::pass
                                                                          : StorageWalk::Step::descend;

@@ -177,3 +177,15 @@ TEST_F(LargeFiles, UnreadableFolderIsReportedAndTheWalkGoesOn)
     EXPECT_EQ(QString::fromUtf8(*out).split('\n'),
               (QStringList{root + "/locked", ScanCoverage::defaultReason(), root + "/open.bin"}));
 }
+
+// A Linux home's Trash (the desktop's, in its data folder) is never offered
+// as a large file of the home, as ~/.Trash is not on a Mac-layout home.
+TEST(LargeFilesOnALinuxHome, TheDesktopsTrashIsNotWalked)
+{
+    TempHome home{TempHome::LinuxLayout{}};
+    home.makeFile(".local/share/Trash/files/big.bin", 20000);
+    home.makeFile(".local/share/Trash/info/big.bin.trashinfo", 100);
+    home.makeFile("Documents/kept.bin", 20000);
+    const auto s = LargeFileFinder::find(home.path(), 20000, std::nullopt);
+    EXPECT_EQ(relativeUrls(s, home.path()), QStringList{"Documents/kept.bin"});
+}

@@ -198,6 +198,8 @@ Item {
                                     }
                                     MenuItem {
                                         objectName: "loginItemDelete"
+                                        visible: row.modelData.removable
+                                        height: row.modelData.removable ? implicitHeight : 0
                                         text: Lang.pick("删除…", "Delete…")
                                         palette.windowText: Colors.red
                                         onTriggered: card.askDelete(row.modelData.id, row.modelData.fileName)

@@ -20,6 +20,8 @@ Item {
     readonly property bool nothingFlagged: packages.leftoverGroups.length === 0 && packages.driverGroups.length === 0
                                            && packages.recordOnlyGroups.length === 0
     readonly property bool unreadable: packages.failureText.length > 0
+    // The host's package manager keeps the records: explained, not a fault.
+    readonly property bool explained: packages.hostManaged
 
     Component.onCompleted: {
         if (!packages.loaded && !packages.loading)
@@ -78,9 +80,10 @@ Item {
             }
 
             // The receipts could not be listed: say so instead of an all-clear.
+            // Where the package manager keeps them, say that instead.
             GlassCard {
-                objectName: "packagesUnreadable"
-                visible: view.packages.loaded && view.unreadable
+                objectName: view.explained ? "packagesManaged" : "packagesUnreadable"
+                visible: view.packages.loaded && (view.unreadable || view.explained)
                 width: column.width
                 padding: 18
                 radius: 16
@@ -107,7 +110,7 @@ Item {
                         }
                         Text {
                             width: parent.width
-                            text: view.packages.failureText
+                            text: view.explained ? view.packages.hostNote : view.packages.failureText
                             font: Fonts.scaledSystem10_5
                             color: Colors.secondary
                             wrapMode: Text.Wrap
@@ -118,7 +121,7 @@ Item {
 
             GlassCard {
                 objectName: "packagesAllClear"
-                visible: view.packages.loaded && !view.unreadable && view.nothingFlagged
+                visible: view.packages.loaded && !view.unreadable && !view.explained && view.nothingFlagged
                 width: column.width
                 padding: 18
                 radius: 16
@@ -227,8 +230,11 @@ Item {
                         size: Fonts.px(9)
                     }
                     Text {
-                        text: Lang.pick("正常在用的（" + view.packages.installedGroups.length + "）",
-                                        "Still installed (" + view.packages.installedGroups.length + ")")
+                        text: view.explained
+                              ? Lang.pick("软件包管理器装的软件包（" + view.packages.installedGroups.length + "）",
+                                          "Packages of the package manager (" + view.packages.installedGroups.length + ")")
+                              : Lang.pick("正常在用的（" + view.packages.installedGroups.length + "）",
+                                          "Still installed (" + view.packages.installedGroups.length + ")")
                         font: Fonts.scaledSystem11
                         color: Colors.secondary
                     }

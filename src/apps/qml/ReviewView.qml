@@ -150,6 +150,23 @@ Item {
                 Text { text: review.model ? review.model.error : ""; font: Fonts.scaledSystem12; color: Colors.orange }
             }
 
+            // An application the package manager installed: it removes the
+            // application; the review offers what it keeps in the home.
+            Row {
+                objectName: "packageManagerNote"
+                visible: !!review.target.managedNote
+                width: parent.width
+                spacing: 6
+                Symbol { name: "info.circle.fill"; size: 13; color: Colors.blue }
+                Text {
+                    width: parent.width - 19
+                    text: review.target.managedNote || ""
+                    font: Fonts.scaledSystem12
+                    color: Colors.secondary
+                    wrapMode: Text.Wrap
+                }
+            }
+
             // The leftovers notice, or the mode picker.
             Row {
                 visible: !!review.model && review.model.appMissing
@@ -159,7 +176,7 @@ Item {
             }
             Row {
                 objectName: "modePicker"
-                visible: !!review.model && !review.model.appMissing
+                visible: !!review.model && !review.model.appMissing && !review.target.managedNote
                 width: Math.min(560, parent.width)
                 Repeater {
                     model: [

@@ -88,9 +88,14 @@ Item {
             anchors.fill: parent
             visible: !view.scanning && !view.hasList
             symbol: "puzzlepiece"
-            title: Lang.pick("没有第三方插件", "No third-party plug-ins")
-            detail: Lang.pick("系统里只有苹果自带的插件，很干净。", "Only Apple's own plug-ins are installed. All clean.")
-            button: Lang.pick("重新检查", "Check Again")
+            // A host without such plug-ins says so rather than "all clean".
+            title: view.plugins.hostNote.length > 0
+                   ? Lang.pick("这台电脑没有 Mac 的插件", "This system has no Mac plug-ins")
+                   : Lang.pick("没有第三方插件", "No third-party plug-ins")
+            detail: view.plugins.hostNote.length > 0
+                    ? view.plugins.hostNote
+                    : Lang.pick("系统里只有苹果自带的插件，很干净。", "Only Apple's own plug-ins are installed. All clean.")
+            button: view.plugins.hostNote.length > 0 ? "" : Lang.pick("重新检查", "Check Again")
             onAction: view.plugins.load()
         }
 

@@ -15,6 +15,9 @@ Item {
 
     readonly property var summary: updates.summary
     readonly property string face: {
+        // No store here: the host's package manager keeps applications current.
+        if (updates.hostNote.length > 0)
+            return "host"
         if (updates.checking)
             return "checking"
         if (!updates.hasReport)
@@ -37,7 +40,7 @@ Item {
                             "See which apps have new versions — App Store and most website downloads")
         VeskButton {
             objectName: "checkAgainButton"
-            visible: view.updates.hasReport && !view.updates.checking
+            visible: view.updates.hasReport && !view.updates.checking && view.face !== "host"
             text: Lang.pick("重新检查", "Check Again")
             symbol: "arrow.clockwise"
             onClicked: view.updates.checkAll()
@@ -67,16 +70,19 @@ Item {
             anchors.rightMargin: view.face === "current" ? 28 : 0
             visible: view.face !== "checking" && view.face !== "list"
             symbol: ({ start: "arrow.down.app.fill", networkOff: "wifi.slash", empty: "questionmark.app.dashed",
-                       current: "checkmark.seal.fill" })[view.face] || ""
-            color: ({ networkOff: Colors.orange, empty: Colors.secondary, current: Colors.green })[view.face]
+                       current: "checkmark.seal.fill", host: "shippingbox" })[view.face] || ""
+            color: ({ networkOff: Colors.orange, empty: Colors.secondary, current: Colors.green,
+                      host: Colors.secondary })[view.face]
                    || Theme.palette.accent
             title: ({
+                host: Lang.pick("这台电脑没有 App Store", "This system has no App Store"),
                 start: Lang.pick("检查 App 更新", "Check for Updates"),
                 networkOff: Lang.pick("联网功能已关闭，没有检查", "Network features are off — nothing was checked"),
                 empty: Lang.pick("没有可检查的应用", "No apps to check"),
                 current: Lang.pick("已检查的应用都是最新版本", "Every checked app is up to date")
             })[view.face] || ""
             detail: ({
+                host: view.updates.hostNote,
                 start: Lang.pick("会联网查询 App Store 与开发者的更新源，仅读取版本号。",
                                  "Queries the App Store and developers' update feeds for version numbers only."),
                 networkOff: Lang.pick("在设置里打开联网功能后，才能查询各 App 的新版本。",
@@ -87,7 +93,8 @@ Item {
                                      view.summary.unsupported + " apps have no update feed and weren't included.")
                          : Lang.pick("没有发现可用的更新。", "No updates available.")
             })[view.face] || ""
-            button: view.face === "start" ? Lang.pick("开始检查", "Check") : Lang.pick("重新检查", "Check Again")
+            button: view.face === "host" ? ""
+                    : view.face === "start" ? Lang.pick("开始检查", "Check") : Lang.pick("重新检查", "Check Again")
             onAction: view.updates.checkAll()
         }
 

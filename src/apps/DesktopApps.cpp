@@ -1,0 +1,167 @@
+#include "apps/DesktopApps.h"
+
+#include "foundation/FS.h"
+#include "foundation/Lang.h"
+#include "platform/DesktopEntries.h"
+#include "platform/HostPlaces.h"
+#include "platform/PackageDatabase.h"
+#include "platform/SpotlightMetadata.h"
+#include "platform/SystemLocations.h"
+
+#include <QCollator>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace DesktopApps {
+
+namespace {
+
+const QString kSystemFlatpak = QStringLiteral("/var/lib/flatpak/exports/share/applications");
+
+// Programs that start something else (Flatpak, shells, interpreters): their
+// names say nothing about the application and must never match its files.
+bool isLauncher(const QString &programName)
+{
+    static const QSet<QString> launchers{
+        QStringLiteral("flatpak"),  QStringLiteral("env"),  QStringLiteral("sh"),     QStringLiteral("bash"),
+        QStringLiteral("dash"),     QStringLiteral("zsh"),  QStringLiteral("python"), QStringLiteral("python3"),
+        QStringLiteral("perl"),     QStringLiteral("java"), QStringLiteral("snap"),   QStringLiteral("gjs"),
+        QStringLiteral("electron"), QStringLiteral("wine"), QStringLiteral("mono"),   QStringLiteral("xdg-open"),
+    };
+    return launchers.contains(programName);
+}
+
+bool isInside(const QString &path, const QString &folder)
+{
+    return path.startsWith(folder + QLatin1Char('/'));
+}
+
+// The application folders in the desktop's order of lookup: the user's own
+// entries first, then Flatpak's for the user, then the system's.
+QStringList lookupOrder(const platform::HostPlaces &places)
+{
+    QStringList folders = places.applicationFolders();
+    std::stable_sort(folders.begin(), folders.end(), [&](const QString &a, const QString &b) {
+        return isInside(a, places.home()) && !isInside(b, places.home());
+    });
+    return folders;
+}
+
+} // namespace
+
+bool applies()
+{
+    return platform::HostPlaces::forHome(FS::home()).isXdg();
+}
+
+QList<AppInfo> installedApps()
+{
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    const QString userEntries = places.dataHome() + QStringLiteral("/applications");
+    const platform::DesktopEntries entries(lookupOrder(places));
+
+    QList<AppInfo> apps;
+    QSet<QString> systemEntries;
+    for (const platform::DesktopEntry &entry : entries.entries()) {
+        if (entry.type != QLatin1String("Application") || entry.hidden || entry.noDisplay)
+            continue;
+        // The entry as the rest of the product names it: the logical path for
+        // the system's folders, the real one in the home.
+        QString url = entry.file;
+        for (const QString &folder : places.applicationFolders()) {
+            if (entry.file == platform::systemLocation(folder) + QLatin1Char('/') + QFileInfo(entry.file).fileName())
+                url = folder + QLatin1Char('/') + QFileInfo(entry.file).fileName();
+        }
+        AppInfo app;
+        app.url = url;
+        app.name = entry.name;
+        app.bundleID = entry.flatpakId.isEmpty() ? entry.id : entry.flatpakId;
+        const QString programName = entry.program.section(QLatin1Char('/'), -1);
+        if (!programName.isEmpty() && !isLauncher(programName))
+            app.executableName = programName;
+        if (entry.program.startsWith(QLatin1Char('/')) && !isLauncher(programName))
+            app.lastUsed = platform::programLastUsedDate(entry.program);
+        if (!entry.flatpakId.isEmpty()) {
+            app.systemManaged = true;
+            app.removalCommand = (isInside(url, places.home()) ? QStringLiteral("flatpak uninstall --user ")
+                                                               : QStringLiteral("flatpak uninstall "))
+                                 + entry.flatpakId;
+        } else if (!isInside(url, userEntries)) {
+            app.systemManaged = true;
+            systemEntries.insert(url);
+        }
+        apps.append(std::move(app));
+    }
+
+    // Which package placed each system entry, every list read once.
+    const QHash<QString, QString> packages = platform::packagesOwning(places.installerRecordsFolder(), systemEntries);
+    for (AppInfo &app : apps) {
+        const auto package = packages.constFind(app.url);
+        if (package != packages.constEnd())
+            app.removalCommand = QStringLiteral("sudo apt remove ") + package->section(QLatin1Char(':'), 0, 0);
+    }
+
+    QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                          : QLocale());
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(apps.begin(), apps.end(),
+                     [&](const AppInfo &a, const AppInfo &b) { return collator.compare(a.name, b.name) < 0; });
+    return apps;
+}
+
+QSet<QString> installedIDs()
+{
+    QSet<QString> ids;
+    for (const AppInfo &app : installedApps())
+        ids.insert(app.bundleID.toLower());
+    return ids;
+}
+
+QStringList ownFiles(const AppInfo &app)
+{
+    if (app.systemManaged)
+        return {};
+    const QString home = FS::home();
+    QStringList files{app.url};
+    if (const std::optional<platform::DesktopEntry> entry = platform::DesktopEntries::read(app.url)) {
+        // A program of its own in the home (an AppImage, a program in
+        // ~/.local/bin); a shared program folder's or the system's never.
+        const QString program = entry->program;
+        if (isInside(program, home) && !isLauncher(program.section(QLatin1Char('/'), -1)))
+            files.append(program);
+    }
+    return files;
+}
+
+QList<Place> dataPlaces()
+{
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    return {
+        {places.configHome(), ItemKind::appSupport},    {places.dataHome(), ItemKind::appSupport},
+        {places.cacheHome(), ItemKind::cache},          {places.stateHome(), ItemKind::logs},
+        {places.containersRoot(), ItemKind::container}, {places.userStartupFolder(), ItemKind::launchItem},
+    };
+}
+
+QString managedNote(const AppInfo &app)
+{
+    if (!app.systemManaged)
+        return QString();
+    if (app.removalCommand.isEmpty())
+        return Lang::pick(
+                   QStringLiteral(
+                       "「%1」是给整个系统装的，要用系统的软件包管理器卸载。这里可以清掉它在你的主目录里留下的文件。"),
+                   QStringLiteral("“%1” is installed for the whole system and is removed with the system's "
+                                  "package manager. Here you can clear what it keeps in your home folder."))
+            .arg(app.name);
+    return Lang::pick(
+               QStringLiteral("「%1」由软件包管理器安装，也要用它卸载：%2。这里可以清掉它在你的主目录里留下的文件。"),
+               QStringLiteral("“%1” was installed by the package manager, which removes it: %2. Here you can "
+                              "clear what it keeps in your home folder."))
+        .arg(app.name, app.removalCommand);
+}
+
+} // namespace DesktopApps

@@ -1,0 +1,142 @@
+// The uninstaller's applications on a Linux home: desktop entries of the
+// user's, Flatpak's and the system's folders, which of them the package
+// manager installed, and what each one keeps in the home.
+#include "apps/DesktopApps.h"
+#include "apps/InstalledApps.h"
+#include "apps/LeftoverFinder.h"
+#include "foundation/Defaults.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DesktopAppsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults::useMemoryBackend();
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        // The system's entries, one of them placed by a dpkg package.
+        system("/usr/share/applications/gedit.desktop",
+               "[Desktop Entry]\nType=Application\nName=Gedit\nExec=gedit %U\n");
+        system("/usr/share/applications/unlisted.desktop",
+               "[Desktop Entry]\nType=Application\nName=Unlisted\nExec=unlisted\n");
+        system("/usr/share/applications/helper.desktop",
+               "[Desktop Entry]\nType=Application\nName=Helper\nExec=helper\nNoDisplay=true\n");
+        system("/usr/share/applications/hidden.desktop", "[Desktop Entry]\nType=Application\nName=Hidden\nExec=h\n");
+        system("/var/lib/dpkg/status", "Package: gedit\nStatus: install ok installed\nVersion: 43\n\n"
+                                       "Package: unlisted\nStatus: install ok installed\nVersion: 1\n");
+        system("/var/lib/dpkg/info/gedit.list", "/.\n/usr/bin/gedit\n/usr/share/applications/gedit.desktop\n");
+        system("/var/lib/dpkg/info/unlisted.list", "/.\n/usr/bin/unlisted\n");
+        // The user's own application with its program in the home, a user
+        // entry that hides a system one, and a Flatpak for the user.
+        home.makeFile(".local/bin/tool", 5000);
+        user(".local/share/applications/tool.desktop",
+             "[Desktop Entry]\nType=Application\nName=Tool\nExec=" + home.filePath(".local/bin/tool").toUtf8() + "\n");
+        user(".local/share/applications/hidden.desktop", "[Desktop Entry]\nName=Hidden\nHidden=true\n");
+        user(".local/share/flatpak/exports/share/applications/com.example.Chat.desktop",
+             "[Desktop Entry]\nType=Application\nName=Chat\nExec=/usr/bin/flatpak run com.example.Chat\n"
+             "X-Flatpak=com.example.Chat\n");
+        // What they keep in the home.
+        home.makeFile(".config/gedit/accels", 100);
+        home.makeFile(".cache/gedit/state", 100);
+        home.makeFile(".config/tool/settings", 100);
+        home.makeFile(".local/state/tool/log", 100);
+        home.makeFile(".var/app/com.example.Chat/data/db", 100);
+        home.makeFile(".local/share/flatpak/repo/config", 100);
+        home.makeFile(".config/autostart/tool.desktop", 10);
+    }
+    void system(const QString &logical, const QByteArray &text)
+    {
+        QDir().mkpath(QFileInfo(home.systemPath(logical)).path());
+        QFile f(home.systemPath(logical));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    void user(const QString &relative, const QByteArray &text)
+    {
+        QDir().mkpath(QFileInfo(home.filePath(relative)).path());
+        QFile f(home.filePath(relative));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    AppInfo app(const QString &name) const
+    {
+        for (const AppInfo &a : InstalledApps::installedApps(false))
+            if (a.name == name)
+                return a;
+        ADD_FAILURE() << "no application " << name.toStdString();
+        return {};
+    }
+    // The found items as paths below the home ("~/…") with their kinds.
+    QList<std::pair<QString, ItemKind>> found(const AppInfo &a) const
+    {
+        QList<std::pair<QString, ItemKind>> out;
+        for (const FileItem &item : LeftoverFinder::find(a, InstalledApps::installedBundleIDs()).result()) {
+            QString path = item.url;
+            if (path.startsWith(home.path() + '/'))
+                path = "~" + path.mid(home.path().size());
+            out.append({path, item.kind});
+        }
+        return out;
+    }
+
+    TempHome home{TempHome::LinuxLayout{}};
+};
+
+} // namespace
+
+TEST_F(DesktopAppsTest, ApplicationsComeFromTheDesktopEntries)
+{
+    struct Case
+    {
+        const char *name;
+        const char *bundleID;
+        bool systemManaged;
+        const char *removalCommand;
+    } cases[] = {
+        {"Chat", "com.example.Chat", true, "flatpak uninstall --user com.example.Chat"},
+        {"Gedit", "gedit", true, "sudo apt remove gedit"},
+        {"Tool", "tool", false, ""},
+        {"Unlisted", "unlisted", true, ""},
+    };
+    const QList<AppInfo> apps = InstalledApps::installedApps(false);
+    ASSERT_EQ(apps.size(), std::size(cases)); // hidden, NoDisplay and overridden entries left out
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        EXPECT_EQ(apps[i].name, QString::fromLatin1(c.name));
+        EXPECT_EQ(apps[i].bundleID, QString::fromLatin1(c.bundleID)) << c.name;
+        EXPECT_EQ(apps[i].systemManaged, c.systemManaged) << c.name;
+        EXPECT_EQ(apps[i].removalCommand, QString::fromLatin1(c.removalCommand)) << c.name;
+    }
+    EXPECT_EQ(app("Gedit").url, "/usr/share/applications/gedit.desktop");
+    EXPECT_FALSE(app("Chat").executableName.has_value()); // flatpak starts it: never a name to match
+    EXPECT_EQ(app("Tool").executableName, "tool");
+    EXPECT_TRUE(InstalledApps::installedBundleIDs().contains("com.example.chat"));
+}
+
+TEST_F(DesktopAppsTest, ThePackageManagersApplicationsOfferOnlyTheirFilesInTheHome)
+{
+    using Found = QList<std::pair<QString, ItemKind>>;
+    EXPECT_EQ(found(app("Gedit")),
+              (Found{{"~/.config/gedit", ItemKind::appSupport}, {"~/.cache/gedit", ItemKind::cache}}));
+    EXPECT_EQ(found(app("Chat")), (Found{{"~/.var/app/com.example.Chat", ItemKind::container}}));
+    EXPECT_EQ(found(app("Tool")), (Found{{"~/.local/share/applications/tool.desktop", ItemKind::app},
+                                         {"~/.local/bin/tool", ItemKind::app},
+                                         {"~/.config/tool", ItemKind::appSupport},
+                                         {"~/.local/state/tool", ItemKind::logs},
+                                         {"~/.config/autostart/tool.desktop", ItemKind::launchItem}}));
+
+    const QString note = DesktopApps::managedNote(app("Gedit"));
+    EXPECT_TRUE(note.contains("package manager")) << note.toStdString();
+    EXPECT_TRUE(note.contains("sudo apt remove gedit")) << note.toStdString();
+    EXPECT_TRUE(DesktopApps::managedNote(app("Unlisted")).contains("whole system"));
+    EXPECT_EQ(DesktopApps::managedNote(app("Tool")), QString());
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    EXPECT_TRUE(DesktopApps::managedNote(app("Gedit")).contains("软件包管理器"));
+}

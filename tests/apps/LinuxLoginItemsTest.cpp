@@ -1,0 +1,210 @@
+// The launch items page on a Linux home: autostart entries switched through
+// the user's own copy (the system's entries never edited), the user's systemd
+// units through a fake systemctl that keeps the unit links and an "active"
+// list, and what the page tells afterwards.
+#include "apps/LoginItemsModel.h"
+#include "foundation/Defaults.h"
+#include "foundation/JournalNotes.h"
+#include "support/Await.h"
+#include "support/FakeAdminShell.h"
+#include "support/FakeTools.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+// enable/disable keep the default target's link; is-active reads a list.
+const QByteArray kFakeSystemctl = R"(dir=$(dirname "$0")
+echo "$@" >> "$dir/calls"
+[ "$1" = "--user" ] || exit 2
+units="$VESK_TEST_HOME/.config/systemd/user"
+case "$2" in
+  enable) [ -f "$dir/refuse" ] && { echo "Failed to enable unit: Unit $3 does not exist." >&2; exit 1; }
+    mkdir -p "$units/default.target.wants"; ln -sf "$units/$3" "$units/default.target.wants/$3"; exit 0 ;;
+  disable) rm -f "$units/default.target.wants/$3"; exit 0 ;;
+  is-active) grep -qxF "$3" "$dir/active" 2>/dev/null; exit $? ;;
+esac
+exit 1)";
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class LinuxLoginItemsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults::useMemoryBackend();
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        tools.add(QStringLiteral("systemctl"), kFakeSystemctl);
+    }
+    void write(const QString &path, const QByteArray &text)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    void addUnit(const QString &name, bool enabled, bool active)
+    {
+        const QString units = home.filePath(".config/systemd/user");
+        write(units + '/' + name, "[Service]\nExecStart=/usr/bin/true\n");
+        if (enabled) {
+            QDir().mkpath(units + "/default.target.wants");
+            QFile::link(units + '/' + name, units + "/default.target.wants/" + name);
+        }
+        if (active) {
+            QFile f(tools.path() + "/active");
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write(name.toUtf8() + '\n');
+        }
+    }
+    QStringList calls() const
+    {
+        return QString::fromUtf8(readAll(tools.path() + "/calls")).split(u'\n', Qt::SkipEmptyParts);
+    }
+    void scan() { awaitFinished(model.rescan()); }
+    LaunchItem item(const QString &label) const
+    {
+        for (const LaunchItem &i : model.items())
+            if (i.label == label)
+                return i;
+        ADD_FAILURE() << "no item " << label.toStdString();
+        return {};
+    }
+    QVariantMap row(const QString &label) const
+    {
+        for (const QVariant &group : model.groupRows())
+            for (const QVariant &entry : group.toMap().value("items").toList())
+                if (entry.toMap().value("label") == label)
+                    return entry.toMap();
+        return {};
+    }
+
+    TempHome home{TempHome::LinuxLayout{}};
+    FakeTools tools;
+    FakeAdminShell::Scope admin;
+    LoginItemsModel model;
+};
+
+} // namespace
+
+TEST_F(LinuxLoginItemsTest, AutostartEntriesSwitchInTheUsersOwnCopy)
+{
+    const QString tray = home.filePath(".config/autostart/tray.desktop");
+    const QString system = home.systemPath("/etc/xdg/autostart/updates.desktop");
+    const QByteArray systemText = "[Desktop Entry]\nName=Updates\nExec=upd\n";
+    write(tray, "[Desktop Entry]\nName=Tray\nExec=tray\n");
+    write(system, systemText);
+    scan();
+    QSignalSpy toasts(&model, &LoginItemsModel::toastRequested);
+
+    struct Step
+    {
+        const char *label;
+        QString copy;     // the user's entry after the switch
+        bool disabledNow; // as the rescan reads it
+        const char *journal;
+    } steps[] = {
+        {"Tray", tray, true, "Turned off startup item Tray"},
+        {"Tray", tray, false, "Re-enabled startup item Tray"},
+        {"Updates", home.filePath(".config/autostart/updates.desktop"), true, "Turned off startup item Updates"},
+        {"Updates", home.filePath(".config/autostart/updates.desktop"), false, "Re-enabled startup item Updates"},
+    };
+    for (const Step &s : steps) {
+        awaitFinished(model.toggle(item(s.label)));
+        const QByteArray text = readAll(s.copy);
+        EXPECT_TRUE(text.contains(s.disabledNow ? "Hidden=true" : "Hidden=false")) << s.journal;
+        EXPECT_EQ(item(s.label).isDisabled, s.disabledNow) << s.journal;
+        EXPECT_EQ(Journal::load().first().title, QString::fromUtf8(s.journal));
+    }
+    // The user's copy now stands for the system's entry; the system's file
+    // never changed, no password was asked, nothing went wrong.
+    EXPECT_EQ(item("Updates").url, home.filePath(".config/autostart/updates.desktop"));
+    EXPECT_EQ(readAll(system), systemText);
+    EXPECT_TRUE(admin->lines.isEmpty());
+    EXPECT_EQ(toasts.count(), 0);
+    EXPECT_TRUE(calls().isEmpty());
+}
+
+TEST_F(LinuxLoginItemsTest, TheSystemsEntryIsSwitchedOffNeverDeleted)
+{
+    const QString system = home.systemPath("/etc/xdg/autostart/updates.desktop");
+    write(system, "[Desktop Entry]\nName=Updates\nExec=upd\n");
+    write(home.filePath(".config/autostart/tray.desktop"), "[Desktop Entry]\nName=Tray\nExec=tray\n");
+    scan();
+    EXPECT_FALSE(row("Updates").value("removable").toBool());
+    EXPECT_TRUE(row("Tray").value("removable").toBool());
+
+    awaitFinished(model.remove(item("Updates")));
+    EXPECT_TRUE(QFileInfo::exists(system));
+    EXPECT_TRUE(item("Updates").isDisabled);
+
+    // Now the user's copy stands for it: deleting that copy would bring the
+    // system's entry back, so it stays, switched off.
+    const QString copy = home.filePath(".config/autostart/updates.desktop");
+    EXPECT_EQ(item("Updates").url, copy);
+    EXPECT_FALSE(row("Updates").value("removable").toBool());
+    awaitFinished(model.remove(item("Updates")));
+    EXPECT_TRUE(readAll(copy).contains("Hidden=true"));
+    EXPECT_TRUE(item("Updates").isDisabled);
+
+    // The user's own entry is deleted as asked.
+    awaitFinished(model.remove(item("Tray")));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(".config/autostart/tray.desktop")));
+    EXPECT_TRUE(admin->lines.isEmpty());
+}
+
+TEST_F(LinuxLoginItemsTest, UserUnitsSwitchThroughSystemctl)
+{
+    addUnit("sync.service", true, false);
+    addUnit("idle.service", false, false);
+    addUnit("agent.service", true, true);
+    scan();
+    QSignalSpy toasts(&model, &LoginItemsModel::toastRequested);
+
+    struct Step
+    {
+        const char *label;
+        const char *call;
+        bool disabledNow;
+        const char *notice; // the toast's detail, or nothing
+    } steps[] = {
+        {"sync", "--user disable sync.service", true, nullptr},
+        {"idle", "--user enable idle.service", false, "Will start next time, but isn't running yet"},
+        {"agent", "--user disable agent.service", true,
+         "Won't start next time, but it's still running now (takes effect after logout)"},
+    };
+    for (const Step &s : steps) {
+        toasts.clear();
+        awaitFinished(model.toggle(item(s.label)));
+        EXPECT_TRUE(calls().contains(s.call)) << s.call;
+        EXPECT_EQ(item(s.label).isDisabled, s.disabledNow) << s.call;
+        if (s.notice) {
+            ASSERT_EQ(toasts.count(), 1) << s.call;
+            EXPECT_EQ(toasts.first().first().value<Toast>().detail, QString::fromUtf8(s.notice));
+        } else {
+            EXPECT_EQ(toasts.count(), 0) << s.call;
+        }
+    }
+
+    // A refusal is told with systemctl's own reason, and nothing is journaled.
+    QFile(tools.path() + "/refuse").open(QIODevice::WriteOnly);
+    const int notes = int(Journal::load().size());
+    toasts.clear();
+    awaitFinished(model.toggle(item("sync")));
+    ASSERT_EQ(toasts.count(), 1);
+    const Toast toast = toasts.first().first().value<Toast>();
+    EXPECT_EQ(toast.title, QStringLiteral("“sync” wasn't changed"));
+    EXPECT_EQ(toast.detail, QStringLiteral("Failed to enable unit: Unit sync.service does not exist."));
+    EXPECT_EQ(Journal::load().size(), notes);
+    EXPECT_TRUE(item("sync").isDisabled);
+}
