@@ -5,6 +5,7 @@
 #include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/FS.h"
+#include "platform/OwnFiles.h"
 #include "platform/ProcessSignals.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <atomic>
@@ -90,30 +90,19 @@ void log(const QString &message)
     const QString path = logPath();
 
     QMutexLocker lock(&logMutex());
+    // A link or anything but a plain file at the log's place is set aside
+    // first: the log never reads, trims or appends through it.
+    platform::OwnFiles::clearPlace(path);
     const QFileInfo info(path);
-    if (info.exists() && info.size() > kTrimAbove) {
+    if (!info.isSymLink() && info.isFile() && info.size() > kTrimAbove) {
         QFile in(path);
         if (in.open(QIODevice::ReadOnly)) {
             const QByteArray all = in.readAll();
             in.close();
-            QSaveFile out(path);
-            if (out.open(QIODevice::WriteOnly)) {
-                out.write(all.right(kKeepBytes));
-                out.commit();
-            }
+            platform::OwnFiles::write(path, all.right(kKeepBytes));
         }
     }
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)) {
-        file.write(line);
-        file.close();
-        return;
-    }
-    QSaveFile fresh(path);
-    if (fresh.open(QIODevice::WriteOnly)) {
-        fresh.write(line);
-        fresh.commit();
-    }
+    platform::OwnFiles::append(path, line);
 }
 
 std::optional<QString> latestSystemReport(const QDateTime &since)

@@ -135,6 +135,7 @@ QList<Ext> chromiumExtensions()
                     ext.browser += kSeparator + profileName;
                 ext.version = stringOr(manifest->value(QStringLiteral("version")), QString());
                 ext.url = identifier;
+                ext.snapshot = FileSnapshot::capture(identifier);
                 ext.removable = true;
                 ext.bundleID = QString::fromUtf8(browser.bundleID);
                 found.append(ext);
@@ -169,6 +170,8 @@ QList<Ext> firefoxExtensions()
             ext.version = stringOr(addon.value(QStringLiteral("version")), QString());
             ext.url = stringOr(addon.value(QStringLiteral("path")), QString());
             ext.removable = liesInside(ext.url, profile + QStringLiteral("/extensions"));
+            if (ext.removable)
+                ext.snapshot = FileSnapshot::capture(ext.url);
             ext.bundleID = QStringLiteral("org.mozilla.firefox");
             found.append(ext);
         }

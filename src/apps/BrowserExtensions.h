@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FileSnapshot.h"
+
 #include <QList>
 #include <QString>
 #include <QUuid>
@@ -20,6 +22,7 @@ struct Ext
     QString url;      // what is revealed and removed (path)
     bool removable = false;
     QString bundleID; // of the browser that owns it
+    std::optional<FileSnapshot> snapshot; // identity of `url` when the scan found it
 
     friend bool operator==(const Ext &, const Ext &) = default;
 };

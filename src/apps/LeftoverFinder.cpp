@@ -99,6 +99,7 @@ QList<FileItem> toItems(const QList<Match> &matches, const QHash<QString, qint64
     for (const Match &m : matches) {
         FileItem item;
         item.url = m.url;
+        item.snapshot = FileSnapshot::capture(platform::systemLocation(m.url));
         item.size = sizes.value(m.url, 0);
         item.kind = m.kind;
         const bool needsAccess = !fullDiskAccess && FS::isInContainers(m.url);

@@ -15,6 +15,7 @@
 #include "platform/SystemSettings.h"
 #include "platform/ToolPaths.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
@@ -159,16 +160,25 @@ std::optional<QString> LoginItemsModel::stateNote(const LaunchItem &item, bool e
     return std::nullopt;
 }
 
-QString LoginItemsModel::disableLine(const QString &domain, const QString &path, const QString &target)
+std::optional<QString> LoginItemsModel::disableLine(const QString &domain, const FileItem &file, const QString &target)
 {
-    return shellTool(kLaunchctl) + QStringLiteral(" bootout ") + domain + u' ' + AdminShell::quote(path)
-           + QStringLiteral(" 2>/dev/null; /bin/mv ") + AdminShell::quote(path) + u' ' + AdminShell::quote(target);
+    const std::optional<QString> move = DeletionEngine::moveCommand(file, target);
+    if (!move)
+        return std::nullopt;
+    return shellTool(kLaunchctl) + QStringLiteral(" bootout ") + domain + u' ' + AdminShell::quote(file.url)
+           + QStringLiteral(" 2>/dev/null; ") + *move;
 }
 
-QString LoginItemsModel::enableLine(const QString &domain, const QString &path, const QString &target)
+std::optional<QString> LoginItemsModel::enableLine(const QString &domain, const FileItem &file, const QString &target)
 {
-    return QStringLiteral("/bin/mv ") + AdminShell::quote(path) + u' ' + AdminShell::quote(target) + QStringLiteral(" && ")
-           + shellTool(kLaunchctl) + QStringLiteral(" bootstrap ") + domain + u' ' + AdminShell::quote(target);
+    const std::optional<QString> move = DeletionEngine::moveCommand(file, target);
+    if (!move)
+        return std::nullopt;
+    // mv -n succeeds even when it left the file where it was.
+    const QString source = AdminShell::quote(file.url);
+    return *move + QStringLiteral(" && [ ! -e ") + source + QStringLiteral(" ] && [ ! -L ") + source
+           + QStringLiteral(" ] && ") + shellTool(kLaunchctl) + QStringLiteral(" bootstrap ") + domain + u' '
+           + AdminShell::quote(target);
 }
 
 QFuture<std::optional<QString>> LoginItemsModel::setEnabled(const LaunchItem &item, bool enable)
@@ -194,24 +204,43 @@ QFuture<std::optional<QString>> LoginItemsModel::setEnabled(const LaunchItem &it
     const QString realPath = platform::systemLocation(path);
     const QString realTarget = platform::systemLocation(target);
 
+    FileItem file;
+    file.url = realPath;
+    file.snapshot = item.snapshot;
+    file.kind = ItemKind::launchItem;
+
     if (item.domain != LaunchItem::Domain::userAgent) {
-        const QString line = enable ? enableLine(domain, realPath, realTarget) : disableLine(domain, realPath, realTarget);
-        return AdminShell::run(line, 1).then(QtFuture::Launch::Async, [item, enable, realTarget](const AdminShell::Result &result) -> Notice {
-            if (!QFileInfo::exists(realTarget)) {
-                if (result.ok())
-                    return Lang::pick("文件没能改名", "Couldn't rename the file");
-                return Lang::pick("需要管理员权限，已取消", "Administrator permission cancelled");
-            }
-            return stateNote(item, enable);
-        });
+        return QtConcurrent::run([domain, file, realTarget, enable] {
+                   return enable ? enableLine(domain, file, realTarget) : disableLine(domain, file, realTarget);
+               })
+            .then(QCoreApplication::instance(),
+                  [item, enable, file, realTarget](const std::optional<QString> &line) -> QFuture<Notice> {
+                      if (!line)
+                          return QtFuture::makeReadyFuture<Notice>(DeletionEngine::changedText());
+                      return AdminShell::run(*line, 1).then(
+                          QtFuture::Launch::Async,
+                          [item, enable, file, realTarget](const AdminShell::Result &result) -> Notice {
+                              // Done only when the file itself moved: the old name is gone
+                              // and the new one is there.
+                              const bool moved =
+                                  platform::linkStatus(file.url).isMissing() && platform::linkStatus(realTarget).ok();
+                              if (!moved) {
+                                  if (result.ok())
+                                      return Lang::pick("文件没能改名", "Couldn't rename the file");
+                                  return Lang::pick("需要管理员权限，已取消", "Administrator permission cancelled");
+                              }
+                              return stateNote(item, enable);
+                          });
+                  })
+            .unwrap();
     }
 
-    return QtConcurrent::run([item, enable, domain, realPath, realTarget]() -> Notice {
+    return QtConcurrent::run([item, enable, domain, file, realTarget]() -> Notice {
         if (!enable)
-            CommandRunner::run(kLaunchctl, {QStringLiteral("bootout"), domain, realPath}, 10);
-        const platform::FileError moved = platform::renameNoReplace(realPath, realTarget);
-        if (!moved.ok())
-            return moved.text();
+            CommandRunner::run(kLaunchctl, {QStringLiteral("bootout"), domain, file.url}, 10);
+        const DeletionEngine::MoveOutcome moved = DeletionEngine::moveItem(file, realTarget);
+        if (!moved.moved)
+            return moved.failure;
         if (enable) {
             const ProcessOutput out = CommandRunner::run(kLaunchctl, {QStringLiteral("bootstrap"), domain, realTarget}, 10);
             if ((!out.launched || out.timedOut || out.status != 0) && !isLoaded(item))
@@ -276,6 +305,7 @@ QFuture<void> LoginItemsModel::remove(const LaunchItem &item)
         .then(this, [item, real](qint64 size) {
             FileItem file;
             file.url = real;
+            file.snapshot = item.snapshot;
             file.size = size;
             file.kind = ItemKind::launchItem;
             file.selected = true;

@@ -374,7 +374,32 @@ bool pathExists(const QString &path)
     return ::lstat(QFile::encodeName(platform::systemLocation(path)).constData(), &info) == 0;
 }
 
-PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots, const QStringList &exclusions)
+namespace {
+
+// Whether a folder above `path` is in `set`.
+bool hasAncestorIn(const QString &path, const QSet<QString> &set)
+{
+    for (qsizetype slash = path.lastIndexOf(QLatin1Char('/')); slash > 0;
+         slash = path.lastIndexOf(QLatin1Char('/'), slash - 1)) {
+        if (set.contains(path.left(slash)))
+            return true;
+    }
+    return false;
+}
+
+// Whether an entry of the sorted `paths` lies below `path`: those start one
+// contiguous run at "<path>/".
+bool hasDescendantIn(const QString &path, const QStringList &sorted)
+{
+    const QString below = path + QLatin1Char('/');
+    const auto it = std::lower_bound(sorted.cbegin(), sorted.cend(), below);
+    return it != sorted.cend() && it->startsWith(below);
+}
+
+} // namespace
+
+PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots, const QStringList &installedSorted,
+                       const QStringList &exclusions)
 {
     PackageGroup group;
     group.id = draft.key;
@@ -395,14 +420,11 @@ PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots, 
         for (const QString &r : std::as_const(sorted)) {
             if (installedRoots.contains(r))
                 continue;
-            const QString below = r + QLatin1Char('/');
-            const bool tiedToInstalled = std::any_of(installedRoots.begin(), installedRoots.end(), [&](const QString &i) {
-                return r.startsWith(i + QLatin1Char('/')) || i.startsWith(below);
-            });
-            if (tiedToInstalled)
+            // Inside an installed product's root, or holding one.
+            if (hasAncestorIn(r, installedRoots) || hasDescendantIn(r, installedSorted))
                 continue;
-            if (std::any_of(sorted.begin(), sorted.end(),
-                            [&](const QString &other) { return other != r && r.startsWith(other + QLatin1Char('/')); }))
+            // Only the outermost of the product's own roots.
+            if (hasAncestorIn(r, all))
                 continue;
             if (!pathExists(r))
                 continue;
@@ -412,7 +434,8 @@ PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots, 
             // nothing in it came from elsewhere.
             if (isSharedLogical(r) && isDirectory(r) && !onlyListedInside(r, listed))
                 continue;
-            group.leftovers.append({r, FS::allocatedSize(platform::systemLocation(r)).bytes});
+            group.leftovers.append({r, FS::allocatedSize(platform::systemLocation(r)).bytes,
+                                    FileSnapshot::capture(platform::systemLocation(r))});
         }
     }
 
@@ -481,8 +504,10 @@ QList<PackageGroup> group(const QList<PackageReceipt> &receipts, const AppOwnerI
     groups.reserve(drafts.size());
     // The user's whitelist, read once for every group.
     const QStringList exclusions = DeletionEngine::userExclusions();
+    QStringList installedSorted(installedRoots.cbegin(), installedRoots.cend());
+    std::sort(installedSorted.begin(), installedSorted.end());
     for (const Draft &d : std::as_const(drafts))
-        groups.append(makeGroup(d, installedRoots, exclusions));
+        groups.append(makeGroup(d, installedRoots, installedSorted, exclusions));
     std::stable_sort(groups.begin(), groups.end(), [](const PackageGroup &a, const PackageGroup &b) {
         if (a.status != b.status)
             return static_cast<int>(a.status) < static_cast<int>(b.status);

@@ -215,6 +215,7 @@ QFuture<void> PackagesModel::remove(const PackageGroup &group)
             for (const PackageGroup::Leftover &leftover : group.leftovers) {
                 FileItem item;
                 item.url = platform::systemLocation(leftover.path);
+                item.snapshot = leftover.snapshot;
                 item.size = leftover.size;
                 item.kind = ItemKind::appSupport;
                 item.selected = true;

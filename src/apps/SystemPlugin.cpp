@@ -171,6 +171,7 @@ std::optional<SystemPlugin> SystemPlugin::describe(const QString &url, Kind kind
 
     SystemPlugin plugin;
     plugin.url = url;
+    plugin.snapshot = FileSnapshot::capture(url);
     plugin.kind = kind;
     plugin.bundleID = bundleID;
     const QString fileName = baseName(url);

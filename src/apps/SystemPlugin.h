@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/AppOwnerIndex.h"
+#include "foundation/FileSnapshot.h"
 
 #include <QDateTime>
 #include <QList>
@@ -33,6 +34,7 @@ struct SystemPlugin
     qint64 size = 0;                 // allocated bytes
     bool system = false;             // under "/Library" rather than the user's Library
     std::optional<QString> owner;    // name of the owning installed application
+    std::optional<FileSnapshot> snapshot; // identity when the scan found it
     bool orphan = false;             // has an identity, yet no installed owner
     bool isUnsigned = false;         // no valid code signature
     std::optional<QDateTime> modified;

@@ -197,6 +197,7 @@ void SystemPluginsModel::removeSelected()
     for (const SystemPlugin &plugin : candidates) {
         FileItem item;
         item.url = plugin.url;
+        item.snapshot = plugin.snapshot;
         item.size = plugin.size;
         item.kind = ItemKind::appSupport;
         item.selected = true;

@@ -581,6 +581,13 @@ QFuture<void> UninstallerModel::runRemoval(const Review &review)
 
     DeletionEngine::RunRequest request;
     request.items = review.items;
+    // The identities seen when the review listed the items are the ones the
+    // removal holds them to; one the review could not take keeps the scan's.
+    for (FileItem &item : request.items) {
+        const auto seen = review.snapshots.constFind(item.url);
+        if (seen != review.snapshots.constEnd())
+            item.snapshot = *seen;
+    }
     request.mode = review.deleteMode;
     request.recordTitle = title;
     request.retryAsAdministrator = true;

@@ -4,6 +4,7 @@
 #include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
 #include "foundation/Task.h"
+#include "platform/DirectoryAccess.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -106,6 +107,7 @@ class Walk
 {
 public:
     Walk()
+        : m_home(QFile::encodeName(FS::home()))
     {
         QRandomGenerator::system()->fillRange(m_base, 2);
     }
@@ -121,7 +123,9 @@ public:
     // its files are taken and its sub-folders are handed back there instead.
     void run(const Job &job, QList<Job> *collect = nullptr)
     {
-        const int fd = ::open(job.path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // No link anywhere between the home folder and the folder: a link
+        // planted in a container's path is never walked.
+        const int fd = platform::openDirectoryWithin(m_home.constData(), job.path.constData());
         if (fd < 0)
             return;
         folder(fd, job.path, job.lower, collect);
@@ -213,6 +217,7 @@ private:
     }
 
     quint64 m_base[2] = {0, 0};
+    QByteArray m_home; // the folder whose path is trusted as named
     quint64 m_counter = 0;
     QList<ChatFile> m_files;
 };

@@ -51,6 +51,7 @@ std::optional<FileItem> traceItem(const QString &path, const QString &label, boo
         return std::nullopt;
     FileItem item;
     item.url = path;
+    item.snapshot = FileSnapshot::capture(path);
     // A trace always counts at least one byte, so an empty journal still shows.
     item.size = std::max<qint64>(1, FS::allocatedSize(path).bytes);
     item.kind = ItemKind::webData;

@@ -200,6 +200,7 @@ Result analyze(const AppInfo &app, const QList<AppInfo> &installed)
             continue;
         FileItem item;
         item.url = location.path;
+        item.snapshot = FileSnapshot::capture(location.path);
         item.size = measured->bytes;
         item.kind = ItemKind::cache;
         item.selected = !measured->containsOfflineData;

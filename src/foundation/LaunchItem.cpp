@@ -214,6 +214,7 @@ QList<LaunchItem> LaunchItem::scanAll()
             const QVariantMap plist = PropertyList::readFile(platform::systemLocation(path)).toMap();
             LaunchItem item;
             item.url = path;
+            item.snapshot = FileSnapshot::capture(platform::systemLocation(path));
             item.domain = f.domain;
             const QVariant label = plist.value(QStringLiteral("Label"));
             item.label = label.typeId() == QMetaType::QString ? label.toString()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FileSnapshot.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,7 @@ struct LaunchItem
     Domain domain = Domain::userAgent;
     bool isDisabled = false;
     bool runAtLoad = false;
+    std::optional<FileSnapshot> snapshot; // identity when the scan found it
 
     // When such a job runs, e.g. "After login".
     static QString detail(Domain domain);
@@ -42,8 +45,8 @@ struct LaunchItem
 
     friend bool operator==(const LaunchItem &a, const LaunchItem &b)
     {
-        return a.id == b.id && a.url == b.url && a.label == b.label && a.program == b.program
-               && a.domain == b.domain && a.isDisabled == b.isDisabled && a.runAtLoad == b.runAtLoad;
+        return a.id == b.id && a.url == b.url && a.label == b.label && a.program == b.program && a.domain == b.domain
+               && a.isDisabled == b.isDisabled && a.runAtLoad == b.runAtLoad && a.snapshot == b.snapshot;
     }
     friend bool operator!=(const LaunchItem &a, const LaunchItem &b) { return !(a == b); }
 };

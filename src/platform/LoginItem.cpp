@@ -1,8 +1,9 @@
 #include "platform/LoginItem.h"
 
+#include "platform/OwnFiles.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -55,11 +56,7 @@ bool LoginItem::registerItem()
                                         "NoDisplay=true\n"
                                         "X-GNOME-Autostart-enabled=true\n")
                              .arg(program, loginLaunchArgument());
-    QSaveFile file(entryPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    return OwnFiles::write(entryPath(), text.toUtf8());
 }
 
 bool LoginItem::unregisterItem()

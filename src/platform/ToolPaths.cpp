@@ -63,4 +63,10 @@ QString statIdentityCommand()
     return shellWord(toolPath(QStringLiteral("/usr/bin/stat"))) + QStringLiteral(" -c %d:%i");
 }
 
+QString statIdentitiesCommand()
+{
+    // GNU coreutils' stat: --printf takes the format without a newline.
+    return shellWord(toolPath(QStringLiteral("/usr/bin/stat"))) + QStringLiteral(" --printf '%d:%i '");
+}
+
 } // namespace platform

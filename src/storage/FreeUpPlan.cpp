@@ -151,6 +151,7 @@ std::optional<FreeUpPlan::Step> FreeUpPlan::iCloudStep(const QList<CloudFile> &f
     for (const CloudFile &file : files) {
         FileItem item;
         item.url = file.url;
+        item.snapshot = file.snapshot;
         item.size = file.size;
         item.kind = ItemKind::other;
         item.selected = true;

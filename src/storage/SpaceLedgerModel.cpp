@@ -6,6 +6,7 @@
 #include "foundation/Task.h"
 #include "platform/DailyScheduler.h"
 #include "platform/FileOps.h"
+#include "platform/OwnFiles.h"
 #include "platform/SystemLocations.h"
 #include "platform/Volumes.h"
 #include "storage/StorageSettings.h"
@@ -16,7 +17,6 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPromise>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -308,16 +308,8 @@ QList<SpaceSnapshot> SpaceLedgerModel::prune(const QList<SpaceSnapshot> &snapsho
 
 bool SpaceLedgerModel::save(const QList<SpaceSnapshot> &snapshots, const QString &path)
 {
-    const QByteArray data = SpaceSnapshot::encodeList(snapshots);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Never through a link planted at the ledger's place: that is set aside.
+    return platform::OwnFiles::write(path, SpaceSnapshot::encodeList(snapshots));
 }
 
 QString SpaceLedgerModel::keepAside(const QString &path)

@@ -188,6 +188,7 @@ QFuture<RemoveResult> SystemDataModel::removePhoneBackup(const PhoneBackup &back
         return QtFuture::makeReadyFuture(PhoneBackup::refused(backup, *reason));
     FileItem item;
     item.url = backup.url;
+    item.snapshot = backup.snapshot;
     item.size = backup.bytes;
     item.kind = ItemKind::appSupport;
     item.selected = true;

@@ -144,6 +144,7 @@ TEST(BigFilesPage, ScanChooseAndRemoveInBothLanguages)
         ASSERT_EQ(model.groups().size(), 3);
         const QList<DuplicateGroup> groups = model.groups();
         model.selectRecommendedCopies();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectionSettled(); }, 30000));
         const int chosen = model.selectedCount();
         EXPECT_GT(chosen, 0);
         Messages::shared().setToast(std::nullopt);
@@ -164,6 +165,7 @@ TEST(BigFilesPage, ScanChooseAndRemoveInBothLanguages)
         defaults.setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
         model.setCategory(QStringLiteral("all"));
         model.toggleShownSelection();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectionSettled(); }, 30000));
         const QList<BigFileCandidate> candidates = model.selectedCandidates();
         ASSERT_EQ(candidates.size(), 3);
         QMetaObject::invokeMethod(page, "requestDelete");

@@ -5,6 +5,7 @@
 // on them and keeps a picture of each state in both languages.
 #include "app/AppEngine.h"
 #include "foundation/Defaults.h"
+#include "foundation/FileSnapshot.h"
 #include "storage/DiskMapModel.h"
 #include "storage/FreeUpPlan.h"
 #include "storage/ICloudOffloadModel.h"
@@ -121,6 +122,7 @@ FileItem file(const QString &url, qint64 size)
 {
     FileItem item;
     item.url = url;
+    item.snapshot = FileSnapshot::capture(url);
     item.size = size;
     item.selected = true;
     return item;

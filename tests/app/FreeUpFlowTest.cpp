@@ -10,6 +10,7 @@
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/DeletionEngine.h"
+#include "foundation/FileSnapshot.h"
 #include "foundation/JournalNotes.h"
 #include "foundation/CleanHistory.h"
 #include "storage/FreeUpPlan.h"
@@ -54,6 +55,7 @@ QUuid cleanElsewhere(const QString &path, const QString &title)
     DeletionEngine::RunRequest request;
     FileItem item;
     item.url = path;
+    item.snapshot = FileSnapshot::capture(path);
     item.size = QFileInfo(path).size();
     item.selected = true;
     request.items = {item};
@@ -148,6 +150,7 @@ TEST(FreeUpFlow, MakeTickAllAndRun)
         DeletionEngine::RunRequest request;
         FileItem item;
         item.url = foreignFile;
+        item.snapshot = FileSnapshot::capture(foreignFile);
         item.selected = true;
         request.items = {item};
         request.recordTitle = QStringLiteral("Elsewhere");

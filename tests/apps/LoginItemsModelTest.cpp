@@ -137,7 +137,12 @@ TEST_F(LoginItemsModelTest, SystemItemsSwitchThroughOneAdministratorLine)
     const QString quoted = daemon;
     const QString q = "'" + QString(quoted).replace("'", "'\\''") + "'";
     const QString target = "'" + QString(quoted + ".disabled").replace("'", "'\\''") + "'";
-    EXPECT_EQ(admin->lines.first(), launchctl + " bootout system " + q + " 2>/dev/null; /bin/mv " + q + ' ' + target);
+    // The rename never replaces, and runs from inside the checked folder.
+    const QString line = admin->lines.first();
+    EXPECT_TRUE(line.startsWith(launchctl + " bootout system " + q + " 2>/dev/null; cd -P -- '"
+                                + home.systemPath("/Library/LaunchDaemons") + "' && "))
+        << line.toStdString();
+    EXPECT_TRUE(line.endsWith(" && /bin/mv -n ./'com.example.it'\\''s.plist' " + target)) << line.toStdString();
     EXPECT_TRUE(q.contains("it'\\''s.plist"));
     EXPECT_TRUE(QFileInfo::exists(daemon + ".disabled"));
     ASSERT_FALSE(Journal::load().isEmpty());
@@ -146,8 +151,14 @@ TEST_F(LoginItemsModelTest, SystemItemsSwitchThroughOneAdministratorLine)
     awaitFinished(model.toggle(item("com.example.agent")));
     ASSERT_EQ(admin->lines.size(), 2);
     const QString on = "'" + agent.chopped(9) + "'";
-    EXPECT_EQ(admin->lines.last(),
-              "/bin/mv '" + agent + "' " + on + " && " + launchctl + " bootstrap " + userDomain() + ' ' + on);
+    const QString enable = admin->lines.last();
+    EXPECT_TRUE(enable.startsWith("cd -P -- '" + home.systemPath("/Library/LaunchAgents") + "' && "))
+        << enable.toStdString();
+    // Started only once the file really moved.
+    EXPECT_TRUE(enable.endsWith(" && /bin/mv -n ./'com.example.agent.plist.disabled' " + on + " && [ ! -e '" + agent
+                                + "' ] && [ ! -L '" + agent + "' ] && " + launchctl + " bootstrap " + userDomain() + ' '
+                                + on))
+        << enable.toStdString();
     EXPECT_TRUE(QFileInfo::exists(agent.chopped(9)));
     EXPECT_FALSE(item("com.example.agent").isDisabled);
 }
@@ -213,6 +224,63 @@ TEST_F(LoginItemsModelTest, NoticesOfSwitchesThatDidNotWorkOut)
         EXPECT_TRUE(Journal::load().isEmpty());
         const QString target = path.endsWith(".disabled") ? path.chopped(9) : path + ".disabled";
         EXPECT_EQ(QFileInfo::exists(target), c.moved);
+    }
+}
+
+TEST_F(LoginItemsModelTest, SwitchingNeverReplacesNorMovesAnotherFile)
+{
+    const struct
+    {
+        const char *name;
+        const char *folder;
+        const char *file;
+        bool occupied; // the new name is taken by another file
+        bool replaced; // the file was replaced after the scan
+        const char *detail;
+    } cases[] = {
+        {"user agent, new name taken", "Library/LaunchAgents", "x.plist", true, false,
+         "Something of that name is already there — not replaced"},
+        {"user agent, older disabled copy", "Library/LaunchAgents", "x.plist.disabled", true, false,
+         "Something of that name is already there — not replaced"},
+        {"user agent, replaced after the scan", "Library/LaunchAgents", "x.plist", false, true,
+         "File changed since scan — skipped; rescan and review again"},
+        {"daemon, new name taken", "/Library/LaunchDaemons", "x.plist", true, false, "Couldn't rename the file"},
+        {"daemon, older disabled copy", "/Library/LaunchDaemons", "x.plist.disabled", true, false,
+         "Couldn't rename the file"},
+        {"daemon, replaced after the scan", "/Library/LaunchDaemons", "x.plist", false, true,
+         "Couldn't rename the file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(home.filePath("Library/LaunchAgents")).removeRecursively();
+        QDir(home.systemPath("/Library")).removeRecursively();
+        const QString path = addJob(c.folder, c.file, "x", true);
+        const QString target = path.endsWith(".disabled") ? path.chopped(9) : path + ".disabled";
+        scan();
+        const LaunchItem before = item("x");
+        if (c.occupied) {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("other");
+        }
+        if (c.replaced) {
+            ASSERT_TRUE(QFile::rename(path, path + ".old"));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("new");
+        }
+        QSignalSpy toasts(&model, &LoginItemsModel::toastRequested);
+        awaitFinished(model.toggle(before));
+        ASSERT_EQ(toasts.count(), 1);
+        EXPECT_EQ(toasts.first().first().value<Toast>().detail, QString::fromUtf8(c.detail));
+        EXPECT_TRUE(QFileInfo::exists(path));
+        QFile other(target);
+        if (c.occupied) {
+            ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+            EXPECT_EQ(other.readAll(), "other");
+        } else {
+            EXPECT_FALSE(other.exists());
+        }
     }
 }
 

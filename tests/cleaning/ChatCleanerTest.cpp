@@ -105,6 +105,39 @@ TEST_F(ChatWalkTest, ListsOfferedRegularFilesLargestFirstWithTheirDiskState)
     EXPECT_NE(files.at(0).id, files.at(1).id);
 }
 
+TEST_F(ChatWalkTest, ALinkAnywhereInAContainerPathIsNeverWalked)
+{
+    // The roots are read from the home of the moment.
+    const auto wecom = [] { return *ChatCleaner::app("com.tencent.WeWorkMac"); };
+    const QString container = "Library/Containers/com.tencent.WeWorkMac";
+    const struct
+    {
+        const char *name;
+        QString link;   // relative to the home
+        QString target; // relative to the home
+    } cases[] = {
+        {"data folder linked to the home", container + "/Data", ""},
+        {"container linked to a copy of its layout", container, "decoy"},
+        {"documents root linked to Documents", container + "/Data/Documents", "Documents"},
+        {"containers folder linked", "Library/Containers", "decoy/Containers"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome caseHome;
+        caseHome.makeFile("Documents/report.pdf", 5000);
+        caseHome.makeFile("decoy/Data/Documents/report.pdf", 5000);
+        caseHome.makeFile("decoy/Containers/com.tencent.WeWorkMac/Data/Documents/report.pdf", 5000);
+        QDir().mkpath(QFileInfo(caseHome.filePath(c.link)).path());
+        ASSERT_TRUE(
+            QFile::link(c.target.isEmpty() ? caseHome.path() : caseHome.filePath(c.target), caseHome.filePath(c.link)));
+        EXPECT_TRUE(ChatCleaner::scan(wecom()).isEmpty());
+    }
+    // The same layout without links is walked.
+    TempHome plain;
+    plain.makeFile(container + "/Data/Documents/report.pdf", 5000);
+    EXPECT_EQ(ChatCleaner::scan(wecom()).size(), 1);
+}
+
 TEST_F(ChatWalkTest, MissingRootsGiveNothingAndACancelledTaskStops)
 {
     EXPECT_TRUE(ChatCleaner::scan(wechat).isEmpty());

@@ -4,6 +4,7 @@
 #include "app/SystemStatus.h"
 #include "foundation/Defaults.h"
 #include "foundation/CleanHistory.h"
+#include "foundation/FileSnapshot.h"
 #include "support/FakeSystemStatus.h"
 #include "support/TempHome.h"
 
@@ -42,6 +43,7 @@ protected:
         for (const QString &file : files) {
             FileItem item;
             item.url = home.makeFile(file, 1000);
+            item.snapshot = FileSnapshot::capture(item.url);
             item.size = 1000;
             item.selected = true;
             c.items << item;

@@ -223,6 +223,61 @@ TEST_F(SlimModelTest, RestoreBackup)
     }
 }
 
+TEST_F(SlimModelTest, OnlyRealBundleFoldersAreOfferedOrRestored)
+{
+    enum class Kind { bundle, linkToDocuments, plainFile, folderWithoutContents };
+    const struct
+    {
+        const char *name;
+        Kind kind;
+        bool offered;
+    } cases[] = {
+        {"a bundle folder", Kind::bundle, true},
+        {"a link to Documents", Kind::linkToDocuments, false},
+        {"a plain file", Kind::plainFile, false},
+        {"a folder that is no bundle", Kind::folderWithoutContents, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome caseHome;
+        const QString installed = caseHome.makeFile(QStringLiteral("Applications/Foo.app/Contents/current"), 10);
+        const QString document = caseHome.makeFile(QStringLiteral("Documents/report.pdf"), 10);
+        const QString folder = caseHome.makeDir(QStringLiteral("Library/Application Support/Dravelin/Backups"));
+        const QString backup = folder + QStringLiteral("/Foo.app");
+        switch (c.kind) {
+        case Kind::bundle:
+            caseHome.makeFile(QStringLiteral("Library/Application Support/Dravelin/Backups/Foo.app/Contents/backup"),
+                              10);
+            break;
+        case Kind::linkToDocuments:
+            ASSERT_TRUE(QFile::link(caseHome.filePath(QStringLiteral("Documents")), backup));
+            break;
+        case Kind::plainFile:
+            caseHome.makeFile(QStringLiteral("Library/Application Support/Dravelin/Backups/Foo.app"), 10);
+            break;
+        case Kind::folderWithoutContents:
+            caseHome.makeFile(QStringLiteral("Library/Application Support/Dravelin/Backups/Foo.app/readme"), 10);
+            break;
+        }
+        SlimModel backups;
+        EXPECT_EQ(backups.backups(), c.offered ? QStringList{backup} : QStringList());
+        QSignalSpy toasts(&backups, &SlimModel::toastRequested);
+        awaitFinished(backups.restoreBackup(backup));
+        ASSERT_EQ(toasts.size(), 1);
+        EXPECT_EQ(toasts.first().first().value<Toast>().title,
+                  c.offered ? QStringLiteral("Restored Foo") : QStringLiteral("Restore failed"));
+        EXPECT_TRUE(QFile::exists(document));
+        if (c.offered) {
+            EXPECT_TRUE(QFile::exists(caseHome.filePath(QStringLiteral("Applications/Foo.app/Contents/backup"))));
+        } else {
+            // The installed copy stays in place, nothing went to the Trash.
+            EXPECT_TRUE(QFile::exists(installed));
+            EXPECT_TRUE(QDir(caseHome.filePath(QStringLiteral(".Trash"))).isEmpty());
+            EXPECT_TRUE(QFileInfo::exists(backup) || QFileInfo(backup).isSymLink());
+        }
+    }
+}
+
 TEST_F(SlimModelTest, RestoreRefusedWhileTheAppRuns)
 {
     const QString backup = home.makeFile(QStringLiteral("Library/Application Support/Dravelin/Backups/Foo.app/Contents/backup"), 10);

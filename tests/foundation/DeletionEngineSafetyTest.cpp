@@ -130,9 +130,15 @@ TEST_F(DeletionEngineSafetyTest, ATrailingSlashOnALinkRemovesTheLinkNeverItsTarg
     const QString precious = home.makeFile("Documents/Project/thesis.tex", 100);
     home.makeDir("Library/Caches");
     const QString link = home.filePath("Library/Caches/project-link");
+    // The scan recorded the link itself; the item is named with a slash.
+    const auto linkItem = [&link] {
+        FileItem item = itemAt(link + "/", false);
+        item.snapshot = FileSnapshot::captureEntry(link);
+        return item;
+    };
     for (const DeleteMode mode : {DeleteMode::permanent, DeleteMode::trash}) {
         ASSERT_TRUE(QFile::link(project, link));
-        const RemoveResult r = runItems({itemAt(link + "/", false)}, mode);
+        const RemoveResult r = runItems({linkItem()}, mode);
         EXPECT_EQ(r.removed, QStringList{link + "/"}) << failures(r);
         EXPECT_FALSE(exists(link));
         EXPECT_TRUE(exists(precious));
@@ -146,9 +152,10 @@ TEST_F(DeletionEngineSafetyTest, ATrailingSlashOnALinkRemovesTheLinkNeverItsTarg
     ASSERT_TRUE(QFile::link(project, link));
     FakeAdminShell::Scope shell;
     refuseAll();
-    const RemoveResult r = runItems({itemAt(link + "/", false)}, DeleteMode::permanent, true);
+    const RemoveResult r = runItems({linkItem()}, DeleteMode::permanent, true);
     ASSERT_EQ(shell->lines.size(), 1);
-    EXPECT_TRUE(shell->lines.first().contains("'" + link + "'")) << shell->lines.first().toStdString();
+    EXPECT_TRUE(shell->lines.first().contains("/bin/rm -rf --one-file-system ./'project-link'\n"))
+        << shell->lines.first().toStdString();
     EXPECT_TRUE(r.failed.isEmpty()) << failures(r);
     EXPECT_FALSE(exists(link));
     EXPECT_TRUE(exists(precious));
@@ -168,11 +175,11 @@ TEST_F(DeletionEngineSafetyTest, AMountInsideASelectedFolderIsNeverEmptied)
         if (!inTmpfs.isEmpty())
             QFile(inTmpfs).open(QIODevice::WriteOnly);
         // No scan time: only the mount check stands between rm and the mount.
-        const RemoveResult r = runItems({itemAt(folder, false)}, DeleteMode::permanent);
+        const RemoveResult r = runItems({itemAt(folder)}, DeleteMode::permanent);
         EXPECT_EQ(reasonFor(r.skipped, folder), "Another volume is mounted inside");
         CancelFlag flag;
         FakeAdminShell::Scope shell;
-        const AdminOutcome admin = awaitResult(deletePermanently({itemAt(folder, false)}, {}, {}, flag));
+        const AdminOutcome admin = awaitResult(deletePermanently({itemAt(folder)}, {}, {}, flag));
         EXPECT_EQ(reasonFor(admin.skips, folder), "Another volume is mounted inside");
         EXPECT_TRUE(shell->lines.isEmpty());
         EXPECT_TRUE(exists(precious));

@@ -2,11 +2,12 @@
 // (installers in Downloads, the Trash step's rule), running ticked steps with
 // a host of the test's own (only this plan's clean records are emptied from
 // the Trash), the sentence and the card's figures.
+#include "storage/FreeUpPlan.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
+#include "foundation/FileSnapshot.h"
 #include "foundation/JournalNotes.h"
-#include "storage/FreeUpPlan.h"
 #include "support/Await.h"
 #include "support/FakeFreeUpHost.h"
 #include "support/Printers.h"
@@ -29,6 +30,7 @@ FileItem item(const QString &url, qint64 size)
 {
     FileItem file;
     file.url = url;
+    file.snapshot = FileSnapshot::capture(url);
     file.size = size;
     file.selected = true;
     return file;
