@@ -155,7 +155,8 @@ QFuture<void> ExtensionsModel::removeSelected()
             chosen.append(ext);
     if (chosen.isEmpty())
         return QtFuture::makeReadyFuture();
-    const QString title = Lang::pick(QStringLiteral("删除 %1 个扩展"), QStringLiteral("Remove %1 extensions")).arg(chosen.size());
+    const QString title =
+        Lang::pick(QStringLiteral("删除 %1 个扩展"), QStringLiteral("Remove %1 extensions")).arg(chosen.size());
     return run(chosen, title, true);
 }
 

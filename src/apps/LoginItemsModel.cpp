@@ -242,7 +242,8 @@ QFuture<std::optional<QString>> LoginItemsModel::setEnabled(const LaunchItem &it
         if (!moved.moved)
             return moved.failure;
         if (enable) {
-            const ProcessOutput out = CommandRunner::run(kLaunchctl, {QStringLiteral("bootstrap"), domain, realTarget}, 10);
+            const ProcessOutput out =
+                CommandRunner::run(kLaunchctl, {QStringLiteral("bootstrap"), domain, realTarget}, 10);
             if ((!out.launched || out.timedOut || out.status != 0) && !isLoaded(item))
                 return Lang::pick("已启用，但服务没能启动：", "Enabled, but didn't start: ") + out.failureText();
         }
@@ -256,25 +257,30 @@ QFuture<void> LoginItemsModel::toggle(const LaunchItem &item)
     const bool enable = item.isDisabled;
     QPointer<LoginItemsModel> self(this);
     return setEnabled(item, enable)
-        .then(this, [self, item, enable](const std::optional<QString> &notice) {
-            if (!self)
-                return QFuture<void>();
-            if (notice) {
-                Toast toast;
-                toast.title = Lang::pick(QStringLiteral("「%1」操作没有完成"), QStringLiteral("“%1” wasn't changed")).arg(item.label);
-                toast.detail = *notice;
-                toast.symbol = QStringLiteral("exclamationmark.circle.fill");
-                emit self->toastRequested(toast);
-            } else {
-                const QString title = enable
-                                          ? Lang::pick(QStringLiteral("恢复了开机启动「%1」"), QStringLiteral("Re-enabled startup item %1"))
-                                          : Lang::pick(QStringLiteral("关掉了开机启动「%1」"), QStringLiteral("Turned off startup item %1"));
-                JournalEntry::record(title.arg(item.label), QStringLiteral("power"),
-                                     Lang::pick("随时可以在启动项里改回来", "You can switch it back in Launch Items"),
-                                     QStringLiteral("loginItems"), QDateTime::currentDateTime());
-            }
-            return self->rescan();
-        })
+        .then(this,
+              [self, item, enable](const std::optional<QString> &notice) {
+                  if (!self)
+                      return QFuture<void>();
+                  if (notice) {
+                      Toast toast;
+                      toast.title =
+                          Lang::pick(QStringLiteral("「%1」操作没有完成"), QStringLiteral("“%1” wasn't changed"))
+                              .arg(item.label);
+                      toast.detail = *notice;
+                      toast.symbol = QStringLiteral("exclamationmark.circle.fill");
+                      emit self->toastRequested(toast);
+                  } else {
+                      const QString title = enable ? Lang::pick(QStringLiteral("恢复了开机启动「%1」"),
+                                                                QStringLiteral("Re-enabled startup item %1"))
+                                                   : Lang::pick(QStringLiteral("关掉了开机启动「%1」"),
+                                                                QStringLiteral("Turned off startup item %1"));
+                      JournalEntry::record(
+                          title.arg(item.label), QStringLiteral("power"),
+                          Lang::pick("随时可以在启动项里改回来", "You can switch it back in Launch Items"),
+                          QStringLiteral("loginItems"), QDateTime::currentDateTime());
+                  }
+                  return self->rescan();
+              })
         .unwrap()
         .then(this, [self] {
             if (self)
@@ -294,36 +300,38 @@ QFuture<void> LoginItemsModel::remove(const LaunchItem &item)
 {
     QFuture<void> stopped = QtFuture::makeReadyFuture();
     if (item.domain == LaunchItem::Domain::userAgent)
-        stopped = CommandRunner::runAsync(kLaunchctl,
-                                          {QStringLiteral("bootout"), launchctlDomain(item), platform::systemLocation(item.url)},
-                                          10)
-                      .then([](const ProcessOutput &) {});
+        stopped =
+            CommandRunner::runAsync(
+                kLaunchctl, {QStringLiteral("bootout"), launchctlDomain(item), platform::systemLocation(item.url)}, 10)
+                .then([](const ProcessOutput &) {});
     const QString real = platform::systemLocation(item.url);
     QPointer<LoginItemsModel> self(this);
-    return stopped
-        .then(QtFuture::Launch::Async, [real] { return FS::allocatedSize(real).bytes; })
-        .then(this, [item, real](qint64 size) {
-            FileItem file;
-            file.url = real;
-            file.snapshot = item.snapshot;
-            file.size = size;
-            file.kind = ItemKind::launchItem;
-            file.selected = true;
-            DeletionEngine::RunRequest request;
-            request.items = {file};
-            request.mode = DeleteMode::current();
-            request.recordTitle = Lang::pick(QStringLiteral("删除启动项 "), QStringLiteral("Remove launch item ")) + item.label;
-            request.retryAsAdministrator = true;
-            request.returnPermissionFailures = false;
-            return DeletionEngine::run(request).result();
-        })
+    return stopped.then(QtFuture::Launch::Async, [real] { return FS::allocatedSize(real).bytes; })
+        .then(this,
+              [item, real](qint64 size) {
+                  FileItem file;
+                  file.url = real;
+                  file.snapshot = item.snapshot;
+                  file.size = size;
+                  file.kind = ItemKind::launchItem;
+                  file.selected = true;
+                  DeletionEngine::RunRequest request;
+                  request.items = {file};
+                  request.mode = DeleteMode::current();
+                  request.recordTitle =
+                      Lang::pick(QStringLiteral("删除启动项 "), QStringLiteral("Remove launch item ")) + item.label;
+                  request.retryAsAdministrator = true;
+                  request.returnPermissionFailures = false;
+                  return DeletionEngine::run(request).result();
+              })
         .unwrap()
-        .then(this, [self](const RemoveResult &result) {
-            if (!self)
-                return QFuture<void>();
-            emit self->cleanupReported(result, Lang::pick("已删除", "Removed"));
-            return self->rescan();
-        })
+        .then(this,
+              [self](const RemoveResult &result) {
+                  if (!self)
+                      return QFuture<void>();
+                  emit self->cleanupReported(result, Lang::pick("已删除", "Removed"));
+                  return self->rescan();
+              })
         .unwrap();
 }
 
@@ -376,7 +384,8 @@ QString LoginItemsModel::groupIcon(const QList<LaunchItem> &items, const QString
         if (QFileInfo::exists(real))
             return real;
     }
-    for (const QString &folder : {platform::systemLocation(QStringLiteral("/Applications")), FS::home() + QStringLiteral("/Applications")}) {
+    for (const QString &folder :
+         {platform::systemLocation(QStringLiteral("/Applications")), FS::home() + QStringLiteral("/Applications")}) {
         const QString path = folder + u'/' + title + QStringLiteral(".app");
         if (QFileInfo::exists(path))
             return path;

@@ -37,15 +37,15 @@ const std::unordered_set<std::string_view> &genericRoots()
             "Library/PrivilegedHelperTools", "Library/Extensions", "Library/SystemExtensions", "Library/Frameworks",
             "Library/Preferences", "Library/Caches", "Library/Logs", "Library/Audio", "Library/Audio/Plug-Ins",
             "Library/Audio/Plug-Ins/HAL", "Library/Audio/Plug-Ins/Components", "Library/Audio/Plug-Ins/VST",
-            "Library/Audio/Plug-Ins/VST3", "Library/Audio/Sounds", "Library/Audio/Apple Loops",
-            "Library/Input Methods", "Library/Internet Plug-Ins", "Library/QuickLook", "Library/Spotlight",
-            "Library/PreferencePanes", "Library/Screen Savers", "Library/Printers", "Library/Printers/PPDs",
-            "Library/Printers/PPDs/Contents", "Library/Printers/PPDs/Contents/Resources", "Library/Image Capture",
-            "Library/Image Capture/Devices", "Library/Fonts", "Library/Filesystems", "Library/Components",
-            "Library/ColorSync", "Library/ColorSync/Profiles", "Library/Contextual Menu Items", "Library/Services",
-            "Library/Scripts", "Library/Documentation", "Library/Receipts", "Library/StartupItems",
-            "Library/Keychains", "Library/Security", "Library/Security/SecurityAgentPlugins",
-            "Library/DirectoryServices", "Library/DirectoryServices/PlugIns", "Library/Developer", "Library/Java",
+            "Library/Audio/Plug-Ins/VST3", "Library/Audio/Sounds", "Library/Audio/Apple Loops", "Library/Input Methods",
+            "Library/Internet Plug-Ins", "Library/QuickLook", "Library/Spotlight", "Library/PreferencePanes",
+            "Library/Screen Savers", "Library/Printers", "Library/Printers/PPDs", "Library/Printers/PPDs/Contents",
+            "Library/Printers/PPDs/Contents/Resources", "Library/Image Capture", "Library/Image Capture/Devices",
+            "Library/Fonts", "Library/Filesystems", "Library/Components", "Library/ColorSync",
+            "Library/ColorSync/Profiles", "Library/Contextual Menu Items", "Library/Services", "Library/Scripts",
+            "Library/Documentation", "Library/Receipts", "Library/StartupItems", "Library/Keychains",
+            "Library/Security", "Library/Security/SecurityAgentPlugins", "Library/DirectoryServices",
+            "Library/DirectoryServices/PlugIns", "Library/Developer", "Library/Java",
             "Library/Java/JavaVirtualMachines", "Library/Python", "Library/WebServer", "Library/Managed Preferences",
             "Library/Modem Scripts", "Library/Graphics", "Library/Video", "Library/CoreMediaIO",
             "Library/CoreMediaIO/Plug-Ins", "Library/CoreMediaIO/Plug-Ins/DAL", "Library/CoreMediaIO/Plug-Ins/FCP-DAL",
@@ -61,8 +61,8 @@ const std::unordered_set<std::string_view> &genericRoots()
     return roots;
 }
 
-constexpr std::string_view kSystemPrefixes[] = {"System",    "usr/bin", "usr/sbin", "usr/lib", "usr/libexec",
-                                                "usr/share", "bin",     "sbin",     "private/var", "var",
+constexpr std::string_view kSystemPrefixes[] = {"System",    "usr/bin", "usr/sbin",      "usr/lib",     "usr/libexec",
+                                                "usr/share", "bin",     "sbin",          "private/var", "var",
                                                 "dev",       "cores",   "Library/Apple", "Users"};
 
 bool isSystemPath(std::string_view candidate)
@@ -221,7 +221,8 @@ QString withoutExtension(const QString &path)
 
 bool isDirectory(const QString &logical)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::lstat(QFile::encodeName(platform::systemLocation(logical)).constData(), &info) == 0
            && S_ISDIR(info.st_mode);
 }
@@ -267,8 +268,8 @@ QStringList roots(const QStringList &files, const QString &installLocation)
 
 std::optional<PackageReceipt> receipt(const QString &pkgID)
 {
-    const ProcessOutput info = CommandRunner::run(kTool, {QStringLiteral("--pkg-info-plist"), pkgID}, infoTimeout,
-                                                  listLimit);
+    const ProcessOutput info =
+        CommandRunner::run(kTool, {QStringLiteral("--pkg-info-plist"), pkgID}, infoTimeout, listLimit);
     const QVariant parsed = PropertyList::fromData(info.out.toUtf8());
     if (parsed.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
@@ -288,8 +289,8 @@ std::optional<PackageReceipt> receipt(const QString &pkgID)
         --to;
     location = QLatin1Char('/') + location.mid(from, to - from);
 
-    const ProcessOutput listing = CommandRunner::run(kTool, {QStringLiteral("--files"), pkgID}, filesTimeout,
-                                                     filesLimit);
+    const ProcessOutput listing =
+        CommandRunner::run(kTool, {QStringLiteral("--files"), pkgID}, filesTimeout, filesLimit);
     const QByteArray files = listing.out.toUtf8();
     const Walk found = walk(std::string_view(files.constData(), static_cast<size_t>(files.size())), location, true);
 
@@ -370,7 +371,8 @@ QString displayName(const QString &key)
 
 bool pathExists(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::lstat(QFile::encodeName(platform::systemLocation(path)).constData(), &info) == 0;
 }
 

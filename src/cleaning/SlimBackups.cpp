@@ -146,40 +146,43 @@ QFuture<Toast> restore(const QString &backup, QObject *context)
 {
     QPointer<QObject> owner(context);
     return QtConcurrent::run(place, backup)
-        .then(context,
-              [backup, owner](const Placement &placement) -> QFuture<Toast> {
-                  if (!placement.valid || !placement.backup)
-                      return QtFuture::makeReadyFuture(outcome(false, backup));
-                  if (placement.running)
-                      return QtFuture::makeReadyFuture(
-                          outcome(false, backup, Lang::pick("请先退出该应用。", "Quit it first.")));
-                  // An occupied place whose entry can't be vouched for stays as
-                  // it is: the move below then fails without replacing it.
-                  QFuture<RemoveResult> trashed =
-                      placement.occupied && placement.installed
-                          ? trash(placement.destination, placement.installed, setAsideTitle(backup)).result()
-                          : QtFuture::makeReadyFuture(RemoveResult());
-                  return trashed
-                      .then(QtFuture::Launch::Async,
-                            [backup, placement](const RemoveResult &result) {
-                                // An occupied place that could not be cleared makes the
-                                // move fail below: nothing is replaced.
-                                return std::make_pair(moveInto(backup, placement.backup, placement.destination),
-                                                      result.trashed);
-                            })
-                      .then(owner ? owner.data() : QCoreApplication::instance(),
-                            [backup](const std::pair<bool, QList<UndoPair>> &moved) -> QFuture<Toast> {
-                                if (moved.first)
-                                    return QtFuture::makeReadyFuture(outcome(true, backup));
-                                if (moved.second.isEmpty())
-                                    return QtFuture::makeReadyFuture(outcome(false, backup));
-                                // The backup stayed where it was: the current copy
-                                // comes back from the Trash.
-                                return DeletionEngine::restore(moved.second).result().then(
-                                    [backup](const RemoveResult &) { return outcome(false, backup); });
-                            })
-                      .unwrap();
-              })
+        .then(
+            context,
+            [backup, owner](const Placement &placement) -> QFuture<Toast> {
+                if (!placement.valid || !placement.backup)
+                    return QtFuture::makeReadyFuture(outcome(false, backup));
+                if (placement.running)
+                    return QtFuture::makeReadyFuture(
+                        outcome(false, backup, Lang::pick("请先退出该应用。", "Quit it first.")));
+                // An occupied place whose entry can't be vouched for stays as
+                // it is: the move below then fails without replacing it.
+                QFuture<RemoveResult> trashed =
+                    placement.occupied && placement.installed
+                        ? trash(placement.destination, placement.installed, setAsideTitle(backup)).result()
+                        : QtFuture::makeReadyFuture(RemoveResult());
+                return trashed
+                    .then(QtFuture::Launch::Async,
+                          [backup, placement](const RemoveResult &result) {
+                              // An occupied place that could not be cleared makes the
+                              // move fail below: nothing is replaced.
+                              return std::make_pair(moveInto(backup, placement.backup, placement.destination),
+                                                    result.trashed);
+                          })
+                    .then(
+                        owner ? owner.data() : QCoreApplication::instance(),
+                        [backup](const std::pair<bool, QList<UndoPair>> &moved) -> QFuture<Toast> {
+                            if (moved.first)
+                                return QtFuture::makeReadyFuture(outcome(true, backup));
+                            if (moved.second.isEmpty())
+                                return QtFuture::makeReadyFuture(outcome(false, backup));
+                            // The backup stayed where it was: the current copy
+                            // comes back from the Trash.
+                            return DeletionEngine::restore(moved.second).result().then([backup](const RemoveResult &) {
+                                return outcome(false, backup);
+                            });
+                        })
+                    .unwrap();
+            })
         .unwrap();
 }
 

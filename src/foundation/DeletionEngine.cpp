@@ -27,8 +27,14 @@ namespace DeletionEngine {
 
 // ---------------------------------------------------------------- texts
 
-QString cancelledText() { return Lang::pick("已取消", "Cancelled"); }
-QString protectedText() { return Lang::pick("受保护的路径", "Protected path"); }
+QString cancelledText()
+{
+    return Lang::pick("已取消", "Cancelled");
+}
+QString protectedText()
+{
+    return Lang::pick("受保护的路径", "Protected path");
+}
 QString changedText()
 {
     return Lang::pick("文件有变化，已跳过；请重新扫描后再核对",
@@ -41,19 +47,23 @@ QString accessDeniedText()
 }
 QString blockedMoveText()
 {
-    return Lang::pick("系统阻止了移动（可能需要完全磁盘访问权限）", "Blocked by macOS (Full Disk Access may be required)");
+    return Lang::pick("系统阻止了移动（可能需要完全磁盘访问权限）",
+                      "Blocked by macOS (Full Disk Access may be required)");
 }
 QString blockedDeletionText()
 {
-    return Lang::pick("系统阻止了删除（可能需要完全磁盘访问权限）", "Blocked by macOS (Full Disk Access may be required)");
+    return Lang::pick("系统阻止了删除（可能需要完全磁盘访问权限）",
+                      "Blocked by macOS (Full Disk Access may be required)");
 }
 QString unresolvedText()
 {
-    return Lang::pick("路径经过无法解析的链接或“..”，已跳过", "Path passes through a link or “..” that can't be resolved — skipped");
+    return Lang::pick("路径经过无法解析的链接或“..”，已跳过",
+                      "Path passes through a link or “..” that can't be resolved — skipped");
 }
 QString undecodableText()
 {
-    return Lang::pick("名称不是有效的文本，无法确认这个项目，已跳过", "Name isn't valid text, so the item can't be confirmed — skipped");
+    return Lang::pick("名称不是有效的文本，无法确认这个项目，已跳过",
+                      "Name isn't valid text, so the item can't be confirmed — skipped");
 }
 QString outsideTrashText()
 {
@@ -63,7 +73,10 @@ QString occupiedText()
 {
     return Lang::pick("原位置已有同名项目，没有覆盖", "The original place is taken — not overwritten");
 }
-QString otherVolumeText() { return Lang::pick("目录里挂载了别的磁盘，已跳过", "Another volume is mounted inside"); }
+QString otherVolumeText()
+{
+    return Lang::pick("目录里挂载了别的磁盘，已跳过", "Another volume is mounted inside");
+}
 QString takenText()
 {
     return Lang::pick("那里已有同名项目，没有覆盖", "Something of that name is already there — not replaced");
@@ -168,7 +181,7 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
     using parts::skip;
     RemovalOutcome out;
     FS::CanonicalCache cache;
-    std::optional<QStringList> mounts; // read once, when a permanent deletion needs it
+    std::optional<QStringList> mounts;              // read once, when a permanent deletion needs it
     std::optional<UserTrash::Folders> trashFolders; // likewise
     // One Trash for the run: the numbered search of each name goes on where
     // it stopped, and the Trash folder's device is read once.
@@ -184,12 +197,6 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
     for (const FileItem &item : items) {
         if (cancel.isCancelled()) {
             skip(out, item, cancelledText());
-            continue;
-        }
-        // Without the identity seen at the scan nothing tells a swapped entry
-        // (or a folder above it swapped for a link) from the one offered.
-        if (!item.snapshot) {
-            skip(out, item, noIdentityText());
             continue;
         }
         const std::optional<parts::Place> place = parts::place(item.url, cache);
@@ -210,6 +217,13 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
                 skip(out, item, *veto);
                 continue;
             }
+        }
+        // Without the identity seen at the scan nothing tells a swapped entry
+        // (or a folder above it swapped for a link) from the one offered. The
+        // caller's own check speaks first: it may know better why.
+        if (!item.snapshot) {
+            skip(out, item, noIdentityText());
+            continue;
         }
         if (cancel.isCancelled()) {
             skip(out, item, cancelledText());

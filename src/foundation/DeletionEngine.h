@@ -69,7 +69,7 @@ struct RunRequest
     QList<FileItem> items;
     QList<UndoPair> pairs; // restore and purge: they always retry as administrator
     DeleteMode mode = DeleteMode::trash;
-    std::optional<QString> recordTitle;  // none: no clean record
+    std::optional<QString> recordTitle; // none: no clean record
     bool retryAsAdministrator = false;
     bool returnPermissionFailures = false; // wins over retryAsAdministrator
     Check check;
@@ -131,10 +131,10 @@ QList<FileItem> dropCovered(const QList<FileItem> &items);
 // checked again on the calling thread, one script of guarded lines is built for
 // all of them and run once through AdminShell (one authorisation), and the file
 // system is then inspected item by item on a worker thread. Never blocks.
-QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringList &exclusions,
-                                  const Check &check, const CancelFlag &cancel);
-QFuture<AdminOutcome> deletePermanently(const QList<FileItem> &items, const QStringList &exclusions,
-                                        const Check &check, const CancelFlag &cancel);
+QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringList &exclusions, const Check &check,
+                                  const CancelFlag &cancel);
+QFuture<AdminOutcome> deletePermanently(const QList<FileItem> &items, const QStringList &exclusions, const Check &check,
+                                        const CancelFlag &cancel);
 
 // A privileged line that acts on the entry at `path` (links above it already
 // resolved) only while, as the line runs, every folder above it is still the

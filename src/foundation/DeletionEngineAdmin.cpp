@@ -98,16 +98,11 @@ FileItem atPlace(const Planned &p)
 
 // The checks both administrator operations make before planning an item;
 // the item's place when it may be planned.
-std::optional<parts::Place> passesAdminChecks(AdminOutcome &out, const FileItem &item,
-                                              const QStringList &exclusions, const Check &check,
-                                              const CancelFlag &cancel, FS::CanonicalCache &cache)
+std::optional<parts::Place> passesAdminChecks(AdminOutcome &out, const FileItem &item, const QStringList &exclusions,
+                                              const Check &check, const CancelFlag &cancel, FS::CanonicalCache &cache)
 {
     if (cancel.isCancelled()) {
         skip(out, item, cancelledText());
-        return std::nullopt;
-    }
-    if (!item.snapshot) {
-        skip(out, item, noIdentityText());
         return std::nullopt;
     }
     if (const std::optional<QString> reason = liveBlockReason(item)) {
@@ -119,6 +114,10 @@ std::optional<parts::Place> passesAdminChecks(AdminOutcome &out, const FileItem 
             skip(out, item, *veto);
             return std::nullopt;
         }
+    }
+    if (!item.snapshot) {
+        skip(out, item, noIdentityText());
+        return std::nullopt;
     }
     const std::optional<parts::Place> place = parts::place(item.url, cache);
     if (!place) {
@@ -257,8 +256,8 @@ QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringLis
         });
 }
 
-QFuture<AdminOutcome> deletePermanently(const QList<FileItem> &items, const QStringList &exclusions,
-                                        const Check &check, const CancelFlag &cancel)
+QFuture<AdminOutcome> deletePermanently(const QList<FileItem> &items, const QStringList &exclusions, const Check &check,
+                                        const CancelFlag &cancel)
 {
     AdminOutcome out;
     QList<Planned> planned;

@@ -159,8 +159,7 @@ bool FileSnapshot::matches(const std::optional<FileSnapshot> &now, const FileSna
     return true;
 }
 
-std::optional<QString> FileSnapshot::verifyDirectory(const QString &path, const QDateTime &since,
-                                                     quint64 device)
+std::optional<QString> FileSnapshot::verifyDirectory(const QString &path, const QDateTime &since, quint64 device)
 {
     const double cutoff = double(since.toMSecsSinceEpoch()) / 1000.0 + 1.0;
     if (platform::isMountPoint(path))

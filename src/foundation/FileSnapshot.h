@@ -10,10 +10,10 @@
 // the scan is never removed by mistake. Symbolic links have no snapshot.
 struct FileSnapshot
 {
-    quint64 device = 0;      // file-system number of the volume
-    quint64 inode = 0;       // file number on that volume
-    qint64 logicalSize = 0;  // bytes as the file system reports them; 0 for folders
-    QDateTime modified;      // modification date (UTC, millisecond precision)
+    quint64 device = 0;     // file-system number of the volume
+    quint64 inode = 0;      // file number on that volume
+    qint64 logicalSize = 0; // bytes as the file system reports them; 0 for folders
+    QDateTime modified;     // modification date (UTC, millisecond precision)
     bool directory = false;
     bool link = false; // the entry is a symbolic link (only from captureEntry)
 
@@ -43,8 +43,7 @@ struct FileSnapshot
     // Before a folder is deleted for good: walks it without following links
     // and returns why it must not be deleted (another volume inside, contents
     // changed more than a second after `since`, unreadable contents), or none.
-    static std::optional<QString> verifyDirectory(const QString &path, const QDateTime &since,
-                                                  quint64 device);
+    static std::optional<QString> verifyDirectory(const QString &path, const QDateTime &since, quint64 device);
 
     // "<device>:<inode>", as `stat -f %d:%i` (GNU: `stat -c %d:%i`) prints it.
     QString identityText() const;

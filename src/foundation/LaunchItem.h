@@ -13,9 +13,9 @@ struct LaunchItem
     enum class Domain { userAgent, systemAgent, daemon };
 
     QUuid id = QUuid::createUuid();
-    QString url;       // path of the property-list file
-    QString label;     // job label (reverse-DNS style)
-    QString program;   // program path, or the first program argument
+    QString url;     // path of the property-list file
+    QString label;   // job label (reverse-DNS style)
+    QString program; // program path, or the first program argument
     Domain domain = Domain::userAgent;
     bool isDisabled = false;
     bool runAtLoad = false;

@@ -66,7 +66,12 @@ int openDirectoryWithin(const char *base, const char *path)
     const int top = ::open(inside ? base : "/", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
     if (top < 0)
         return -1;
-    const int fd = openDirectoryBeneath(top, inside ? path + baseLength : path);
+    // Relative to the folder opened: openat2 refuses an absolute path
+    // beneath a folder, and the folder itself is ".".
+    const char *relative = inside ? path + baseLength : path;
+    while (*relative == '/')
+        ++relative;
+    const int fd = openDirectoryBeneath(top, *relative == '\0' ? "." : relative);
     const int err = errno;
     ::close(top);
     errno = err;

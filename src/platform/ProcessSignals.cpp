@@ -87,8 +87,7 @@ TerminationRequests::TerminationRequests()
     m_notifier = new QSocketNotifier(g_termPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char buffer[64];
-        while (::read(g_termPipe[0], buffer, sizeof buffer) > 0) {
-        }
+        while (::read(g_termPipe[0], buffer, sizeof buffer) > 0) {}
         emit requested();
     });
     struct sigaction action = {};

@@ -6,6 +6,7 @@
 
 #include <QMutexLocker>
 #include <algorithm>
+#include <vector>
 
 namespace BigFileRemoval {
 
@@ -40,20 +41,36 @@ BigFileCandidate candidateOf(const LargeFile &file)
     return {file.url, file.size, file.modified, file.logicalSize, file.snapshot};
 }
 
+BigFileCandidate candidateOf(const BigFile &file)
+{
+    return {file.url, file.size, file.modified, file.logicalSize, file.snapshot};
+}
+
+// Where a selected entry comes from: a listed file or a copy of a group. The
+// choice is made on these, and each candidate is copied out once at the end.
+struct Source
+{
+    const BigFile *file = nullptr;
+    const LargeFile *copy = nullptr;
+
+    const QString &url() const { return file ? file->url : copy->url; }
+    BigFileCandidate candidate() const { return file ? candidateOf(*file) : candidateOf(*copy); }
+};
+
 } // namespace
 
 QList<BigFileCandidate> selectedCandidates(const QList<BigFile> &files, const QList<DuplicateGroup> &groups,
                                            const Canonical &canonical)
 {
-    QHash<QString, BigFileCandidate> keyed;
+    QHash<QString, Source> keyed;
     for (const BigFile &file : files) {
         if (file.selected)
-            keyed.insert(canonical(file.url), {file.url, file.size, file.modified, file.logicalSize, file.snapshot});
+            keyed.insert(canonical(file.url), {&file, nullptr});
     }
     for (const DuplicateGroup &group : groups) {
         for (const LargeFile &file : group.files) {
             if (file.selected)
-                keyed.insert(canonical(file.url), candidateOf(file));
+                keyed.insert(canonical(file.url), {nullptr, &file});
         }
     }
     for (const DuplicateGroup &group : groups) {
@@ -74,15 +91,15 @@ QList<BigFileCandidate> selectedCandidates(const QList<BigFile> &files, const QL
                 break;
         }
     }
-    QList<std::pair<QString, BigFileCandidate>> sorted;
-    sorted.reserve(keyed.size());
+    std::vector<Source> chosen;
+    chosen.reserve(size_t(keyed.size()));
     for (auto it = keyed.cbegin(); it != keyed.cend(); ++it)
-        sorted.append({it.key(), it.value()});
-    std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.second.url < b.second.url; });
+        chosen.push_back(it.value());
+    std::sort(chosen.begin(), chosen.end(), [](const Source &a, const Source &b) { return a.url() < b.url(); });
     QList<BigFileCandidate> out;
-    out.reserve(sorted.size());
-    for (const auto &entry : sorted)
-        out.append(entry.second);
+    out.reserve(qsizetype(chosen.size()));
+    for (const Source &source : chosen)
+        out.append(source.candidate());
     return out;
 }
 

@@ -1,8 +1,8 @@
 #include "storage/SystemDataModel.h"
 
 #include "foundation/AdminShell.h"
-#include "foundation/Defaults.h"
 #include "foundation/CoreSettings.h"
+#include "foundation/Defaults.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/Format.h"

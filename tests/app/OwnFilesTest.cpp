@@ -1,8 +1,8 @@
 // The program's own files with a link or a non-plain file planted at their
 // place: nothing is ever written through it. The entry is set aside, a new
 // plain file takes the place, and the link's target keeps its content.
-#include "platform/OwnFiles.h"
 #include "app/CrashGuard.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "platform/LoginItem.h"
@@ -23,6 +23,16 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The one entry beside `place` whose name begins with the place's name and
+// a dot: where what stood there was set aside.
+QString asideOf(const QString &place)
+{
+    const QFileInfo info(place);
+    const QStringList names =
+        QDir(info.absolutePath()).entryList({info.fileName() + ".*"}, QDir::AllEntries | QDir::System | QDir::Hidden);
+    return names.size() == 1 ? info.absoluteDir().filePath(names.first()) : QString();
 }
 
 } // namespace
@@ -71,7 +81,7 @@ TEST(OwnFiles, NeverWrittenThroughALinkOrIntoANonPlainFile)
         {"any own file, link",
          [](const TempHome &home) { return home.filePath("Library/Application Support/Vesk/x.json"); },
          [](const TempHome &home) {
-             return platform::OwnFiles::write(home.filePath("Library/Application Support/Vesk/x.json"), "{}");
+             return AtomicFile::write(home.filePath("Library/Application Support/Vesk/x.json"), "{}");
          },
          Planted::link},
     };
@@ -99,7 +109,7 @@ TEST(OwnFiles, NeverWrittenThroughALinkOrIntoANonPlainFile)
         EXPECT_FALSE(now.isSymLink());
         EXPECT_TRUE(now.isFile());
         // What stood there is kept aside as it was.
-        const QFileInfo aside(place + ".aside");
+        const QFileInfo aside(asideOf(place));
         if (c.planted == Planted::fifo) {
             struct stat st;
             ASSERT_EQ(::lstat(QFile::encodeName(aside.filePath()).constData(), &st), 0);

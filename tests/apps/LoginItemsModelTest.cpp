@@ -43,18 +43,21 @@ public: // the table of cases arranges through the fixture
         Defaults::useMemoryBackend();
         Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
         launchctl = tools.add(QStringLiteral("launchctl"), kFakeLaunchctl);
+        // The administrator lines check identities with the system's stat.
+        tools.add(QStringLiteral("stat"), "exec /usr/bin/stat \"$@\"");
     }
 
     // A launch job file; `loaded` puts its label in the fake's list.
     QString addJob(const QString &logicalFolder, const QString &file, const QString &label, bool loaded = false,
                    const QString &program = QString())
     {
-        const QString folder = logicalFolder.startsWith(u'/') ? home.systemPath(logicalFolder) : home.filePath(logicalFolder);
+        const QString folder =
+            logicalFolder.startsWith(u'/') ? home.systemPath(logicalFolder) : home.filePath(logicalFolder);
         QDir().mkpath(folder);
         QFile f(folder + u'/' + file);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        QByteArray body = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Label</key><string>" + label.toUtf8()
-                          + "</string>";
+        QByteArray body = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Label</key><string>"
+                          + label.toUtf8() + "</string>";
         if (!program.isEmpty())
             body += "<key>Program</key><string>" + program.toUtf8() + "</string>";
         f.write(body + "</dict></plist>");
@@ -177,7 +180,8 @@ TEST_F(LoginItemsModelTest, NoticesOfSwitchesThatDidNotWorkOut)
     } cases[] = {
         {"prompt cancelled", [](LoginItemsModelTest &t) { t.admin->accept = false; }, "/Library/LaunchDaemons",
          "d.plist", "Administrator permission cancelled", false},
-        {"line ran, no target", [](LoginItemsModelTest &t) {
+        {"line ran, no target",
+         [](LoginItemsModelTest &t) {
              t.admin->forcedStatus = platform::AdminResult::Status::ok;
              QFile::remove(t.home.systemPath("/Library/LaunchDaemons/d.plist"));
          },
@@ -202,6 +206,8 @@ TEST_F(LoginItemsModelTest, NoticesOfSwitchesThatDidNotWorkOut)
         QFile::remove(tools.path() + "/stuck");
         QFile::remove(tools.path() + "/nostart");
         launchctl = tools.add(QStringLiteral("launchctl"), kFakeLaunchctl);
+        // The administrator lines check identities with the system's stat.
+        tools.add(QStringLiteral("stat"), "exec /usr/bin/stat \"$@\"");
         admin->accept = true;
         admin->forcedStatus.reset();
         QString path = addJob(c.folder, c.file, "d", c.loaded);
@@ -322,8 +328,10 @@ TEST_F(LoginItemsModelTest, AppleItemsOnlyOnRequest)
 
 TEST_F(LoginItemsModelTest, GroupsAreTitledAndIconedByTheirApplication)
 {
-    addJob("Library/LaunchAgents", "1.plist", "com.vendor.foo.agent", false, "/Applications/FooHelper.app/Contents/MacOS/h");
-    addJob("Library/LaunchAgents", "2.plist.disabled", "com.vendor.foo.daemon", false, "/Applications/Foo.app/Contents/MacOS/foo");
+    addJob("Library/LaunchAgents", "1.plist", "com.vendor.foo.agent", false,
+           "/Applications/FooHelper.app/Contents/MacOS/h");
+    addJob("Library/LaunchAgents", "2.plist.disabled", "com.vendor.foo.daemon", false,
+           "/Applications/Foo.app/Contents/MacOS/foo");
     addJob("Library/LaunchAgents", "3.plist", "org.other.thing.agent");
     scan();
     const QVariantList rows = model.groupRows();
@@ -332,7 +340,8 @@ TEST_F(LoginItemsModelTest, GroupsAreTitledAndIconedByTheirApplication)
     EXPECT_EQ(foo.value("title").toString(), QStringLiteral("Foo"));
     EXPECT_EQ(foo.value("count").toInt(), 2);
     EXPECT_EQ(foo.value("on").toInt(), 1);
-    EXPECT_EQ(foo.value("items").toList().at(1).toMap().value("fileName").toString(), QStringLiteral("2.plist.disabled"));
+    EXPECT_EQ(foo.value("items").toList().at(1).toMap().value("fileName").toString(),
+              QStringLiteral("2.plist.disabled"));
     const QVariantMap other = rows.at(1).toMap();
     EXPECT_EQ(other.value("title").toString(), QStringLiteral("Thing"));
     EXPECT_EQ(other.value("items").toList().first().toMap().value("help").toString(),

@@ -52,7 +52,8 @@ TEST(ChatCleanerTest, AppTableFollowsTheLanguageAndLooksUpByExactIdentifier)
     const QList<ChatCleaner::ChatApp> apps = ChatCleaner::apps();
     ASSERT_EQ(apps.size(), 7);
     EXPECT_EQ(apps.first().roots.first(),
-              FS::home() + "/Library/Containers/com.tencent.xinWeChat/Data/Library/Application Support/com.tencent.xinWeChat");
+              FS::home()
+                  + "/Library/Containers/com.tencent.xinWeChat/Data/Library/Application Support/com.tencent.xinWeChat");
     EXPECT_EQ(apps.at(6).roots, QStringList{FS::userLibrary("Group Containers/6N38VWS5BX.ru.keepcoder.Telegram")});
     EXPECT_TRUE(ChatCleaner::app("com.tencent.qq"));
     EXPECT_FALSE(ChatCleaner::app("COM.TENCENT.QQ"));
@@ -64,7 +65,8 @@ protected:
     // A folder of WeChat's files root.
     QString make(const QString &relative, qint64 bytes)
     {
-        return home.makeFile("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/" + relative, bytes);
+        return home.makeFile("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/" + relative,
+                             bytes);
     }
     QStringList names(const QList<ChatCleaner::ChatFile> &files) const
     {
@@ -89,7 +91,8 @@ TEST_F(ChatWalkTest, ListsOfferedRegularFilesLargestFirstWithTheirDiskState)
     QFile::link(small, home.filePath("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/link.png"));
     // A link to a folder outside is not entered.
     home.makeFile("elsewhere/outside.mp4", 4000);
-    QFile::link(home.filePath("elsewhere"), home.filePath("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/away"));
+    QFile::link(home.filePath("elsewhere"),
+                home.filePath("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/away"));
 
     const QList<ChatCleaner::ChatFile> files = ChatCleaner::scan(wechat);
     EXPECT_EQ(names(files), (QStringList{"big.mp4", "photo.JPG", "small.dat"}));

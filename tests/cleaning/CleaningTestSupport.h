@@ -31,7 +31,11 @@ struct EnglishTexts
 // Full Disk Access as the test says, restored afterwards.
 struct DiskAccess
 {
-    explicit DiskAccess(bool granted) : m_previous(FS::hasFullDiskAccess()) { FS::setHasFullDiskAccess(granted); }
+    explicit DiskAccess(bool granted)
+        : m_previous(FS::hasFullDiskAccess())
+    {
+        FS::setHasFullDiskAccess(granted);
+    }
     ~DiskAccess() { FS::setHasFullDiskAccess(m_previous); }
     bool m_previous;
 };

@@ -2,8 +2,8 @@
 // trailing slashes, mounts inside selected folders, names that are not
 // text, forged undo records and very large administrator runs.
 #include "foundation/CleanRecord.h"
-#include "foundation/DeleteQueue.h"
 #include "foundation/Defaults.h"
+#include "foundation/DeleteQueue.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/FileSnapshot.h"
 #include "platform/FileOps.h"
@@ -115,8 +115,9 @@ TEST_F(DeletionEngineSafetyTest, DotDotAfterAPlantedLinkIsJudgedWhereTheKernelLa
         CancelFlag flag;
         const QStringList exclusions = userExclusions();
         const QList<FileItem> items{itemAt(viaKeychains), itemAt(viaWhitelist)};
-        const AdminOutcome admin = awaitResult(mode == DeleteMode::trash ? moveToTrash(items, exclusions, {}, flag)
-                                                                         : deletePermanently(items, exclusions, {}, flag));
+        const AdminOutcome admin =
+            awaitResult(mode == DeleteMode::trash ? moveToTrash(items, exclusions, {}, flag)
+                                                  : deletePermanently(items, exclusions, {}, flag));
         EXPECT_EQ(admin.skips.size(), 2);
         EXPECT_TRUE(admin.removed.isEmpty());
     }
@@ -290,7 +291,8 @@ TEST_F(DeletionEngineSafetyTest, PurgeOfAForgedLinkEntryNeverEmptiesItsTarget)
             FakeAdminShell::Scope shell;
             if (admin)
                 platform::setFileFaultForTesting([link](const QString &p) { return p == link ? EACCES : 0; });
-            const RemoveResult r = awaitResult(purge({UndoPair{home.filePath("Library/Caches/p"), spelling, {}}}).result());
+            const RemoveResult r =
+                awaitResult(purge({UndoPair{home.filePath("Library/Caches/p"), spelling, {}}}).result());
             platform::setFileFaultForTesting({});
             for (const QString &line : shell->lines)
                 EXPECT_FALSE(line.contains(link + "/")) << line.toStdString();

@@ -1,8 +1,8 @@
+#include "foundation/DeletionEngine.h"
 #include "foundation/CleanRecord.h"
 #include "foundation/CleanRecords.h"
-#include "foundation/DeleteQueue.h"
 #include "foundation/Defaults.h"
-#include "foundation/DeletionEngine.h"
+#include "foundation/DeleteQueue.h"
 #include "foundation/FileSnapshot.h"
 #include "platform/FileOps.h"
 #include "support/FakeAdminShell.h"
@@ -122,8 +122,8 @@ TEST_F(DeletionEngineTest, CoveredAndRepeatedItemsAreRemovedOnce)
     FileItem viaKey = scanned(other, 7);
     viaKey.url = QStringLiteral("/private") + other;
 
-    const RemoveResult r = await(run(request({scanned(inner, 10), scanned(folder, 50), scanned(other, 7),
-                                              scanned(folder, 50), viaKey})));
+    const RemoveResult r =
+        await(run(request({scanned(inner, 10), scanned(folder, 50), scanned(other, 7), scanned(folder, 50), viaKey})));
     ASSERT_TRUE(r.failed.isEmpty()) << r.failed.first().second.toStdString();
     EXPECT_EQ(r.removed, (QStringList{other, folder})); // shortest path first
     EXPECT_EQ(r.freed, 57);
@@ -357,12 +357,13 @@ TEST_F(DeletionEngineTest, AdministratorRetryMovesUnderFreeTrashNames)
     EXPECT_TRUE(shell->lines.first().endsWith("\ntrue\n"));
     EXPECT_TRUE(shell->lines.first().contains(" ./'Bob'\\''s file' "));
     const QHash<QString, QString> expected{
-        {a, "report.pdf"}, {b, "report 2.pdf"},   {archive, "archive"},
+        {a, "report.pdf"},       {b, "report 2.pdf"},    {archive, "archive"},
         {archive2, "archive 2"}, {notes, "notes 2.txt"}, {quoted, "Bob's file"},
     };
     EXPECT_EQ(r.trashed.size(), expected.size());
     for (const UndoPair &pair : r.trashed) {
-        EXPECT_EQ(pair.trashed, home.filePath(".Trash/" + expected.value(pair.original))) << pair.original.toStdString();
+        EXPECT_EQ(pair.trashed, home.filePath(".Trash/" + expected.value(pair.original)))
+            << pair.original.toStdString();
         EXPECT_TRUE(QFileInfo::exists(pair.trashed));
         EXPECT_FALSE(QFileInfo::exists(pair.original));
     }
