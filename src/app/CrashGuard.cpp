@@ -1,10 +1,11 @@
 #include "app/CrashGuard.h"
 
 #include "app/HangWatchdog.h"
-#include "foundation/OwnPlaces.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/FS.h"
+#include "foundation/OwnPlaces.h"
 #include "platform/ProcessSignals.h"
 
 #include <QCoreApplication>
@@ -12,12 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <limits>
+#include <sys/stat.h>
 
 namespace CrashGuard {
 
@@ -40,9 +41,8 @@ QMutex &logMutex()
 
 const QStringList &reportPrefixes()
 {
-    static const QStringList prefixes{QStringLiteral("Quillor"), QStringLiteral("BRONTAVE"),
-                                      QStringLiteral("Vantrel"), QStringLiteral("Vesk"),
-                                      QStringLiteral("Dravelin")};
+    static const QStringList prefixes{QStringLiteral("Quillor"), QStringLiteral("BRONTAVE"), QStringLiteral("Vantrel"),
+                                      QStringLiteral("Vesk"), QStringLiteral("Dravelin")};
     return prefixes;
 }
 
@@ -90,39 +90,28 @@ void log(const QString &message)
     const QString path = logPath();
 
     QMutexLocker lock(&logMutex());
-    const QFileInfo info(path);
-    if (info.exists() && info.size() > kTrimAbove) {
-        QFile in(path);
-        if (in.open(QIODevice::ReadOnly)) {
-            const QByteArray all = in.readAll();
-            in.close();
-            QSaveFile out(path);
-            if (out.open(QIODevice::WriteOnly)) {
-                out.write(all.right(kKeepBytes));
-                out.commit();
-            }
-        }
+    // Neither the trim nor the append ever goes through a link or into
+    // anything but a plain file at the log's place: such an entry is set
+    // aside and a new log begun.
+    struct stat st
+    {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kTrimAbove) {
+        const AtomicFile::ReadResult all = AtomicFile::read(path);
+        if (all.state == AtomicFile::ReadState::Read)
+            AtomicFile::write(path, all.bytes.right(kKeepBytes));
     }
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)) {
-        file.write(line);
-        file.close();
-        return;
-    }
-    QSaveFile fresh(path);
-    if (fresh.open(QIODevice::WriteOnly)) {
-        fresh.write(line);
-        fresh.commit();
-    }
+    AtomicFile::append(path, line);
 }
 
 std::optional<QString> latestSystemReport(const QDateTime &since)
 {
     std::optional<QString> best;
     QDateTime bestDate;
-    for (const QString &folder : {QStringLiteral("Logs/DiagnosticReports"), QStringLiteral("Logs/DiagnosticReports/Retired")}) {
+    for (const QString &folder :
+         {QStringLiteral("Logs/DiagnosticReports"), QStringLiteral("Logs/DiagnosticReports/Retired")}) {
         const QDir dir(FS::userLibrary(folder));
-        const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+        const QFileInfoList entries =
+            dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
         for (const QFileInfo &entry : entries) {
             const QString name = entry.fileName();
             const bool ours = std::any_of(reportPrefixes().begin(), reportPrefixes().end(),

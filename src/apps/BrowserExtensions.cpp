@@ -108,7 +108,8 @@ QList<Ext> chromiumExtensions()
 {
     QList<Ext> found;
     for (const Browser &browser : chromiumBrowsers()) {
-        const QString data = FS::userLibrary(QStringLiteral("Application Support/") + QString::fromUtf8(browser.dataFolder));
+        const QString data =
+            FS::userLibrary(QStringLiteral("Application Support/") + QString::fromUtf8(browser.dataFolder));
         for (const QString &profile : children(data)) {
             const QString profileName = profile.section(u'/', -1);
             if (profileName != QLatin1String("Default") && !profileName.startsWith(QLatin1String("Profile ")))
@@ -118,11 +119,11 @@ QList<Ext> chromiumExtensions()
                 if (versions.isEmpty())
                     continue;
                 // Plain string order, as the browsers' own folders are named.
-                std::sort(versions.begin(), versions.end(), [](const QString &a, const QString &b) {
-                    return a.section(u'/', -1) > b.section(u'/', -1);
-                });
+                std::sort(versions.begin(), versions.end(),
+                          [](const QString &a, const QString &b) { return a.section(u'/', -1) > b.section(u'/', -1); });
                 const QString versionFolder = versions.first();
-                const std::optional<QJsonObject> manifest = readObject(versionFolder + QStringLiteral("/manifest.json"));
+                const std::optional<QJsonObject> manifest =
+                    readObject(versionFolder + QStringLiteral("/manifest.json"));
                 if (!manifest)
                     continue;
                 const QString folderName = identifier.section(u'/', -1);
@@ -135,6 +136,7 @@ QList<Ext> chromiumExtensions()
                     ext.browser += kSeparator + profileName;
                 ext.version = stringOr(manifest->value(QStringLiteral("version")), QString());
                 ext.url = identifier;
+                ext.snapshot = FileSnapshot::capture(identifier);
                 ext.removable = true;
                 ext.bundleID = QString::fromUtf8(browser.bundleID);
                 found.append(ext);
@@ -163,12 +165,15 @@ QList<Ext> firefoxExtensions()
                 continue;
             Ext ext;
             ext.browser = QStringLiteral("Firefox");
-            const QJsonValue localeName = addon.value(QStringLiteral("defaultLocale")).toObject().value(QStringLiteral("name"));
+            const QJsonValue localeName =
+                addon.value(QStringLiteral("defaultLocale")).toObject().value(QStringLiteral("name"));
             ext.name = localeName.isString() ? localeName.toString()
                                              : stringOr(addon.value(QStringLiteral("id")), QStringLiteral("?"));
             ext.version = stringOr(addon.value(QStringLiteral("version")), QString());
             ext.url = stringOr(addon.value(QStringLiteral("path")), QString());
             ext.removable = liesInside(ext.url, profile + QStringLiteral("/extensions"));
+            if (ext.removable)
+                ext.snapshot = FileSnapshot::capture(ext.url);
             ext.bundleID = QStringLiteral("org.mozilla.firefox");
             found.append(ext);
         }
@@ -181,7 +186,8 @@ QList<Ext> parsePluginkit(const QString &output)
     QList<Ext> found;
     QString name, path, version;
     const auto flush = [&] {
-        if (!path.isEmpty() && !path.startsWith(QLatin1String("/System/")) && !path.contains(QLatin1String("/Safari.app/"))) {
+        if (!path.isEmpty() && !path.startsWith(QLatin1String("/System/"))
+            && !path.contains(QLatin1String("/Safari.app/"))) {
             Ext ext;
             ext.browser = QStringLiteral("Safari");
             ext.name = name.isEmpty() ? QFileInfo(path).completeBaseName() : name;
@@ -205,8 +211,8 @@ QList<Ext> parsePluginkit(const QString &output)
     };
     for (const QString &line : output.split(u'\n', Qt::SkipEmptyParts)) {
         const QString text = trimmed(line);
-        const bool field = line.startsWith(u' ') || line.startsWith(u'\t') || text.isEmpty()
-                           || text.contains(QLatin1String(" = "));
+        const bool field =
+            line.startsWith(u' ') || line.startsWith(u'\t') || text.isEmpty() || text.contains(QLatin1String(" = "));
         if (!field) {
             flush();
             continue;
@@ -225,10 +231,11 @@ QList<Ext> parsePluginkit(const QString &output)
 QList<Ext> safariExtensions()
 {
     QList<Ext> found;
-    for (const char *point : {"com.apple.Safari.web-extension", "com.apple.Safari.extension", "com.apple.Safari.content-blocker"}) {
+    for (const char *point :
+         {"com.apple.Safari.web-extension", "com.apple.Safari.extension", "com.apple.Safari.content-blocker"}) {
         const ProcessOutput out = CommandRunner::run(
-            QStringLiteral("/usr/bin/pluginkit"), {QStringLiteral("-mAvvv"), QStringLiteral("-p"), QString::fromLatin1(point)},
-            20, 2097152);
+            QStringLiteral("/usr/bin/pluginkit"),
+            {QStringLiteral("-mAvvv"), QStringLiteral("-p"), QString::fromLatin1(point)}, 20, 2097152);
         found += parsePluginkit(out.out);
     }
     QSet<QString> seen;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FileSnapshot.h"
+
 #include <QList>
 #include <QString>
 #include <QUuid>
@@ -14,12 +16,13 @@ namespace BrowserExtensions {
 struct Ext
 {
     QUuid id = QUuid::createUuid(); // new for every record of every scan
-    QString browser;  // "Google Chrome", "Google Chrome · Profile 1", "Firefox", "Safari"
+    QString browser;                // "Google Chrome", "Google Chrome · Profile 1", "Firefox", "Safari"
     QString name;
-    QString version;  // empty when the source has none
-    QString url;      // what is revealed and removed (path)
+    QString version; // empty when the source has none
+    QString url;     // what is revealed and removed (path)
     bool removable = false;
-    QString bundleID; // of the browser that owns it
+    QString bundleID;                     // of the browser that owns it
+    std::optional<FileSnapshot> snapshot; // identity of `url` when the scan found it
 
     friend bool operator==(const Ext &, const Ext &) = default;
 };

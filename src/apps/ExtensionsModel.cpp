@@ -155,7 +155,8 @@ QFuture<void> ExtensionsModel::removeSelected()
             chosen.append(ext);
     if (chosen.isEmpty())
         return QtFuture::makeReadyFuture();
-    const QString title = Lang::pick(QStringLiteral("删除 %1 个扩展"), QStringLiteral("Remove %1 extensions")).arg(chosen.size());
+    const QString title =
+        Lang::pick(QStringLiteral("删除 %1 个扩展"), QStringLiteral("Remove %1 extensions")).arg(chosen.size());
     return run(chosen, title, true);
 }
 
@@ -175,8 +176,11 @@ void ExtensionsModel::remove(const QString &id)
 QFuture<void> ExtensionsModel::run(const QList<Ext> &exts, const QString &title, bool clearSelection)
 {
     QStringList paths;
-    for (const Ext &ext : exts)
+    QList<std::optional<FileSnapshot>> snapshots;
+    for (const Ext &ext : exts) {
         paths.append(ext.url);
+        snapshots.append(ext.snapshot);
+    }
     QPointer<ExtensionsModel> self(this);
     return QtConcurrent::run([paths] {
                QList<qint64> sizes;
@@ -184,33 +188,36 @@ QFuture<void> ExtensionsModel::run(const QList<Ext> &exts, const QString &title,
                    sizes.append(FS::allocatedSize(path).bytes);
                return sizes;
            })
-        .then(this, [paths, title](const QList<qint64> &sizes) {
-            DeletionEngine::RunRequest request;
-            for (qsizetype i = 0; i < paths.size(); ++i) {
-                FileItem item;
-                item.url = paths[i];
-                item.size = sizes.value(i);
-                item.kind = ItemKind::other;
-                item.selected = true;
-                request.items.append(item);
-            }
-            request.mode = DeleteMode::current();
-            request.recordTitle = title;
-            request.retryAsAdministrator = false;
-            request.returnPermissionFailures = false;
-            return DeletionEngine::run(request).result();
-        })
+        .then(this,
+              [paths, snapshots, title](const QList<qint64> &sizes) {
+                  DeletionEngine::RunRequest request;
+                  for (qsizetype i = 0; i < paths.size(); ++i) {
+                      FileItem item;
+                      item.url = paths[i];
+                      item.size = sizes.value(i);
+                      item.snapshot = snapshots.value(i);
+                      item.kind = ItemKind::other;
+                      item.selected = true;
+                      request.items.append(item);
+                  }
+                  request.mode = DeleteMode::current();
+                  request.recordTitle = title;
+                  request.retryAsAdministrator = false;
+                  request.returnPermissionFailures = false;
+                  return DeletionEngine::run(request).result();
+              })
         .unwrap()
-        .then(this, [self, clearSelection](const RemoveResult &result) {
-            if (!self)
-                return QFuture<void>();
-            emit self->cleanupReported(result, Lang::pick("已删除", "Removed"));
-            if (clearSelection) {
-                self->m_selected.clear();
-                emit self->changed();
-            }
-            return self->reload();
-        })
+        .then(this,
+              [self, clearSelection](const RemoveResult &result) {
+                  if (!self)
+                      return QFuture<void>();
+                  emit self->cleanupReported(result, Lang::pick("已删除", "Removed"));
+                  if (clearSelection) {
+                      self->m_selected.clear();
+                      emit self->changed();
+                  }
+                  return self->reload();
+              })
         .unwrap();
 }
 

@@ -107,13 +107,15 @@ QList<FileItem> toItems(const QList<Match> &matches, const QHash<QString, qint64
     for (const Match &m : matches) {
         FileItem item;
         item.url = m.url;
+        item.snapshot = FileSnapshot::capture(platform::systemLocation(m.url));
         item.size = sizes.value(m.url, 0);
         item.kind = m.kind;
         const bool needsAccess = !fullDiskAccess && FS::isInContainers(m.url);
         if (m.confidence == Confidence::low)
             item.note = Lang::pick("名称相似，请确认", "Similar name — please check");
         else if (m.kind == ItemKind::groupContainer)
-            item.note = Lang::pick("可能被同一开发者的其他 App 共用", "May be shared with other apps from this developer");
+            item.note =
+                Lang::pick("可能被同一开发者的其他 App 共用", "May be shared with other apps from this developer");
         else if (needsAccess)
             item.note = Lang::pick("需要完全磁盘访问权限才能检查，大小未知", "Needs Full Disk Access — size unknown");
         item.selected = m.confidence != Confidence::low && m.kind != ItemKind::groupContainer && !needsAccess;
@@ -127,11 +129,11 @@ QList<FileItem> toItems(const QList<Match> &matches, const QHash<QString, qint64
 const QSet<QString> &LeftoverFinder::stopWords()
 {
     static const QSet<QString> words = {
-        QStringLiteral("app"),     QStringLiteral("apps"),      QStringLiteral("helper"),  QStringLiteral("update"),
-        QStringLiteral("updater"), QStringLiteral("data"),      QStringLiteral("cache"),   QStringLiteral("caches"),
-        QStringLiteral("logs"),    QStringLiteral("temp"),      QStringLiteral("google"),  QStringLiteral("microsoft"),
-        QStringLiteral("adobe"),   QStringLiteral("apple"),     QStringLiteral("default"), QStringLiteral("common"),
-        QStringLiteral("shared"),  QStringLiteral("support"),   QStringLiteral("plugins"),
+        QStringLiteral("app"),     QStringLiteral("apps"),    QStringLiteral("helper"),  QStringLiteral("update"),
+        QStringLiteral("updater"), QStringLiteral("data"),    QStringLiteral("cache"),   QStringLiteral("caches"),
+        QStringLiteral("logs"),    QStringLiteral("temp"),    QStringLiteral("google"),  QStringLiteral("microsoft"),
+        QStringLiteral("adobe"),   QStringLiteral("apple"),   QStringLiteral("default"), QStringLiteral("common"),
+        QStringLiteral("shared"),  QStringLiteral("support"), QStringLiteral("plugins"),
     };
     return words;
 }
@@ -140,8 +142,8 @@ QSet<QString> LeftoverFinder::tokens(const AppInfo &app)
 {
     const QString bundleName = withoutExtension(FS::lastComponent(QDir::cleanPath(app.url)));
     QSet<QString> result;
-    for (const QString &candidate : {app.name, QString(app.name).remove(QLatin1Char(' ')),
-                                     app.executableName.value_or(QString()), bundleName}) {
+    for (const QString &candidate :
+         {app.name, QString(app.name).remove(QLatin1Char(' ')), app.executableName.value_or(QString()), bundleName}) {
         const QString token = candidate.toLower();
         if (token.size() >= 3 && !stopWords().contains(token))
             result.insert(token);

@@ -16,6 +16,7 @@
 #include "platform/SystemSettings.h"
 #include "platform/ToolPaths.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
@@ -160,16 +161,25 @@ std::optional<QString> LoginItemsModel::stateNote(const LaunchItem &item, bool e
     return std::nullopt;
 }
 
-QString LoginItemsModel::disableLine(const QString &domain, const QString &path, const QString &target)
+std::optional<QString> LoginItemsModel::disableLine(const QString &domain, const FileItem &file, const QString &target)
 {
-    return shellTool(kLaunchctl) + QStringLiteral(" bootout ") + domain + u' ' + AdminShell::quote(path)
-           + QStringLiteral(" 2>/dev/null; /bin/mv ") + AdminShell::quote(path) + u' ' + AdminShell::quote(target);
+    const std::optional<QString> move = DeletionEngine::moveCommand(file, target);
+    if (!move)
+        return std::nullopt;
+    return shellTool(kLaunchctl) + QStringLiteral(" bootout ") + domain + u' ' + AdminShell::quote(file.url)
+           + QStringLiteral(" 2>/dev/null; ") + *move;
 }
 
-QString LoginItemsModel::enableLine(const QString &domain, const QString &path, const QString &target)
+std::optional<QString> LoginItemsModel::enableLine(const QString &domain, const FileItem &file, const QString &target)
 {
-    return QStringLiteral("/bin/mv ") + AdminShell::quote(path) + u' ' + AdminShell::quote(target) + QStringLiteral(" && ")
-           + shellTool(kLaunchctl) + QStringLiteral(" bootstrap ") + domain + u' ' + AdminShell::quote(target);
+    const std::optional<QString> move = DeletionEngine::moveCommand(file, target);
+    if (!move)
+        return std::nullopt;
+    // mv -n succeeds even when it left the file where it was.
+    const QString source = AdminShell::quote(file.url);
+    return *move + QStringLiteral(" && [ ! -e ") + source + QStringLiteral(" ] && [ ! -L ") + source
+           + QStringLiteral(" ] && ") + shellTool(kLaunchctl) + QStringLiteral(" bootstrap ") + domain + u' '
+           + AdminShell::quote(target);
 }
 
 QFuture<std::optional<QString>> LoginItemsModel::setEnabled(const LaunchItem &item, bool enable)
@@ -198,26 +208,46 @@ QFuture<std::optional<QString>> LoginItemsModel::setEnabled(const LaunchItem &it
     const QString realPath = platform::systemLocation(path);
     const QString realTarget = platform::systemLocation(target);
 
+    FileItem file;
+    file.url = realPath;
+    file.snapshot = item.snapshot;
+    file.kind = ItemKind::launchItem;
+
     if (item.domain != LaunchItem::Domain::userAgent) {
-        const QString line = enable ? enableLine(domain, realPath, realTarget) : disableLine(domain, realPath, realTarget);
-        return AdminShell::run(line, 1).then(QtFuture::Launch::Async, [item, enable, realTarget](const AdminShell::Result &result) -> Notice {
-            if (!QFileInfo::exists(realTarget)) {
-                if (result.ok())
-                    return Lang::pick("文件没能改名", "Couldn't rename the file");
-                return Lang::pick("需要管理员权限，已取消", "Administrator permission cancelled");
-            }
-            return stateNote(item, enable);
-        });
+        return QtConcurrent::run([domain, file, realTarget, enable] {
+                   return enable ? enableLine(domain, file, realTarget) : disableLine(domain, file, realTarget);
+               })
+            .then(QCoreApplication::instance(),
+                  [item, enable, file, realTarget](const std::optional<QString> &line) -> QFuture<Notice> {
+                      if (!line)
+                          return QtFuture::makeReadyFuture<Notice>(DeletionEngine::changedText());
+                      return AdminShell::run(*line, 1).then(
+                          QtFuture::Launch::Async,
+                          [item, enable, file, realTarget](const AdminShell::Result &result) -> Notice {
+                              // Done only when the file itself moved: the old name is gone
+                              // and the new one is there.
+                              const bool moved =
+                                  platform::linkStatus(file.url).isMissing() && platform::linkStatus(realTarget).ok();
+                              if (!moved) {
+                                  if (result.ok())
+                                      return Lang::pick("文件没能改名", "Couldn't rename the file");
+                                  return Lang::pick("需要管理员权限，已取消", "Administrator permission cancelled");
+                              }
+                              return stateNote(item, enable);
+                          });
+                  })
+            .unwrap();
     }
 
-    return QtConcurrent::run([item, enable, domain, realPath, realTarget]() -> Notice {
+    return QtConcurrent::run([item, enable, domain, file, realTarget]() -> Notice {
         if (!enable)
-            CommandRunner::run(kLaunchctl, {QStringLiteral("bootout"), domain, realPath}, 10);
-        const platform::FileError moved = platform::renameNoReplace(realPath, realTarget);
-        if (!moved.ok())
-            return moved.text();
+            CommandRunner::run(kLaunchctl, {QStringLiteral("bootout"), domain, file.url}, 10);
+        const DeletionEngine::MoveOutcome moved = DeletionEngine::moveItem(file, realTarget);
+        if (!moved.moved)
+            return moved.failure;
         if (enable) {
-            const ProcessOutput out = CommandRunner::run(kLaunchctl, {QStringLiteral("bootstrap"), domain, realTarget}, 10);
+            const ProcessOutput out =
+                CommandRunner::run(kLaunchctl, {QStringLiteral("bootstrap"), domain, realTarget}, 10);
             if ((!out.launched || out.timedOut || out.status != 0) && !isLoaded(item))
                 return Lang::pick("已启用，但服务没能启动：", "Enabled, but didn't start: ") + out.failureText();
         }
@@ -231,25 +261,30 @@ QFuture<void> LoginItemsModel::toggle(const LaunchItem &item)
     const bool enable = item.isDisabled;
     QPointer<LoginItemsModel> self(this);
     return setEnabled(item, enable)
-        .then(this, [self, item, enable](const std::optional<QString> &notice) {
-            if (!self)
-                return QFuture<void>();
-            if (notice) {
-                Toast toast;
-                toast.title = Lang::pick(QStringLiteral("「%1」操作没有完成"), QStringLiteral("“%1” wasn't changed")).arg(item.label);
-                toast.detail = *notice;
-                toast.symbol = QStringLiteral("exclamationmark.circle.fill");
-                emit self->toastRequested(toast);
-            } else {
-                const QString title = enable
-                                          ? Lang::pick(QStringLiteral("恢复了开机启动「%1」"), QStringLiteral("Re-enabled startup item %1"))
-                                          : Lang::pick(QStringLiteral("关掉了开机启动「%1」"), QStringLiteral("Turned off startup item %1"));
-                JournalEntry::record(title.arg(item.label), QStringLiteral("power"),
-                                     Lang::pick("随时可以在启动项里改回来", "You can switch it back in Launch Items"),
-                                     QStringLiteral("loginItems"), QDateTime::currentDateTime());
-            }
-            return self->rescan();
-        })
+        .then(this,
+              [self, item, enable](const std::optional<QString> &notice) {
+                  if (!self)
+                      return QFuture<void>();
+                  if (notice) {
+                      Toast toast;
+                      toast.title =
+                          Lang::pick(QStringLiteral("「%1」操作没有完成"), QStringLiteral("“%1” wasn't changed"))
+                              .arg(item.label);
+                      toast.detail = *notice;
+                      toast.symbol = QStringLiteral("exclamationmark.circle.fill");
+                      emit self->toastRequested(toast);
+                  } else {
+                      const QString title = enable ? Lang::pick(QStringLiteral("恢复了开机启动「%1」"),
+                                                                QStringLiteral("Re-enabled startup item %1"))
+                                                   : Lang::pick(QStringLiteral("关掉了开机启动「%1」"),
+                                                                QStringLiteral("Turned off startup item %1"));
+                      JournalEntry::record(
+                          title.arg(item.label), QStringLiteral("power"),
+                          Lang::pick("随时可以在启动项里改回来", "You can switch it back in Launch Items"),
+                          QStringLiteral("loginItems"), QDateTime::currentDateTime());
+                  }
+                  return self->rescan();
+              })
         .unwrap()
         .then(this, [self] {
             if (self)
@@ -284,29 +319,32 @@ QFuture<void> LoginItemsModel::remove(const LaunchItem &item)
                       .then([](const ProcessOutput &) {});
     const QString real = platform::systemLocation(item.url);
     QPointer<LoginItemsModel> self(this);
-    return stopped
-        .then(QtFuture::Launch::Async, [real] { return FS::allocatedSize(real).bytes; })
-        .then(this, [item, real](qint64 size) {
-            FileItem file;
-            file.url = real;
-            file.size = size;
-            file.kind = ItemKind::launchItem;
-            file.selected = true;
-            DeletionEngine::RunRequest request;
-            request.items = {file};
-            request.mode = DeleteMode::current();
-            request.recordTitle = Lang::pick(QStringLiteral("删除启动项 "), QStringLiteral("Remove launch item ")) + item.label;
-            request.retryAsAdministrator = true;
-            request.returnPermissionFailures = false;
-            return DeletionEngine::run(request).result();
-        })
+    return stopped.then(QtFuture::Launch::Async, [real] { return FS::allocatedSize(real).bytes; })
+        .then(this,
+              [item, real](qint64 size) {
+                  FileItem file;
+                  file.url = real;
+                  file.snapshot = item.snapshot;
+                  file.size = size;
+                  file.kind = ItemKind::launchItem;
+                  file.selected = true;
+                  DeletionEngine::RunRequest request;
+                  request.items = {file};
+                  request.mode = DeleteMode::current();
+                  request.recordTitle =
+                      Lang::pick(QStringLiteral("删除启动项 "), QStringLiteral("Remove launch item ")) + item.label;
+                  request.retryAsAdministrator = true;
+                  request.returnPermissionFailures = false;
+                  return DeletionEngine::run(request).result();
+              })
         .unwrap()
-        .then(this, [self](const RemoveResult &result) {
-            if (!self)
-                return QFuture<void>();
-            emit self->cleanupReported(result, Lang::pick("已删除", "Removed"));
-            return self->rescan();
-        })
+        .then(this,
+              [self](const RemoveResult &result) {
+                  if (!self)
+                      return QFuture<void>();
+                  emit self->cleanupReported(result, Lang::pick("已删除", "Removed"));
+                  return self->rescan();
+              })
         .unwrap();
 }
 
@@ -359,7 +397,8 @@ QString LoginItemsModel::groupIcon(const QList<LaunchItem> &items, const QString
         if (QFileInfo::exists(real))
             return real;
     }
-    for (const QString &folder : {platform::systemLocation(QStringLiteral("/Applications")), FS::home() + QStringLiteral("/Applications")}) {
+    for (const QString &folder :
+         {platform::systemLocation(QStringLiteral("/Applications")), FS::home() + QStringLiteral("/Applications")}) {
         const QString path = folder + u'/' + title + QStringLiteral(".app");
         if (QFileInfo::exists(path))
             return path;

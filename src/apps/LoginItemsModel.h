@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FileItem.h"
 #include "foundation/LaunchItem.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/Toast.h"
@@ -73,9 +74,14 @@ public:
     // What the user should know after a switch that the job's state does not
     // match yet. Runs the tool: workers only.
     static std::optional<QString> stateNote(const LaunchItem &item, bool enabled);
-    // The two administrator lines; paths as the shell will open them.
-    static QString disableLine(const QString &domain, const QString &path, const QString &target);
-    static QString enableLine(const QString &domain, const QString &path, const QString &target);
+    // The two administrator lines for the file `file` (its path as the shell
+    // will open it, its identity from the scan) and the new name `target`:
+    // the rename is anchored and guarded as the deletion engine's lines are,
+    // never replaces anything, and the job is started only once the file has
+    // really moved. None when the file can't be vouched for now. Looks at
+    // the disk: workers only.
+    static std::optional<QString> disableLine(const QString &domain, const FileItem &file, const QString &target);
+    static std::optional<QString> enableLine(const QString &domain, const FileItem &file, const QString &target);
 
     // The name above a group: the shortest application name of the items
     // inside a bundle, else the first item's application name.

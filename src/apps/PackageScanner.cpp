@@ -38,15 +38,15 @@ const std::unordered_set<std::string_view> &genericRoots()
             "Library/PrivilegedHelperTools", "Library/Extensions", "Library/SystemExtensions", "Library/Frameworks",
             "Library/Preferences", "Library/Caches", "Library/Logs", "Library/Audio", "Library/Audio/Plug-Ins",
             "Library/Audio/Plug-Ins/HAL", "Library/Audio/Plug-Ins/Components", "Library/Audio/Plug-Ins/VST",
-            "Library/Audio/Plug-Ins/VST3", "Library/Audio/Sounds", "Library/Audio/Apple Loops",
-            "Library/Input Methods", "Library/Internet Plug-Ins", "Library/QuickLook", "Library/Spotlight",
-            "Library/PreferencePanes", "Library/Screen Savers", "Library/Printers", "Library/Printers/PPDs",
-            "Library/Printers/PPDs/Contents", "Library/Printers/PPDs/Contents/Resources", "Library/Image Capture",
-            "Library/Image Capture/Devices", "Library/Fonts", "Library/Filesystems", "Library/Components",
-            "Library/ColorSync", "Library/ColorSync/Profiles", "Library/Contextual Menu Items", "Library/Services",
-            "Library/Scripts", "Library/Documentation", "Library/Receipts", "Library/StartupItems",
-            "Library/Keychains", "Library/Security", "Library/Security/SecurityAgentPlugins",
-            "Library/DirectoryServices", "Library/DirectoryServices/PlugIns", "Library/Developer", "Library/Java",
+            "Library/Audio/Plug-Ins/VST3", "Library/Audio/Sounds", "Library/Audio/Apple Loops", "Library/Input Methods",
+            "Library/Internet Plug-Ins", "Library/QuickLook", "Library/Spotlight", "Library/PreferencePanes",
+            "Library/Screen Savers", "Library/Printers", "Library/Printers/PPDs", "Library/Printers/PPDs/Contents",
+            "Library/Printers/PPDs/Contents/Resources", "Library/Image Capture", "Library/Image Capture/Devices",
+            "Library/Fonts", "Library/Filesystems", "Library/Components", "Library/ColorSync",
+            "Library/ColorSync/Profiles", "Library/Contextual Menu Items", "Library/Services", "Library/Scripts",
+            "Library/Documentation", "Library/Receipts", "Library/StartupItems", "Library/Keychains",
+            "Library/Security", "Library/Security/SecurityAgentPlugins", "Library/DirectoryServices",
+            "Library/DirectoryServices/PlugIns", "Library/Developer", "Library/Java",
             "Library/Java/JavaVirtualMachines", "Library/Python", "Library/WebServer", "Library/Managed Preferences",
             "Library/Modem Scripts", "Library/Graphics", "Library/Video", "Library/CoreMediaIO",
             "Library/CoreMediaIO/Plug-Ins", "Library/CoreMediaIO/Plug-Ins/DAL", "Library/CoreMediaIO/Plug-Ins/FCP-DAL",
@@ -62,8 +62,8 @@ const std::unordered_set<std::string_view> &genericRoots()
     return roots;
 }
 
-constexpr std::string_view kSystemPrefixes[] = {"System",    "usr/bin", "usr/sbin", "usr/lib", "usr/libexec",
-                                                "usr/share", "bin",     "sbin",     "private/var", "var",
+constexpr std::string_view kSystemPrefixes[] = {"System",    "usr/bin", "usr/sbin",      "usr/lib",     "usr/libexec",
+                                                "usr/share", "bin",     "sbin",          "private/var", "var",
                                                 "dev",       "cores",   "Library/Apple", "Users"};
 
 bool isSystemPath(std::string_view candidate)
@@ -222,7 +222,8 @@ QString withoutExtension(const QString &path)
 
 bool isDirectory(const QString &logical)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::lstat(QFile::encodeName(platform::systemLocation(logical)).constData(), &info) == 0
            && S_ISDIR(info.st_mode);
 }
@@ -268,8 +269,8 @@ QStringList roots(const QStringList &files, const QString &installLocation)
 
 std::optional<PackageReceipt> receipt(const QString &pkgID)
 {
-    const ProcessOutput info = CommandRunner::run(kTool, {QStringLiteral("--pkg-info-plist"), pkgID}, infoTimeout,
-                                                  listLimit);
+    const ProcessOutput info =
+        CommandRunner::run(kTool, {QStringLiteral("--pkg-info-plist"), pkgID}, infoTimeout, listLimit);
     const QVariant parsed = PropertyList::fromData(info.out.toUtf8());
     if (parsed.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
@@ -289,8 +290,8 @@ std::optional<PackageReceipt> receipt(const QString &pkgID)
         --to;
     location = QLatin1Char('/') + location.mid(from, to - from);
 
-    const ProcessOutput listing = CommandRunner::run(kTool, {QStringLiteral("--files"), pkgID}, filesTimeout,
-                                                     filesLimit);
+    const ProcessOutput listing =
+        CommandRunner::run(kTool, {QStringLiteral("--files"), pkgID}, filesTimeout, filesLimit);
     const QByteArray files = listing.out.toUtf8();
     const Walk found = walk(std::string_view(files.constData(), static_cast<size_t>(files.size())), location, true);
 
@@ -395,11 +396,37 @@ QString displayName(const QString &key)
 
 bool pathExists(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::lstat(QFile::encodeName(platform::systemLocation(path)).constData(), &info) == 0;
 }
 
-PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots, const QStringList &exclusions)
+namespace {
+
+// Whether a folder above `path` is in `set`.
+bool hasAncestorIn(const QString &path, const QSet<QString> &set)
+{
+    for (qsizetype slash = path.lastIndexOf(QLatin1Char('/')); slash > 0;
+         slash = path.lastIndexOf(QLatin1Char('/'), slash - 1)) {
+        if (set.contains(path.left(slash)))
+            return true;
+    }
+    return false;
+}
+
+// Whether an entry of the sorted `paths` lies below `path`: those start one
+// contiguous run at "<path>/".
+bool hasDescendantIn(const QString &path, const QStringList &sorted)
+{
+    const QString below = path + QLatin1Char('/');
+    const auto it = std::lower_bound(sorted.cbegin(), sorted.cend(), below);
+    return it != sorted.cend() && it->startsWith(below);
+}
+
+} // namespace
+
+PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots, const QStringList &installedSorted,
+                       const QStringList &exclusions)
 {
     PackageGroup group;
     group.id = draft.key;
@@ -420,14 +447,11 @@ PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots, 
         for (const QString &r : std::as_const(sorted)) {
             if (installedRoots.contains(r))
                 continue;
-            const QString below = r + QLatin1Char('/');
-            const bool tiedToInstalled = std::any_of(installedRoots.begin(), installedRoots.end(), [&](const QString &i) {
-                return r.startsWith(i + QLatin1Char('/')) || i.startsWith(below);
-            });
-            if (tiedToInstalled)
+            // Inside an installed product's root, or holding one.
+            if (hasAncestorIn(r, installedRoots) || hasDescendantIn(r, installedSorted))
                 continue;
-            if (std::any_of(sorted.begin(), sorted.end(),
-                            [&](const QString &other) { return other != r && r.startsWith(other + QLatin1Char('/')); }))
+            // Only the outermost of the product's own roots.
+            if (hasAncestorIn(r, all))
                 continue;
             if (!pathExists(r))
                 continue;
@@ -437,7 +461,8 @@ PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots, 
             // nothing in it came from elsewhere.
             if (isSharedLogical(r) && isDirectory(r) && !onlyListedInside(r, listed))
                 continue;
-            group.leftovers.append({r, FS::allocatedSize(platform::systemLocation(r)).bytes});
+            group.leftovers.append({r, FS::allocatedSize(platform::systemLocation(r)).bytes,
+                                    FileSnapshot::capture(platform::systemLocation(r))});
         }
     }
 
@@ -506,8 +531,10 @@ QList<PackageGroup> group(const QList<PackageReceipt> &receipts, const AppOwnerI
     groups.reserve(drafts.size());
     // The user's whitelist, read once for every group.
     const QStringList exclusions = DeletionEngine::userExclusions();
+    QStringList installedSorted(installedRoots.cbegin(), installedRoots.cend());
+    std::sort(installedSorted.begin(), installedSorted.end());
     for (const Draft &d : std::as_const(drafts))
-        groups.append(makeGroup(d, installedRoots, exclusions));
+        groups.append(makeGroup(d, installedRoots, installedSorted, exclusions));
     std::stable_sort(groups.begin(), groups.end(), [](const PackageGroup &a, const PackageGroup &b) {
         if (a.status != b.status)
             return static_cast<int>(a.status) < static_cast<int>(b.status);

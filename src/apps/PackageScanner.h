@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/AppOwnerIndex.h"
+#include "foundation/FileSnapshot.h"
 
 #include <QDateTime>
 #include <QList>
@@ -43,6 +44,7 @@ struct PackageGroup
     {
         QString path; // logical path, still on disk
         qint64 size = 0;
+        std::optional<FileSnapshot> snapshot; // identity when the scan found it
         friend bool operator==(const Leftover &, const Leftover &) = default;
     };
 
@@ -123,8 +125,12 @@ QString displayName(const QString &key);
 // first), name.
 QList<PackageGroup> group(const QList<PackageReceipt> &receipts, const AppOwnerIndex &index);
 // One group of a draft whose status is decided; `installedRoots` are the
-// roots of every installed group.
-PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots);
+// roots of every installed group, `installedSorted` the same sorted, and
+// `exclusions` the user's whitelist. Each root is judged by lookups of the
+// folders above and below it, so the work grows with the number of roots,
+// not with its square.
+PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots, const QStringList &installedSorted,
+                       const QStringList &exclusions);
 
 // True when anything is at the logical path, a dangling link included.
 bool pathExists(const QString &path);

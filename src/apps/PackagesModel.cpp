@@ -92,11 +92,12 @@ void PackagesModel::load()
     const int generation = ++m_generation;
     QPointer<PackagesModel> self(this);
     const Scan scan = m_scan;
-    QtConcurrent::run(&m_pool, [scan] { return scan(); })
-        .then(this, [self, generation](const PackageScanner::Result &result) {
-            if (self && generation == self->m_generation)
-                self->apply(result);
-        });
+    QtConcurrent::run(&m_pool, [scan] {
+        return scan();
+    }).then(this, [self, generation](const PackageScanner::Result &result) {
+        if (self && generation == self->m_generation)
+            self->apply(result);
+    });
 }
 
 void PackagesModel::apply(const PackageScanner::Result &result)
@@ -182,7 +183,8 @@ QFuture<void> PackagesModel::remove(const PackageGroup &group)
         for (const PackageReceipt &r : group.packages)
             ids.append(r.pkgID);
         const QString line = adminLine(jobs, ids, platform::currentUserId(), platform::toolPath(kPkgutil));
-        const QString reason = Lang::pick("停掉后台服务并清掉安装记录", "To stop background services and clear install records");
+        const QString reason =
+            Lang::pick("停掉后台服务并清掉安装记录", "To stop background services and clear install records");
         AdminShell::run(line, 0, reason)
             .then(&self->m_pool,
                   [ids](const AdminShell::Result &result) {
@@ -212,35 +214,38 @@ QFuture<void> PackagesModel::remove(const PackageGroup &group)
                         emit self->toastRequested(toast);
                 }
                 if (!outcome.gone.isEmpty())
-                    JournalEntry::record(Lang::pick("清除了 " + group.name + " 的安装记录",
-                                                    "Cleared install record of " + group.name),
-                                         QStringLiteral("shippingbox"), outcome.gone.join(QLatin1Char('\n')),
-                                         QStringLiteral("packages"), Clock::shared().now());
+                    JournalEntry::record(
+                        Lang::pick("清除了 " + group.name + " 的安装记录", "Cleared install record of " + group.name),
+                        QStringLiteral("shippingbox"), outcome.gone.join(QLatin1Char('\n')), QStringLiteral("packages"),
+                        Clock::shared().now());
                 finish();
             });
     };
 
     const QList<PackageGroup::Leftover> leftovers = group.leftovers;
-    QtConcurrent::run(&m_pool, [leftovers] { return launchJobs(leftovers); })
-        .then(this, [self, group, forget, finish](const QList<std::pair<QString, bool>> &jobs) {
-            if (!self)
-                return finish();
-            if (group.leftovers.isEmpty())
-                return forget(jobs);
-            DeletionEngine::RunRequest request;
-            for (const PackageGroup::Leftover &leftover : group.leftovers) {
-                FileItem item;
-                item.url = platform::systemLocation(leftover.path);
-                item.size = leftover.size;
-                item.kind = ItemKind::appSupport;
-                item.selected = true;
-                request.items.append(item);
-            }
-            request.mode = DeleteMode::current();
-            request.recordTitle = Lang::pick("清除 " + group.name + " 的安装残留", "Remove " + group.name + " leftovers");
-            request.retryAsAdministrator = true;
-            request.returnPermissionFailures = false;
-            DeletionEngine::run(request).result().then(self.data(), [self, jobs, forget, finish](const RemoveResult &result) {
+    QtConcurrent::run(&m_pool, [leftovers] {
+        return launchJobs(leftovers);
+    }).then(this, [self, group, forget, finish](const QList<std::pair<QString, bool>> &jobs) {
+        if (!self)
+            return finish();
+        if (group.leftovers.isEmpty())
+            return forget(jobs);
+        DeletionEngine::RunRequest request;
+        for (const PackageGroup::Leftover &leftover : group.leftovers) {
+            FileItem item;
+            item.url = platform::systemLocation(leftover.path);
+            item.snapshot = leftover.snapshot;
+            item.size = leftover.size;
+            item.kind = ItemKind::appSupport;
+            item.selected = true;
+            request.items.append(item);
+        }
+        request.mode = DeleteMode::current();
+        request.recordTitle = Lang::pick("清除 " + group.name + " 的安装残留", "Remove " + group.name + " leftovers");
+        request.retryAsAdministrator = true;
+        request.returnPermissionFailures = false;
+        DeletionEngine::run(request).result().then(
+            self.data(), [self, jobs, forget, finish](const RemoveResult &result) {
                 if (self)
                     emit self->cleanupReported(result, Lang::pick("已清除", "Removed"));
                 // A leftover still there keeps its jobs and receipts, so the
@@ -249,7 +254,7 @@ QFuture<void> PackagesModel::remove(const PackageGroup &group)
                     return finish();
                 forget(jobs);
             });
-        });
+    });
     return done;
 }
 
@@ -260,8 +265,8 @@ QString PackagesModel::adminLine(const QList<std::pair<QString, bool>> &jobs, co
     for (const auto &[label, system] : jobs) {
         commands.append(system ? QStringLiteral("/bin/launchctl bootout system/") + AdminShell::quote(label)
                                      + QStringLiteral(" 2>/dev/null")
-                               : QStringLiteral("/bin/launchctl bootout gui/") + QString::number(uid)
-                                     + QLatin1Char('/') + AdminShell::quote(label) + QStringLiteral(" 2>/dev/null"));
+                               : QStringLiteral("/bin/launchctl bootout gui/") + QString::number(uid) + QLatin1Char('/')
+                                     + AdminShell::quote(label) + QStringLiteral(" 2>/dev/null"));
     }
     for (const QString &id : pkgIDs)
         commands.append(shellPath(pkgutil) + QStringLiteral(" --forget ") + AdminShell::quote(id)
@@ -278,7 +283,8 @@ QList<std::pair<QString, bool>> PackagesModel::launchJobs(const QList<PackageGro
         if (!path.endsWith(QLatin1String(".plist"))
             || !(path.contains(QLatin1String("/LaunchDaemons/")) || path.contains(QLatin1String("/LaunchAgents/"))))
             continue;
-        const QVariant label = PropertyList::readFile(platform::systemLocation(path)).toMap().value(QStringLiteral("Label"));
+        const QVariant label =
+            PropertyList::readFile(platform::systemLocation(path)).toMap().value(QStringLiteral("Label"));
         if (label.typeId() != QMetaType::QString)
             continue;
         jobs.append({label.toString(), path.startsWith(QLatin1String("/Library/LaunchDaemons/"))});
@@ -349,17 +355,20 @@ QVariantList PackagesModel::rowsWhere(const std::function<bool(const PackageGrou
 
 QVariantList PackagesModel::leftoverRows() const
 {
-    return rowsWhere([](const PackageGroup &g) { return g.status == PackageGroup::Status::leftover && !g.leftovers.isEmpty(); });
+    return rowsWhere(
+        [](const PackageGroup &g) { return g.status == PackageGroup::Status::leftover && !g.leftovers.isEmpty(); });
 }
 
 QVariantList PackagesModel::driverRows() const
 {
-    return rowsWhere([](const PackageGroup &g) { return g.status == PackageGroup::Status::noApp && !g.leftovers.isEmpty(); });
+    return rowsWhere(
+        [](const PackageGroup &g) { return g.status == PackageGroup::Status::noApp && !g.leftovers.isEmpty(); });
 }
 
 QVariantList PackagesModel::recordOnlyRows() const
 {
-    return rowsWhere([](const PackageGroup &g) { return g.status != PackageGroup::Status::installed && g.leftovers.isEmpty(); });
+    return rowsWhere(
+        [](const PackageGroup &g) { return g.status != PackageGroup::Status::installed && g.leftovers.isEmpty(); });
 }
 
 QVariantList PackagesModel::installedRows() const

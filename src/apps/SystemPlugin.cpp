@@ -26,22 +26,29 @@ struct KindRow
 const QList<KindRow> &kindTable()
 {
     static const QList<KindRow> table = {
-        {Kind::audio, "audio",
+        {Kind::audio,
+         "audio",
          {{QStringLiteral("Audio/Plug-Ins/HAL"), {QStringLiteral("driver"), QStringLiteral("plugin")}},
           {QStringLiteral("Audio/Plug-Ins/Components"), {QStringLiteral("component")}},
           {QStringLiteral("Audio/Plug-Ins/VST"), {QStringLiteral("vst")}},
           {QStringLiteral("Audio/Plug-Ins/VST3"), {QStringLiteral("vst3")}}}},
-        {Kind::inputMethod, "inputMethod",
+        {Kind::inputMethod,
+         "inputMethod",
          {{QStringLiteral("Input Methods"),
-           {QStringLiteral("app"), QStringLiteral("bundle"), QStringLiteral("component"), QStringLiteral("inputplugin")}}}},
+           {QStringLiteral("app"), QStringLiteral("bundle"), QStringLiteral("component"),
+            QStringLiteral("inputplugin")}}}},
         {Kind::quickLook, "quickLook", {{QStringLiteral("QuickLook"), {QStringLiteral("qlgenerator")}}}},
         {Kind::spotlight, "spotlight", {{QStringLiteral("Spotlight"), {QStringLiteral("mdimporter")}}}},
         {Kind::prefPane, "prefPane", {{QStringLiteral("PreferencePanes"), {QStringLiteral("prefpane")}}}},
-        {Kind::screenSaver, "screenSaver",
+        {Kind::screenSaver,
+         "screenSaver",
          {{QStringLiteral("Screen Savers"), {QStringLiteral("saver"), QStringLiteral("qtz")}}}},
-        {Kind::internet, "internet",
+        {Kind::internet,
+         "internet",
          {{QStringLiteral("Internet Plug-Ins"), {QStringLiteral("plugin"), QStringLiteral("webplugin")}}}},
-        {Kind::services, "services", {{QStringLiteral("Services"), {QStringLiteral("workflow"), QStringLiteral("service")}}}},
+        {Kind::services,
+         "services",
+         {{QStringLiteral("Services"), {QStringLiteral("workflow"), QStringLiteral("service")}}}},
         {Kind::colorPicker, "colorPicker", {{QStringLiteral("ColorPickers"), {QStringLiteral("colorpicker")}}}},
         {Kind::kext, "kext", {{QStringLiteral("Extensions"), {QStringLiteral("kext")}}}},
     };
@@ -149,8 +156,8 @@ QList<SystemPlugin> SystemPlugin::scanAll()
     return found;
 }
 
-std::optional<SystemPlugin> SystemPlugin::describe(const QString &url, Kind kind, bool system, const AppOwnerIndex &index,
-                                                   const QSet<QString> &running)
+std::optional<SystemPlugin> SystemPlugin::describe(const QString &url, Kind kind, bool system,
+                                                   const AppOwnerIndex &index, const QSet<QString> &running)
 {
     // There is no bundle object here: its information dictionary is the
     // Info.plist inside the bundle, or nothing.
@@ -171,6 +178,7 @@ std::optional<SystemPlugin> SystemPlugin::describe(const QString &url, Kind kind
 
     SystemPlugin plugin;
     plugin.url = url;
+    plugin.snapshot = FileSnapshot::capture(url);
     plugin.kind = kind;
     plugin.bundleID = bundleID;
     const QString fileName = baseName(url);
@@ -179,8 +187,7 @@ std::optional<SystemPlugin> SystemPlugin::describe(const QString &url, Kind kind
         name = stringValue(info, QStringLiteral("CFBundleName"));
     plugin.name = name && !name->isEmpty() ? *name : fileName;
 
-    if (const std::optional<AppOwnerIndex::Entry> owner =
-            index.owner(bundleID, team, plugin.name + u' ' + fileName))
+    if (const std::optional<AppOwnerIndex::Entry> owner = index.owner(bundleID, team, plugin.name + u' ' + fileName))
         plugin.owner = owner->name;
 
     const QFileInfo file(url);
@@ -204,8 +211,8 @@ std::optional<SystemPlugin> SystemPlugin::describe(const QString &url, Kind kind
 
 bool SystemPlugin::isFromApplePackage(const QString &url)
 {
-    const ProcessOutput output = CommandRunner::run(QStringLiteral("/usr/sbin/pkgutil"),
-                                                    {QStringLiteral("--file-info"), url}, 10, 2097152);
+    const ProcessOutput output =
+        CommandRunner::run(QStringLiteral("/usr/sbin/pkgutil"), {QStringLiteral("--file-info"), url}, 10, 2097152);
     if (!output.launched || output.timedOut || output.status != 0)
         return false;
     for (const QString &line : output.out.split(QLatin1Char('\n'))) {

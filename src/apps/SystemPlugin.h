@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/AppOwnerIndex.h"
+#include "foundation/FileSnapshot.h"
 
 #include <QDateTime>
 #include <QList>
@@ -15,7 +16,18 @@
 struct SystemPlugin
 {
     // The kinds in the order the scan visits them (and the page shows them).
-    enum class Kind { audio, inputMethod, quickLook, spotlight, prefPane, screenSaver, internet, services, colorPicker, kext };
+    enum class Kind {
+        audio,
+        inputMethod,
+        quickLook,
+        spotlight,
+        prefPane,
+        screenSaver,
+        internet,
+        services,
+        colorPicker,
+        kext
+    };
 
     // A folder under a Library folder and the bundle extensions accepted
     // there (lower-case).
@@ -25,18 +37,19 @@ struct SystemPlugin
         QSet<QString> extensions;
     };
 
-    QString url;                     // path of the bundle as the listing gave it
+    QString url; // path of the bundle as the listing gave it
     Kind kind = Kind::audio;
     QString name;
     std::optional<QString> bundleID;
     QString version;
-    qint64 size = 0;                 // allocated bytes
-    bool system = false;             // under "/Library" rather than the user's Library
-    std::optional<QString> owner;    // name of the owning installed application
-    bool orphan = false;             // has an identity, yet no installed owner
-    bool isUnsigned = false;         // no valid code signature
+    qint64 size = 0;                      // allocated bytes
+    bool system = false;                  // under "/Library" rather than the user's Library
+    std::optional<QString> owner;         // name of the owning installed application
+    std::optional<FileSnapshot> snapshot; // identity when the scan found it
+    bool orphan = false;                  // has an identity, yet no installed owner
+    bool isUnsigned = false;              // no valid code signature
     std::optional<QDateTime> modified;
-    bool inUse = false;              // the bundle of a running application
+    bool inUse = false; // the bundle of a running application
 
     friend bool operator==(const SystemPlugin &, const SystemPlugin &) = default;
 

@@ -131,8 +131,8 @@ void SystemPluginsModel::apply(const QList<SystemPlugin> &plugins)
         if (p.orphan && !p.inUse && p.kind != SystemPlugin::Kind::kext)
             selection.insert(p.url);
     }
-    const bool flagged = std::any_of(m_plugins.begin(), m_plugins.end(),
-                                     [](const SystemPlugin &p) { return p.orphan || p.isUnsigned; });
+    const bool flagged =
+        std::any_of(m_plugins.begin(), m_plugins.end(), [](const SystemPlugin &p) { return p.orphan || p.isUnsigned; });
     if (changed)
         emit pluginsChanged();
     if (!flagged && !m_showAll) {
@@ -198,6 +198,7 @@ void SystemPluginsModel::removeSelected()
     for (const SystemPlugin &plugin : candidates) {
         FileItem item;
         item.url = plugin.url;
+        item.snapshot = plugin.snapshot;
         item.size = plugin.size;
         item.kind = ItemKind::appSupport;
         item.selected = true;

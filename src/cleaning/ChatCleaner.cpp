@@ -4,16 +4,17 @@
 #include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
 #include "foundation/Task.h"
+#include "platform/DirectoryAccess.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtConcurrent>
 
 #include <algorithm>
-#include <functional>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,6 +107,7 @@ class Walk
 {
 public:
     Walk()
+        : m_home(QFile::encodeName(FS::home()))
     {
         QRandomGenerator::system()->fillRange(m_base, 2);
     }
@@ -121,7 +123,9 @@ public:
     // its files are taken and its sub-folders are handed back there instead.
     void run(const Job &job, QList<Job> *collect = nullptr)
     {
-        const int fd = ::open(job.path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // No link anywhere between the home folder and the folder: a link
+        // planted in a container's path is never walked.
+        const int fd = platform::openDirectoryWithin(m_home.constData(), job.path.constData());
         if (fd < 0)
             return;
         folder(fd, job.path, job.lower, collect);
@@ -213,6 +217,7 @@ private:
     }
 
     quint64 m_base[2] = {0, 0};
+    QByteArray m_home; // the folder whose path is trusted as named
     quint64 m_counter = 0;
     QList<ChatFile> m_files;
 };
@@ -222,10 +227,14 @@ private:
 QString rawValue(FileType type)
 {
     switch (type) {
-    case FileType::image: return QStringLiteral("image");
-    case FileType::video: return QStringLiteral("video");
-    case FileType::file: return QStringLiteral("file");
-    case FileType::cache: return QStringLiteral("cache");
+    case FileType::image:
+        return QStringLiteral("image");
+    case FileType::video:
+        return QStringLiteral("video");
+    case FileType::file:
+        return QStringLiteral("file");
+    case FileType::cache:
+        return QStringLiteral("cache");
     }
     return {};
 }
@@ -242,10 +251,14 @@ std::optional<FileType> fileTypeFromRaw(const QString &raw)
 QString title(FileType type)
 {
     switch (type) {
-    case FileType::image: return Lang::pick("图片", "Images");
-    case FileType::video: return Lang::pick("视频", "Videos");
-    case FileType::file: return Lang::pick("文件", "Files");
-    case FileType::cache: return Lang::pick("缓存", "Caches");
+    case FileType::image:
+        return Lang::pick("图片", "Images");
+    case FileType::video:
+        return Lang::pick("视频", "Videos");
+    case FileType::file:
+        return Lang::pick("文件", "Files");
+    case FileType::cache:
+        return Lang::pick("缓存", "Caches");
     }
     return {};
 }
@@ -253,10 +266,14 @@ QString title(FileType type)
 QString symbol(FileType type)
 {
     switch (type) {
-    case FileType::image: return QStringLiteral("photo.fill");
-    case FileType::video: return QStringLiteral("video.fill");
-    case FileType::file: return QStringLiteral("doc.fill");
-    case FileType::cache: return QStringLiteral("archivebox.fill");
+    case FileType::image:
+        return QStringLiteral("photo.fill");
+    case FileType::video:
+        return QStringLiteral("video.fill");
+    case FileType::file:
+        return QStringLiteral("doc.fill");
+    case FileType::cache:
+        return QStringLiteral("archivebox.fill");
     }
     return {};
 }
@@ -275,27 +292,37 @@ QList<ChatApp> apps()
 {
     const QString caches = QStringLiteral("Library/Caches");
     return {
-        {QStringLiteral("com.tencent.xinWeChat"), Lang::pick("微信", "WeChat"),
-         {container(QStringLiteral("com.tencent.xinWeChat"), QStringLiteral("Library/Application Support/com.tencent.xinWeChat")),
+        {QStringLiteral("com.tencent.xinWeChat"),
+         Lang::pick("微信", "WeChat"),
+         {container(QStringLiteral("com.tencent.xinWeChat"),
+                    QStringLiteral("Library/Application Support/com.tencent.xinWeChat")),
           container(QStringLiteral("com.tencent.xinWeChat"), QStringLiteral("Documents/xwechat_files")),
           container(QStringLiteral("com.tencent.xinWeChat"), caches)}},
-        {QStringLiteral("com.tencent.qq"), QStringLiteral("QQ"),
+        {QStringLiteral("com.tencent.qq"),
+         QStringLiteral("QQ"),
          {container(QStringLiteral("com.tencent.qq"), QStringLiteral("Library/Application Support/QQ")),
           container(QStringLiteral("com.tencent.qq"), caches)}},
-        {QStringLiteral("com.tencent.WeWorkMac"), Lang::pick("企业微信", "WeCom"),
+        {QStringLiteral("com.tencent.WeWorkMac"),
+         Lang::pick("企业微信", "WeCom"),
          {container(QStringLiteral("com.tencent.WeWorkMac"), QStringLiteral("Library/Application Support/WXWork")),
           container(QStringLiteral("com.tencent.WeWorkMac"), QStringLiteral("Documents")),
           container(QStringLiteral("com.tencent.WeWorkMac"), caches)}},
-        {QStringLiteral("com.alibaba.DingTalkMac"), Lang::pick("钉钉", "DingTalk"),
-         {container(QStringLiteral("com.alibaba.DingTalkMac"), QStringLiteral("Library/Application Support/DingTalkMac")),
+        {QStringLiteral("com.alibaba.DingTalkMac"),
+         Lang::pick("钉钉", "DingTalk"),
+         {container(QStringLiteral("com.alibaba.DingTalkMac"),
+                    QStringLiteral("Library/Application Support/DingTalkMac")),
           container(QStringLiteral("com.alibaba.DingTalkMac"), caches)}},
-        {QStringLiteral("com.bytedance.macos.feishu"), Lang::pick("飞书", "Feishu"),
-         {container(QStringLiteral("com.bytedance.macos.feishu"), QStringLiteral("Library/Application Support/LarkShell")),
+        {QStringLiteral("com.bytedance.macos.feishu"),
+         Lang::pick("飞书", "Feishu"),
+         {container(QStringLiteral("com.bytedance.macos.feishu"),
+                    QStringLiteral("Library/Application Support/LarkShell")),
           container(QStringLiteral("com.bytedance.macos.feishu"), caches)}},
-        {QStringLiteral("com.bytedance.lark"), QStringLiteral("Lark"),
+        {QStringLiteral("com.bytedance.lark"),
+         QStringLiteral("Lark"),
          {FS::userLibrary(QStringLiteral("Application Support/LarkShell")),
           FS::userLibrary(QStringLiteral("Caches/com.bytedance.lark"))}},
-        {QStringLiteral("ru.keepcoder.Telegram"), QStringLiteral("Telegram"),
+        {QStringLiteral("ru.keepcoder.Telegram"),
+         QStringLiteral("Telegram"),
          {FS::userLibrary(QStringLiteral("Group Containers/6N38VWS5BX.ru.keepcoder.Telegram"))}},
     };
 }
@@ -311,8 +338,8 @@ std::optional<ChatApp> app(const QString &id)
 
 const QSet<QString> &skippedExtensions()
 {
-    static const QSet<QString> set = makeSet(
-        {"db", "sqlite", "sqlite3", "db-wal", "db-shm", "wal", "shm", "plist", "json", "dylib", "lock"});
+    static const QSet<QString> set =
+        makeSet({"db", "sqlite", "sqlite3", "db-wal", "db-shm", "wal", "shm", "plist", "json", "dylib", "lock"});
     return set;
 }
 
@@ -330,9 +357,9 @@ const QSet<QString> &videoExtensions()
 
 const QSet<QString> &fileExtensions()
 {
-    static const QSet<QString> set = makeSet({"pdf", "doc", "docx", "xls", "xlsx", "ppt", "pptx", "zip", "rar",
-                                              "7z", "dmg", "pkg", "apk", "txt", "csv", "key", "pages", "numbers",
-                                              "psd", "ai", "mp3", "wav", "m4a", "exe", "iso", "tar", "gz"});
+    static const QSet<QString> set = makeSet({"pdf", "doc", "docx", "xls", "xlsx", "ppt", "pptx", "zip",   "rar",
+                                              "7z",  "dmg", "pkg",  "apk", "txt",  "csv", "key",  "pages", "numbers",
+                                              "psd", "ai",  "mp3",  "wav", "m4a",  "exe", "iso",  "tar",   "gz"});
     return set;
 }
 

@@ -109,8 +109,8 @@ QString vendorOf(const QString &bundleID)
     const QStringList pieces = bundleID.toLower().split(QLatin1Char('.'), Qt::SkipEmptyParts);
     if (pieces.size() < 3)
         return QString();
-    static const QSet<QString> shared = {QStringLiteral("apple"), QStringLiteral("github"),
-                                         QStringLiteral("microsoft"), QStringLiteral("googlecode")};
+    static const QSet<QString> shared = {QStringLiteral("apple"), QStringLiteral("github"), QStringLiteral("microsoft"),
+                                         QStringLiteral("googlecode")};
     const QString vendor = pieces.at(1);
     return vendor.size() >= 4 && !shared.contains(vendor) ? vendor : QString();
 }
@@ -119,8 +119,8 @@ Result analyze(const AppInfo &app, const QList<AppInfo> &installed)
 {
     // Name candidates: display name, executable, bundle file name, identifier.
     QStringList names;
-    for (const QString &candidate : {app.name, app.executableName.value_or(QString()),
-                                     QFileInfo(app.url).completeBaseName(), app.bundleID})
+    for (const QString &candidate :
+         {app.name, app.executableName.value_or(QString()), QFileInfo(app.url).completeBaseName(), app.bundleID})
         if (candidate.size() >= 2 && !names.contains(candidate))
             names << candidate;
     QSet<QString> lowerNames;
@@ -133,7 +133,8 @@ Result analyze(const AppInfo &app, const QList<AppInfo> &installed)
     QStringList vendorOwners = appOwners;
     if (!vendor.isEmpty())
         for (const AppInfo &other : installed)
-            if (!other.bundleID.isEmpty() && vendorOf(other.bundleID) == vendor && !vendorOwners.contains(other.bundleID))
+            if (!other.bundleID.isEmpty() && vendorOf(other.bundleID) == vendor
+                && !vendorOwners.contains(other.bundleID))
                 vendorOwners << other.bundleID;
 
     // Support folders.
@@ -152,7 +153,8 @@ Result analyze(const AppInfo &app, const QList<AppInfo> &installed)
             supports.append({supportRoot + QLatin1Char('/') + entry, vendorOwners});
     }
     const bool fullDiskAccess = !app.bundleID.isEmpty() && FS::hasFullDiskAccess();
-    const QString container = FS::userLibrary(QStringLiteral("Containers/") + app.bundleID + QStringLiteral("/Data/Library"));
+    const QString container =
+        FS::userLibrary(QStringLiteral("Containers/") + app.bundleID + QStringLiteral("/Data/Library"));
     if (fullDiskAccess)
         supports.append({container + QStringLiteral("/Application Support"), appOwners});
 
@@ -200,6 +202,7 @@ Result analyze(const AppInfo &app, const QList<AppInfo> &installed)
             continue;
         FileItem item;
         item.url = location.path;
+        item.snapshot = FileSnapshot::capture(location.path);
         item.size = measured->bytes;
         item.kind = ItemKind::cache;
         item.selected = !measured->containsOfflineData;

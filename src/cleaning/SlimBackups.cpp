@@ -4,6 +4,7 @@
 #include "cleaning/OwnerChecks.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
+#include "foundation/FileSnapshot.h"
 #include "foundation/Lang.h"
 #include "platform/FileOps.h"
 #include "platform/SystemLocations.h"
@@ -12,6 +13,9 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QtConcurrent>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace SlimBackups {
 
@@ -27,20 +31,38 @@ bool exists(const QString &realPath)
     return platform::linkStatus(realPath).ok();
 }
 
+// A backup worth offering: a real folder (no link, no plain file) owned by
+// the user, laid out as an application bundle.
+bool isBundleFolder(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    struct stat contents;
+    return ::lstat(QFile::encodeName(path + QStringLiteral("/Contents")).constData(), &contents) == 0
+           && S_ISDIR(contents.st_mode);
+}
+
 // What the worker found before anything is moved.
 struct Placement
 {
     QString destination; // real path
+    bool valid = false;  // the backup is a bundle folder of the user's
     bool occupied = false;
     bool running = false;
+    std::optional<FileSnapshot> backup;    // identity of the backup now
+    std::optional<FileSnapshot> installed; // identity of the copy in place now
 };
 
 Placement place(const QString &backup)
 {
     Placement placement;
+    placement.valid = isBundleFolder(backup);
+    placement.backup = FileSnapshot::capture(backup);
     const QString logical = destinationOf(backup);
     placement.destination = platform::systemLocation(logical);
     placement.occupied = exists(placement.destination);
+    placement.installed = FileSnapshot::capture(placement.destination);
     // The application being replaced must not be running, nor the backup's.
     for (const QString &bundle : {placement.destination, backup}) {
         AppInfo target = InstalledApps::read(bundle).value_or(AppInfo());
@@ -51,12 +73,14 @@ Placement place(const QString &backup)
     return placement;
 }
 
-platform::FileError moveInto(const QString &from, const QString &to)
+// The backup to its place through the deletion engine: same entry as
+// checked, nothing there replaced.
+bool moveInto(const QString &from, const std::optional<FileSnapshot> &identity, const QString &to)
 {
-    platform::FileError error = platform::renameNoReplace(from, to);
-    if (error.code == EXDEV)
-        error = platform::moveByCopy(from, to).error;
-    return error;
+    FileItem item;
+    item.url = from;
+    item.snapshot = identity;
+    return DeletionEngine::moveItem(item, to).moved;
 }
 
 Toast outcome(bool restored, const QString &backup, const QString &detail = QString())
@@ -74,15 +98,25 @@ Toast outcome(bool restored, const QString &backup, const QString &detail = QStr
     return toast;
 }
 
-DeletionEngine::Run trash(const QString &path)
+DeletionEngine::Run trash(const QString &path, const std::optional<FileSnapshot> &identity,
+                          const std::optional<QString> &recordTitle = std::nullopt)
 {
     FileItem item;
     item.url = path;
+    item.snapshot = identity;
     item.selected = true;
     DeletionEngine::RunRequest request;
     request.items = {item};
     request.mode = DeleteMode::trash;
+    request.recordTitle = recordTitle;
     return DeletionEngine::run(request);
+}
+
+QString setAsideTitle(const QString &backup)
+{
+    const QString name = QFileInfo(backup).completeBaseName();
+    return Lang::pick(QStringLiteral("恢复备份前移走当前的 ") + name,
+                      QStringLiteral("Moved the current ") + name + QStringLiteral(" aside to restore its backup"));
 }
 
 } // namespace
@@ -92,7 +126,7 @@ QStringList list()
     QStringList backups;
     const QDir dir(folder());
     for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::NoSort))
-        if (QFileInfo(entry).suffix() == QLatin1String("app"))
+        if (QFileInfo(entry).suffix() == QLatin1String("app") && isBundleFolder(dir.filePath(entry)))
             backups << dir.filePath(entry);
     return backups;
 }
@@ -112,40 +146,53 @@ QFuture<Toast> restore(const QString &backup, QObject *context)
 {
     QPointer<QObject> owner(context);
     return QtConcurrent::run(place, backup)
-        .then(context,
-              [backup, owner](const Placement &placement) -> QFuture<Toast> {
-                  if (placement.running)
-                      return QtFuture::makeReadyFuture(
-                          outcome(false, backup, Lang::pick("请先退出该应用。", "Quit it first.")));
-                  QFuture<RemoveResult> trashed = placement.occupied
-                                                      ? trash(placement.destination).result()
-                                                      : QtFuture::makeReadyFuture(RemoveResult());
-                  return trashed
-                      .then(QtFuture::Launch::Async,
-                            [backup, placement](const RemoveResult &result) {
-                                // An occupied place that could not be cleared makes the
-                                // move fail below: nothing is replaced.
-                                return std::make_pair(moveInto(backup, placement.destination).ok(), result.trashed);
-                            })
-                      .then(owner ? owner.data() : QCoreApplication::instance(),
-                            [backup](const std::pair<bool, QList<UndoPair>> &moved) -> QFuture<Toast> {
-                                if (moved.first)
-                                    return QtFuture::makeReadyFuture(outcome(true, backup));
-                                if (moved.second.isEmpty())
-                                    return QtFuture::makeReadyFuture(outcome(false, backup));
-                                // The backup stayed where it was: the current copy
-                                // comes back from the Trash.
-                                return DeletionEngine::restore(moved.second).result().then(
-                                    [backup](const RemoveResult &) { return outcome(false, backup); });
-                            })
-                      .unwrap();
-              })
+        .then(
+            context,
+            [backup, owner](const Placement &placement) -> QFuture<Toast> {
+                if (!placement.valid || !placement.backup)
+                    return QtFuture::makeReadyFuture(outcome(false, backup));
+                if (placement.running)
+                    return QtFuture::makeReadyFuture(
+                        outcome(false, backup, Lang::pick("请先退出该应用。", "Quit it first.")));
+                // An occupied place whose entry can't be vouched for stays as
+                // it is: the move below then fails without replacing it.
+                QFuture<RemoveResult> trashed =
+                    placement.occupied && placement.installed
+                        ? trash(placement.destination, placement.installed, setAsideTitle(backup)).result()
+                        : QtFuture::makeReadyFuture(RemoveResult());
+                return trashed
+                    .then(QtFuture::Launch::Async,
+                          [backup, placement](const RemoveResult &result) {
+                              // An occupied place that could not be cleared makes the
+                              // move fail below: nothing is replaced.
+                              return std::make_pair(moveInto(backup, placement.backup, placement.destination),
+                                                    result.trashed);
+                          })
+                    .then(
+                        owner ? owner.data() : QCoreApplication::instance(),
+                        [backup](const std::pair<bool, QList<UndoPair>> &moved) -> QFuture<Toast> {
+                            if (moved.first)
+                                return QtFuture::makeReadyFuture(outcome(true, backup));
+                            if (moved.second.isEmpty())
+                                return QtFuture::makeReadyFuture(outcome(false, backup));
+                            // The backup stayed where it was: the current copy
+                            // comes back from the Trash.
+                            return DeletionEngine::restore(moved.second).result().then([backup](const RemoveResult &) {
+                                return outcome(false, backup);
+                            });
+                        })
+                    .unwrap();
+            })
         .unwrap();
 }
 
 QFuture<void> moveToTrash(const QString &backup)
 {
-    return trash(backup).result().then([](const RemoveResult &) {});
+    return QtConcurrent::run([backup] { return FileSnapshot::capture(backup); })
+        .then(QCoreApplication::instance(),
+              [backup](const std::optional<FileSnapshot> &identity) { return trash(backup, identity).result(); })
+        .unwrap()
+        .then([](const RemoveResult &) {});
 }
 
 } // namespace SlimBackups

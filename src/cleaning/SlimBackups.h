@@ -14,7 +14,9 @@ class QObject;
 // Nothing is ever written into the folder itself.
 namespace SlimBackups {
 
-// The folder's ".app" entries, hidden ones left out, in listing order; empty
+// The folder's ".app" entries that are real bundle folders owned by the user
+// (a link or a plain file of that name is never offered), hidden ones left
+// out, in listing order; empty
 // when the folder is missing or unreadable. A single listing: cheap enough
 // for the GUI thread.
 QStringList list();

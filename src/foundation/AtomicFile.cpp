@@ -126,6 +126,31 @@ bool write(const QString &path, const QByteArray &bytes)
     return !temporary.isEmpty() && commit(temporary, path);
 }
 
+bool append(const QString &path, const QByteArray &bytes)
+{
+    if (!QDir().mkpath(folderOf(path)))
+        return false;
+    const QByteArray native = QFile::encodeName(path);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // O_NONBLOCK: a pipe at the place must not stall the write.
+        const int fd = ::open(native.constData(),
+                              O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+        struct stat st
+        {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            const bool ok = writeAll(fd, bytes);
+            ::close(fd);
+            return ok;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        // Something other than a plain file stands there: keep it, begin anew.
+        if (::lstat(native.constData(), &st) != 0 || S_ISREG(st.st_mode) || !StoreAside::setAside(path))
+            return false;
+    }
+    return false;
+}
+
 bool remove(const QString &path)
 {
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {

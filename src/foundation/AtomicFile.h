@@ -32,6 +32,10 @@ QString writeTemporary(const QString &path, const QByteArray &bytes);
 bool commit(const QString &temporary, const QString &path);
 // Both steps; false (and `path` untouched) on any failure.
 bool write(const QString &path, const QByteArray &bytes);
+// Appends `bytes` to the plain file at `path`, made when missing; opened with
+// O_NOFOLLOW, so a link, a pipe or another non-regular entry at the place is
+// set aside as an unreadable store is and a new file begun.
+bool append(const QString &path, const QByteArray &bytes);
 // Removes the file at `path` (a regular file or a link, never what a link
 // points at); true when nothing is there afterwards.
 bool remove(const QString &path);

@@ -1,5 +1,6 @@
 #include "foundation/DeletionEngine.h"
 
+#include "foundation/AdminShell.h"
 #include "foundation/CleanRecord.h"
 #include "foundation/DeleteQueue.h"
 #include "foundation/DeletionEngineParts.h"
@@ -26,8 +27,14 @@ namespace DeletionEngine {
 
 // ---------------------------------------------------------------- texts
 
-QString cancelledText() { return Lang::pick("已取消", "Cancelled"); }
-QString protectedText() { return Lang::pick("受保护的路径", "Protected path"); }
+QString cancelledText()
+{
+    return Lang::pick("已取消", "Cancelled");
+}
+QString protectedText()
+{
+    return Lang::pick("受保护的路径", "Protected path");
+}
 QString changedText()
 {
     return Lang::pick("文件有变化，已跳过；请重新扫描后再核对",
@@ -40,19 +47,23 @@ QString accessDeniedText()
 }
 QString blockedMoveText()
 {
-    return Lang::pick("系统阻止了移动（可能需要完全磁盘访问权限）", "Blocked by macOS (Full Disk Access may be required)");
+    return Lang::pick("系统阻止了移动（可能需要完全磁盘访问权限）",
+                      "Blocked by macOS (Full Disk Access may be required)");
 }
 QString blockedDeletionText()
 {
-    return Lang::pick("系统阻止了删除（可能需要完全磁盘访问权限）", "Blocked by macOS (Full Disk Access may be required)");
+    return Lang::pick("系统阻止了删除（可能需要完全磁盘访问权限）",
+                      "Blocked by macOS (Full Disk Access may be required)");
 }
 QString unresolvedText()
 {
-    return Lang::pick("路径经过无法解析的链接或“..”，已跳过", "Path passes through a link or “..” that can't be resolved — skipped");
+    return Lang::pick("路径经过无法解析的链接或“..”，已跳过",
+                      "Path passes through a link or “..” that can't be resolved — skipped");
 }
 QString undecodableText()
 {
-    return Lang::pick("名称不是有效的文本，无法确认这个项目，已跳过", "Name isn't valid text, so the item can't be confirmed — skipped");
+    return Lang::pick("名称不是有效的文本，无法确认这个项目，已跳过",
+                      "Name isn't valid text, so the item can't be confirmed — skipped");
 }
 QString outsideTrashText()
 {
@@ -62,7 +73,19 @@ QString occupiedText()
 {
     return Lang::pick("原位置已有同名项目，没有覆盖", "The original place is taken — not overwritten");
 }
-QString otherVolumeText() { return Lang::pick("目录里挂载了别的磁盘，已跳过", "Another volume is mounted inside"); }
+QString otherVolumeText()
+{
+    return Lang::pick("目录里挂载了别的磁盘，已跳过", "Another volume is mounted inside");
+}
+QString takenText()
+{
+    return Lang::pick("那里已有同名项目，没有覆盖", "Something of that name is already there — not replaced");
+}
+QString noIdentityText()
+{
+    return Lang::pick("扫描时没有记下这个项目的身份，无法确认，已跳过；请重新扫描",
+                      "Its identity wasn't recorded when it was found, so it can't be confirmed — skipped; rescan");
+}
 
 // ---------------------------------------------------------------- places
 
@@ -158,7 +181,7 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
     using parts::skip;
     RemovalOutcome out;
     FS::CanonicalCache cache;
-    std::optional<QStringList> mounts; // read once, when a permanent deletion needs it
+    std::optional<QStringList> mounts;              // read once, when a permanent deletion needs it
     std::optional<UserTrash::Folders> trashFolders; // likewise
     // One Trash for the run: the numbered search of each name goes on where
     // it stopped, and the Trash folder's device is read once.
@@ -195,13 +218,20 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
                 continue;
             }
         }
+        // Without the identity seen at the scan nothing tells a swapped entry
+        // (or a folder above it swapped for a link) from the one offered. The
+        // caller's own check speaks first: it may know better why.
+        if (!item.snapshot) {
+            skip(out, item, noIdentityText());
+            continue;
+        }
         if (cancel.isCancelled()) {
             skip(out, item, cancelledText());
             continue;
         }
 
         int status = 0;
-        const std::optional<FileSnapshot> now = FileSnapshot::capture(place->acting, status);
+        const std::optional<FileSnapshot> now = FileSnapshot::captureEntry(place->acting, status);
         platform::FileError error{status};
         if (status == ENOENT) {
             if (parts::looksGone(status, item.url))
@@ -211,7 +241,7 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
             continue;
         }
         if (error.ok()) {
-            if (item.snapshot && !FileSnapshot::matches(now, *item.snapshot)) {
+            if (!FileSnapshot::matches(now, *item.snapshot)) {
                 skip(out, item, changedText());
                 continue;
             }
@@ -222,7 +252,8 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
                     // device makes a new one, read where it landed.
                     UndoPair pair{place->reported, moved.location, QString()};
                     const bool renamed =
-                        moved.renamed || (now && trashDevice && now->device == *trashDevice && !moved.partial);
+                        now && !now->link
+                        && (moved.renamed || (trashDevice && now->device == *trashDevice && !moved.partial));
                     if (renamed)
                         pair.identity = now->identityText();
                     else if (const std::optional<FileSnapshot> there = FileSnapshot::capture(moved.location))
@@ -263,6 +294,49 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
             out.failures.append({item.url, error.text()});
     }
     return out;
+}
+
+// ---------------------------------------------------------------- moves
+
+MoveOutcome moveItem(const FileItem &item, const QString &target)
+{
+    MoveOutcome out;
+    if (!item.snapshot) {
+        out.failure = noIdentityText();
+        return out;
+    }
+    FS::CanonicalCache cache;
+    const std::optional<parts::Place> place = parts::place(item.url, cache);
+    const std::optional<parts::Place> to = parts::place(target, cache);
+    if (!place || !to) {
+        out.failure = unresolvedText();
+        return out;
+    }
+    const QStringList exclusions = userExclusions();
+    if (isProtectedPlace(place->normal, place->canonical, exclusions)
+        || isProtectedPlace(to->normal, to->canonical, exclusions)) {
+        out.failure = protectedText();
+        return out;
+    }
+    if (!FileSnapshot::matchesCurrent(place->acting, *item.snapshot)) {
+        out.failure = changedText();
+        return out;
+    }
+    platform::FileError error = platform::renameNoReplace(place->acting, to->acting);
+    if (error.code == EXDEV) // another volume: copied, then the original removed
+        error = platform::moveByCopy(place->acting, to->acting).error;
+    out.moved = error.ok();
+    out.permission = error.isPermission();
+    if (error.code == EEXIST)
+        out.failure = takenText();
+    else if (!error.ok())
+        out.failure = error.text();
+    return out;
+}
+
+std::optional<QString> moveCommand(const FileItem &item, const QString &target)
+{
+    return adminCommand(item, QStringLiteral("/bin/mv -n"), AdminShell::quote(platform::openablePath(target)));
 }
 
 // ---------------------------------------------------------------- the run

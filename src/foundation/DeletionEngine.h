@@ -9,6 +9,7 @@
 #include "foundation/Task.h"
 #include "foundation/UndoPair.h"
 #include "foundation/UserTrash.h"
+#include "platform/FileOps.h"
 #include "platform/Trash.h"
 
 #include <QFuture>
@@ -68,7 +69,7 @@ struct RunRequest
     QList<FileItem> items;
     QList<UndoPair> pairs; // restore and purge: they always retry as administrator
     DeleteMode mode = DeleteMode::trash;
-    std::optional<QString> recordTitle;  // none: no clean record
+    std::optional<QString> recordTitle; // none: no clean record
     bool retryAsAdministrator = false;
     bool returnPermissionFailures = false; // wins over retryAsAdministrator
     Check check;
@@ -130,18 +131,40 @@ QList<FileItem> dropCovered(const QList<FileItem> &items);
 // checked again on the calling thread, one script of guarded lines is built for
 // all of them and run once through AdminShell (one authorisation), and the file
 // system is then inspected item by item on a worker thread. Never blocks.
-QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringList &exclusions,
-                                  const Check &check, const CancelFlag &cancel);
-QFuture<AdminOutcome> deletePermanently(const QList<FileItem> &items, const QStringList &exclusions,
-                                        const Check &check, const CancelFlag &cancel);
+QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringList &exclusions, const Check &check,
+                                  const CancelFlag &cancel);
+QFuture<AdminOutcome> deletePermanently(const QList<FileItem> &items, const QStringList &exclusions, const Check &check,
+                                        const CancelFlag &cancel);
 
-// `action` guarded by the item's scan-time identity: it runs only while the
-// path still names the same device and inode. Unchanged for an item without
-// a snapshot.
-QString adminCommand(const FileItem &item, const QString &action);
-// The same guard for a path and an identity text ("<device>:<inode>").
-QString guardedCommand(const QString &path, const QString &identity, const QString &action);
+// A privileged line that acts on the entry at `path` (links above it already
+// resolved) only while, as the line runs, every folder above it is still the
+// folder it is now (device and inode, no link), and the entry still has
+// `identity` ("<device>:<inode>"). The shell enters the entry's folder with
+// `cd -P`, checks it again, and runs `verb ./<name> tail` from there, so a
+// link planted above the entry while the password prompt is open cannot
+// redirect it. None when a folder above cannot be looked at now or is a link.
+std::optional<QString> anchoredCommand(const QString &path, const QString &identity, const QString &verb,
+                                       const QString &tail = QString());
+// The same for an item by its scan-time identity; none without one.
+std::optional<QString> adminCommand(const FileItem &item, const QString &verb, const QString &tail = QString());
 
+// Moves the item to `target` (a free name; nothing there is ever replaced; to
+// another volume by copying, then removing the original),
+// after the checks of a removal: an identity recorded at the scan, not
+// protected, still the same entry. Synchronous, for worker threads. A
+// permission failure comes back as such, so the caller can ask for an
+// administrator and run `moveCommand`.
+struct MoveOutcome
+{
+    bool moved = false;
+    bool permission = false; // refused for lack of permission: the administrator may retry
+    QString failure;         // why it did not move, by the language rule
+};
+MoveOutcome moveItem(const FileItem &item, const QString &target);
+// The administrator line of that move: anchored as `anchoredCommand` and
+// never replacing (`mv -n`); the caller checks afterwards that the source
+// moved. None for an item without an identity or with a changed folder above.
+std::optional<QString> moveCommand(const FileItem &item, const QString &target);
 
 // Reason texts, by the language rule.
 QString cancelledText();
@@ -155,5 +178,7 @@ QString undecodableText();
 QString outsideTrashText();
 QString occupiedText();
 QString otherVolumeText();
+QString noIdentityText();
+QString takenText();
 
 } // namespace DeletionEngine

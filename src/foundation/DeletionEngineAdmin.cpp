@@ -22,18 +22,53 @@ namespace DeletionEngine {
 
 using parts::skip;
 
-QString guardedCommand(const QString &path, const QString &identity, const QString &action)
+std::optional<QString> anchoredCommand(const QString &path, const QString &identity, const QString &verb,
+                                       const QString &tail)
 {
-    return QStringLiteral("[ \"$(") + platform::statIdentityCommand() + QLatin1Char(' ')
-           + AdminShell::quote(platform::openablePath(path)) + QStringLiteral(" 2>/dev/null)\" = ")
-           + AdminShell::quote(identity) + QStringLiteral(" ] && ") + action;
+    const QString acting = platform::openablePath(path);
+    const qsizetype slash = acting.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0 || identity.isEmpty())
+        return std::nullopt;
+    const QString name = acting.mid(slash + 1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return std::nullopt;
+    const QString parent = slash == 0 ? QStringLiteral("/") : acting.left(slash);
+    // Every folder from the top down as it is now, then the folder the shell
+    // stands in and the entry: one stat of them all (without -L, so a link
+    // is reported as itself), compared with what is expected. A link or an
+    // unreadable folder above the entry now means no line.
+    QStringList operands;
+    QString expected;
+    for (qsizetype at = acting.indexOf(QLatin1Char('/'), 1); at >= 0 && at <= slash;
+         at = acting.indexOf(QLatin1Char('/'), at + 1)) {
+        const QString folder = acting.left(at);
+        const std::optional<FileSnapshot> now = FileSnapshot::capture(folder);
+        if (!now || !now->directory)
+            return std::nullopt;
+        operands.append(AdminShell::quote(folder));
+        expected += now->identityText() + QLatin1Char(' ');
+    }
+    const std::optional<FileSnapshot> here = FileSnapshot::capture(parent);
+    if (!here || !here->directory)
+        return std::nullopt;
+    const QString entry = QStringLiteral("./") + AdminShell::quote(name);
+    operands << QStringLiteral(".") << entry;
+    expected += here->identityText() + QLatin1Char(' ') + identity + QLatin1Char(' ');
+    QString action = verb + QLatin1Char(' ') + entry;
+    if (!tail.isEmpty())
+        action += QLatin1Char(' ') + tail;
+    // Each line enters its folder again, so the folder a line leaves the
+    // shell in never matters to the next one.
+    return QStringLiteral("cd -P -- ") + AdminShell::quote(parent) + QStringLiteral(" && [ \"$(")
+           + platform::statIdentitiesCommand() + QLatin1Char(' ') + operands.join(QLatin1Char(' '))
+           + QStringLiteral(" 2>/dev/null)\" = ") + AdminShell::quote(expected) + QStringLiteral(" ] && ") + action;
 }
 
-QString adminCommand(const FileItem &item, const QString &action)
+std::optional<QString> adminCommand(const FileItem &item, const QString &verb, const QString &tail)
 {
     if (!item.snapshot)
-        return action;
-    return guardedCommand(item.url, item.snapshot->identityText(), action);
+        return std::nullopt;
+    return anchoredCommand(item.url, item.snapshot->identityText(), verb, tail);
 }
 
 namespace {
@@ -49,6 +84,7 @@ struct Planned
     FileItem item;
     parts::Place place;
     QString target; // the Trash name, for moves
+    QString line;   // the anchored administrator line
 };
 
 // The item as the shell lines see it: the resolved place, so that a link
@@ -62,9 +98,8 @@ FileItem atPlace(const Planned &p)
 
 // The checks both administrator operations make before planning an item;
 // the item's place when it may be planned.
-std::optional<parts::Place> passesAdminChecks(AdminOutcome &out, const FileItem &item,
-                                              const QStringList &exclusions, const Check &check,
-                                              const CancelFlag &cancel, FS::CanonicalCache &cache)
+std::optional<parts::Place> passesAdminChecks(AdminOutcome &out, const FileItem &item, const QStringList &exclusions,
+                                              const Check &check, const CancelFlag &cancel, FS::CanonicalCache &cache)
 {
     if (cancel.isCancelled()) {
         skip(out, item, cancelledText());
@@ -80,6 +115,10 @@ std::optional<parts::Place> passesAdminChecks(AdminOutcome &out, const FileItem 
             return std::nullopt;
         }
     }
+    if (!item.snapshot) {
+        skip(out, item, noIdentityText());
+        return std::nullopt;
+    }
     const std::optional<parts::Place> place = parts::place(item.url, cache);
     if (!place) {
         skip(out, item, unresolvedText());
@@ -89,7 +128,7 @@ std::optional<parts::Place> passesAdminChecks(AdminOutcome &out, const FileItem 
         skip(out, item, protectedText());
         return std::nullopt;
     }
-    if (item.snapshot && !FileSnapshot::matchesCurrent(place->acting, *item.snapshot)) {
+    if (!FileSnapshot::matchesCurrent(place->acting, *item.snapshot)) {
         skip(out, item, changedText());
         return std::nullopt;
     }
@@ -137,8 +176,8 @@ QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringLis
     // before the administrator moves it; a move that does not happen takes
     // its record back.
     const bool withInfo = trash.style() == platform::Trash::Style::freedesktop;
-    if (withInfo)
-        trash.ensureRoot();
+    // The shell moves into the Trash folder: it has to be there first.
+    trash.ensureRoot();
     for (const FileItem &item : items) {
         const std::optional<parts::Place> place = passesAdminChecks(out, item, exclusions, check, cancel, cache);
         if (!place)
@@ -163,8 +202,16 @@ QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringLis
             out.failures.append({item.url, UserTrash::failureText({QString(), target.error, false, true})});
             continue;
         }
+        const std::optional<QString> line = adminCommand(atPlace({item, *place, QString(), QString()}),
+                                                         QStringLiteral("/bin/mv -n"), shellPath(target.location));
+        if (!line) {
+            if (withInfo)
+                platform::TrashInfo::forgetItem(target.location);
+            skip(out, item, changedText());
+            continue;
+        }
         chosen.insert(target.location);
-        planned.append({item, *place, target.location});
+        planned.append({item, *place, target.location, *line});
     }
     if (nothingToRun(out, planned, cancel)) {
         for (const Planned &p : planned)
@@ -175,13 +222,8 @@ QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringLis
 
     QString script;
     for (const Planned &p : planned)
-        script += adminCommand(atPlace(p), QStringLiteral("/bin/mv -n ") + shellPath(p.place.acting)
-                                               + QLatin1Char(' ') + shellPath(p.target))
-                  + QLatin1Char('\n');
+        script += p.line + QLatin1Char('\n');
     script += QStringLiteral("true\n");
-
-    // The shell moves into the Trash folder; it has to be there first.
-    trash.ensureRoot();
     return AdminShell::run(script, int(planned.size()), moveReason())
         .then(QtFuture::Launch::Async, [out, planned, withInfo](const AdminShell::Result &ran) mutable {
             // What really happened: mv -n reports success even when it refused to move.
@@ -202,7 +244,7 @@ QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringLis
                     out.undo.append({p.place.reported, p.target, moved ? moved->identityText() : QString()});
                 } else if (!ran.ok()) {
                     out.failures.append({item.url, AdminShell::failureText(ran)});
-                } else if (!item.snapshot || !source.ok()) {
+                } else if (!source.ok()) {
                     out.failures.append({item.url, blockedMoveText()});
                 } else if (FileSnapshot::matchesCurrent(p.place.acting, *item.snapshot)) {
                     out.failures.append({item.url, blockedMoveText()});
@@ -214,13 +256,14 @@ QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringLis
         });
 }
 
-QFuture<AdminOutcome> deletePermanently(const QList<FileItem> &items, const QStringList &exclusions,
-                                        const Check &check, const CancelFlag &cancel)
+QFuture<AdminOutcome> deletePermanently(const QList<FileItem> &items, const QStringList &exclusions, const Check &check,
+                                        const CancelFlag &cancel)
 {
     AdminOutcome out;
     QList<Planned> planned;
     FS::CanonicalCache cache;
     const QStringList mounts = parts::mountPoints();
+    const QString remove = QStringLiteral("/bin/rm -rf --one-file-system");
     for (const FileItem &item : items) {
         const std::optional<parts::Place> place = passesAdminChecks(out, item, exclusions, check, cancel, cache);
         if (!place)
@@ -229,40 +272,27 @@ QFuture<AdminOutcome> deletePermanently(const QList<FileItem> &items, const QStr
             skip(out, item, *reason);
             continue;
         }
-        planned.append({item, *place, QString()});
+        const std::optional<QString> line = adminCommand(atPlace({item, *place, QString(), QString()}), remove);
+        if (!line) {
+            skip(out, item, changedText());
+            continue;
+        }
+        planned.append({item, *place, QString(), *line});
     }
     if (nothingToRun(out, planned, cancel))
         return QtFuture::makeReadyFuture(out);
 
-    const QString remove = QStringLiteral("/bin/rm -rf --one-file-system ");
-    QStringList unguarded;
     QString script;
-    for (const Planned &p : planned) {
-        if (!p.item.snapshot)
-            unguarded.append(shellPath(p.place.acting));
-    }
-    // Items without a snapshot share lines, a bounded number per line so that
-    // no command meets the system's limit on the size of its arguments.
-    constexpr qsizetype perLine = 100;
-    for (qsizetype i = 0; i < unguarded.size(); i += perLine)
-        script += remove + unguarded.mid(i, perLine).join(QLatin1Char(' ')) + QLatin1Char('\n');
-    bool anyGuarded = false;
-    for (const Planned &p : planned) {
-        if (p.item.snapshot) {
-            script += adminCommand(atPlace(p), remove + shellPath(p.place.acting)) + QLatin1Char('\n');
-            anyGuarded = true;
-        }
-    }
-    if (anyGuarded)
-        script += QStringLiteral("true\n");
+    for (const Planned &p : planned)
+        script += p.line + QLatin1Char('\n');
+    script += QStringLiteral("true\n");
 
     return AdminShell::run(script, int(planned.size()), deleteReason())
         .then(QtFuture::Launch::Async, [out, planned](const AdminShell::Result &ran) mutable {
             for (const Planned &p : planned) {
                 const FileItem &item = p.item;
                 const platform::FileError status = platform::linkStatus(p.place.acting);
-                if (ran.ok() && item.snapshot && status.ok()
-                    && !FileSnapshot::matchesCurrent(p.place.acting, *item.snapshot)) {
+                if (ran.ok() && status.ok() && !FileSnapshot::matchesCurrent(p.place.acting, *item.snapshot)) {
                     skip(out, item, changedText());
                     continue;
                 }

@@ -132,8 +132,9 @@ QString purgeReason()
 // shell, one line each guarded by the identity the entry had when it was
 // checked (an entry without one is never handed over), then looks at each.
 QFuture<RemoveResult> runPrivileged(RemoveResult result, const QList<Pending> &privileged, const CancelFlag &flag,
-                                    const std::function<QString(const Pending &)> &action, const QString &reason,
-                                    const std::function<bool(const Pending &)> &succeeded, const QString &blocked)
+                                    const QString &verb, const std::function<QString(const Pending &)> &tail,
+                                    const QString &reason, const std::function<bool(const Pending &)> &succeeded,
+                                    const QString &blocked)
 {
     if (privileged.isEmpty() || flag.isCancelled()) {
         for (const Pending &p : privileged)
@@ -141,12 +142,22 @@ QFuture<RemoveResult> runPrivileged(RemoveResult result, const QList<Pending> &p
         return QtFuture::makeReadyFuture(result);
     }
     QString script;
-    for (const Pending &p : privileged)
-        script += guardedCommand(p.from, p.identity, action(p)) + QLatin1Char('\n');
+    QList<Pending> planned;
+    for (const Pending &p : privileged) {
+        const std::optional<QString> line = anchoredCommand(p.from, p.identity, verb, tail(p));
+        if (!line) {
+            fail(result, p.pair, changedText(), true);
+            continue;
+        }
+        script += *line + QLatin1Char('\n');
+        planned.append(p);
+    }
+    if (planned.isEmpty())
+        return QtFuture::makeReadyFuture(result);
     script += QStringLiteral("true\n");
-    return AdminShell::run(script, int(privileged.size()), reason)
-        .then(QtFuture::Launch::Async, [result, privileged, succeeded, blocked](const AdminShell::Result &ran) mutable {
-            for (const Pending &p : privileged) {
+    return AdminShell::run(script, int(planned.size()), reason)
+        .then(QtFuture::Launch::Async, [result, planned, succeeded, blocked](const AdminShell::Result &ran) mutable {
+            for (const Pending &p : planned) {
                 if (succeeded(p)) {
                     done(result, p.pair);
                     result.freed += p.bytes;
@@ -204,12 +215,8 @@ QFuture<RemoveResult> restorePairs(const QList<UndoPair> &pairs, const std::shar
                    }
                }
                return runPrivileged(
-                   result, privileged, *flag,
-                   [](const Pending &p) {
-                       return QStringLiteral("/bin/mv -n ") + AdminShell::quote(p.from) + QLatin1Char(' ')
-                              + AdminShell::quote(p.to);
-                   },
-                   restoreReason(),
+                   result, privileged, *flag, QStringLiteral("/bin/mv -n"),
+                   [](const Pending &p) { return AdminShell::quote(p.to); }, restoreReason(),
                    [](const Pending &p) {
                        return platform::linkStatus(p.to).ok() && platform::linkStatus(p.from).isMissing();
                    },
@@ -248,12 +255,9 @@ QFuture<RemoveResult> purgePairs(const QList<UndoPair> &pairs, const std::shared
                    }
                }
                return runPrivileged(
-                   result, privileged, *flag,
-                   [](const Pending &p) {
-                       return QStringLiteral("/bin/rm -rf --one-file-system ") + AdminShell::quote(p.from);
-                   },
-                   purgeReason(), [](const Pending &p) { return platform::linkStatus(p.from).isMissing(); },
-                   blockedDeletionText());
+                   result, privileged, *flag, QStringLiteral("/bin/rm -rf --one-file-system"),
+                   [](const Pending &) { return QString(); }, purgeReason(),
+                   [](const Pending &p) { return platform::linkStatus(p.from).isMissing(); }, blockedDeletionText());
            })
         .unwrap();
 }

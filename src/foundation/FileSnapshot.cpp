@@ -103,6 +103,20 @@ std::optional<FileSnapshot> FileSnapshot::capture(const QString &path)
 
 std::optional<FileSnapshot> FileSnapshot::capture(const QString &path, int &error)
 {
+    std::optional<FileSnapshot> entry = captureEntry(path, error);
+    if (entry && entry->link)
+        return std::nullopt;
+    return entry;
+}
+
+std::optional<FileSnapshot> FileSnapshot::captureEntry(const QString &path)
+{
+    int error = 0;
+    return captureEntry(path, error);
+}
+
+std::optional<FileSnapshot> FileSnapshot::captureEntry(const QString &path, int &error)
+{
     error = 0;
     if (path.isEmpty()) {
         error = ENOENT;
@@ -113,9 +127,8 @@ std::optional<FileSnapshot> FileSnapshot::capture(const QString &path, int &erro
         error = errno;
         return std::nullopt;
     }
-    if (S_ISLNK(st.st_mode))
-        return std::nullopt;
     FileSnapshot s;
+    s.link = S_ISLNK(st.st_mode);
     s.device = quint64(st.st_dev);
     s.inode = quint64(st.st_ino);
     s.directory = S_ISDIR(st.st_mode);
@@ -131,22 +144,22 @@ bool FileSnapshot::isUnchanged(const QString &path, const std::optional<FileSnap
 
 bool FileSnapshot::matchesCurrent(const QString &path, const FileSnapshot &stored)
 {
-    return matches(capture(path), stored);
+    return matches(captureEntry(path), stored);
 }
 
 bool FileSnapshot::matches(const std::optional<FileSnapshot> &now, const FileSnapshot &stored)
 {
     if (!now)
         return false;
-    if (now->device != stored.device || now->inode != stored.inode || now->directory != stored.directory)
+    if (now->device != stored.device || now->inode != stored.inode || now->directory != stored.directory
+        || now->link != stored.link)
         return false;
     if (!now->directory && !stored.directory)
         return now->logicalSize == stored.logicalSize && now->modified == stored.modified;
     return true;
 }
 
-std::optional<QString> FileSnapshot::verifyDirectory(const QString &path, const QDateTime &since,
-                                                     quint64 device)
+std::optional<QString> FileSnapshot::verifyDirectory(const QString &path, const QDateTime &since, quint64 device)
 {
     const double cutoff = double(since.toMSecsSinceEpoch()) / 1000.0 + 1.0;
     if (platform::isMountPoint(path))
@@ -175,5 +188,5 @@ QString FileSnapshot::identityText() const
 
 size_t qHash(const FileSnapshot &s, size_t seed) noexcept
 {
-    return qHashMulti(seed, s.device, s.inode, s.logicalSize, s.modified, s.directory);
+    return qHashMulti(seed, s.device, s.inode, s.logicalSize, s.modified, s.directory, s.link);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FileSnapshot.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,9 +20,9 @@ struct LaunchItem
     };
 
     QUuid id = QUuid::createUuid();
-    QString url;       // path of the property-list file
-    QString label;     // job label (reverse-DNS style)
-    QString program;   // program path, or the first program argument
+    QString url;     // path of the property-list file
+    QString label;   // job label (reverse-DNS style)
+    QString program; // program path, or the first program argument
     Domain domain = Domain::userAgent;
     Source source = Source::launchJob;
     // The system provides the item (an autostart entry of the system's
@@ -29,6 +31,7 @@ struct LaunchItem
     bool systemProvided = false;
     bool isDisabled = false;
     bool runAtLoad = false;
+    std::optional<FileSnapshot> snapshot; // identity when the scan found it
 
     // When such a job runs, e.g. "After login".
     static QString detail(Domain domain);
@@ -56,7 +59,7 @@ struct LaunchItem
     {
         return a.id == b.id && a.url == b.url && a.label == b.label && a.program == b.program && a.domain == b.domain
                && a.source == b.source && a.systemProvided == b.systemProvided
-               && a.isDisabled == b.isDisabled && a.runAtLoad == b.runAtLoad;
+               && a.isDisabled == b.isDisabled && a.runAtLoad == b.runAtLoad && a.snapshot == b.snapshot;
     }
     friend bool operator!=(const LaunchItem &a, const LaunchItem &b) { return !(a == b); }
 };

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -23,8 +25,57 @@ int openDirectoryBeneath(int dirFd, const char *relative)
             return int(fd);
         haveOpenat2 = false; // older kernel: fall back below
     }
-    // Without openat2 only the last component is guarded against links.
-    return openat(dirFd, relative, flags);
+    // Without openat2: one component at a time, each without following a
+    // link, and never up with "..".
+    int current = dirFd;
+    const char *at = relative;
+    while (*at == '/')
+        ++at;
+    if (*at == '\0')
+        return openat(dirFd, ".", flags);
+    while (*at != '\0') {
+        const char *end = std::strchr(at, '/');
+        const std::string part = end ? std::string(at, size_t(end - at)) : std::string(at);
+        if (part == "..") {
+            if (current != dirFd)
+                ::close(current);
+            errno = EXDEV;
+            return -1;
+        }
+        const int next = openat(current, part.c_str(), flags);
+        const int err = errno;
+        if (current != dirFd)
+            ::close(current);
+        if (next < 0) {
+            errno = err;
+            return -1;
+        }
+        current = next;
+        at = end ? end : at + part.size();
+        while (*at == '/')
+            ++at;
+    }
+    return current;
+}
+
+int openDirectoryWithin(const char *base, const char *path)
+{
+    const size_t baseLength = std::strlen(base);
+    const bool inside = baseLength > 0 && std::strncmp(path, base, baseLength) == 0
+                        && (path[baseLength] == '/' || path[baseLength] == '\0');
+    const int top = ::open(inside ? base : "/", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+    if (top < 0)
+        return -1;
+    // Relative to the folder opened: openat2 refuses an absolute path
+    // beneath a folder, and the folder itself is ".".
+    const char *relative = inside ? path + baseLength : path;
+    while (*relative == '/')
+        ++relative;
+    const int fd = openDirectoryBeneath(top, *relative == '\0' ? "." : relative);
+    const int err = errno;
+    ::close(top);
+    errno = err;
+    return fd;
 }
 
 int openSubfolderOnSameMount(int dirFd, const char *name)

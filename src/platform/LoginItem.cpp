@@ -1,10 +1,61 @@
 #include "platform/LoginItem.h"
 
+#include "platform/FileOps.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+// Writes the entry as a new file beside it, then renames it over the place:
+// a link or anything but a plain file standing there is first set aside
+// ("<name>.aside", ".aside.2", ...) and never written through.
+bool writeEntry(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st
+    {};
+    if (::lstat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        FileError moved{EEXIST};
+        for (int n = 1; n < 100 && moved.code == EEXIST; ++n)
+            moved = renameNoReplace(path, path + QStringLiteral(".aside")
+                                              + (n == 1 ? QString() : QStringLiteral(".%1").arg(n)));
+        if (!moved.ok())
+            return false;
+    }
+    QByteArray temporary = native + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, 0644) == 0;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += n > 0 ? n : 0;
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ::close(fd);
+    // rename() replaces the entry at the place itself, never what a link
+    // there would point at.
+    if (!ok || ::rename(temporary.constData(), native.constData()) != 0) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 LoginItem::LoginItem(QString autostartDir, QString program)
     : m_dir(std::move(autostartDir))
@@ -55,11 +106,7 @@ bool LoginItem::registerItem()
                                         "NoDisplay=true\n"
                                         "X-GNOME-Autostart-enabled=true\n")
                              .arg(program, loginLaunchArgument());
-    QSaveFile file(entryPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    return writeEntry(entryPath(), text.toUtf8());
 }
 
 bool LoginItem::unregisterItem()

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <cxxabi.h>
 #include <execinfo.h>
-#include <typeinfo>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <typeinfo>
 #include <unistd.h>
 
 namespace platform {
@@ -29,8 +30,12 @@ int g_termPipe[2] = {-1, -1};
 void handleFatalSignal(int signo)
 {
     if (g_ready && signo >= 0 && signo < kSlots && g_messages[signo][0] != '\0') {
-        const int fd = ::open(g_logPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (fd >= 0) {
+        // Never through a link, never into anything but a plain file.
+        const int fd = ::open(g_logPath, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        struct stat st;
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd);
+        } else if (fd >= 0) {
             const char *message = g_messages[signo];
             ssize_t ignored = ::write(fd, message, strlen(message));
             (void)ignored;
@@ -82,8 +87,7 @@ TerminationRequests::TerminationRequests()
     m_notifier = new QSocketNotifier(g_termPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char buffer[64];
-        while (::read(g_termPipe[0], buffer, sizeof buffer) > 0) {
-        }
+        while (::read(g_termPipe[0], buffer, sizeof buffer) > 0) {}
         emit requested();
     });
     struct sigaction action = {};

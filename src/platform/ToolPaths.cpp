@@ -4,7 +4,6 @@
 
 #include <QHash>
 
-
 namespace platform {
 
 namespace {
@@ -61,6 +60,12 @@ QString statIdentityCommand()
 {
     // GNU coreutils' stat: -c picks the format.
     return shellWord(toolPath(QStringLiteral("/usr/bin/stat"))) + QStringLiteral(" -c %d:%i");
+}
+
+QString statIdentitiesCommand()
+{
+    // GNU coreutils' stat: --printf takes the format without a newline.
+    return shellWord(toolPath(QStringLiteral("/usr/bin/stat"))) + QStringLiteral(" --printf '%d:%i '");
 }
 
 } // namespace platform

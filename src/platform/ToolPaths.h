@@ -22,5 +22,9 @@ QString toolPath(const QString &systemPath);
 // the path that follows it, as this host's stat spells it: BSD stat takes
 // "-f %d:%i", GNU stat "-c %d:%i". The tool's path is quoted when needed.
 QString statIdentityCommand();
+// The same for several paths in one run: "device:inode " (a space after
+// each, no newline) for every path that follows, in order, on one line.
+// BSD stat spells it "-n -f '%d:%i '", GNU stat "--printf '%d:%i '".
+QString statIdentitiesCommand();
 
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include <QMutexLocker>
 #include <algorithm>
+#include <vector>
 
 namespace BigFileRemoval {
 
@@ -40,20 +41,36 @@ BigFileCandidate candidateOf(const LargeFile &file)
     return {file.url, file.size, file.modified, file.logicalSize, file.snapshot};
 }
 
+BigFileCandidate candidateOf(const BigFile &file)
+{
+    return {file.url, file.size, file.modified, file.logicalSize, file.snapshot};
+}
+
+// Where a selected entry comes from: a listed file or a copy of a group. The
+// choice is made on these, and each candidate is copied out once at the end.
+struct Source
+{
+    const BigFile *file = nullptr;
+    const LargeFile *copy = nullptr;
+
+    const QString &url() const { return file ? file->url : copy->url; }
+    BigFileCandidate candidate() const { return file ? candidateOf(*file) : candidateOf(*copy); }
+};
+
 } // namespace
 
 QList<BigFileCandidate> selectedCandidates(const QList<BigFile> &files, const QList<DuplicateGroup> &groups,
                                            const Canonical &canonical)
 {
-    QHash<QString, BigFileCandidate> keyed;
+    QHash<QString, Source> keyed;
     for (const BigFile &file : files) {
         if (file.selected)
-            keyed.insert(canonical(file.url), {file.url, file.size, file.modified, file.logicalSize, file.snapshot});
+            keyed.insert(canonical(file.url), {&file, nullptr});
     }
     for (const DuplicateGroup &group : groups) {
         for (const LargeFile &file : group.files) {
             if (file.selected)
-                keyed.insert(canonical(file.url), candidateOf(file));
+                keyed.insert(canonical(file.url), {nullptr, &file});
         }
     }
     for (const DuplicateGroup &group : groups) {
@@ -63,24 +80,26 @@ QList<BigFileCandidate> selectedCandidates(const QList<BigFile> &files, const QL
                                      [&](const LargeFile &file) { return covered(canonical(file.url), keyed); });
         if (!all)
             continue;
-        const QString first = canonical(group.files.first().url);
+        // The first copy stays, and so does every folder entry holding it:
+        // those are its ancestors, looked up one by one.
+        QString first = canonical(group.files.first().url);
         keyed.remove(first);
-        for (auto it = keyed.begin(); it != keyed.end();) {
-            if (inside(first, it.key()))
-                it = keyed.erase(it);
-            else
-                ++it;
+        for (qsizetype slash = first.lastIndexOf(u'/'); slash >= 0; slash = first.lastIndexOf(u'/')) {
+            first.truncate(slash == 0 ? 1 : slash);
+            keyed.remove(first);
+            if (slash == 0)
+                break;
         }
     }
-    QList<std::pair<QString, BigFileCandidate>> sorted;
-    sorted.reserve(keyed.size());
+    std::vector<Source> chosen;
+    chosen.reserve(size_t(keyed.size()));
     for (auto it = keyed.cbegin(); it != keyed.cend(); ++it)
-        sorted.append({it.key(), it.value()});
-    std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.second.url < b.second.url; });
+        chosen.push_back(it.value());
+    std::sort(chosen.begin(), chosen.end(), [](const Source &a, const Source &b) { return a.url() < b.url(); });
     QList<BigFileCandidate> out;
-    out.reserve(sorted.size());
-    for (const auto &entry : sorted)
-        out.append(entry.second);
+    out.reserve(qsizetype(chosen.size()));
+    for (const Source &source : chosen)
+        out.append(source.candidate());
     return out;
 }
 
@@ -171,19 +190,48 @@ void Check::resolveGroups() const
     QMutexLocker lock(&m_mutex);
     if (m_resolved)
         return;
-    // The copies, the kept copy and the excluded folders as the kernel sees them.
+    // The copies, the kept copy and the excluded folders as the kernel sees
+    // them, and indexes of them by path, so that one file's check looks only
+    // at the groups that concern it.
     FS::CanonicalCache cache;
-    for (Group &group : m_groups) {
-        for (Copy &copy : group.copies)
+    for (qsizetype g = 0; g < m_groups.size(); ++g) {
+        Group &group = m_groups[g];
+        for (Copy &copy : group.copies) {
             copy.canonical = cache.canonical(copy.url);
-        if (group.retained)
+            m_copyIndex.append({copy.canonical, g});
+        }
+        if (group.retained) {
             group.retained = cache.canonical(*group.retained);
+            m_retainedIndex.append({*group.retained, g});
+        }
         QSet<QString> excluded;
-        for (const QString &folder : std::as_const(group.excluded))
-            excluded.insert(cache.canonical(folder));
+        for (const QString &folder : std::as_const(group.excluded)) {
+            const QString resolved = cache.canonical(folder);
+            excluded.insert(resolved);
+            m_excludedIndex.append({resolved, g});
+            m_excludedFolders.insert(resolved);
+        }
         group.excluded = excluded;
     }
+    for (PathIndex *index : {&m_copyIndex, &m_retainedIndex, &m_excludedIndex})
+        std::sort(index->begin(), index->end());
     m_resolved = true;
+}
+
+QList<qsizetype> Check::groupsAtOrInside(const PathIndex &index, const QString &path)
+{
+    // The path itself, then everything below it: "<path>/" starts one
+    // contiguous run of the sorted paths.
+    QList<qsizetype> groups;
+    const auto byPath = [](const std::pair<QString, qsizetype> &entry, const QString &p) { return entry.first < p; };
+    for (auto it = std::lower_bound(index.cbegin(), index.cend(), path, byPath);
+         it != index.cend() && it->first == path; ++it)
+        groups.append(it->second);
+    const QString below = path == QStringLiteral("/") ? path : path + u'/';
+    for (auto it = std::lower_bound(index.cbegin(), index.cend(), below, byPath);
+         it != index.cend() && it->first.startsWith(below); ++it)
+        groups.append(it->second);
+    return groups;
 }
 
 std::optional<QString> Check::validate(const FileItem &item) const
@@ -210,18 +258,19 @@ std::optional<QString> Check::validate(const FileItem &item) const
 
     resolveGroups();
 
-    // 3. Not a location the user keeps or left out.
-    for (const Group &group : m_groups) {
-        if (group.retained && contains(canonical, *group.retained))
-            return retainedOrExcludedText();
-        for (const QString &folder : group.excluded) {
-            if (contains(folder, canonical) || contains(canonical, folder))
-                return retainedOrExcludedText();
-        }
-    }
+    // 3. Not a location the user keeps or left out: no kept copy at or
+    // inside it, no excluded folder at, inside or above it.
+    if (!groupsAtOrInside(m_retainedIndex, canonical).isEmpty()
+        || !groupsAtOrInside(m_excludedIndex, canonical).isEmpty() || covered(canonical, m_excludedFolders))
+        return retainedOrExcludedText();
 
-    // 4. A duplicate goes only while an identical copy stays.
-    for (const Group &group : m_groups) {
+    // 4. A duplicate goes only while an identical copy stays: the groups
+    // with a copy at or inside it, each once, in group order.
+    QList<qsizetype> concerned = groupsAtOrInside(m_copyIndex, canonical);
+    std::sort(concerned.begin(), concerned.end());
+    concerned.erase(std::unique(concerned.begin(), concerned.end()), concerned.end());
+    for (const qsizetype g : std::as_const(concerned)) {
+        const Group &group = m_groups.at(g);
         QList<const Copy *> members;
         QList<const Copy *> remaining;
         for (const Copy &copy : group.copies) {

@@ -72,13 +72,21 @@ private:
         QList<Copy> copies;
     };
 
+    // (canonical path, group index), sorted by path.
+    using PathIndex = QList<std::pair<QString, qsizetype>>;
+
     void resolveGroups() const;
+    static QList<qsizetype> groupsAtOrInside(const PathIndex &index, const QString &path);
     std::optional<QString> digestOf(const QString &path, const QString &canonical) const;
     static bool contains(const QString &folder, const QString &path);
 
     QHash<QString, BigFileCandidate> m_candidates;
     mutable QList<Group> m_groups; // canonical paths filled in on first use
     mutable bool m_resolved = false;
+    mutable PathIndex m_copyIndex;
+    mutable PathIndex m_retainedIndex;
+    mutable PathIndex m_excludedIndex;
+    mutable QSet<QString> m_excludedFolders;
     QSet<QString> m_batch;
     Digest m_digest;
     mutable QMutex m_mutex;

@@ -487,8 +487,16 @@ void BigFilesModel::refreshShown()
 
 void BigFilesModel::refreshSelection()
 {
-    m_selected = selectedCandidates();
-    emit selectionChanged();
+    const quint64 generation = ++m_selectionGeneration;
+    QPointer<BigFilesModel> self(this);
+    candidatesNow().then(this, [self, generation](const QList<BigFileCandidate> &candidates) {
+        // A later change of selection is already being worked out.
+        if (!self || generation != self->m_selectionGeneration)
+            return;
+        self->m_selected = candidates;
+        self->m_selectionPublished = generation;
+        emit self->selectionChanged();
+    });
 }
 
 void BigFilesModel::setSelected(const QSet<QUuid> &ids, bool selected)
@@ -608,10 +616,14 @@ std::optional<QString> BigFilesModel::keptURL(int group) const
     return DuplicateChoice::keptURL(m_groups.at(group), isProjectGroup(group));
 }
 
-QList<BigFileCandidate> BigFilesModel::selectedCandidates() const
+QFuture<QList<BigFileCandidate>> BigFilesModel::candidatesNow() const
 {
-    return BigFileRemoval::selectedCandidates(m_files, m_groups,
-                                              [this](const QString &url) { return canonicalOf(url); });
+    return QtConcurrent::run([files = m_files, groups = m_groups, known = m_canonical] {
+        return BigFileRemoval::selectedCandidates(files, groups, [&known](const QString &url) {
+            const auto found = known.constFind(url);
+            return found != known.constEnd() ? found.value() : FS::canonicalPath(url);
+        });
+    });
 }
 
 qint64 BigFilesModel::selectedBytes() const
@@ -661,9 +673,22 @@ void BigFilesModel::deleteSelected()
 {
     if (m_removing)
         return;
-    const QList<BigFileCandidate> candidates = selectedCandidates();
-    if (candidates.isEmpty())
+    m_removing = true;
+    emit removingChanged();
+    QPointer<BigFilesModel> self(this);
+    candidatesNow().then(this, [self](const QList<BigFileCandidate> &candidates) {
+        if (self)
+            self->removeCandidates(candidates);
+    });
+}
+
+void BigFilesModel::removeCandidates(const QList<BigFileCandidate> &candidates)
+{
+    if (candidates.isEmpty()) {
+        m_removing = false;
+        emit removingChanged();
         return;
+    }
     QHash<QString, BigFileCandidate> keyed;
     DeletionEngine::RunRequest request;
     for (const BigFileCandidate &candidate : candidates) {
@@ -683,8 +708,6 @@ void BigFilesModel::deleteSelected()
     request.recordTitle = Lang::pick("删除大文件与重复文件", "Remove large & duplicate files");
     request.check = [check](const FileItem &item) { return check->validate(item); };
 
-    m_removing = true;
-    emit removingChanged();
     DeletionEngine::run(request).result().then(this, [this](const RemoveResult &result) {
         m_removing = false;
         emit removingChanged();

@@ -10,6 +10,7 @@
 #include "storage/DuplicateGroup.h"
 #include "storage/DuplicateRowList.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -121,8 +122,12 @@ public:
     bool anyCopySelected() const;
     std::optional<QString> keptURL(int group) const;
 
-    QList<BigFileCandidate> selectedCandidates() const;
+    // What the selection takes, as last worked out: a change of selection
+    // works it out again on a worker and announces it with selectionChanged.
+    QList<BigFileCandidate> selectedCandidates() const { return m_selected; }
     int selectedCount() const { return int(m_selected.size()); }
+    // True once the last change of selection has been worked out.
+    bool selectionSettled() const { return m_selectionPublished == m_selectionGeneration; }
     qint64 selectedBytes() const;
     QString selectedBytesText() const;
 
@@ -164,6 +169,9 @@ private:
     void refreshShown();
     void refreshSelection();
     QString canonicalOf(const QString &url) const;
+    // The candidates of the selection as it is now, worked out on a worker.
+    QFuture<QList<BigFileCandidate>> candidatesNow() const;
+    void removeCandidates(const QList<BigFileCandidate> &candidates);
 
     QList<BigFile> m_files;
     QList<DuplicateGroup> m_groups;
@@ -181,6 +189,8 @@ private:
     std::optional<Task::Token> m_task;
     quint64 m_generation = 0;
     QList<BigFileCandidate> m_selected;
+    quint64 m_selectionGeneration = 0;
+    quint64 m_selectionPublished = 0;
     BigFileList *m_shownFiles = nullptr;
     DuplicateRowList *m_duplicateRows = nullptr;
 };

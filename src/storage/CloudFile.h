@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FileSnapshot.h"
+
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -8,9 +10,10 @@
 // downloaded, fully uploaded and unused for a long time.
 struct CloudFile
 {
-    QString url;                        // absolute, clean path
-    qint64 size = 0;                    // allocated bytes on disk
-    std::optional<QDateTime> lastUsed;  // the later of last access and last change
+    QString url;                          // absolute, clean path
+    qint64 size = 0;                      // allocated bytes on disk
+    std::optional<QDateTime> lastUsed;    // the later of last access and last change
+    std::optional<FileSnapshot> snapshot; // identity when the scan found it
 
     friend bool operator==(const CloudFile &, const CloudFile &) = default;
 };

@@ -182,6 +182,7 @@ QFuture<void> DiskMapModel::remove(const DiskNode &node)
 {
     FileItem item;
     item.url = node.url;
+    item.snapshot = node.snapshot;
     item.size = node.size;
     item.kind = ItemKind::other;
     item.selected = true;

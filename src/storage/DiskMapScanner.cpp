@@ -156,7 +156,7 @@ DiskMapScanner::Result DiskMapScanner::measure(const QString &folder)
         result.coverage.markUnreadable(m->coverage.unchecked, m->coverage.reasons, m->coverage.cancelled);
         if (m->bytes == 0 && m->status == FS::Measurement::Status::complete)
             continue;
-        result.nodes.append({c.path, m->bytes, c.isDirectory, m->coverage});
+        result.nodes.append({c.path, m->bytes, c.isDirectory, m->coverage, FileSnapshot::capture(c.path)});
     }
     std::stable_sort(result.nodes.begin(), result.nodes.end(),
                      [](const DiskNode &a, const DiskNode &b) { return a.size > b.size; });

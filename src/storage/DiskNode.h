@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FileSnapshot.h"
 #include "foundation/ScanCoverage.h"
 
 #include <QString>
@@ -7,10 +8,11 @@
 // One child of a folder on the space map, sized by the disk space it occupies.
 struct DiskNode
 {
-    QString url;              // the child as listed
-    qint64 size = 0;          // allocated bytes; a folder's whole tree
-    bool isDirectory = false; // a real folder to drill into (not a package)
-    ScanCoverage coverage;    // what its measurement could not read
+    QString url;                          // the child as listed
+    qint64 size = 0;                      // allocated bytes; a folder's whole tree
+    bool isDirectory = false;             // a real folder to drill into (not a package)
+    ScanCoverage coverage;                // what its measurement could not read
+    std::optional<FileSnapshot> snapshot; // identity when the scan found it
 
     bool operator==(const DiskNode &other) const = default;
 };

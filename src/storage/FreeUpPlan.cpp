@@ -81,7 +81,8 @@ FreeUpPlan::Step installersStep(const QList<FileItem> &items)
     FreeUpPlan::Step step = makeStep(FreeUpPlan::Kind::installers, QStringLiteral("shippingbox"), false);
     step.items = items;
     step.detail = Lang::isEnglish()
-                      ? QStringLiteral("%1 .dmg / .pkg files older than 3 days. Not selected — tick once installed").arg(items.size())
+                      ? QStringLiteral("%1 .dmg / .pkg files older than 3 days. Not selected — tick once installed")
+                            .arg(items.size())
                       : QStringLiteral("%1 个 .dmg / .pkg，3 天前下载的。默认不勾，确认装好了再勾").arg(items.size());
     for (const FileItem &item : items)
         step.bytes += item.size;
@@ -145,12 +146,14 @@ std::optional<FreeUpPlan::Step> FreeUpPlan::iCloudStep(const QList<CloudFile> &f
     if (files.isEmpty())
         return std::nullopt;
     Step step = makeStep(Kind::icloud, QStringLiteral("icloud.and.arrow.up"), false);
-    step.detail = Lang::isEnglish()
-                      ? QStringLiteral("%1 files kept in iCloud only — open one to download it again").arg(files.size())
-                      : QStringLiteral("%1 个，移回云端：只删本机副本，文件还在 iCloud，双击会重新下载").arg(files.size());
+    step.detail =
+        Lang::isEnglish()
+            ? QStringLiteral("%1 files kept in iCloud only — open one to download it again").arg(files.size())
+            : QStringLiteral("%1 个，移回云端：只删本机副本，文件还在 iCloud，双击会重新下载").arg(files.size());
     for (const CloudFile &file : files) {
         FileItem item;
         item.url = file.url;
+        item.snapshot = file.snapshot;
         item.size = file.size;
         item.kind = ItemKind::other;
         item.selected = true;
@@ -193,14 +196,16 @@ std::optional<FreeUpPlan::Step> FreeUpPlan::purgeStep(qint64 estimate, const QLi
     Step step = makeStep(Kind::purge, QStringLiteral("trash"), false);
     step.bytes = std::max<qint64>(0, estimate);
     step.records = records;
-    const QString permanent = Lang::pick("永久删除，不能撤回。不勾的话，上面的文件只是移进废纸篓，空间要等清空后才真正腾出来",
-                                         "Permanent — can't be undone. Without it, the items above only move to the "
-                                         "Trash and the space comes back once it's emptied");
+    const QString permanent =
+        Lang::pick("永久删除，不能撤回。不勾的话，上面的文件只是移进废纸篓，空间要等清空后才真正腾出来",
+                   "Permanent — can't be undone. Without it, the items above only move to the "
+                   "Trash and the space comes back once it's emptied");
     if (records.isEmpty())
         step.detail = permanent;
     else
-        step.detail = (Lang::isEnglish() ? QStringLiteral("Items from %1 earlier cleanups, plus this run's. ").arg(records.size())
-                                         : QStringLiteral("之前 %1 次清理留在废纸篓的文件，加上这次移进去的。").arg(records.size()))
+        step.detail = (Lang::isEnglish()
+                           ? QStringLiteral("Items from %1 earlier cleanups, plus this run's. ").arg(records.size())
+                           : QStringLiteral("之前 %1 次清理留在废纸篓的文件，加上这次移进去的。").arg(records.size()))
                       + permanent;
     return step;
 }
@@ -288,12 +293,14 @@ QString FreeUpPlan::sentence(const Totals &totals)
         parts << (english ? QStringLiteral("%1 deleted for good, space is back").arg(formatBytes(totals.deleted))
                           : QStringLiteral("永久删除了 %1，空间已经腾出来了").arg(formatBytes(totals.deleted)));
     if (totals.evicted >= 1)
-        parts << (english ? QStringLiteral("%1 iCloud evictions accepted; %2 observed local reduction, further release may be delayed")
-                                .arg(totals.evicted)
-                                .arg(formatBytes(totals.freed))
-                          : QStringLiteral("%1 个 iCloud 文件已提交移回云端，观察到本机占用减少 %2，系统可能稍后继续释放")
-                                .arg(totals.evicted)
-                                .arg(formatBytes(totals.freed)));
+        parts << (english
+                      ? QStringLiteral(
+                            "%1 iCloud evictions accepted; %2 observed local reduction, further release may be delayed")
+                            .arg(totals.evicted)
+                            .arg(formatBytes(totals.freed))
+                      : QStringLiteral("%1 个 iCloud 文件已提交移回云端，观察到本机占用减少 %2，系统可能稍后继续释放")
+                            .arg(totals.evicted)
+                            .arg(formatBytes(totals.freed)));
     QString text;
     if (totals.moved == 0 && totals.deleted == 0 && totals.evicted == 0)
         text = Lang::pick("这次没有删掉任何东西", "Nothing was removed this time");
@@ -329,7 +336,8 @@ qint64 FreeUpPlan::estimatedRecovery() const
 
 bool FreeUpPlan::purgeSelected() const
 {
-    return std::any_of(m_steps.cbegin(), m_steps.cend(), [](const Step &step) { return step.permanent && step.selected; });
+    return std::any_of(m_steps.cbegin(), m_steps.cend(),
+                       [](const Step &step) { return step.permanent && step.selected; });
 }
 
 QString FreeUpPlan::purgeWarning() const
@@ -343,11 +351,13 @@ QString FreeUpPlan::purgeWarning() const
             break;
         }
     return Lang::isEnglish()
-               ? QStringLiteral("Permanently deletes %1 left in the Trash by %2 earlier cleanups, plus what this run moves "
-                                "there. Anything else added to the Trash meanwhile is left alone. This can't be undone.")
+               ? QStringLiteral(
+                     "Permanently deletes %1 left in the Trash by %2 earlier cleanups, plus what this run moves "
+                     "there. Anything else added to the Trash meanwhile is left alone. This can't be undone.")
                      .arg(formatBytes(bytes))
                      .arg(records)
-               : QStringLiteral("会永久删除之前 %1 次清理留在废纸篓的 %2，以及这次移进废纸篓的文件。期间其他地方新放进废纸篓的不会动。删除后不能撤回。")
+               : QStringLiteral("会永久删除之前 %1 次清理留在废纸篓的 "
+                                "%2，以及这次移进废纸篓的文件。期间其他地方新放进废纸篓的不会动。删除后不能撤回。")
                      .arg(records)
                      .arg(formatBytes(bytes));
 }
@@ -373,8 +383,8 @@ QVariantMap FreeUpPlan::rowOf(qsizetype index) const
         {QStringLiteral("detail"), step.detail},
         {QStringLiteral("symbol"), step.symbol},
         {QStringLiteral("bytes"), double(step.bytes)},
-        {QStringLiteral("sizeText"), step.permanent && step.bytes == 0 ? Lang::pick("连同这次的", "incl. this run")
-                                                                       : formatBytes(step.bytes)},
+        {QStringLiteral("sizeText"),
+         step.permanent && step.bytes == 0 ? Lang::pick("连同这次的", "incl. this run") : formatBytes(step.bytes)},
         {QStringLiteral("selected"), step.selected},
         {QStringLiteral("permanent"), step.permanent},
         {QStringLiteral("checkable"), !locked && (step.bytes != 0 || step.permanent)},
@@ -526,7 +536,8 @@ void FreeUpPlan::runStep(std::shared_ptr<RunState> state, int index)
 
 void FreeUpPlan::runPurge(std::shared_ptr<RunState> state)
 {
-    const auto purge = std::find_if(m_steps.cbegin(), m_steps.cend(), [](const Step &step) { return step.kind == Kind::purge; });
+    const auto purge =
+        std::find_if(m_steps.cbegin(), m_steps.cend(), [](const Step &step) { return step.kind == Kind::purge; });
     if (purge == m_steps.cend() || !purge->selected || !m_host)
         return finishRun(state);
     setCurrent(Lang::pick("清空废纸篓里Pemmo放的文件", "Emptying Pemmo's items from the Trash"));
@@ -539,7 +550,9 @@ void FreeUpPlan::runPurge(std::shared_ptr<RunState> state)
         if (!wanted.contains(id))
             wanted << id;
     FreeUpHost *host = m_host;
-    QtConcurrent::run([host] { return host->recordIDsInTrash(); }).then(this, [this, state, wanted](const QSet<QUuid> &inTrash) {
+    QtConcurrent::run([host] {
+        return host->recordIDsInTrash();
+    }).then(this, [this, state, wanted](const QSet<QUuid> &inTrash) {
         for (const QUuid &id : wanted)
             if (inTrash.contains(id))
                 state->toPurge << id;
@@ -564,8 +577,8 @@ void FreeUpPlan::finishRun(std::shared_ptr<RunState> state)
         m_host->refreshStatus();
     const QString text = sentence(state->totals);
     setResult(text);
-    JournalEntry::record(Lang::pick("按方案腾空间", "Freed up space by plan"), QStringLiteral("list.bullet.clipboard"), text,
-                         QStringLiteral("journal"), Clock::shared().now());
+    JournalEntry::record(Lang::pick("按方案腾空间", "Freed up space by plan"), QStringLiteral("list.bullet.clipboard"),
+                         text, QStringLiteral("journal"), Clock::shared().now());
     setRunning(false);
     setCurrent(std::nullopt);
     emit stepsChanged(); // the rows are locked now

@@ -77,7 +77,7 @@ std::optional<CloudFile> ICloudOffloadModel::judge(const QString &path, const pl
     if (values.isUploaded != true || values.isUbiquitousItem != true || !downloaded || size < minimumSize || !lastUsed
         || !(*lastUsed < now.addSecs(-unusedSeconds)))
         return std::nullopt;
-    return CloudFile{path, size, lastUsed};
+    return CloudFile{path, size, lastUsed, FileSnapshot::capture(path)};
 }
 
 std::optional<CloudFile> ICloudOffloadModel::check(const QString &path, const QString &root, const QDateTime &now,

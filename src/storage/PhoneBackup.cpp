@@ -25,6 +25,7 @@ PhoneBackup describe(const QString &path, qint64 bytes)
     const QVariantMap info = PropertyList::readFile(path + QStringLiteral("/Info.plist")).toMap();
     PhoneBackup backup;
     backup.url = path;
+    backup.snapshot = FileSnapshot::capture(path);
     backup.bytes = bytes;
     for (const char *key : {"Device Name", "Display Name"}) {
         const QVariant value = info.value(QString::fromLatin1(key));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FileSnapshot.h"
 #include "foundation/RemoveResult.h"
 
 #include <QDateTime>
@@ -14,6 +15,7 @@ struct PhoneBackup
     QString name;
     std::optional<QDateTime> date;
     qint64 bytes = 0;
+    std::optional<FileSnapshot> snapshot; // identity when the scan found it
 
     bool operator==(const PhoneBackup &other) const = default;
 

@@ -1,8 +1,9 @@
 #include "storage/SpaceLedgerModel.h"
 
-#include "foundation/OwnPlaces.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/Clock.h"
 #include "foundation/DirectoryIOBudget.h"
+#include "foundation/OwnPlaces.h"
 #include "foundation/Task.h"
 #include "platform/DailyScheduler.h"
 #include "platform/FileOps.h"
@@ -16,7 +17,6 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPromise>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -103,16 +103,18 @@ void SpaceLedgerModel::load()
 {
     if (m_loaded)
         return;
-    QFile file(filePath());
+    // Read without following a link: one planted at the ledger's place is
+    // unreadable, kept aside at the next record.
+    const AtomicFile::ReadResult file = AtomicFile::read(filePath());
     QList<SpaceSnapshot> loaded;
-    if (file.open(QIODevice::ReadOnly)) {
-        if (const auto decoded = SpaceSnapshot::decodeList(file.readAll())) {
+    if (file.state == AtomicFile::ReadState::Read) {
+        if (const auto decoded = SpaceSnapshot::decodeList(file.bytes)) {
             loaded = *decoded;
         } else {
             m_unreadableOnDisk = true;
             qCWarning(lcLedger, "the space ledger could not be read; it is kept aside at the next record");
         }
-    } else if (file.exists()) {
+    } else if (file.state == AtomicFile::ReadState::Unreadable) {
         m_unreadableOnDisk = true;
         qCWarning(lcLedger, "the space ledger could not be opened; it is kept aside at the next record");
     }
@@ -248,8 +250,8 @@ std::optional<SpaceSnapshot::Folder> SpaceLedgerModel::measureFolder(const Space
         QDir(real).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     if (names.isEmpty()) {
         const FS::Measurement measured = FS::allocatedSize(real);
-        const bool complete = measured.status == FS::Measurement::Status::complete
-                              || measured.status == FS::Measurement::Status::missing;
+        const bool complete =
+            measured.status == FS::Measurement::Status::complete || measured.status == FS::Measurement::Status::missing;
         return SpaceSnapshot::Folder{root.path, measured.bytes, {}, complete};
     }
     QList<std::pair<QString, FS::Measurement>> children;
@@ -308,16 +310,8 @@ QList<SpaceSnapshot> SpaceLedgerModel::prune(const QList<SpaceSnapshot> &snapsho
 
 bool SpaceLedgerModel::save(const QList<SpaceSnapshot> &snapshots, const QString &path)
 {
-    const QByteArray data = SpaceSnapshot::encodeList(snapshots);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Never through a link planted at the ledger's place: that is set aside.
+    return AtomicFile::write(path, SpaceSnapshot::encodeList(snapshots));
 }
 
 QString SpaceLedgerModel::keepAside(const QString &path)
@@ -369,8 +363,8 @@ void SpaceLedgerModel::scheduleDaily()
         m_scheduler->invalidate();
         m_scheduler->deleteLater();
     }
-    auto *scheduler = new platform::DailyScheduler(schedulerIdentifier, schedulerInterval, schedulerTolerance,
-                                                   [] { return Clock::shared().now(); }, this);
+    auto *scheduler = new platform::DailyScheduler(
+        schedulerIdentifier, schedulerInterval, schedulerTolerance, [] { return Clock::shared().now(); }, this);
     const QPointer<SpaceLedgerModel> self(this);
     scheduler->schedule([self](platform::DailyScheduler::Completion completion) {
         if (!self) {

@@ -1,8 +1,8 @@
 #include "storage/SystemDataModel.h"
 
 #include "foundation/AdminShell.h"
-#include "foundation/Defaults.h"
 #include "foundation/CoreSettings.h"
+#include "foundation/Defaults.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/Format.h"
@@ -188,6 +188,7 @@ QFuture<RemoveResult> SystemDataModel::removePhoneBackup(const PhoneBackup &back
         return QtFuture::makeReadyFuture(PhoneBackup::refused(backup, *reason));
     FileItem item;
     item.url = backup.url;
+    item.snapshot = backup.snapshot;
     item.size = backup.bytes;
     item.kind = ItemKind::appSupport;
     item.selected = true;

@@ -18,11 +18,11 @@
 #include "support/FakeAdminShell.h"
 #include "support/FakeRunningApps.h"
 #include "support/FakeSystemStatus.h"
+#include "support/OpenMainWindow.h"
 #include "support/Printers.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
-#include "support/OpenMainWindow.h"
 
 #include <QFileInfo>
 #include <QQmlApplicationEngine>
@@ -118,8 +118,8 @@ TEST_F(AdminPromptFlowTest, ContinueRunsTheGuardedScriptAndCancelKeepsTheItems)
     for (const QString &path : first)
         identities.insert(path, FileSnapshot::capture(path)->identityText());
     QList<CleanRecord> stored;
-    const QMetaObject::Connection storing = QObject::connect(
-        &CleanRecords::shared(), &CleanRecords::recordWritten, [&](const CleanRecord &r) { stored.append(r); });
+    const QMetaObject::Connection storing = QObject::connect(&CleanRecords::shared(), &CleanRecords::recordWritten,
+                                                             [&](const CleanRecord &r) { stored.append(r); });
     const auto stopStoring = qScopeGuard([&] { QObject::disconnect(storing); });
 
     QmlWarnings warnings;
@@ -159,10 +159,17 @@ TEST_F(AdminPromptFlowTest, ContinueRunsTheGuardedScriptAndCancelKeepsTheItems)
     const platform::AdminRequest asked = shell->requests().first();
     EXPECT_EQ(asked.itemCount, 2);
     for (const QString &path : first) {
-        // Each move is guarded by the item's scan-time identity.
-        const QString guard = QStringLiteral("/usr/bin/stat -c %d:%i ") + AdminShell::quote(path)
-                              + QStringLiteral(" 2>/dev/null)\" = '") + identities.value(path) + QStringLiteral("' ]");
+        // Each move runs from inside the item's folder, once the folders
+        // above and the item itself still have the identities seen (the
+        // item's, from the scan, comes last).
+        const QString name = AdminShell::quote(QFileInfo(path).fileName());
+        const QString guard = QStringLiteral(" . ./") + name + QStringLiteral(" 2>/dev/null)\" = '");
+        const QString action =
+            QLatin1Char(' ') + identities.value(path) + QStringLiteral(" ' ] && /bin/mv -n ./") + name;
+        EXPECT_TRUE(asked.script.contains(QStringLiteral("cd -P -- ") + AdminShell::quote(QFileInfo(path).path())))
+            << asked.script.toStdString();
         EXPECT_TRUE(asked.script.contains(guard)) << asked.script.toStdString();
+        EXPECT_TRUE(asked.script.contains(action)) << asked.script.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     }
     EXPECT_TRUE(moved.failed.isEmpty()) << moved.failed.first().second.toStdString();

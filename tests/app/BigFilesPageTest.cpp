@@ -7,10 +7,10 @@
 #include "app/Messages.h"
 #include "app/ShellWiring.h"
 #include "fixtures/MacHomeGenerator.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/UserTrash.h"
-#include "foundation/CleanHistory.h"
 #include "storage/BigFilesModel.h"
 #include "storage/StorageSettings.h"
 #include "support/FakeSystemStatus.h"
@@ -96,7 +96,8 @@ TEST(BigFilesPage, ScanChooseAndRemoveInBothLanguages)
                 width: 1100; height: 720; visible: true
                 color: Colors.windowBackground
                 BigFilesView { id: page; width: 1100; height: 720; bigFiles: window.model }
-            })", QUrl());
+            })",
+                          QUrl());
         std::unique_ptr<QObject> root(component.createWithInitialProperties({{"model", QVariant::fromValue(&model)}}));
         ASSERT_NE(root, nullptr) << component.errorString().toStdString();
         auto *window = qobject_cast<QQuickWindow *>(root.get());
@@ -144,6 +145,7 @@ TEST(BigFilesPage, ScanChooseAndRemoveInBothLanguages)
         ASSERT_EQ(model.groups().size(), 3);
         const QList<DuplicateGroup> groups = model.groups();
         model.selectRecommendedCopies();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectionSettled(); }, 30000));
         const int chosen = model.selectedCount();
         EXPECT_GT(chosen, 0);
         Messages::shared().setToast(std::nullopt);
@@ -164,6 +166,7 @@ TEST(BigFilesPage, ScanChooseAndRemoveInBothLanguages)
         defaults.setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
         model.setCategory(QStringLiteral("all"));
         model.toggleShownSelection();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectionSettled(); }, 30000));
         const QList<BigFileCandidate> candidates = model.selectedCandidates();
         ASSERT_EQ(candidates.size(), 3);
         QMetaObject::invokeMethod(page, "requestDelete");

@@ -2,8 +2,9 @@
 #include "app/ShellWiring.h"
 #include "app/SystemStatus.h"
 #include "cleaning/JunkModelTestAccess.h"
-#include "foundation/Defaults.h"
+#include "foundation/AdminShell.h"
 #include "foundation/CleanHistory.h"
+#include "foundation/Defaults.h"
 #include "platform/FileOps.h"
 #include "support/Await.h"
 #include "support/FakeAdminShell.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -111,11 +113,12 @@ TEST_F(CleanupFeedbackTest, MessagesDescribeTheOutcome)
 
     const Case cases[] = {
         {"nothing to do", nothing, std::nullopt, "Nothing cleaned", "0 items", "minus.circle.fill", false, false},
-        {"all already gone", alreadyGone, std::nullopt, "Nothing cleaned", "2 items", "minus.circle.fill", false, false},
-        {"trash", trashed, std::nullopt, "Moved 10 MB to Trash",
-         "3 items — space is reclaimed once removed from Trash", "checkmark.circle.fill", true, true},
-        {"nothing removed", failedOnly, std::nullopt, "Cleanup incomplete",
-         "0 done, 2 failed\nx.db: Protected path", "exclamationmark.circle.fill", false, false},
+        {"all already gone", alreadyGone, std::nullopt, "Nothing cleaned", "2 items", "minus.circle.fill", false,
+         false},
+        {"trash", trashed, std::nullopt, "Moved 10 MB to Trash", "3 items — space is reclaimed once removed from Trash",
+         "checkmark.circle.fill", true, true},
+        {"nothing removed", failedOnly, std::nullopt, "Cleanup incomplete", "0 done, 2 failed\nx.db: Protected path",
+         "exclamationmark.circle.fill", false, false},
         {"permanent", permanent, std::nullopt, "Cleaned 1.5 MB", "5 items", "checkmark.circle.fill", false, false},
         {"own title with a failure", mixed, QStringLiteral("Uninstall Foo"), "Uninstall Foo 1.5 MB",
          "5 done, 1 failed\nreport.pdf: Cancelled", "exclamationmark.circle.fill", false, false},
@@ -220,7 +223,10 @@ TEST_F(CleanupFeedbackTest, RefusedMovesGoToTheAdministratorOnlyFromInsideTheTra
     awaitFinished(state.undoClean(id));
     ASSERT_EQ(shell->lines.size(), 1);
     const QString line = shell->lines.first();
-    EXPECT_TRUE(line.contains(genuine.trashed));
+    // The line enters the genuine item's folder in the Trash and acts on it there.
+    EXPECT_TRUE(line.contains(QStringLiteral("cd -P -- ") + AdminShell::quote(QFileInfo(genuine.trashed).path())));
+    EXPECT_TRUE(
+        line.contains(QStringLiteral("/bin/mv -n ./") + AdminShell::quote(QFileInfo(genuine.trashed).fileName())));
     EXPECT_FALSE(line.contains(QStringLiteral("secret.txt")));
     EXPECT_FALSE(line.contains(QStringLiteral("Keychains")));
     EXPECT_TRUE(QFile::exists(genuine.original));

@@ -5,6 +5,7 @@
 // on them and keeps a picture of each state in both languages.
 #include "app/AppEngine.h"
 #include "foundation/Defaults.h"
+#include "foundation/FileSnapshot.h"
 #include "storage/DiskMapModel.h"
 #include "storage/FreeUpPlan.h"
 #include "storage/ICloudOffloadModel.h"
@@ -121,6 +122,7 @@ FileItem file(const QString &url, qint64 size)
 {
     FileItem item;
     item.url = url;
+    item.snapshot = FileSnapshot::capture(url);
     item.size = size;
     item.selected = true;
     return item;
@@ -157,8 +159,10 @@ TEST(FreeUpCards, ICloudOffloadCard)
     FakeCloudItems::makeFile(drive + QStringLiteral("/Movies/Iceland trip 2024 — full edit.mov"), 61 * MB, old);
     FakeCloudItems::makeFile(drive + QStringLiteral("/Movies/Clips/drone.mp4"), 34 * MB, old.addDays(-30));
     FakeCloudItems::makeFile(drive + QStringLiteral("/Archive/Photos 2019.zip"), 48 * MB, old.addDays(-200));
-    FakeCloudItems::makeFile(home.filePath(QStringLiteral("Library/Mobile Documents/com~apple~Keynote/Documents/Quarterly review with a very long name that does not fit.key.zip")),
-                             27 * MB, old);
+    FakeCloudItems::makeFile(
+        home.filePath(QStringLiteral("Library/Mobile Documents/com~apple~Keynote/Documents/Quarterly review with a "
+                                     "very long name that does not fit.key.zip")),
+        27 * MB, old);
 
     QmlWarnings warnings;
     QQmlEngine engine;
@@ -196,18 +200,21 @@ TEST(FreeUpCards, ICloudOffloadCard)
     SceneItems::settle();
     EXPECT_EQ(text(window, "iCloudCount"), QStringLiteral("2 / 4 selected"));
     EXPECT_TRUE(item(window, "iCloudOffload")->isEnabled());
-    savePictures(engine, cloudWindow, {{"query", QStringLiteral("movies")}}, QStringLiteral("cloud"), QStringLiteral("results-with-search"));
+    savePictures(engine, cloudWindow, {{"query", QStringLiteral("movies")}}, QStringLiteral("cloud"),
+                 QStringLiteral("results-with-search"));
 
     // The card on the space map page, under the map's header.
     DiskMapModel map;
     map.openRoot(home.path());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !map.loading(); }, 20000));
-    savePictures(engine, mapWindow, {{"map", QVariant::fromValue(&map)}}, QStringLiteral("cloud"), QStringLiteral("map-page"));
+    savePictures(engine, mapWindow, {{"map", QVariant::fromValue(&map)}}, QStringLiteral("cloud"),
+                 QStringLiteral("map-page"));
 
     // The confirmation; cancelling changes nothing.
     SceneItems::click(window, window->contentItem(), QStringLiteral("iCloudOffload"));
     EXPECT_TRUE(card->property("confirmOffload").toBool());
-    savePictures(engine, cloudWindow, {{"query", QStringLiteral("movies")}, {"confirm", true}}, QStringLiteral("cloud"), QStringLiteral("confirm"));
+    savePictures(engine, cloudWindow, {{"query", QStringLiteral("movies")}, {"confirm", true}}, QStringLiteral("cloud"),
+                 QStringLiteral("confirm"));
     card->setProperty("confirmOffload", false);
     SceneItems::settle();
 
@@ -256,16 +263,19 @@ TEST(FreeUpCards, PlanCard)
     const QString lib = home.filePath("Library/Caches/");
     QList<FreeUpPlan::Step> steps{
         step(K::junk, "Caches & temp files", "3 items, moved to the Trash", "sparkles", true,
-             {file(lib + "com.spotify.client", 600 * MB), file(lib + "Google/Chrome", 300 * MB), file(lib + "pip", 100 * MB)}),
+             {file(lib + "com.spotify.client", 600 * MB), file(lib + "Google/Chrome", 300 * MB),
+              file(lib + "pip", 100 * MB)}),
         step(K::icloud, "Unopened files in iCloud Drive", "2 files kept in iCloud only — open one to download it again",
              "icloud.and.arrow.up", false,
              {file(home.filePath("Library/Mobile Documents/com~apple~CloudDocs/Movies/trip.mov"), 61 * MB),
               file(home.filePath("Library/Mobile Documents/com~apple~CloudDocs/Archive/2019.zip"), 48 * MB)}),
         step(K::installers, "Used installers in Downloads",
              "2 .dmg / .pkg files older than 3 days. Not selected — tick once installed", "shippingbox", false,
-             {file(home.filePath("Downloads/Xcode_15.dmg"), 40 * MB), file(home.filePath("Downloads/Zoom.pkg"), 12 * MB)}),
+             {file(home.filePath("Downloads/Xcode_15.dmg"), 40 * MB),
+              file(home.filePath("Downloads/Zoom.pkg"), 12 * MB)}),
         step(K::purge, "Empty what Pemmo put in the Trash",
-             "Items from 2 earlier cleanups, plus this run's. Permanent — can't be undone. Without it, the items above only "
+             "Items from 2 earlier cleanups, plus this run's. Permanent — can't be undone. Without it, the items above "
+             "only "
              "move to the Trash and the space comes back once it's emptied",
              "trash", false, {}, 200 * MB),
     };
@@ -288,7 +298,8 @@ TEST(FreeUpCards, PlanCard)
     EXPECT_EQ(text(window, "freeUpEstimate"), QStringLiteral("Moved to the Trash first; empty it once you're sure"));
     QMetaObject::invokeMethod(card, "toggleOpen", Q_ARG(QVariant, QStringLiteral("junk")));
     SceneItems::settle();
-    savePictures(engine, planWindow, {{"plan", QVariant::fromValue(&plan)}, {"openKinds", QVariantMap{{"junk", true}}}}, QStringLiteral("freeup"), QStringLiteral("four-steps"));
+    savePictures(engine, planWindow, {{"plan", QVariant::fromValue(&plan)}, {"openKinds", QVariantMap{{"junk", true}}}},
+                 QStringLiteral("freeup"), QStringLiteral("four-steps"));
     QMetaObject::invokeMethod(card, "toggleOpen", Q_ARG(QVariant, QStringLiteral("junk")));
 
     // Junk 1 GB and the Trash 200 MB: 1.2 GB selected, all of it recovered.
@@ -320,7 +331,9 @@ TEST(FreeUpCards, PlanCard)
     SceneItems::click(window, window->contentItem(), QStringLiteral("freeUpStart"));
     EXPECT_TRUE(card->property("confirmPurge").toBool());
     EXPECT_FALSE(plan.running());
-    savePictures(engine, planWindow, {{"plan", QVariant::fromValue(&plan)}, {"openKinds", QVariantMap{{"purge", true}}}, {"confirm", true}}, QStringLiteral("freeup"), QStringLiteral("purge-confirm"));
+    savePictures(engine, planWindow,
+                 {{"plan", QVariant::fromValue(&plan)}, {"openKinds", QVariantMap{{"purge", true}}}, {"confirm", true}},
+                 QStringLiteral("freeup"), QStringLiteral("purge-confirm"));
     SceneItems::click(window, window->contentItem(), QStringLiteral("Cancel"));
     EXPECT_FALSE(card->property("confirmPurge").toBool());
     EXPECT_EQ(host.junk->runs, 0);
@@ -330,7 +343,8 @@ TEST(FreeUpCards, PlanCard)
     SceneItems::click(window, window->contentItem(), QStringLiteral("Start and Delete for Good"));
     ASSERT_TRUE(plan.running());
     EXPECT_EQ(text(window, "freeUpStart"), QStringLiteral("<no freeUpStart>"));
-    savePictures(engine, planWindow, {{"plan", QVariant::fromValue(&plan)}}, QStringLiteral("freeup"), QStringLiteral("running"));
+    savePictures(engine, planWindow, {{"plan", QVariant::fromValue(&plan)}}, QStringLiteral("freeup"),
+                 QStringLiteral("running"));
 
     RemoveResult result;
     result.freed = 1 * GB;
@@ -342,7 +356,8 @@ TEST(FreeUpCards, PlanCard)
     ASSERT_TRUE(QTest::qWaitFor([&] { return plan.finished(); }, 20000));
     SceneItems::settle();
     EXPECT_FALSE(item(window, "freeUpStepBox_junk")->isEnabled());
-    savePictures(engine, planWindow, {{"plan", QVariant::fromValue(&plan)}}, QStringLiteral("freeup"), QStringLiteral("finished"));
+    savePictures(engine, planWindow, {{"plan", QVariant::fromValue(&plan)}}, QStringLiteral("freeup"),
+                 QStringLiteral("finished"));
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
 
@@ -364,7 +379,8 @@ TEST(FreeUpCards, PlanCardWithOnlyAnEmptyTrashStep)
             required property FreeUpPlan plan
             width: 600; height: 300; visible: true
             FreeUpPlanCard { width: 560; plan: window.plan }
-        })", {{"plan", QVariant::fromValue(&plan)}});
+        })",
+                                                 {{"plan", QVariant::fromValue(&plan)}});
     auto *window = qobject_cast<QQuickWindow *>(root.get());
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

@@ -7,11 +7,12 @@
 #include "app/AppFreeUpHost.h"
 #include "app/SystemStatus.h"
 #include "cleaning/JunkModel.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/DeletionEngine.h"
+#include "foundation/FileSnapshot.h"
 #include "foundation/JournalNotes.h"
-#include "foundation/CleanHistory.h"
 #include "storage/FreeUpPlan.h"
 #include "support/Await.h"
 #include "support/FakeCloudItems.h"
@@ -54,6 +55,7 @@ QUuid cleanElsewhere(const QString &path, const QString &title)
     DeletionEngine::RunRequest request;
     FileItem item;
     item.url = path;
+    item.snapshot = FileSnapshot::capture(path);
     item.size = QFileInfo(path).size();
     item.selected = true;
     request.items = {item};
@@ -98,7 +100,8 @@ TEST(FreeUpFlow, MakeTickAllAndRun)
     const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-60);
     const QString movie = FakeCloudItems::makeFile(drive + QStringLiteral("/Movies/trip.mov"), 45 * MB, old);
     const QString archive = FakeCloudItems::makeFile(drive + QStringLiteral("/Archive/2019.zip"), 25 * MB, old);
-    const QString recent = FakeCloudItems::makeFile(drive + QStringLiteral("/recent.mov"), 25 * MB, QDateTime::currentDateTimeUtc());
+    const QString recent =
+        FakeCloudItems::makeFile(drive + QStringLiteral("/recent.mov"), 25 * MB, QDateTime::currentDateTimeUtc());
     const qint64 movieBefore = FakeCloudItems::allocated(movie);
     const qint64 archiveBefore = FakeCloudItems::allocated(archive);
 
@@ -112,12 +115,14 @@ TEST(FreeUpFlow, MakeTickAllAndRun)
     }
 
     // An earlier clean-up whose item is still in the Trash.
-    const QUuid earlier = cleanElsewhere(home.makeFile(QStringLiteral("Documents/earlier.txt"), 70000), QStringLiteral("Earlier"));
+    const QUuid earlier =
+        cleanElsewhere(home.makeFile(QStringLiteral("Documents/earlier.txt"), 70000), QStringLiteral("Earlier"));
     ASSERT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral(".Trash/earlier.txt"))));
 
     AppFreeUpHost host(junk, status);
     ASSERT_FALSE(junk.scannedOnce());
-    std::unique_ptr<FreeUpPlan> plan(awaitResult(FreeUpPlan::make(FreeUpPlan::parseTarget(QStringLiteral("free 30 GB")), host)));
+    std::unique_ptr<FreeUpPlan> plan(
+        awaitResult(FreeUpPlan::make(FreeUpPlan::parseTarget(QStringLiteral("free 30 GB")), host)));
     ASSERT_NE(plan, nullptr);
     EXPECT_TRUE(junk.scannedOnce());
     EXPECT_EQ(plan->target(), 30'000'000'000LL);
@@ -148,6 +153,7 @@ TEST(FreeUpFlow, MakeTickAllAndRun)
         DeletionEngine::RunRequest request;
         FileItem item;
         item.url = foreignFile;
+        item.snapshot = FileSnapshot::capture(foreignFile);
         item.selected = true;
         request.items = {item};
         request.recordTitle = QStringLiteral("Elsewhere");
@@ -163,7 +169,8 @@ TEST(FreeUpFlow, MakeTickAllAndRun)
         EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
     for (const QString &kept : {reviewed, permanent, newInstaller, recent})
         EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
-    const QStringList trash = QDir(home.filePath(QStringLiteral(".Trash"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList trash =
+        QDir(home.filePath(QStringLiteral(".Trash"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     EXPECT_EQ(trash, QStringList{QStringLiteral("elsewhere.txt")});
     const QSet<QUuid> stillInTrash = CleanHistory::recordIDsInTrash();
     EXPECT_TRUE(stillInTrash.contains(foreign));
@@ -176,7 +183,8 @@ TEST(FreeUpFlow, MakeTickAllAndRun)
 
     const QString sentence = plan->resultText();
     EXPECT_TRUE(sentence.startsWith(QStringLiteral("Done: "))) << sentence.toStdString();
-    EXPECT_TRUE(sentence.contains(QStringLiteral("moved to the Trash (undo from Activity); "))) << sentence.toStdString();
+    EXPECT_TRUE(sentence.contains(QStringLiteral("moved to the Trash (undo from Activity); ")))
+        << sentence.toStdString();
     EXPECT_TRUE(sentence.contains(QStringLiteral(" deleted for good, space is back; "))) << sentence.toStdString();
     EXPECT_TRUE(sentence.contains(QStringLiteral("2 iCloud evictions accepted; "))) << sentence.toStdString();
     EXPECT_FALSE(sentence.contains(QStringLiteral("skipped"))) << sentence.toStdString();

@@ -3,6 +3,7 @@
 // what counts as selected.
 #include "apps/ExtensionsModel.h"
 #include "foundation/Defaults.h"
+#include "foundation/FileSnapshot.h"
 #include "support/Await.h"
 #include "support/FakeRunningApps.h"
 #include "support/TempHome.h"
@@ -30,6 +31,8 @@ protected:
                 if (!ext.removable || QFileInfo::exists(ext.url)) {
                     Ext copy = ext;
                     copy.id = QUuid::createUuid(); // every scan makes new ids
+                    if (copy.removable)            // and records what it found
+                        copy.snapshot = FileSnapshot::capture(copy.url);
                     found.append(copy);
                 }
             return found;

@@ -1,5 +1,6 @@
 #include "apps/LeftoverFinder.h"
 #include "cleaning/CleaningTestSupport.h"
+#include "foundation/FileSnapshot.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -37,7 +38,9 @@ QList<FileItem> findFor(const AppInfo &app, const QSet<QString> &installed)
 struct ScopedEnv
 {
     ScopedEnv(const char *name, const QByteArray &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_previous(qgetenv(name))
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_previous(qgetenv(name))
     {
         qputenv(name, value);
     }
@@ -154,11 +157,10 @@ TEST(LeftoverFinderTest, FindsPlantedLeftoversInTableOrder)
     };
 
     sysFile("/Applications/Tool.app/Contents/MacOS/ToolMain", 20000);
-    for (const char *decoy : {"Library/Caches/Tool-2024-05-01-101010.ips", "Library/Preferences/com.vendor.toolkit.plist",
-                              "Library/Preferences/com.vendor.tool.helper.plist",
-                              "Library/Preferences/.com.vendor.tool.hidden",
-                              "Library/Saved Application State/com.vendor.tool.savedState/windows.plist",
-                              "tmp/T/Old-ToolMain-Backup"})
+    for (const char *decoy :
+         {"Library/Caches/Tool-2024-05-01-101010.ips", "Library/Preferences/com.vendor.toolkit.plist",
+          "Library/Preferences/com.vendor.tool.helper.plist", "Library/Preferences/.com.vendor.tool.hidden",
+          "Library/Saved Application State/com.vendor.tool.savedState/windows.plist", "tmp/T/Old-ToolMain-Backup"})
         file(decoy);
     sysFile("/Library/LaunchDaemons/com.vendor.tool.helper.plist");
     Whitelist whitelist({lib + "Saved Application State"});
@@ -206,7 +208,8 @@ TEST(LeftoverFinderTest, FindsPlantedLeftoversInTableOrder)
         planned << e.url;
     ASSERT_EQ(got.join('\n').toStdString(), planned.join('\n').toStdString());
 
-    const QString notes[] = {QString(), "Similar name — please check", "May be shared with other apps from this developer",
+    const QString notes[] = {QString(), "Similar name — please check",
+                             "May be shared with other apps from this developer",
                              "Needs Full Disk Access — size unknown"};
     QSet<QUuid> ids;
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -216,7 +219,10 @@ TEST(LeftoverFinderTest, FindsPlantedLeftoversInTableOrder)
         EXPECT_EQ(item.selected, e.selected) << e.url.toStdString();
         EXPECT_EQ(item.note.value_or(QString()), notes[e.note]) << e.url.toStdString();
         EXPECT_GE(item.size, e.planted) << e.url.toStdString();
-        EXPECT_FALSE(item.suggested || item.snapshot || item.scannedAt || item.blockReason) << e.url.toStdString();
+        EXPECT_FALSE(item.suggested || item.scannedAt || item.blockReason) << e.url.toStdString();
+        // The identity the removal will be held to is the one seen here.
+        ASSERT_TRUE(item.snapshot) << e.url.toStdString();
+        EXPECT_EQ(*item.snapshot, FileSnapshot::capture(e.url)) << e.url.toStdString();
         ids.insert(item.id);
     }
     EXPECT_EQ(ids.size(), items.size());

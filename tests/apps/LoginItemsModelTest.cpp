@@ -43,18 +43,21 @@ public: // the table of cases arranges through the fixture
         Defaults::useMemoryBackend();
         Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
         launchctl = tools.add(QStringLiteral("launchctl"), kFakeLaunchctl);
+        // The administrator lines check identities with the system's stat.
+        tools.add(QStringLiteral("stat"), "exec /usr/bin/stat \"$@\"");
     }
 
     // A launch job file; `loaded` puts its label in the fake's list.
     QString addJob(const QString &logicalFolder, const QString &file, const QString &label, bool loaded = false,
                    const QString &program = QString())
     {
-        const QString folder = logicalFolder.startsWith(u'/') ? home.systemPath(logicalFolder) : home.filePath(logicalFolder);
+        const QString folder =
+            logicalFolder.startsWith(u'/') ? home.systemPath(logicalFolder) : home.filePath(logicalFolder);
         QDir().mkpath(folder);
         QFile f(folder + u'/' + file);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        QByteArray body = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Label</key><string>" + label.toUtf8()
-                          + "</string>";
+        QByteArray body = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Label</key><string>"
+                          + label.toUtf8() + "</string>";
         if (!program.isEmpty())
             body += "<key>Program</key><string>" + program.toUtf8() + "</string>";
         f.write(body + "</dict></plist>");
@@ -137,7 +140,12 @@ TEST_F(LoginItemsModelTest, SystemItemsSwitchThroughOneAdministratorLine)
     const QString quoted = daemon;
     const QString q = "'" + QString(quoted).replace("'", "'\\''") + "'";
     const QString target = "'" + QString(quoted + ".disabled").replace("'", "'\\''") + "'";
-    EXPECT_EQ(admin->lines.first(), launchctl + " bootout system " + q + " 2>/dev/null; /bin/mv " + q + ' ' + target);
+    // The rename never replaces, and runs from inside the checked folder.
+    const QString line = admin->lines.first();
+    EXPECT_TRUE(line.startsWith(launchctl + " bootout system " + q + " 2>/dev/null; cd -P -- '"
+                                + home.systemPath("/Library/LaunchDaemons") + "' && "))
+        << line.toStdString();
+    EXPECT_TRUE(line.endsWith(" && /bin/mv -n ./'com.example.it'\\''s.plist' " + target)) << line.toStdString();
     EXPECT_TRUE(q.contains("it'\\''s.plist"));
     EXPECT_TRUE(QFileInfo::exists(daemon + ".disabled"));
     ASSERT_FALSE(Journal::load().isEmpty());
@@ -146,8 +154,14 @@ TEST_F(LoginItemsModelTest, SystemItemsSwitchThroughOneAdministratorLine)
     awaitFinished(model.toggle(item("com.example.agent")));
     ASSERT_EQ(admin->lines.size(), 2);
     const QString on = "'" + agent.chopped(9) + "'";
-    EXPECT_EQ(admin->lines.last(),
-              "/bin/mv '" + agent + "' " + on + " && " + launchctl + " bootstrap " + userDomain() + ' ' + on);
+    const QString enable = admin->lines.last();
+    EXPECT_TRUE(enable.startsWith("cd -P -- '" + home.systemPath("/Library/LaunchAgents") + "' && "))
+        << enable.toStdString();
+    // Started only once the file really moved.
+    EXPECT_TRUE(enable.endsWith(" && /bin/mv -n ./'com.example.agent.plist.disabled' " + on + " && [ ! -e '" + agent
+                                + "' ] && [ ! -L '" + agent + "' ] && " + launchctl + " bootstrap " + userDomain() + ' '
+                                + on))
+        << enable.toStdString();
     EXPECT_TRUE(QFileInfo::exists(agent.chopped(9)));
     EXPECT_FALSE(item("com.example.agent").isDisabled);
 }
@@ -166,7 +180,8 @@ TEST_F(LoginItemsModelTest, NoticesOfSwitchesThatDidNotWorkOut)
     } cases[] = {
         {"prompt cancelled", [](LoginItemsModelTest &t) { t.admin->accept = false; }, "/Library/LaunchDaemons",
          "d.plist", "Administrator permission cancelled", false},
-        {"line ran, no target", [](LoginItemsModelTest &t) {
+        {"line ran, no target",
+         [](LoginItemsModelTest &t) {
              t.admin->forcedStatus = platform::AdminResult::Status::ok;
              QFile::remove(t.home.systemPath("/Library/LaunchDaemons/d.plist"));
          },
@@ -191,6 +206,8 @@ TEST_F(LoginItemsModelTest, NoticesOfSwitchesThatDidNotWorkOut)
         QFile::remove(tools.path() + "/stuck");
         QFile::remove(tools.path() + "/nostart");
         launchctl = tools.add(QStringLiteral("launchctl"), kFakeLaunchctl);
+        // The administrator lines check identities with the system's stat.
+        tools.add(QStringLiteral("stat"), "exec /usr/bin/stat \"$@\"");
         admin->accept = true;
         admin->forcedStatus.reset();
         QString path = addJob(c.folder, c.file, "d", c.loaded);
@@ -213,6 +230,63 @@ TEST_F(LoginItemsModelTest, NoticesOfSwitchesThatDidNotWorkOut)
         EXPECT_TRUE(Journal::load().isEmpty());
         const QString target = path.endsWith(".disabled") ? path.chopped(9) : path + ".disabled";
         EXPECT_EQ(QFileInfo::exists(target), c.moved);
+    }
+}
+
+TEST_F(LoginItemsModelTest, SwitchingNeverReplacesNorMovesAnotherFile)
+{
+    const struct
+    {
+        const char *name;
+        const char *folder;
+        const char *file;
+        bool occupied; // the new name is taken by another file
+        bool replaced; // the file was replaced after the scan
+        const char *detail;
+    } cases[] = {
+        {"user agent, new name taken", "Library/LaunchAgents", "x.plist", true, false,
+         "Something of that name is already there — not replaced"},
+        {"user agent, older disabled copy", "Library/LaunchAgents", "x.plist.disabled", true, false,
+         "Something of that name is already there — not replaced"},
+        {"user agent, replaced after the scan", "Library/LaunchAgents", "x.plist", false, true,
+         "File changed since scan — skipped; rescan and review again"},
+        {"daemon, new name taken", "/Library/LaunchDaemons", "x.plist", true, false, "Couldn't rename the file"},
+        {"daemon, older disabled copy", "/Library/LaunchDaemons", "x.plist.disabled", true, false,
+         "Couldn't rename the file"},
+        {"daemon, replaced after the scan", "/Library/LaunchDaemons", "x.plist", false, true,
+         "Couldn't rename the file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(home.filePath("Library/LaunchAgents")).removeRecursively();
+        QDir(home.systemPath("/Library")).removeRecursively();
+        const QString path = addJob(c.folder, c.file, "x", true);
+        const QString target = path.endsWith(".disabled") ? path.chopped(9) : path + ".disabled";
+        scan();
+        const LaunchItem before = item("x");
+        if (c.occupied) {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("other");
+        }
+        if (c.replaced) {
+            ASSERT_TRUE(QFile::rename(path, path + ".old"));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("new");
+        }
+        QSignalSpy toasts(&model, &LoginItemsModel::toastRequested);
+        awaitFinished(model.toggle(before));
+        ASSERT_EQ(toasts.count(), 1);
+        EXPECT_EQ(toasts.first().first().value<Toast>().detail, QString::fromUtf8(c.detail));
+        EXPECT_TRUE(QFileInfo::exists(path));
+        QFile other(target);
+        if (c.occupied) {
+            ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+            EXPECT_EQ(other.readAll(), "other");
+        } else {
+            EXPECT_FALSE(other.exists());
+        }
     }
 }
 
@@ -254,8 +328,10 @@ TEST_F(LoginItemsModelTest, AppleItemsOnlyOnRequest)
 
 TEST_F(LoginItemsModelTest, GroupsAreTitledAndIconedByTheirApplication)
 {
-    addJob("Library/LaunchAgents", "1.plist", "com.vendor.foo.agent", false, "/Applications/FooHelper.app/Contents/MacOS/h");
-    addJob("Library/LaunchAgents", "2.plist.disabled", "com.vendor.foo.daemon", false, "/Applications/Foo.app/Contents/MacOS/foo");
+    addJob("Library/LaunchAgents", "1.plist", "com.vendor.foo.agent", false,
+           "/Applications/FooHelper.app/Contents/MacOS/h");
+    addJob("Library/LaunchAgents", "2.plist.disabled", "com.vendor.foo.daemon", false,
+           "/Applications/Foo.app/Contents/MacOS/foo");
     addJob("Library/LaunchAgents", "3.plist", "org.other.thing.agent");
     scan();
     const QVariantList rows = model.groupRows();
@@ -264,7 +340,8 @@ TEST_F(LoginItemsModelTest, GroupsAreTitledAndIconedByTheirApplication)
     EXPECT_EQ(foo.value("title").toString(), QStringLiteral("Foo"));
     EXPECT_EQ(foo.value("count").toInt(), 2);
     EXPECT_EQ(foo.value("on").toInt(), 1);
-    EXPECT_EQ(foo.value("items").toList().at(1).toMap().value("fileName").toString(), QStringLiteral("2.plist.disabled"));
+    EXPECT_EQ(foo.value("items").toList().at(1).toMap().value("fileName").toString(),
+              QStringLiteral("2.plist.disabled"));
     const QVariantMap other = rows.at(1).toMap();
     EXPECT_EQ(other.value("title").toString(), QStringLiteral("Thing"));
     EXPECT_EQ(other.value("items").toList().first().toMap().value("help").toString(),

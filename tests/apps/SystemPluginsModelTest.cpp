@@ -1,5 +1,6 @@
-#include "apps/PluginFixture.h"
 #include "apps/SystemPluginsModel.h"
+#include "apps/PluginFixture.h"
+#include "foundation/AdminShell.h"
 #include "foundation/Defaults.h"
 #include "platform/FileOps.h"
 #include "support/FakeAdminShell.h"
@@ -43,8 +44,8 @@ void loadWith(SystemPluginsModel &model, const QList<SystemPlugin> &plugins)
     // The load shows that it runs, even when the scan ends before load()
     // returns (its result may then be applied at once).
     bool sawLoading = false;
-    const QMetaObject::Connection watch =
-        QObject::connect(&model, &SystemPluginsModel::loadingChanged, [&] { sawLoading = sawLoading || model.loading(); });
+    const QMetaObject::Connection watch = QObject::connect(&model, &SystemPluginsModel::loadingChanged,
+                                                           [&] { sawLoading = sawLoading || model.loading(); });
     model.load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading(); }, 10000));
     QObject::disconnect(watch);
@@ -164,7 +165,11 @@ TEST(SystemPluginsModelTest, RemovalRetriesAsAdministratorWhenOneIsSystemWide)
     EXPECT_TRUE(result.failed.isEmpty()) << result.failed.first().second.toStdString();
     EXPECT_EQ(QSet<QString>(result.removed.begin(), result.removed.end()), QSet<QString>({systemWide, own}));
     EXPECT_EQ(shell->lines.size(), 1);
-    EXPECT_TRUE(shell->lines.first().contains(systemWide));
+    // The administrator acts from inside the plug-in's folder, on its name.
+    EXPECT_TRUE(
+        shell->lines.first().contains(QStringLiteral("cd -P -- ") + AdminShell::quote(QFileInfo(systemWide).path())));
+    EXPECT_TRUE(
+        shell->lines.first().contains(QStringLiteral("./") + AdminShell::quote(QFileInfo(systemWide).fileName())));
     EXPECT_FALSE(QFileInfo::exists(systemWide));
     EXPECT_FALSE(QFileInfo::exists(own));
     EXPECT_TRUE(QFileInfo::exists(home.filePath(".Trash/Picker.colorpicker")));

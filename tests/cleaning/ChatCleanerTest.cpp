@@ -52,7 +52,8 @@ TEST(ChatCleanerTest, AppTableFollowsTheLanguageAndLooksUpByExactIdentifier)
     const QList<ChatCleaner::ChatApp> apps = ChatCleaner::apps();
     ASSERT_EQ(apps.size(), 7);
     EXPECT_EQ(apps.first().roots.first(),
-              FS::home() + "/Library/Containers/com.tencent.xinWeChat/Data/Library/Application Support/com.tencent.xinWeChat");
+              FS::home()
+                  + "/Library/Containers/com.tencent.xinWeChat/Data/Library/Application Support/com.tencent.xinWeChat");
     EXPECT_EQ(apps.at(6).roots, QStringList{FS::userLibrary("Group Containers/6N38VWS5BX.ru.keepcoder.Telegram")});
     EXPECT_TRUE(ChatCleaner::app("com.tencent.qq"));
     EXPECT_FALSE(ChatCleaner::app("COM.TENCENT.QQ"));
@@ -64,7 +65,8 @@ protected:
     // A folder of WeChat's files root.
     QString make(const QString &relative, qint64 bytes)
     {
-        return home.makeFile("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/" + relative, bytes);
+        return home.makeFile("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/" + relative,
+                             bytes);
     }
     QStringList names(const QList<ChatCleaner::ChatFile> &files) const
     {
@@ -89,7 +91,8 @@ TEST_F(ChatWalkTest, ListsOfferedRegularFilesLargestFirstWithTheirDiskState)
     QFile::link(small, home.filePath("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/link.png"));
     // A link to a folder outside is not entered.
     home.makeFile("elsewhere/outside.mp4", 4000);
-    QFile::link(home.filePath("elsewhere"), home.filePath("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/away"));
+    QFile::link(home.filePath("elsewhere"),
+                home.filePath("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/away"));
 
     const QList<ChatCleaner::ChatFile> files = ChatCleaner::scan(wechat);
     EXPECT_EQ(names(files), (QStringList{"big.mp4", "photo.JPG", "small.dat"}));
@@ -103,6 +106,39 @@ TEST_F(ChatWalkTest, ListsOfferedRegularFilesLargestFirstWithTheirDiskState)
     EXPECT_EQ(last.snapshot, FileSnapshot::capture(small));
     EXPECT_EQ(last.date, FileSnapshot::capture(small)->modified);
     EXPECT_NE(files.at(0).id, files.at(1).id);
+}
+
+TEST_F(ChatWalkTest, ALinkAnywhereInAContainerPathIsNeverWalked)
+{
+    // The roots are read from the home of the moment.
+    const auto wecom = [] { return *ChatCleaner::app("com.tencent.WeWorkMac"); };
+    const QString container = "Library/Containers/com.tencent.WeWorkMac";
+    const struct
+    {
+        const char *name;
+        QString link;   // relative to the home
+        QString target; // relative to the home
+    } cases[] = {
+        {"data folder linked to the home", container + "/Data", ""},
+        {"container linked to a copy of its layout", container, "decoy"},
+        {"documents root linked to Documents", container + "/Data/Documents", "Documents"},
+        {"containers folder linked", "Library/Containers", "decoy/Containers"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome caseHome;
+        caseHome.makeFile("Documents/report.pdf", 5000);
+        caseHome.makeFile("decoy/Data/Documents/report.pdf", 5000);
+        caseHome.makeFile("decoy/Containers/com.tencent.WeWorkMac/Data/Documents/report.pdf", 5000);
+        QDir().mkpath(QFileInfo(caseHome.filePath(c.link)).path());
+        ASSERT_TRUE(
+            QFile::link(c.target.isEmpty() ? caseHome.path() : caseHome.filePath(c.target), caseHome.filePath(c.link)));
+        EXPECT_TRUE(ChatCleaner::scan(wecom()).isEmpty());
+    }
+    // The same layout without links is walked.
+    TempHome plain;
+    plain.makeFile(container + "/Data/Documents/report.pdf", 5000);
+    EXPECT_EQ(ChatCleaner::scan(wecom()).size(), 1);
 }
 
 TEST_F(ChatWalkTest, MissingRootsGiveNothingAndACancelledTaskStops)

@@ -3,6 +3,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
 #include "foundation/FileItem.h"
+#include "foundation/FileSnapshot.h"
 #include "support/Printers.h"
 
 #include <QString>
@@ -13,6 +14,7 @@ inline FileItem junkItem(const QString &url, qint64 size, bool selected = false,
 {
     FileItem it;
     it.url = url;
+    it.snapshot = FileSnapshot::capture(url);
     it.size = size;
     it.selected = selected;
     it.suggested = suggested;
@@ -29,7 +31,11 @@ struct EnglishTexts
 // Full Disk Access as the test says, restored afterwards.
 struct DiskAccess
 {
-    explicit DiskAccess(bool granted) : m_previous(FS::hasFullDiskAccess()) { FS::setHasFullDiskAccess(granted); }
+    explicit DiskAccess(bool granted)
+        : m_previous(FS::hasFullDiskAccess())
+    {
+        FS::setHasFullDiskAccess(granted);
+    }
     ~DiskAccess() { FS::setHasFullDiskAccess(m_previous); }
     bool m_previous;
 };

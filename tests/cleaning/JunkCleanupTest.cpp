@@ -2,8 +2,9 @@
 #include "app/Messages.h"
 #include "app/ShellWiring.h"
 #include "app/SystemStatus.h"
-#include "foundation/Defaults.h"
 #include "foundation/CleanHistory.h"
+#include "foundation/Defaults.h"
+#include "foundation/FileSnapshot.h"
 #include "support/FakeSystemStatus.h"
 #include "support/TempHome.h"
 
@@ -42,6 +43,7 @@ protected:
         for (const QString &file : files) {
             FileItem item;
             item.url = home.makeFile(file, 1000);
+            item.snapshot = FileSnapshot::capture(item.url);
             item.size = 1000;
             item.selected = true;
             c.items << item;
@@ -72,8 +74,9 @@ protected:
 TEST_F(JunkCleanupTest, APlanRunsOnceAndWritesOneRecord)
 {
     JunkModel *junk = &junkModel;
-    JunkModelTestAccess::setCategories(*junk, {category(QStringLiteral("userCache"), {"Library/Caches/a/1.bin", "Library/Caches/a/2.bin"}),
-                         category(QStringLiteral("logs"), {"Library/Logs/x.log"}, true)});
+    JunkModelTestAccess::setCategories(
+        *junk, {category(QStringLiteral("userCache"), {"Library/Caches/a/1.bin", "Library/Caches/a/2.bin"}),
+                category(QStringLiteral("logs"), {"Library/Logs/x.log"}, true)});
     const JunkDeletionPlan plan = JunkDeletionPlan::fromCategories(junk->categories(), DeleteMode::trash);
     ASSERT_EQ(plan.batches.size(), 2);
     EXPECT_EQ(plan.batches.at(1).mode, DeleteMode::permanent);

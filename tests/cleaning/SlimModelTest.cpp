@@ -1,9 +1,9 @@
 // The caches-by-application model: the analysis, quitting and cleaning one
 // application or a batch, the vendor folders held back while another app
 // of the vendor runs, the batch confirmation's text, and the old backups.
+#include "cleaning/SlimModel.h"
 #include "CleaningTestSupport.h"
 #include "cleaning/SlimBackups.h"
-#include "cleaning/SlimModel.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
 #include "platform/FileOps.h"
@@ -45,7 +45,10 @@ protected:
         awaitFinished(model.lastAnalysis());
         ASSERT_FALSE(model.analyzing());
     }
-    QStringList trashed() const { return QDir(home.filePath(QStringLiteral(".Trash"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); }
+    QStringList trashed() const
+    {
+        return QDir(home.filePath(QStringLiteral(".Trash"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    }
 
     EnglishTexts english;
     TempHome home;
@@ -173,23 +176,25 @@ TEST_F(SlimModelTest, RestoreBackup)
     struct Case
     {
         const char *name;
-        QString current;      // logical place of the current copy; empty: none
-        bool failMove;        // the backup cannot be moved
+        QString current; // logical place of the current copy; empty: none
+        bool failMove;   // the backup cannot be moved
         QString expectedPlace;
         QString expectedTitle;
     } cases[] = {
-        {"current copy in ~/Applications", QStringLiteral("~/Applications/Foo.app"), false, QStringLiteral("~/Applications/Foo.app"),
-         QStringLiteral("Restored Foo")},
+        {"current copy in ~/Applications", QStringLiteral("~/Applications/Foo.app"), false,
+         QStringLiteral("~/Applications/Foo.app"), QStringLiteral("Restored Foo")},
         {"no current copy", QString(), false, QStringLiteral("/Applications/Foo.app"), QStringLiteral("Restored Foo")},
         {"the move fails", QStringLiteral("/Applications/Foo.app"), true, QString(), QStringLiteral("Restore failed")},
     };
     for (const Case &c : cases) {
         TempHome caseHome;
         const auto real = [&caseHome](const QString &logical) {
-            return logical.startsWith(QLatin1Char('~')) ? caseHome.filePath(logical.mid(2)) : caseHome.systemPath(logical);
+            return logical.startsWith(QLatin1Char('~')) ? caseHome.filePath(logical.mid(2))
+                                                        : caseHome.systemPath(logical);
         };
         QDir().mkpath(caseHome.systemPath(QStringLiteral("/Applications"))); // always there on a Mac
-        const QString backup = caseHome.makeFile(QStringLiteral("Library/Application Support/Dravelin/Backups/Foo.app/Contents/backup"), 10);
+        const QString backup = caseHome.makeFile(
+            QStringLiteral("Library/Application Support/Dravelin/Backups/Foo.app/Contents/backup"), 10);
         const QString backupBundle = QFileInfo(QFileInfo(backup).path()).path();
         QString currentFile;
         if (!c.current.isEmpty()) {
@@ -201,7 +206,8 @@ TEST_F(SlimModelTest, RestoreBackup)
         SlimModel backups;
         ASSERT_EQ(backups.backups(), QStringList{backupBundle}) << c.name;
         if (c.failMove)
-            platform::setFileFaultForTesting([backupBundle](const QString &path) { return path == backupBundle ? EIO : 0; });
+            platform::setFileFaultForTesting(
+                [backupBundle](const QString &path) { return path == backupBundle ? EIO : 0; });
         QSignalSpy toasts(&backups, &SlimModel::toastRequested);
         awaitFinished(backups.restoreBackup(backupBundle));
         platform::setFileFaultForTesting({});
@@ -216,20 +222,79 @@ TEST_F(SlimModelTest, RestoreBackup)
             EXPECT_TRUE(QFile::exists(real(c.expectedPlace) + QStringLiteral("/Contents/backup"))) << c.name;
             EXPECT_TRUE(backups.backups().isEmpty()) << c.name;
             if (!currentFile.isEmpty()) {
-                EXPECT_EQ(QDir(caseHome.filePath(QStringLiteral(".Trash"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1)
+                EXPECT_EQ(QDir(caseHome.filePath(QStringLiteral(".Trash")))
+                              .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                              .size(),
+                          1)
                     << c.name;
             }
         }
     }
 }
 
+TEST_F(SlimModelTest, OnlyRealBundleFoldersAreOfferedOrRestored)
+{
+    enum class Kind { bundle, linkToDocuments, plainFile, folderWithoutContents };
+    const struct
+    {
+        const char *name;
+        Kind kind;
+        bool offered;
+    } cases[] = {
+        {"a bundle folder", Kind::bundle, true},
+        {"a link to Documents", Kind::linkToDocuments, false},
+        {"a plain file", Kind::plainFile, false},
+        {"a folder that is no bundle", Kind::folderWithoutContents, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome caseHome;
+        const QString installed = caseHome.makeFile(QStringLiteral("Applications/Foo.app/Contents/current"), 10);
+        const QString document = caseHome.makeFile(QStringLiteral("Documents/report.pdf"), 10);
+        const QString folder = caseHome.makeDir(QStringLiteral("Library/Application Support/Dravelin/Backups"));
+        const QString backup = folder + QStringLiteral("/Foo.app");
+        switch (c.kind) {
+        case Kind::bundle:
+            caseHome.makeFile(QStringLiteral("Library/Application Support/Dravelin/Backups/Foo.app/Contents/backup"),
+                              10);
+            break;
+        case Kind::linkToDocuments:
+            ASSERT_TRUE(QFile::link(caseHome.filePath(QStringLiteral("Documents")), backup));
+            break;
+        case Kind::plainFile:
+            caseHome.makeFile(QStringLiteral("Library/Application Support/Dravelin/Backups/Foo.app"), 10);
+            break;
+        case Kind::folderWithoutContents:
+            caseHome.makeFile(QStringLiteral("Library/Application Support/Dravelin/Backups/Foo.app/readme"), 10);
+            break;
+        }
+        SlimModel backups;
+        EXPECT_EQ(backups.backups(), c.offered ? QStringList{backup} : QStringList());
+        QSignalSpy toasts(&backups, &SlimModel::toastRequested);
+        awaitFinished(backups.restoreBackup(backup));
+        ASSERT_EQ(toasts.size(), 1);
+        EXPECT_EQ(toasts.first().first().value<Toast>().title,
+                  c.offered ? QStringLiteral("Restored Foo") : QStringLiteral("Restore failed"));
+        EXPECT_TRUE(QFile::exists(document));
+        if (c.offered) {
+            EXPECT_TRUE(QFile::exists(caseHome.filePath(QStringLiteral("Applications/Foo.app/Contents/backup"))));
+        } else {
+            // The installed copy stays in place, nothing went to the Trash.
+            EXPECT_TRUE(QFile::exists(installed));
+            EXPECT_TRUE(QDir(caseHome.filePath(QStringLiteral(".Trash"))).isEmpty());
+            EXPECT_TRUE(QFileInfo::exists(backup) || QFileInfo(backup).isSymLink());
+        }
+    }
+}
+
 TEST_F(SlimModelTest, RestoreRefusedWhileTheAppRuns)
 {
-    const QString backup = home.makeFile(QStringLiteral("Library/Application Support/Dravelin/Backups/Foo.app/Contents/backup"), 10);
+    const QString backup =
+        home.makeFile(QStringLiteral("Library/Application Support/Dravelin/Backups/Foo.app/Contents/backup"), 10);
     const QString bundle = QFileInfo(QFileInfo(backup).path()).path();
     const QString current = home.makeFile(QStringLiteral("Applications/Foo.app/Contents/current"), 10);
-    running.addCopy(QStringLiteral("com.vendor.foo"), QStringLiteral("Foo"), home.filePath(QStringLiteral("Applications/Foo.app")),
-                    std::nullopt);
+    running.addCopy(QStringLiteral("com.vendor.foo"), QStringLiteral("Foo"),
+                    home.filePath(QStringLiteral("Applications/Foo.app")), std::nullopt);
     SlimModel backups;
     QSignalSpy toasts(&backups, &SlimModel::toastRequested);
     awaitFinished(backups.restoreBackup(bundle));

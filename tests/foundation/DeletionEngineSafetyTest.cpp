@@ -2,8 +2,8 @@
 // trailing slashes, mounts inside selected folders, names that are not
 // text, forged undo records and very large administrator runs.
 #include "foundation/CleanRecord.h"
-#include "foundation/DeleteQueue.h"
 #include "foundation/Defaults.h"
+#include "foundation/DeleteQueue.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/FileSnapshot.h"
 #include "platform/FileOps.h"
@@ -115,8 +115,9 @@ TEST_F(DeletionEngineSafetyTest, DotDotAfterAPlantedLinkIsJudgedWhereTheKernelLa
         CancelFlag flag;
         const QStringList exclusions = userExclusions();
         const QList<FileItem> items{itemAt(viaKeychains), itemAt(viaWhitelist)};
-        const AdminOutcome admin = awaitResult(mode == DeleteMode::trash ? moveToTrash(items, exclusions, {}, flag)
-                                                                         : deletePermanently(items, exclusions, {}, flag));
+        const AdminOutcome admin =
+            awaitResult(mode == DeleteMode::trash ? moveToTrash(items, exclusions, {}, flag)
+                                                  : deletePermanently(items, exclusions, {}, flag));
         EXPECT_EQ(admin.skips.size(), 2);
         EXPECT_TRUE(admin.removed.isEmpty());
     }
@@ -130,9 +131,15 @@ TEST_F(DeletionEngineSafetyTest, ATrailingSlashOnALinkRemovesTheLinkNeverItsTarg
     const QString precious = home.makeFile("Documents/Project/thesis.tex", 100);
     home.makeDir("Library/Caches");
     const QString link = home.filePath("Library/Caches/project-link");
+    // The scan recorded the link itself; the item is named with a slash.
+    const auto linkItem = [&link] {
+        FileItem item = itemAt(link + "/", false);
+        item.snapshot = FileSnapshot::captureEntry(link);
+        return item;
+    };
     for (const DeleteMode mode : {DeleteMode::permanent, DeleteMode::trash}) {
         ASSERT_TRUE(QFile::link(project, link));
-        const RemoveResult r = runItems({itemAt(link + "/", false)}, mode);
+        const RemoveResult r = runItems({linkItem()}, mode);
         EXPECT_EQ(r.removed, QStringList{link + "/"}) << failures(r);
         EXPECT_FALSE(exists(link));
         EXPECT_TRUE(exists(precious));
@@ -146,9 +153,10 @@ TEST_F(DeletionEngineSafetyTest, ATrailingSlashOnALinkRemovesTheLinkNeverItsTarg
     ASSERT_TRUE(QFile::link(project, link));
     FakeAdminShell::Scope shell;
     refuseAll();
-    const RemoveResult r = runItems({itemAt(link + "/", false)}, DeleteMode::permanent, true);
+    const RemoveResult r = runItems({linkItem()}, DeleteMode::permanent, true);
     ASSERT_EQ(shell->lines.size(), 1);
-    EXPECT_TRUE(shell->lines.first().contains("'" + link + "'")) << shell->lines.first().toStdString();
+    EXPECT_TRUE(shell->lines.first().contains("/bin/rm -rf --one-file-system ./'project-link'\n"))
+        << shell->lines.first().toStdString();
     EXPECT_TRUE(r.failed.isEmpty()) << failures(r);
     EXPECT_FALSE(exists(link));
     EXPECT_TRUE(exists(precious));
@@ -168,11 +176,11 @@ TEST_F(DeletionEngineSafetyTest, AMountInsideASelectedFolderIsNeverEmptied)
         if (!inTmpfs.isEmpty())
             QFile(inTmpfs).open(QIODevice::WriteOnly);
         // No scan time: only the mount check stands between rm and the mount.
-        const RemoveResult r = runItems({itemAt(folder, false)}, DeleteMode::permanent);
+        const RemoveResult r = runItems({itemAt(folder)}, DeleteMode::permanent);
         EXPECT_EQ(reasonFor(r.skipped, folder), "Another volume is mounted inside");
         CancelFlag flag;
         FakeAdminShell::Scope shell;
-        const AdminOutcome admin = awaitResult(deletePermanently({itemAt(folder, false)}, {}, {}, flag));
+        const AdminOutcome admin = awaitResult(deletePermanently({itemAt(folder)}, {}, {}, flag));
         EXPECT_EQ(reasonFor(admin.skips, folder), "Another volume is mounted inside");
         EXPECT_TRUE(shell->lines.isEmpty());
         EXPECT_TRUE(exists(precious));
@@ -283,7 +291,8 @@ TEST_F(DeletionEngineSafetyTest, PurgeOfAForgedLinkEntryNeverEmptiesItsTarget)
             FakeAdminShell::Scope shell;
             if (admin)
                 platform::setFileFaultForTesting([link](const QString &p) { return p == link ? EACCES : 0; });
-            const RemoveResult r = awaitResult(purge({UndoPair{home.filePath("Library/Caches/p"), spelling, {}}}).result());
+            const RemoveResult r =
+                awaitResult(purge({UndoPair{home.filePath("Library/Caches/p"), spelling, {}}}).result());
             platform::setFileFaultForTesting({});
             for (const QString &line : shell->lines)
                 EXPECT_FALSE(line.contains(link + "/")) << line.toStdString();

@@ -1,8 +1,8 @@
+#include "foundation/DeletionEngine.h"
 #include "foundation/CleanRecord.h"
 #include "foundation/CleanRecords.h"
-#include "foundation/DeleteQueue.h"
 #include "foundation/Defaults.h"
-#include "foundation/DeletionEngine.h"
+#include "foundation/DeleteQueue.h"
 #include "foundation/FileSnapshot.h"
 #include "platform/FileOps.h"
 #include "support/FakeAdminShell.h"
@@ -122,8 +122,8 @@ TEST_F(DeletionEngineTest, CoveredAndRepeatedItemsAreRemovedOnce)
     FileItem viaKey = scanned(other, 7);
     viaKey.url = QStringLiteral("/private") + other;
 
-    const RemoveResult r = await(run(request({scanned(inner, 10), scanned(folder, 50), scanned(other, 7),
-                                              scanned(folder, 50), viaKey})));
+    const RemoveResult r =
+        await(run(request({scanned(inner, 10), scanned(folder, 50), scanned(other, 7), scanned(folder, 50), viaKey})));
     ASSERT_TRUE(r.failed.isEmpty()) << r.failed.first().second.toStdString();
     EXPECT_EQ(r.removed, (QStringList{other, folder})); // shortest path first
     EXPECT_EQ(r.freed, 57);
@@ -355,14 +355,15 @@ TEST_F(DeletionEngineTest, AdministratorRetryMovesUnderFreeTrashNames)
     ASSERT_TRUE(r.failed.isEmpty()) << r.failed.first().second.toStdString();
     ASSERT_EQ(shell->lines.size(), 1); // asked once for all of them
     EXPECT_TRUE(shell->lines.first().endsWith("\ntrue\n"));
-    EXPECT_TRUE(shell->lines.first().contains("/F/Bob'\\''s file' "));
+    EXPECT_TRUE(shell->lines.first().contains(" ./'Bob'\\''s file' "));
     const QHash<QString, QString> expected{
-        {a, "report.pdf"}, {b, "report 2.pdf"},   {archive, "archive"},
+        {a, "report.pdf"},       {b, "report 2.pdf"},    {archive, "archive"},
         {archive2, "archive 2"}, {notes, "notes 2.txt"}, {quoted, "Bob's file"},
     };
     EXPECT_EQ(r.trashed.size(), expected.size());
     for (const UndoPair &pair : r.trashed) {
-        EXPECT_EQ(pair.trashed, home.filePath(".Trash/" + expected.value(pair.original))) << pair.original.toStdString();
+        EXPECT_EQ(pair.trashed, home.filePath(".Trash/" + expected.value(pair.original)))
+            << pair.original.toStdString();
         EXPECT_TRUE(QFileInfo::exists(pair.trashed));
         EXPECT_FALSE(QFileInfo::exists(pair.original));
     }
@@ -390,24 +391,52 @@ TEST_F(DeletionEngineTest, DeclinedOrGuardedAdministratorRuns)
     EXPECT_TRUE(QFileInfo::exists(keepA));
     EXPECT_TRUE(QFileInfo::exists(keepB));
 
-    // The exact guarded line, and the unguarded one for items without a snapshot.
+    // The exact anchored line: the shell enters the item's folder, then one
+    // stat checks every folder from the top down, the folder it stands in
+    // and the item, and only then acts on the item from there.
     FileItem withSnapshot = scanned(home.makeFile("G/it's", 1));
     const QString id = withSnapshot.snapshot->identityText();
-    EXPECT_EQ(adminCommand(withSnapshot, "/bin/rm -rf X"),
-              "[ \"$(/usr/bin/stat -c %d:%i '" + home.filePath("G/it'\\''s") + "' 2>/dev/null)\" = '" + id
-                  + "' ] && /bin/rm -rf X");
+    const QString folder = home.filePath("G");
+    const std::optional<QString> line = adminCommand(withSnapshot, "/bin/rm -rf");
+    ASSERT_TRUE(line);
+    QStringList operands;
+    QString expected;
+    for (qsizetype at = folder.indexOf('/', 1); at >= 0; at = folder.indexOf('/', at + 1)) {
+        operands << "'" + folder.left(at) + "'";
+        expected += FileSnapshot::capture(folder.left(at))->identityText() + " ";
+    }
+    const QString folderId = FileSnapshot::capture(folder)->identityText();
+    operands << "'" + folder + "'"
+             << "."
+             << "./'it'\\''s'";
+    expected += folderId + " " + folderId + " " + id + " ";
+    EXPECT_EQ(*line, "cd -P -- '" + folder + "' && [ \"$(/usr/bin/stat --printf '%d:%i ' " + operands.join(' ')
+                         + " 2>/dev/null)\" = '" + expected + "' ] && /bin/rm -rf ./'it'\\''s'");
+    // No identity, no line.
     FileItem bare;
     bare.url = home.makeFile("H/plain", 1);
+    EXPECT_FALSE(adminCommand(bare, "/bin/rm -rf"));
+
+    // Items without the identity of their scan are refused before anything
+    // is asked or touched, on both roads.
     const QString bare2 = home.makeFile("H/plain2", 1);
     FileItem bareTwo;
     bareTwo.url = bare2;
-    refuse({bare.url, bare2});
-    FakeAdminShell::Scope shell;
-    RunRequest req = request({bare, bareTwo}, DeleteMode::permanent);
-    req.retryAsAdministrator = true;
-    const RemoveResult r = await(run(req));
-    EXPECT_EQ(r.removed.size(), 2);
-    EXPECT_EQ(shell->lines, QStringList{"/bin/rm -rf --one-file-system '" + bare.url + "' '" + bare2 + "'\n"});
+    for (const DeleteMode mode : {DeleteMode::trash, DeleteMode::permanent}) {
+        for (const bool refused : {false, true}) {
+            refuse(refused ? QStringList{bare.url, bare2} : QStringList());
+            FakeAdminShell::Scope shell;
+            RunRequest req = request({bare, bareTwo}, mode);
+            req.retryAsAdministrator = true;
+            const RemoveResult r = await(run(req));
+            EXPECT_TRUE(r.removed.isEmpty());
+            EXPECT_EQ(reasonFor(r.skipped, bare.url), noIdentityText());
+            EXPECT_EQ(reasonFor(r.skipped, bare2), noIdentityText());
+            EXPECT_TRUE(shell->lines.isEmpty());
+            EXPECT_TRUE(QFileInfo::exists(bare.url));
+            EXPECT_TRUE(QFileInfo::exists(bare2));
+        }
+    }
 }
 
 namespace {
@@ -501,7 +530,8 @@ TEST_F(DeletionEngineTest, ChangesBetweenScanAndRemovalNeverReachOutsideTheSelec
     EXPECT_EQ(reasonFor(r.skipped, grown), "Folder contents changed after scanning — rescan first");
     EXPECT_EQ(reasonFor(r.skipped, guarded), changed);
     ASSERT_EQ(shell->lines.size(), 1);
-    EXPECT_TRUE(shell->lines.first().startsWith("[ \"$(/usr/bin/stat -c %d:%i '" + guarded));
+    EXPECT_TRUE(shell->lines.first().contains("cd -P -- '" + root + "/sel' && "));
+    EXPECT_TRUE(shell->lines.first().contains("/bin/rm -rf --one-file-system ./'guarded.tmp'"));
 
     // Nothing else changed: not the swapped file, the link, its target, the
     // grown folder or any neighbour.

@@ -1,5 +1,5 @@
-#include "platform/DirectoryAccess.h"
 #include "platform/DirectoryListing.h"
+#include "platform/DirectoryAccess.h"
 
 #include "support/ScratchMount.h"
 #include "support/TempHome.h"
@@ -115,4 +115,33 @@ TEST(DirectoryListing, SubfoldersOpenOnlyWithoutCrossingAMount)
     EXPECT_EQ(platform::openSubfolderOnSameMount(fd, "volume"), -1);
     EXPECT_EQ(errno, EXDEV);
     ::close(fd);
+}
+
+TEST(DirectoryListing, FoldersWithinABaseOpenOnlyWithoutALinkOnTheWay)
+{
+    TempHome home;
+    home.makeFile("Library/Containers/app/Data/Documents/report.pdf", 10);
+    home.makeFile("Work/Documents/secret.txt", 10);
+    ASSERT_TRUE(QFile::link(home.filePath("Work"), home.filePath("Library/Containers/linked")));
+    const QByteArray base = QFile::encodeName(home.path());
+    const struct
+    {
+        const char *name;
+        QString path;
+        bool opens;
+    } cases[] = {
+        {"the base itself", home.path(), true},
+        {"a folder deep below the base", home.filePath("Library/Containers/app/Data/Documents"), true},
+        {"a link as the last folder", home.filePath("Library/Containers/linked"), false},
+        {"a link above the folder", home.filePath("Library/Containers/linked/Documents"), false},
+        {"a file, not a folder", home.filePath("Library/Containers/app/Data/Documents/report.pdf"), false},
+        {"outside the base, without links", home.systemPath("/"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int fd = platform::openDirectoryWithin(base.constData(), QFile::encodeName(c.path).constData());
+        EXPECT_EQ(fd >= 0, c.opens);
+        if (fd >= 0)
+            ::close(fd);
+    }
 }

@@ -224,11 +224,13 @@ TEST_F(BigFiles, CategoriesByExtensionAndLastUse)
     model.setCategory(QStringLiteral("video"));
     model.toggleShownSelection();
     EXPECT_TRUE(model.allShownSelected());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectionSettled(); }, 30000));
     EXPECT_EQ(model.selectedCount(), 2);
     model.setCategory(QStringLiteral("all"));
     EXPECT_FALSE(model.allShownSelected());
     model.setCategory(QStringLiteral("video"));
     model.toggleShownSelection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectionSettled(); }, 30000));
     EXPECT_EQ(model.selectedCount(), 0);
 }
 
@@ -374,6 +376,7 @@ TEST_F(BigFiles, DefaultSelectionAndCopyChoices)
 
     model.deselectAllCopies();
     EXPECT_FALSE(model.anyCopySelected());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectionSettled(); }, 30000));
     EXPECT_EQ(model.selectedCount(), 0);
 }
 

@@ -2,11 +2,12 @@
 // (installers in Downloads, the Trash step's rule), running ticked steps with
 // a host of the test's own (only this plan's clean records are emptied from
 // the Trash), the sentence and the card's figures.
+#include "storage/FreeUpPlan.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
+#include "foundation/FileSnapshot.h"
 #include "foundation/JournalNotes.h"
-#include "storage/FreeUpPlan.h"
 #include "support/Await.h"
 #include "support/FakeFreeUpHost.h"
 #include "support/Printers.h"
@@ -29,6 +30,7 @@ FileItem item(const QString &url, qint64 size)
 {
     FileItem file;
     file.url = url;
+    file.snapshot = FileSnapshot::capture(url);
     file.size = size;
     file.selected = true;
     return file;
@@ -103,14 +105,10 @@ TEST(FreeUpPlanTarget, ReadsDecimalGigabytes)
         std::optional<qint64> target;
     };
     const Case cases[] = {
-        {"free 30 GB", 30 * GB},
-        {"清理出30个G", 30 * GB},
-        {"腾出 1.5 吉", 1'500'000'000},
-        {"Free 2.25gb please", 2'250'000'000},
-        {"free some space", std::nullopt},
-        {"0g", std::nullopt},
-        {"200000 gb", std::nullopt},
-        {"100000 gb", std::nullopt},
+        {"free 30 GB", 30 * GB},           {"清理出30个G", 30 * GB},
+        {"腾出 1.5 吉", 1'500'000'000},    {"Free 2.25gb please", 2'250'000'000},
+        {"free some space", std::nullopt}, {"0g", std::nullopt},
+        {"200000 gb", std::nullopt},       {"100000 gb", std::nullopt},
         {"99999 gb", 99'999 * GB},
     };
     for (const Case &c : cases)
@@ -140,8 +138,10 @@ TEST_F(FreeUpPlanTest, UnreadableDownloadsGiveNoInstallers)
 {
     installer(QStringLiteral("Old.dmg"), 10 * 86'400);
     openUp(home.path());
-    ASSERT_TRUE(QFile::setPermissions(home.filePath(QStringLiteral("Downloads")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    const std::optional<QByteArray> count = runUnprivileged([] { return QByteArray::number(FreeUpPlan::usedInstallers(now).size()); });
+    ASSERT_TRUE(QFile::setPermissions(home.filePath(QStringLiteral("Downloads")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const std::optional<QByteArray> count =
+        runUnprivileged([] { return QByteArray::number(FreeUpPlan::usedInstallers(now).size()); });
     ASSERT_TRUE(count);
     EXPECT_EQ(*count, "0");
 }
@@ -171,7 +171,8 @@ TEST_F(FreeUpPlanTest, MakeOffersEveryStepThatHasSomething)
         QDir(home.filePath(QStringLiteral("Downloads"))).removeRecursively();
         if (c.installers)
             installer(QStringLiteral("Old.dmg"), 10 * 86'400);
-        host.junk = c.junk ? junkOf({item(home.makeFile(QStringLiteral("Library/Caches/a/1"), 10), 300 * MB)}) : nullptr;
+        host.junk =
+            c.junk ? junkOf({item(home.makeFile(QStringLiteral("Library/Caches/a/1"), 10), 300 * MB)}) : nullptr;
         host.pending = c.pending;
         host.inTrash = c.pending ? QSet<QUuid>{QUuid::createUuid(), QUuid::createUuid()} : QSet<QUuid>{};
         const std::unique_ptr<FreeUpPlan> plan = make();
@@ -183,7 +184,8 @@ TEST_F(FreeUpPlanTest, MakeOffersEveryStepThatHasSomething)
                 EXPECT_EQ(s.bytes, c.purgeBytes);
                 EXPECT_EQ(s.records.size(), host.inTrash.size());
                 EXPECT_TRUE(s.items.isEmpty());
-                EXPECT_EQ(s.detail.startsWith(QStringLiteral("Items from 2 earlier cleanups, plus this run's. ")), c.pending > 0);
+                EXPECT_EQ(s.detail.startsWith(QStringLiteral("Items from 2 earlier cleanups, plus this run's. ")),
+                          c.pending > 0);
             }
         }
     }
@@ -229,8 +231,8 @@ TEST_F(FreeUpPlanTest, RunsOnce)
     host.junk->held->addResult(std::optional<RemoveResult>(result));
     host.junk->held->finish();
     awaitFinished(first);
-    EXPECT_EQ(plan->resultText(),
-              QStringLiteral("Done: 15 MB moved to the Trash (undo from Activity). 1 items were skipped — likely in use or not permitted."));
+    EXPECT_EQ(plan->resultText(), QStringLiteral("Done: 15 MB moved to the Trash (undo from Activity). 1 items were "
+                                                 "skipped — likely in use or not permitted."));
     plan->run();
     plan->setStepSelected(QStringLiteral("junk"), false);
     EXPECT_TRUE(plan->steps().first().selected);
@@ -253,15 +255,15 @@ TEST_F(FreeUpPlanTest, PurgeTouchesOnlyThisPlansRecords)
     ASSERT_EQ(kinds(*plan), (QStringList{"junk", "purge"}));
     // What is in the Trash at the end of the run: not `gone` any more, but
     // this run's junk record and another clean-up's.
-    host.junk->meanwhile = [&] {
-        host.inTrash = {earlier, host.junk->recordID, foreign};
-    };
+    host.junk->meanwhile = [&] { host.inTrash = {earlier, host.junk->recordID, foreign}; };
     host.purgeBytes = {{earlier, 200 * MB}, {host.junk->recordID, 1 * GB}, {foreign, 3 * GB}};
     plan->setStepSelected(QStringLiteral("purge"), true);
     awaitFinished(plan->run());
 
     EXPECT_EQ(host.purged, (QList<QUuid>{earlier, host.junk->recordID}));
-    EXPECT_EQ(plan->resultText(), QStringLiteral("Done: 1 GB moved to the Trash (undo from Activity); 1.2 GB deleted for good, space is back."));
+    EXPECT_EQ(
+        plan->resultText(),
+        QStringLiteral("Done: 1 GB moved to the Trash (undo from Activity); 1.2 GB deleted for good, space is back."));
 }
 
 // A junk clean-up that could not start counts its items as skipped.
@@ -271,7 +273,8 @@ TEST_F(FreeUpPlanTest, JunkThatDidNotStartIsSkipped)
     host.junk->refuse = true;
     const std::unique_ptr<FreeUpPlan> plan = make();
     awaitFinished(plan->run());
-    EXPECT_EQ(plan->resultText(), QStringLiteral("Nothing was removed this time. 2 items were skipped — likely in use or not permitted."));
+    EXPECT_EQ(plan->resultText(),
+              QStringLiteral("Nothing was removed this time. 2 items were skipped — likely in use or not permitted."));
 }
 
 // Installers go to the Trash through the deletion engine, only the ticked
@@ -296,7 +299,8 @@ TEST_F(FreeUpPlanTest, InstallersGoToTheTrash)
     EXPECT_TRUE(QFileInfo::exists(changed));
     EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral(".Trash/Old.dmg"))));
     EXPECT_TRUE(plan->resultText().startsWith(QStringLiteral("Done: ")));
-    EXPECT_TRUE(plan->resultText().endsWith(QStringLiteral("moved to the Trash (undo from Activity). 1 items were skipped — likely in use or not permitted.")));
+    EXPECT_TRUE(plan->resultText().endsWith(QStringLiteral(
+        "moved to the Trash (undo from Activity). 1 items were skipped — likely in use or not permitted.")));
 }
 
 TEST(FreeUpPlanText, Sentence)
@@ -311,12 +315,16 @@ TEST(FreeUpPlanText, Sentence)
     const Case cases[] = {
         {"en", {}, "Nothing was removed this time."},
         {"zh", {}, "这次没有删掉任何东西。"},
-        {"en", {.moved = 0, .deleted = 0, .freed = 0, .evicted = 0, .skipped = 3},
+        {"en",
+         {.moved = 0, .deleted = 0, .freed = 0, .evicted = 0, .skipped = 3},
          "Nothing was removed this time. 3 items were skipped — likely in use or not permitted."},
-        {"en", {.moved = 0, .deleted = 0, .freed = 40 * MB, .evicted = 2, .skipped = 0},
+        {"en",
+         {.moved = 0, .deleted = 0, .freed = 40 * MB, .evicted = 2, .skipped = 0},
          "Done: 2 iCloud evictions accepted; 40 MB observed local reduction, further release may be delayed."},
-        {"zh", {.moved = 1 * GB, .deleted = 200 * MB, .freed = 0, .evicted = 0, .skipped = 1},
-         "做完了：1 GB 移进了废纸篓（在「做过的事」里能撤回）；永久删除了 200 MB，空间已经腾出来了。1 项没处理成，多半是正在使用或没有权限。"},
+        {"zh",
+         {.moved = 1 * GB, .deleted = 200 * MB, .freed = 0, .evicted = 0, .skipped = 1},
+         "做完了：1 GB 移进了废纸篓（在「做过的事」里能撤回）；永久删除了 200 MB，空间已经腾出来了。1 "
+         "项没处理成，多半是正在使用或没有权限。"},
     };
     for (const Case &c : cases) {
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.language));
@@ -339,9 +347,17 @@ TEST(FreeUpPlanFigures, SelectedAndEstimated)
         bool purge;
     };
     const Case cases[] = {
-        {"junk and purge ticked", {step(K::junk, 1 * GB, true), step(K::purge, 200 * MB, true)}, 1200 * MB, 1200 * MB, true},
+        {"junk and purge ticked",
+         {step(K::junk, 1 * GB, true), step(K::purge, 200 * MB, true)},
+         1200 * MB,
+         1200 * MB,
+         true},
         {"purge unticked", {step(K::junk, 1 * GB, true), step(K::purge, 200 * MB, false)}, 1 * GB, 0, false},
-        {"iCloud alone", {step(K::icloud, 300 * MB, true), step(K::installers, 50 * MB, false)}, 300 * MB, 300 * MB, false},
+        {"iCloud alone",
+         {step(K::icloud, 300 * MB, true), step(K::installers, 50 * MB, false)},
+         300 * MB,
+         300 * MB,
+         false},
         {"purge alone at 0 bytes", {step(K::purge, 0, true)}, 0, 0, true},
     };
     for (const Case &c : cases) {
@@ -360,7 +376,8 @@ TEST(FreeUpPlanFigures, FileTicksSetTheStepsBytes)
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
     using K = FreeUpPlan::Kind;
     FreeUpPlan plan(std::nullopt,
-                    {step(K::installers, 30 * MB, true, {item(QStringLiteral("/d/a.dmg"), 10 * MB), item(QStringLiteral("/d/b.pkg"), 20 * MB)}),
+                    {step(K::installers, 30 * MB, true,
+                          {item(QStringLiteral("/d/a.dmg"), 10 * MB), item(QStringLiteral("/d/b.pkg"), 20 * MB)}),
                      step(K::purge, 0, false)},
                     nullptr);
     plan.setFile(QStringLiteral("installers"), QStringLiteral("/d/a.dmg"), false);
@@ -387,6 +404,7 @@ TEST(FreeUpPlanFigures, FileTicksSetTheStepsBytes)
     plan.setStepSelected(QStringLiteral("purge"), true);
     EXPECT_TRUE(plan.purgeSelected());
     EXPECT_EQ(plan.purgeWarning(),
-              QStringLiteral("Permanently deletes 0 KB left in the Trash by 0 earlier cleanups, plus what this run moves there. "
-                             "Anything else added to the Trash meanwhile is left alone. This can't be undone."));
+              QStringLiteral(
+                  "Permanently deletes 0 KB left in the Trash by 0 earlier cleanups, plus what this run moves there. "
+                  "Anything else added to the Trash meanwhile is left alone. This can't be undone."));
 }

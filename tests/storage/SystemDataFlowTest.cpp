@@ -4,6 +4,7 @@
 #include "storage/SystemDataModel.h"
 
 #include "foundation/Defaults.h"
+#include "foundation/FileSnapshot.h"
 #include "foundation/Format.h"
 #include "foundation/StorageWalk.h"
 #include "support/FakeAdminShell.h"
@@ -221,9 +222,10 @@ TEST_F(SystemDataFlowTest, BackupRemoval)
         SystemDataResult result;
         result.parts = {SystemDataPart{"phone", "", "", "iphone", 300000, false, std::nullopt, std::nullopt, true,
                                        SystemDataTier::review}};
-        result.backups = {PhoneBackup{folder, "Ada's iPhone", std::nullopt, 200000},
-                          PhoneBackup{home.filePath("Library/Application Support/MobileSync/Backup/def456"), "iPad",
-                                      std::nullopt, 100000}};
+        // As the scan lists them: with the identity each had when found.
+        const QString other = home.filePath("Library/Application Support/MobileSync/Backup/def456");
+        result.backups = {PhoneBackup{folder, "Ada's iPhone", std::nullopt, 200000, FileSnapshot::capture(folder)},
+                          PhoneBackup{other, "iPad", std::nullopt, 100000, FileSnapshot::capture(other)}};
         show(model, result);
         const qint64 reviewBefore = model.result().tierBytes(SystemDataTier::review);
 
