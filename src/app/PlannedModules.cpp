@@ -94,7 +94,6 @@ void registerPlanned(Contributions &contributions)
     });
 
     const ServiceGate notInSafeMode = ServiceGate::notInSafeMode();
-    contributions.addService<SystemMonitorService>(1, {});
     contributions.addService<StatusBarService>(1, {&MenuBarSettings::menuBarEnabled, false});
     contributions.addService<PemmoRhythmService>(1, {});
     contributions.addService<LidAwakeService>(1, {});

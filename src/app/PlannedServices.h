@@ -6,8 +6,6 @@
 // place in the launch order (registerPlanned) and a start and stop that do
 // nothing. What each will do when it arrives:
 
-// Samples the processor, memory and disk figures for the monitor.
-using SystemMonitorService = PlannedService<"SystemMonitor">;
 // Installs the menu bar item (behind the "menuBarEnabled" switch).
 using StatusBarService = PlannedService<"StatusBarController">;
 // The mascot's daily rhythm.

@@ -167,8 +167,9 @@ QString LoginItemsModel::disableLine(const QString &domain, const QString &path,
 
 QString LoginItemsModel::enableLine(const QString &domain, const QString &path, const QString &target)
 {
-    return QStringLiteral("/bin/mv ") + AdminShell::quote(path) + u' ' + AdminShell::quote(target) + QStringLiteral(" && ")
-           + shellTool(kLaunchctl) + QStringLiteral(" bootstrap ") + domain + u' ' + AdminShell::quote(target);
+    return QStringLiteral("/bin/mv ") + AdminShell::quote(path) + u' ' + AdminShell::quote(target)
+           + QStringLiteral(" && ") + shellTool(kLaunchctl) + QStringLiteral(" bootstrap ") + domain + u' '
+           + AdminShell::quote(target);
 }
 
 QFuture<std::optional<QString>> LoginItemsModel::setEnabled(const LaunchItem &item, bool enable)
@@ -195,15 +196,17 @@ QFuture<std::optional<QString>> LoginItemsModel::setEnabled(const LaunchItem &it
     const QString realTarget = platform::systemLocation(target);
 
     if (item.domain != LaunchItem::Domain::userAgent) {
-        const QString line = enable ? enableLine(domain, realPath, realTarget) : disableLine(domain, realPath, realTarget);
-        return AdminShell::run(line, 1).then(QtFuture::Launch::Async, [item, enable, realTarget](const AdminShell::Result &result) -> Notice {
-            if (!QFileInfo::exists(realTarget)) {
-                if (result.ok())
-                    return Lang::pick("文件没能改名", "Couldn't rename the file");
-                return Lang::pick("需要管理员权限，已取消", "Administrator permission cancelled");
-            }
-            return stateNote(item, enable);
-        });
+        const QString line =
+            enable ? enableLine(domain, realPath, realTarget) : disableLine(domain, realPath, realTarget);
+        return AdminShell::run(line, 1).then(
+            QtFuture::Launch::Async, [item, enable, realTarget](const AdminShell::Result &result) -> Notice {
+                if (!QFileInfo::exists(realTarget)) {
+                    if (result.ok())
+                        return Lang::pick("文件没能改名", "Couldn't rename the file");
+                    return Lang::pick("需要管理员权限，已取消", "Administrator permission cancelled");
+                }
+                return stateNote(item, enable);
+            });
     }
 
     return QtConcurrent::run([item, enable, domain, realPath, realTarget]() -> Notice {
@@ -213,7 +216,8 @@ QFuture<std::optional<QString>> LoginItemsModel::setEnabled(const LaunchItem &it
         if (!moved.ok())
             return moved.text();
         if (enable) {
-            const ProcessOutput out = CommandRunner::run(kLaunchctl, {QStringLiteral("bootstrap"), domain, realTarget}, 10);
+            const ProcessOutput out =
+                CommandRunner::run(kLaunchctl, {QStringLiteral("bootstrap"), domain, realTarget}, 10);
             if ((!out.launched || out.timedOut || out.status != 0) && !isLoaded(item))
                 return Lang::pick("已启用，但服务没能启动：", "Enabled, but didn't start: ") + out.failureText();
         }
@@ -227,25 +231,32 @@ QFuture<void> LoginItemsModel::toggle(const LaunchItem &item)
     const bool enable = item.isDisabled;
     QPointer<LoginItemsModel> self(this);
     return setEnabled(item, enable)
-        .then(this, [self, item, enable](const std::optional<QString> &notice) {
-            if (!self)
-                return QFuture<void>();
-            if (notice) {
-                Toast toast;
-                toast.title = Lang::pick(QStringLiteral("「%1」操作没有完成"), QStringLiteral("“%1” wasn't changed")).arg(item.label);
-                toast.detail = *notice;
-                toast.symbol = QStringLiteral("exclamationmark.circle.fill");
-                emit self->toastRequested(toast);
-            } else {
-                const QString title = enable
-                                          ? Lang::pick(QStringLiteral("恢复了开机启动「%1」"), QStringLiteral("Re-enabled startup item %1"))
-                                          : Lang::pick(QStringLiteral("关掉了开机启动「%1」"), QStringLiteral("Turned off startup item %1"));
-                JournalEntry::record(title.arg(item.label), QStringLiteral("power"),
-                                     Lang::pick("随时可以在启动项里改回来", "You can switch it back in Launch Items"),
-                                     QStringLiteral("loginItems"), QDateTime::currentDateTime());
-            }
-            return self->rescan();
-        })
+        .then(this,
+              [self, item, enable](const std::optional<QString> &notice) {
+                  if (!self)
+                      return QFuture<void>();
+                  if (notice) {
+                      Toast toast;
+                      toast.compose([label = item.label, detail = *notice]() -> std::pair<QString, QString> {
+                          return {
+                              Lang::pick(QStringLiteral("「%1」操作没有完成"), QStringLiteral("“%1” wasn't changed"))
+                                  .arg(label),
+                              detail};
+                      });
+                      toast.symbol = QStringLiteral("exclamationmark.circle.fill");
+                      emit self->toastRequested(toast);
+                  } else {
+                      const QString title = enable ? Lang::pick(QStringLiteral("恢复了开机启动「%1」"),
+                                                                QStringLiteral("Re-enabled startup item %1"))
+                                                   : Lang::pick(QStringLiteral("关掉了开机启动「%1」"),
+                                                                QStringLiteral("Turned off startup item %1"));
+                      JournalEntry::record(
+                          title.arg(item.label), QStringLiteral("power"),
+                          Lang::pick("随时可以在启动项里改回来", "You can switch it back in Launch Items"),
+                          QStringLiteral("loginItems"), QDateTime::currentDateTime());
+                  }
+                  return self->rescan();
+              })
         .unwrap()
         .then(this, [self] {
             if (self)
@@ -265,35 +276,37 @@ QFuture<void> LoginItemsModel::remove(const LaunchItem &item)
 {
     QFuture<void> stopped = QtFuture::makeReadyFuture();
     if (item.domain == LaunchItem::Domain::userAgent)
-        stopped = CommandRunner::runAsync(kLaunchctl,
-                                          {QStringLiteral("bootout"), launchctlDomain(item), platform::systemLocation(item.url)},
-                                          10)
-                      .then([](const ProcessOutput &) {});
+        stopped =
+            CommandRunner::runAsync(
+                kLaunchctl, {QStringLiteral("bootout"), launchctlDomain(item), platform::systemLocation(item.url)}, 10)
+                .then([](const ProcessOutput &) {});
     const QString real = platform::systemLocation(item.url);
     QPointer<LoginItemsModel> self(this);
-    return stopped
-        .then(QtFuture::Launch::Async, [real] { return FS::allocatedSize(real).bytes; })
-        .then(this, [item, real](qint64 size) {
-            FileItem file;
-            file.url = real;
-            file.size = size;
-            file.kind = ItemKind::launchItem;
-            file.selected = true;
-            DeletionEngine::RunRequest request;
-            request.items = {file};
-            request.mode = DeleteMode::current();
-            request.recordTitle = Lang::pick(QStringLiteral("删除启动项 "), QStringLiteral("Remove launch item ")) + item.label;
-            request.retryAsAdministrator = true;
-            request.returnPermissionFailures = false;
-            return DeletionEngine::run(request).result();
-        })
+    return stopped.then(QtFuture::Launch::Async, [real] { return FS::allocatedSize(real).bytes; })
+        .then(this,
+              [item, real](qint64 size) {
+                  FileItem file;
+                  file.url = real;
+                  file.size = size;
+                  file.kind = ItemKind::launchItem;
+                  file.selected = true;
+                  DeletionEngine::RunRequest request;
+                  request.items = {file};
+                  request.mode = DeleteMode::current();
+                  request.recordTitle =
+                      Lang::pick(QStringLiteral("删除启动项 "), QStringLiteral("Remove launch item ")) + item.label;
+                  request.retryAsAdministrator = true;
+                  request.returnPermissionFailures = false;
+                  return DeletionEngine::run(request).result();
+              })
         .unwrap()
-        .then(this, [self](const RemoveResult &result) {
-            if (!self)
-                return QFuture<void>();
-            emit self->cleanupReported(result, Lang::pick("已删除", "Removed"));
-            return self->rescan();
-        })
+        .then(this,
+              [self](const RemoveResult &result) {
+                  if (!self)
+                      return QFuture<void>();
+                  emit self->cleanupReported(result, Lang::pick("已删除", "Removed"));
+                  return self->rescan();
+              })
         .unwrap();
 }
 
@@ -346,7 +359,8 @@ QString LoginItemsModel::groupIcon(const QList<LaunchItem> &items, const QString
         if (QFileInfo::exists(real))
             return real;
     }
-    for (const QString &folder : {platform::systemLocation(QStringLiteral("/Applications")), FS::home() + QStringLiteral("/Applications")}) {
+    for (const QString &folder :
+         {platform::systemLocation(QStringLiteral("/Applications")), FS::home() + QStringLiteral("/Applications")}) {
         const QString path = folder + u'/' + title + QStringLiteral(".app");
         if (QFileInfo::exists(path))
             return path;

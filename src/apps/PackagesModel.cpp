@@ -92,11 +92,12 @@ void PackagesModel::load()
     const int generation = ++m_generation;
     QPointer<PackagesModel> self(this);
     const Scan scan = m_scan;
-    QtConcurrent::run(&m_pool, [scan] { return scan(); })
-        .then(this, [self, generation](const PackageScanner::Result &result) {
-            if (self && generation == self->m_generation)
-                self->apply(result);
-        });
+    QtConcurrent::run(&m_pool, [scan] {
+        return scan();
+    }).then(this, [self, generation](const PackageScanner::Result &result) {
+        if (self && generation == self->m_generation)
+            self->apply(result);
+    });
 }
 
 void PackagesModel::apply(const PackageScanner::Result &result)
@@ -166,7 +167,8 @@ QFuture<void> PackagesModel::remove(const PackageGroup &group)
         for (const PackageReceipt &r : group.packages)
             ids.append(r.pkgID);
         const QString line = adminLine(jobs, ids, platform::currentUserId(), platform::toolPath(kPkgutil));
-        const QString reason = Lang::pick("停掉后台服务并清掉安装记录", "To stop background services and clear install records");
+        const QString reason =
+            Lang::pick("停掉后台服务并清掉安装记录", "To stop background services and clear install records");
         AdminShell::run(line, 0, reason)
             .then(&self->m_pool,
                   [ids](const AdminShell::Result &result) {
@@ -178,53 +180,63 @@ QFuture<void> PackagesModel::remove(const PackageGroup &group)
             .then(self.data(), [self, group, finish](const AdminOutcome &outcome) {
                 if (group.leftovers.isEmpty()) {
                     Toast toast;
-                    if (!outcome.result.ok()) {
-                        toast.title = Lang::pick("已取消", "Cancelled");
+                    const bool ok = outcome.result.ok();
+                    const bool cleared = !outcome.gone.isEmpty();
+                    toast.compose(
+                        [ok, cleared, name = group.name, result = outcome.result]() -> std::pair<QString, QString> {
+                            if (!ok)
+                                return {Lang::pick("已取消", "Cancelled"), result.status != AdminShell::Status::declined
+                                                                               ? AdminShell::failureText(result)
+                                                                               : QString()};
+                            if (cleared)
+                                return {Lang::pick("已清掉 " + name + " 的安装记录",
+                                                   "Cleared " + name + "'s install record"),
+                                        {}};
+                            return {Lang::pick("没能清掉 " + name + " 的安装记录",
+                                               "Couldn't clear " + name + "'s install record"),
+                                    {}};
+                        });
+                    if (!ok)
                         toast.symbol = QStringLiteral("xmark.circle");
-                        if (outcome.result.status != AdminShell::Status::declined)
-                            toast.detail = AdminShell::failureText(outcome.result);
-                    } else if (!outcome.gone.isEmpty()) {
-                        toast.title = Lang::pick("已清掉 " + group.name + " 的安装记录",
-                                                 "Cleared " + group.name + "'s install record");
+                    else if (cleared)
                         toast.symbol = QStringLiteral("checkmark.circle.fill");
-                    } else {
-                        toast.title = Lang::pick("没能清掉 " + group.name + " 的安装记录",
-                                                 "Couldn't clear " + group.name + "'s install record");
+                    else
                         toast.symbol = QStringLiteral("exclamationmark.triangle");
-                    }
                     if (self)
                         emit self->toastRequested(toast);
                 }
                 if (!outcome.gone.isEmpty())
-                    JournalEntry::record(Lang::pick("清除了 " + group.name + " 的安装记录",
-                                                    "Cleared install record of " + group.name),
-                                         QStringLiteral("shippingbox"), outcome.gone.join(QLatin1Char('\n')),
-                                         QStringLiteral("packages"), Clock::shared().now());
+                    JournalEntry::record(
+                        Lang::pick("清除了 " + group.name + " 的安装记录", "Cleared install record of " + group.name),
+                        QStringLiteral("shippingbox"), outcome.gone.join(QLatin1Char('\n')), QStringLiteral("packages"),
+                        Clock::shared().now());
                 finish();
             });
     };
 
     const QList<PackageGroup::Leftover> leftovers = group.leftovers;
-    QtConcurrent::run(&m_pool, [leftovers] { return launchJobs(leftovers); })
-        .then(this, [self, group, forget, finish](const QList<std::pair<QString, bool>> &jobs) {
-            if (!self)
-                return finish();
-            if (group.leftovers.isEmpty())
-                return forget(jobs);
-            DeletionEngine::RunRequest request;
-            for (const PackageGroup::Leftover &leftover : group.leftovers) {
-                FileItem item;
-                item.url = platform::systemLocation(leftover.path);
-                item.size = leftover.size;
-                item.kind = ItemKind::appSupport;
-                item.selected = true;
-                request.items.append(item);
-            }
-            request.mode = DeleteMode::current();
-            request.recordTitle = Lang::pick("清除 " + group.name + " 的安装残留", "Remove " + group.name + " leftovers");
-            request.retryAsAdministrator = true;
-            request.returnPermissionFailures = false;
-            DeletionEngine::run(request).result().then(self.data(), [self, jobs, forget, finish](const RemoveResult &result) {
+    QtConcurrent::run(&m_pool, [leftovers] {
+        return launchJobs(leftovers);
+    }).then(this, [self, group, forget, finish](const QList<std::pair<QString, bool>> &jobs) {
+        if (!self)
+            return finish();
+        if (group.leftovers.isEmpty())
+            return forget(jobs);
+        DeletionEngine::RunRequest request;
+        for (const PackageGroup::Leftover &leftover : group.leftovers) {
+            FileItem item;
+            item.url = platform::systemLocation(leftover.path);
+            item.size = leftover.size;
+            item.kind = ItemKind::appSupport;
+            item.selected = true;
+            request.items.append(item);
+        }
+        request.mode = DeleteMode::current();
+        request.recordTitle = Lang::pick("清除 " + group.name + " 的安装残留", "Remove " + group.name + " leftovers");
+        request.retryAsAdministrator = true;
+        request.returnPermissionFailures = false;
+        DeletionEngine::run(request).result().then(
+            self.data(), [self, jobs, forget, finish](const RemoveResult &result) {
                 if (self)
                     emit self->cleanupReported(result, Lang::pick("已清除", "Removed"));
                 // A leftover still there keeps its jobs and receipts, so the
@@ -233,7 +245,7 @@ QFuture<void> PackagesModel::remove(const PackageGroup &group)
                     return finish();
                 forget(jobs);
             });
-        });
+    });
     return done;
 }
 
@@ -244,8 +256,8 @@ QString PackagesModel::adminLine(const QList<std::pair<QString, bool>> &jobs, co
     for (const auto &[label, system] : jobs) {
         commands.append(system ? QStringLiteral("/bin/launchctl bootout system/") + AdminShell::quote(label)
                                      + QStringLiteral(" 2>/dev/null")
-                               : QStringLiteral("/bin/launchctl bootout gui/") + QString::number(uid)
-                                     + QLatin1Char('/') + AdminShell::quote(label) + QStringLiteral(" 2>/dev/null"));
+                               : QStringLiteral("/bin/launchctl bootout gui/") + QString::number(uid) + QLatin1Char('/')
+                                     + AdminShell::quote(label) + QStringLiteral(" 2>/dev/null"));
     }
     for (const QString &id : pkgIDs)
         commands.append(shellPath(pkgutil) + QStringLiteral(" --forget ") + AdminShell::quote(id)
@@ -262,7 +274,8 @@ QList<std::pair<QString, bool>> PackagesModel::launchJobs(const QList<PackageGro
         if (!path.endsWith(QLatin1String(".plist"))
             || !(path.contains(QLatin1String("/LaunchDaemons/")) || path.contains(QLatin1String("/LaunchAgents/"))))
             continue;
-        const QVariant label = PropertyList::readFile(platform::systemLocation(path)).toMap().value(QStringLiteral("Label"));
+        const QVariant label =
+            PropertyList::readFile(platform::systemLocation(path)).toMap().value(QStringLiteral("Label"));
         if (label.typeId() != QMetaType::QString)
             continue;
         jobs.append({label.toString(), path.startsWith(QLatin1String("/Library/LaunchDaemons/"))});
@@ -333,17 +346,20 @@ QVariantList PackagesModel::rowsWhere(const std::function<bool(const PackageGrou
 
 QVariantList PackagesModel::leftoverRows() const
 {
-    return rowsWhere([](const PackageGroup &g) { return g.status == PackageGroup::Status::leftover && !g.leftovers.isEmpty(); });
+    return rowsWhere(
+        [](const PackageGroup &g) { return g.status == PackageGroup::Status::leftover && !g.leftovers.isEmpty(); });
 }
 
 QVariantList PackagesModel::driverRows() const
 {
-    return rowsWhere([](const PackageGroup &g) { return g.status == PackageGroup::Status::noApp && !g.leftovers.isEmpty(); });
+    return rowsWhere(
+        [](const PackageGroup &g) { return g.status == PackageGroup::Status::noApp && !g.leftovers.isEmpty(); });
 }
 
 QVariantList PackagesModel::recordOnlyRows() const
 {
-    return rowsWhere([](const PackageGroup &g) { return g.status != PackageGroup::Status::installed && g.leftovers.isEmpty(); });
+    return rowsWhere(
+        [](const PackageGroup &g) { return g.status != PackageGroup::Status::installed && g.leftovers.isEmpty(); });
 }
 
 QVariantList PackagesModel::installedRows() const

@@ -2,9 +2,9 @@
 
 #include "apps/InstalledApps.h"
 #include "apps/LeftoverFinder.h"
+#include "apps/UninstallSelection.h"
 #include "apps/UninstallerFaces.h"
 #include "apps/UninstallerItems.h"
-#include "apps/UninstallSelection.h"
 #include "foundation/Clock.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/Lang.h"
@@ -63,9 +63,12 @@ UninstallerModel::UninstallerModel(UninstallAppControl control, QObject *parent)
 QString UninstallerModel::sortTitle(Sort sort)
 {
     switch (sort) {
-    case Sort::name: return Lang::pick(QStringLiteral("名称"), QStringLiteral("Name"));
-    case Sort::size: return Lang::pick(QStringLiteral("大小"), QStringLiteral("Size"));
-    case Sort::lastUsed: return Lang::pick(QStringLiteral("最久未用"), QStringLiteral("Least Used"));
+    case Sort::name:
+        return Lang::pick(QStringLiteral("名称"), QStringLiteral("Name"));
+    case Sort::size:
+        return Lang::pick(QStringLiteral("大小"), QStringLiteral("Size"));
+    case Sort::lastUsed:
+        return Lang::pick(QStringLiteral("最久未用"), QStringLiteral("Least Used"));
     }
     return QString();
 }
@@ -86,11 +89,16 @@ void UninstallerModel::setPhase(Phase value)
 QString UninstallerModel::faceName() const
 {
     switch (m_phase) {
-    case Phase::idle: return QStringLiteral("idle");
-    case Phase::scanning: return QStringLiteral("scanning");
-    case Phase::review: return QStringLiteral("review");
-    case Phase::removing: return QStringLiteral("removing");
-    case Phase::done: return QStringLiteral("done");
+    case Phase::idle:
+        return QStringLiteral("idle");
+    case Phase::scanning:
+        return QStringLiteral("scanning");
+    case Phase::review:
+        return QStringLiteral("review");
+    case Phase::removing:
+        return QStringLiteral("removing");
+    case Phase::done:
+        return QStringLiteral("done");
     }
     return QString();
 }
@@ -492,7 +500,8 @@ QFuture<std::optional<UninstallerModel::Review>> UninstallerModel::prepareReview
     return QtConcurrent::run([review, isRunning]() mutable {
                review.running = isRunning && isRunning(review.target.url);
                for (const FileItem &item : std::as_const(review.items)) {
-                   if (const std::optional<FileSnapshot> snapshot = FileSnapshot::capture(platform::systemLocation(item.url)))
+                   if (const std::optional<FileSnapshot> snapshot =
+                           FileSnapshot::capture(platform::systemLocation(item.url)))
                        review.snapshots.insert(item.url, *snapshot);
                }
                return review;
@@ -524,7 +533,7 @@ void UninstallerModel::confirmReview(bool allowQuit)
         execute(*m_pendingReview, allowQuit);
 }
 
-QFuture<void> UninstallerModel::execute(const Review &review, bool allowQuit)
+QFuture<void> UninstallerModel::execute(Review review, bool allowQuit)
 {
     if (!m_pendingReview || m_pendingReview->id != review.id || review.generation != m_generation || !m_target
         || m_target->url != review.target.url || m_phase != Phase::review || m_itemsOwner != review.target.url
@@ -551,19 +560,21 @@ QFuture<void> UninstallerModel::execute(const Review &review, bool allowQuit)
                   }
                   self->setPhase(Phase::removing);
                   return self->m_appControl.quit(review.target.url)
-                      .then(self.data(),
-                            [self, review](bool quit) -> QFuture<void> {
-                                if (!self)
-                                    return QtFuture::makeReadyFuture();
-                                if (!quit) {
-                                    self->setError(Lang::pick(
-                                        QStringLiteral("应用没有正常退出，已停止操作，未删除文件。请自行退出后重试。"),
-                                        QStringLiteral("The app did not quit. No files were removed. Quit it manually and retry.")));
-                                    self->setPhase(Phase::review);
-                                    return QtFuture::makeReadyFuture();
-                                }
-                                return self->runRemoval(review);
-                            })
+                      .then(
+                          self.data(),
+                          [self, review](bool quit) -> QFuture<void> {
+                              if (!self)
+                                  return QtFuture::makeReadyFuture();
+                              if (!quit) {
+                                  self->setError(Lang::pick(
+                                      QStringLiteral("应用没有正常退出，已停止操作，未删除文件。请自行退出后重试。"),
+                                      QStringLiteral(
+                                          "The app did not quit. No files were removed. Quit it manually and retry.")));
+                                  self->setPhase(Phase::review);
+                                  return QtFuture::makeReadyFuture();
+                              }
+                              return self->runRemoval(review);
+                          })
                       .unwrap();
               })
         .unwrap();
@@ -674,7 +685,8 @@ void UninstallerModel::openInUninstaller(const QString &path, Mode mode)
     }
     const std::optional<QString> own = m_ownBundleIdentifier ? m_ownBundleIdentifier() : std::nullopt;
     if (own && app->bundleID == *own) {
-        setError(Lang::pick(QStringLiteral("不能卸载Pemmo自己哦 🙂"), QStringLiteral("Pemmo can't uninstall itself 🙂")));
+        setError(Lang::pick(QStringLiteral("不能卸载Pemmo自己哦 🙂"),
+                            QStringLiteral("Pemmo can't uninstall itself 🙂")));
         return;
     }
     beginReview(*app, false, mode);

@@ -28,8 +28,9 @@ class UpdatesModel : public QObject
     Q_PROPERTY(QVariantMap summary READ reportSummary NOTIFY reportChanged)
     Q_PROPERTY(QVariantList updates READ updateRows NOTIFY reportChanged)
 public:
-    // The per-application check, called on worker threads.
-    using Checker = std::function<UpdateChecker::Outcome(const AppInfo &)>;
+    // The per-application check, called on the GUI thread; it answers with a
+    // future and must not wait.
+    using Checker = std::function<QFuture<UpdateChecker::Outcome>(const AppInfo &)>;
     // The installed applications, loaded when there are none yet.
     using AppList = std::function<QFuture<QList<AppInfo>>()>;
     static constexpr int maxInFlight = 6;
@@ -86,7 +87,6 @@ private:
 
     AppList m_appList;
     Checker m_checker;
-    QThreadPool m_pool;
     bool m_checking = false;
     int m_checked = 0;
     int m_total = 0;

@@ -32,9 +32,18 @@ const Browser chromiumBrowsers[] = {
     {"Arc", "company.thebrowser.Browser", "Arc/User Data"},
 };
 
-QString historyLabel() { return Lang::pick("浏览历史", "History"); }
-QString lastSessionLabel() { return Lang::pick("上次打开的标签页", "Last session"); }
-QString cookiesLabel() { return QStringLiteral("Cookies"); }
+QString historyLabel()
+{
+    return Lang::pick("浏览历史", "History");
+}
+QString lastSessionLabel()
+{
+    return Lang::pick("上次打开的标签页", "Last session");
+}
+QString cookiesLabel()
+{
+    return QStringLiteral("Cookies");
+}
 
 // Entries of a folder, hidden ones left out, by name; an unreadable or
 // missing folder lists nothing.
@@ -123,8 +132,11 @@ QList<PrivacyGroup> PrivacyModel::scan()
 
     // Safari.
     {
-        PrivacyGroup safari{QStringLiteral("safari"), QStringLiteral("Safari"), QStringLiteral("safari"),
-                            QStringLiteral("com.apple.Safari"), {}};
+        PrivacyGroup safari{QStringLiteral("safari"),
+                            QStringLiteral("Safari"),
+                            QStringLiteral("safari"),
+                            QStringLiteral("com.apple.Safari"),
+                            {}};
         const QString history = historyLabel();
         const Trace traces[] = {
             {QStringLiteral("Safari/History.db"), history},
@@ -163,8 +175,11 @@ QList<PrivacyGroup> PrivacyModel::scan()
 
     // Firefox: every entry of its profiles folder.
     {
-        PrivacyGroup firefox{QStringLiteral("firefox"), QStringLiteral("Firefox"), QStringLiteral("flame"),
-                             QStringLiteral("org.mozilla.firefox"), {}};
+        PrivacyGroup firefox{QStringLiteral("firefox"),
+                             QStringLiteral("Firefox"),
+                             QStringLiteral("flame"),
+                             QStringLiteral("org.mozilla.firefox"),
+                             {}};
         const QString profiles = support + QStringLiteral("/Firefox/Profiles");
         const Trace traces[] = {
             {QStringLiteral("cookies.sqlite"), cookiesLabel()},
@@ -185,8 +200,11 @@ QList<PrivacyGroup> PrivacyModel::scan()
 
     // The system's recent-items lists, recent documents and the shell history.
     {
-        PrivacyGroup system{QStringLiteral("system"), Lang::pick("系统记录", "System Traces"),
-                            QStringLiteral("clock.arrow.circlepath"), std::nullopt, {}};
+        PrivacyGroup system{QStringLiteral("system"),
+                            Lang::pick("系统记录", "System Traces"),
+                            QStringLiteral("clock.arrow.circlepath"),
+                            std::nullopt,
+                            {}};
         const QString lists = support + QStringLiteral("/com.apple.sharedfilelist");
         const QString recentItems = Lang::pick("最近使用的项目", "Recent items");
         // The recent-documents folder has "Recent" in its name: it is an item
@@ -262,15 +280,16 @@ QFuture<void> PrivacyModel::clean()
     };
     QPointer<PrivacyModel> self(this);
     return AppQuit::quit(instances, m_pace, this, m_opener)
-        .then(QtFuture::Launch::Async, [browsers](bool) {
-            // Which browsers run now, whether or not they were asked to quit.
-            QSet<QString> stillRunning;
-            for (const platform::RunningApplication &app : platform::RunningApplications::shared().list()) {
-                if (browsers.contains(app.bundleIdentifier))
-                    stillRunning.insert(app.bundleIdentifier);
-            }
-            return stillRunning;
-        })
+        .then(QtFuture::Launch::Async,
+              [browsers](bool) {
+                  // Which browsers run now, whether or not they were asked to quit.
+                  QSet<QString> stillRunning;
+                  for (const platform::RunningApplication &app : platform::RunningApplications::shared().list()) {
+                      if (browsers.contains(app.bundleIdentifier))
+                          stillRunning.insert(app.bundleIdentifier);
+                  }
+                  return stillRunning;
+              })
         .then(this,
               [self](const QSet<QString> &stillRunning) {
                   return self ? self->removeSelected(stillRunning) : QtFuture::makeReadyFuture();
@@ -330,10 +349,12 @@ QString PrivacyModel::cleanedTitle()
 Toast PrivacyModel::skippedToast(const QStringList &names)
 {
     Toast toast;
-    toast.title = Lang::pick(names.join(QStringLiteral("、")) + QStringLiteral(" 没有退出，已跳过"),
-                             names.join(QStringLiteral(", ")) + QStringLiteral(" didn't quit — skipped"));
-    toast.detail = Lang::pick("请先手动退出浏览器再清理，否则它会把记录写回去",
-                              "Quit the browser first, otherwise it writes the data back");
+    toast.compose([names]() -> std::pair<QString, QString> {
+        return {Lang::pick(names.join(QStringLiteral("、")) + QStringLiteral(" 没有退出，已跳过"),
+                           names.join(QStringLiteral(", ")) + QStringLiteral(" didn't quit — skipped")),
+                Lang::pick("请先手动退出浏览器再清理，否则它会把记录写回去",
+                           "Quit the browser first, otherwise it writes the data back")};
+    });
     toast.symbol = QStringLiteral("exclamationmark.circle.fill");
     return toast;
 }
@@ -376,7 +397,8 @@ int PrivacyModel::selectedCount() const
 {
     int count = 0;
     for (const PrivacyGroup &group : m_groups)
-        count += int(std::count_if(group.items.begin(), group.items.end(), [](const FileItem &i) { return i.selected; }));
+        count +=
+            int(std::count_if(group.items.begin(), group.items.end(), [](const FileItem &i) { return i.selected; }));
     return count;
 }
 

@@ -63,12 +63,14 @@ Toast outcome(bool restored, const QString &backup, const QString &detail = QStr
 {
     Toast toast;
     if (restored) {
-        const QString name = QFileInfo(backup).completeBaseName();
-        toast.title = Lang::pick(QStringLiteral("已恢复 ") + name, QStringLiteral("Restored ") + name);
+        toast.compose([name = QFileInfo(backup).completeBaseName()]() -> std::pair<QString, QString> {
+            return {Lang::pick(QStringLiteral("已恢复 ") + name, QStringLiteral("Restored ") + name), {}};
+        });
         toast.symbol = QStringLiteral("checkmark.circle.fill");
     } else {
-        toast.title = Lang::pick("恢复失败", "Restore failed");
-        toast.detail = detail;
+        toast.compose([detail]() -> std::pair<QString, QString> {
+            return {Lang::pick("恢复失败", "Restore failed"), detail};
+        });
         toast.symbol = QStringLiteral("xmark.circle.fill");
     }
     return toast;
@@ -112,34 +114,36 @@ QFuture<Toast> restore(const QString &backup, QObject *context)
 {
     QPointer<QObject> owner(context);
     return QtConcurrent::run(place, backup)
-        .then(context,
-              [backup, owner](const Placement &placement) -> QFuture<Toast> {
-                  if (placement.running)
-                      return QtFuture::makeReadyFuture(
-                          outcome(false, backup, Lang::pick("请先退出该应用。", "Quit it first.")));
-                  QFuture<RemoveResult> trashed = placement.occupied
-                                                      ? trash(placement.destination).result()
-                                                      : QtFuture::makeReadyFuture(RemoveResult());
-                  return trashed
-                      .then(QtFuture::Launch::Async,
-                            [backup, placement](const RemoveResult &result) {
-                                // An occupied place that could not be cleared makes the
-                                // move fail below: nothing is replaced.
-                                return std::make_pair(moveInto(backup, placement.destination).ok(), result.trashed);
-                            })
-                      .then(owner ? owner.data() : QCoreApplication::instance(),
-                            [backup](const std::pair<bool, QList<UndoPair>> &moved) -> QFuture<Toast> {
-                                if (moved.first)
-                                    return QtFuture::makeReadyFuture(outcome(true, backup));
-                                if (moved.second.isEmpty())
-                                    return QtFuture::makeReadyFuture(outcome(false, backup));
-                                // The backup stayed where it was: the current copy
-                                // comes back from the Trash.
-                                return DeletionEngine::restore(moved.second).result().then(
-                                    [backup](const RemoveResult &) { return outcome(false, backup); });
-                            })
-                      .unwrap();
-              })
+        .then(
+            context,
+            [backup, owner](const Placement &placement) -> QFuture<Toast> {
+                if (placement.running)
+                    return QtFuture::makeReadyFuture(
+                        outcome(false, backup, Lang::pick("请先退出该应用。", "Quit it first.")));
+                QFuture<RemoveResult> trashed = placement.occupied ? trash(placement.destination).result()
+                                                                   : QtFuture::makeReadyFuture(RemoveResult());
+                return trashed
+                    .then(QtFuture::Launch::Async,
+                          [backup, placement](const RemoveResult &result) {
+                              // An occupied place that could not be cleared makes the
+                              // move fail below: nothing is replaced.
+                              return std::make_pair(moveInto(backup, placement.destination).ok(), result.trashed);
+                          })
+                    .then(
+                        owner ? owner.data() : QCoreApplication::instance(),
+                        [backup](const std::pair<bool, QList<UndoPair>> &moved) -> QFuture<Toast> {
+                            if (moved.first)
+                                return QtFuture::makeReadyFuture(outcome(true, backup));
+                            if (moved.second.isEmpty())
+                                return QtFuture::makeReadyFuture(outcome(false, backup));
+                            // The backup stayed where it was: the current copy
+                            // comes back from the Trash.
+                            return DeletionEngine::restore(moved.second).result().then([backup](const RemoveResult &) {
+                                return outcome(false, backup);
+                            });
+                        })
+                    .unwrap();
+            })
         .unwrap();
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/LaunchItem.h"
 
+#include "foundation/FinderOrder.h"
+
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "foundation/PropertyList.h"
@@ -7,7 +9,6 @@
 #include "platform/HostPlaces.h"
 #include "platform/SystemLocations.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -114,13 +115,17 @@ QString LaunchItem::advice(const QString &name, const QStringList &labels)
     };
     static const Rule rules[] = {
         {{"todesk", "teamviewer", "sunlogin", "anydesk", "oray", "向日葵", "rustdesk", "splashtop"},
-         "Remote control: turn off when you're not using it — safer", "远程控制软件：不用远程时可以关掉，更安全"},
+         "Remote control: turn off when you're not using it — safer",
+         "远程控制软件：不用远程时可以关掉，更安全"},
         {{"update", "updater", "keystone", "autoupdate"},
-         "Auto-updater: safe to turn off; the app just won't update itself", "自动更新程序：关掉不影响使用，只是不会自动更新"},
+         "Auto-updater: safe to turn off; the app just won't update itself",
+         "自动更新程序：关掉不影响使用，只是不会自动更新"},
         {{"uninstall", "helper", "watcher"},
-         "Helper: usually fine; uninstall the app if you no longer use it", "辅助程序：一般不用管；App 不用了就直接卸载 App"},
+         "Helper: usually fine; uninstall the app if you no longer use it",
+         "辅助程序：一般不用管；App 不用了就直接卸载 App"},
         {{"vpn", "clash", "proxy", "surge", "shadowsocks", "v2ray"},
-         "Network proxy: turning it off may break its connection", "网络代理：关掉后这个软件可能连不上网"},
+         "Network proxy: turning it off may break its connection",
+         "网络代理：关掉后这个软件可能连不上网"},
         {{"driver", "audio", "printer", "logitech", "logi", "razer", "wacom"},
          "Device driver: may be needed for your hardware — leave on if unsure",
          "设备驱动：鼠标、键盘、打印机等可能要用，不确定就别关"},
@@ -237,13 +242,6 @@ QList<LaunchItem> LaunchItem::scanAll()
         }
     }
     appendDesktopStartupItems(items);
-    // Finder's order: numbers by value, letters without regard to case, in
-    // the user's language (English where the process has no locale).
-    QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                                           : QLocale());
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(items.begin(), items.end(),
-                     [&](const LaunchItem &a, const LaunchItem &b) { return collator.compare(a.label, b.label) < 0; });
+    FinderOrder::sort(items, [](const LaunchItem &item) { return item.label; });
     return items;
 }

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -111,11 +112,12 @@ TEST_F(CleanupFeedbackTest, MessagesDescribeTheOutcome)
 
     const Case cases[] = {
         {"nothing to do", nothing, std::nullopt, "Nothing cleaned", "0 items", "minus.circle.fill", false, false},
-        {"all already gone", alreadyGone, std::nullopt, "Nothing cleaned", "2 items", "minus.circle.fill", false, false},
-        {"trash", trashed, std::nullopt, "Moved 10 MB to Trash",
-         "3 items — space is reclaimed once removed from Trash", "checkmark.circle.fill", true, true},
-        {"nothing removed", failedOnly, std::nullopt, "Cleanup incomplete",
-         "0 done, 2 failed\nx.db: Protected path", "exclamationmark.circle.fill", false, false},
+        {"all already gone", alreadyGone, std::nullopt, "Nothing cleaned", "2 items", "minus.circle.fill", false,
+         false},
+        {"trash", trashed, std::nullopt, "Moved 10 MB to Trash", "3 items — space is reclaimed once removed from Trash",
+         "checkmark.circle.fill", true, true},
+        {"nothing removed", failedOnly, std::nullopt, "Cleanup incomplete", "0 done, 2 failed\nx.db: Protected path",
+         "exclamationmark.circle.fill", false, false},
         {"permanent", permanent, std::nullopt, "Cleaned 1.5 MB", "5 items", "checkmark.circle.fill", false, false},
         {"own title with a failure", mixed, QStringLiteral("Uninstall Foo"), "Uninstall Foo 1.5 MB",
          "5 done, 1 failed\nreport.pdf: Cancelled", "exclamationmark.circle.fill", false, false},
@@ -128,6 +130,42 @@ TEST_F(CleanupFeedbackTest, MessagesDescribeTheOutcome)
         EXPECT_EQ(message.recordID.has_value(), c.expectRecord) << c.name;
         EXPECT_EQ(message.inTrash, c.expectInTrash) << c.name;
         EXPECT_EQ(state.cleanupFeedback(), message) << c.name;
+    }
+}
+
+// A message on screen follows a language switch: the facts stay, the texts
+// are made again, and the views are told to redraw.
+TEST_F(CleanupFeedbackTest, MessagesOnScreenFollowALanguageSwitch)
+{
+    RemoveResult trashed;
+    trashed.removed = {"/h/a", "/h/b", "/h/c"};
+    trashed.freed = 10'000'000;
+    trashed.trashedBytes = 10'000'000;
+    trashed.trashed = {{"/h/a", "/h/.Trash/a"}};
+    trashed.recordID = QUuid::createUuid();
+    const Toast message = state.reportCleanup(trashed);
+    ASSERT_EQ(message.title, "Moved 10 MB to Trash");
+    state.setToast(message);
+
+    struct Case
+    {
+        const char *lang;
+        QString title, detail;
+    } cases[] = {
+        {"zh", QStringLiteral("已移到废纸篓 10 MB"), QStringLiteral("共 3 项，清空后才会腾出空间")},
+        {"en", QStringLiteral("Moved 10 MB to Trash"),
+         QStringLiteral("3 items — space is reclaimed once removed from Trash")},
+    };
+    for (const Case &c : cases) {
+        QSignalSpy toastRedrawn(&state, &Messages::toastChanged);
+        QSignalSpy feedbackRedrawn(&state, &Messages::cleanupFeedbackChanged);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.lang));
+        EXPECT_EQ(toastRedrawn.size(), 1) << c.lang;
+        EXPECT_EQ(feedbackRedrawn.size(), 1) << c.lang;
+        for (const QVariant &shown : {state.toastVariant(), state.cleanupFeedbackVariant()}) {
+            EXPECT_EQ(shown.toMap().value("title").toString(), c.title) << c.lang;
+            EXPECT_EQ(shown.toMap().value("detail").toString(), c.detail) << c.lang;
+        }
     }
 }
 

@@ -49,6 +49,8 @@ protected:
     SettingsModelTest() { Defaults::useMemoryBackend(); }
     ~SettingsModelTest() override
     {
+        // The permission probe reads the login item on the pool.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !permissions.probing(); }, 30000));
         Telemetry::install(nullptr);
         platform::Workspace::install(nullptr);
         NotchController::shared().stop();
