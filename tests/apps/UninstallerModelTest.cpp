@@ -335,7 +335,8 @@ TEST_F(UninstallerModelTest, ConfirmingTheReviewSheetRemovesWhatItListed)
         ASSERT_TRUE(waitForPhase(Phase::done)) << c.name;
         ASSERT_TRUE(model.lastResult()) << c.name;
         EXPECT_EQ(model.lastResult()->removed.size(), request->items.size()) << c.name;
-        EXPECT_TRUE(model.lastResult()->failed.isEmpty()) << c.name;
+        for (const RemoveResult::PathReason &failed : model.lastResult()->failed)
+            ADD_FAILURE() << c.name << ": " << failed.first.toStdString() << ": " << failed.second.toStdString();
         EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("Library/Caches/com.vendor.foo")))) << c.name;
         EXPECT_EQ(QFileInfo::exists(home.systemPath(foo)), c.appRemains) << c.name;
         model.backToList(false);
