@@ -34,8 +34,10 @@ void check(qint64 free, qint64 total)
                                        QStringLiteral("Only %1 left. Open Pemmo to clean up or review large files."))
                                 .arg(size));
     Toast toast;
-    toast.title = Lang::pick(QStringLiteral("磁盘只剩 %1"), QStringLiteral("Only %1 free")).arg(size);
-    toast.detail = Lang::pick("建议清理一下", "Time for a clean-up");
+    toast.compose([free]() -> std::pair<QString, QString> {
+        return {Lang::pick(QStringLiteral("磁盘只剩 %1"), QStringLiteral("Only %1 free")).arg(formatBytes(free)),
+                Lang::pick("建议清理一下", "Time for a clean-up")};
+    });
     toast.symbol = QStringLiteral("externaldrive.badge.exclamationmark");
     Messages::shared().setToast(toast);
 }

@@ -82,8 +82,10 @@ void showFailure(const std::function<void(const Toast &)> &showToast)
     if (!showToast)
         return;
     Toast toast;
-    toast.title = Lang::pick(QStringLiteral("无法在这里新建文件"), QStringLiteral("Can't create a file here"));
-    toast.detail = Lang::pick(QStringLiteral("这个文件夹没有写入权限"), QStringLiteral("This folder isn't writable"));
+    toast.compose([]() -> std::pair<QString, QString> {
+        return {Lang::pick(QStringLiteral("无法在这里新建文件"), QStringLiteral("Can't create a file here")),
+                Lang::pick(QStringLiteral("这个文件夹没有写入权限"), QStringLiteral("This folder isn't writable"))};
+    });
     toast.symbol = QStringLiteral("exclamationmark.triangle");
     showToast(toast);
 }

@@ -1,5 +1,7 @@
 #include "app/Messages.h"
 
+#include "foundation/Defaults.h"
+
 #include "app/SystemStatus.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
@@ -24,6 +26,13 @@ Messages::Messages(SystemStatus &status, QObject *parent)
     , m_status(status)
 {
     connect(&m_cleanupRefresh, &ClockTimer::timeout, this, &Messages::runCleanupRefreshStep);
+    // A language switch redraws the messages on screen in the new language.
+    CoreSettings::language.onChanged(this, [this] {
+        if (m_toast)
+            emit toastChanged();
+        if (m_cleanupFeedback)
+            emit cleanupFeedbackChanged();
+    });
 }
 
 Messages &Messages::shared()
@@ -112,9 +121,10 @@ Toast Messages::reportCleanup(const RemoveResult &result, const std::optional<QS
 {
     const qsizetype n = result.removed.size();
     const qsizetype m = result.failed.size();
-
-    const QString count = m > 0 ? Lang::pick(QStringLiteral("%1 项成功，%2 项失败"), QStringLiteral("%1 done, %2 failed")).arg(n).arg(m)
-                                : Lang::pick(QStringLiteral("共 %1 项"), QStringLiteral("%1 items")).arg(n);
+    const qsizetype missing = result.missing.size();
+    const qint64 trashedBytes = result.trashedBytes;
+    const qint64 freed = result.freed;
+    const bool trashRecord = result.trashedBytes >= 1 && result.recordID;
     QString failureLine;
     if (m > 0) {
         const RemoveResult::PathReason &first = result.failed.first();
@@ -122,29 +132,33 @@ Toast Messages::reportCleanup(const RemoveResult &result, const std::optional<QS
     }
 
     Toast message;
-    if (result.trashedBytes >= 1 && result.recordID) {
-        // Only what really went to the Trash can be reclaimed by emptying it;
-        // items of always-permanent batches are already gone for good.
-        const QString bytes = formatBytes(result.trashedBytes);
-        message.title = Lang::pick(QStringLiteral("已移到废纸篓 "), QStringLiteral("Moved ")) + bytes
-                        + Lang::pick(QString(), QStringLiteral(" to Trash"));
-        message.detail = count + Lang::pick(QStringLiteral("，清空后才会腾出空间"),
-                                            QStringLiteral(" — space is reclaimed once removed from Trash"));
-        message.inTrash = true;
-    } else if (n - result.missing.size() < 1 && m == 0) {
-        // Nothing to do, or everything was already gone: no success to show.
-        message.title = Lang::pick(QStringLiteral("未清理任何项目"), QStringLiteral("Nothing cleaned"));
-        message.detail = count;
-        message.inTrash = false;
-    } else {
+    // The facts are kept; the texts are made whenever the message is shown.
+    message.compose([=]() -> std::pair<QString, QString> {
+        const QString count =
+            m > 0
+                ? Lang::pick(QStringLiteral("%1 项成功，%2 项失败"), QStringLiteral("%1 done, %2 failed")).arg(n).arg(m)
+                : Lang::pick(QStringLiteral("共 %1 项"), QStringLiteral("%1 items")).arg(n);
+        if (trashRecord) {
+            // Only what really went to the Trash can be reclaimed by emptying it;
+            // items of always-permanent batches are already gone for good.
+            const QString bytes = formatBytes(trashedBytes);
+            return {Lang::pick(QStringLiteral("已移到废纸篓 "), QStringLiteral("Moved ")) + bytes
+                        + Lang::pick(QString(), QStringLiteral(" to Trash")),
+                    count
+                        + Lang::pick(QStringLiteral("，清空后才会腾出空间"),
+                                     QStringLiteral(" — space is reclaimed once removed from Trash"))};
+        }
+        if (n - missing < 1 && m == 0) {
+            // Nothing to do, or everything was already gone: no success to show.
+            return {Lang::pick(QStringLiteral("未清理任何项目"), QStringLiteral("Nothing cleaned")), count};
+        }
         if (n > 0 || m == 0)
-            message.title = title.value_or(Lang::pick(QStringLiteral("已清理"), QStringLiteral("Cleaned")))
-                            + QLatin1Char(' ') + formatBytes(result.freed);
-        else
-            message.title = Lang::pick(QStringLiteral("清理未完成"), QStringLiteral("Cleanup incomplete"));
-        message.detail = count + failureLine;
-        message.inTrash = false;
-    }
+            return {title.value_or(Lang::pick(QStringLiteral("已清理"), QStringLiteral("Cleaned"))) + QLatin1Char(' ')
+                        + formatBytes(freed),
+                    count + failureLine};
+        return {Lang::pick(QStringLiteral("清理未完成"), QStringLiteral("Cleanup incomplete")), count + failureLine};
+    });
+    message.inTrash = trashRecord;
     if (m > 0)
         message.symbol = QStringLiteral("exclamationmark.circle.fill");
     else if (n - result.missing.size() < 1)

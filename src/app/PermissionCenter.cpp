@@ -12,17 +12,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
+#include <QPromise>
 #include <QStandardPaths>
-
-namespace {
-}
+#include <QThreadPool>
 
 PermissionCenter::PermissionCenter(Services services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
 {
-    m_fda = m_services.probeFullDiskAccess ? m_services.probeFullDiskAccess() : false;
-    m_loginItem = readLoginItem();
+    // The first answers arrive from the pool like every later one.
+    refresh();
     CoreSettings::permissionsOnboarded.onChanged(this, [this] { emit onboardedChanged(); });
 }
 
@@ -114,15 +113,45 @@ void PermissionCenter::setLoginItem(bool value)
 
 void PermissionCenter::refresh()
 {
-    const bool granted = m_services.probeFullDiskAccess ? m_services.probeFullDiskAccess() : false;
-    setFda(granted);
+    // The Full Disk Access test opens protected folders and the login item's
+    // status reads a file: both run on the pool, and the newest refresh wins.
+    const int generation = ++m_probeGeneration;
+    auto probeFullDiskAccess = m_services.probeFullDiskAccess;
+    platform::LoginItem *loginItem = m_services.loginItem;
+    auto promise = std::make_shared<QPromise<Probe>>();
+    QFuture<Probe> probed = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([probeFullDiskAccess, loginItem, promise] {
+        Probe probe;
+        probe.fda = probeFullDiskAccess ? probeFullDiskAccess() : false;
+        probe.loginItem = loginItem && loginItem->status() == platform::LoginItem::Status::Enabled;
+        promise->addResult(probe);
+        promise->finish();
+    });
+    QPointer<PermissionCenter> self(this);
+    m_probe = probed.then(this, [self, generation](Probe probe) {
+        if (!self || generation != self->m_probeGeneration)
+            return;
+        self->applyProbe(probe);
+    });
+}
+
+bool PermissionCenter::probing() const
+{
+    return !m_probe.isFinished();
+}
+
+void PermissionCenter::applyProbe(const Probe &probe)
+{
+    setFda(probe.fda);
     if (m_services.publishFullDiskAccess)
-        m_services.publishFullDiskAccess(granted);
-    setLoginItem(readLoginItem());
-    if (!m_services.runsFromAppBundle || !m_services.runsFromAppBundle() || !m_services.notifications)
-        return;
-    // The last answer to arrive wins.
-    m_services.notifications->currentStatus(this, [this](int status) { setNotifications(status); });
+        m_services.publishFullDiskAccess(probe.fda);
+    setLoginItem(probe.loginItem);
+    if (m_services.runsFromAppBundle && m_services.runsFromAppBundle() && m_services.notifications) {
+        // The last answer to arrive wins.
+        m_services.notifications->currentStatus(this, [this](int status) { setNotifications(status); });
+    }
+    emit refreshed();
 }
 
 void PermissionCenter::requestNotifications()
@@ -136,7 +165,8 @@ void PermissionCenter::requestNotifications()
         setNote(QStringLiteral("notifications"),
                 opened ? QString()
                        : Lang::pick("这台电脑的系统设置里没有通知权限，通知由桌面自己的设置管理。",
-                                    "This system has no notification permission setting; the desktop's own settings manage notifications."));
+                                    "This system has no notification permission setting; the desktop's own settings "
+                                    "manage notifications."));
         refresh();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariantMap>
@@ -62,8 +63,12 @@ public:
     QVariantMap notes() const { return m_notes; }
     void setOnboarded(bool done);
 
-    // Re-reads all three; the notification status arrives a little later.
+    // Re-reads all three off the GUI thread; `refreshed` follows when the
+    // answers are in (the notification status may arrive a little later).
+    // The constructor starts one.
     Q_INVOKABLE void refresh();
+    // Whether a refresh's probe is still running.
+    bool probing() const;
     // Asks for permission the first time; afterwards opens the system's
     // notification settings, or notes that there are none. Refreshes when done.
     Q_INVOKABLE void requestNotifications();
@@ -83,12 +88,19 @@ signals:
     void allGrantedChanged();
     void onboardedChanged();
     void notesChanged();
+    void refreshed();
 
 private:
     void setFda(bool value);
     void setNotifications(int value);
     void setLoginItem(bool value);
     bool readLoginItem() const;
+    struct Probe
+    {
+        bool fda = false;
+        bool loginItem = false;
+    };
+    void applyProbe(const Probe &probe);
     void setNote(const QString &key, const QString &text);
 
     Services m_services;
@@ -96,4 +108,6 @@ private:
     int m_notifications = 0;
     bool m_loginItem = false;
     QVariantMap m_notes;
+    int m_probeGeneration = 0;
+    QFuture<void> m_probe;
 };

@@ -27,8 +27,8 @@ const QStringList &launchNames()
 {
     static const QStringList names{
         // Stage 1: at once.
-        "PowerManager", "SystemMonitor", "StatusBarController", "Notifier", "NotchController", "Hotkeys", "PemmoRhythm",
-        "LidAwake",
+        "PowerManager", "SystemMonitor", "StatusRefresh", "StatusBarController", "Notifier", "NotchController",
+        "Hotkeys", "PemmoRhythm", "LidAwake",
         // Stage 2: 0.9 s later.
         "ClipboardHistory", "SpaceLedger", "WindowSnap", "LidDepth", "HeadGuard", "MenuBarManager",
         "DesktopWidgetController", "BrandFont",

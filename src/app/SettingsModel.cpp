@@ -561,9 +561,14 @@ void SettingsModel::setScanIOConcurrency(int value)
 
 void SettingsModel::openLatestCrashReport()
 {
-    const QString file = CrashReports::fileToOpen(CrashReports::list());
-    if (!file.isEmpty())
-        platform::Workspace::shared().openURL(QUrl::fromLocalFile(file));
+    // The folder is read afresh (a report may have come since the page
+    // opened), off the GUI thread.
+    m_crashReportOpening = QtConcurrent::run([] {
+                               return CrashReports::fileToOpen(CrashReports::list());
+                           }).then(this, [](const QString &file) {
+        if (!file.isEmpty())
+            platform::Workspace::shared().openURL(QUrl::fromLocalFile(file));
+    });
 }
 
 void SettingsModel::openHistory()

@@ -3,6 +3,7 @@
 #include "app/CrashReports.h"
 #include "cleaning/ScheduledCleanSettings.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QQmlEngine>
 #include <QStringList>
@@ -196,8 +197,10 @@ public:
     Q_INVOKABLE void setSafeMode(bool on);
     Q_INVOKABLE void setScanIOConcurrency(int value);
     // Opens the newest crash report, or the stability log; nothing when
-    // neither exists.
+    // neither exists. The folder is read on the pool; `crashReportOpening`
+    // is the last such read and open.
     Q_INVOKABLE void openLatestCrashReport();
+    QFuture<void> crashReportOpening() const { return m_crashReportOpening; }
 
     // The history page.
     Q_INVOKABLE void openHistory();
@@ -231,6 +234,7 @@ private:
     ScheduledCleanSettings *m_scheduledClean = nullptr;
     QList<CrashReports::Report> m_crashReports;
     bool m_crashReportsRead = false;
+    QFuture<void> m_crashReportOpening;
     QDateTime m_madeAt;
     qint64 m_totalFreed = 0;
     bool m_totalFreedRead = false;

@@ -2,12 +2,12 @@
 
 #include "apps/DesktopApps.h"
 #include "foundation/FS.h"
+#include "foundation/FinderOrder.h"
 #include "foundation/PropertyList.h"
 #include "platform/CodeSignature.h"
 #include "platform/SpotlightMetadata.h"
 #include "platform/SystemLocations.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -145,14 +145,7 @@ QList<AppInfo> InstalledApps::installedApps(bool includeApple)
         if (app && (includeApple || !app->bundleID.startsWith(QLatin1String("com.apple."))))
             result.append(std::move(*app));
     }
-    // The Finder's order: case-insensitive, numbers by value. The plain "C"
-    // locale collates by code point, so it falls back to English rules.
-    QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                                           : QLocale());
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(result.begin(), result.end(),
-                     [&](const AppInfo &a, const AppInfo &b) { return collator.compare(a.name, b.name) < 0; });
+    FinderOrder::sort(result, [](const AppInfo &app) { return app.name; });
     return result;
 }
 

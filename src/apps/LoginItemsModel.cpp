@@ -267,10 +267,12 @@ QFuture<void> LoginItemsModel::toggle(const LaunchItem &item)
                       return QFuture<void>();
                   if (notice) {
                       Toast toast;
-                      toast.title =
-                          Lang::pick(QStringLiteral("「%1」操作没有完成"), QStringLiteral("“%1” wasn't changed"))
-                              .arg(item.label);
-                      toast.detail = *notice;
+                      toast.compose([label = item.label, detail = *notice]() -> std::pair<QString, QString> {
+                          return {
+                              Lang::pick(QStringLiteral("「%1」操作没有完成"), QStringLiteral("“%1” wasn't changed"))
+                                  .arg(label),
+                              detail};
+                      });
                       toast.symbol = QStringLiteral("exclamationmark.circle.fill");
                       emit self->toastRequested(toast);
                   } else {

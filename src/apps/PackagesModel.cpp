@@ -196,20 +196,28 @@ QFuture<void> PackagesModel::remove(const PackageGroup &group)
             .then(self.data(), [self, group, finish](const AdminOutcome &outcome) {
                 if (group.leftovers.isEmpty()) {
                     Toast toast;
-                    if (!outcome.result.ok()) {
-                        toast.title = Lang::pick("已取消", "Cancelled");
+                    const bool ok = outcome.result.ok();
+                    const bool cleared = !outcome.gone.isEmpty();
+                    toast.compose(
+                        [ok, cleared, name = group.name, result = outcome.result]() -> std::pair<QString, QString> {
+                            if (!ok)
+                                return {Lang::pick("已取消", "Cancelled"), result.status != AdminShell::Status::declined
+                                                                               ? AdminShell::failureText(result)
+                                                                               : QString()};
+                            if (cleared)
+                                return {Lang::pick("已清掉 " + name + " 的安装记录",
+                                                   "Cleared " + name + "'s install record"),
+                                        {}};
+                            return {Lang::pick("没能清掉 " + name + " 的安装记录",
+                                               "Couldn't clear " + name + "'s install record"),
+                                    {}};
+                        });
+                    if (!ok)
                         toast.symbol = QStringLiteral("xmark.circle");
-                        if (outcome.result.status != AdminShell::Status::declined)
-                            toast.detail = AdminShell::failureText(outcome.result);
-                    } else if (!outcome.gone.isEmpty()) {
-                        toast.title = Lang::pick("已清掉 " + group.name + " 的安装记录",
-                                                 "Cleared " + group.name + "'s install record");
+                    else if (cleared)
                         toast.symbol = QStringLiteral("checkmark.circle.fill");
-                    } else {
-                        toast.title = Lang::pick("没能清掉 " + group.name + " 的安装记录",
-                                                 "Couldn't clear " + group.name + "'s install record");
+                    else
                         toast.symbol = QStringLiteral("exclamationmark.triangle");
-                    }
                     if (self)
                         emit self->toastRequested(toast);
                 }

@@ -537,7 +537,7 @@ void UninstallerModel::confirmReview(bool allowQuit)
         execute(*m_pendingReview, allowQuit);
 }
 
-QFuture<void> UninstallerModel::execute(const Review &review, bool allowQuit)
+QFuture<void> UninstallerModel::execute(Review review, bool allowQuit)
 {
     if (!m_pendingReview || m_pendingReview->id != review.id || review.generation != m_generation || !m_target
         || m_target->url != review.target.url || m_phase != Phase::review || m_itemsOwner != review.target.url

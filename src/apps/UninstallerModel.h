@@ -188,8 +188,9 @@ public:
     QVariantMap pendingReviewMap() const;
     bool hasPendingReview() const { return m_pendingReview.has_value(); }
     // Carries out a confirmed request; `allowQuit` is the user's permission
-    // to quit the running application.
-    QFuture<void> execute(const Review &review, bool allowQuit);
+    // to quit the running application. The request is taken by value: the
+    // pending one it usually is gets cleared before the removal starts.
+    QFuture<void> execute(Review review, bool allowQuit);
     Q_INVOKABLE void confirmReview(bool allowQuit);
 
     // Reviews the applications at `paths` one after another.

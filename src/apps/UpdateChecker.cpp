@@ -5,18 +5,19 @@
 #include "platform/ProcessInfo.h"
 #include "platform/SystemLocations.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 #include <QNetworkAccessManager>
-#include <QRegularExpression>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QThreadStorage>
+#include <QPromise>
+#include <QRegularExpression>
+#include <QThread>
 #include <QUrlQuery>
+#include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
 
 namespace UpdateChecker {
@@ -42,16 +43,26 @@ int transferTimeout()
     return ok && test > 0 ? test : transferTimeoutMs;
 }
 
-// One network manager per worker thread, deleted with its thread.
-QNetworkAccessManager &threadManager()
+// The checks' network manager, on a thread of its own whose event loop
+// carries every request: no thread waits for an answer. It lives as long as
+// the program.
+QNetworkAccessManager *networkManager()
 {
-    static QThreadStorage<QNetworkAccessManager *> managers;
-    if (!managers.hasLocalData()) {
-        auto *manager = new QNetworkAccessManager;
-        manager->setTransferTimeout(transferTimeoutMs);
-        managers.setLocalData(manager);
-    }
-    return *managers.localData();
+    static QNetworkAccessManager *manager = [] {
+        auto *thread = new QThread;
+        thread->setObjectName(QStringLiteral("UpdateChecks"));
+        thread->start();
+        auto *created = new QNetworkAccessManager;
+        created->setTransferTimeout(transferTimeoutMs);
+        created->moveToThread(thread);
+        return created;
+    }();
+    return manager;
+}
+
+QFuture<Outcome> ready(Outcome outcome)
+{
+    return QtFuture::makeReadyFuture(std::move(outcome));
 }
 
 bool isWebAddress(const QUrl &url)
@@ -130,17 +141,23 @@ std::optional<Outcome> storeAnswer(const AppInfo &app, const QByteArray &data, b
 
 } // namespace
 
-Outcome check(const AppInfo &listed)
+QFuture<Outcome> check(const AppInfo &listed)
+{
+    // The bundle is read on the pool; the lookups wait for no thread.
+    return QtConcurrent::run([listed] { return checkFromDisk(listed); }).unwrap();
+}
+
+QFuture<Outcome> checkFromDisk(const AppInfo &listed)
 {
     if (!QFileInfo::exists(platform::systemLocation(listed.url)))
-        return Outcome::of(Outcome::Kind::unsupported);
+        return ready(Outcome::of(Outcome::Kind::unsupported));
     const auto [app, info] = reloadInfo(listed);
     if (app.isFromAppStore())
         return appStoreLookup(app);
 
     const QVariant feedValue = info.value(QStringLiteral("SUFeedURL"));
     if (feedValue.typeId() != QMetaType::QString)
-        return Outcome::of(Outcome::Kind::unsupported);
+        return ready(Outcome::of(Outcome::Kind::unsupported));
     QString text = feedValue.toString();
     while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t'))
         text.remove(0, 1);
@@ -150,13 +167,14 @@ Outcome check(const AppInfo &listed)
     // Only web addresses are read: a feed naming a local file or another
     // scheme is not asked.
     if (text.isEmpty() || !isWebAddress(feed))
-        return Outcome::of(Outcome::Kind::unsupported);
+        return ready(Outcome::of(Outcome::Kind::unsupported));
     return sparkleLookup(app, feed);
 }
 
 std::pair<AppInfo, QVariantMap> reloadInfo(const AppInfo &app)
 {
-    const QVariant list = PropertyList::readFile(platform::systemLocation(app.url + QStringLiteral("/Contents/Info.plist")));
+    const QVariant list =
+        PropertyList::readFile(platform::systemLocation(app.url + QStringLiteral("/Contents/Info.plist")));
     if (list.typeId() != QMetaType::QVariantMap)
         return {app, QVariantMap()};
     const QVariantMap info = list.toMap();
@@ -173,24 +191,33 @@ std::pair<AppInfo, QVariantMap> reloadInfo(const AppInfo &app)
     return {current, info};
 }
 
-std::optional<QByteArray> fetch(const QUrl &url)
+QFuture<std::optional<QByteArray>> fetch(const QUrl &url)
 {
     if (!isWebAddress(url))
-        return std::nullopt;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(transferTimeout());
-    QNetworkReply *reply = threadManager().get(request);
-    if (!reply->isFinished()) {
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    std::optional<QByteArray> body;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool statusOk = !status.isValid() || (status.toInt() >= 200 && status.toInt() < 300);
-    if (reply->error() == QNetworkReply::NoError && statusOk)
-        body = reply->readAll();
-    reply->deleteLater();
+        return QtFuture::makeReadyFuture(std::optional<QByteArray>());
+    auto promise = std::make_shared<QPromise<std::optional<QByteArray>>>();
+    QFuture<std::optional<QByteArray>> body = promise->future();
+    promise->start();
+    QNetworkAccessManager *manager = networkManager();
+    const int timeout = transferTimeout();
+    QMetaObject::invokeMethod(
+        manager,
+        [manager, url, timeout, promise] {
+            QNetworkRequest request(url);
+            request.setTransferTimeout(timeout);
+            QNetworkReply *reply = manager->get(request);
+            QObject::connect(reply, &QNetworkReply::finished, reply, [reply, promise] {
+                std::optional<QByteArray> answer;
+                const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+                const bool statusOk = !status.isValid() || (status.toInt() >= 200 && status.toInt() < 300);
+                if (reply->error() == QNetworkReply::NoError && statusOk)
+                    answer = reply->readAll();
+                reply->deleteLater();
+                promise->addResult(std::move(answer));
+                promise->finish();
+            });
+        },
+        Qt::QueuedConnection);
     return body;
 }
 
@@ -247,10 +274,14 @@ QStringList storeCountries()
     return storeCountries(territory == QLocale::AnyTerritory ? QString() : QLocale::territoryToCode(territory));
 }
 
-Outcome appStoreLookup(const AppInfo &app)
+namespace {
+
+// Asks the store for `app` in `countries` from `index` on, one after another,
+// until a country decides; `answered` tells whether any answer came so far.
+QFuture<Outcome> askStore(const AppInfo &app, const QStringList &countries, qsizetype index, bool answered)
 {
-    bool answered = false;
-    for (const QString &country : storeCountries()) {
+    for (; index < countries.size(); ++index) {
+        const QString &country = countries.at(index);
         QUrl url(lookupAddress());
         url.setPath(QStringLiteral("/lookup"));
         // Each value is escaped whole, so an identifier holding "&", "#" or
@@ -262,18 +293,24 @@ Outcome appStoreLookup(const AppInfo &app)
         url.setQuery(query);
         if (!url.isValid())
             continue;
-        const std::optional<QByteArray> data = fetch(url);
-        if (!data)
-            continue;
-        if (std::optional<Outcome> outcome = storeAnswer(app, *data, answered))
-            return std::move(*outcome);
+        return fetch(url)
+            .then(QtFuture::Launch::Async,
+                  [app, countries, index, answered](const std::optional<QByteArray> &data) -> QFuture<Outcome> {
+                      bool nowAnswered = answered;
+                      if (data) {
+                          if (std::optional<Outcome> outcome = storeAnswer(app, *data, nowAnswered))
+                              return ready(std::move(*outcome));
+                      }
+                      return askStore(app, countries, index + 1, nowAnswered);
+                  })
+            .unwrap();
     }
-    return Outcome::of(answered ? Outcome::Kind::unsupported : Outcome::Kind::failed);
+    return ready(Outcome::of(answered ? Outcome::Kind::unsupported : Outcome::Kind::failed));
 }
 
-Outcome sparkleLookup(const AppInfo &app, const QUrl &feed)
+// The decision of an update feed's text.
+Outcome sparkleAnswer(const AppInfo &app, const std::optional<QByteArray> &data)
 {
-    const std::optional<QByteArray> data = fetch(feed);
     if (!data)
         return Outcome::of(Outcome::Kind::failed);
     std::optional<Appcast::Item> choice;
@@ -293,6 +330,19 @@ Outcome sparkleLookup(const AppInfo &app, const QUrl &feed)
     update.latest = choice->version;
     update.source = Update::Source::sparkle;
     return Outcome::available(std::move(update));
+}
+
+} // namespace
+
+QFuture<Outcome> appStoreLookup(const AppInfo &app)
+{
+    return askStore(app, storeCountries(), 0, false);
+}
+
+QFuture<Outcome> sparkleLookup(const AppInfo &app, const QUrl &feed)
+{
+    return fetch(feed).then(QtFuture::Launch::Async,
+                            [app](const std::optional<QByteArray> &data) { return sparkleAnswer(app, data); });
 }
 
 } // namespace UpdateChecker

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFuture>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,7 +16,8 @@
 // published: the application store's lookup for store applications, the
 // application's own update feed otherwise. Reads version numbers only;
 // nothing is downloaded or installed. Every function that goes over the
-// network blocks its (worker) thread; none runs on the GUI thread.
+// network answers with a future: requests run on a network thread of their
+// own and no thread waits for them.
 namespace UpdateChecker {
 
 // One available update.
@@ -23,8 +25,8 @@ struct Update
 {
     enum class Source { appStore, sparkle };
 
-    AppInfo app;          // as checked, with the version read from disk
-    QString latest;       // the newest version as the source spells it
+    AppInfo app;    // as checked, with the version read from disk
+    QString latest; // the newest version as the source spells it
     Source source = Source::appStore;
     std::optional<QUrl> link; // the store page; store results with a numeric track only
 
@@ -54,8 +56,11 @@ struct Report
     QDateTime checkedAt;
 };
 
-// The outcome for `app`; every problem ends as unsupported or failed.
-Outcome check(const AppInfo &app);
+// The outcome for `app`; every problem ends as unsupported or failed. The
+// bundle is read on the pool.
+QFuture<Outcome> check(const AppInfo &app);
+// The same, reading the bundle on the calling thread.
+QFuture<Outcome> checkFromDisk(const AppInfo &app);
 
 // `app` with its version refreshed from its property list, and that list's
 // dictionary (empty when unreadable).
@@ -63,7 +68,7 @@ std::pair<AppInfo, QVariantMap> reloadInfo(const AppInfo &app);
 
 // The body of `url` (http or https only); none on a transport error, a status
 // outside 200–299 or after 15 seconds without progress.
-std::optional<QByteArray> fetch(const QUrl &url);
+QFuture<std::optional<QByteArray>> fetch(const QUrl &url);
 
 // The integer components of a version text and whether it is a pre-release.
 struct VersionParts
@@ -83,7 +88,7 @@ QStringList storeCountries();
 QStringList storeCountries(const QString &territory);
 
 // The two halves of `check`.
-Outcome appStoreLookup(const AppInfo &app);
-Outcome sparkleLookup(const AppInfo &app, const QUrl &feed);
+QFuture<Outcome> appStoreLookup(const AppInfo &app);
+QFuture<Outcome> sparkleLookup(const AppInfo &app, const QUrl &feed);
 
 } // namespace UpdateChecker

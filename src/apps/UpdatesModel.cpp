@@ -2,11 +2,11 @@
 
 #include "apps/DesktopApps.h"
 #include "foundation/CoreSettings.h"
+#include "foundation/FinderOrder.h"
 #include "foundation/Lang.h"
 #include "platform/SystemLocations.h"
 #include "platform/Workspace.h"
 
-#include <QCollator>
 #include <QLocale>
 #include <QPromise>
 #include <QtConcurrent>
@@ -18,33 +18,21 @@ using UpdateChecker::Update;
 
 namespace {
 
-// The Finder's order of names: case-insensitive, numbers by value.
-QCollator finderCollator()
-{
-    QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale());
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
 void sortUpdates(QList<Update> &updates)
 {
-    const QCollator collator = finderCollator();
-    std::stable_sort(updates.begin(), updates.end(),
-                     [&](const Update &a, const Update &b) { return collator.compare(a.app.name, b.app.name) < 0; });
+    FinderOrder::sort(updates, [](const Update &update) { return update.app.name; });
 }
 
 void sortApps(QList<AppInfo> &apps)
 {
-    const QCollator collator = finderCollator();
-    std::stable_sort(apps.begin(), apps.end(),
-                     [&](const AppInfo &a, const AppInfo &b) { return collator.compare(a.name, b.name) < 0; });
+    FinderOrder::sort(apps, [](const AppInfo &app) { return app.name; });
 }
 
 QList<AppInfo> withVersion(const QList<AppInfo> &apps)
 {
     QList<AppInfo> kept;
-    std::copy_if(apps.begin(), apps.end(), std::back_inserter(kept), [](const AppInfo &app) { return !app.version.isEmpty(); });
+    std::copy_if(apps.begin(), apps.end(), std::back_inserter(kept),
+                 [](const AppInfo &app) { return !app.version.isEmpty(); });
     return kept;
 }
 
@@ -79,13 +67,9 @@ UpdatesModel::UpdatesModel(AppList appList, QObject *parent)
     , m_appList(std::move(appList))
     , m_checker(&UpdateChecker::check)
 {
-    m_pool.setMaxThreadCount(maxInFlight);
 }
 
-UpdatesModel::~UpdatesModel()
-{
-    m_pool.waitForDone();
-}
+UpdatesModel::~UpdatesModel() = default;
 
 void UpdatesModel::setChecking(bool value)
 {
@@ -111,18 +95,21 @@ void UpdatesModel::checkAll()
     setChecking(true);
     setProgress(0, 0);
     const int task = ++m_task;
-    m_appList().then(this, [this, task](const QList<AppInfo> &apps) {
-        if (task != m_task)
-            return;
-        // Handed straight to the check, which starts at once: no idle moment.
-        m_checking = false;
-        check(apps);
-    }).onFailed(this, [this, task] {
-        if (task != m_task)
-            return;
-        m_checking = false;
-        check({});
-    });
+    m_appList()
+        .then(this,
+              [this, task](const QList<AppInfo> &apps) {
+                  if (task != m_task)
+                      return;
+                  // Handed straight to the check, which starts at once: no idle moment.
+                  m_checking = false;
+                  check(apps);
+              })
+        .onFailed(this, [this, task] {
+            if (task != m_task)
+                return;
+            m_checking = false;
+            check({});
+        });
 }
 
 void UpdatesModel::check(const QList<AppInfo> &apps)
@@ -194,7 +181,7 @@ QFuture<Report> UpdatesModel::runChecks(const QList<AppInfo> &apps, const Checke
 void UpdatesModel::startNext(const std::shared_ptr<Run> &run)
 {
     const AppInfo app = run->apps.at(run->next++);
-    QtConcurrent::run(&m_pool, run->checker, app).then(this, [this, run, app](const Outcome &outcome) {
+    run->checker(app).then(this, [this, run, app](const Outcome &outcome) {
         ++run->finished;
         if (run->task == m_task)
             setProgress(run->finished, m_total);
@@ -237,7 +224,8 @@ void UpdatesModel::publish(const Report &report)
 
 void UpdatesModel::openUpdate(const QString &id)
 {
-    const auto found = std::find_if(m_updates.cbegin(), m_updates.cend(), [&](const Update &u) { return u.id() == id; });
+    const auto found =
+        std::find_if(m_updates.cbegin(), m_updates.cend(), [&](const Update &u) { return u.id() == id; });
     if (found == m_updates.cend())
         return;
     const Update &update = *found;
@@ -246,15 +234,15 @@ void UpdatesModel::openUpdate(const QString &id)
         return;
     Toast toast;
     toast.symbol = QStringLiteral("exclamationmark.triangle.fill");
-    if (update.link) {
-        toast.title = Lang::pick(QStringLiteral("打不开 App Store"), QStringLiteral("Couldn't open the App Store"));
-        toast.detail = Lang::pick(QStringLiteral("这台电脑上没有能打开 App Store 链接的程序。"),
-                                  QStringLiteral("Nothing on this computer can open App Store links."));
-    } else {
-        toast.title = Lang::pick(QStringLiteral("打不开 ") + update.app.name, QStringLiteral("Couldn't open ") + update.app.name);
-        toast.detail = Lang::pick(QStringLiteral("请在访达里打开它，用它自带的更新功能。"),
-                                  QStringLiteral("Open it from the Finder and use its own updater."));
-    }
+    toast.compose([store = update.link.has_value(), name = update.app.name]() -> std::pair<QString, QString> {
+        if (store)
+            return {Lang::pick(QStringLiteral("打不开 App Store"), QStringLiteral("Couldn't open the App Store")),
+                    Lang::pick(QStringLiteral("这台电脑上没有能打开 App Store 链接的程序。"),
+                               QStringLiteral("Nothing on this computer can open App Store links."))};
+        return {Lang::pick(QStringLiteral("打不开 ") + name, QStringLiteral("Couldn't open ") + name),
+                Lang::pick(QStringLiteral("请在访达里打开它，用它自带的更新功能。"),
+                           QStringLiteral("Open it from the Finder and use its own updater."))};
+    });
     emit toastRequested(toast);
 }
 

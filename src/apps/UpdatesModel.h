@@ -32,8 +32,9 @@ class UpdatesModel : public QObject
     // a check; empty elsewhere.
     Q_PROPERTY(QString hostNote READ hostNote NOTIFY reportChanged)
 public:
-    // The per-application check, called on worker threads.
-    using Checker = std::function<UpdateChecker::Outcome(const AppInfo &)>;
+    // The per-application check, called on the GUI thread; it answers with a
+    // future and must not wait.
+    using Checker = std::function<QFuture<UpdateChecker::Outcome>(const AppInfo &)>;
     // The installed applications, loaded when there are none yet.
     using AppList = std::function<QFuture<QList<AppInfo>>()>;
     static constexpr int maxInFlight = 6;
@@ -91,7 +92,6 @@ private:
 
     AppList m_appList;
     Checker m_checker;
-    QThreadPool m_pool;
     bool m_checking = false;
     int m_checked = 0;
     int m_total = 0;

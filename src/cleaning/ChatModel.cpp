@@ -58,7 +58,10 @@ QString relativeZh(const QDateTime &date, const QDateTime &now)
 ChatModel::ChatModel(QObject *parent)
     : QObject(parent)
 {
-    // Everything the page derives follows the files, the kinds and the age.
+    // Everything the page derives follows the files, the kinds and the age;
+    // the filtered list is made once per change, before the page reads it.
+    for (auto signal : {&ChatModel::filesChanged, &ChatModel::typesChanged, &ChatModel::olderThanMonthsChanged})
+        connect(this, signal, this, [this] { m_filtered = filteredFiles(); });
     for (auto signal : {&ChatModel::filesChanged, &ChatModel::typesChanged, &ChatModel::olderThanMonthsChanged,
                         &ChatModel::appChanged})
         connect(this, signal, this, &ChatModel::viewChanged);
@@ -244,18 +247,23 @@ QFuture<void> ChatModel::clean()
 QFuture<void> ChatModel::refreshPresentAppsFuture()
 {
     const QList<ChatApp> all = ChatCleaner::apps();
-    QFuture<QList<ChatApp>> lookup = QtConcurrent::run([all] {
-        QList<ChatApp> present;
+    // Presence and the applications' places are looked up on the worker.
+    using Found = std::pair<QList<ChatApp>, QHash<QString, QString>>;
+    QFuture<Found> lookup = QtConcurrent::run([all] {
+        Found found;
         for (const ChatApp &app : all) {
-            if (ChatCleaner::isPresent(app))
-                present << app;
+            if (ChatCleaner::isPresent(app)) {
+                found.first << app;
+                found.second.insert(app.id, InstalledAppIndex::applicationPath(app.id));
+            }
         }
-        return present;
+        return found;
     });
-    return lookup.then(this, [this](const QList<ChatApp> &present) {
-        if (present == m_presentApps)
+    return lookup.then(this, [this](const Found &found) {
+        if (found.first == m_presentApps && found.second == m_appPaths)
             return;
-        m_presentApps = present;
+        m_presentApps = found.first;
+        m_appPaths = found.second;
         emit presentAppsChanged();
     });
 }
@@ -273,7 +281,7 @@ QVariantList ChatModel::presentAppsVariant() const
         const std::optional<ChatApp> now = ChatCleaner::app(app.id);
         list << QVariantMap{{QStringLiteral("id"), app.id},
                             {QStringLiteral("name"), now ? now->name : app.name},
-                            {QStringLiteral("appPath"), InstalledAppIndex::applicationPath(app.id)}};
+                            {QStringLiteral("appPath"), m_appPaths.value(app.id)}};
     }
     return list;
 }
@@ -289,10 +297,12 @@ QVariantList ChatModel::kindsVariant() const
             {QStringLiteral("title"), ChatCleaner::title(type)},
             {QStringLiteral("symbol"), ChatCleaner::symbol(type)},
             {QStringLiteral("checked"), m_types.contains(type)},
-            {QStringLiteral("summary"), Lang::pick(QStringLiteral("%1 个 · %2"), QStringLiteral("%1 · %2")).arg(count).arg(size)},
-            {QStringLiteral("note"), type == FileType::file ? Lang::pick("课件、论文、合同多在这里，默认不勾",
-                                                                         "Often coursework and contracts — unchecked by default")
-                                                            : QString()},
+            {QStringLiteral("summary"),
+             Lang::pick(QStringLiteral("%1 个 · %2"), QStringLiteral("%1 · %2")).arg(count).arg(size)},
+            {QStringLiteral("note"), type == FileType::file
+                                         ? Lang::pick("课件、论文、合同多在这里，默认不勾",
+                                                      "Often coursework and contracts — unchecked by default")
+                                         : QString()},
         };
     }
     return list;
@@ -301,7 +311,7 @@ QVariantList ChatModel::kindsVariant() const
 QVariantList ChatModel::rowsVariant() const
 {
     QVariantList list;
-    const QList<ChatFile> files = filteredFiles();
+    const QList<ChatFile> &files = m_filtered;
     for (qsizetype i = 0; i < files.size() && i < shownRows; ++i) {
         const ChatFile &file = files.at(i);
         list << QVariantMap{
@@ -328,9 +338,11 @@ QString ChatModel::moreText() const
 
 QString ChatModel::actionInfo() const
 {
-    const QList<ChatFile> files = filteredFiles();
+    const QList<ChatFile> &files = m_filtered;
     const QString bytes = formatBytes(totalItemSize(files));
-    return Lang::pick(QStringLiteral("将清理 %1 个文件 · %2"), QStringLiteral("%1 files · %2")).arg(files.size()).arg(bytes);
+    return Lang::pick(QStringLiteral("将清理 %1 个文件 · %2"), QStringLiteral("%1 files · %2"))
+        .arg(files.size())
+        .arg(bytes);
 }
 
 QVariantMap ChatModel::emptyState() const
@@ -354,13 +366,15 @@ QVariantMap ChatModel::emptyState() const
     const QString months = QString::number(m_olderThanMonths);
     const QString count = QString::number(chosen.size());
     const QString bytes = formatBytes(totalItemSize(chosen));
-    const QString detail = Lang::isEnglish()
-        ? QStringLiteral("These files are all recent — the oldest is from %1. %2 files, %3.")
-              .arg(longDate(oldest), count, bytes)
-        : appName() + QStringLiteral("里的这些文件都比较新，最早一个是 %1（%2）。共 %3 个、%4。")
-                          .arg(longDate(oldest), relativeZh(oldest, Clock::shared().now()), count, bytes);
-    return {{QStringLiteral("title"), Lang::pick(QStringLiteral("没有早于 ") + months + QStringLiteral(" 个月的文件"),
-                                                 QStringLiteral("Nothing older than ") + months + QStringLiteral(" months"))},
+    const QString detail =
+        Lang::isEnglish() ? QStringLiteral("These files are all recent — the oldest is from %1. %2 files, %3.")
+                                .arg(longDate(oldest), count, bytes)
+                          : appName()
+                                + QStringLiteral("里的这些文件都比较新，最早一个是 %1（%2）。共 %3 个、%4。")
+                                      .arg(longDate(oldest), relativeZh(oldest, Clock::shared().now()), count, bytes);
+    return {{QStringLiteral("title"),
+             Lang::pick(QStringLiteral("没有早于 ") + months + QStringLiteral(" 个月的文件"),
+                        QStringLiteral("Nothing older than ") + months + QStringLiteral(" months"))},
             {QStringLiteral("detail"), detail},
             {QStringLiteral("showAll"), true}};
 }

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -109,7 +110,7 @@ public:
     QVariantList presentAppsVariant() const;
     QVariantList kindsVariant() const;
     QVariantList rowsVariant() const;
-    int filteredCount() const { return int(filteredFiles().size()); }
+    int filteredCount() const { return int(m_filtered.size()); }
     int moreCount() const { return std::max(0, filteredCount() - shownRows); }
     // "n more smaller files will be cleaned too" under the rows (empty: none).
     QString moreText() const;
@@ -138,6 +139,9 @@ private:
     QSet<ChatCleaner::FileType> m_types{ChatCleaner::FileType::video, ChatCleaner::FileType::cache};
     int m_olderThanMonths = 3;
     QList<ChatCleaner::ChatApp> m_presentApps;
+    QHash<QString, QString> m_appPaths; // bundle of each present app, by id
+    // `filteredFiles` as of the last change of files, kinds or age.
+    QList<ChatCleaner::ChatFile> m_filtered;
     QUuid m_scanGeneration;
     std::optional<Task::Token> m_scanTask;
     QFuture<void> m_lastScan;

@@ -3,6 +3,7 @@
 #include "foundation/FS.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
+#include "foundation/ScanCoverage.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -13,7 +14,8 @@ namespace {
 
 QString changedReason()
 {
-    return Lang::pick("文件有变化，已跳过；请重新扫描后再核对", "File changed since scan — skipped; rescan and review again");
+    return Lang::pick("文件有变化，已跳过；请重新扫描后再核对",
+                      "File changed since scan — skipped; rescan and review again");
 }
 
 qint64 sumSizes(const QList<FileItem> &items)
@@ -170,7 +172,8 @@ QVariantList JunkReviewSession::sections() const
     const Def defs[] = {
         {TrashSection, QStringLiteral("trash"), QStringLiteral("trash.fill"), QStringLiteral("normal"),
          Lang::pick("移到废纸篓", "Move to Trash"),
-         Lang::pick("能从废纸篓找回，清空废纸篓后才真正腾出空间", "Recoverable from the Trash; space frees up when it's emptied"),
+         Lang::pick("能从废纸篓找回，清空废纸篓后才真正腾出空间",
+                    "Recoverable from the Trash; space frees up when it's emptied"),
          true},
         {PermanentSection, QStringLiteral("permanent"), QStringLiteral("flame.fill"), QStringLiteral("danger"),
          Lang::pick("永久删除", "Delete Permanently"),
@@ -210,7 +213,8 @@ QVariantList JunkReviewSession::sections() const
                     {QStringLiteral("path"), FS::tildePath(item.url)},
                     {QStringLiteral("url"), item.url},
                     {QStringLiteral("sizeText"), formatBytes(item.size)},
-                    {QStringLiteral("reason"), def.sized ? QString() : reasons.value(item.url)},
+                    {QStringLiteral("reason"),
+                     def.sized ? QString() : ScanCoverage::shownReason(reasons.value(item.url))},
                     {QStringLiteral("leaveOutLabel"), Lang::pick("移除 ", "Remove ") + nameOf(item)},
                 };
             }
@@ -232,10 +236,10 @@ QVariantList JunkReviewSession::sections() const
             {QStringLiteral("canLeaveOut"), def.sized},
             {QStringLiteral("open"), open},
             {QStringLiteral("rows"), rows},
-            {QStringLiteral("moreText"),
-             more > 0 ? Lang::pick(QStringLiteral("另有 %1 项，可返回清理页查看").arg(more),
-                                   QStringLiteral("%1 more — see the cleaner page").arg(more))
-                      : QString()},
+            {QStringLiteral("moreText"), more > 0
+                                             ? Lang::pick(QStringLiteral("另有 %1 项，可返回清理页查看").arg(more),
+                                                          QStringLiteral("%1 more — see the cleaner page").arg(more))
+                                             : QString()},
             {QStringLiteral("accessibleLabel"), label},
             {QStringLiteral("accessibleHint"),
              open ? Lang::pick("收起文件列表", "Hide files") : Lang::pick("展开文件列表", "Show files")},

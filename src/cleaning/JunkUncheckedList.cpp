@@ -4,6 +4,7 @@
 #include "cleaning/JunkPage.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
+#include "foundation/ScanCoverage.h"
 
 JunkUncheckedList::JunkUncheckedList(JunkPage *page)
     : JunkIndexList(page)
@@ -13,10 +14,9 @@ JunkUncheckedList::JunkUncheckedList(JunkPage *page)
 QHash<int, QByteArray> JunkUncheckedList::roleNames() const
 {
     return {
-        {CategoryIdRole, "categoryId"}, {TitleRole, "title"},       {SymbolRole, "symbol"},
-        {ColorRole, "tint"},            {DetailRole, "detail"},     {NeedsFDARole, "needsFDA"},
-        {HasPathsRole, "hasPaths"},     {PathsRole, "paths"},       {ReasonRole, "reason"},
-        {ReasonsRole, "reasons"},
+        {CategoryIdRole, "categoryId"}, {TitleRole, "title"},       {SymbolRole, "symbol"},     {ColorRole, "tint"},
+        {DetailRole, "detail"},         {NeedsFDARole, "needsFDA"}, {HasPathsRole, "hasPaths"}, {PathsRole, "paths"},
+        {ReasonRole, "reason"},         {ReasonsRole, "reasons"},
     };
 }
 
@@ -54,14 +54,15 @@ QVariant JunkUncheckedList::data(const QModelIndex &index, int role) const
         return paths;
     }
     case ReasonRole:
-        return cat.needsFDA ? Lang::pick("缺少完全磁盘访问权限，或文件被锁定", "Full Disk Access missing, or the file is locked")
-                            : Lang::pick("读取失败，请检查权限、文件锁定或磁盘连接",
-                                         "Couldn't read — check permissions, locks or the disk");
+        return cat.needsFDA
+                   ? Lang::pick("缺少完全磁盘访问权限，或文件被锁定", "Full Disk Access missing, or the file is locked")
+                   : Lang::pick("读取失败，请检查权限、文件锁定或磁盘连接",
+                                "Couldn't read — check permissions, locks or the disk");
     case ReasonsRole: {
         const QString shared = data(index, ReasonRole).toString();
         QStringList reasons;
         for (qsizetype i = 0; i < cat.unchecked.size() && i < pathCap; ++i)
-            reasons << cat.uncheckedReasons.value(cat.unchecked.at(i), shared);
+            reasons << ScanCoverage::shownReason(cat.uncheckedReasons.value(cat.unchecked.at(i), shared));
         return reasons;
     }
     default:

@@ -350,10 +350,12 @@ QString PrivacyModel::cleanedTitle()
 Toast PrivacyModel::skippedToast(const QStringList &names)
 {
     Toast toast;
-    toast.title = Lang::pick(names.join(QStringLiteral("、")) + QStringLiteral(" 没有退出，已跳过"),
-                             names.join(QStringLiteral(", ")) + QStringLiteral(" didn't quit — skipped"));
-    toast.detail = Lang::pick("请先手动退出浏览器再清理，否则它会把记录写回去",
-                              "Quit the browser first, otherwise it writes the data back");
+    toast.compose([names]() -> std::pair<QString, QString> {
+        return {Lang::pick(names.join(QStringLiteral("、")) + QStringLiteral(" 没有退出，已跳过"),
+                           names.join(QStringLiteral(", ")) + QStringLiteral(" didn't quit — skipped")),
+                Lang::pick("请先手动退出浏览器再清理，否则它会把记录写回去",
+                           "Quit the browser first, otherwise it writes the data back")};
+    });
     toast.symbol = QStringLiteral("exclamationmark.circle.fill");
     return toast;
 }

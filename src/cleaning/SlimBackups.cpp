@@ -87,12 +87,14 @@ Toast outcome(bool restored, const QString &backup, const QString &detail = QStr
 {
     Toast toast;
     if (restored) {
-        const QString name = QFileInfo(backup).completeBaseName();
-        toast.title = Lang::pick(QStringLiteral("已恢复 ") + name, QStringLiteral("Restored ") + name);
+        toast.compose([name = QFileInfo(backup).completeBaseName()]() -> std::pair<QString, QString> {
+            return {Lang::pick(QStringLiteral("已恢复 ") + name, QStringLiteral("Restored ") + name), {}};
+        });
         toast.symbol = QStringLiteral("checkmark.circle.fill");
     } else {
-        toast.title = Lang::pick("恢复失败", "Restore failed");
-        toast.detail = detail;
+        toast.compose([detail]() -> std::pair<QString, QString> {
+            return {Lang::pick("恢复失败", "Restore failed"), detail};
+        });
         toast.symbol = QStringLiteral("xmark.circle.fill");
     }
     return toast;

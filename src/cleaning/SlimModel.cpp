@@ -141,9 +141,11 @@ QFuture<void> SlimModel::thin(const AppInfo &app)
                   if (!quit) {
                       self->setWorking(std::nullopt);
                       Toast toast;
-                      toast.title = Lang::pick(QStringLiteral("「") + name + QStringLiteral("」没有退出，已跳过"),
-                                               QStringLiteral("“") + name + QStringLiteral("” didn't quit — skipped"));
-                      toast.detail = Lang::pick("请先手动退出它再瘦身", "Quit it first, then try again");
+                      toast.compose([name]() -> std::pair<QString, QString> {
+                          return {Lang::pick(QStringLiteral("「") + name + QStringLiteral("」没有退出，已跳过"),
+                                             QStringLiteral("“") + name + QStringLiteral("” didn't quit — skipped")),
+                                  Lang::pick("请先手动退出它再瘦身", "Quit it first, then try again")};
+                      });
                       toast.symbol = QStringLiteral("exclamationmark.circle.fill");
                       emit self->toastRequested(toast);
                       return QtFuture::makeReadyFuture();

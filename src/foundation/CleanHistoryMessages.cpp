@@ -9,18 +9,23 @@ namespace {
 Toast undoMessage(const QUuid &recordID, const CleanHistory::RestoreOutcome &outcome)
 {
     Toast message;
-    message.title = Lang::pick(QStringLiteral("已撤销，恢复 %1 项"), QStringLiteral("Undone — restored %1 items"))
-                        .arg(outcome.restored);
-    if (!outcome.occupied.isEmpty())
-        message.detail = Lang::pick(QStringLiteral("%1 项原位置已有同名文件，没有覆盖；可在废纸篓中手动处理后再撤销"),
-                                    QStringLiteral("%1 items already exist at the original place — not overwritten"))
-                             .arg(outcome.occupied.size());
-    else if (outcome.pending == 0)
-        message.detail = Lang::pick(QStringLiteral("文件已放回原处"), QStringLiteral("Files are back in place"));
-    else
-        message.detail = Lang::pick(QStringLiteral("%1 项暂时无法恢复，可以再试一次"),
-                                    QStringLiteral("%1 items couldn't be restored — you can retry"))
-                             .arg(outcome.pending);
+    const int restored = int(outcome.restored);
+    const int occupied = int(outcome.occupied.size());
+    const int pending = int(outcome.pending);
+    message.compose([restored, occupied, pending]() -> std::pair<QString, QString> {
+        const QString title =
+            Lang::pick(QStringLiteral("已撤销，恢复 %1 项"), QStringLiteral("Undone — restored %1 items"))
+                .arg(restored);
+        if (occupied > 0)
+            return {title, Lang::pick(QStringLiteral("%1 项原位置已有同名文件，没有覆盖；可在废纸篓中手动处理后再撤销"),
+                                      QStringLiteral("%1 items already exist at the original place — not overwritten"))
+                               .arg(occupied)};
+        if (pending == 0)
+            return {title, Lang::pick(QStringLiteral("文件已放回原处"), QStringLiteral("Files are back in place"))};
+        return {title, Lang::pick(QStringLiteral("%1 项暂时无法恢复，可以再试一次"),
+                                  QStringLiteral("%1 items couldn't be restored — you can retry"))
+                           .arg(pending)};
+    });
     if (outcome.pending == 0) {
         message.symbol = QStringLiteral("arrow.uturn.backward.circle.fill");
     } else {
@@ -34,17 +39,21 @@ Toast undoMessage(const QUuid &recordID, const CleanHistory::RestoreOutcome &out
 Toast purgeMessage(const QUuid &recordID, qint64 freed, qsizetype pending)
 {
     Toast message;
-    message.title = Lang::pick(QStringLiteral("已腾出约 "), QStringLiteral("Reclaimed about ")) + formatBytes(freed);
+    message.compose([freed, pending]() -> std::pair<QString, QString> {
+        const QString title =
+            Lang::pick(QStringLiteral("已腾出约 "), QStringLiteral("Reclaimed about ")) + formatBytes(freed);
+        if (pending > 0)
+            return {title, Lang::pick(QStringLiteral("%1 项没能删除，可以稍后再试"),
+                                      QStringLiteral("%1 items couldn't be removed — try again later"))
+                               .arg(pending)};
+        return {title, Lang::pick(QStringLiteral("这些文件已从废纸篓永久删除"),
+                                  QStringLiteral("Those files were permanently removed from the Trash"))};
+    });
     if (pending > 0) {
-        message.detail = Lang::pick(QStringLiteral("%1 项没能删除，可以稍后再试"),
-                                    QStringLiteral("%1 items couldn't be removed — try again later"))
-                             .arg(pending);
         message.symbol = QStringLiteral("exclamationmark.circle.fill");
         message.recordID = recordID;
         message.inTrash = true;
     } else {
-        message.detail = Lang::pick(QStringLiteral("这些文件已从废纸篓永久删除"),
-                                    QStringLiteral("Those files were permanently removed from the Trash"));
         message.symbol = QStringLiteral("checkmark.circle.fill");
         message.inTrash = false;
     }
@@ -55,9 +64,8 @@ Toast purgeMessage(const QUuid &recordID, qint64 freed, qsizetype pending)
 
 QFuture<Toast> CleanHistory::undoClean(const QUuid &recordID)
 {
-    return restore(recordID).then(&shared(), [recordID](const RestoreOutcome &outcome) {
-        return undoMessage(recordID, outcome);
-    });
+    return restore(recordID).then(&shared(),
+                                  [recordID](const RestoreOutcome &outcome) { return undoMessage(recordID, outcome); });
 }
 
 QFuture<Toast> CleanHistory::purgeTrashedItems(const QUuid &recordID)

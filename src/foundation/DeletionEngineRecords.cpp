@@ -15,9 +15,15 @@
 #include "platform/TrashInfo.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHash>
+#include <QStorageInfo>
 #include <QtConcurrent>
 
 #include <cerrno>
+#include <climits>
+#include <unistd.h>
 
 namespace DeletionEngine::parts {
 
@@ -114,6 +120,69 @@ std::optional<Pending> checked(RemoveResult &result, const UndoPair &pair, const
     return Pending{pair, entry->acting, QString(), identity, 0};
 }
 
+// An entry of a tree as the copy check compares it: its kind, its size for
+// a file, the text of a link (as written: a relative link points elsewhere
+// once resolved from another folder, yet it is the same link).
+QString entryFacts(const QFileInfo &info)
+{
+    if (info.isSymLink()) {
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(QFile::encodeName(info.filePath()).constData(), target, sizeof target);
+        return QStringLiteral("l:") + (length < 0 ? QString() : QFile::decodeName(QByteArray(target, length)));
+    }
+    if (info.isDir())
+        return QStringLiteral("d");
+    return QStringLiteral("f:") + QString::number(info.size());
+}
+
+// The facts of every entry of the item at `path`, by path inside it.
+QHash<QString, QString> treeFacts(const QString &path)
+{
+    QHash<QString, QString> facts;
+    const QFileInfo top(path);
+    facts.insert(QString(), entryFacts(top));
+    if (!top.isDir() || top.isSymLink())
+        return facts;
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        facts.insert(it.filePath().mid(path.size()), entryFacts(it.fileInfo()));
+    }
+    return facts;
+}
+
+// Puts the trashed entry of `p` back on another volume: the room it needs is
+// there, the copy is made whole and found equal to the Trash copy (every
+// entry, kind and size), and the Trash copy is still the entry that was
+// checked; only then does the Trash copy go. Anything short of that removes
+// the partial copy and leaves the Trash copy as it was. `changed` tells that
+// the entry changed meanwhile.
+platform::FileError copyBack(const Pending &p, bool &changed)
+{
+    const QString parent = p.to.left(p.to.lastIndexOf(QLatin1Char('/')));
+    const qint64 needed = FS::allocatedSize(p.from).bytes;
+    const QStorageInfo volume(parent.isEmpty() ? QStringLiteral("/") : parent);
+    if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < needed)
+        return {ENOSPC};
+    const platform::CopyMove moved = platform::moveByCopy(p.from, p.to, [&]() -> int {
+        if (treeFacts(p.from) != treeFacts(p.to))
+            return EIO;
+        int error = 0;
+        const std::optional<FileSnapshot> now = FileSnapshot::capture(p.from, error);
+        if (error != 0)
+            return error;
+        if (!p.identity.isEmpty() && (!now || now->identityText() != p.identity)) {
+            changed = true;
+            return ESTALE;
+        }
+        return 0;
+    });
+    // A copy that is whole but whose Trash copy could only partly go is the
+    // item restored; what is left of it stays in the Trash.
+    return moved.partial ? platform::FileError{} : moved.error;
+}
+
 QString restoreReason()
 {
     return Lang::pick("这些项目原来的位置属于系统或其他用户，放回去需要管理员权限。",
@@ -196,12 +265,18 @@ QFuture<RemoveResult> restorePairs(const QList<UndoPair> &pairs, const std::shar
                    // Something at the original place (found now, or appearing
                    // before the no-replace move) is never overwritten.
                    platform::FileError moved{EEXIST};
+                   bool changed = false;
                    if (platform::linkStatus(p->to).isMissing()) {
                        const QString parent = p->to.left(p->to.lastIndexOf(QLatin1Char('/')));
                        const bool made = parent.isEmpty() || QDir().mkpath(parent);
                        moved = made ? platform::renameNoReplace(p->from, p->to) : platform::FileError{EACCES};
+                       // The Trash on another volume than the original place.
+                       if (moved.code == EXDEV)
+                           moved = copyBack(*p, changed);
                    }
-                   if (moved.ok()) {
+                   if (changed) {
+                       fail(result, pair, changedText(), true);
+                   } else if (moved.ok()) {
                        if (roots.freedesktop())
                            platform::TrashInfo::forgetItem(p->from);
                        done(result, pair);

@@ -62,16 +62,22 @@ std::shared_ptr<const Tables> buildTables(const QString &home)
 }
 
 // Built once per home folder: the product's home never changes, while the
-// test program moves it for each temporary home.
+// test program moves it for each temporary home. Every thread keeps the
+// tables it last used, so a check takes the shared lock only when its home
+// differs from that thread's last one, not on every call.
 std::shared_ptr<const Tables> tables()
 {
+    thread_local std::shared_ptr<const Tables> seen;
+    const QString home = FS::home();
+    if (seen && seen->home == home)
+        return seen;
     static QMutex lock;
     static std::shared_ptr<const Tables> current;
-    const QString home = FS::home();
     QMutexLocker locker(&lock);
     if (!current || current->home != home)
         current = buildTables(home);
-    return current;
+    seen = current;
+    return seen;
 }
 
 const QString &ownBundle()

@@ -7,9 +7,6 @@
 
 namespace {
 
-// How often a waiter looks at its task's cancellation, which has no signal.
-constexpr unsigned long kCancelPollMs = 50;
-
 int wantedWalks(int stored)
 {
     return (stored == 2 || stored == 4 || stored == 6) ? stored : 4;
@@ -25,6 +22,10 @@ DirectoryIOBudget &DirectoryIOBudget::shared()
 
 DirectoryIOBudget::DirectoryIOBudget()
     : m_wanted(wantedWalks(CoreSettings::scanIOConcurrency.get()))
+    , m_cancelWake([this] {
+        QMutexLocker lock(&m_mutex);
+        m_condition.wakeAll();
+    })
 {
     // Called on the thread that writes the setting, so the new value holds
     // before the write returns.
@@ -67,7 +68,7 @@ bool DirectoryIOBudget::acquire()
         }
         if (Task::isCancelled())
             return false;
-        m_condition.wait(&m_mutex, kCancelPollMs);
+        m_condition.wait(&m_mutex);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/CancelWake.h"
 #include "foundation/PowerLevel.h"
 
 #include <QMetaObject>
@@ -20,8 +21,7 @@ public:
 
     // Blocks until a walk may start. False when the current task is
     // cancelled (then no slot is taken). Waiters wake when a slot is given
-    // back or the limit changes; they also look at the task's cancellation
-    // every 0.05 s, which needs nothing of the lock's state.
+    // back, the limit changes or a task is cancelled, never on a timer.
     bool acquire();
     // Takes a slot only when one is free now; never waits. Helpers of a walk
     // that is already running use it to widen that walk.
@@ -57,4 +57,6 @@ private:
     bool m_hot = false;
     int m_wanted = 4;
     QMetaObject::Connection m_follow;
+    // Made after the lock and the condition it uses, gone before them.
+    CancelWake m_cancelWake;
 };

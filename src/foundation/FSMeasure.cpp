@@ -14,6 +14,7 @@
 #include "foundation/DirectoryIOBudget.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
+#include "foundation/ScanCoverage.h"
 #include "foundation/Task.h"
 
 #include "platform/DirectoryAccess.h"
@@ -27,17 +28,17 @@
 #include <QThreadPool>
 #include <QWaitCondition>
 
-#include <cerrno>
-#include <cstring>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <deque>
-#include <optional>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <string>
-#include <thread>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -54,35 +55,7 @@ const QSet<QString> &browserStoreNames()
 
 QString readErrorText(int errnum)
 {
-    switch (errnum) {
-    case EACCES:
-    case EPERM:
-        return Lang::pick("没有读取权限", "Permission denied");
-    case ENOENT:
-        return Lang::pick("文件不存在", "No such file or folder");
-    case ENOTDIR:
-        return Lang::pick("不是文件夹", "Not a folder");
-    case ELOOP:
-        return Lang::pick("符号链接层级过多", "Too many levels of symbolic links");
-    case ENAMETOOLONG:
-        return Lang::pick("路径过长", "Path is too long");
-    case EIO:
-        return Lang::pick("磁盘读取出错", "Disk read error");
-    case EMFILE:
-    case ENFILE:
-        return Lang::pick("打开的文件过多", "Too many open files");
-    case ENOMEM:
-        return Lang::pick("内存不足", "Out of memory");
-    case ENODEV:
-    case ENXIO:
-    case ESTALE:
-    case ENOTCONN:
-        return Lang::pick("磁盘已断开", "Disk is disconnected");
-    case ETIMEDOUT:
-        return Lang::pick("读取超时", "Timed out while reading");
-    default:
-        return ScanCoverage::defaultReason();
-    }
+    return ScanCoverage::readErrorReason(errnum);
 }
 
 namespace {
@@ -125,8 +98,8 @@ constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_N
 // queue when its own walk ends, and feeds the queue the same way, so idle
 // threads always find work (work stealing through one short queue).
 constexpr unsigned kShareAfter = 512;
-constexpr int kShareDepth = 32;     // folders deeper than this are never handed over
-constexpr int kQueueLow = 16;       // hand over while fewer folders wait than this
+constexpr int kShareDepth = 32;        // folders deeper than this are never handed over
+constexpr int kQueueLow = 16;          // hand over while fewer folders wait than this
 constexpr unsigned kRetrySpawn = 4096; // entries between two tries for a free slot
 
 // What the workers of one measurement share: the tree's root (open for the
@@ -145,8 +118,8 @@ struct SharedWalk
     std::deque<std::string> queue; // relative paths below the root
     std::atomic<int> queued{0};
     std::atomic<bool> cancelled{false};
-    int busy = 0;    // workers walking a folder (the measuring thread from the start)
-    int helpers = 0; // helpers started
+    int busy = 0;                           // workers walking a folder (the measuring thread from the start)
+    int helpers = 0;                        // helpers started
     std::vector<std::thread> helperThreads; // joined by the measuring thread at the end
     bool finished = false;
 
@@ -303,8 +276,7 @@ private:
             }
             if (child < 0) {
                 const int err = errno;
-                handleUnopenable(held ? dfd : anchorFd,
-                                 held ? name.c_str() : m_path.c_str() + anchorLength + 1, err);
+                handleUnopenable(held ? dfd : anchorFd, held ? name.c_str() : m_path.c_str() + anchorLength + 1, err);
             } else if (sameMount) {
                 walk(child, depth + 1, childAnchor, childAnchorLength);
             } else {
@@ -404,8 +376,9 @@ private:
 
     void record(const std::string &path, int err)
     {
-        const QString key = path.empty() ? QStringLiteral("/")
-                                         : QFile::decodeName(QByteArray::fromRawData(path.data(), qsizetype(path.size())));
+        const QString key = path.empty()
+                                ? QStringLiteral("/")
+                                : QFile::decodeName(QByteArray::fromRawData(path.data(), qsizetype(path.size())));
         if (!m_coverage.reasons.contains(key))
             m_coverage.unchecked.append(key);
         m_coverage.reasons.insert(key, readErrorText(err));
@@ -508,7 +481,7 @@ Measurement allocatedSize(const QString &given)
     }
     if (isInContainers(path) && !hasFullDiskAccess()) {
         m.status = Measurement::Status::unreadable;
-        m.coverage.markUnreadable(path, Lang::pick("缺少完全磁盘访问权限", "Full Disk Access is required"));
+        m.coverage.markUnreadable(path, ScanCoverage::fullDiskAccessReason());
         return m;
     }
 

@@ -1,5 +1,7 @@
 #include "foundation/LaunchItem.h"
 
+#include "foundation/FinderOrder.h"
+
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "foundation/PropertyList.h"
@@ -7,7 +9,6 @@
 #include "platform/HostPlaces.h"
 #include "platform/SystemLocations.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -263,13 +264,6 @@ QList<LaunchItem> LaunchItem::scanAll()
         }
     }
     appendDesktopStartupItems(items);
-    // Finder's order: numbers by value, letters without regard to case, in
-    // the user's language (English where the process has no locale).
-    QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                                          : QLocale());
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(items.begin(), items.end(),
-                     [&](const LaunchItem &a, const LaunchItem &b) { return collator.compare(a.label, b.label) < 0; });
+    FinderOrder::sort(items, [](const LaunchItem &item) { return item.label; });
     return items;
 }

@@ -1,5 +1,7 @@
 #include "foundation/Task.h"
 
+#include "foundation/CancelWake.h"
+
 thread_local const Task::Token *Task::t_current = nullptr;
 
 Task::Token::Token()
@@ -16,7 +18,8 @@ Task::Token Task::Token::childOf(const Token &parent)
 
 void Task::Token::cancel() const
 {
-    d->cancelled.store(true, std::memory_order_relaxed);
+    if (!d->cancelled.exchange(true, std::memory_order_relaxed))
+        CancelWake::wakeAll();
 }
 
 bool Task::Token::isCancelled() const

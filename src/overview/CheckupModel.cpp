@@ -16,7 +16,7 @@ const QString lastCheckupKey = QStringLiteral("lastCheckup");
 const QString lastPerformanceKey = QStringLiteral("lastPerformanceCheck");
 
 // Calls `done` on `context`'s thread once `future` has ended, however it ended.
-template <typename T, typename F>
+template<typename T, typename F>
 void whenDone(const QFuture<T> &future, QObject *context, F done)
 {
     auto *watcher = new QFutureWatcher<T>(context);
@@ -27,7 +27,7 @@ void whenDone(const QFuture<T> &future, QObject *context, F done)
     watcher->setFuture(future);
 }
 
-template <typename T>
+template<typename T>
 T resultOr(const QFuture<T> &future, T fallback)
 {
     try {
@@ -66,6 +66,7 @@ CheckupModel &CheckupModel::shared()
         [] { return SecurityModel::shared().scan(); },
         [] { return HeavyProcess::scan(); },
         [] { return QtConcurrent::run(&CheckupModel::countThirdPartyLoginItems); },
+        [] { CleaningPages::shared().junk()->cancelScan(); },
     });
     return *model;
 }
@@ -131,6 +132,9 @@ void CheckupModel::cancel()
     if (!m_running || m_cancelled)
         return;
     m_cancelled = true;
+    // The junk scan is the checkup's own while its part is open.
+    if (m_inProgress.contains(CheckModule::clean) && m_modules.cancelCleanScan)
+        m_modules.cancelCleanScan();
 }
 
 void CheckupModel::moduleEnded(quint64 run, std::optional<CheckModule> module)

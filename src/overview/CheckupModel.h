@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-template <typename T>
+template<typename T>
 class QPromise;
 
 // One part of the checkup.
@@ -44,6 +44,9 @@ public:
         std::function<QFuture<QList<HeavyProcess>>()> heavyScan;
         // Counts enabled launch items that are not Apple's (run on a worker).
         std::function<QFuture<int>()> countLoginItems;
+        // Stops the junk scan a checkup started; a cancelled checkup leaves
+        // no scan of its own running.
+        std::function<void()> cancelCleanScan;
     };
 
     explicit CheckupModel(Modules modules, QObject *parent = nullptr);

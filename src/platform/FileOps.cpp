@@ -409,6 +409,11 @@ FileError copyItem(const QString &from, const QString &to)
 
 CopyMove moveByCopy(const QString &from, const QString &to)
 {
+    return moveByCopy(from, to, {});
+}
+
+CopyMove moveByCopy(const QString &from, const QString &to, const std::function<int()> &confirm)
+{
     if (const int fault = testFault(from))
         return {{fault}};
     if (containsMountPoint(from)) // known at once from the mount table: copy nothing
@@ -419,6 +424,12 @@ CopyMove moveByCopy(const QString &from, const QString &to)
         if (walk.madeTop) // never what was at `to` before
             removeTree(to);
         return {{e}};
+    }
+    if (confirm) {
+        if (const int e = confirm()) {
+            removeTree(to);
+            return {{e}};
+        }
     }
     const Removal removal = removeTree(from);
     if (removal.first == 0)

@@ -58,6 +58,10 @@ struct CopyMove
     bool partial = false;
 };
 CopyMove moveByCopy(const QString &from, const QString &to);
+// The same, asking `confirm` once the whole copy is made and the original
+// found removable, before anything of the original goes: a non-zero errno
+// from it removes the copy and leaves the original as it was.
+CopyMove moveByCopy(const QString &from, const QString &to, const std::function<int()> &confirm);
 
 // lstat() of `path`: 0, or the errno (ENOENT when nothing is there).
 FileError linkStatus(const QString &path);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QStringList>
+#include <memory>
 
 class QSocketNotifier;
 
@@ -11,8 +13,8 @@ namespace platform {
 // as the Mac's workspace notifications do: the kernel marks the table
 // (/proc/self/mountinfo) when a file system is mounted or unmounted, the
 // table is read again and compared with the last one. Renamed volumes are
-// announced from UDisks2's label changes when UDisks2 runs. Lives on the
-// thread that created it.
+// announced from UDisks2's label changes when UDisks2 runs. The table is
+// read on the pool. Lives on the thread that created it.
 class VolumeWatch : public QObject
 {
     Q_OBJECT
@@ -22,11 +24,15 @@ public:
 
     // Whether the mount table can be watched.
     bool watching() const { return m_notifier != nullptr; }
+    // Whether the first reading of the table is in (`ready` says when):
+    // changes are announced from then on.
+    bool isReady() const { return m_ready; }
 
     // The mount points of the table now, in mount order.
     static QStringList mountPoints();
 
 signals:
+    void ready();
     // A file system was mounted at `path`.
     void mounted(const QString &path);
     void unmounted(const QString &path);
@@ -38,9 +44,15 @@ private slots:
     void udisksPropertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &invalidated);
 
 private:
+    void readTable(bool announce);
+    void tableRead(const QStringList &now, bool announce);
+
     int m_fd = -1;
+    std::shared_ptr<const int> m_table; // owns m_fd
     QSocketNotifier *m_notifier = nullptr;
     QStringList m_points;
+    bool m_ready = false;
+    QFuture<void> m_reading;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "storage/BigFilesModel.h"
 
+#include "storage/DiskMapModel.h"
+
 #include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
@@ -88,6 +90,11 @@ BigFilesModel::BigFilesModel(QObject *parent)
     , m_duplicateRows(new DuplicateRowList(*this, this))
 {
     CoreSettings::deleteMode.onChanged(this, [this] { emit permanentChanged(); });
+    // A switch redraws the status line in the new language.
+    CoreSettings::language.onChanged(this, [this] {
+        if (m_status)
+            emit statusChanged();
+    });
 }
 
 bool BigFilesModel::permanent() const
@@ -110,17 +117,12 @@ std::optional<qint64> BigFilesModel::minBytes(qint64 megabytes)
 
 QString BigFilesModel::coverageSummary() const
 {
-    if (m_coverage.cancelled)
-        return Lang::pick("扫描已取消，结果不完整", "Scan cancelled — partial results");
-    return Lang::pick("部分完成 · %1 个位置无法检查", "Partial scan · %1 locations couldn't be checked")
-        .arg(m_coverage.unchecked.size());
+    return m_coverage.summary();
 }
 
-void BigFilesModel::setStatus(const QString &status)
+void BigFilesModel::setStatus(std::function<QString()> status)
 {
-    if (m_status == status)
-        return;
-    m_status = status;
+    m_status = std::move(status);
     emit statusChanged();
 }
 
@@ -195,8 +197,7 @@ QString BigFilesModel::checkedFolders() const
 {
     QStringList names;
     for (const QString &root : m_roots)
-        names << (FS::normalizePath(root) == FS::normalizePath(FS::home()) ? Lang::pick("个人文件夹", "Home Folder")
-                                                                           : FS::lastComponent(root));
+        names << DiskMapModel::displayName(root);
     return names.join(Lang::pick("、", ", "));
 }
 
@@ -223,7 +224,7 @@ void BigFilesModel::startScan()
     const quint64 generation = ++m_generation;
     const bool wasScanning = m_scanning;
     m_scanning = true;
-    setStatus(Lang::pick("准备中…", "Preparing…"));
+    setStatus([] { return Lang::pick("准备中…", "Preparing…"); });
     m_coverage = ScanCoverage();
     if (!wasScanning)
         emit scanningChanged();
@@ -233,7 +234,7 @@ void BigFilesModel::startScan()
     const qint64 threshold = minBytes(m_minSizeMB).value_or(kDefaultMinMB * kMegabyte);
     const QString home = FS::home();
     QPointer<BigFilesModel> self(this);
-    const auto post = [self, generation](const QString &line) {
+    const auto post = [self, generation](std::function<QString()> line) {
         QMetaObject::invokeMethod(
             self.data(),
             [self, generation, line] {
@@ -242,23 +243,23 @@ void BigFilesModel::startScan()
             },
             Qt::QueuedConnection);
     };
-    const bool english = Lang::isEnglish();
-    const LargeFileFinder::Progress largeProgress = [post, english](int count, const QString &folder) {
-        post(english
-                 ? countText(count) + QStringLiteral(" files checked")
-                 : QStringLiteral("已检查 ") + countText(count) + QStringLiteral(" 个文件 · ") + FS::tildePath(folder));
+    const LargeFileFinder::Progress largeProgress = [post](int count, const QString &folder) {
+        post([count, folder] {
+            return Lang::isEnglish() ? countText(count) + QStringLiteral(" files checked")
+                                     : QStringLiteral("已检查 ") + countText(count) + QStringLiteral(" 个文件 · ")
+                                           + FS::tildePath(folder);
+        });
     };
-    const QString findingDuplicates = Lang::pick("正在查找重复文件…", "Finding duplicates…");
-
-    QtConcurrent::run(&StorageWalk::pool(), Task::inherit(token, [roots, threshold, home, largeProgress, post,
-                                                                  findingDuplicates] {
+    QtConcurrent::run(&StorageWalk::pool(), Task::inherit(token, [roots, threshold, home, largeProgress, post] {
         ScanResult result;
         FS::CanonicalCache canonical;
         QSet<QString> seen;
         QList<LargeFile> found;
+        // One walk per root finds the large files and the duplicate candidates.
+        QList<LargeFile> candidates;
         for (const QString &root : roots) {
             const LargeFileFinder::Summary summary =
-                LargeFileFinder::find(root, threshold, std::nullopt, largeProgress);
+                LargeFileFinder::find(root, threshold, std::nullopt, largeProgress, kDuplicateMinBytes, candidates);
             result.coverage.markUnreadable(summary.coverage.unchecked, summary.coverage.reasons,
                                            summary.coverage.cancelled);
             for (const LargeFile &file : summary.files) {
@@ -275,8 +276,9 @@ void BigFilesModel::startScan()
             }
         }
 
-        post(findingDuplicates);
-        const DuplicateFinder::Summary duplicates = DuplicateFinder::find(roots, kDuplicateMinBytes, post);
+        post([] { return Lang::pick("正在查找重复文件…", "Finding duplicates…"); });
+        const DuplicateFinder::Summary duplicates =
+            DuplicateFinder::compare(candidates, [post](const QString &line) { post([line] { return line; }); });
         result.coverage.markUnreadable(duplicates.coverage.unchecked, duplicates.coverage.reasons,
                                        duplicates.coverage.cancelled);
         if (Task::isCancelled()) {

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 // The state of the large and duplicate files page: the folders to check and
@@ -65,7 +66,8 @@ public:
     bool removing() const { return m_removing; }
     // The user's deletion mode is "permanent".
     bool permanent() const;
-    QString status() const { return m_status; }
+    // The status line in the language of the moment.
+    QString status() const { return m_status ? m_status() : QString(); }
     const ScanCoverage &coverage() const { return m_coverage; }
     bool hasResults() const { return !m_files.isEmpty() || !m_groups.isEmpty(); }
     bool partial() const { return !m_coverage.unchecked.isEmpty() || m_coverage.cancelled; }
@@ -162,7 +164,8 @@ signals:
 
 private:
     struct ScanResult;
-    void setStatus(const QString &status);
+    // The status line as a function of the facts it reports.
+    void setStatus(std::function<QString()> status);
     void publish(ScanResult result);
     void saveRoots();
     void saveMinSize();
@@ -180,7 +183,7 @@ private:
     bool m_scanning = false;
     bool m_scannedOnce = false;
     bool m_removing = false;
-    QString m_status;
+    std::function<QString()> m_status;
     ScanCoverage m_coverage;
     BigFileKind::Kind m_category = BigFileKind::all;
     bool m_sortByAge = false;

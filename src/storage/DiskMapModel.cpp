@@ -90,7 +90,7 @@ QVariantList DiskMapModel::coverageEntries() const
         if (shown == path && !systemHome.isEmpty() && systemHome != home
             && (path == systemHome || path.startsWith(systemHome + u'/')))
             shown = u'~' + path.mid(systemHome.size());
-        const QString reason = m_coverage.reasons.value(path);
+        const QString reason = ScanCoverage::shownReason(m_coverage.reasons.value(path));
         out << QVariantMap{
             {QStringLiteral("path"), shown},
             {QStringLiteral("reason"), reason.isEmpty() ? Lang::pick("读取未完成，请检查权限后重试。",

@@ -102,6 +102,58 @@ QString checkedText(int count)
     return Lang::pick(QStringLiteral("已检查 ") + n + QStringLiteral(" 个文件"), n + QStringLiteral(" files checked"));
 }
 
+// The content comparison of files already grouped by size, into `summary`.
+void compareBySize(QMap<qint64, QList<LargeFile>> &bySize, Summary &summary, const Progress &progress)
+{
+    qsizetype sameSize = 0;
+    for (auto it = bySize.begin(); it != bySize.end();) {
+        if (it->size() < 2) {
+            it = bySize.erase(it);
+        } else {
+            sameSize += it->size();
+            ++it;
+        }
+    }
+    if (progress)
+        progress(
+            Lang::pick(QStringLiteral("正在比对 %1 个大小相同的文件"), QStringLiteral("Comparing %1 same-size files"))
+                .arg(sameSize));
+
+    for (auto it = bySize.cbegin(); it != bySize.cend(); ++it) {
+        if (Task::isCancelled()) {
+            summary.coverage.cancelled = true;
+            summary.groups.clear();
+            return;
+        }
+        const qint64 size = it.key();
+        QList<QList<LargeFile>> finals;
+        const auto prefixGroups = groupByDigest(*it, size, FileDigest::kPrefixBytes, summary.coverage);
+        for (const QList<LargeFile> &group : prefixGroups) {
+            if (group.size() < 2)
+                continue;
+            if (size <= FileDigest::kPrefixBytes) {
+                finals.append(group); // the prefix was the whole file
+                continue;
+            }
+            finals.append(groupByDigest(group, size, -1, summary.coverage));
+        }
+        for (QList<LargeFile> &files : finals) {
+            if (files.size() < 2)
+                continue;
+            std::stable_sort(files.begin(), files.end(), newerFirst);
+            for (qsizetype i = 1; i < files.size(); ++i)
+                files[i].selected = true;
+            summary.groups.append(DuplicateGroup{QUuid::createUuid(), size, files, std::nullopt, {}});
+        }
+    }
+
+    if (Task::isCancelled())
+        summary.coverage.cancelled = true;
+    std::stable_sort(
+        summary.groups.begin(), summary.groups.end(),
+        [](const DuplicateGroup &a, const DuplicateGroup &b) { return a.reclaimable() > b.reclaimable(); });
+}
+
 } // namespace
 
 Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress)
@@ -158,53 +210,25 @@ Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress
         }
     }
 
-    qsizetype sameSize = 0;
-    for (auto it = bySize.begin(); it != bySize.end();) {
-        if (it->size() < 2) {
-            it = bySize.erase(it);
-        } else {
-            sameSize += it->size();
-            ++it;
-        }
-    }
-    if (progress)
-        progress(
-            Lang::pick(QStringLiteral("正在比对 %1 个大小相同的文件"), QStringLiteral("Comparing %1 same-size files"))
-                .arg(sameSize));
+    compareBySize(bySize, summary, progress);
+    return summary;
+}
 
-    for (auto it = bySize.cbegin(); it != bySize.cend(); ++it) {
-        if (Task::isCancelled()) {
-            summary.coverage.cancelled = true;
-            summary.groups.clear();
-            return summary;
-        }
-        const qint64 size = it.key();
-        QList<QList<LargeFile>> finals;
-        const auto prefixGroups = groupByDigest(*it, size, FileDigest::kPrefixBytes, summary.coverage);
-        for (const QList<LargeFile> &group : prefixGroups) {
-            if (group.size() < 2)
-                continue;
-            if (size <= FileDigest::kPrefixBytes) {
-                finals.append(group); // the prefix was the whole file
-                continue;
-            }
-            finals.append(groupByDigest(group, size, -1, summary.coverage));
-        }
-        for (QList<LargeFile> &files : finals) {
-            if (files.size() < 2)
-                continue;
-            std::stable_sort(files.begin(), files.end(), newerFirst);
-            for (qsizetype i = 1; i < files.size(); ++i)
-                files[i].selected = true;
-            summary.groups.append(DuplicateGroup{QUuid::createUuid(), size, files, std::nullopt, {}});
-        }
+Summary compare(const QList<LargeFile> &files, const Progress &progress)
+{
+    Summary summary;
+    QMap<qint64, QList<LargeFile>> bySize;
+    FS::CanonicalCache canonical;
+    QSet<QString> indexed;
+    for (const LargeFile &file : files) {
+        const QString key = canonical.canonical(file.url);
+        if (indexed.contains(key))
+            continue;
+        indexed.insert(key);
+        bySize[file.logicalSize.value_or(0)].append(file);
+        ++summary.scanned;
     }
-
-    if (Task::isCancelled())
-        summary.coverage.cancelled = true;
-    std::stable_sort(
-        summary.groups.begin(), summary.groups.end(),
-        [](const DuplicateGroup &a, const DuplicateGroup &b) { return a.reclaimable() > b.reclaimable(); });
+    compareBySize(bySize, summary, progress);
     return summary;
 }
 

@@ -30,6 +30,11 @@ using Progress = std::function<void(const QString &)>;
 // The search itself, on the calling thread; honours its task's cancellation.
 Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress = {});
 
+// The comparison alone, over files a walk already found (regular files of
+// at least the minimum size, as LargeFileFinder hands them over); a file
+// reached twice counts once. On the calling thread; honours cancellation.
+Summary compare(const QList<LargeFile> &files, const Progress &progress = {});
+
 // The same on a background thread, under a child of the caller's task.
 QFuture<Summary> scan(const QStringList &roots, qint64 minBytes, const Progress &progress = {});
 

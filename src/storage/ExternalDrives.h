@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/Toast.h"
-#include "storage/DriveBlocker.h"
 #include "platform/RunningApplications.h"
+#include "storage/DriveBlocker.h"
 #include "storage/ExternalDrive.h"
 
 #include <QFuture>
@@ -18,7 +18,7 @@ namespace platform {
 class VolumeWatch;
 struct VolumeFacts;
 struct DeviceFacts;
-}
+} // namespace platform
 
 // The attached external volumes, kept current as volumes come and go, with
 // their eject and, when the system refuses to eject one, the processes that
@@ -96,7 +96,8 @@ public:
     using OwnerLookup = std::function<std::optional<QPair<qint32, QString>>(qint32)>;
     static std::optional<QPair<qint32, QString>> owningApp(qint32 pid);
     // The same within a list of running applications taken once.
-    static std::optional<QPair<qint32, QString>> owningAppAmong(qint32 pid, const QList<platform::RunningApplication> &apps);
+    static std::optional<QPair<qint32, QString>> owningAppAmong(qint32 pid,
+                                                                const QList<platform::RunningApplication> &apps);
     // The blockers of those processes, one per process to act on, applications
     // first, then by name. `ownPid` is this program's process.
     static QList<DriveBlocker> classifyProcesses(const QList<QPair<qint32, QString>> &processes, qint32 ownPid,
@@ -123,7 +124,7 @@ private:
     void setChecking(const QSet<QString> &checking);
     void setBlockers(const QHash<QString, QList<DriveBlocker>> &blockers);
     std::optional<ExternalDrive> driveAt(const QString &url) const;
-    void announce(const QString &title, const QString &detail, const QString &symbol);
+    void announce(Toast::Texts texts, const QString &symbol);
 
     QList<ExternalDrive> m_drives;
     QSet<QString> m_ejecting;

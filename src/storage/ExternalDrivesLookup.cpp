@@ -3,12 +3,12 @@
 #include "storage/ExternalDrives.h"
 
 #include "foundation/CommandRunner.h"
+#include "foundation/FinderOrder.h"
 #include "foundation/Lang.h"
 #include "platform/ExternalVolumes.h"
 #include "platform/ProcessIdentity.h"
 #include "platform/RunningApplications.h"
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
@@ -98,19 +98,15 @@ QList<ExternalDrive> ExternalDrives::volumes()
         drive.readOnly = facts.isReadOnly == true;
         drives.append(drive);
     }
-    QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale());
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(drives.begin(), drives.end(),
-                     [&collator](const ExternalDrive &a, const ExternalDrive &b) { return collator.compare(a.name, b.name) < 0; });
+    FinderOrder::sort(drives, [](const ExternalDrive &drive) { return drive.name; });
     return drives;
 }
 
 QList<DriveBlocker> ExternalDrives::listBlockers(const QString &url)
 {
     // Whatever lsof printed before it failed or ran out of time still counts.
-    const ProcessOutput output = CommandRunner::run(QStringLiteral("/usr/sbin/lsof"),
-                                                    {QStringLiteral("-w"), QStringLiteral("-F"), QStringLiteral("pc"), url}, 10);
+    const ProcessOutput output = CommandRunner::run(
+        QStringLiteral("/usr/sbin/lsof"), {QStringLiteral("-w"), QStringLiteral("-F"), QStringLiteral("pc"), url}, 10);
     // One look at the running applications serves every process lsof named.
     const QList<platform::RunningApplication> apps = platform::RunningApplications::shared().list();
     return classifyProcesses(parseProcesses(output.out), qint32(QCoreApplication::applicationPid()),
@@ -145,7 +141,8 @@ std::optional<QPair<qint32, QString>> ExternalDrives::owningApp(qint32 pid)
     return owningAppAmong(pid, platform::RunningApplications::shared().list());
 }
 
-std::optional<QPair<qint32, QString>> ExternalDrives::owningAppAmong(qint32 pid, const QList<platform::RunningApplication> &apps)
+std::optional<QPair<qint32, QString>> ExternalDrives::owningAppAmong(qint32 pid,
+                                                                     const QList<platform::RunningApplication> &apps)
 {
     for (const platform::RunningApplication &app : apps) {
         if (app.pid == pid)

@@ -35,6 +35,13 @@ bool unusedSince(const LargeFile &file, const QDateTime &cutoff)
 
 Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanDays, const Progress &progress)
 {
+    QList<LargeFile> none;
+    return find(root, minBytes, olderThanDays, progress, -1, none);
+}
+
+Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanDays, const Progress &progress,
+             qint64 candidateBytes, QList<LargeFile> &candidates)
+{
     QElapsedTimer started;
     started.start();
     Summary summary;
@@ -82,10 +89,21 @@ Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanD
             summary.coverage.markUnreadable(entry.path(), ScanCoverage::nameNotTextReason());
             return StorageWalk::Step::pass;
         }
+        // Most entries are small and not the largest so far: they cost no
+        // snapshot, path or identifier.
+        const bool largest = size >= 1 && (!summary.largest || size > summary.largest->size);
+        const bool candidate = candidateBytes >= 0 && entry.isRegular() && entry.logicalSize() >= candidateBytes;
+        if (size < minBytes && !largest && !candidate)
+            return StorageWalk::Step::pass;
         const FileSnapshot snapshot = entry.snapshot();
+        if (candidate)
+            candidates.append(LargeFile{QUuid::createUuid(), entry.path(), entry.allocatedBytes(), snapshot.modified,
+                                        std::nullopt, false, entry.logicalSize(), snapshot});
+        if (size < minBytes && !largest)
+            return StorageWalk::Step::pass;
         LargeFile file{QUuid::createUuid(),  entry.path(), size, snapshot.modified, entry.accessed(), false,
                        snapshot.logicalSize, snapshot};
-        if (size >= 1 && (!summary.largest || size > summary.largest->size))
+        if (largest)
             summary.largest = file;
         if (size < minBytes)
             return StorageWalk::Step::pass;

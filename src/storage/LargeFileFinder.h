@@ -18,10 +18,10 @@ namespace LargeFileFinder {
 
 struct Summary
 {
-    QList<LargeFile> files;          // passed the filters, largest first
-    int scanned = 0;                 // entries visited, skipped ones included
+    QList<LargeFile> files;           // passed the filters, largest first
+    int scanned = 0;                  // entries visited, skipped ones included
     std::optional<LargeFile> largest; // the largest item of at least 1 byte examined
-    double duration = 0;             // seconds
+    double duration = 0;              // seconds
     ScanCoverage coverage;
 };
 
@@ -34,8 +34,12 @@ bool unusedSince(const LargeFile &file, const QDateTime &cutoff);
 
 // The walk itself, on the calling thread; honours its task's cancellation
 // (what was found so far comes back, sorted, marked cancelled).
-Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanDays,
-             const Progress &progress = {});
+Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanDays, const Progress &progress = {});
+// The same walk also handing every regular file of at least `candidateBytes`
+// (logical size) to `candidates`, for a duplicate search without a second
+// walk (DuplicateFinder::compare).
+Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanDays, const Progress &progress,
+             qint64 candidateBytes, QList<LargeFile> &candidates);
 
 // The same on a background thread, under a child of the caller's task.
 QFuture<Summary> scan(const QString &root, qint64 minBytes, std::optional<int> olderThanDays,

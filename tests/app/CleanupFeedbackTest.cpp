@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -131,6 +132,42 @@ TEST_F(CleanupFeedbackTest, MessagesDescribeTheOutcome)
         EXPECT_EQ(message.recordID.has_value(), c.expectRecord) << c.name;
         EXPECT_EQ(message.inTrash, c.expectInTrash) << c.name;
         EXPECT_EQ(state.cleanupFeedback(), message) << c.name;
+    }
+}
+
+// A message on screen follows a language switch: the facts stay, the texts
+// are made again, and the views are told to redraw.
+TEST_F(CleanupFeedbackTest, MessagesOnScreenFollowALanguageSwitch)
+{
+    RemoveResult trashed;
+    trashed.removed = {"/h/a", "/h/b", "/h/c"};
+    trashed.freed = 10'000'000;
+    trashed.trashedBytes = 10'000'000;
+    trashed.trashed = {{"/h/a", "/h/.Trash/a"}};
+    trashed.recordID = QUuid::createUuid();
+    const Toast message = state.reportCleanup(trashed);
+    ASSERT_EQ(message.title, "Moved 10 MB to Trash");
+    state.setToast(message);
+
+    struct Case
+    {
+        const char *lang;
+        QString title, detail;
+    } cases[] = {
+        {"zh", QStringLiteral("已移到废纸篓 10 MB"), QStringLiteral("共 3 项，清空后才会腾出空间")},
+        {"en", QStringLiteral("Moved 10 MB to Trash"),
+         QStringLiteral("3 items — space is reclaimed once removed from Trash")},
+    };
+    for (const Case &c : cases) {
+        QSignalSpy toastRedrawn(&state, &Messages::toastChanged);
+        QSignalSpy feedbackRedrawn(&state, &Messages::cleanupFeedbackChanged);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.lang));
+        EXPECT_EQ(toastRedrawn.size(), 1) << c.lang;
+        EXPECT_EQ(feedbackRedrawn.size(), 1) << c.lang;
+        for (const QVariant &shown : {state.toastVariant(), state.cleanupFeedbackVariant()}) {
+            EXPECT_EQ(shown.toMap().value("title").toString(), c.title) << c.lang;
+            EXPECT_EQ(shown.toMap().value("detail").toString(), c.detail) << c.lang;
+        }
     }
 }
 

@@ -1,15 +1,18 @@
 // The low-disk alert: tight or critical space alerts at most once per 12
 // hours, every storage sample of the system monitor reaches it, and it
-// keeps quiet for unknown figures.
+// keeps quiet for unknown figures; the monitor samples on its own clock.
 #include "app/DiskAlert.h"
 #include "app/AppSettings.h"
 #include "app/Messages.h"
 #include "app/ShellWiring.h"
+#include "app/StatusRefreshService.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "monitor/SystemMonitor.h"
+#include "support/FakeSystemStatus.h"
 #include "support/TempHome.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,4 +134,34 @@ TEST(AppSettingsTest, SwitchesOnUnlessStoredOff)
         }
     }
     Defaults::useMemoryBackend();
+}
+
+// The alert is judged on the monitor's own clock: a pass at start, then one
+// every 30 seconds, each reading the figures off the GUI thread.
+TEST_F(DiskAlertTest, TheMonitorsPassesJudgeItOnTheirOwnClock)
+{
+    ShellWiring::connectShared();
+    FakeVolumes volumes;
+    volumes.figures.ok = true;
+    volumes.figures.total = total;
+    volumes.figures.available = tightFree;
+    FakeMemoryStats memory;
+    StatusRefreshService monitor;
+
+    monitor.start();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Messages::shared().toast().has_value(); }, 30000));
+    EXPECT_EQ(Messages::shared().toast()->title, QStringLiteral("Only 15 GB free"));
+    Messages::shared().setToast(std::nullopt);
+    EXPECT_EQ(monitor.timer().remainingMs(), StatusRefreshService::intervalMs);
+
+    // Twelve hours and a pass later it speaks again; no status refresh asked.
+    clock.advance(12 * 3600 * 1000LL + 1000);
+    const int before = SystemMonitor::shared().storageRevision();
+    monitor.timer().check();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SystemMonitor::shared().storageRevision() > before; }, 30000));
+    EXPECT_TRUE(Messages::shared().toast().has_value());
+    EXPECT_TRUE(monitor.timer().isActive());
+
+    monitor.stop();
+    EXPECT_FALSE(monitor.timer().isActive());
 }

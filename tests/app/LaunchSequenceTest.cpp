@@ -54,8 +54,8 @@ private:
 
 // The launch order by stage, as the services name themselves.
 const QList<QStringList> kStages{
-    {"PowerManager", "SystemMonitor", "StatusBarController", "Notifier", "NotchController", "Hotkeys", "PemmoRhythm",
-     "LidAwake"},
+    {"PowerManager", "SystemMonitor", "StatusRefresh", "StatusBarController", "Notifier", "NotchController", "Hotkeys",
+     "PemmoRhythm", "LidAwake"},
     {"ClipboardHistory", "SpaceLedger", "WindowSnap", "LidDepth", "HeadGuard", "MenuBarManager",
      "DesktopWidgetController", "BrandFont"},
     {"FileWorkbench", "CaptureStudio", "ChangeGuard", "AppWatcher", "ExternalDrives", "Agenda"},

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +38,23 @@ struct Fixture
     QStringList opened;
     PermissionCenter center{services()};
 
+    Fixture() { EXPECT_TRUE(settled()); }
+    // The probes run on the pool and read this fixture: none outlives it.
+    ~Fixture() { EXPECT_TRUE(settled()); }
+
+    // Waits for the probes under way to answer.
+    bool settled()
+    {
+        return QTest::qWaitFor([this] { return !center.probing(); }, 30000);
+    }
+    // A refresh, waited for.
+    bool refresh()
+    {
+        QSignalSpy refreshed(&center, &PermissionCenter::refreshed);
+        center.refresh();
+        return refreshed.wait(30000) || !refreshed.isEmpty();
+    }
+
     PermissionCenter::Services services()
     {
         Defaults::useMemoryBackend();
@@ -63,7 +82,7 @@ TEST(PermissionCenterTest, AllGrantedNeedsAuthorizedNotifications)
     ASSERT_TRUE(f.center.updateLoginItem(true));
     for (const auto &[status, all] : {std::pair{3, false}, std::pair{4, false}, std::pair{2, true}}) {
         f.notifications.status = status;
-        f.center.refresh();
+        ASSERT_TRUE(f.refresh());
         EXPECT_EQ(f.center.allGranted(), all) << status;
     }
 }
@@ -76,7 +95,7 @@ TEST(PermissionCenterTest, AsksOnceThenSendsTheUserToSettings)
     EXPECT_EQ(f.center.notifications(), 2);
 
     f.notifications.status = 1; // the user turned them off later
-    f.center.refresh();
+    ASSERT_TRUE(f.refresh());
     f.center.requestNotifications();
     EXPECT_EQ(f.notifications.requests, 1);
     EXPECT_EQ(f.opened, QStringList{"x-apple.systempreferences:com.apple.Notifications-Settings.extension"});
@@ -98,7 +117,7 @@ TEST(PermissionCenterTest, MissingSettingsPanesAreSaidOnTheirRow)
     f.center.requestNotifications(); // the first time asks, no pane involved
     EXPECT_FALSE(f.center.notes().contains("notifications"));
     f.notifications.status = 1;
-    f.center.refresh();
+    ASSERT_TRUE(f.refresh());
     f.center.requestNotifications();
     EXPECT_EQ(f.opened.size(), 1);
     EXPECT_FALSE(f.center.notes().value("notifications").toString().isEmpty());
@@ -113,10 +132,10 @@ TEST(PermissionCenterTest, LoginItemIsAnAutostartEntryInTheHome)
     QFile file(entry);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Exec=\"/opt/vesk/bin/vesk\" --login-launch\n"));
-    f.center.refresh();
+    ASSERT_TRUE(f.refresh());
     EXPECT_TRUE(f.center.loginItem());
     EXPECT_TRUE(f.center.updateLoginItem(false));
-    f.center.refresh();
+    ASSERT_TRUE(f.refresh());
     EXPECT_FALSE(f.center.loginItem());
 }
 

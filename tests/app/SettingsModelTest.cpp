@@ -49,6 +49,8 @@ protected:
     SettingsModelTest() { Defaults::useMemoryBackend(); }
     ~SettingsModelTest() override
     {
+        // The permission probe reads the login item on the pool.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !permissions.probing(); }, 30000));
         Telemetry::install(nullptr);
         platform::Workspace::install(nullptr);
         NotchController::shared().stop();
@@ -335,6 +337,7 @@ TEST_F(SettingsModelTest, CrashReportsCountOnlyOurOwnNewestFirst)
     EXPECT_EQ(none->crashSummary(), QStringLiteral("No crash reports"));
     // No report and no stability log: nothing opens.
     none->openLatestCrashReport();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return none->crashReportOpening().isFinished(); }, 60000));
     EXPECT_TRUE(workspace.opened.isEmpty());
     // No report: Open shows the crash guard's own log.
     QDir().mkpath(CrashGuard::logFolder());
@@ -342,6 +345,7 @@ TEST_F(SettingsModelTest, CrashReportsCountOnlyOurOwnNewestFirst)
     ASSERT_TRUE(log.open(QIODevice::WriteOnly));
     log.close();
     none->openLatestCrashReport();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return none->crashReportOpening().isFinished(); }, 60000));
     ASSERT_EQ(workspace.opened.size(), 1);
     EXPECT_EQ(workspace.opened.last().toLocalFile(), CrashGuard::logPath());
 
@@ -365,6 +369,7 @@ TEST_F(SettingsModelTest, CrashReportsCountOnlyOurOwnNewestFirst)
     ASSERT_TRUE(QTest::qWaitFor([&] { return two->readsDone(); }, 60000));
     EXPECT_EQ(two->crashSummary(), QStringLiteral("2 crash reports, latest May 6, 2026 at 6:05 PM"));
     two->openLatestCrashReport();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return two->crashReportOpening().isFinished(); }, 60000));
     EXPECT_EQ(workspace.opened.last().toLocalFile(), newer);
 }
 

@@ -12,10 +12,10 @@
 #include "apps/UpdatesModel.h"
 #include "foundation/Defaults.h"
 #include "support/FakeSystemStatus.h"
+#include "support/OpenMainWindow.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
-#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +27,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QThreadPool>
 #include <QWaitCondition>
+#include <QtConcurrent/QtConcurrentRun>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,13 +144,19 @@ TEST(UpdatesPageFlow, CheckListRetryAndNetworkOffInTheMainWindow)
     QMutex mutex;
     QWaitCondition go;
     bool open = false;
+    QThreadPool held;
+    held.setMaxThreadCount(2 * UpdatesModel::maxInFlight);
     model.setChecker([&](const AppInfo &app) {
-        {
-            QMutexLocker lock(&mutex);
-            while (!open)
-                go.wait(&mutex);
-        }
-        return UpdateChecker::check(app);
+        return QtConcurrent::run(&held,
+                                 [&, app] {
+                                     {
+                                         QMutexLocker lock(&mutex);
+                                         while (!open)
+                                             go.wait(&mutex);
+                                     }
+                                     return UpdateChecker::checkFromDisk(app);
+                                 })
+            .unwrap();
     });
     model.checkAll();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.total() == 5; }, 10000));

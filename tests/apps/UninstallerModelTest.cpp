@@ -311,6 +311,38 @@ TEST_F(UninstallerModelTest, UninstallMovesToTheTrashAndDropsTheApplication)
     EXPECT_FALSE(model.lastResultMap().value(QStringLiteral("inTrash")).toBool());
 }
 
+// The review sheet's confirm button: the pending request it confirms is
+// cleared as the removal starts, and the removal still gets all of it.
+TEST_F(UninstallerModelTest, ConfirmingTheReviewSheetRemovesWhatItListed)
+{
+    struct Case
+    {
+        const char *name;
+        Mode mode;
+        bool appRemains;
+    } cases[] = {
+        {"uninstall", Mode::uninstall, false},
+        {"reset", Mode::reset, true},
+    };
+    for (const Case &c : cases) {
+        const QString foo = makeFoo();
+        review(foo, c.mode);
+        const std::optional<UninstallerModel::Review> request = awaitResult(model.prepareReview());
+        ASSERT_TRUE(request) << c.name;
+        ASSERT_TRUE(model.hasPendingReview()) << c.name;
+        model.confirmReview(false);
+        EXPECT_FALSE(model.hasPendingReview()) << c.name;
+        ASSERT_TRUE(waitForPhase(Phase::done)) << c.name;
+        ASSERT_TRUE(model.lastResult()) << c.name;
+        EXPECT_EQ(model.lastResult()->removed.size(), request->items.size()) << c.name;
+        for (const RemoveResult::PathReason &failed : model.lastResult()->failed)
+            ADD_FAILURE() << c.name << ": " << failed.first.toStdString() << ": " << failed.second.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("Library/Caches/com.vendor.foo")))) << c.name;
+        EXPECT_EQ(QFileInfo::exists(home.systemPath(foo)), c.appRemains) << c.name;
+        model.backToList(false);
+    }
+}
+
 TEST_F(UninstallerModelTest, ASymbolicLinkItemIsSkippedAsChanged)
 {
     const QString foo = makeFoo();

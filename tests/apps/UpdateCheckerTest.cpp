@@ -1,5 +1,6 @@
-#include "UpdateTestServer.h"
 #include "apps/UpdateChecker.h"
+#include "UpdateTestServer.h"
+#include "support/Await.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 
@@ -18,7 +19,8 @@ using Kind = Outcome::Kind;
 
 // A bundle under /Applications of the fixture's system root, with an XML
 // property list of text values; `store` adds the store receipt.
-AppInfo makeApp(const TempHome &home, const QString &name, const QList<std::pair<QString, QString>> &info, bool store = false)
+AppInfo makeApp(const TempHome &home, const QString &name, const QList<std::pair<QString, QString>> &info,
+                bool store = false)
 {
     const QString logical = QStringLiteral("/Applications/%1.app").arg(name);
     const QString real = home.systemPath(logical);
@@ -110,38 +112,60 @@ TEST(UpdateCheckerTest, StoreLookup)
     };
     const QJsonObject plain{{"version", "2.0"}, {"trackId", 123456}};
     const QList<Case> cases = {
-        {"empty results everywhere", [](int) { return UpdateTestServer::Reply{200, storeResults({})}; }, Kind::unsupported,
-         std::nullopt, -1},
-        {"error statuses everywhere", [](int) { return UpdateTestServer::Reply{404, storeResults({})}; }, Kind::failed,
-         std::nullopt, -1},
-        {"not JSON", [](int) { return UpdateTestServer::Reply{200, "<html>"}; }, Kind::unsupported, std::nullopt, -1},
+        {"empty results everywhere",
+         [](int) {
+             return UpdateTestServer::Reply{200, storeResults({})};
+         },
+         Kind::unsupported, std::nullopt, -1},
+        {"error statuses everywhere",
+         [](int) {
+             return UpdateTestServer::Reply{404, storeResults({})};
+         },
+         Kind::failed, std::nullopt, -1},
+        {"not JSON",
+         [](int) {
+             return UpdateTestServer::Reply{200, "<html>"};
+         },
+         Kind::unsupported, std::nullopt, -1},
         {"first country fails, second decides",
-         [plain](int n) { return n == 0 ? UpdateTestServer::Reply{500, {}} : UpdateTestServer::Reply{200, storeResults({plain})}; },
+         [plain](int n) {
+             return n == 0 ? UpdateTestServer::Reply{500, {}} : UpdateTestServer::Reply{200, storeResults({plain})};
+         },
          Kind::update, QString("macappstore://apps.apple.com/app/id123456"), 2},
         {"trackId not an integer",
-         [](int) { return UpdateTestServer::Reply{200, storeResults({QJsonObject{{"version", "2.0"}, {"trackId", "123"}}})}; },
+         [](int) {
+             return UpdateTestServer::Reply{200, storeResults({QJsonObject{{"version", "2.0"}, {"trackId", "123"}}})};
+         },
          Kind::update, std::nullopt, 1},
         {"fractional trackId",
-         [](int) { return UpdateTestServer::Reply{200, storeResults({QJsonObject{{"version", "2.0"}, {"trackId", 1.5}}})}; },
+         [](int) {
+             return UpdateTestServer::Reply{200, storeResults({QJsonObject{{"version", "2.0"}, {"trackId", 1.5}}})};
+         },
          Kind::update, std::nullopt, 1},
-        {"same version", [](int) { return UpdateTestServer::Reply{200, storeResults({QJsonObject{{"version", "1.5"}}})}; },
+        {"same version",
+         [](int) {
+             return UpdateTestServer::Reply{200, storeResults({QJsonObject{{"version", "1.5"}}})};
+         },
          Kind::upToDate, std::nullopt, 1},
         {"first result without version",
-         [](int) { return UpdateTestServer::Reply{200, storeResults({QJsonObject{{"trackId", 1}}})}; }, Kind::unsupported,
-         std::nullopt, -1},
+         [](int) {
+             return UpdateTestServer::Reply{200, storeResults({QJsonObject{{"trackId", 1}}})};
+         },
+         Kind::unsupported, std::nullopt, -1},
     };
     const int countries = UpdateChecker::storeCountries().size();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TempHome home;
         // Listed at 1.0, updated on disk to 1.5 since.
-        AppInfo app = makeApp(home, "Notes", {{"CFBundleIdentifier", "a&b c#d+e"}, {"CFBundleShortVersionString", "1.5"}}, true);
+        AppInfo app =
+            makeApp(home, "Notes", {{"CFBundleIdentifier", "a&b c#d+e"}, {"CFBundleShortVersionString", "1.5"}}, true);
         app.version = "1.0";
         int n = 0;
         UpdateTestServer server([&](const QString &, const QUrlQuery &) { return c.reply(n++); });
         ScopedEnv lookup("VESK_TEST_STORE_LOOKUP", server.address());
 
-        const Outcome outcome = UpdateChecker::check(app);
+        const Outcome outcome = awaitResult(UpdateChecker::check(app));
         EXPECT_EQ(outcome.kind, c.kind);
         EXPECT_EQ(server.queries().size(), c.requests < 0 ? countries : c.requests);
         const QStringList order = UpdateChecker::storeCountries();
@@ -168,11 +192,12 @@ TEST(UpdateCheckerTest, StoreLookup)
 TEST(UpdateCheckerTest, StalledStoreFailsAfterTheTimeout)
 {
     TempHome home;
-    const AppInfo app = makeApp(home, "Slow", {{"CFBundleIdentifier", "com.example.slow"}, {"CFBundleShortVersionString", "1.0"}}, true);
+    const AppInfo app = makeApp(
+        home, "Slow", {{"CFBundleIdentifier", "com.example.slow"}, {"CFBundleShortVersionString", "1.0"}}, true);
     StalledServer server;
     ScopedEnv lookup("VESK_TEST_STORE_LOOKUP", server.address());
     ScopedEnv timeout("VESK_TEST_TRANSFER_TIMEOUT_MS", "200");
-    EXPECT_EQ(UpdateChecker::check(app).kind, Kind::failed);
+    EXPECT_EQ(awaitResult(UpdateChecker::check(app)).kind, Kind::failed);
     EXPECT_EQ(server.connections(), UpdateChecker::storeCountries().size());
 }
 
@@ -200,8 +225,8 @@ TEST(UpdateCheckerTest, FeedLookup)
          R"(<rss><channel><item><sparkle:version>9 beta</sparkle:version></item>
             <item><enclosure sparkle:version="9" sparkle:minimumSystemVersion="99"/></item></channel></rss>)",
          Kind::failed, "", 1},
-        {"installed is current", "%1/feed.xml", R"(<rss><channel><item><sparkle:version>2.5</sparkle:version></item></channel></rss>)",
-         Kind::upToDate, "", 1},
+        {"installed is current", "%1/feed.xml",
+         R"(<rss><channel><item><sparkle:version>2.5</sparkle:version></item></channel></rss>)", Kind::upToDate, "", 1},
         {"file address is not read", "file:///etc/hostname", releases, Kind::unsupported, "", 0},
         {"not an address", "%1/feed.xml\n", releases, Kind::unsupported, "", 0},
         {"no feed key", "", releases, Kind::unsupported, "", 0},
@@ -209,12 +234,15 @@ TEST(UpdateCheckerTest, FeedLookup)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TempHome home;
-        UpdateTestServer server([&](const QString &, const QUrlQuery &) { return UpdateTestServer::Reply{200, c.feed}; });
-        QList<std::pair<QString, QString>> info{{"CFBundleIdentifier", "com.example.feed"}, {"CFBundleShortVersionString", "2.5"}};
+        UpdateTestServer server([&](const QString &, const QUrlQuery &) {
+            return UpdateTestServer::Reply{200, c.feed};
+        });
+        QList<std::pair<QString, QString>> info{{"CFBundleIdentifier", "com.example.feed"},
+                                                {"CFBundleShortVersionString", "2.5"}};
         if (!c.feedKey.isEmpty())
             info.append({"SUFeedURL", QString(c.feedKey).replace("%1", server.address())});
         const AppInfo app = makeApp(home, "Feed", info);
-        const Outcome outcome = UpdateChecker::check(app);
+        const Outcome outcome = awaitResult(UpdateChecker::check(app));
         EXPECT_EQ(outcome.kind, c.kind);
         EXPECT_EQ(server.paths().size(), c.requests);
         if (c.kind == Kind::update) {
@@ -229,13 +257,15 @@ TEST(UpdateCheckerTest, FeedLookup)
 TEST(UpdateCheckerTest, MissingBundleIsUnsupportedWithoutRequests)
 {
     TempHome home;
-    UpdateTestServer server([](const QString &, const QUrlQuery &) { return UpdateTestServer::Reply{200, storeResults({})}; });
+    UpdateTestServer server([](const QString &, const QUrlQuery &) {
+        return UpdateTestServer::Reply{200, storeResults({})};
+    });
     ScopedEnv lookup("VESK_TEST_STORE_LOOKUP", server.address());
     AppInfo gone;
     gone.url = "/Applications/Gone.app";
     gone.bundleID = "com.example.gone";
     gone.version = "1.0";
-    EXPECT_EQ(UpdateChecker::check(gone).kind, Kind::unsupported);
+    EXPECT_EQ(awaitResult(UpdateChecker::check(gone)).kind, Kind::unsupported);
     EXPECT_TRUE(server.paths().isEmpty());
-    EXPECT_FALSE(UpdateChecker::fetch(QUrl("file:///etc/hostname")).has_value());
+    EXPECT_FALSE(awaitResult(UpdateChecker::fetch(QUrl("file:///etc/hostname"))).has_value());
 }

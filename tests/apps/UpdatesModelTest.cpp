@@ -1,17 +1,19 @@
-#include "UpdateTestServer.h"
 #include "apps/UpdatesModel.h"
+#include "UpdateTestServer.h"
 #include "foundation/Defaults.h"
 #include "platform/Workspace.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 
 #include <QDir>
+#include <QFuture>
 #include <QHash>
 #include <QMutex>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QWaitCondition>
-#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 #include <gtest/gtest.h>
 
 using UpdateChecker::Outcome;
@@ -87,12 +89,24 @@ struct Fixture
         })
         , installed(std::move(apps))
     {
-        model.setChecker([this](const AppInfo &a) { return stub.check(a); });
+        // The stub blocks while gated: it runs on threads of the test's own,
+        // enough for every check the model lets run at once.
+        checks.setMaxThreadCount(2 * UpdatesModel::maxInFlight);
+        model.setChecker(
+            [this](const AppInfo &a) { return QtConcurrent::run(&checks, [this, a] { return stub.check(a); }); });
     }
-    ~Fixture() { stub.open(); }
+    ~Fixture()
+    {
+        stub.open();
+        checks.waitForDone();
+    }
 
-    void waitUntilDone() { EXPECT_TRUE(QTest::qWaitFor([&] { return !model.checking(); }, 10000)); }
+    void waitUntilDone()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.checking(); }, 10000));
+    }
 
+    QThreadPool checks;
     UpdatesModel model;
     QList<AppInfo> installed;
     StubChecker stub;
@@ -239,7 +253,8 @@ TEST(UpdatesModelTest, NothingWithAVersionGivesAnEmptyReport)
     f.waitUntilDone();
     ASSERT_TRUE(f.model.hasReport());
     const QVariantMap summary = f.model.reportSummary();
-    EXPECT_EQ(summary.value("checked").toInt() + summary.value("unsupported").toInt() + summary.value("failed").toInt(), 0);
+    EXPECT_EQ(summary.value("checked").toInt() + summary.value("unsupported").toInt() + summary.value("failed").toInt(),
+              0);
     EXPECT_TRUE(f.stub.startedNow().isEmpty());
 }
 

@@ -302,3 +302,71 @@ TEST_F(DeletionEngineSafetyTest, PurgeOfAForgedLinkEntryNeverEmptiesItsTarget)
         }
     }
 }
+
+// An item trashed from another volume than the Trash's is copied back on
+// undo, with the forward move's checks: it needs room there, the whole copy
+// must match the Trash copy, and the Trash copy goes only then. Nothing at
+// the original place is overwritten.
+TEST_F(DeletionEngineSafetyTest, UndoAcrossVolumesCopiesBackWithTheForwardChecks)
+{
+    const QString point = home.makeDir("Documents/Stick");
+    ScratchMount mount(point); // a 1 MB volume of its own
+    if (!mount.mounted())
+        GTEST_SKIP() << "mounting is refused here";
+    struct Case
+    {
+        const char *name;
+        bool folder;
+        qint64 filler; // bytes written on the volume after the move
+        bool occupied; // something new at the original place
+        bool restored;
+    } cases[] = {
+        {"a file", false, 0, false, true},
+        {"a folder with its contents", true, 0, false, true},
+        {"no room left for it", false, 900 * 1024, false, false},
+        {"its place taken meanwhile", false, 0, true, false},
+    };
+    for (const Case &c : cases) {
+        const QString original = point + "/item";
+        if (c.folder) {
+            home.makeFile("Documents/Stick/item/a.txt", 2000);
+            home.makeFile("Documents/Stick/item/deep/b.bin", 300 * 1024);
+            ASSERT_TRUE(QFile::link("a.txt", original + "/link"));
+        } else {
+            home.makeFile("Documents/Stick/item", 300 * 1024);
+        }
+        const RemoveResult trashed = runItems({itemAt(original)}, DeleteMode::trash);
+        ASSERT_EQ(trashed.trashed.size(), 1) << c.name << failures(trashed);
+        const UndoPair pair = trashed.trashed.first();
+        ASSERT_FALSE(exists(original)) << c.name;
+        QString filler;
+        if (c.filler > 0)
+            filler = home.makeFile("Documents/Stick/filler", c.filler);
+        if (c.occupied)
+            home.makeFile("Documents/Stick/item", 10);
+
+        const RemoveResult r = awaitResult(restore({pair}).result());
+        EXPECT_EQ(r.trashed.size(), c.restored ? 1 : 0) << c.name << failures(r);
+        EXPECT_EQ(exists(pair.trashed), !c.restored) << c.name;
+        if (c.restored) {
+            EXPECT_EQ(QFileInfo(c.folder ? original + "/deep/b.bin" : original).size(), 300 * 1024) << c.name;
+            if (c.folder) {
+                EXPECT_EQ(QFileInfo(original + "/link").symLinkTarget(), QFileInfo(original + "/a.txt").filePath());
+            }
+        } else {
+            // The pair stays pending with the Trash copy whole; the original
+            // place holds only what was there.
+            EXPECT_EQ(r.failed.size(), 1) << c.name;
+            EXPECT_EQ(QFileInfo(pair.trashed).size(), 300 * 1024) << c.name;
+            EXPECT_EQ(exists(original), c.occupied) << c.name;
+            if (c.occupied) {
+                EXPECT_EQ(r.occupied, QStringList{original}) << c.name;
+                EXPECT_EQ(QFileInfo(original).size(), 10) << c.name;
+            }
+        }
+        platform::removeItem(original);
+        platform::removeItem(pair.trashed);
+        if (!filler.isEmpty())
+            QFile::remove(filler);
+    }
+}

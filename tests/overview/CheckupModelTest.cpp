@@ -1,13 +1,14 @@
+#include "overview/CheckupModel.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/LaunchItem.h"
-#include "overview/CheckupModel.h"
 #include "support/Await.h"
 #include "support/TempHome.h"
 
 #include <QFile>
 #include <QPromise>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -21,6 +22,7 @@ struct FakeModules
     std::shared_ptr<QPromise<QList<HeavyProcess>>> heavy = std::make_shared<QPromise<QList<HeavyProcess>>>();
     std::shared_ptr<QPromise<int>> count = std::make_shared<QPromise<int>>();
     int starts = 0;
+    int cleanCancels = 0;
 
     CheckupModel::Modules modules()
     {
@@ -42,6 +44,7 @@ struct FakeModules
                 count->start();
                 return count->future();
             },
+            [this] { ++cleanCancels; },
         };
     }
     void endPerformance(const QList<HeavyProcess> &processes, int items)
@@ -93,7 +96,8 @@ TEST_F(CheckupModelTest, CompletesWithAllThreeParts)
     EXPECT_TRUE(model.run().isFinished());
     EXPECT_EQ(fake.starts, 1);
 
-    fake.endPerformance({process("kernel_task", HeavyProcess::Kind::system), process("Renderer", HeavyProcess::Kind::app)}, 3);
+    fake.endPerformance(
+        {process("kernel_task", HeavyProcess::Kind::system), process("Renderer", HeavyProcess::Kind::app)}, 3);
     awaitFinished(fake.heavy->future());
     QCoreApplication::processEvents();
     EXPECT_EQ(model.finishedCount(), 1);
@@ -119,11 +123,14 @@ TEST_F(CheckupModelTest, CancelledCheckupsKeepWhatTheyMustKeep)
     {
         const char *name;
         bool performanceFirst;
+        bool cleanFirst;
         int finished;
         bool heavyChecked;
+        int cleanCancels; // the junk scan is stopped only while it is the checkup's
     } cases[] = {
-        {"cancel before any part", false, 0, false},
-        {"cancel after the performance part", true, 1, true},
+        {"cancel before any part", false, false, 0, false, 1},
+        {"cancel after the performance part", true, false, 1, true, 1},
+        {"cancel after the junk scan ended", false, true, 1, false, 0},
     };
     for (const auto &c : cases) {
         Defaults::useMemoryBackend();
@@ -138,7 +145,12 @@ TEST_F(CheckupModelTest, CancelledCheckupsKeepWhatTheyMustKeep)
             awaitFinished(fake.count->future());
             QCoreApplication::processEvents();
         }
+        if (c.cleanFirst) {
+            fake.clean->finish();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return model.finishedCount() == 1; }, 30000)) << c.name;
+        }
         model.cancel();
+        EXPECT_EQ(fake.cleanCancels, c.cleanCancels) << c.name;
         EXPECT_TRUE(model.running()) << c.name; // it ends once its parts returned
         fake.endAll();
         awaitFinished(run);
@@ -169,8 +181,8 @@ TEST_F(CheckupModelTest, CountsOnlyEnabledLaunchItemsThatAreNotApples)
     const auto plist = [](const QString &path, const QByteArray &label, bool disabled) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>Label</key><string>" + label
-                   + "</string>" + (disabled ? "<key>Disabled</key><true/>" : "") + "</dict></plist>\n");
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>Label</key><string>"
+                   + label + "</string>" + (disabled ? "<key>Disabled</key><true/>" : "") + "</dict></plist>\n");
     };
     home.makeDir(QStringLiteral("Library/LaunchAgents"));
     QDir().mkpath(home.systemPath(QStringLiteral("/Library/LaunchDaemons")));
@@ -180,7 +192,8 @@ TEST_F(CheckupModelTest, CountsOnlyEnabledLaunchItemsThatAreNotApples)
 
     plist(home.filePath(QStringLiteral("Library/LaunchAgents/com.example.on.plist")), "com.example.on", false);
     plist(home.filePath(QStringLiteral("Library/LaunchAgents/com.example.off.plist")), "com.example.off", true);
-    plist(home.filePath(QStringLiteral("Library/LaunchAgents/com.example.renamed.plist.disabled")), "com.example.renamed", false);
+    plist(home.filePath(QStringLiteral("Library/LaunchAgents/com.example.renamed.plist.disabled")),
+          "com.example.renamed", false);
     EXPECT_EQ(CheckupModel::countThirdPartyLoginItems(), 1);
     EXPECT_EQ(LaunchItem::scanAll().size(), 5);
 }

@@ -35,6 +35,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -127,8 +128,11 @@ TEST(OverviewFlow, CheckupCleanAndUndoFromTheOrb)
             headlinesWhileRunning << page.headline();
     });
     int before = heartbeat.ticks;
+    // This checkup's end, not an earlier one's date (the model is shared by
+    // every test of the process).
+    QSignalSpy completed(&checkup, &CheckupModel::checkupCompleted);
     click(window, QStringLiteral("homeCleanOrb"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !checkup.running() && checkup.lastRun().has_value(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !completed.isEmpty() && !checkup.running(); }, 60000));
     QObject::disconnect(watch);
     EXPECT_GT(heartbeat.ticks, before);
     ASSERT_FALSE(headlinesWhileRunning.isEmpty());

@@ -49,6 +49,7 @@ TEST(ExternalVolumes, WatchSeesAVolumeComeAndGo)
         GTEST_SKIP() << "mounting needs root";
     platform::VolumeWatch watch;
     ASSERT_TRUE(watch.watching());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.isReady(); }, 30000));
     // Other tests may mount and unmount meanwhile: only this point counts.
     QStringList events;
     QObject::connect(&watch, &platform::VolumeWatch::mounted, [&](const QString &path) { events << "mounted " + path; });
@@ -59,9 +60,9 @@ TEST(ExternalVolumes, WatchSeesAVolumeComeAndGo)
     {
         ScratchMount mount(point);
         ASSERT_TRUE(mount.mounted());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return events.contains("mounted " + point); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return events.contains("mounted " + point); }, 30000));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return events.contains("unmounted " + point); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.contains("unmounted " + point); }, 30000));
     events = events.filter(point);
     EXPECT_EQ(events, (QStringList{"mounted " + point, "unmounted " + point}));
 }

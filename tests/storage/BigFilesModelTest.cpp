@@ -256,6 +256,15 @@ TEST_F(BigFiles, ScanListsFilesFromTheMinimumAndDuplicatesFromOneMegabyte)
     model.startScan();
     EXPECT_TRUE(model.scanning());
     EXPECT_EQ(model.status(), QStringLiteral("Preparing…"));
+    {
+        // The line on screen follows a language switch.
+        QSignalSpy redrawn(&model, &BigFilesModel::statusChanged);
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+        EXPECT_EQ(redrawn.size(), 1);
+        // No event was handled since the scan began: the line is still its first.
+        EXPECT_EQ(model.status(), QStringLiteral("准备中…"));
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    }
     waitForScan(model);
     EXPECT_TRUE(model.scannedOnce());
     EXPECT_EQ(fileNames(model, BigFileKind::all), QStringList({"above.dmg"}));

@@ -229,6 +229,10 @@ TEST_F(DiskMapModelTest, DeleteTrashesReportsAndRemeasuresEveryLevel)
     ASSERT_TRUE(scanner.isCached(home.path()));
 
     QSignalSpy reported(&model, &DiskMapModel::cleanupReported);
+    // Whether a measure began after the removal; it may begin and even end
+    // before the removal's future is seen to finish, or only after.
+    bool remeasureBegan = false;
+    QObject::connect(&model, &DiskMapModel::loadingChanged, &model, [&] { remeasureBegan |= model.loading(); });
     awaitFinished(model.remove(*child(model, "Old")));
     ASSERT_EQ(reported.size(), 1);
     const auto result = reported.first().at(0).value<RemoveResult>();
@@ -241,8 +245,7 @@ TEST_F(DiskMapModelTest, DeleteTrashesReportsAndRemeasuresEveryLevel)
     EXPECT_FALSE(scanner.isCached("/"));
 
     // The folder shown is measured again without it.
-    EXPECT_TRUE(model.loading());
-    ASSERT_TRUE(settled(model));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remeasureBegan && !model.loading(); }, 30000));
     EXPECT_EQ(names(model), QStringList{"keep.txt"});
     // Up at the home (from the cache, were it still there): "Work" is measured
     // afresh, and what left it now sits in the Trash.

@@ -1,4 +1,5 @@
 #include "storage/DuplicateFinder.h"
+#include "storage/LargeFileFinder.h"
 
 #include "foundation/Defaults.h"
 #include "foundation/Task.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 
 namespace {
@@ -152,6 +154,14 @@ TEST_F(Duplicates, Groups)
         const auto s = DuplicateFinder::find(roots, c.minBytes);
         EXPECT_EQ(relativeGroups(s, home.path()), c.groups);
         EXPECT_EQ(s.scanned, c.scanned);
+        // The large-files page's one walk: the large-file walk hands over the
+        // candidates, and the comparison alone groups them alike.
+        QList<LargeFile> candidates;
+        for (const QString &root : std::as_const(roots))
+            LargeFileFinder::find(root, std::numeric_limits<qint64>::max(), std::nullopt, {}, c.minBytes, candidates);
+        const auto oneWalk = DuplicateFinder::compare(candidates);
+        EXPECT_EQ(relativeGroups(oneWalk, home.path()), c.groups);
+        EXPECT_EQ(oneWalk.scanned, c.scanned);
         EXPECT_TRUE(s.coverage.isEmpty());
         for (const DuplicateGroup &g : s.groups) {
             EXPECT_EQ(g.size, QFileInfo(g.files.first().url).size());
