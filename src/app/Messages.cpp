@@ -7,6 +7,7 @@
 #include "foundation/Lang.h"
 #include "notch/NotchController.h"
 #include "foundation/CleanHistory.h"
+#include "foundation/CoreSettings.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
