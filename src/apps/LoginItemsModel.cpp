@@ -229,7 +229,10 @@ QFuture<std::optional<QString>> LoginItemsModel::setEnabled(const LaunchItem &it
                               const bool moved =
                                   platform::linkStatus(file.url).isMissing() && platform::linkStatus(realTarget).ok();
                               if (!moved) {
-                                  if (result.ok())
+                                  // The line ran (and its own checks stopped it, or the move
+                                  // failed): the file couldn't be renamed. Only a refusal to
+                                  // run at all is the administrator's cancel.
+                                  if (result.ok() || result.status == AdminShell::Status::failed)
                                       return Lang::pick("文件没能改名", "Couldn't rename the file");
                                   return Lang::pick("需要管理员权限，已取消", "Administrator permission cancelled");
                               }

@@ -92,6 +92,8 @@ TEST(PermissionCenterTest, AsksOnceThenSendsTheUserToSettings)
     Fixture f;
     f.center.requestNotifications();
     EXPECT_EQ(f.notifications.requests, 1);
+    // The answer is read again off the GUI thread.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.center.notifications() == 2; }, 30000));
     EXPECT_EQ(f.center.notifications(), 2);
 
     f.notifications.status = 1; // the user turned them off later

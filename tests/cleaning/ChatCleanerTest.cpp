@@ -131,6 +131,7 @@ TEST_F(ChatWalkTest, ALinkAnywhereInAContainerPathIsNeverWalked)
         caseHome.makeFile("decoy/Data/Documents/report.pdf", 5000);
         caseHome.makeFile("decoy/Containers/com.tencent.WeWorkMac/Data/Documents/report.pdf", 5000);
         QDir().mkpath(QFileInfo(caseHome.filePath(c.link)).path());
+        QDir().rmdir(caseHome.filePath(c.link)); // an empty folder the home starts with
         ASSERT_TRUE(
             QFile::link(c.target.isEmpty() ? caseHome.path() : caseHome.filePath(c.target), caseHome.filePath(c.link)));
         EXPECT_TRUE(ChatCleaner::scan(wecom()).isEmpty());
