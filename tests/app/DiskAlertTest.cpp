@@ -140,12 +140,13 @@ TEST(AppSettingsTest, SwitchesOnUnlessStoredOff)
 // every 30 seconds, each reading the figures off the GUI thread.
 TEST_F(DiskAlertTest, TheMonitorsPassesJudgeItOnTheirOwnClock)
 {
-    ShellWiring::connectShared();
+    // The figures are the test's before anything is wired that may read them.
     FakeVolumes volumes;
     volumes.figures.ok = true;
     volumes.figures.total = total;
     volumes.figures.available = tightFree;
     FakeMemoryStats memory;
+    ShellWiring::connectShared();
     StatusRefreshService monitor;
 
     monitor.start();
