@@ -189,6 +189,8 @@ TEST(SimilarModel, RemovalKeepsOneOfEachGroup)
             EXPECT_EQ(QFileInfo(result.skipped.first().first).completeBaseName(), QStringLiteral("b"));
             EXPECT_TRUE(QFileInfo::exists(found.path("b")));
         }
+        if (records.isEmpty())
+            records.wait(30000);
         ASSERT_EQ(records.size(), 1);
         EXPECT_EQ(records.first().first().value<CleanRecord>().title, SimilarModel::removalTitle());
     }
