@@ -135,7 +135,12 @@ QList<Photo> collect(const QStringList &roots)
     }
     if (cancelled)
         return {};
-    std::stable_sort(photos.begin(), photos.end(), [](const Photo &a, const Photo &b) { return a.date < b.date; });
+    // Photos taken in the same instant keep their order by path, never the
+    // order the folder happened to list them in, so one search groups them
+    // the same way every time.
+    std::stable_sort(photos.begin(), photos.end(), [](const Photo &a, const Photo &b) {
+        return a.date != b.date ? a.date < b.date : a.url < b.url;
+    });
     return photos;
 }
 

@@ -175,8 +175,8 @@ TEST(SystemPluginsModelTest, RemovalRetriesAsAdministratorWhenOneIsSystemWide)
     EXPECT_TRUE(QFileInfo::exists(home.filePath(".Trash/Picker.colorpicker")));
 
     // The reload after the removal: only the one left alone, pre-selected again.
-    EXPECT_TRUE(model.loading());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading(); }, 20000));
+    // (It may have begun and ended already: wait for its result.)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.plugins().size() == 1; }, 20000));
     ASSERT_EQ(model.plugins().size(), 1);
     EXPECT_EQ(model.plugins().first().url, kept);
     EXPECT_EQ(model.selected(), QSet<QString>({kept}));

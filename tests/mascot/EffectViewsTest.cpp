@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QDir>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -84,6 +85,7 @@ TEST(EffectViewsTest, EffectsLeaveClicksAndHoverToTheMascot)
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return mascot->property("clicks").toInt() == 3; }, 10000));
     EXPECT_TRUE(mascot->property("hovered").toBool());
+    QDir().mkpath(QStringLiteral(VESK_SCREENS_DIR "/mascot/effects"));
     ASSERT_TRUE(window->grabWindow().save(QStringLiteral(VESK_SCREENS_DIR "/mascot/effects/over-mascot.png")));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
