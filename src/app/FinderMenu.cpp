@@ -1,6 +1,7 @@
 #include "app/FinderMenu.h"
 
 #include "foundation/CommandRunner.h"
+#include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "platform/SystemAreas.h"
 #include "platform/SystemSettings.h"
@@ -109,7 +110,7 @@ QString FinderMenuModel::detail() const
 
 void FinderMenuModel::refresh()
 {
-    FinderMenu::status().then(this, [this](FinderMenu::Status status) { setStatus(status); });
+    FinderMenu::status().then(qApp, ifAlive(this, [this](FinderMenu::Status status) { setStatus(status); }));
 }
 
 void FinderMenuModel::toggle()
@@ -119,17 +120,18 @@ void FinderMenuModel::toggle()
     const bool wanted = m_status != FinderMenu::Status::enabled;
     m_working = true;
     emit changed();
-    FinderMenu::setEnabled(wanted).then(this, [this, wanted] {
-        QTimer::singleShot(m_settleDelay, this, [this, wanted] {
-            FinderMenu::status().then(this, [this, wanted](FinderMenu::Status status) {
-                m_status = status;
-                m_working = false;
-                emit changed();
-                if (wanted && status != FinderMenu::Status::enabled)
-                    openSystemSettings();
-            });
-        });
-    });
+    FinderMenu::setEnabled(wanted).then(qApp, ifAlive(this, [this, wanted] {
+                                            QTimer::singleShot(m_settleDelay, this, [this, wanted] {
+                                                FinderMenu::status().then(
+                                                    qApp, ifAlive(this, [this, wanted](FinderMenu::Status status) {
+                                                        m_status = status;
+                                                        m_working = false;
+                                                        emit changed();
+                                                        if (wanted && status != FinderMenu::Status::enabled)
+                                                            openSystemSettings();
+                                                    }));
+                                            });
+                                        }));
 }
 
 bool FinderMenuModel::canOpenSystemSettings() const

@@ -1,6 +1,7 @@
 #include "app/Messages.h"
 
 #include "foundation/Defaults.h"
+#include "foundation/IfAlive.h"
 
 #include "app/SystemStatus.h"
 #include "foundation/Format.h"
@@ -177,21 +178,21 @@ QFuture<void> Messages::undoClean(const QUuid &recordID)
     m_cleanupRefresh.stop();
     setCleanupFeedback(std::nullopt);
     QPointer<Messages> self(this);
-    return CleanHistory::undoClean(recordID).then(this, [self](const Toast &message) {
-        if (!self)
-            return;
-        self->setToast(message);
-        self->m_status.refresh();
-    });
+    return CleanHistory::undoClean(recordID).then(qApp, ifAlive(this, [self](const Toast &message) {
+                                                      if (!self)
+                                                          return;
+                                                      self->setToast(message);
+                                                      self->m_status.refresh();
+                                                  }));
 }
 
 QFuture<void> Messages::purgeTrashedItems(const QUuid &recordID)
 {
     QPointer<Messages> self(this);
-    return CleanHistory::purgeTrashedItems(recordID).then(this, [self](const Toast &message) {
-        if (!self)
-            return;
-        self->m_status.refresh();
-        self->presentCleanupFeedback(message);
-    });
+    return CleanHistory::purgeTrashedItems(recordID).then(qApp, ifAlive(this, [self](const Toast &message) {
+                                                              if (!self)
+                                                                  return;
+                                                              self->m_status.refresh();
+                                                              self->presentCleanupFeedback(message);
+                                                          }));
 }

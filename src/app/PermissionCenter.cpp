@@ -2,6 +2,7 @@
 
 #include "foundation/CoreSettings.h"
 #include "foundation/FS.h"
+#include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "platform/LoginItem.h"
 #include "platform/NotificationAuthorization.h"
@@ -129,11 +130,11 @@ void PermissionCenter::refresh()
         promise->finish();
     });
     QPointer<PermissionCenter> self(this);
-    m_probe = probed.then(this, [self, generation](Probe probe) {
-        if (!self || generation != self->m_probeGeneration)
-            return;
-        self->applyProbe(probe);
-    });
+    m_probe = probed.then(qApp, ifAlive(this, [self, generation](Probe probe) {
+                              if (!self || generation != self->m_probeGeneration)
+                                  return;
+                              self->applyProbe(probe);
+                          }));
 }
 
 bool PermissionCenter::probing() const

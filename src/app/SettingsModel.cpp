@@ -17,6 +17,7 @@
 #include "foundation/FS.h"
 #include "foundation/Format.h"
 #include "foundation/HotkeyAction.h"
+#include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "foundation/Service.h"
 #include "foundation/Telemetry.h"
@@ -101,16 +102,16 @@ void SettingsModel::startReads()
 {
     QtConcurrent::run([] {
         return CrashReports::list();
-    }).then(this, [this](const QList<CrashReports::Report> &reports) {
-        m_crashReports = reports;
-        m_crashReportsRead = true;
-        emit readsChanged();
-    });
-    QtConcurrent::run([] { return FreedSpace::total(); }).then(this, [this](qint64 total) {
-        m_totalFreed = total;
-        m_totalFreedRead = true;
-        emit readsChanged();
-    });
+    }).then(qApp, ifAlive(this, [this](const QList<CrashReports::Report> &reports) {
+                m_crashReports = reports;
+                m_crashReportsRead = true;
+                emit readsChanged();
+            }));
+    QtConcurrent::run([] { return FreedSpace::total(); }).then(qApp, ifAlive(this, [this](qint64 total) {
+                                                                   m_totalFreed = total;
+                                                                   m_totalFreedRead = true;
+                                                                   emit readsChanged();
+                                                               }));
 }
 
 void SettingsModel::takeSnapshots()
@@ -565,10 +566,10 @@ void SettingsModel::openLatestCrashReport()
     // opened), off the GUI thread.
     m_crashReportOpening = QtConcurrent::run([] {
                                return CrashReports::fileToOpen(CrashReports::list());
-                           }).then(this, [](const QString &file) {
-        if (!file.isEmpty())
-            platform::Workspace::shared().openURL(QUrl::fromLocalFile(file));
-    });
+                           }).then(qApp, ifAlive(this, [](const QString &file) {
+                                       if (!file.isEmpty())
+                                           platform::Workspace::shared().openURL(QUrl::fromLocalFile(file));
+                                   }));
 }
 
 void SettingsModel::openHistory()

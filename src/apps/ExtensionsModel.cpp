@@ -5,6 +5,7 @@
 #include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
 #include "foundation/FileItem.h"
+#include "foundation/IfAlive.h"
 #include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
 #include "foundation/RunningApps.h"
@@ -70,14 +71,14 @@ QFuture<void> ExtensionsModel::reload()
                }
                return scanned;
            })
-        .then(this, [self, scan](const Scanned &scanned) {
-            if (!self || scan != self->m_scan)
-                return;
-            self->m_exts = scanned.exts;
-            self->m_browserApps = scanned.apps;
-            self->setLoading(false);
-            emit self->extsChanged();
-        });
+        .then(qApp, ifAlive(this, [self, scan](const Scanned &scanned) {
+                  if (!self || scan != self->m_scan)
+                      return;
+                  self->m_exts = scanned.exts;
+                  self->m_browserApps = scanned.apps;
+                  self->setLoading(false);
+                  emit self->extsChanged();
+              }));
 }
 
 QList<QPair<QString, QList<ExtensionsModel::Ext>>> ExtensionsModel::groups() const
@@ -188,36 +189,36 @@ QFuture<void> ExtensionsModel::run(const QList<Ext> &exts, const QString &title,
                    sizes.append(FS::allocatedSize(path).bytes);
                return sizes;
            })
-        .then(this,
-              [paths, snapshots, title](const QList<qint64> &sizes) {
-                  DeletionEngine::RunRequest request;
-                  for (qsizetype i = 0; i < paths.size(); ++i) {
-                      FileItem item;
-                      item.url = paths[i];
-                      item.size = sizes.value(i);
-                      item.snapshot = snapshots.value(i);
-                      item.kind = ItemKind::other;
-                      item.selected = true;
-                      request.items.append(item);
-                  }
-                  request.mode = DeleteMode::current();
-                  request.recordTitle = title;
-                  request.retryAsAdministrator = false;
-                  request.returnPermissionFailures = false;
-                  return DeletionEngine::run(request).result();
-              })
+        .then(qApp, ifAlive(this,
+                            [paths, snapshots, title](const QList<qint64> &sizes) {
+                                DeletionEngine::RunRequest request;
+                                for (qsizetype i = 0; i < paths.size(); ++i) {
+                                    FileItem item;
+                                    item.url = paths[i];
+                                    item.size = sizes.value(i);
+                                    item.snapshot = snapshots.value(i);
+                                    item.kind = ItemKind::other;
+                                    item.selected = true;
+                                    request.items.append(item);
+                                }
+                                request.mode = DeleteMode::current();
+                                request.recordTitle = title;
+                                request.retryAsAdministrator = false;
+                                request.returnPermissionFailures = false;
+                                return DeletionEngine::run(request).result();
+                            }))
         .unwrap()
-        .then(this,
-              [self, clearSelection](const RemoveResult &result) {
-                  if (!self)
-                      return QFuture<void>();
-                  emit self->cleanupReported(result, Lang::pick("已删除", "Removed"));
-                  if (clearSelection) {
-                      self->m_selected.clear();
-                      emit self->changed();
-                  }
-                  return self->reload();
-              })
+        .then(qApp, ifAlive(this,
+                            [self, clearSelection](const RemoveResult &result) {
+                                if (!self)
+                                    return QFuture<void>();
+                                emit self->cleanupReported(result, Lang::pick("已删除", "Removed"));
+                                if (clearSelection) {
+                                    self->m_selected.clear();
+                                    emit self->changed();
+                                }
+                                return self->reload();
+                            }))
         .unwrap();
 }
 

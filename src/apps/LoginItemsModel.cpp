@@ -8,6 +8,7 @@
 #include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
 #include "foundation/FileItem.h"
+#include "foundation/IfAlive.h"
 #include "foundation/JournalEntry.h"
 #include "foundation/Lang.h"
 #include "platform/FileOps.h"
@@ -120,10 +121,11 @@ QFuture<void> LoginItemsModel::rescan()
 {
     const int scan = ++m_scan;
     QPointer<LoginItemsModel> self(this);
-    return QtConcurrent::run(&LaunchItem::scanAll).then(this, [self, scan](const QList<LaunchItem> &items) {
-        if (self && scan == self->m_scan)
-            self->setItems(items);
-    });
+    return QtConcurrent::run(&LaunchItem::scanAll)
+        .then(qApp, ifAlive(this, [self, scan](const QList<LaunchItem> &items) {
+                  if (self && scan == self->m_scan)
+                      self->setItems(items);
+              }));
 }
 
 std::optional<LaunchItem> LoginItemsModel::find(const QString &id) const
@@ -264,37 +266,38 @@ QFuture<void> LoginItemsModel::toggle(const LaunchItem &item)
     const bool enable = item.isDisabled;
     QPointer<LoginItemsModel> self(this);
     return setEnabled(item, enable)
-        .then(this,
-              [self, item, enable](const std::optional<QString> &notice) {
-                  if (!self)
-                      return QFuture<void>();
-                  if (notice) {
-                      Toast toast;
-                      toast.compose([label = item.label, detail = *notice]() -> std::pair<QString, QString> {
-                          return {
-                              Lang::pick(QStringLiteral("「%1」操作没有完成"), QStringLiteral("“%1” wasn't changed"))
-                                  .arg(label),
-                              detail};
-                      });
-                      toast.symbol = QStringLiteral("exclamationmark.circle.fill");
-                      emit self->toastRequested(toast);
-                  } else {
-                      const QString title = enable ? Lang::pick(QStringLiteral("恢复了开机启动「%1」"),
-                                                                QStringLiteral("Re-enabled startup item %1"))
-                                                   : Lang::pick(QStringLiteral("关掉了开机启动「%1」"),
-                                                                QStringLiteral("Turned off startup item %1"));
-                      JournalEntry::record(
-                          title.arg(item.label), QStringLiteral("power"),
-                          Lang::pick("随时可以在启动项里改回来", "You can switch it back in Launch Items"),
-                          QStringLiteral("loginItems"), QDateTime::currentDateTime());
-                  }
-                  return self->rescan();
-              })
+        .then(qApp,
+              ifAlive(this,
+                      [self, item, enable](const std::optional<QString> &notice) {
+                          if (!self)
+                              return QFuture<void>();
+                          if (notice) {
+                              Toast toast;
+                              toast.compose([label = item.label, detail = *notice]() -> std::pair<QString, QString> {
+                                  return {Lang::pick(QStringLiteral("「%1」操作没有完成"),
+                                                     QStringLiteral("“%1” wasn't changed"))
+                                              .arg(label),
+                                          detail};
+                              });
+                              toast.symbol = QStringLiteral("exclamationmark.circle.fill");
+                              emit self->toastRequested(toast);
+                          } else {
+                              const QString title = enable ? Lang::pick(QStringLiteral("恢复了开机启动「%1」"),
+                                                                        QStringLiteral("Re-enabled startup item %1"))
+                                                           : Lang::pick(QStringLiteral("关掉了开机启动「%1」"),
+                                                                        QStringLiteral("Turned off startup item %1"));
+                              JournalEntry::record(
+                                  title.arg(item.label), QStringLiteral("power"),
+                                  Lang::pick("随时可以在启动项里改回来", "You can switch it back in Launch Items"),
+                                  QStringLiteral("loginItems"), QDateTime::currentDateTime());
+                          }
+                          return self->rescan();
+                      }))
         .unwrap()
-        .then(this, [self] {
-            if (self)
-                self->setSwitching(false);
-        });
+        .then(qApp, ifAlive(this, [self] {
+                  if (self)
+                      self->setSwitching(false);
+              }));
 }
 
 void LoginItemsModel::toggle(const QString &id)
@@ -325,31 +328,32 @@ QFuture<void> LoginItemsModel::remove(const LaunchItem &item)
     const QString real = platform::systemLocation(item.url);
     QPointer<LoginItemsModel> self(this);
     return stopped.then(QtFuture::Launch::Async, [real] { return FS::allocatedSize(real).bytes; })
-        .then(this,
-              [item, real](qint64 size) {
-                  FileItem file;
-                  file.url = real;
-                  file.snapshot = item.snapshot;
-                  file.size = size;
-                  file.kind = ItemKind::launchItem;
-                  file.selected = true;
-                  DeletionEngine::RunRequest request;
-                  request.items = {file};
-                  request.mode = DeleteMode::current();
-                  request.recordTitle =
-                      Lang::pick(QStringLiteral("删除启动项 "), QStringLiteral("Remove launch item ")) + item.label;
-                  request.retryAsAdministrator = true;
-                  request.returnPermissionFailures = false;
-                  return DeletionEngine::run(request).result();
-              })
+        .then(qApp, ifAlive(this,
+                            [item, real](qint64 size) {
+                                FileItem file;
+                                file.url = real;
+                                file.snapshot = item.snapshot;
+                                file.size = size;
+                                file.kind = ItemKind::launchItem;
+                                file.selected = true;
+                                DeletionEngine::RunRequest request;
+                                request.items = {file};
+                                request.mode = DeleteMode::current();
+                                request.recordTitle =
+                                    Lang::pick(QStringLiteral("删除启动项 "), QStringLiteral("Remove launch item "))
+                                    + item.label;
+                                request.retryAsAdministrator = true;
+                                request.returnPermissionFailures = false;
+                                return DeletionEngine::run(request).result();
+                            }))
         .unwrap()
-        .then(this,
-              [self](const RemoveResult &result) {
-                  if (!self)
-                      return QFuture<void>();
-                  emit self->cleanupReported(result, Lang::pick("已删除", "Removed"));
-                  return self->rescan();
-              })
+        .then(qApp, ifAlive(this,
+                            [self](const RemoveResult &result) {
+                                if (!self)
+                                    return QFuture<void>();
+                                emit self->cleanupReported(result, Lang::pick("已删除", "Removed"));
+                                return self->rescan();
+                            }))
         .unwrap();
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/CommandRunner.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
+#include "foundation/IfAlive.h"
 #include "foundation/JournalEntry.h"
 #include "foundation/Lang.h"
 #include "foundation/PropertyList.h"
@@ -94,10 +95,10 @@ void PackagesModel::load()
     const Scan scan = m_scan;
     QtConcurrent::run(&m_pool, [scan] {
         return scan();
-    }).then(this, [self, generation](const PackageScanner::Result &result) {
-        if (self && generation == self->m_generation)
-            self->apply(result);
-    });
+    }).then(qApp, ifAlive(this, [self, generation](const PackageScanner::Result &result) {
+                if (self && generation == self->m_generation)
+                    self->apply(result);
+            }));
 }
 
 void PackagesModel::apply(const PackageScanner::Result &result)
@@ -233,36 +234,37 @@ QFuture<void> PackagesModel::remove(const PackageGroup &group)
     const QList<PackageGroup::Leftover> leftovers = group.leftovers;
     QtConcurrent::run(&m_pool, [leftovers] {
         return launchJobs(leftovers);
-    }).then(this, [self, group, forget, finish](const QList<std::pair<QString, bool>> &jobs) {
-        if (!self)
-            return finish();
-        if (group.leftovers.isEmpty())
-            return forget(jobs);
-        DeletionEngine::RunRequest request;
-        for (const PackageGroup::Leftover &leftover : group.leftovers) {
-            FileItem item;
-            item.url = platform::systemLocation(leftover.path);
-            item.snapshot = leftover.snapshot;
-            item.size = leftover.size;
-            item.kind = ItemKind::appSupport;
-            item.selected = true;
-            request.items.append(item);
-        }
-        request.mode = DeleteMode::current();
-        request.recordTitle = Lang::pick("清除 " + group.name + " 的安装残留", "Remove " + group.name + " leftovers");
-        request.retryAsAdministrator = true;
-        request.returnPermissionFailures = false;
-        DeletionEngine::run(request).result().then(
-            self.data(), [self, jobs, forget, finish](const RemoveResult &result) {
-                if (self)
-                    emit self->cleanupReported(result, Lang::pick("已清除", "Removed"));
-                // A leftover still there keeps its jobs and receipts, so the
-                // product stays listed and can be tried again.
-                if (!result.failed.isEmpty())
+    }).then(qApp, ifAlive(this, [self, group, forget, finish](const QList<std::pair<QString, bool>> &jobs) {
+                if (!self)
                     return finish();
-                forget(jobs);
-            });
-    });
+                if (group.leftovers.isEmpty())
+                    return forget(jobs);
+                DeletionEngine::RunRequest request;
+                for (const PackageGroup::Leftover &leftover : group.leftovers) {
+                    FileItem item;
+                    item.url = platform::systemLocation(leftover.path);
+                    item.snapshot = leftover.snapshot;
+                    item.size = leftover.size;
+                    item.kind = ItemKind::appSupport;
+                    item.selected = true;
+                    request.items.append(item);
+                }
+                request.mode = DeleteMode::current();
+                request.recordTitle =
+                    Lang::pick("清除 " + group.name + " 的安装残留", "Remove " + group.name + " leftovers");
+                request.retryAsAdministrator = true;
+                request.returnPermissionFailures = false;
+                DeletionEngine::run(request).result().then(
+                    self.data(), [self, jobs, forget, finish](const RemoveResult &result) {
+                        if (self)
+                            emit self->cleanupReported(result, Lang::pick("已清除", "Removed"));
+                        // A leftover still there keeps its jobs and receipts, so the
+                        // product stays listed and can be tried again.
+                        if (!result.failed.isEmpty())
+                            return finish();
+                        forget(jobs);
+                    });
+            }));
     return done;
 }
 

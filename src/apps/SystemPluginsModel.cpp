@@ -3,6 +3,7 @@
 #include "apps/DesktopApps.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
+#include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 
 #include <QtConcurrent>
@@ -119,7 +120,9 @@ void SystemPluginsModel::load()
         emit loadingChanged();
     }
     // No generation check: when two scans overlap, the last to finish wins.
-    QtConcurrent::run(&m_pool, m_scanner).then(this, [this](const QList<SystemPlugin> &plugins) { apply(plugins); });
+    QtConcurrent::run(&m_pool, m_scanner).then(qApp, ifAlive(this, [this](const QList<SystemPlugin> &plugins) {
+                                                   apply(plugins);
+                                               }));
 }
 
 void SystemPluginsModel::apply(const QList<SystemPlugin> &plugins)
@@ -217,14 +220,14 @@ void SystemPluginsModel::removeSelected()
     QStringList paths;
     for (const SystemPlugin &plugin : candidates)
         paths << plugin.url;
-    DeletionEngine::run(request).result().then(this, [this, paths](const RemoveResult &result) {
-        emit cleanupReported(result);
-        QSet<QString> selection = m_selected;
-        for (const QString &path : paths)
-            selection.remove(path);
-        setSelection(std::move(selection));
-        load();
-    });
+    DeletionEngine::run(request).result().then(qApp, ifAlive(this, [this, paths](const RemoveResult &result) {
+                                                   emit cleanupReported(result);
+                                                   QSet<QString> selection = m_selected;
+                                                   for (const QString &path : paths)
+                                                       selection.remove(path);
+                                                   setSelection(std::move(selection));
+                                                   load();
+                                               }));
 }
 
 QString SystemPluginsModel::hostNote() const

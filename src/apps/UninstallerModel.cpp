@@ -8,6 +8,7 @@
 #include "apps/UninstallerItems.h"
 #include "foundation/Clock.h"
 #include "foundation/DeletionEngine.h"
+#include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "platform/FileViewer.h"
 #include "platform/ProcessInfo.h"
@@ -277,11 +278,11 @@ QFuture<QList<AppInfo>> UninstallerModel::fetchApps()
 {
     if (!m_listTask) {
         QPointer<UninstallerModel> self(this);
-        m_listTask = QtConcurrent::run(m_scanApps).then(this, [self](const QList<AppInfo> &list) {
-            if (self)
-                self->m_listTask.reset();
-            return list;
-        });
+        m_listTask = QtConcurrent::run(m_scanApps).then(qApp, ifAlive(this, [self](const QList<AppInfo> &list) {
+                                                            if (self)
+                                                                self->m_listTask.reset();
+                                                            return list;
+                                                        }));
     }
     return *m_listTask;
 }
@@ -295,28 +296,28 @@ void UninstallerModel::loadApps(bool force)
     setLoadingApps(true);
     QPointer<UninstallerModel> self(this);
     fetchApps()
-        .then(this,
-              [self](const QList<AppInfo> &list) {
-                  if (!self)
-                      return QFuture<QHash<QString, qint64>>();
-                  self->setApps(list);
-                  self->setLoadingApps(false);
-                  QStringList urls;
-                  for (const AppInfo &app : list)
-                      urls.append(app.url);
-                  return InstalledApps::measureSizes(urls, 6);
-              })
+        .then(qApp, ifAlive(this,
+                            [self](const QList<AppInfo> &list) {
+                                if (!self)
+                                    return QFuture<QHash<QString, qint64>>();
+                                self->setApps(list);
+                                self->setLoadingApps(false);
+                                QStringList urls;
+                                for (const AppInfo &app : list)
+                                    urls.append(app.url);
+                                return InstalledApps::measureSizes(urls, 6);
+                            }))
         .unwrap()
-        .then(this, [self](const QHash<QString, qint64> &sizes) {
-            if (!self)
-                return;
-            // The list may have changed meanwhile: sizes go onto what it is now.
-            QList<AppInfo> apps = self->m_apps;
-            for (AppInfo &app : apps)
-                app.size = sizes.value(app.url, 0);
-            self->setApps(apps);
-            self->m_sizesMeasured = true;
-        });
+        .then(qApp, ifAlive(this, [self](const QHash<QString, qint64> &sizes) {
+                  if (!self)
+                      return;
+                  // The list may have changed meanwhile: sizes go onto what it is now.
+                  QList<AppInfo> apps = self->m_apps;
+                  for (AppInfo &app : apps)
+                      app.size = sizes.value(app.url, 0);
+                  self->setApps(apps);
+                  self->m_sizesMeasured = true;
+              }));
 }
 
 QFuture<QList<AppInfo>> UninstallerModel::loadedApps()
@@ -324,13 +325,13 @@ QFuture<QList<AppInfo>> UninstallerModel::loadedApps()
     if (!m_apps.isEmpty())
         return QtFuture::makeReadyFuture(m_apps);
     QPointer<UninstallerModel> self(this);
-    return fetchApps().then(this, [self](const QList<AppInfo> &list) {
-        if (!self)
-            return list;
-        if (self->m_apps.isEmpty())
-            self->setApps(list);
-        return self->m_apps;
-    });
+    return fetchApps().then(qApp, ifAlive(this, [self](const QList<AppInfo> &list) {
+                                if (!self)
+                                    return list;
+                                if (self->m_apps.isEmpty())
+                                    self->setApps(list);
+                                return self->m_apps;
+                            }));
 }
 
 void UninstallerModel::cancelScan()
@@ -363,30 +364,31 @@ void UninstallerModel::scanTarget(const AppInfo &app, int generation, bool appMi
     QPointer<UninstallerModel> self(this);
     QFuture<QList<FileItem>> found =
         QtConcurrent::run(m_installedIDs)
-            .then(this, [app](const QSet<QString> &ids) { return LeftoverFinder::find(app, ids); })
+            .then(qApp, ifAlive(this, [app](const QSet<QString> &ids) { return LeftoverFinder::find(app, ids); }))
             .unwrap();
     m_scanTask = found;
-    found.then(this, [self, app, generation, appMissing](QList<FileItem> items) {
-        if (!self || generation != self->m_generation || !self->m_target || self->m_target->url != app.url)
-            return;
-        self->m_scanTask.reset();
-        if (appMissing) {
-            items.removeIf([](const FileItem &item) { return item.kind == ItemKind::app || !existsAt(item.url); });
-        }
-        self->m_itemsOwner = app.url;
-        for (const FileItem &item : std::as_const(items)) {
-            if (item.kind == ItemKind::app) {
-                self->m_target->size = item.size;
-                emit self->targetChanged();
-                break;
-            }
-        }
-        self->m_items = items;
-        self->applyModeDefaults();
-        self->m_itemList->reset(self->m_items);
-        emit self->itemsChanged();
-        self->setPhase(Phase::review);
-    });
+    found.then(qApp, ifAlive(this, [self, app, generation, appMissing](QList<FileItem> items) {
+                   if (!self || generation != self->m_generation || !self->m_target || self->m_target->url != app.url)
+                       return;
+                   self->m_scanTask.reset();
+                   if (appMissing) {
+                       items.removeIf(
+                           [](const FileItem &item) { return item.kind == ItemKind::app || !existsAt(item.url); });
+                   }
+                   self->m_itemsOwner = app.url;
+                   for (const FileItem &item : std::as_const(items)) {
+                       if (item.kind == ItemKind::app) {
+                           self->m_target->size = item.size;
+                           emit self->targetChanged();
+                           break;
+                       }
+                   }
+                   self->m_items = items;
+                   self->applyModeDefaults();
+                   self->m_itemList->reset(self->m_items);
+                   emit self->itemsChanged();
+                   self->setPhase(Phase::review);
+               }));
 }
 
 bool UninstallerModel::lockedInReset(ItemKind kind)
@@ -471,12 +473,14 @@ void UninstallerModel::refreshTargetRunning()
     const QString url = m_target->url;
     const int generation = m_generation;
     auto isRunning = m_appControl.isRunning;
-    QtConcurrent::run([isRunning, url] { return isRunning(url); }).then(this, [self, generation](bool running) {
-        if (!self || generation != self->m_generation || self->m_targetRunning == running)
-            return;
-        self->m_targetRunning = running;
-        emit self->targetRunningChanged();
-    });
+    QtConcurrent::run([isRunning, url] {
+        return isRunning(url);
+    }).then(qApp, ifAlive(this, [self, generation](bool running) {
+                if (!self || generation != self->m_generation || self->m_targetRunning == running)
+                    return;
+                self->m_targetRunning = running;
+                emit self->targetRunningChanged();
+            }));
 }
 
 QFuture<std::optional<UninstallerModel::Review>> UninstallerModel::prepareReview()
@@ -510,15 +514,15 @@ QFuture<std::optional<UninstallerModel::Review>> UninstallerModel::prepareReview
                }
                return review;
            })
-        .then(this, [self](const Review &review) -> Result {
-            // The review moved on while the snapshots were taken.
-            if (!self || review.generation != self->m_generation || self->m_phase != Phase::review
-                || review.mode != self->m_mode)
-                return std::nullopt;
-            self->setPendingReview(review);
-            emit self->reviewReady();
-            return review;
-        });
+        .then(qApp, ifAlive(this, [self](const Review &review) -> Result {
+                  // The review moved on while the snapshots were taken.
+                  if (!self || review.generation != self->m_generation || self->m_phase != Phase::review
+                      || review.mode != self->m_mode)
+                      return std::nullopt;
+                  self->setPendingReview(review);
+                  emit self->reviewReady();
+                  return review;
+              }));
 }
 
 void UninstallerModel::cancelReview()
@@ -549,38 +553,40 @@ QFuture<void> UninstallerModel::execute(Review review, bool allowQuit)
     auto isRunning = m_appControl.isRunning;
     QPointer<UninstallerModel> self(this);
     return QtConcurrent::run([isRunning, url] { return isRunning && isRunning(url); })
-        .then(this,
-              [self, review, allowQuit](bool running) -> QFuture<void> {
-                  if (!self || review.generation != self->m_generation)
-                      return QtFuture::makeReadyFuture();
-                  if (!running) {
-                      self->setPhase(Phase::removing);
-                      return self->runRemoval(review);
-                  }
-                  if (!(review.running && allowQuit)) {
-                      self->setError(Lang::pick(QStringLiteral("应用正在运行，请先保存工作并退出，再重新核对。"),
-                                                QStringLiteral("Save your work and quit the app, then review again.")));
-                      return QtFuture::makeReadyFuture();
-                  }
-                  self->setPhase(Phase::removing);
-                  return self->m_appControl.quit(review.target.url)
-                      .then(
-                          self.data(),
-                          [self, review](bool quit) -> QFuture<void> {
-                              if (!self)
-                                  return QtFuture::makeReadyFuture();
-                              if (!quit) {
-                                  self->setError(Lang::pick(
-                                      QStringLiteral("应用没有正常退出，已停止操作，未删除文件。请自行退出后重试。"),
-                                      QStringLiteral(
-                                          "The app did not quit. No files were removed. Quit it manually and retry.")));
-                                  self->setPhase(Phase::review);
-                                  return QtFuture::makeReadyFuture();
-                              }
+        .then(qApp,
+              ifAlive(this,
+                      [self, review, allowQuit](bool running) -> QFuture<void> {
+                          if (!self || review.generation != self->m_generation)
+                              return QtFuture::makeReadyFuture();
+                          if (!running) {
+                              self->setPhase(Phase::removing);
                               return self->runRemoval(review);
-                          })
-                      .unwrap();
-              })
+                          }
+                          if (!(review.running && allowQuit)) {
+                              self->setError(
+                                  Lang::pick(QStringLiteral("应用正在运行，请先保存工作并退出，再重新核对。"),
+                                             QStringLiteral("Save your work and quit the app, then review again.")));
+                              return QtFuture::makeReadyFuture();
+                          }
+                          self->setPhase(Phase::removing);
+                          return self->m_appControl.quit(review.target.url)
+                              .then(self.data(),
+                                    [self, review](bool quit) -> QFuture<void> {
+                                        if (!self)
+                                            return QtFuture::makeReadyFuture();
+                                        if (!quit) {
+                                            self->setError(Lang::pick(
+                                                QStringLiteral(
+                                                    "应用没有正常退出，已停止操作，未删除文件。请自行退出后重试。"),
+                                                QStringLiteral("The app did not quit. No files were removed. Quit it "
+                                                               "manually and retry.")));
+                                            self->setPhase(Phase::review);
+                                            return QtFuture::makeReadyFuture();
+                                        }
+                                        return self->runRemoval(review);
+                                    })
+                              .unwrap();
+                      }))
         .unwrap();
 }
 
@@ -611,18 +617,19 @@ QFuture<void> UninstallerModel::runRemoval(const Review &review)
     request.check = [review, control](const FileItem &item) { return review.recheck(item, control); };
 
     QPointer<UninstallerModel> self(this);
-    return DeletionEngine::run(request).result().then(this, [self, review](const RemoveResult &result) {
-        if (!self)
-            return;
-        self->setLastResult(result);
-        // A reset keeps the application listed; an uninstall drops it once
-        // its bundle is really gone.
-        QList<AppInfo> apps = self->m_apps;
-        apps.removeIf([&review](const AppInfo &app) { return app.url == review.target.url && !existsAt(app.url); });
-        self->setApps(apps);
-        self->setPhase(Phase::done);
-        emit self->cleanupReported(result);
-    });
+    return DeletionEngine::run(request).result().then(
+        qApp, ifAlive(this, [self, review](const RemoveResult &result) {
+            if (!self)
+                return;
+            self->setLastResult(result);
+            // A reset keeps the application listed; an uninstall drops it once
+            // its bundle is really gone.
+            QList<AppInfo> apps = self->m_apps;
+            apps.removeIf([&review](const AppInfo &app) { return app.url == review.target.url && !existsAt(app.url); });
+            self->setApps(apps);
+            self->setPhase(Phase::done);
+            emit self->cleanupReported(result);
+        }));
 }
 
 void UninstallerModel::startQueue(const QStringList &paths)

@@ -3,6 +3,7 @@
 #include "apps/DesktopApps.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/FinderOrder.h"
+#include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "platform/SystemLocations.h"
 #include "platform/Workspace.h"
@@ -96,20 +97,20 @@ void UpdatesModel::checkAll()
     setProgress(0, 0);
     const int task = ++m_task;
     m_appList()
-        .then(this,
-              [this, task](const QList<AppInfo> &apps) {
-                  if (task != m_task)
-                      return;
-                  // Handed straight to the check, which starts at once: no idle moment.
-                  m_checking = false;
-                  check(apps);
-              })
-        .onFailed(this, [this, task] {
-            if (task != m_task)
-                return;
-            m_checking = false;
-            check({});
-        });
+        .then(qApp, ifAlive(this,
+                            [this, task](const QList<AppInfo> &apps) {
+                                if (task != m_task)
+                                    return;
+                                // Handed straight to the check, which starts at once: no idle moment.
+                                m_checking = false;
+                                check(apps);
+                            }))
+        .onFailed(qApp, ifAlive(this, [this, task] {
+                      if (task != m_task)
+                          return;
+                      m_checking = false;
+                      check({});
+                  }));
 }
 
 void UpdatesModel::check(const QList<AppInfo> &apps)
@@ -120,10 +121,10 @@ void UpdatesModel::check(const QList<AppInfo> &apps)
     setChecking(true);
     setProgress(0, int(kept.size()));
     const int task = ++m_task;
-    runChecks(kept, m_checker).then(this, [this, task](const Report &report) {
-        if (task == m_task)
-            publish(report);
-    });
+    runChecks(kept, m_checker).then(qApp, ifAlive(this, [this, task](const Report &report) {
+                                        if (task == m_task)
+                                            publish(report);
+                                    }));
 }
 
 void UpdatesModel::retryFailed()
@@ -134,21 +135,21 @@ void UpdatesModel::retryFailed()
     setChecking(true);
     setProgress(0, int(failed.size()));
     const int task = ++m_task;
-    runChecks(failed, m_checker).then(this, [this, task](const Report &fresh) {
-        if (task != m_task || !m_report)
-            return;
-        Report merged = *m_report;
-        merged.networkDisabled = fresh.networkDisabled;
-        if (!fresh.networkDisabled) {
-            merged.updates += fresh.updates;
-            sortUpdates(merged.updates);
-            merged.upToDate += fresh.upToDate;
-            merged.unsupported += fresh.unsupported;
-            merged.failed = fresh.failed;
-            merged.checkedAt = fresh.checkedAt;
-        }
-        publish(merged);
-    });
+    runChecks(failed, m_checker).then(qApp, ifAlive(this, [this, task](const Report &fresh) {
+                                          if (task != m_task || !m_report)
+                                              return;
+                                          Report merged = *m_report;
+                                          merged.networkDisabled = fresh.networkDisabled;
+                                          if (!fresh.networkDisabled) {
+                                              merged.updates += fresh.updates;
+                                              sortUpdates(merged.updates);
+                                              merged.upToDate += fresh.upToDate;
+                                              merged.unsupported += fresh.unsupported;
+                                              merged.failed = fresh.failed;
+                                              merged.checkedAt = fresh.checkedAt;
+                                          }
+                                          publish(merged);
+                                      }));
 }
 
 QFuture<Report> UpdatesModel::runChecks(const QList<AppInfo> &apps, const Checker &checker)
@@ -181,37 +182,37 @@ QFuture<Report> UpdatesModel::runChecks(const QList<AppInfo> &apps, const Checke
 void UpdatesModel::startNext(const std::shared_ptr<Run> &run)
 {
     const AppInfo app = run->apps.at(run->next++);
-    run->checker(app).then(this, [this, run, app](const Outcome &outcome) {
-        ++run->finished;
-        if (run->task == m_task)
-            setProgress(run->finished, m_total);
-        switch (outcome.kind) {
-        case Outcome::Kind::update:
-            if (outcome.update)
-                run->report.updates.append(*outcome.update);
-            break;
-        case Outcome::Kind::upToDate:
-            ++run->report.upToDate;
-            break;
-        case Outcome::Kind::unsupported:
-            run->report.unsupported.append(app);
-            break;
-        case Outcome::Kind::failed:
-            run->report.failed.append(app);
-            break;
-        }
-        if (run->next < run->apps.size()) {
-            startNext(run);
-            return;
-        }
-        if (run->finished < run->apps.size())
-            return;
-        sortUpdates(run->report.updates);
-        sortApps(run->report.failed);
-        run->report.checkedAt = QDateTime::currentDateTime();
-        run->promise.addResult(run->report);
-        run->promise.finish();
-    });
+    run->checker(app).then(qApp, ifAlive(this, [this, run, app](const Outcome &outcome) {
+                               ++run->finished;
+                               if (run->task == m_task)
+                                   setProgress(run->finished, m_total);
+                               switch (outcome.kind) {
+                               case Outcome::Kind::update:
+                                   if (outcome.update)
+                                       run->report.updates.append(*outcome.update);
+                                   break;
+                               case Outcome::Kind::upToDate:
+                                   ++run->report.upToDate;
+                                   break;
+                               case Outcome::Kind::unsupported:
+                                   run->report.unsupported.append(app);
+                                   break;
+                               case Outcome::Kind::failed:
+                                   run->report.failed.append(app);
+                                   break;
+                               }
+                               if (run->next < run->apps.size()) {
+                                   startNext(run);
+                                   return;
+                               }
+                               if (run->finished < run->apps.size())
+                                   return;
+                               sortUpdates(run->report.updates);
+                               sortApps(run->report.failed);
+                               run->report.checkedAt = QDateTime::currentDateTime();
+                               run->promise.addResult(run->report);
+                               run->promise.finish();
+                           }));
 }
 
 void UpdatesModel::publish(const Report &report)

@@ -7,6 +7,7 @@
 #include "foundation/CoreSettings.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/Format.h"
+#include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "foundation/Notifier.h"
 
@@ -53,10 +54,10 @@ public:
         // No title: the run writes one record of its own at the end.
         DeletionEngine::run(std::move(request))
             .result()
-            .then(m_context.data(), [self = shared_from_this()](const RemoveResult &result) {
-                addUp(self->m_total, result);
-                self->next();
-            });
+            .then(qApp, ifAlive(m_context.data(), [self = shared_from_this()](const RemoveResult &result) {
+                      addUp(self->m_total, result);
+                      self->next();
+                  }));
     }
 
 private:
@@ -135,28 +136,28 @@ QFuture<RemoveResult> AutoClean::run()
     const QSet<QString> wanted(ids.cbegin(), ids.cend());
     QPointer<AutoClean> self(this);
     return m_junk->scanCategories()
-        .then(this,
-              [self, wanted](const QList<JunkCategory> &scanned) {
-                  QList<JunkCategory> kept;
-                  for (const JunkCategory &category : scanned)
-                      if (wanted.contains(category.id))
-                          kept << category;
-                  auto runner = std::make_shared<BatchRunner>(plan(kept).batches, self.data());
-                  QFuture<RemoveResult> future = runner->future();
-                  runner->next();
-                  return future;
-              })
+        .then(qApp, ifAlive(this,
+                            [self, wanted](const QList<JunkCategory> &scanned) {
+                                QList<JunkCategory> kept;
+                                for (const JunkCategory &category : scanned)
+                                    if (wanted.contains(category.id))
+                                        kept << category;
+                                auto runner = std::make_shared<BatchRunner>(plan(kept).batches, self.data());
+                                QFuture<RemoveResult> future = runner->future();
+                                runner->next();
+                                return future;
+                            }))
         .unwrap()
-        .then(this, [self](const RemoveResult &total) {
-            if (!total.removed.isEmpty())
-                CleanRecord::record(total, Lang::pick("定时自动清理", "Scheduled clean-up"));
-            setLastRun(Clock::shared().now());
-            if (self) {
-                if (total.freed >= 1)
-                    self->m_notifier.post(Lang::pick("自动清理完成", "Scheduled clean-up finished"),
-                                          notificationBody(total));
-                emit self->finished(total);
-            }
-            return total;
-        });
+        .then(qApp, ifAlive(this, [self](const RemoveResult &total) {
+                  if (!total.removed.isEmpty())
+                      CleanRecord::record(total, Lang::pick("定时自动清理", "Scheduled clean-up"));
+                  setLastRun(Clock::shared().now());
+                  if (self) {
+                      if (total.freed >= 1)
+                          self->m_notifier.post(Lang::pick("自动清理完成", "Scheduled clean-up finished"),
+                                                notificationBody(total));
+                      emit self->finished(total);
+                  }
+                  return total;
+              }));
 }

@@ -5,6 +5,7 @@
 #include "foundation/DeletionEngine.h"
 #include "foundation/FileItem.h"
 #include "foundation/Format.h"
+#include "foundation/IfAlive.h"
 #include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
 
@@ -151,13 +152,13 @@ void ChatModel::select(const ChatApp &app)
     m_scanTask = token;
     Scanner scanner = m_scanner ? m_scanner : Scanner(&ChatCleaner::scan);
     QFuture<QList<ChatFile>> walk = QtConcurrent::run(Task::inherit(token, [scanner, app] { return scanner(app); }));
-    m_lastScan = walk.then(this, [this, generation, id = app.id](const QList<ChatFile> &files) {
-        if (generation != m_scanGeneration || !m_app || m_app->id != id)
-            return;
-        m_scanTask.reset();
-        setFiles(files);
-        setScanning(false);
-    });
+    m_lastScan = walk.then(qApp, ifAlive(this, [this, generation, id = app.id](const QList<ChatFile> &files) {
+                               if (generation != m_scanGeneration || !m_app || m_app->id != id)
+                                   return;
+                               m_scanTask.reset();
+                               setFiles(files);
+                               setScanning(false);
+                           }));
 }
 
 void ChatModel::selectId(const QString &id)
@@ -230,18 +231,19 @@ QFuture<void> ChatModel::clean()
     request.retryAsAdministrator = false;
     request.returnPermissionFailures = false;
     QPointer<ChatModel> self(this);
-    return DeletionEngine::run(request).result().then(this, [self](const RemoveResult &result) {
-        if (!self)
-            return;
-        emit self->cleanupReported(result);
-        const QSet<QString> removed(result.removed.begin(), result.removed.end());
-        QList<ChatFile> kept;
-        for (const ChatFile &file : std::as_const(self->m_files)) {
-            if (!removed.contains(file.url))
-                kept << file;
-        }
-        self->setFiles(kept);
-    });
+    return DeletionEngine::run(request).result().then(qApp, ifAlive(this, [self](const RemoveResult &result) {
+                                                          if (!self)
+                                                              return;
+                                                          emit self->cleanupReported(result);
+                                                          const QSet<QString> removed(result.removed.begin(),
+                                                                                      result.removed.end());
+                                                          QList<ChatFile> kept;
+                                                          for (const ChatFile &file : std::as_const(self->m_files)) {
+                                                              if (!removed.contains(file.url))
+                                                                  kept << file;
+                                                          }
+                                                          self->setFiles(kept);
+                                                      }));
 }
 
 QFuture<void> ChatModel::refreshPresentAppsFuture()
@@ -259,13 +261,13 @@ QFuture<void> ChatModel::refreshPresentAppsFuture()
         }
         return found;
     });
-    return lookup.then(this, [this](const Found &found) {
-        if (found.first == m_presentApps && found.second == m_appPaths)
-            return;
-        m_presentApps = found.first;
-        m_appPaths = found.second;
-        emit presentAppsChanged();
-    });
+    return lookup.then(qApp, ifAlive(this, [this](const Found &found) {
+                           if (found.first == m_presentApps && found.second == m_appPaths)
+                               return;
+                           m_presentApps = found.first;
+                           m_appPaths = found.second;
+                           emit presentAppsChanged();
+                       }));
 }
 
 void ChatModel::refreshPresentApps()

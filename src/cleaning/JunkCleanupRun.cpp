@@ -1,6 +1,7 @@
 #include "cleaning/JunkCleanupRun.h"
 
 #include "foundation/DeletionEngine.h"
+#include "foundation/IfAlive.h"
 #include "platform/FileAccess.h"
 
 #include <QObject>
@@ -70,15 +71,16 @@ void JunkCleanupRun::runNextBatch()
     const DeleteMode mode = batch.mode;
     const QString title = batch.title;
     auto self = shared_from_this();
-    DeletionEngine::run(request).result().then(m_context, [self, mode, title, batches](const RemoveResult &part) {
-        for (const FileItem &item : part.permissionRetry)
-            self->m_setAside.append({item, mode});
-        merge(self->m_result, part);
-        ++self->m_batch;
-        if (self->m_progress)
-            self->m_progress(title, double(self->m_batch) / double(batches));
-        self->runNextBatch();
-    });
+    DeletionEngine::run(request).result().then(
+        qApp, ifAlive(m_context, [self, mode, title, batches](const RemoveResult &part) {
+            for (const FileItem &item : part.permissionRetry)
+                self->m_setAside.append({item, mode});
+            merge(self->m_result, part);
+            ++self->m_batch;
+            if (self->m_progress)
+                self->m_progress(title, double(self->m_batch) / double(batches));
+            self->runNextBatch();
+        }));
 }
 
 void JunkCleanupRun::runAdministratorPass()
@@ -95,10 +97,10 @@ void JunkCleanupRun::runAdministratorPass()
         if (request.items.isEmpty())
             continue;
         auto self = shared_from_this();
-        DeletionEngine::run(request).result().then(m_context, [self](const RemoveResult &part) {
-            merge(self->m_result, part);
-            self->runAdministratorPass();
-        });
+        DeletionEngine::run(request).result().then(qApp, ifAlive(m_context, [self](const RemoveResult &part) {
+                                                       merge(self->m_result, part);
+                                                       self->runAdministratorPass();
+                                                   }));
         return;
     }
     m_done.addResult(m_result);

@@ -10,6 +10,7 @@
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"
+#include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "platform/HostPlaces.h"
 #include "platform/SystemLocations.h"
@@ -241,26 +242,26 @@ QFuture<void> JunkModel::startScanFuture()
     QFuture<QList<JunkCategory>> future = QtConcurrent::run(Task::inherit(token, [report, fixed] {
         return fixed ? fixed() : runScan(report);
     }));
-    return future.then(this, [this, generation, token](const QList<JunkCategory> &result) {
-        if (!token.isCancelled() && m_scanGeneration == generation) {
-            setCategories(result);
-            setScanning(false);
-            setScannedOnce(true);
-            CleaningSettings::lastJunkScan.set(Clock::shared().now());
-            startHogScan();
-            emit scanPublished();
-        }
-        // A scan made stale by cancelScan still ends the visible scanning
-        // state it started; otherwise the page would wait forever.
-        if (m_scanGeneration == generation || m_activeScan == generation) {
-            m_activeScan = QUuid();
-            setScanning(false);
-        }
-        if (m_rescanPending && !m_scanning) {
-            m_rescanPending = false;
-            startScanFuture();
-        }
-    });
+    return future.then(qApp, ifAlive(this, [this, generation, token](const QList<JunkCategory> &result) {
+                           if (!token.isCancelled() && m_scanGeneration == generation) {
+                               setCategories(result);
+                               setScanning(false);
+                               setScannedOnce(true);
+                               CleaningSettings::lastJunkScan.set(Clock::shared().now());
+                               startHogScan();
+                               emit scanPublished();
+                           }
+                           // A scan made stale by cancelScan still ends the visible scanning
+                           // state it started; otherwise the page would wait forever.
+                           if (m_scanGeneration == generation || m_activeScan == generation) {
+                               m_activeScan = QUuid();
+                               setScanning(false);
+                           }
+                           if (m_rescanPending && !m_scanning) {
+                               m_rescanPending = false;
+                               startScanFuture();
+                           }
+                       }));
 }
 
 void JunkModel::cancelScan()
@@ -308,7 +309,7 @@ QFuture<std::optional<RemoveResult>> JunkModel::runCleanup(std::optional<JunkDel
         self->setProgress(done);
     };
     return JunkCleanupRun::start(*plan, retryAsAdministrator, this, progress)
-        .then(this, [this, rescan](const RemoveResult &result) { return finishCleanup(result, rescan); })
+        .then(qApp, ifAlive(this, [this, rescan](const RemoveResult &result) { return finishCleanup(result, rescan); }))
         .unwrap();
 }
 
@@ -359,10 +360,10 @@ QFuture<std::optional<RemoveResult>> JunkModel::finishCleanup(RemoveResult resul
     if (!rescan || !result.failed.isEmpty())
         return QtFuture::makeReadyFuture(std::optional<RemoveResult>(result));
     const std::optional<qint64> freed = m_lastFreed;
-    return startScanFuture().then(this, [this, freed, result] {
-        setLastFreed(freed);
-        return std::optional<RemoveResult>(result);
-    });
+    return startScanFuture().then(qApp, ifAlive(this, [this, freed, result] {
+                                      setLastFreed(freed);
+                                      return std::optional<RemoveResult>(result);
+                                  }));
 }
 
 QFuture<void> JunkModel::quickClean()
@@ -377,30 +378,31 @@ QFuture<void> JunkModel::quickClean()
                                 QStringLiteral("Scanning caches for recoverable cleanup…")));
 
     return scanCategories()
-        .then(this,
-              [this](QList<JunkCategory> scanned) {
-                  // Only the safe cache categories keep the selection the scan
-                  // gave them; nothing is ever deleted for good here.
-                  static const QStringList safe = {QStringLiteral("userCache"), QStringLiteral("browser"),
-                                                   QStringLiteral("aiCache")};
-                  for (JunkCategory &category : scanned)
-                      if (!safe.contains(category.id) || category.alwaysPermanent)
-                          JunkSelection::setCategory(category, false);
-                  setCategories(scanned);
-                  setScanning(false);
-                  setScannedOnce(true);
+        .then(qApp, ifAlive(this,
+                            [this](QList<JunkCategory> scanned) {
+                                // Only the safe cache categories keep the selection the scan
+                                // gave them; nothing is ever deleted for good here.
+                                static const QStringList safe = {QStringLiteral("userCache"), QStringLiteral("browser"),
+                                                                 QStringLiteral("aiCache")};
+                                for (JunkCategory &category : scanned)
+                                    if (!safe.contains(category.id) || category.alwaysPermanent)
+                                        JunkSelection::setCategory(category, false);
+                                setCategories(scanned);
+                                setScanning(false);
+                                setScannedOnce(true);
 
-                  QList<JunkCategory> eligible;
-                  for (const JunkCategory &category : std::as_const(m_categories))
-                      if (!JunkSelection::needsReview(category))
-                          eligible << category;
-                  return runCleanup(JunkDeletionPlan::fromCategories(eligible, DeleteMode::trash), false, false);
-              })
+                                QList<JunkCategory> eligible;
+                                for (const JunkCategory &category : std::as_const(m_categories))
+                                    if (!JunkSelection::needsReview(category))
+                                        eligible << category;
+                                return runCleanup(JunkDeletionPlan::fromCategories(eligible, DeleteMode::trash), false,
+                                                  false);
+                            }))
         .unwrap()
-        .then(this, [this](const std::optional<RemoveResult> &) {
-            setScanning(false);
-            setQuickCleaning(false);
-        });
+        .then(qApp, ifAlive(this, [this](const std::optional<RemoveResult> &) {
+                  setScanning(false);
+                  setQuickCleaning(false);
+              }));
 }
 
 void JunkModel::setCategorySelected(int index, bool on)
@@ -588,13 +590,14 @@ void JunkModel::startHogScan()
     const Task::Token token;
     m_hogTask = token;
     const QUuid generation = m_scanGeneration;
-    QtConcurrent::run(Task::inherit(token, [items] { return measureHogs(items); }))
-        .then(this, [this, token, generation](const QList<SpaceHog> &hogs) {
-            if (token.isCancelled() || generation != m_scanGeneration)
-                return;
-            m_hogs = hogs;
-            m_hogsScanning = false;
-            m_hogTask.reset();
-            emit hogsChanged();
-        });
+    QtConcurrent::run(Task::inherit(token, [items] {
+        return measureHogs(items);
+    })).then(qApp, ifAlive(this, [this, token, generation](const QList<SpaceHog> &hogs) {
+                 if (token.isCancelled() || generation != m_scanGeneration)
+                     return;
+                 m_hogs = hogs;
+                 m_hogsScanning = false;
+                 m_hogTask.reset();
+                 emit hogsChanged();
+             }));
 }

@@ -4,6 +4,7 @@
 #include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
 #include "foundation/Format.h"
+#include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "foundation/RunningAppsMonitor.h"
 #include "platform/RecentItems.h"
@@ -234,10 +235,10 @@ QFuture<void> PrivacyModel::refresh()
 {
     setScanning(true);
     QPointer<PrivacyModel> self(this);
-    return collect().then(this, [self](const QList<PrivacyGroup> &groups) {
-        if (self)
-            self->publish(groups);
-    });
+    return collect().then(qApp, ifAlive(this, [self](const QList<PrivacyGroup> &groups) {
+                              if (self)
+                                  self->publish(groups);
+                          }));
 }
 
 void PrivacyModel::publish(const QList<PrivacyGroup> &groups)
@@ -291,10 +292,10 @@ QFuture<void> PrivacyModel::clean()
                   }
                   return stillRunning;
               })
-        .then(this,
-              [self](const QSet<QString> &stillRunning) {
-                  return self ? self->removeSelected(stillRunning) : QtFuture::makeReadyFuture();
-              })
+        .then(qApp, ifAlive(this,
+                            [self](const QSet<QString> &stillRunning) {
+                                return self ? self->removeSelected(stillRunning) : QtFuture::makeReadyFuture();
+                            }))
         .unwrap();
 }
 
@@ -325,20 +326,20 @@ QFuture<void> PrivacyModel::removeSelected(const QSet<QString> &stillRunning)
     QPointer<PrivacyModel> self(this);
     return DeletionEngine::run(request)
         .result()
-        .then(this,
-              [self, skipped](const RemoveResult &result) {
-                  if (!self)
-                      return QtFuture::makeReadyFuture();
-                  if (!skipped.isEmpty())
-                      emit self->toastRequested(skippedToast(skipped));
-                  else
-                      emit self->cleanupReported(result);
-                  RunningAppsMonitor::shared().refresh();
-                  // The lists of recent items are read afresh by their service.
-                  return QtConcurrent::run(&platform::restartRecentItemsService);
-              })
+        .then(qApp, ifAlive(this,
+                            [self, skipped](const RemoveResult &result) {
+                                if (!self)
+                                    return QtFuture::makeReadyFuture();
+                                if (!skipped.isEmpty())
+                                    emit self->toastRequested(skippedToast(skipped));
+                                else
+                                    emit self->cleanupReported(result);
+                                RunningAppsMonitor::shared().refresh();
+                                // The lists of recent items are read afresh by their service.
+                                return QtConcurrent::run(&platform::restartRecentItemsService);
+                            }))
         .unwrap()
-        .then(this, [self] { return self ? self->refresh() : QtFuture::makeReadyFuture(); })
+        .then(qApp, ifAlive(this, [self] { return self ? self->refresh() : QtFuture::makeReadyFuture(); }))
         .unwrap();
 }
 

@@ -5,6 +5,7 @@
 #include "cleaning/JunkScanner.h"
 #include "foundation/Clock.h"
 #include "foundation/Format.h"
+#include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 
 #include <QSet>
@@ -81,10 +82,10 @@ void ScheduledCleanSettings::runNow()
     emit runningChanged();
     // The run goes on when the section goes; whoever handed in `m_run`
     // reports its result.
-    m_run().then(this, [this](const RemoveResult &) {
-        m_running = false;
-        emit runningChanged();
-        // The next date follows the new last run.
-        emit changed();
-    });
+    m_run().then(qApp, ifAlive(this, [this](const RemoveResult &) {
+                     m_running = false;
+                     emit runningChanged();
+                     // The next date follows the new last run.
+                     emit changed();
+                 }));
 }

@@ -7,6 +7,7 @@
 #include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
 #include "foundation/Format.h"
+#include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "foundation/RunningAppsMonitor.h"
 
@@ -98,18 +99,18 @@ void SlimModel::analyzeNext(QList<AppInfo> queue, QList<AppInfo> all, quint64 ge
     const AppInfo app = queue.takeFirst();
     QPointer<SlimModel> self(this);
     QtConcurrent::run(m_analyzer, app, all)
-        .then(this, [self, app, queue, all, generation](const SafeSlimmer::Result &result) {
-            if (!self || generation != self->m_generation)
-                return;
-            if (result.total() >= 1) {
-                QHash<QString, SafeSlimmer::Result> results = self->m_results;
-                results.insert(app.url, result);
-                self->m_apps.insert(app.url, app);
-                self->setResults(results);
-            }
-            self->setProgress(self->m_progress + 1);
-            self->analyzeNext(queue, all, generation);
-        });
+        .then(qApp, ifAlive(this, [self, app, queue, all, generation](const SafeSlimmer::Result &result) {
+                  if (!self || generation != self->m_generation)
+                      return;
+                  if (result.total() >= 1) {
+                      QHash<QString, SafeSlimmer::Result> results = self->m_results;
+                      results.insert(app.url, result);
+                      self->m_apps.insert(app.url, app);
+                      self->setResults(results);
+                  }
+                  self->setProgress(self->m_progress + 1);
+                  self->analyzeNext(queue, all, generation);
+              }));
 }
 
 // --- Cleaning ------------------------------------------------------------------
@@ -134,51 +135,53 @@ QFuture<void> SlimModel::thin(const AppInfo &app)
     const QString url = app.url;
     const QString name = app.name;
     return AppQuit::quit([app] { return RunningApps::instancesOf(app); }, AppQuit::Pace{.checks = quitChecks}, this)
-        .then(this,
-              [self, url, name](bool quit) -> QFuture<void> {
-                  if (!self)
-                      return QtFuture::makeReadyFuture();
-                  if (!quit) {
-                      self->setWorking(std::nullopt);
-                      Toast toast;
-                      toast.compose([name]() -> std::pair<QString, QString> {
-                          return {Lang::pick(QStringLiteral("「") + name + QStringLiteral("」没有退出，已跳过"),
-                                             QStringLiteral("“") + name + QStringLiteral("” didn't quit — skipped")),
-                                  Lang::pick("请先手动退出它再瘦身", "Quit it first, then try again")};
-                      });
-                      toast.symbol = QStringLiteral("exclamationmark.circle.fill");
-                      emit self->toastRequested(toast);
-                      return QtFuture::makeReadyFuture();
-                  }
-                  DeletionEngine::RunRequest request;
-                  for (const FileItem &item : self->m_results.value(url).items)
-                      if (item.selected)
-                          request.items << item;
-                  request.mode = DeleteMode::current();
-                  request.recordTitle = slimTitle(name);
-                  request.retryAsAdministrator = false;
-                  request.returnPermissionFailures = false;
-                  return DeletionEngine::run(request).result().then(
-                      self.data(), [self, url, name](const RemoveResult &result) {
+        .then(qApp,
+              ifAlive(this,
+                      [self, url, name](bool quit) -> QFuture<void> {
                           if (!self)
-                              return;
-                          self->setWorking(std::nullopt);
-                          emit self->cleanupReported(result, slimmedWording(name));
-                          QSet<QString> removed;
-                          for (const QString &path : result.removed)
-                              removed << FS::normalizePath(path);
-                          QHash<QString, SafeSlimmer::Result> results = self->m_results;
-                          const auto entry = results.find(url);
-                          if (entry == results.end())
-                              return;
-                          entry->items.removeIf([&removed](const FileItem &item) {
-                              return removed.contains(FS::normalizePath(item.url));
-                          });
-                          if (entry->items.isEmpty())
-                              results.erase(entry);
-                          self->setResults(results);
-                      });
-              })
+                              return QtFuture::makeReadyFuture();
+                          if (!quit) {
+                              self->setWorking(std::nullopt);
+                              Toast toast;
+                              toast.compose([name]() -> std::pair<QString, QString> {
+                                  return {Lang::pick(QStringLiteral("「") + name + QStringLiteral("」没有退出，已跳过"),
+                                                     QStringLiteral("“") + name
+                                                         + QStringLiteral("” didn't quit — skipped")),
+                                          Lang::pick("请先手动退出它再瘦身", "Quit it first, then try again")};
+                              });
+                              toast.symbol = QStringLiteral("exclamationmark.circle.fill");
+                              emit self->toastRequested(toast);
+                              return QtFuture::makeReadyFuture();
+                          }
+                          DeletionEngine::RunRequest request;
+                          for (const FileItem &item : self->m_results.value(url).items)
+                              if (item.selected)
+                                  request.items << item;
+                          request.mode = DeleteMode::current();
+                          request.recordTitle = slimTitle(name);
+                          request.retryAsAdministrator = false;
+                          request.returnPermissionFailures = false;
+                          return DeletionEngine::run(request).result().then(
+                              self.data(), [self, url, name](const RemoveResult &result) {
+                                  if (!self)
+                                      return;
+                                  self->setWorking(std::nullopt);
+                                  emit self->cleanupReported(result, slimmedWording(name));
+                                  QSet<QString> removed;
+                                  for (const QString &path : result.removed)
+                                      removed << FS::normalizePath(path);
+                                  QHash<QString, SafeSlimmer::Result> results = self->m_results;
+                                  const auto entry = results.find(url);
+                                  if (entry == results.end())
+                                      return;
+                                  entry->items.removeIf([&removed](const FileItem &item) {
+                                      return removed.contains(FS::normalizePath(item.url));
+                                  });
+                                  if (entry->items.isEmpty())
+                                      results.erase(entry);
+                                  self->setResults(results);
+                              });
+                      }))
         .unwrap();
 }
 
@@ -271,21 +274,21 @@ QStringList SlimModel::loadBackups()
 QFuture<void> SlimModel::restoreBackup(const QString &backup)
 {
     QPointer<SlimModel> self(this);
-    return SlimBackups::restore(backup, this).then(this, [self](const Toast &toast) {
-        if (!self)
-            return;
-        emit self->toastRequested(toast);
-        self->setBackups(loadBackups());
-    });
+    return SlimBackups::restore(backup, this).then(qApp, ifAlive(this, [self](const Toast &toast) {
+                                                       if (!self)
+                                                           return;
+                                                       emit self->toastRequested(toast);
+                                                       self->setBackups(loadBackups());
+                                                   }));
 }
 
 QFuture<void> SlimModel::deleteBackup(const QString &backup)
 {
     QPointer<SlimModel> self(this);
-    return SlimBackups::moveToTrash(backup).then(this, [self] {
-        if (self)
-            self->setBackups(loadBackups());
-    });
+    return SlimBackups::moveToTrash(backup).then(qApp, ifAlive(this, [self] {
+                                                     if (self)
+                                                         self->setBackups(loadBackups());
+                                                 }));
 }
 
 // --- For the page --------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/Format.h"
+#include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "overview/CheckupModel.h"
 #include "overview/SpaceLevel.h"
@@ -565,8 +566,8 @@ void DashboardModel::refreshMemory()
 {
     emit memoryRefreshRequested();
     QPointer<DashboardModel> self(this);
-    QtConcurrent::run(&MemoryPressure::current).then(this, [self](MemoryPressure::Value level) {
-        if (self)
-            self->setMemoryPressure(level);
-    });
+    QtConcurrent::run(&MemoryPressure::current).then(qApp, ifAlive(this, [self](MemoryPressure::Value level) {
+                                                         if (self)
+                                                             self->setMemoryPressure(level);
+                                                     }));
 }

@@ -1,9 +1,10 @@
 #include "overview/JournalPage.h"
 
+#include "foundation/CleanHistory.h"
 #include "foundation/Clock.h"
 #include "foundation/Format.h"
+#include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
-#include "foundation/CleanHistory.h"
 #include "overview/JournalDays.h"
 #include "overview/TimelineRows.h"
 
@@ -93,16 +94,16 @@ void JournalPage::refreshTrash()
     const quint64 generation = ++m_generation;
     ++m_running;
     QPointer<JournalPage> self(this);
-    QtConcurrent::run(m_query).then(this, [self, generation](const TrashState &state) {
-        if (!self)
-            return;
-        --self->m_running;
-        if (generation == self->m_generation) {
-            self->m_trash = state;
-            self->rebuild();
-        }
-        emit self->trashRefreshed();
-    });
+    QtConcurrent::run(m_query).then(qApp, ifAlive(this, [self, generation](const TrashState &state) {
+                                        if (!self)
+                                            return;
+                                        --self->m_running;
+                                        if (generation == self->m_generation) {
+                                            self->m_trash = state;
+                                            self->rebuild();
+                                        }
+                                        emit self->trashRefreshed();
+                                    }));
 }
 
 void JournalPage::toggleRun(const QString &runID)

@@ -1,5 +1,6 @@
 #include "photos/PhotoPrivacyModel.h"
 
+#include "foundation/IfAlive.h"
 #include "platform/FileViewer.h"
 
 #include <QFileInfo>
@@ -153,22 +154,23 @@ void PhotoPrivacyModel::next(QString suffix)
         QString error;
         const std::optional<QString> output = PhotoPrivacy::writeCleanCopy(source, suffix, error);
         return std::make_pair(output, error);
-    }).then(this, [this, id, suffix](const std::pair<std::optional<QString>, QString> &written) {
-        // The photo may have left the list while its copy was written.
-        const int row = rowOf(id);
-        if (row >= 0) {
-            Item &item = m_items[row];
-            if (written.first)
-                item.output = written.first;
-            else
-                item.error = written.second;
-            emit dataChanged(index(row), index(row));
-            emit itemsChanged();
-        }
-        // A copy written before its continuation was attached runs this at
-        // once; the next one starts from the event loop, never nested.
-        QMetaObject::invokeMethod(this, [this, suffix] { next(suffix); }, Qt::QueuedConnection);
-    });
+    }).then(qApp, ifAlive(this, [this, id, suffix](const std::pair<std::optional<QString>, QString> &written) {
+                // The photo may have left the list while its copy was written.
+                const int row = rowOf(id);
+                if (row >= 0) {
+                    Item &item = m_items[row];
+                    if (written.first)
+                        item.output = written.first;
+                    else
+                        item.error = written.second;
+                    emit dataChanged(index(row), index(row));
+                    emit itemsChanged();
+                }
+                // A copy written before its continuation was attached runs this at
+                // once; the next one starts from the event loop, never nested.
+                QMetaObject::invokeMethod(
+                    this, [this, suffix] { next(suffix); }, Qt::QueuedConnection);
+            }));
 }
 
 void PhotoPrivacyModel::finish()

@@ -5,6 +5,7 @@
 #include "foundation/DeletionEngine.h"
 #include "foundation/FileItem.h"
 #include "foundation/Format.h"
+#include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 
 #include <QFileInfo>
@@ -135,21 +136,21 @@ void PhotoSlimModel::scan()
     QtConcurrent::run([] {
         const QDateTime start = QDateTime::currentDateTimeUtc();
         return PhotoSlim::scan(PhotoSlim::scanFolders(), start);
-    }).then(this, [this, generation](const PhotoSlim::ScanResult &result) {
-        // Always from the event loop, never inside scan() itself.
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, result] {
-                // Only the newest scan publishes.
-                if (generation != m_generation)
-                    return;
-                setResult(result);
-                m_scanning = false;
-                m_scannedOnce = true;
-                emit scanningChanged();
-            },
-            Qt::QueuedConnection);
-    });
+    }).then(qApp, ifAlive(this, [this, generation](const PhotoSlim::ScanResult &result) {
+                // Always from the event loop, never inside scan() itself.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, result] {
+                        // Only the newest scan publishes.
+                        if (generation != m_generation)
+                            return;
+                        setResult(result);
+                        m_scanning = false;
+                        m_scannedOnce = true;
+                        emit scanningChanged();
+                    },
+                    Qt::QueuedConnection);
+            }));
 }
 
 void PhotoSlimModel::setSelection(const QString &raw, bool selected)
@@ -206,19 +207,20 @@ void PhotoSlimModel::removeSelected()
     }
     request.mode = DeleteMode::current();
     request.recordTitle = removalTitle();
-    DeletionEngine::run(request).result().then(this, [this](const RemoveResult &result) {
-        const int count = int(result.removed.size());
-        if (count > 0)
-            emit photosCleaned(count);
-        const QSet<QString> removed(result.removed.cbegin(), result.removed.cend());
-        m_files.removeIf([&removed](const PhotoSlim::SlimFile &file) { return removed.contains(file.url); });
-        publish();
-        m_notice = Lang::isEnglish() ? QStringLiteral("Moved %1 files; undo from cleanup history").arg(count)
-                                     : QString::fromUtf8("已移走 %1 个文件，在「清理记录」里可以撤销").arg(count);
-        emit noticeChanged();
-        emit cleanupReported(result);
-        emit removalFinished();
-        m_removing = false;
-        emit removingChanged();
-    });
+    DeletionEngine::run(request).result().then(
+        qApp, ifAlive(this, [this](const RemoveResult &result) {
+            const int count = int(result.removed.size());
+            if (count > 0)
+                emit photosCleaned(count);
+            const QSet<QString> removed(result.removed.cbegin(), result.removed.cend());
+            m_files.removeIf([&removed](const PhotoSlim::SlimFile &file) { return removed.contains(file.url); });
+            publish();
+            m_notice = Lang::isEnglish() ? QStringLiteral("Moved %1 files; undo from cleanup history").arg(count)
+                                         : QString::fromUtf8("已移走 %1 个文件，在「清理记录」里可以撤销").arg(count);
+            emit noticeChanged();
+            emit cleanupReported(result);
+            emit removalFinished();
+            m_removing = false;
+            emit removingChanged();
+        }));
 }

@@ -5,6 +5,7 @@
 #include "foundation/FS.h"
 #include "foundation/FileItem.h"
 #include "foundation/Format.h"
+#include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "photos/PixelFeaturePrinter.h"
 
@@ -169,24 +170,24 @@ void SimilarModel::startScan()
     };
     QtConcurrent::run(&searchPool(), Task::inherit(token, [roots, limit, progress, printer] {
         return SimilarPhotos::analyze(roots, limit, progress, *printer);
-    })).then(this, [this, generation, token](const SimilarPhotos::Result &result) {
-        // A search that ended before this was attached would land inside
-        // startScan: the result always arrives from the event loop.
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, token, result] {
-                if (generation != m_generation || token.isCancelled())
-                    return;
-                m_task.reset();
-                m_groups = result.groups;
-                m_lastAnalyzed = result.photoCount;
-                m_scanning = false;
-                m_scannedOnce = true;
-                publishGroups();
-                emit scanningChanged();
-            },
-            Qt::QueuedConnection);
-    });
+    })).then(qApp, ifAlive(this, [this, generation, token](const SimilarPhotos::Result &result) {
+                 // A search that ended before this was attached would land inside
+                 // startScan: the result always arrives from the event loop.
+                 QMetaObject::invokeMethod(
+                     this,
+                     [this, generation, token, result] {
+                         if (generation != m_generation || token.isCancelled())
+                             return;
+                         m_task.reset();
+                         m_groups = result.groups;
+                         m_lastAnalyzed = result.photoCount;
+                         m_scanning = false;
+                         m_scannedOnce = true;
+                         publishGroups();
+                         emit scanningChanged();
+                     },
+                     Qt::QueuedConnection);
+             }));
 }
 
 void SimilarModel::togglePhoto(int group, int photo)
@@ -264,11 +265,12 @@ void SimilarModel::removeSelected()
     }
     request.mode = DeleteMode::current();
     request.recordTitle = removalTitle();
-    DeletionEngine::run(request).result().then(this, [this](const RemoveResult &result) {
-        emit cleanupReported(result);
-        forget(QSet<QString>(result.removed.cbegin(), result.removed.cend()));
-        emit removalFinished();
-    });
+    DeletionEngine::run(request).result().then(qApp, ifAlive(this, [this](const RemoveResult &result) {
+                                                   emit cleanupReported(result);
+                                                   forget(
+                                                       QSet<QString>(result.removed.cbegin(), result.removed.cend()));
+                                                   emit removalFinished();
+                                               }));
 }
 
 void SimilarModel::forget(const QSet<QString> &urls)

@@ -1,4 +1,5 @@
 #include "platform/VolumeWatch.h"
+#include "foundation/IfAlive.h"
 
 #include <QDBusConnection>
 #include <QFile>
@@ -85,10 +86,10 @@ void VolumeWatch::readTable(bool announce)
         promise->finish();
     });
     QPointer<VolumeWatch> self(this);
-    m_reading = read.then(this, [self, announce](const QStringList &now) {
-        if (self)
-            self->tableRead(now, announce);
-    });
+    m_reading = read.then(qApp, ifAlive(this, [self, announce](const QStringList &now) {
+                              if (self)
+                                  self->tableRead(now, announce);
+                          }));
 }
 
 void VolumeWatch::tableRead(const QStringList &now, bool announce)

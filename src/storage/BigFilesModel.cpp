@@ -1,5 +1,6 @@
 #include "storage/BigFilesModel.h"
 
+#include "foundation/IfAlive.h"
 #include "storage/DiskMapModel.h"
 
 #include "foundation/Clock.h"
@@ -320,11 +321,11 @@ void BigFilesModel::startScan()
             result.projectGroups << project;
         }
         return result;
-    })).then(this, [this, generation, token](ScanResult result) {
-        if (generation != m_generation || token.isCancelled() || result.cancelled)
-            return;
-        publish(std::move(result));
-    });
+    })).then(qApp, ifAlive(this, [this, generation, token](ScanResult result) {
+                 if (generation != m_generation || token.isCancelled() || result.cancelled)
+                     return;
+                 publish(std::move(result));
+             }));
 }
 
 void BigFilesModel::publish(ScanResult result)
@@ -491,14 +492,14 @@ void BigFilesModel::refreshSelection()
 {
     const quint64 generation = ++m_selectionGeneration;
     QPointer<BigFilesModel> self(this);
-    candidatesNow().then(this, [self, generation](const QList<BigFileCandidate> &candidates) {
-        // A later change of selection is already being worked out.
-        if (!self || generation != self->m_selectionGeneration)
-            return;
-        self->m_selected = candidates;
-        self->m_selectionPublished = generation;
-        emit self->selectionChanged();
-    });
+    candidatesNow().then(qApp, ifAlive(this, [self, generation](const QList<BigFileCandidate> &candidates) {
+                             // A later change of selection is already being worked out.
+                             if (!self || generation != self->m_selectionGeneration)
+                                 return;
+                             self->m_selected = candidates;
+                             self->m_selectionPublished = generation;
+                             emit self->selectionChanged();
+                         }));
 }
 
 void BigFilesModel::setSelected(const QSet<QUuid> &ids, bool selected)
@@ -678,10 +679,10 @@ void BigFilesModel::deleteSelected()
     m_removing = true;
     emit removingChanged();
     QPointer<BigFilesModel> self(this);
-    candidatesNow().then(this, [self](const QList<BigFileCandidate> &candidates) {
-        if (self)
-            self->removeCandidates(candidates);
-    });
+    candidatesNow().then(qApp, ifAlive(this, [self](const QList<BigFileCandidate> &candidates) {
+                             if (self)
+                                 self->removeCandidates(candidates);
+                         }));
 }
 
 void BigFilesModel::removeCandidates(const QList<BigFileCandidate> &candidates)
@@ -710,10 +711,11 @@ void BigFilesModel::removeCandidates(const QList<BigFileCandidate> &candidates)
     request.recordTitle = Lang::pick("删除大文件与重复文件", "Remove large & duplicate files");
     request.check = [check](const FileItem &item) { return check->validate(item); };
 
-    DeletionEngine::run(request).result().then(this, [this](const RemoveResult &result) {
-        m_removing = false;
-        emit removingChanged();
-        emit cleanupReported(result);
-        forget(QSet<QString>(result.removed.cbegin(), result.removed.cend()));
-    });
+    DeletionEngine::run(request).result().then(qApp, ifAlive(this, [this](const RemoveResult &result) {
+                                                   m_removing = false;
+                                                   emit removingChanged();
+                                                   emit cleanupReported(result);
+                                                   forget(
+                                                       QSet<QString>(result.removed.cbegin(), result.removed.cend()));
+                                               }));
 }

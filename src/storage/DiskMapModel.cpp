@@ -6,6 +6,7 @@
 #include "foundation/FS.h"
 #include "foundation/FileItem.h"
 #include "foundation/Format.h"
+#include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "platform/FileViewer.h"
 #include "platform/SystemLocations.h"
@@ -122,17 +123,17 @@ void DiskMapModel::scan(bool refresh)
     }
     // A result lands on a later turn of the event loop, also when the scanner
     // answered from its cache before the continuation was attached.
-    future.then(this, [this, token, generation](const DiskMapScanner::Result &result) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, token, generation, result] {
-                if (token.isCancelled() || m_generation != generation)
-                    return;
-                m_scanTask.reset();
-                apply(result);
-            },
-            Qt::QueuedConnection);
-    });
+    future.then(qApp, ifAlive(this, [this, token, generation](const DiskMapScanner::Result &result) {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, token, generation, result] {
+                            if (token.isCancelled() || m_generation != generation)
+                                return;
+                            m_scanTask.reset();
+                            apply(result);
+                        },
+                        Qt::QueuedConnection);
+                }));
 }
 
 void DiskMapModel::apply(const DiskMapScanner::Result &result)
@@ -197,12 +198,12 @@ QFuture<void> DiskMapModel::remove(const DiskNode &node)
     promise->start();
     QFuture<void> done = promise->future();
     const QString url = node.url;
-    DeletionEngine::run(request).result().then(this, [this, url, promise](const RemoveResult &result) {
-        emit cleanupReported(result, Lang::pick("已删除", "Deleted"));
-        m_scanner.invalidate(url);
-        scan(true);
-        promise->finish();
-    });
+    DeletionEngine::run(request).result().then(qApp, ifAlive(this, [this, url, promise](const RemoveResult &result) {
+                                                   emit cleanupReported(result, Lang::pick("已删除", "Deleted"));
+                                                   m_scanner.invalidate(url);
+                                                   scan(true);
+                                                   promise->finish();
+                                               }));
     return done;
 }
 

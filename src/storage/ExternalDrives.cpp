@@ -3,6 +3,7 @@
 #include "foundation/AppQuit.h"
 #include "foundation/Clock.h"
 #include "foundation/Format.h"
+#include "foundation/IfAlive.h"
 #include "foundation/JournalEntry.h"
 #include "foundation/Lang.h"
 #include "platform/ExternalVolumes.h"
@@ -100,39 +101,40 @@ void ExternalDrives::start()
 
 QFuture<void> ExternalDrives::refresh(const std::optional<QString> &mounted)
 {
-    return QtConcurrent::run(&ExternalDrives::volumes).then(this, [this, mounted](const QList<ExternalDrive> &list) {
-        setDrives(list);
-        QSet<QString> listed;
-        for (const ExternalDrive &drive : list)
-            listed.insert(drive.url);
-        setEjecting(m_ejecting & listed);
-        // A box belongs to one mount of a drive: a drive that went away takes
-        // its box along, so a later mount at the same place starts clean.
-        QHash<QString, QList<DriveBlocker>> kept = m_blockers;
-        kept.removeIf([&listed](const auto &entry) { return !listed.contains(entry.key()); });
-        setBlockers(kept);
-        if (!mounted)
-            return;
-        for (const ExternalDrive &drive : list) {
-            if (sameDrive(drive.url) != sameDrive(*mounted))
-                continue;
-            // Disk images mount without a word.
-            if (drive.kind == ExternalDrive::Kind::diskImage)
-                return;
-            announce(
-                [drive]() -> std::pair<QString, QString> {
-                    const QString free = formatBytes(drive.free);
-                    const QString kind = ExternalDrive::title(drive.kind);
-                    return {Lang::pick("已连接「", "“") + drive.name + Lang::pick("」", "” connected"),
-                            Lang::isEnglish()
-                                ? kind + QStringLiteral(" · ") + free + QStringLiteral(" free — shown separately")
-                                : kind + QStringLiteral(" · 可用 ") + free
-                                      + QStringLiteral("，单独显示，不计入本机空间")};
-                },
-                ExternalDrive::symbol(drive.kind));
-            return;
-        }
-    });
+    return QtConcurrent::run(&ExternalDrives::volumes)
+        .then(qApp, ifAlive(this, [this, mounted](const QList<ExternalDrive> &list) {
+                  setDrives(list);
+                  QSet<QString> listed;
+                  for (const ExternalDrive &drive : list)
+                      listed.insert(drive.url);
+                  setEjecting(m_ejecting & listed);
+                  // A box belongs to one mount of a drive: a drive that went away takes
+                  // its box along, so a later mount at the same place starts clean.
+                  QHash<QString, QList<DriveBlocker>> kept = m_blockers;
+                  kept.removeIf([&listed](const auto &entry) { return !listed.contains(entry.key()); });
+                  setBlockers(kept);
+                  if (!mounted)
+                      return;
+                  for (const ExternalDrive &drive : list) {
+                      if (sameDrive(drive.url) != sameDrive(*mounted))
+                          continue;
+                      // Disk images mount without a word.
+                      if (drive.kind == ExternalDrive::Kind::diskImage)
+                          return;
+                      announce(
+                          [drive]() -> std::pair<QString, QString> {
+                              const QString free = formatBytes(drive.free);
+                              const QString kind = ExternalDrive::title(drive.kind);
+                              return {Lang::pick("已连接「", "“") + drive.name + Lang::pick("」", "” connected"),
+                                      Lang::isEnglish() ? kind + QStringLiteral(" · ") + free
+                                                              + QStringLiteral(" free — shown separately")
+                                                        : kind + QStringLiteral(" · 可用 ") + free
+                                                              + QStringLiteral("，单独显示，不计入本机空间")};
+                          },
+                          ExternalDrive::symbol(drive.kind));
+                      return;
+                  }
+              }));
 }
 
 QFuture<void> ExternalDrives::startEject(const ExternalDrive &drive)
@@ -142,56 +144,63 @@ QFuture<void> ExternalDrives::startEject(const ExternalDrive &drive)
     setEjecting(ejecting);
     const QString url = drive.url;
     return QtConcurrent::run([url] { return platform::ExternalVolumes::shared().unmountAndEject(url); })
-        .then(
-            this,
-            [this, drive](const std::optional<QString> &error) -> QFuture<void> {
-                QSet<QString> still = m_ejecting;
-                still.remove(drive.url);
-                setEjecting(still);
-                if (!error) {
-                    QHash<QString, QList<DriveBlocker>> kept = m_blockers;
-                    kept.remove(drive.url);
-                    setBlockers(kept);
-                    announce(
-                        [name = drive.name]() -> std::pair<QString, QString> {
-                            return {Lang::pick("已安全推出「", "“") + name + Lang::pick("」", "” ejected"),
-                                    Lang::pick("现在可以拔掉了", "You can unplug it now")};
-                        },
-                        QStringLiteral("checkmark.circle.fill"));
-                    return refresh();
-                }
-                // The system's own words are dropped: the blockers tell more.
-                return findBlockers(drive)
-                    .then(
-                        this,
-                        [this, drive](const QList<DriveBlocker> &list) {
-                            QStringList names;
-                            for (const DriveBlocker &blocker : list.mid(0, 3))
-                                names.append(blocker.name);
-                            const bool more = list.size() > 3;
-                            announce(
-                                [name = drive.name, names, more]() -> std::pair<QString, QString> {
-                                    QString detail;
-                                    if (names.isEmpty()) {
-                                        detail = Lang::pick(
-                                            "没找到在用它的程序，可能是系统刚在读写，过一会儿再试",
-                                            "Nothing visible is using it — the system may be busy; try again shortly");
-                                    } else {
-                                        detail = Lang::isEnglish()
-                                                     ? QStringLiteral("In use by ") + names.join(QStringLiteral(", "))
-                                                           + QStringLiteral(". Quit them from the Space Map")
-                                                     : QStringLiteral("正在用它的：") + names.join(QStringLiteral("、"))
-                                                           + (more ? QStringLiteral(" 等") : QString())
-                                                           + QStringLiteral("。在「空间地图」里可以一键退出");
-                                    }
-                                    return {Lang::pick("无法推出「", "Couldn't eject “") + name + Lang::pick("」", "”"),
-                                            detail};
-                                },
-                                QStringLiteral("exclamationmark.circle.fill"));
-                            return refresh();
-                        })
-                    .unwrap();
-            })
+        .then(qApp,
+              ifAlive(this,
+                      [this, drive](const std::optional<QString> &error) -> QFuture<void> {
+                          QSet<QString> still = m_ejecting;
+                          still.remove(drive.url);
+                          setEjecting(still);
+                          if (!error) {
+                              QHash<QString, QList<DriveBlocker>> kept = m_blockers;
+                              kept.remove(drive.url);
+                              setBlockers(kept);
+                              announce(
+                                  [name = drive.name]() -> std::pair<QString, QString> {
+                                      return {Lang::pick("已安全推出「", "“") + name + Lang::pick("」", "” ejected"),
+                                              Lang::pick("现在可以拔掉了", "You can unplug it now")};
+                                  },
+                                  QStringLiteral("checkmark.circle.fill"));
+                              return refresh();
+                          }
+                          // The system's own words are dropped: the blockers tell more.
+                          return findBlockers(drive)
+                              .then(qApp,
+                                    ifAlive(this,
+                                            [this, drive](const QList<DriveBlocker> &list) {
+                                                QStringList names;
+                                                for (const DriveBlocker &blocker : list.mid(0, 3))
+                                                    names.append(blocker.name);
+                                                const bool more = list.size() > 3;
+                                                announce(
+                                                    [name = drive.name, names, more]() -> std::pair<QString, QString> {
+                                                        QString detail;
+                                                        if (names.isEmpty()) {
+                                                            detail = Lang::pick(
+                                                                "没找到在用它的程序，可能是系统刚在读写，过一会儿再试",
+                                                                "Nothing visible is using it — the system may be busy; "
+                                                                "try again shortly");
+                                                        } else {
+                                                            detail =
+                                                                Lang::isEnglish()
+                                                                    ? QStringLiteral("In use by ")
+                                                                          + names.join(QStringLiteral(", "))
+                                                                          + QStringLiteral(
+                                                                              ". Quit them from the Space Map")
+                                                                    : QStringLiteral("正在用它的：")
+                                                                          + names.join(QStringLiteral("、"))
+                                                                          + (more ? QStringLiteral(" 等") : QString())
+                                                                          + QStringLiteral(
+                                                                              "。在「空间地图」里可以一键退出");
+                                                        }
+                                                        return {Lang::pick("无法推出「", "Couldn't eject “") + name
+                                                                    + Lang::pick("」", "”"),
+                                                                detail};
+                                                    },
+                                                    QStringLiteral("exclamationmark.circle.fill"));
+                                                return refresh();
+                                            }))
+                              .unwrap();
+                      }))
         .unwrap();
 }
 
@@ -202,15 +211,15 @@ QFuture<QList<DriveBlocker>> ExternalDrives::findBlockers(const ExternalDrive &d
     setChecking(checking);
     const QString url = drive.url;
     return QtConcurrent::run(&ExternalDrives::listBlockers, url)
-        .then(this, [this, url](const QList<DriveBlocker> &list) {
-            QSet<QString> still = m_checking;
-            still.remove(url);
-            setChecking(still);
-            QHash<QString, QList<DriveBlocker>> blockers = m_blockers;
-            blockers.insert(url, list);
-            setBlockers(blockers);
-            return list;
-        });
+        .then(qApp, ifAlive(this, [this, url](const QList<DriveBlocker> &list) {
+                  QSet<QString> still = m_checking;
+                  still.remove(url);
+                  setChecking(still);
+                  QHash<QString, QList<DriveBlocker>> blockers = m_blockers;
+                  blockers.insert(url, list);
+                  setBlockers(blockers);
+                  return list;
+              }));
 }
 
 QFuture<void> ExternalDrives::end(const DriveBlocker &blocker, const ExternalDrive &drive)
@@ -238,20 +247,22 @@ QFuture<void> ExternalDrives::end(const DriveBlocker &blocker, const ExternalDri
     };
     return AppQuit::quit([target] { return QList<platform::RunningApplication>{target}; },
                          AppQuit::Pace{quitChecks, quitIntervalMs}, this, std::move(open))
-        .then(this,
-              [this, blocker, drive](bool) {
-                  JournalEntry::record(
-                      Lang::isEnglish()
-                          ? QStringLiteral("Quit ") + blocker.name + QStringLiteral(" to eject “") + drive.name
-                                + QStringLiteral("”")
-                          : QStringLiteral("为推出「") + drive.name + QStringLiteral("」退出了 ") + blocker.name,
-                      QStringLiteral("eject"), QString(), QStringLiteral("diskMap"), Clock::shared().now());
-                  return findBlockers(drive).then(this, [this, blocker, drive](const QList<DriveBlocker> &left) {
-                      emit blockerEnded(drive.url, blocker.pid);
-                      if (left.isEmpty())
-                          startEject(drive);
-                  });
-              })
+        .then(qApp,
+              ifAlive(this,
+                      [this, blocker, drive](bool) {
+                          JournalEntry::record(
+                              Lang::isEnglish() ? QStringLiteral("Quit ") + blocker.name + QStringLiteral(" to eject “")
+                                                      + drive.name + QStringLiteral("”")
+                                                : QStringLiteral("为推出「") + drive.name + QStringLiteral("」退出了 ")
+                                                      + blocker.name,
+                              QStringLiteral("eject"), QString(), QStringLiteral("diskMap"), Clock::shared().now());
+                          return findBlockers(drive).then(
+                              qApp, ifAlive(this, [this, blocker, drive](const QList<DriveBlocker> &left) {
+                                  emit blockerEnded(drive.url, blocker.pid);
+                                  if (left.isEmpty())
+                                      startEject(drive);
+                              }));
+                      }))
         .unwrap();
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/FS.h"
 #include "foundation/FileSnapshot.h"
 #include "foundation/Format.h"
+#include "foundation/IfAlive.h"
 #include "foundation/JournalEntry.h"
 #include "foundation/Lang.h"
 #include "foundation/Task.h"
@@ -484,19 +485,20 @@ void FreeUpPlan::runStep(std::shared_ptr<RunState> state, int index)
         for (const FileItem &item : chosen)
             urls.insert(item.url);
         const qint64 count = urls.size();
-        step.junkPlan->run(urls).then(this, [state, next, count](const std::optional<RemoveResult> &result) {
-            if (!result) {
-                // The clean-up did not start (another scan or clean-up was
-                // under way): none of the junk was handled.
-                state->totals.skipped += count;
-            } else {
-                state->totals.moved += result->freed;
-                state->totals.skipped += result->failed.size();
-                if (result->recordID)
-                    state->newRecords << *result->recordID;
-            }
-            next();
-        });
+        step.junkPlan->run(urls).then(qApp,
+                                      ifAlive(this, [state, next, count](const std::optional<RemoveResult> &result) {
+                                          if (!result) {
+                                              // The clean-up did not start (another scan or clean-up was
+                                              // under way): none of the junk was handled.
+                                              state->totals.skipped += count;
+                                          } else {
+                                              state->totals.moved += result->freed;
+                                              state->totals.skipped += result->failed.size();
+                                              if (result->recordID)
+                                                  state->newRecords << *result->recordID;
+                                          }
+                                          next();
+                                      }));
         return;
     }
     case Kind::installers: {
@@ -506,13 +508,13 @@ void FreeUpPlan::runStep(std::shared_ptr<RunState> state, int index)
         request.items = chosen;
         request.mode = DeleteMode::trash;
         request.recordTitle = Lang::pick("下载里的旧安装包", "Old installers in Downloads");
-        DeletionEngine::run(request).result().then(this, [state, next](const RemoveResult &result) {
-            state->totals.moved += result.freed;
-            state->totals.skipped += result.failed.size();
-            if (result.recordID)
-                state->newRecords << *result.recordID;
-            next();
-        });
+        DeletionEngine::run(request).result().then(qApp, ifAlive(this, [state, next](const RemoveResult &result) {
+                                                       state->totals.moved += result.freed;
+                                                       state->totals.skipped += result.failed.size();
+                                                       if (result.recordID)
+                                                           state->newRecords << *result.recordID;
+                                                       next();
+                                                   }));
         return;
     }
     case Kind::icloud: {
@@ -521,12 +523,14 @@ void FreeUpPlan::runStep(std::shared_ptr<RunState> state, int index)
         QList<std::pair<QString, qint64>> pairs;
         for (const FileItem &item : chosen)
             pairs.append({item.url, item.size});
-        QtConcurrent::run([pairs] { return evict(pairs); }).then(this, [state, next](const Eviction &eviction) {
-            state->totals.freed += eviction.freed;
-            state->totals.evicted += eviction.evicted;
-            state->totals.skipped += eviction.skipped;
-            next();
-        });
+        QtConcurrent::run([pairs] {
+            return evict(pairs);
+        }).then(qApp, ifAlive(this, [state, next](const Eviction &eviction) {
+                    state->totals.freed += eviction.freed;
+                    state->totals.evicted += eviction.evicted;
+                    state->totals.skipped += eviction.skipped;
+                    next();
+                }));
         return;
     }
     case Kind::purge:
@@ -552,12 +556,12 @@ void FreeUpPlan::runPurge(std::shared_ptr<RunState> state)
     FreeUpHost *host = m_host;
     QtConcurrent::run([host] {
         return host->recordIDsInTrash();
-    }).then(this, [this, state, wanted](const QSet<QUuid> &inTrash) {
-        for (const QUuid &id : wanted)
-            if (inTrash.contains(id))
-                state->toPurge << id;
-        purgeNext(state);
-    });
+    }).then(qApp, ifAlive(this, [this, state, wanted](const QSet<QUuid> &inTrash) {
+                for (const QUuid &id : wanted)
+                    if (inTrash.contains(id))
+                        state->toPurge << id;
+                purgeNext(state);
+            }));
 }
 
 void FreeUpPlan::purgeNext(std::shared_ptr<RunState> state)
@@ -565,10 +569,10 @@ void FreeUpPlan::purgeNext(std::shared_ptr<RunState> state)
     if (state->toPurge.isEmpty())
         return finishRun(state);
     const QUuid id = state->toPurge.takeFirst();
-    m_host->purgeTrashed(id).then(this, [this, state](qint64 bytes) {
-        state->totals.deleted += bytes;
-        purgeNext(state);
-    });
+    m_host->purgeTrashed(id).then(qApp, ifAlive(this, [this, state](qint64 bytes) {
+                                      state->totals.deleted += bytes;
+                                      purgeNext(state);
+                                  }));
 }
 
 void FreeUpPlan::finishRun(std::shared_ptr<RunState> state)

@@ -1,4 +1,5 @@
 #include "storage/FreeUpPlans.h"
+#include "foundation/IfAlive.h"
 
 FreeUpPlans::FreeUpPlans(QObject *parent)
     : QObject(parent)
@@ -24,12 +25,13 @@ QFuture<FreeUpPlan *> FreeUpPlans::make(const QString &question)
         return m_pending;
     m_making = true;
     emit makingChanged();
-    m_pending = FreeUpPlan::make(FreeUpPlan::parseTarget(question), *m_host).then(this, [this](FreeUpPlan *plan) {
-        show(plan);
-        m_making = false;
-        emit makingChanged();
-        return plan;
-    });
+    m_pending =
+        FreeUpPlan::make(FreeUpPlan::parseTarget(question), *m_host).then(qApp, ifAlive(this, [this](FreeUpPlan *plan) {
+                                                                              show(plan);
+                                                                              m_making = false;
+                                                                              emit makingChanged();
+                                                                              return plan;
+                                                                          }));
     return m_pending;
 }
 

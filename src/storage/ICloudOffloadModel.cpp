@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "foundation/FS.h"
 #include "foundation/Format.h"
+#include "foundation/IfAlive.h"
 #include "foundation/JournalEntry.h"
 #include "foundation/Lang.h"
 #include "foundation/StorageWalk.h"
@@ -229,20 +230,20 @@ QFuture<void> ICloudOffloadModel::scan()
     setScanning(true);
     setResult(std::nullopt);
     m_scan = QtConcurrent::run(&StorageWalk::pool(), Task::inherit(Task::current(), m_walk))
-                 .then(this, [this](const QList<CloudFile> &files) {
-                     m_files = files;
-                     QSet<QString> all;
-                     for (const CloudFile &file : files)
-                         all.insert(file.url);
-                     m_deselected = all;
-                     emit filesChanged();
-                     emit selectionChanged();
-                     setScanning(false);
-                     if (!m_scannedOnce) {
-                         m_scannedOnce = true;
-                         emit scannedOnceChanged();
-                     }
-                 });
+                 .then(qApp, ifAlive(this, [this](const QList<CloudFile> &files) {
+                           m_files = files;
+                           QSet<QString> all;
+                           for (const CloudFile &file : files)
+                               all.insert(file.url);
+                           m_deselected = all;
+                           emit filesChanged();
+                           emit selectionChanged();
+                           setScanning(false);
+                           if (!m_scannedOnce) {
+                               m_scannedOnce = true;
+                               emit scannedOnceChanged();
+                           }
+                       }));
     return m_scan;
 }
 
@@ -256,19 +257,20 @@ QFuture<void> ICloudOffloadModel::offload()
     for (const CloudFile &file : chosen)
         pairs.append({file.url, file.size});
     return QtConcurrent::run([pairs] { return FreeUpPlan::evict(pairs); })
-        .then(this,
-              [this](const FreeUpPlan::Eviction &eviction) {
-                  const QString text = resultText(eviction.freed, eviction.evicted, eviction.skipped);
-                  if (eviction.evicted >= 1)
-                      JournalEntry::record(Lang::pick("把 iCloud 文件移回云端", "Moved iCloud files back to the cloud"),
-                                           QStringLiteral("icloud.and.arrow.up"), text, QStringLiteral("diskMap"),
-                                           Clock::shared().now());
-                  return scan().then(this, [this, text] {
-                      setResult(text);
-                      setWorking(false);
-                      emit offloaded();
-                  });
-              })
+        .then(qApp, ifAlive(this,
+                            [this](const FreeUpPlan::Eviction &eviction) {
+                                const QString text = resultText(eviction.freed, eviction.evicted, eviction.skipped);
+                                if (eviction.evicted >= 1)
+                                    JournalEntry::record(
+                                        Lang::pick("把 iCloud 文件移回云端", "Moved iCloud files back to the cloud"),
+                                        QStringLiteral("icloud.and.arrow.up"), text, QStringLiteral("diskMap"),
+                                        Clock::shared().now());
+                                return scan().then(qApp, ifAlive(this, [this, text] {
+                                                       setResult(text);
+                                                       setWorking(false);
+                                                       emit offloaded();
+                                                   }));
+                            }))
         .unwrap();
 }
 

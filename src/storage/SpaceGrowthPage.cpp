@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "foundation/FS.h"
 #include "foundation/Format.h"
+#include "foundation/IfAlive.h"
 #include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
 #include "platform/FileViewer.h"
@@ -300,15 +301,17 @@ void SpaceGrowthPage::toggle(const QString &path)
     if (search) {
         m_loadingFiles.insert(path);
         const QDateTime since = base->date;
-        QtConcurrent::run(QThreadPool::globalInstance(), Task::inherit(m_work, [path, since] {
-                              return SpaceLedger::newFiles(path, since, SpaceLedger::newFileMinimum,
-                                                           SpaceLedger::newFileLimit);
-                          }))
-            .then(this, [this, path](const QList<SpaceLedger::NewFile> &files) {
-                m_newFiles.insert(path, files);
-                m_loadingFiles.remove(path);
-                emit contentChanged();
-            });
+        QtConcurrent::run(QThreadPool::globalInstance(),
+                          Task::inherit(m_work,
+                                        [path, since] {
+                                            return SpaceLedger::newFiles(path, since, SpaceLedger::newFileMinimum,
+                                                                         SpaceLedger::newFileLimit);
+                                        }))
+            .then(qApp, ifAlive(this, [this, path](const QList<SpaceLedger::NewFile> &files) {
+                      m_newFiles.insert(path, files);
+                      m_loadingFiles.remove(path);
+                      emit contentChanged();
+                  }));
     }
     emit contentChanged();
 }
@@ -324,19 +327,20 @@ void SpaceGrowthPage::loadRecent()
             personal.append(root);
     }
     const QDateTime since = Clock::shared().now().addSecs(-kWeek);
-    QtConcurrent::run(QThreadPool::globalInstance(),
-                      Task::inherit(m_work, [personal, since] { return SpaceLedger::newFilesInRoots(personal, since); }))
-        .then(this, [this](const QList<SpaceLedger::NewFile> &files) {
-            // Published on a later turn: a search that ended at once must not
-            // change the page while it is still showing the section.
-            QMetaObject::invokeMethod(
-                this,
-                [this, files] {
-                    m_recent = files;
-                    emit contentChanged();
-                },
-                Qt::QueuedConnection);
-        });
+    QtConcurrent::run(
+        QThreadPool::globalInstance(),
+        Task::inherit(m_work, [personal, since] { return SpaceLedger::newFilesInRoots(personal, since); }))
+        .then(qApp, ifAlive(this, [this](const QList<SpaceLedger::NewFile> &files) {
+                  // Published on a later turn: a search that ended at once must not
+                  // change the page while it is still showing the section.
+                  QMetaObject::invokeMethod(
+                      this,
+                      [this, files] {
+                          m_recent = files;
+                          emit contentChanged();
+                      },
+                      Qt::QueuedConnection);
+              }));
 }
 
 void SpaceGrowthPage::appear()
@@ -396,10 +400,10 @@ void SpaceGrowthPage::resolveNames(const QList<SpaceChange> &changes)
         for (const auto &[root, name] : asks)
             names.insert(root + QLatin1Char('/') + name, childDisplayName(root, name));
         return names;
-    }).then(this, [this](const QHash<QString, QString> &names) {
-        m_names.insert(names);
-        emit contentChanged();
-    });
+    }).then(qApp, ifAlive(this, [this](const QHash<QString, QString> &names) {
+                m_names.insert(names);
+                emit contentChanged();
+            }));
 }
 
 QString SpaceGrowthPage::dateTimeText(const QDateTime &date)

@@ -3,6 +3,7 @@
 #include "foundation/AtomicFile.h"
 #include "foundation/Clock.h"
 #include "foundation/DirectoryIOBudget.h"
+#include "foundation/IfAlive.h"
 #include "foundation/OwnPlaces.h"
 #include "foundation/Task.h"
 #include "platform/DailyScheduler.h"
@@ -147,33 +148,33 @@ QFuture<void> SpaceLedgerModel::capture(bool force, qint64 minIntervalSeconds)
         return measureSnapshot(SpaceLedger::roots(), date);
     });
     const QPointer<SpaceLedgerModel> self(this);
-    measuring.then(this, [self, promise](const SpaceSnapshot &snapshot) {
-        if (!self) {
-            promise->finish();
-            return;
-        }
-        QList<SpaceSnapshot> list = self->m_snapshots;
-        list.append(snapshot);
-        const QList<SpaceSnapshot> pruned = prune(list, Clock::shared().now());
-        const bool asideFirst = self->m_unreadableOnDisk;
-        const QString path = filePath();
-        QtConcurrent::run(&ledgerPool(), [pruned, path, asideFirst] {
-            if (asideFirst && QFileInfo::exists(path) && keepAside(path).isEmpty()) {
-                // The damaged history could not be moved out of the way:
-                // rather keep it than write over it.
-                return std::make_pair(false, false);
-            }
-            return std::make_pair(true, save(pruned, path));
-        }).then(self.data(), [self, promise, pruned](std::pair<bool, bool> outcome) {
-            if (outcome.first)
-                self->m_unreadableOnDisk = false;
-            if (!outcome.second)
-                qCWarning(lcLedger, "the space ledger could not be written; the record stays in memory");
-            self->setSnapshots(pruned);
-            self->setCapturing(false);
-            promise->finish();
-        });
-    });
+    measuring.then(qApp, ifAlive(this, [self, promise](const SpaceSnapshot &snapshot) {
+                       if (!self) {
+                           promise->finish();
+                           return;
+                       }
+                       QList<SpaceSnapshot> list = self->m_snapshots;
+                       list.append(snapshot);
+                       const QList<SpaceSnapshot> pruned = prune(list, Clock::shared().now());
+                       const bool asideFirst = self->m_unreadableOnDisk;
+                       const QString path = filePath();
+                       QtConcurrent::run(&ledgerPool(), [pruned, path, asideFirst] {
+                           if (asideFirst && QFileInfo::exists(path) && keepAside(path).isEmpty()) {
+                               // The damaged history could not be moved out of the way:
+                               // rather keep it than write over it.
+                               return std::make_pair(false, false);
+                           }
+                           return std::make_pair(true, save(pruned, path));
+                       }).then(self.data(), [self, promise, pruned](std::pair<bool, bool> outcome) {
+                           if (outcome.first)
+                               self->m_unreadableOnDisk = false;
+                           if (!outcome.second)
+                               qCWarning(lcLedger, "the space ledger could not be written; the record stays in memory");
+                           self->setSnapshots(pruned);
+                           self->setCapturing(false);
+                           promise->finish();
+                       });
+                   }));
     return result;
 }
 
@@ -391,7 +392,7 @@ void SpaceLedgerModel::backgroundRun(std::function<void(bool finished)> completi
         completion(false);
         return;
     }
-    capture(false, dailyInterval).then(this, [completion] { completion(true); });
+    capture(false, dailyInterval).then(qApp, ifAlive(this, [completion] { completion(true); }));
 }
 
 void SpaceLedgerModel::stopDaily()

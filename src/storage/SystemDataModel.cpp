@@ -6,6 +6,7 @@
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/Format.h"
+#include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "foundation/StorageWalk.h"
 #include "storage/DiskMapModel.h"
@@ -104,11 +105,11 @@ void SystemDataModel::analyze()
         return;
     setRunning(true);
     setMessage(std::nullopt);
-    QtConcurrent::run(&StorageWalk::pool(), m_measure).then(this, [this](const SystemDataResult &result) {
-        setResult(result);
-        setMeasured(true);
-        setRunning(false);
-    });
+    QtConcurrent::run(&StorageWalk::pool(), m_measure).then(qApp, ifAlive(this, [this](const SystemDataResult &result) {
+                                                                setResult(result);
+                                                                setMeasured(true);
+                                                                setRunning(false);
+                                                            }));
 }
 
 void SystemDataModel::autoStart(bool enabled)
@@ -129,21 +130,21 @@ void SystemDataModel::deleteLocalSnapshots()
     // The re-listing after the deletions: its result is what the page shows.
     const auto relist = [this, before] {
         QtConcurrent::run(&StorageWalk::pool(), &LocalSnapshot::listLocal)
-            .then(this, [this, before](const QList<LocalSnapshot> &after) {
-                applySnapshotDeletion(before, after);
-                setBusy(false);
-            });
+            .then(qApp, ifAlive(this, [this, before](const QList<LocalSnapshot> &after) {
+                      applySnapshotDeletion(before, after);
+                      setBusy(false);
+                  }));
     };
     QtConcurrent::run(&StorageWalk::pool(), [before] {
         return LocalSnapshot::deleteAsUser(before);
-    }).then(this, [this, relist](const QList<LocalSnapshot> &failed) {
-        const QString line = LocalSnapshot::deletionCommand(failed);
-        if (line.isEmpty())
-            return relist();
-        // Whatever the answer, the listing afterwards tells what happened.
-        AdminShell::run(line, int(failed.size()), Lang::pick("删除本地快照", "Delete local snapshots"))
-            .then(this, [relist](const AdminShell::Result &) { relist(); });
-    });
+    }).then(qApp, ifAlive(this, [this, relist](const QList<LocalSnapshot> &failed) {
+                const QString line = LocalSnapshot::deletionCommand(failed);
+                if (line.isEmpty())
+                    return relist();
+                // Whatever the answer, the listing afterwards tells what happened.
+                AdminShell::run(line, int(failed.size()), Lang::pick("删除本地快照", "Delete local snapshots"))
+                    .then(qApp, ifAlive(this, [relist](const AdminShell::Result &) { relist(); }));
+            }));
 }
 
 void SystemDataModel::applySnapshotDeletion(const QList<LocalSnapshot> &before, const QList<LocalSnapshot> &after)
@@ -207,10 +208,10 @@ void SystemDataModel::removeBackup(const QString &url)
         return;
     setBusy(true);
     const PhoneBackup chosen = *backup;
-    removePhoneBackup(chosen).then(this, [this, chosen](const RemoveResult &result) {
-        applyBackupRemoval(result, chosen);
-        setBusy(false);
-    });
+    removePhoneBackup(chosen).then(qApp, ifAlive(this, [this, chosen](const RemoveResult &result) {
+                                       applyBackupRemoval(result, chosen);
+                                       setBusy(false);
+                                   }));
 }
 
 void SystemDataModel::applyBackupRemoval(const RemoveResult &result, const PhoneBackup &backup)
