@@ -1,6 +1,6 @@
 #include "platform/VolumeWatch.h"
-#include "foundation/IfAlive.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QFile>
 #include <QPointer>
@@ -86,10 +86,12 @@ void VolumeWatch::readTable(bool announce)
         promise->finish();
     });
     QPointer<VolumeWatch> self(this);
-    m_reading = read.then(qApp, ifAlive(this, [self, announce](const QStringList &now) {
-                              if (self)
-                                  self->tableRead(now, announce);
-                          }));
+    // Posted to the application object, not to this watch: a watch destroyed
+    // while the read finished must not be posted to.
+    m_reading = read.then(qApp, [self, announce](const QStringList &now) {
+        if (self)
+            self->tableRead(now, announce);
+    });
 }
 
 void VolumeWatch::tableRead(const QStringList &now, bool announce)
