@@ -1,7 +1,15 @@
 #include "support/TestState.h"
 
 #include <QGuiApplication>
+#include <QThreadPool>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 // The main of every module's test program. Each program is named VeskTests
 // (only a process of that name honours VESK_TEST_HOME and the other test
@@ -13,9 +21,21 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("VeskTests"));
-    // Every test starts from the state a fresh process has, whatever ran before it.
-    TestState::resetBeforeEachTest();
-    return RUN_ALL_TESTS();
+    int status = 0;
+    {
+        QGuiApplication app(argc, argv);
+        QGuiApplication::setApplicationName(QStringLiteral("VeskTests"));
+        // Every test starts from the state a fresh process has, whatever ran before it.
+        TestState::resetBeforeEachTest();
+        status = RUN_ALL_TESTS();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    // The results are written. Work a test left running on one of the
+    // long-lived pools may still hold a function-local mutex; running the
+    // static destructors under it would crash a program whose tests passed.
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
