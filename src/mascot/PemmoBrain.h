@@ -42,7 +42,7 @@ class PemmoBrain : public QObject
     Q_PROPERTY(double hop READ hop NOTIFY motionChanged)
     Q_PROPERTY(double spin READ spin NOTIFY motionChanged)
     Q_PROPERTY(double x READ x NOTIFY motionChanged)
-    Q_PROPERTY(QSizeF drag READ drag NOTIFY motionChanged)
+    Q_PROPERTY(QSizeF dragOffset READ drag NOTIFY motionChanged)
     Q_PROPERTY(double lean READ lean NOTIFY motionChanged)
     // Stepped values.
     Q_PROPERTY(double facing READ facing NOTIFY facingChanged)

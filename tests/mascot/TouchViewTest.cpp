@@ -113,7 +113,7 @@ TEST_F(TouchViewTest, HoverRubOverTheHeadRaisesHearts)
     for (int leg = 0; leg < 6 && brain().hearts().empty(); ++leg) {
         const int to = leg % 2 == 0 ? 120 : 80;
         for (int k = 1; k <= 4; ++k)
-            QTest::mouseMove(window, QPoint(x + (to - x) * k / 4, 120));
+            QTest::mouseMove(window, QPoint(x + (to - x) * k / 4, 70));
         x = to;
         run(0.2);
     }
