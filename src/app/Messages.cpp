@@ -4,11 +4,11 @@
 #include "foundation/IfAlive.h"
 
 #include "app/SystemStatus.h"
+#include "foundation/CleanHistory.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "notch/NotchController.h"
-#include "foundation/CleanHistory.h"
-#include "foundation/CoreSettings.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -173,26 +173,60 @@ Toast Messages::reportCleanup(const RemoveResult &result, const std::optional<QS
     return message;
 }
 
-QFuture<void> Messages::undoClean(const QUuid &recordID)
+void Messages::present(const Feedback &feedback)
+{
+    switch (feedback.kind) {
+    case Feedback::Kind::cleanup:
+        if (feedback.message) {
+            showPurged(*feedback.message);
+            return;
+        }
+        reportCleanup(feedback.result, feedback.title);
+        if (!feedback.alsoToast)
+            setToast(std::nullopt);
+        return;
+    case Feedback::Kind::toast:
+        if (feedback.message)
+            setToast(*feedback.message);
+        return;
+    case Feedback::Kind::undo:
+        if (feedback.message)
+            endUndo(*feedback.message);
+        else
+            beginUndo();
+        return;
+    case Feedback::Kind::page:
+        return;
+    }
+}
+
+void Messages::beginUndo()
 {
     m_cleanupRefresh.stop();
     setCleanupFeedback(std::nullopt);
-    QPointer<Messages> self(this);
-    return CleanHistory::undoClean(recordID).then(qApp, ifAlive(this, [self](const Toast &message) {
-                                                      if (!self)
-                                                          return;
-                                                      self->setToast(message);
-                                                      self->m_status.refresh();
-                                                  }));
+}
+
+void Messages::endUndo(const Toast &message)
+{
+    setToast(message);
+    m_status.refresh();
+}
+
+void Messages::showPurged(const Toast &message)
+{
+    m_status.refresh();
+    presentCleanupFeedback(message);
+}
+
+QFuture<void> Messages::undoClean(const QUuid &recordID)
+{
+    beginUndo();
+    return CleanHistory::undoClean(recordID).then(qApp,
+                                                  ifAlive(this, [this](const Toast &message) { endUndo(message); }));
 }
 
 QFuture<void> Messages::purgeTrashedItems(const QUuid &recordID)
 {
-    QPointer<Messages> self(this);
-    return CleanHistory::purgeTrashedItems(recordID).then(qApp, ifAlive(this, [self](const Toast &message) {
-                                                              if (!self)
-                                                                  return;
-                                                              self->m_status.refresh();
-                                                              self->presentCleanupFeedback(message);
-                                                          }));
+    return CleanHistory::purgeTrashedItems(recordID).then(
+        qApp, ifAlive(this, [this](const Toast &message) { showPurged(message); }));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ClockTimer.h"
+#include "foundation/Feedback.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/Toast.h"
 
@@ -51,8 +52,13 @@ public:
     // presents it as clean-up feedback.
     Toast reportCleanup(const RemoveResult &result, const std::optional<QString> &title = std::nullopt);
 
+    // Shows what a feature tells the user: a clean-up report as clean-up
+    // feedback (and the toast unless the page shows the result itself), a
+    // toast, the start and end of an undo. Page requests are the window's.
+    void present(const Feedback &feedback);
+
     // Undo and purge of a clean record through the clean history, each ending
-    // with its message. Both answer once the message is shown.
+    // with its message (the toast's buttons). Both answer once the message is shown.
     QFuture<void> undoClean(const QUuid &recordID);
     QFuture<void> purgeTrashedItems(const QUuid &recordID);
     Q_INVOKABLE void undoClean(const QString &recordID) { undoClean(QUuid::fromString(recordID)); }
@@ -64,6 +70,12 @@ signals:
 
 private:
     void setCleanupFeedback(const std::optional<Toast> &feedback);
+    // An undo began: the post-clean refresh and the clean-up feedback end.
+    void beginUndo();
+    // An undo ended with `message`: shown as the toast, the status read again.
+    void endUndo(const Toast &message);
+    // Trash items of a record were removed for good: the message as clean-up feedback.
+    void showPurged(const Toast &message);
     void runCleanupRefreshStep();
 
     SystemStatus &m_status;

@@ -1,12 +1,14 @@
 #include "app/ShellWiring.h"
 
+#include "app/AppAssistantPages.h"
 #include "app/AppFreeUpHost.h"
 #include "app/DiskAlert.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
+#include "app/PlannedProductServices.h"
 #include "app/SystemStatus.h"
-#include "app/WindowState.h"
 #include "app/WindowExposure.h"
+#include "app/WindowState.h"
 #include "apps/AppsPages.h"
 #include "apps/ExtensionsModel.h"
 #include "apps/LoginItemsModel.h"
@@ -14,6 +16,7 @@
 #include "apps/SystemPluginsModel.h"
 #include "apps/UninstallerModel.h"
 #include "apps/UpdatesModel.h"
+#include "care/MemoryTrim.h"
 #include "cleaning/AutoClean.h"
 #include "cleaning/ChatModel.h"
 #include "cleaning/CleaningPages.h"
@@ -21,61 +24,39 @@
 #include "cleaning/PrivacyModel.h"
 #include "cleaning/SlimModel.h"
 #include "foundation/CleanHistory.h"
+#include "foundation/CleanRecords.h"
+#include "foundation/Clock.h"
+#include "foundation/IfAlive.h"
+#include "foundation/PowerManager.h"
+#include "mascot/PemmoDex.h"
+#include "mascot/PemmoMemory.h"
+#include "monitor/SystemMonitor.h"
+#include "notch/NotchController.h"
+#include "notch/NotchState.h"
 #include "overview/AssistantModel.h"
 #include "overview/CheckupModel.h"
 #include "overview/DashboardModel.h"
-#include "photos/PhotosPages.h"
 #include "photos/PhotoSlimModel.h"
+#include "photos/PhotosPages.h"
 #include "photos/SimilarModel.h"
-#include "monitor/SystemMonitor.h"
-#include "care/MemoryTrim.h"
-#include "foundation/Clock.h"
-#include "foundation/PowerManager.h"
-#include "notch/NotchController.h"
-#include "notch/NotchState.h"
-#include <QWindow>
-#include "foundation/CleanRecords.h"
-#include "foundation/Lang.h"
-#include "mascot/PemmoDex.h"
-#include "mascot/PemmoMemory.h"
 #include "security/AppWatcher.h"
 #include "storage/DiskMapModel.h"
 #include "storage/ExternalDrives.h"
 #include "storage/FreeUpPlans.h"
 #include "storage/ICloudOffloadModel.h"
 #include "storage/StoragePages.h"
-#include "app/AppAssistantPages.h"
-#include "app/PlannedProductServices.h"
+#include <QWindow>
 
-#include <QPointer>
 #include <QSet>
 
 namespace ShellWiring {
 
-void connectCleanup(JunkModel &junk, Messages &messages)
+void present(const Feedback &feedback, Messages &messages, Navigation &navigation)
 {
-    QObject::connect(&junk, &JunkModel::cleanupReported, &messages, [&messages](const RemoveResult &result) {
-        messages.reportCleanup(result);
-        messages.setToast(std::nullopt);
-    });
-    QObject::connect(&junk, &JunkModel::restoreRequested, &messages, [&junk, &messages](const QUuid &recordID) {
-        QPointer<JunkModel> model(&junk);
-        messages.undoClean(recordID).then(&messages, [model, recordID] {
-            // Still undoable: something is left in the Trash, the page keeps
-            // its result; what came back leaves the list either way.
-            const std::optional<CleanRecord> record = CleanHistory::find(recordID);
-            if (model)
-                model->restoreFinished(recordID, !(record && record->isUndoable()));
-        });
-    });
-    QObject::connect(&CleanHistory::shared(), &CleanHistory::trashedItemsPurged, &junk, &JunkModel::recordPurged);
-}
-
-void connectCleanup(DiskMapModel &diskMap, Messages &messages)
-{
-    QObject::connect(
-        &diskMap, &DiskMapModel::cleanupReported, &messages,
-        [&messages](const RemoveResult &result, const QString &title) { messages.reportCleanup(result, title); });
+    if (feedback.kind == Feedback::Kind::page)
+        navigation.navigate(feedback.page);
+    else
+        messages.present(feedback);
 }
 
 void connectOverview(DashboardModel &dashboard, Navigation &navigation, SystemStatus &status, WindowState &window)
@@ -112,96 +93,17 @@ void connectOverview(DashboardModel &dashboard, Navigation &navigation, SystemSt
     QObject::connect(&dashboard, &DashboardModel::memoryRefreshRequested, &status, &SystemStatus::refresh);
 }
 
-void connectCleanup(BigFilesModel &bigFiles, Messages &messages)
-{
-    QObject::connect(&bigFiles, &BigFilesModel::cleanupReported, &messages, [&messages](const RemoveResult &result) {
-        messages.reportCleanup(result, Lang::pick("已删除", "Removed"));
-    });
-}
-
-void connectUninstaller(UninstallerModel &uninstaller, Messages &messages)
+void connectUninstaller(UninstallerModel &uninstaller)
 {
     uninstaller.setSuppressRemovalNotice([](const QString &path) { AppWatcher::shared().suppress.insert(path); });
-    QObject::connect(&uninstaller, &UninstallerModel::cleanupReported, &messages,
-                     [&messages](const RemoveResult &result) {
-                         messages.reportCleanup(result);
-                         messages.setToast(std::nullopt);
-                     });
-    QObject::connect(&uninstaller, &UninstallerModel::undoRequested, &messages,
-                     [&uninstaller, &messages](const QUuid &recordID) {
-                         QPointer<UninstallerModel> model(&uninstaller);
-                         messages.undoClean(recordID).then(&messages, [model] {
-                             if (model)
-                                 model->loadApps(true);
-                         });
-                     });
-    QObject::connect(&uninstaller, &UninstallerModel::purgeRequested, &messages,
-                     [&uninstaller, &messages](const QUuid &recordID) {
-                         QPointer<UninstallerModel> model(&uninstaller);
-                         messages.purgeTrashedItems(recordID).then(&messages, [model, recordID] {
-                             // Released once nothing of the record is left to restore.
-                             const std::optional<CleanRecord> record = CleanHistory::find(recordID);
-                             if (model)
-                                 model->purgeFinished(recordID, !(record && record->isUndoable()));
-                         });
-                     });
 }
 
-void connectCleanup(ChatModel &chat, Messages &messages)
-{
-    QObject::connect(&chat, &ChatModel::cleanupReported, &messages,
-                     [&messages](const RemoveResult &result) { messages.reportCleanup(result); });
-}
-
-void connectSlimmer(SlimModel &slimmer, UninstallerModel &uninstaller, Messages &messages)
+void connectSlimmer(SlimModel &slimmer, UninstallerModel &uninstaller)
 {
     QObject::connect(&slimmer, &SlimModel::analysisRequested, &slimmer, [&slimmer, &uninstaller] {
-        QPointer<SlimModel> model(&slimmer);
-        uninstaller.loadedApps().then(&slimmer, [model](const QList<AppInfo> &apps) {
-            if (model)
-                model->analyze(apps);
-        });
+        uninstaller.loadedApps().then(
+            qApp, ifAlive(&slimmer, [&slimmer](const QList<AppInfo> &apps) { slimmer.analyze(apps); }));
     });
-    QObject::connect(
-        &slimmer, &SlimModel::cleanupReported, &messages,
-        [&messages](const RemoveResult &result, const QString &wording) { messages.reportCleanup(result, wording); });
-    QObject::connect(&slimmer, &SlimModel::toastRequested, &messages,
-                     [&messages](const Toast &toast) { messages.setToast(toast); });
-}
-
-void connectUpdates(UpdatesModel &updates, Messages &messages)
-{
-    QObject::connect(&updates, &UpdatesModel::toastRequested, &messages,
-                     [&messages](const Toast &toast) { messages.setToast(toast); });
-}
-
-void connectLoginItems(LoginItemsModel &loginItems, Messages &messages)
-{
-    QObject::connect(&loginItems, &LoginItemsModel::toastRequested, &messages,
-                     [&messages](const Toast &toast) { messages.setToast(toast); });
-    QObject::connect(
-        &loginItems, &LoginItemsModel::cleanupReported, &messages,
-        [&messages](const RemoveResult &result, const QString &title) { messages.reportCleanup(result, title); });
-}
-
-void connectCleanup(ExtensionsModel &extensions, Messages &messages)
-{
-    QObject::connect(
-        &extensions, &ExtensionsModel::cleanupReported, &messages,
-        [&messages](const RemoveResult &result, const QString &title) { messages.reportCleanup(result, title); });
-}
-
-void connectCleanup(SystemPluginsModel &plugins, Messages &messages)
-{
-    QObject::connect(
-        &plugins, &SystemPluginsModel::cleanupReported, &messages,
-        [&messages](const RemoveResult &result) { messages.reportCleanup(result, Lang::pick("已删除", "Removed")); });
-}
-
-void connectSystemData(SystemDataModel &systemData, Navigation &navigation)
-{
-    QObject::connect(&systemData, &SystemDataModel::pageRequested, &navigation,
-                     [&navigation](const QString &page) { navigation.navigate(page); });
 }
 
 void connectDiskAlert(SystemMonitor &monitor)
@@ -246,48 +148,15 @@ void connectAutoClean(AutoClean &autoClean, SystemStatus &status)
     QObject::connect(&autoClean, &AutoClean::finished, &status, &SystemStatus::refresh);
 }
 
-void connectCleanup(PrivacyModel &privacy, Messages &messages)
-{
-    QObject::connect(&privacy, &PrivacyModel::cleanupReported, &messages, [&messages](const RemoveResult &result) {
-        messages.reportCleanup(result, PrivacyModel::cleanedTitle());
-    });
-    QObject::connect(&privacy, &PrivacyModel::toastRequested, &messages,
-                     [&messages](const Toast &toast) { messages.setToast(toast); });
-}
-
-void connectPackages(PackagesModel &packages, Messages &messages)
-{
-    QObject::connect(
-        &packages, &PackagesModel::cleanupReported, &messages,
-        [&messages](const RemoveResult &result, const QString &verb) { messages.reportCleanup(result, verb); });
-    QObject::connect(&packages, &PackagesModel::toastRequested, &messages,
-                     [&messages](const Toast &toast) { messages.setToast(toast); });
-}
-
-void connectDrives(ExternalDrives &drives, Messages &messages)
-{
-    QObject::connect(&drives, &ExternalDrives::toastRequested, &messages,
-                     [&messages](const Toast &toast) { messages.setToast(toast); });
-}
-
 void connectFreeUp(FreeUpPlans &plans, ICloudOffloadModel &offload, Navigation &navigation, SystemStatus &status)
 {
     plans.setHost(&AppFreeUpHost::shared());
-    QObject::connect(&plans, &FreeUpPlans::journalRequested, &navigation,
-                     [&navigation] { navigation.navigate(QStringLiteral("journal")); });
+    connectFeedback(plans, Messages::shared(), navigation);
     QObject::connect(&offload, &ICloudOffloadModel::offloaded, &status, &SystemStatus::refresh);
 }
 
-void connectCleanup(SimilarModel &similar, Messages &messages)
+void connectPhotoSlim(PhotoSlimModel &slim, SystemStatus &status)
 {
-    QObject::connect(&similar, &SimilarModel::cleanupReported, &messages,
-                     [&messages](const RemoveResult &result) { messages.reportCleanup(result); });
-}
-
-void connectPhotoSlim(PhotoSlimModel &slim, Messages &messages, SystemStatus &status)
-{
-    QObject::connect(&slim, &PhotoSlimModel::cleanupReported, &messages,
-                     [&messages](const RemoveResult &result) { messages.reportCleanup(result); });
     QObject::connect(&slim, &PhotoSlimModel::removalFinished, &status, &SystemStatus::refresh);
 }
 
@@ -349,26 +218,38 @@ void connectAssistant(AssistantModel &assistant, Navigation &navigation, WindowS
 void connectShared()
 {
     static const bool connected = [] {
-        connectCleanup(*CleaningPages::shared().junk(), Messages::shared());
-        connectCleanup(*StoragePages::shared().diskMap(), Messages::shared());
-        connectOverview(DashboardModel::shared(), Navigation::shared(), SystemStatus::shared(), WindowState::shared());
-        connectCleanup(*StoragePages::shared().bigFiles(), Messages::shared());
-        connectUninstaller(*AppsPages::shared().uninstaller(), Messages::shared());
-        connectCleanup(*CleaningPages::shared().chat(), Messages::shared());
-        connectUpdates(*AppsPages::shared().updates(), Messages::shared());
-        connectLoginItems(*AppsPages::shared().loginItems(), Messages::shared());
-        connectCleanup(*AppsPages::shared().extensions(), Messages::shared());
-        connectCleanup(*AppsPages::shared().plugins(), Messages::shared());
-        connectSystemData(*StoragePages::shared().systemData(), Navigation::shared());
+        Messages &messages = Messages::shared();
+        Navigation &navigation = Navigation::shared();
+        SystemStatus &status = SystemStatus::shared();
+        CleaningPages &cleaning = CleaningPages::shared();
+        StoragePages &storage = StoragePages::shared();
+        AppsPages &apps = AppsPages::shared();
+        PhotosPages &photos = PhotosPages::shared();
+        // What every page tells the user.
+        connectFeedback(*cleaning.junk(), messages, navigation);
+        connectFeedback(*cleaning.chat(), messages, navigation);
+        connectFeedback(*cleaning.slimmer(), messages, navigation);
+        connectFeedback(*cleaning.privacy(), messages, navigation);
+        connectFeedback(*storage.diskMap(), messages, navigation);
+        connectFeedback(*storage.bigFiles(), messages, navigation);
+        connectFeedback(*storage.systemData(), messages, navigation);
+        connectFeedback(ExternalDrives::shared(), messages, navigation);
+        connectFeedback(*apps.uninstaller(), messages, navigation);
+        connectFeedback(*apps.updates(), messages, navigation);
+        connectFeedback(*apps.loginItems(), messages, navigation);
+        connectFeedback(*apps.extensions(), messages, navigation);
+        connectFeedback(*apps.plugins(), messages, navigation);
+        connectFeedback(*apps.packages(), messages, navigation);
+        connectFeedback(*photos.similar(), messages, navigation);
+        connectFeedback(*photos.slim(), messages, navigation);
+        // The other links between pages and the window.
+        connectOverview(DashboardModel::shared(), navigation, status, WindowState::shared());
+        connectUninstaller(*apps.uninstaller());
+        connectSlimmer(*cleaning.slimmer(), *apps.uninstaller());
+        connectPhotoSlim(*photos.slim(), status);
         connectDiskAlert(SystemMonitor::shared());
         connectMonitor(SystemMonitor::shared(), PowerManager::shared(), *NotchController::shared().state());
-        connectSlimmer(*CleaningPages::shared().slimmer(), *AppsPages::shared().uninstaller(), Messages::shared());
-        connectCleanup(*CleaningPages::shared().privacy(), Messages::shared());
-        connectPackages(*AppsPages::shared().packages(), Messages::shared());
-        connectDrives(ExternalDrives::shared(), Messages::shared());
-        connectFreeUp(FreeUpPlans::shared(), ICloudOffloadModel::shared(), Navigation::shared(), SystemStatus::shared());
-        connectCleanup(*PhotosPages::shared().similar(), Messages::shared());
-        connectPhotoSlim(*PhotosPages::shared().slim(), Messages::shared(), SystemStatus::shared());
+        connectFreeUp(FreeUpPlans::shared(), ICloudOffloadModel::shared(), navigation, status);
         connectCheckup(CheckupModel::shared());
         connectAssistant(AssistantModel::shared(), Navigation::shared(), WindowState::shared(), CheckupModel::shared(),
                          ExternalDrives::shared());

@@ -212,7 +212,7 @@ QFuture<void> ExtensionsModel::run(const QList<Ext> &exts, const QString &title,
                             [self, clearSelection](const RemoveResult &result) {
                                 if (!self)
                                     return QFuture<void>();
-                                emit self->cleanupReported(result, Lang::pick("已删除", "Removed"));
+                                emit self->feedback(Feedback::cleanup(result, Lang::pick("已删除", "Removed")));
                                 if (clearSelection) {
                                     self->m_selected.clear();
                                     emit self->changed();

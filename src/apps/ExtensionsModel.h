@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/BrowserExtensions.h"
+#include "foundation/Feedback.h"
 #include "foundation/RemoveResult.h"
 
 #include <QFuture>
@@ -79,7 +80,8 @@ signals:
     void loadingChanged();
     void extsChanged();
     void changed();
-    void cleanupReported(const RemoveResult &result, const QString &title);
+    // What the window shows for this page: clean-up reports, messages, page requests.
+    void feedback(const Feedback &feedback);
 
 private:
     const Ext *find(const QString &id) const;

@@ -280,7 +280,7 @@ QFuture<void> LoginItemsModel::toggle(const LaunchItem &item)
                                           detail};
                               });
                               toast.symbol = QStringLiteral("exclamationmark.circle.fill");
-                              emit self->toastRequested(toast);
+                              emit self->feedback(Feedback::toastMessage(toast));
                           } else {
                               const QString title = enable ? Lang::pick(QStringLiteral("恢复了开机启动「%1」"),
                                                                         QStringLiteral("Re-enabled startup item %1"))
@@ -351,7 +351,7 @@ QFuture<void> LoginItemsModel::remove(const LaunchItem &item)
                             [self](const RemoveResult &result) {
                                 if (!self)
                                     return QFuture<void>();
-                                emit self->cleanupReported(result, Lang::pick("已删除", "Removed"));
+                                emit self->feedback(Feedback::cleanup(result, Lang::pick("已删除", "Removed")));
                                 return self->rescan();
                             }))
         .unwrap();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Feedback.h"
 #include "foundation/FileItem.h"
 #include "foundation/LaunchItem.h"
 #include "foundation/RemoveResult.h"
@@ -101,8 +102,8 @@ signals:
     void showAppleChanged();
     void itemsChanged();
     void switchingChanged();
-    void toastRequested(const Toast &toast);
-    void cleanupReported(const RemoveResult &result, const QString &title);
+    // What the window shows for this page: clean-up reports, messages, page requests.
+    void feedback(const Feedback &feedback);
 
 private:
     std::optional<LaunchItem> find(const QString &id) const;

@@ -154,7 +154,7 @@ QFuture<void> PackagesModel::remove(const PackageGroup &group)
                           .arg(group.name);
         toast.detail = PackageScanner::hostNote();
         toast.symbol = QStringLiteral("info.circle.fill");
-        emit toastRequested(toast);
+        emit feedback(Feedback::toastMessage(toast));
         return QtFuture::makeReadyFuture();
     }
     m_working.insert(group.id);
@@ -220,7 +220,7 @@ QFuture<void> PackagesModel::remove(const PackageGroup &group)
                     else
                         toast.symbol = QStringLiteral("exclamationmark.triangle");
                     if (self)
-                        emit self->toastRequested(toast);
+                        emit self->feedback(Feedback::toastMessage(toast));
                 }
                 if (!outcome.gone.isEmpty())
                     JournalEntry::record(
@@ -257,7 +257,7 @@ QFuture<void> PackagesModel::remove(const PackageGroup &group)
                 DeletionEngine::run(request).result().then(
                     self.data(), [self, jobs, forget, finish](const RemoveResult &result) {
                         if (self)
-                            emit self->cleanupReported(result, Lang::pick("已清除", "Removed"));
+                            emit self->feedback(Feedback::cleanup(result, Lang::pick("已清除", "Removed")));
                         // A leftover still there keeps its jobs and receipts, so the
                         // product stays listed and can be tried again.
                         if (!result.failed.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/PackageScanner.h"
+#include "foundation/Feedback.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/Toast.h"
 
@@ -97,9 +98,8 @@ signals:
     void loadedChanged();
     void workingChanged();
     void groupsChanged();
-    // A removal's result, to show with the verb given.
-    void cleanupReported(const RemoveResult &result, const QString &verb);
-    void toastRequested(const Toast &toast);
+    // What the window shows for this page: clean-up reports, messages, page requests.
+    void feedback(const Feedback &feedback);
 
 private:
     QVariantList rowsWhere(const std::function<bool(const PackageGroup &)> &keep) const;

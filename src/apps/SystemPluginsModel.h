@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/SystemPlugin.h"
+#include "foundation/Feedback.h"
 #include "foundation/RemoveResult.h"
 
 #include <QList>
@@ -104,8 +105,8 @@ signals:
     void pluginsChanged();
     void visibleChanged();
     void selectionChanged();
-    // A removal run ended: show its result ("Removed").
-    void cleanupReported(const RemoveResult &result);
+    // What the window shows for this page: clean-up reports, messages, page requests.
+    void feedback(const Feedback &feedback);
 
 private:
     void apply(const QList<SystemPlugin> &plugins);

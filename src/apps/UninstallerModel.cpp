@@ -6,6 +6,7 @@
 #include "apps/UninstallSelection.h"
 #include "apps/UninstallerFaces.h"
 #include "apps/UninstallerItems.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/Clock.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/IfAlive.h"
@@ -628,7 +629,8 @@ QFuture<void> UninstallerModel::runRemoval(const Review &review)
             apps.removeIf([&review](const AppInfo &app) { return app.url == review.target.url && !existsAt(app.url); });
             self->setApps(apps);
             self->setPhase(Phase::done);
-            emit self->cleanupReported(result);
+            // The done face tells the rest: clean-up feedback without a toast.
+            emit self->feedback(Feedback::cleanup(result, std::nullopt, false));
         }));
 }
 
@@ -722,14 +724,25 @@ void UninstallerModel::undo()
     if (!m_lastResult || !m_lastResult->recordID)
         return;
     const QUuid id = *m_lastResult->recordID;
-    emit undoRequested(id);
+    emit feedback(Feedback::undoStarted(id));
+    CleanHistory::undoClean(id).then(qApp, ifAlive(this, [this, id](const Toast &message) {
+                                         emit feedback(Feedback::undoEnded(id, message));
+                                         loadApps(true); // the applications are back in the list
+                                     }));
     backToList(false);
 }
 
 void UninstallerModel::reclaim()
 {
-    if (m_lastResult && m_lastResult->recordID)
-        emit purgeRequested(*m_lastResult->recordID);
+    if (!m_lastResult || !m_lastResult->recordID)
+        return;
+    const QUuid id = *m_lastResult->recordID;
+    CleanHistory::purgeTrashedItems(id).then(qApp, ifAlive(this, [this, id](const Toast &message) {
+                                                 emit feedback(Feedback::cleanupMessage(message));
+                                                 // Released once nothing of the record is left to restore.
+                                                 const std::optional<CleanRecord> record = CleanHistory::find(id);
+                                                 purgeFinished(id, !(record && record->isUndoable()));
+                                             }));
 }
 
 void UninstallerModel::purgeFinished(const QUuid &recordID, bool released)

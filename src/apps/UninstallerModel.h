@@ -2,6 +2,7 @@
 
 #include "foundation/AppInfo.h"
 #include "foundation/DeleteMode.h"
+#include "foundation/Feedback.h"
 #include "foundation/FileItem.h"
 #include "foundation/FileSnapshot.h"
 #include "foundation/ItemKind.h"
@@ -223,10 +224,8 @@ signals:
     void lastResultChanged();
     void queueChanged();
     void targetRunningChanged();
-    // A removal ended (the window shows its clean-up feedback).
-    void cleanupReported(const RemoveResult &result);
-    void undoRequested(const QUuid &recordID);
-    void purgeRequested(const QUuid &recordID);
+    // What the window shows for this page: clean-up reports, messages, page requests.
+    void feedback(const Feedback &feedback);
     // A confirmation request is ready for the sheet.
     void reviewReady();
 

@@ -244,7 +244,7 @@ void UpdatesModel::openUpdate(const QString &id)
                 Lang::pick(QStringLiteral("请在访达里打开它，用它自带的更新功能。"),
                            QStringLiteral("Open it from the Finder and use its own updater."))};
     });
-    emit toastRequested(toast);
+    emit feedback(Feedback::toastMessage(toast));
 }
 
 QVariantMap UpdatesModel::reportSummary() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/UpdateChecker.h"
+#include "foundation/Feedback.h"
 #include "foundation/Toast.h"
 
 #include <QFuture>
@@ -82,7 +83,8 @@ signals:
     void checkingChanged();
     void progressChanged();
     void reportChanged();
-    void toastRequested(const Toast &toast);
+    // What the window shows for this page: clean-up reports, messages, page requests.
+    void feedback(const Feedback &feedback);
 
 private:
     struct Run;

@@ -234,7 +234,7 @@ QFuture<void> ChatModel::clean()
     return DeletionEngine::run(request).result().then(qApp, ifAlive(this, [self](const RemoveResult &result) {
                                                           if (!self)
                                                               return;
-                                                          emit self->cleanupReported(result);
+                                                          emit self->feedback(Feedback::cleanup(result));
                                                           const QSet<QString> removed(result.removed.begin(),
                                                                                       result.removed.end());
                                                           QList<ChatFile> kept;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cleaning/ChatCleaner.h"
+#include "foundation/Feedback.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/Task.h"
 
@@ -126,8 +127,8 @@ signals:
     void filesChanged();
     // Anything the page derives from files, kinds, age or language changed.
     void viewChanged();
-    // A clean-up ended with this result (the window shows its toast).
-    void cleanupReported(const RemoveResult &result);
+    // What the window shows for this page: clean-up reports, messages, page requests.
+    void feedback(const Feedback &feedback);
 
 private:
     void setScanning(bool scanning);

@@ -5,6 +5,7 @@
 #include "cleaning/JunkScanner.h"
 #include "cleaning/JunkSelection.h"
 #include "cleaning/SpaceHog.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/CleanRecord.h"
 #include "foundation/Clock.h"
 #include "foundation/DeleteMode.h"
@@ -24,6 +25,8 @@
 JunkModel::JunkModel(QObject *parent)
     : QObject(parent)
 {
+    // A record whose Trash items were removed for good leaves the page's result.
+    connect(&CleanHistory::shared(), &CleanHistory::trashedItemsPurged, this, &JunkModel::recordPurged);
 }
 
 JunkModel::~JunkModel()
@@ -143,8 +146,17 @@ void JunkModel::requestFocus(const QString &anchor)
 
 void JunkModel::restoreLastClean()
 {
-    if (m_lastRecordID && m_lastTrashed >= 1)
-        emit restoreRequested(*m_lastRecordID);
+    if (!m_lastRecordID || m_lastTrashed < 1)
+        return;
+    const QUuid recordID = *m_lastRecordID;
+    emit feedback(Feedback::undoStarted(recordID));
+    CleanHistory::undoClean(recordID).then(qApp, ifAlive(this, [this, recordID](const Toast &message) {
+                                               emit feedback(Feedback::undoEnded(recordID, message));
+                                               // Still undoable: something is left in the Trash, the page keeps its
+                                               // result; what came back leaves the list either way.
+                                               const std::optional<CleanRecord> record = CleanHistory::find(recordID);
+                                               restoreFinished(recordID, !(record && record->isUndoable()));
+                                           }));
 }
 
 void JunkModel::recordRestored(const QUuid &recordID)
@@ -194,8 +206,8 @@ QList<JunkCategory> JunkModel::runScan(const std::function<void(int, int, const 
     const int total = int(specs.size()) + 2;
     JunkScanner::Counter counter;
     // The deep analysis runs beside the base categories and the leftovers.
-    QFuture<QList<JunkCategory>> deep = QtConcurrent::run(
-        Task::inherit([&] { return JunkScanner::deepAnalysis(progress, counter, total); }));
+    QFuture<QList<JunkCategory>> deep =
+        QtConcurrent::run(Task::inherit([&] { return JunkScanner::deepAnalysis(progress, counter, total); }));
     QList<JunkCategory> categories;
     for (auto &pair : JunkScanner::scan(specs, progress, counter, total))
         categories << pair.second;
@@ -239,9 +251,8 @@ QFuture<void> JunkModel::startScanFuture()
             Qt::QueuedConnection);
     };
     const CategoryScan fixed = m_categoryScan;
-    QFuture<QList<JunkCategory>> future = QtConcurrent::run(Task::inherit(token, [report, fixed] {
-        return fixed ? fixed() : runScan(report);
-    }));
+    QFuture<QList<JunkCategory>> future =
+        QtConcurrent::run(Task::inherit(token, [report, fixed] { return fixed ? fixed() : runScan(report); }));
     return future.then(qApp, ifAlive(this, [this, generation, token](const QList<JunkCategory> &result) {
                            if (!token.isCancelled() && m_scanGeneration == generation) {
                                setCategories(result);
@@ -355,7 +366,7 @@ QFuture<std::optional<RemoveResult>> JunkModel::finishCleanup(RemoveResult resul
 
     // The junk clean-up shows its outcome through the clean-up feedback, the
     // notch and the page, not as a toast.
-    emit cleanupReported(result);
+    emit feedback(Feedback::cleanup(result, std::nullopt, false));
 
     if (!rescan || !result.failed.isEmpty())
         return QtFuture::makeReadyFuture(std::optional<RemoveResult>(result));

@@ -4,6 +4,7 @@
 #include "cleaning/JunkCategory.h"
 #include "cleaning/JunkDeletionPlan.h"
 #include "cleaning/SpaceHog.h"
+#include "foundation/Feedback.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/Task.h"
 
@@ -103,8 +104,9 @@ public:
     // clean-up or another quick clean runs.
     QFuture<void> quickClean();
 
-    // Asks for the last clean-up's Trash items back (restoreRequested); the
-    // application answers with recordRestored once nothing is left to restore.
+    // Puts the last clean-up's Trash items back through the clean history,
+    // telling the window when the undo starts and ends (feedback), then
+    // restoreFinished.
     Q_INVOKABLE void restoreLastClean();
     // The last clean-up's Trash items came back: nothing is left to restore
     // and its result is no longer shown.
@@ -163,11 +165,9 @@ signals:
     void cleanupFailuresChanged();
     // A visible scan finished and its result is published.
     void scanPublished();
-    // A clean-up run finished with this result (the window shows it as
-    // clean-up feedback).
-    void cleanupReported(const RemoveResult &result);
-    // The user asked for the Trash items of this clean record back.
-    void restoreRequested(const QUuid &recordID);
+    // What the window shows for this page: clean-up reports, undo, messages,
+    // page requests.
+    void feedback(const Feedback &feedback);
 
 private:
     friend class JunkModelTestAccess;

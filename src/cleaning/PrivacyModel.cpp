@@ -331,9 +331,9 @@ QFuture<void> PrivacyModel::removeSelected(const QSet<QString> &stillRunning)
                                 if (!self)
                                     return QtFuture::makeReadyFuture();
                                 if (!skipped.isEmpty())
-                                    emit self->toastRequested(skippedToast(skipped));
+                                    emit self->feedback(Feedback::toastMessage(skippedToast(skipped)));
                                 else
-                                    emit self->cleanupReported(result);
+                                    emit self->feedback(Feedback::cleanup(result, cleanedTitle()));
                                 RunningAppsMonitor::shared().refresh();
                                 // The lists of recent items are read afresh by their service.
                                 return QtConcurrent::run(&platform::restartRecentItemsService);

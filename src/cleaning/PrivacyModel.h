@@ -2,6 +2,7 @@
 
 #include "cleaning/PrivacyGroup.h"
 #include "foundation/AppQuit.h"
+#include "foundation/Feedback.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/Toast.h"
 
@@ -91,11 +92,8 @@ signals:
     // Anything the page derives from the groups, the selection, the running
     // browsers or the language changed.
     void viewChanged();
-    // A clean-up removed its traces and nothing was skipped: the window shows
-    // the clean-up report.
-    void cleanupReported(const RemoveResult &result);
-    // A clean-up skipped browsers that did not quit: the window shows this.
-    void toastRequested(const Toast &toast);
+    // What the window shows for this page: clean-up reports, messages, page requests.
+    void feedback(const Feedback &feedback);
 
 private:
     void publish(const QList<PrivacyGroup> &groups);

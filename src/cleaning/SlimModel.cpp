@@ -150,7 +150,7 @@ QFuture<void> SlimModel::thin(const AppInfo &app)
                                           Lang::pick("请先手动退出它再瘦身", "Quit it first, then try again")};
                               });
                               toast.symbol = QStringLiteral("exclamationmark.circle.fill");
-                              emit self->toastRequested(toast);
+                              emit self->feedback(Feedback::toastMessage(toast));
                               return QtFuture::makeReadyFuture();
                           }
                           DeletionEngine::RunRequest request;
@@ -166,7 +166,7 @@ QFuture<void> SlimModel::thin(const AppInfo &app)
                                   if (!self)
                                       return;
                                   self->setWorking(std::nullopt);
-                                  emit self->cleanupReported(result, slimmedWording(name));
+                                  emit self->feedback(Feedback::cleanup(result, slimmedWording(name)));
                                   QSet<QString> removed;
                                   for (const QString &path : result.removed)
                                       removed << FS::normalizePath(path);
@@ -277,7 +277,7 @@ QFuture<void> SlimModel::restoreBackup(const QString &backup)
     return SlimBackups::restore(backup, this).then(qApp, ifAlive(this, [self](const Toast &toast) {
                                                        if (!self)
                                                            return;
-                                                       emit self->toastRequested(toast);
+                                                       emit self->feedback(Feedback::toastMessage(toast));
                                                        self->setBackups(loadBackups());
                                                    }));
 }

@@ -2,6 +2,7 @@
 
 #include "cleaning/SafeSlimmer.h"
 #include "foundation/AppInfo.h"
+#include "foundation/Feedback.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/Toast.h"
 
@@ -124,10 +125,8 @@ signals:
     void viewChanged();
     // The page wants an analysis of the installed applications.
     void analysisRequested();
-    // A clean-up of one application ended; `wording` titles its toast.
-    void cleanupReported(const RemoveResult &result, const QString &wording);
-    // A message of its own (an application that did not quit, a restore).
-    void toastRequested(const Toast &toast);
+    // What the window shows for this page: clean-up reports, messages, page requests.
+    void feedback(const Feedback &feedback);
 
 private:
     void analyzeNext(QList<AppInfo> queue, QList<AppInfo> all, quint64 generation);

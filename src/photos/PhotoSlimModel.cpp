@@ -218,7 +218,7 @@ void PhotoSlimModel::removeSelected()
             m_notice = Lang::isEnglish() ? QStringLiteral("Moved %1 files; undo from cleanup history").arg(count)
                                          : QString::fromUtf8("已移走 %1 个文件，在「清理记录」里可以撤销").arg(count);
             emit noticeChanged();
-            emit cleanupReported(result);
+            emit feedback(Feedback::cleanup(result));
             emit removalFinished();
             m_removing = false;
             emit removingChanged();

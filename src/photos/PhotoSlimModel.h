@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Feedback.h"
 #include "foundation/RemoveResult.h"
 #include "photos/PhotoSlim.h"
 #include "photos/SlimFileList.h"
@@ -74,7 +75,8 @@ signals:
     void noticeChanged();
     void filesChanged();
     void permanentChanged();
-    void cleanupReported(const RemoveResult &result);
+    // What the window shows for this page: clean-up reports, messages, page requests.
+    void feedback(const Feedback &feedback);
     // Files removed by a removal, for the care count (only when n ≥ 1).
     void photosCleaned(int count);
     // A removal ended; the disk figures are worth reading again.

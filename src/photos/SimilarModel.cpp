@@ -266,7 +266,7 @@ void SimilarModel::removeSelected()
     request.mode = DeleteMode::current();
     request.recordTitle = removalTitle();
     DeletionEngine::run(request).result().then(qApp, ifAlive(this, [this](const RemoveResult &result) {
-                                                   emit cleanupReported(result);
+                                                   emit feedback(Feedback::cleanup(result));
                                                    forget(
                                                        QSet<QString>(result.removed.cbegin(), result.removed.cend()));
                                                    emit removalFinished();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Feedback.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/Task.h"
 #include "photos/ImageFeaturePrinter.h"
@@ -76,7 +77,7 @@ public:
     Q_INVOKABLE void setKeepBestInAll(bool on);
     // Removes the marked photos (never a whole group: when all are marked the
     // first stays) through the deletion engine, each checked against the file
-    // the search found; the result is reported (cleanupReported) and the
+    // the search found; the result is reported (feedback) and the
     // removed photos leave their groups.
     Q_INVOKABLE void removeSelected();
 
@@ -91,8 +92,9 @@ signals:
     void scanningChanged();
     void statusChanged();
     void groupsChanged();
-    void cleanupReported(const RemoveResult &result);
-    // A removal finished (after cleanupReported).
+    // What the window shows for this page: clean-up reports, messages, page requests.
+    void feedback(const Feedback &feedback);
+    // A removal finished (after its clean-up report).
     void removalFinished();
 
 private:

@@ -714,7 +714,7 @@ void BigFilesModel::removeCandidates(const QList<BigFileCandidate> &candidates)
     DeletionEngine::run(request).result().then(qApp, ifAlive(this, [this](const RemoveResult &result) {
                                                    m_removing = false;
                                                    emit removingChanged();
-                                                   emit cleanupReported(result);
+                                                   emit feedback(Feedback::cleanup(result, Lang::pick("已删除", "Removed")));
                                                    forget(
                                                        QSet<QString>(result.removed.cbegin(), result.removed.cend()));
                                                }));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Feedback.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/ScanCoverage.h"
 #include "foundation/Task.h"
@@ -139,7 +140,7 @@ public:
 
     // The removal: every selected candidate through the deletion engine with
     // the per-file check, in the user's deletion mode; the result is reported
-    // (cleanupReported) and the removed files leave the lists.
+    // (feedback) and the removed files leave the lists.
     Q_INVOKABLE void deleteSelected();
 
     // The folder menu.
@@ -160,7 +161,8 @@ signals:
     void rootsChanged();
     void minSizeMBChanged();
     void selectionChanged();
-    void cleanupReported(const RemoveResult &result);
+    // What the window shows for this page: clean-up reports, messages, page requests.
+    void feedback(const Feedback &feedback);
 
 private:
     struct ScanResult;

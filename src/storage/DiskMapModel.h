@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Feedback.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/ScanCoverage.h"
 #include "foundation/Task.h"
@@ -109,8 +110,8 @@ signals:
     void loadingChanged();
     void coverageChanged();
     void missingChanged();
-    // A removal finished: the application shows it as a clean-up (toast).
-    void cleanupReported(const RemoveResult &result, const QString &title);
+    // What the window shows for this page: clean-up reports, messages, page requests.
+    void feedback(const Feedback &feedback);
 
 private:
     void apply(const DiskMapScanner::Result &result);

@@ -311,7 +311,7 @@ void ExternalDrives::announce(Toast::Texts texts, const QString &symbol)
     Toast toast;
     toast.compose(std::move(texts));
     toast.symbol = symbol;
-    emit toastRequested(toast);
+    emit feedback(Feedback::toastMessage(toast));
 }
 
 void ExternalDrives::setDrives(const QList<ExternalDrive> &drives)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Feedback.h"
 #include "foundation/Toast.h"
 #include "platform/RunningApplications.h"
 #include "storage/DriveBlocker.h"
@@ -112,8 +113,8 @@ signals:
     void ejectingChanged();
     void checkingChanged();
     void blockersChanged();
-    // A message for the window's toast.
-    void toastRequested(const Toast &toast);
+    // What the window shows for this page: clean-up reports, messages, page requests.
+    void feedback(const Feedback &feedback);
     // One `end` is over (the box enables its buttons again).
     void blockerEnded(const QString &url, int pid);
 

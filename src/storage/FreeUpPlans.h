@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Feedback.h"
 #include "storage/FreeUpHost.h"
 #include "storage/FreeUpPlan.h"
 
@@ -39,12 +40,13 @@ public:
     void show(FreeUpPlan *plan);
 
     // The card's "Review / Undo".
-    Q_INVOKABLE void openJournal() { emit journalRequested(); }
+    Q_INVOKABLE void openJournal() { emit feedback(Feedback::openPage(QStringLiteral("journal"))); }
 
 signals:
     void planChanged();
     void makingChanged();
-    void journalRequested();
+    // What the window shows for this page: the journal it asks for.
+    void feedback(const Feedback &feedback);
 
 private:
     // One instance, shared(): QML's singleton asks create() for it.

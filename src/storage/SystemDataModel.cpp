@@ -250,7 +250,7 @@ void SystemDataModel::act(const QString &partID)
             continue;
         switch (part.action->kind) {
         case HelperFinding::Action::Kind::page:
-            emit pageRequested(part.action->target);
+            emit feedback(Feedback::openPage(part.action->target));
             break;
         case HelperFinding::Action::Kind::url:
             openURLString(part.action->target);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Feedback.h"
 #include "foundation/RemoveResult.h"
 #include "storage/SystemDataResult.h"
 
@@ -107,8 +108,8 @@ signals:
     void confirmSnapshotsChanged();
     void backupToDeleteChanged();
     void resultChanged();
-    // A part's button asks for a page of the window.
-    void pageRequested(const QString &page);
+    // What the window shows for this page: clean-up reports, messages, page requests.
+    void feedback(const Feedback &feedback);
 
 private:
     void setRunning(bool running);

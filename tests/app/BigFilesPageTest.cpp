@@ -79,7 +79,7 @@ TEST(BigFilesPage, ScanChooseAndRemoveInBothLanguages)
         BigFilesModel model;
         // The project with its planted copy lies outside the usual folders.
         model.addRoot(home.path());
-        ShellWiring::connectCleanup(model, Messages::shared());
+        ShellWiring::connectFeedback(model, Messages::shared());
 
         QmlWarnings warnings;
         QQmlEngine engine;

@@ -1,10 +1,12 @@
 #include "app/Messages.h"
+#include "app/Navigation.h"
 #include "app/ShellWiring.h"
 #include "app/SystemStatus.h"
 #include "cleaning/JunkModelTestAccess.h"
 #include "foundation/AdminShell.h"
 #include "foundation/CleanHistory.h"
 #include "foundation/Defaults.h"
+#include "foundation/Format.h"
 #include "platform/FileOps.h"
 #include "support/Await.h"
 #include "support/FakeAdminShell.h"
@@ -30,7 +32,7 @@ protected:
         Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
         CleanHistory::removeStored();
         CleanHistory::resetMemo();
-        ShellWiring::connectCleanup(junk, state);
+        ShellWiring::connectFeedback(junk, state);
     }
     void TearDown() override
     {
@@ -206,7 +208,7 @@ TEST_F(CleanupFeedbackTest, UndoRestoresFilesAndNeverOverwritesAnOccupiedOrigina
     EXPECT_EQ(state.toast()->title, QStringLiteral("Undone — restored 0 items"));
 }
 
-// The junk page's Restore is the messages' undo; the page keeps its result
+// The junk page's Restore is the page's own undo; the page keeps its result
 // while something of the record is still in the Trash, and scans again after
 // each restore so that no row is left for a file that came back.
 TEST_F(CleanupFeedbackTest, JunkRestoreKeepsTheResultUntilEverythingIsBack)
@@ -301,4 +303,46 @@ TEST_F(CleanupFeedbackTest, PurgeLeavesItemsTakenOutOfTheTrash)
     CleanHistory::save({closed});
     awaitFinished(state.purgeTrashedItems(id));
     EXPECT_EQ(state.cleanupFeedback()->title, QStringLiteral("Reclaimed about 0 KB"));
+}
+
+// What any page announces shows in one place whatever the page: reports as
+// clean-up feedback (with the toast unless the page shows its own result),
+// messages as the toast, page requests as the window's page.
+TEST_F(CleanupFeedbackTest, FeedbackOfEveryKindShowsInItsPlace)
+{
+    Navigation navigation;
+    RemoveResult removed;
+    removed.removed = {home.filePath(QStringLiteral("Library/Caches/app/x"))};
+    removed.freed = 2048;
+    Toast note;
+    note.title = QStringLiteral("Ejected");
+    struct Row
+    {
+        const char *name;
+        Feedback feedback;
+        std::optional<QString> toastTitle; // none: no toast
+        std::optional<QString> feedbackTitle;
+        QString page;
+    };
+    const QString size = QLatin1Char(' ') + formatBytes(2048);
+    const Row rows[] = {
+        {"clean-up with its word", Feedback::cleanup(removed, QStringLiteral("Removed")), "Removed" + size,
+         "Removed" + size, "dashboard"},
+        {"clean-up the page shows itself", Feedback::cleanup(removed, std::nullopt, false), std::nullopt,
+         "Cleaned" + size, "dashboard"},
+        {"message", Feedback::toastMessage(note), "Ejected", std::nullopt, "dashboard"},
+        {"page request", Feedback::openPage(QStringLiteral("journal")), std::nullopt, std::nullopt, "journal"},
+    };
+    for (const Row &row : rows) {
+        state.setToast(std::nullopt);
+        state.present(Feedback::undoStarted(QUuid())); // ends the last clean-up feedback
+        navigation.navigate(QStringLiteral("dashboard"));
+        ShellWiring::present(row.feedback, state, navigation);
+        EXPECT_EQ(state.toast() ? std::optional<QString>(state.toast()->title) : std::nullopt, row.toastTitle)
+            << row.name;
+        EXPECT_EQ(state.cleanupFeedback() ? std::optional<QString>(state.cleanupFeedback()->title) : std::nullopt,
+                  row.feedbackTitle)
+            << row.name;
+        EXPECT_EQ(navigation.pageID(), row.page) << row.name;
+    }
 }

@@ -235,7 +235,7 @@ TEST(ExternalDrivesCard, MountEjectBlockedQuitAndEjectedEndToEnd)
 
     ExternalDrives model;
     Messages &messages = Messages::shared();
-    ShellWiring::connectDrives(model, messages);
+    ShellWiring::connectFeedback(model, messages);
     DiskMapModel map;
     QmlWarnings warnings;
     QQmlEngine engine;

@@ -7,6 +7,7 @@
 #include "support/Await.h"
 #include "support/FakeRunningApps.h"
 #include "support/TempHome.h"
+#include "support/FeedbackSpy.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -109,7 +110,7 @@ TEST_F(ExtensionsModelTest, RunningBrowserKeepsItsExtensions)
     EXPECT_TRUE(rows[1].toMap().value("blocked").toBool());
     EXPECT_TRUE(rows[1].toMap().value("exts").toList().first().toMap().value("selected").toBool());
 
-    QSignalSpy reports(&model, &ExtensionsModel::cleanupReported);
+    FeedbackSpy reports(&model, Feedback::Kind::cleanup);
     awaitFinished(model.removeSelected());
     ASSERT_EQ(reports.count(), 1);
     EXPECT_EQ(reports.first().first().value<RemoveResult>().removed.size(), 1);
@@ -129,7 +130,7 @@ TEST_F(ExtensionsModelTest, NothingRemovableSelectedDoesNothing)
     load();
     const int before = scans;
     model.setSelected(idOf("S"), true);
-    QSignalSpy reports(&model, &ExtensionsModel::cleanupReported);
+    FeedbackSpy reports(&model, Feedback::Kind::cleanup);
     awaitFinished(model.removeSelected());
     EXPECT_EQ(reports.count(), 0);
     EXPECT_EQ(scans, before);
@@ -151,7 +152,7 @@ TEST_F(ExtensionsModelTest, StaleTicksAreNotCountedAndSingleRemovalKeepsTheSelec
     EXPECT_EQ(model.selectedNowCount(), 1);
 
     const QString path = fixture[0].url;
-    QSignalSpy reports(&model, &ExtensionsModel::cleanupReported);
+    FeedbackSpy reports(&model, Feedback::Kind::cleanup);
     awaitFinished(model.remove(model.exts().first()));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(reports.count(), 1);

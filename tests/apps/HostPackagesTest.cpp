@@ -4,6 +4,7 @@
 #include "apps/PackagesModel.h"
 #include "foundation/Defaults.h"
 #include "platform/PackageDatabase.h"
+#include "support/FeedbackSpy.h"
 #include "support/FakeAdminShell.h"
 #include "support/TempHome.h"
 
@@ -86,7 +87,7 @@ TEST(HostPackages, ThePageListsThemAndLeavesRemovalToThePackageManager)
     EXPECT_TRUE(model.leftoverRows().isEmpty());
     EXPECT_TRUE(model.recordOnlyRows().isEmpty());
 
-    QSignalSpy toasts(&model, &PackagesModel::toastRequested);
+    FeedbackSpy toasts(&model, Feedback::Kind::toast);
     model.remove(QStringLiteral("bash"));
     ASSERT_EQ(toasts.count(), 1);
     EXPECT_EQ(toasts.first().first().value<Toast>().title, QStringLiteral("“bash” is removed by the package manager"));

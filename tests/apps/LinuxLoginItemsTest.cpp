@@ -5,6 +5,7 @@
 #include "apps/LoginItemsModel.h"
 #include "foundation/Defaults.h"
 #include "foundation/JournalNotes.h"
+#include "support/FeedbackSpy.h"
 #include "support/Await.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeTools.h"
@@ -105,7 +106,7 @@ TEST_F(LinuxLoginItemsTest, AutostartEntriesSwitchInTheUsersOwnCopy)
     write(tray, "[Desktop Entry]\nName=Tray\nExec=tray\n");
     write(system, systemText);
     scan();
-    QSignalSpy toasts(&model, &LoginItemsModel::toastRequested);
+    FeedbackSpy toasts(&model, Feedback::Kind::toast);
 
     struct Step
     {
@@ -169,7 +170,7 @@ TEST_F(LinuxLoginItemsTest, UserUnitsSwitchThroughSystemctl)
     addUnit("idle.service", false, false);
     addUnit("agent.service", true, true);
     scan();
-    QSignalSpy toasts(&model, &LoginItemsModel::toastRequested);
+    FeedbackSpy toasts(&model, Feedback::Kind::toast);
 
     struct Step
     {

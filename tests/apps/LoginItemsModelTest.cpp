@@ -10,6 +10,7 @@
 #include "support/FakeAdminShell.h"
 #include "support/FakeTools.h"
 #include "support/TempHome.h"
+#include "support/FeedbackSpy.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,7 +108,7 @@ TEST_F(LoginItemsModelTest, UserAgentSwitchesOffAndOnWithJournalNotes)
 {
     const QString path = addJob("Library/LaunchAgents", "com.example.sync.plist", "com.example.sync", true);
     scan();
-    QSignalSpy toasts(&model, &LoginItemsModel::toastRequested);
+    FeedbackSpy toasts(&model, Feedback::Kind::toast);
 
     awaitFinished(model.toggle(item("com.example.sync")));
     EXPECT_FALSE(QFileInfo::exists(path));
@@ -220,7 +221,7 @@ TEST_F(LoginItemsModelTest, NoticesOfSwitchesThatDidNotWorkOut)
         scan();
         const LaunchItem before = item("d");
         c.arrange(*this);
-        QSignalSpy toasts(&model, &LoginItemsModel::toastRequested);
+        FeedbackSpy toasts(&model, Feedback::Kind::toast);
         awaitFinished(model.toggle(before));
         ASSERT_EQ(toasts.count(), 1);
         const Toast toast = toasts.first().first().value<Toast>();
@@ -275,7 +276,7 @@ TEST_F(LoginItemsModelTest, SwitchingNeverReplacesNorMovesAnotherFile)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("new");
         }
-        QSignalSpy toasts(&model, &LoginItemsModel::toastRequested);
+        FeedbackSpy toasts(&model, Feedback::Kind::toast);
         awaitFinished(model.toggle(before));
         ASSERT_EQ(toasts.count(), 1);
         EXPECT_EQ(toasts.first().first().value<Toast>().detail, QString::fromUtf8(c.detail));
@@ -295,7 +296,7 @@ TEST_F(LoginItemsModelTest, RemovalStopsOnlyUserAgentsThenGoesThroughTheEngine)
     const QString agent = addJob("Library/LaunchAgents", "com.example.a.plist", "com.example.a", true);
     const QString daemon = addJob("/Library/LaunchDaemons", "com.example.d.plist", "com.example.d", true);
     scan();
-    QSignalSpy reports(&model, &LoginItemsModel::cleanupReported);
+    FeedbackSpy reports(&model, Feedback::Kind::cleanup);
 
     awaitFinished(model.remove(item("com.example.a")));
     EXPECT_FALSE(QFileInfo::exists(agent));

@@ -7,6 +7,7 @@
 #include "support/Await.h"
 #include "support/FakeAdminShell.h"
 #include "support/TempHome.h"
+#include "support/FeedbackSpy.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,8 +123,8 @@ TEST(PackagesModelTest, RemovingAGroupTrashesStopsForgetsAndNotes)
     ASSERT_EQ(gone->leftovers.size(), 2);
     EXPECT_EQ(p.model.leftoverRows().size(), 1);
 
-    QSignalSpy reported(&p.model, &PackagesModel::cleanupReported);
-    QSignalSpy toasts(&p.model, &PackagesModel::toastRequested);
+    FeedbackSpy reported(&p.model, Feedback::Kind::cleanup);
+    FeedbackSpy toasts(&p.model, Feedback::Kind::toast);
     p.remove(*gone);
 
     ASSERT_EQ(reported.size(), 1);
@@ -159,7 +160,7 @@ TEST(PackagesModelTest, AFailedLeftoverStopsBeforeTheAdministratorLine)
     Defaults::shared().setValue(QStringLiteral("whitelist"),
                                 QStringList{p.home.systemPath("/Library/Application Support/Kept")});
 
-    QSignalSpy reported(&p.model, &PackagesModel::cleanupReported);
+    FeedbackSpy reported(&p.model, Feedback::Kind::cleanup);
     p.remove(*kept);
     ASSERT_EQ(reported.size(), 1);
     EXPECT_FALSE(reported.first().at(0).value<RemoveResult>().failed.isEmpty());
@@ -197,8 +198,8 @@ TEST(PackagesModelTest, ClearingARecordOnlyGroupReportsWhatIsGone)
         EXPECT_TRUE(tool->leftovers.isEmpty());
         EXPECT_EQ(p.model.recordOnlyRows().size(), 1);
 
-        QSignalSpy reported(&p.model, &PackagesModel::cleanupReported);
-        QSignalSpy toasts(&p.model, &PackagesModel::toastRequested);
+        FeedbackSpy reported(&p.model, Feedback::Kind::cleanup);
+        FeedbackSpy toasts(&p.model, Feedback::Kind::toast);
         p.remove(*tool);
         EXPECT_TRUE(reported.isEmpty());
         EXPECT_EQ(p.shell->lines, QStringList{p.forgetCommand("com.vendor.tool") + "; true"});

@@ -6,6 +6,7 @@
 #include "support/FakeAdminShell.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
+#include "support/FeedbackSpy.h"
 
 #include <QAbstractItemModel>
 #include <QFileInfo>
@@ -157,7 +158,7 @@ TEST(SystemPluginsModelTest, RemovalRetriesAsAdministratorWhenOneIsSystemWide)
     model.setSelected(kept, false);
     EXPECT_EQ(model.selectedRemovableCount(), 2);
 
-    QSignalSpy reported(&model, &SystemPluginsModel::cleanupReported);
+    FeedbackSpy reported(&model, Feedback::Kind::cleanup);
     model.removeSelected();
     ASSERT_TRUE(reported.wait(20000));
     platform::setFileFaultForTesting(nullptr);
@@ -201,7 +202,7 @@ TEST(SystemPluginsModelTest, UserPluginsAloneNeverAskForAnAdministrator)
     SystemPluginsModel model;
     model.load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.loaded() && !model.loading(); }, 20000));
-    QSignalSpy reported(&model, &SystemPluginsModel::cleanupReported);
+    FeedbackSpy reported(&model, Feedback::Kind::cleanup);
     model.removeSelected();
     ASSERT_TRUE(reported.wait(20000));
     platform::setFileFaultForTesting(nullptr);

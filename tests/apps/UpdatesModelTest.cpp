@@ -4,6 +4,7 @@
 #include "platform/Workspace.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
+#include "support/FeedbackSpy.h"
 
 #include <QDir>
 #include <QFuture>
@@ -276,7 +277,7 @@ TEST(UpdatesModelTest, OpenUpdateUsesTheStoreLinkOrTheApp)
 
     RecordingWorkspace workspace;
     platform::Workspace::install(&workspace);
-    QSignalSpy toasts(&f.model, &UpdatesModel::toastRequested);
+    FeedbackSpy toasts(&f.model, Feedback::Kind::toast);
     f.model.openUpdate(store.id());
     f.model.openUpdate(feed.id());
     EXPECT_EQ(workspace.opened.size(), 2);

@@ -8,6 +8,7 @@
 #include "platform/FileOps.h"
 #include "support/Await.h"
 #include "support/TempHome.h"
+#include "support/FeedbackSpy.h"
 
 #include <QFile>
 #include <QSemaphore>
@@ -144,7 +145,7 @@ TEST_F(ChatModelTest, SixtyRowsShownAndEveryMatchingFileCleaned)
     ASSERT_EQ(model.filteredCount(), 61);
     EXPECT_EQ(model.rowsVariant().size(), 60);
     EXPECT_EQ(model.moreText(), QStringLiteral("1 more smaller files will be cleaned too"));
-    QSignalSpy reported(&model, &ChatModel::cleanupReported);
+    FeedbackSpy reported(&model, Feedback::Kind::cleanup);
     awaitFinished(model.clean());
     ASSERT_EQ(reported.size(), 1);
     const RemoveResult result = reported.first().first().value<RemoveResult>();
@@ -175,7 +176,7 @@ TEST_F(ChatModelTest, OnlyRemovedFilesLeaveTheListAndReplacedOnesAreKept)
             platform::setFileFaultForTesting([keep](const QString &p) { return p == keep ? EACCES : 0; });
         }
         ASSERT_EQ(model.filteredCount(), 2);
-        QSignalSpy reported(&model, &ChatModel::cleanupReported);
+        FeedbackSpy reported(&model, Feedback::Kind::cleanup);
         awaitFinished(model.clean());
         platform::setFileFaultForTesting({});
         ASSERT_EQ(reported.size(), 1);

@@ -66,7 +66,7 @@ protected:
     Messages state{status};
     JunkModel junkModel;
     // The junk page's clean-ups reach the window's messages as in the program.
-    const bool wired = (ShellWiring::connectCleanup(junkModel, state), true);
+    const bool wired = (ShellWiring::connectFeedback(junkModel, state), true);
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/Workspace.h"
 #include "support/FakeRunningApps.h"
 #include "support/TempHome.h"
+#include "support/FeedbackSpy.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -346,7 +347,7 @@ TEST_F(JunkPageTest, RestoreAsksForTheLastRecordUntilItComesBack)
 {
     const QUuid recordID = QUuid::createUuid();
     JunkModel model;
-    QSignalSpy asked(&model, &JunkModel::restoreRequested);
+    FeedbackSpy asked(&model, Feedback::Kind::undo);
     RemoveResult result;
     result.removed = {QStringLiteral("/x/a")};
     result.freed = 4096;

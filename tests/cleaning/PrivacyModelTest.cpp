@@ -11,6 +11,7 @@
 #include "support/FakeRunningApps.h"
 #include "support/FakeTools.h"
 #include "support/TempHome.h"
+#include "support/FeedbackSpy.h"
 
 #include <QDir>
 #include <QFile>
@@ -236,8 +237,8 @@ TEST(PrivacyModel, CleanQuitsBrowsersWithSelectedTracesAndSkipsTheOnesThatStay)
             }
             ASSERT_EQ(model.selectedCount(), c.selected->size());
         }
-        QSignalSpy reported(&model, &PrivacyModel::cleanupReported);
-        QSignalSpy toasts(&model, &PrivacyModel::toastRequested);
+        FeedbackSpy reported(&model, Feedback::Kind::cleanup);
+        FeedbackSpy toasts(&model, Feedback::Kind::toast);
         const int restarts = platform::recentItemsRestarts();
 
         awaitFinished(model.clean());

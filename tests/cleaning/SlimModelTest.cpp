@@ -7,6 +7,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
 #include "platform/FileOps.h"
+#include "support/FeedbackSpy.h"
 #include "support/Await.h"
 #include "support/FakeRunningApps.h"
 #include "support/TempHome.h"
@@ -97,8 +98,8 @@ TEST_F(SlimModelTest, QuitThenCleanOrSkip)
             running.addCopy(target.bundleID, name, target.url, c.quitAfterPolls);
         const int pollsBefore = running.polls();
         analyze({target});
-        QSignalSpy reported(&model, &SlimModel::cleanupReported);
-        QSignalSpy toasts(&model, &SlimModel::toastRequested);
+        FeedbackSpy reported(&model, Feedback::Kind::cleanup);
+        FeedbackSpy toasts(&model, Feedback::Kind::toast);
 
         awaitFinished(model.thin(target));
         EXPECT_FALSE(model.working().has_value()) << c.name;
@@ -151,7 +152,7 @@ TEST_F(SlimModelTest, BatchCleansInOrderAndSelectionCounts)
     model.setItemSelected(apps.at(1).url, kept.id.toString(QUuid::WithoutBraces), false);
     EXPECT_EQ(model.selectedBytes(), 2 * mib);
 
-    QSignalSpy reported(&model, &SlimModel::cleanupReported);
+    FeedbackSpy reported(&model, Feedback::Kind::cleanup);
     QSignalSpy batch(&model, &SlimModel::batchRunningChanged);
     awaitFinished(model.cleanSelected(apps));
     ASSERT_EQ(reported.size(), 3);
@@ -208,7 +209,7 @@ TEST_F(SlimModelTest, RestoreBackup)
         if (c.failMove)
             platform::setFileFaultForTesting(
                 [backupBundle](const QString &path) { return path == backupBundle ? EIO : 0; });
-        QSignalSpy toasts(&backups, &SlimModel::toastRequested);
+        FeedbackSpy toasts(&backups, Feedback::Kind::toast);
         awaitFinished(backups.restoreBackup(backupBundle));
         platform::setFileFaultForTesting({});
 
@@ -270,7 +271,7 @@ TEST_F(SlimModelTest, OnlyRealBundleFoldersAreOfferedOrRestored)
         }
         SlimModel backups;
         EXPECT_EQ(backups.backups(), c.offered ? QStringList{backup} : QStringList());
-        QSignalSpy toasts(&backups, &SlimModel::toastRequested);
+        FeedbackSpy toasts(&backups, Feedback::Kind::toast);
         awaitFinished(backups.restoreBackup(backup));
         ASSERT_EQ(toasts.size(), 1);
         EXPECT_EQ(toasts.first().first().value<Toast>().title,
@@ -296,7 +297,7 @@ TEST_F(SlimModelTest, RestoreRefusedWhileTheAppRuns)
     running.addCopy(QStringLiteral("com.vendor.foo"), QStringLiteral("Foo"),
                     home.filePath(QStringLiteral("Applications/Foo.app")), std::nullopt);
     SlimModel backups;
-    QSignalSpy toasts(&backups, &SlimModel::toastRequested);
+    FeedbackSpy toasts(&backups, Feedback::Kind::toast);
     awaitFinished(backups.restoreBackup(bundle));
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_EQ(toasts.first().first().value<Toast>().title, QStringLiteral("Restore failed"));

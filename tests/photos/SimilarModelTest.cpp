@@ -3,6 +3,7 @@
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/UserTrash.h"
+#include "support/FeedbackSpy.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 
@@ -54,7 +55,7 @@ struct Found
     // Removes the marked photos and waits for the engine's answer.
     RemoveResult remove()
     {
-        QSignalSpy reported(&model, &SimilarModel::cleanupReported);
+        FeedbackSpy reported(&model, Feedback::Kind::cleanup);
         QSignalSpy finished(&model, &SimilarModel::removalFinished);
         model.removeSelected();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000));

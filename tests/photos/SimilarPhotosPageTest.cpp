@@ -9,6 +9,7 @@
 #include "foundation/UserTrash.h"
 #include "photos/PixelFeaturePrinter.h"
 #include "photos/SimilarModel.h"
+#include "support/FeedbackSpy.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
@@ -113,7 +114,7 @@ TEST(SimilarPhotosPage, FindMarkAndRemoveInBothLanguages)
 
         QSignalSpy records(&CleanRecords::shared(), &CleanRecords::recordWritten);
         QSignalSpy finished(&model, &SimilarModel::removalFinished);
-        QSignalSpy reported(&model, &SimilarModel::cleanupReported);
+        FeedbackSpy reported(&model, Feedback::Kind::cleanup);
         SceneItems::click(window, view, Lang::pick("删除所选", "Delete Selected"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000));
         SceneItems::settle();

@@ -5,6 +5,7 @@
 #include "platform/FileViewer.h"
 #include "storage/DiskMapScanner.h"
 #include "storage/DiskMapTiles.h"
+#include "support/FeedbackSpy.h"
 #include "support/Await.h"
 #include "support/TempHome.h"
 
@@ -228,7 +229,7 @@ TEST_F(DiskMapModelTest, DeleteTrashesReportsAndRemeasuresEveryLevel)
     ASSERT_EQ(names(model), (QStringList{"Old", "keep.txt"}));
     ASSERT_TRUE(scanner.isCached(home.path()));
 
-    QSignalSpy reported(&model, &DiskMapModel::cleanupReported);
+    FeedbackSpy reported(&model, Feedback::Kind::cleanup);
     // Whether a measure began after the removal; it may begin and even end
     // before the removal's future is seen to finish, or only after.
     bool remeasureBegan = false;

@@ -14,6 +14,7 @@
 #include "support/FakeTools.h"
 #include "support/ScriptedVolumes.h"
 #include "support/TempHome.h"
+#include "support/FeedbackSpy.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -197,7 +198,7 @@ TEST_F(ExternalDrivesTest, NamesAndCapacitiesFallBack)
 TEST_F(ExternalDrivesTest, MountingAnnouncesDrivesButNotDiskImages)
 {
     ExternalDrives model;
-    QSignalSpy toasts(&model, &ExternalDrives::toastRequested);
+    FeedbackSpy toasts(&model, Feedback::Kind::toast);
     const QString usb = volumes.add(QStringLiteral("Stick")).path;
     const QString share = volumes.add(QStringLiteral("Team")).path;
     volumes.volumes.last().isLocal = false;
@@ -382,7 +383,7 @@ TEST_F(ExternalDrivesTest, FailedEjectNamesThreeBlockers)
     volumes.eject = [](const QString &) { return std::optional<QString>(QStringLiteral("Device or resource busy")); };
     ExternalDrives model;
     awaitFinished(model.refresh());
-    QSignalSpy toasts(&model, &ExternalDrives::toastRequested);
+    FeedbackSpy toasts(&model, Feedback::Kind::toast);
     struct Row
     {
         const char *language;
@@ -481,7 +482,7 @@ TEST_F(ExternalDrivesTest, EndingWaitsNotesAndEjectsOnceClear)
         return std::nullopt;
     };
     ExternalDrives model;
-    QSignalSpy toasts(&model, &ExternalDrives::toastRequested);
+    FeedbackSpy toasts(&model, Feedback::Kind::toast);
     awaitFinished(model.refresh());
     const ExternalDrive drive = model.drives().first();
 
