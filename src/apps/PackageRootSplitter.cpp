@@ -60,17 +60,17 @@ bool isSharedPlace(std::string_view relative)
 }
 
 // "Applications/" for "/Applications", "" for "/".
-std::string relativePrefix(const QString &installLocation)
+std::string relativePrefix(std::string_view installLocation)
 {
-    QString location = installLocation;
-    if (!location.endsWith(QLatin1Char('/')))
-        location.append(QLatin1Char('/'));
-    return location.mid(1).toStdString();
+    std::string location(installLocation);
+    if (location.empty() || location.back() != '/')
+        location.push_back('/');
+    return location.substr(1);
 }
 
 } // namespace
 
-PackageRootSplitter::PackageRootSplitter(const QString &installLocation, bool collectShared)
+PackageRootSplitter::PackageRootSplitter(std::string_view installLocation, bool collectShared)
     : m_prefix(relativePrefix(installLocation))
     , m_collectShared(collectShared)
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <set>
 #include <span>
 #include <string>
@@ -12,14 +11,14 @@
 // extended piece by piece until it leaves the folders every installer shares;
 // that first own folder is a root unless it lies in the system's own places.
 // The list is fed in pieces of any size (a line may be cut anywhere), so it
-// never has to be held whole.
+// never has to be held whole. Plain C++: it needs nothing of Qt.
 class PackageRootSplitter
 {
 public:
     // `installLocation` is "/" or an absolute folder ("/Applications");
     // with `collectShared`, the paths below roots under /usr/local or /opt
     // are kept too (see shared()).
-    explicit PackageRootSplitter(const QString &installLocation, bool collectShared = false);
+    explicit PackageRootSplitter(std::string_view installLocation, bool collectShared = false);
 
     // The next piece of the "\n"-separated list (UTF-8).
     void feed(std::string_view piece);

@@ -45,7 +45,7 @@ struct Walk
 // The roots (and with `collectShared` the shared paths) of a whole list.
 Walk walk(std::string_view files, const QString &installLocation, bool collectShared)
 {
-    PackageRootSplitter splitter(installLocation, collectShared);
+    PackageRootSplitter splitter(installLocation.toStdString(), collectShared);
     splitter.feed(files);
     splitter.finish();
     return {splitter.roots(), splitter.shared()};
