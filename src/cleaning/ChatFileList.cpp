@@ -89,8 +89,14 @@ void ChatFileList::reserve(qsizetype files)
 
 void ChatFileList::sortLargestFirst()
 {
-    std::stable_sort(m_order.begin(), m_order.end(), [this](const Ref &a, const Ref &b) {
-        return m_parts[a.part].allocated(a.index) > m_parts[b.part].allocated(b.index);
+    // Ties go by adoption order, which makes the order the same run to run
+    // without the extra buffer a stable sort would take.
+    std::sort(m_order.begin(), m_order.end(), [this](const Ref &a, const Ref &b) {
+        const qint64 left = m_parts[a.part].allocated(a.index);
+        const qint64 right = m_parts[b.part].allocated(b.index);
+        if (left != right)
+            return left > right;
+        return a.part != b.part ? a.part < b.part : a.index < b.index;
     });
 }
 
