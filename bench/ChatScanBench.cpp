@@ -1,12 +1,15 @@
 // The chat-files walk on a generated WeChat-like container, for the
-// comparison with find (bench/chat_scan_vs_find.sh).
+// comparison with find (bench/chat_scan_vs_find.sh). Each call is one walk,
+// so the script can time the whole process beside find's.
 //   vesk-chat-scan gen <data folder> <files>   writes the container
-//   vesk-chat-scan time <runs> <root>...       prints "files <n> bytes <b> ms <median>"
+//   vesk-chat-scan walk <root>...              walks; prints "files <n> bytes <b>"
+//   vesk-chat-scan rows <root>...              the same, also building the page's rows
+//   vesk-chat-scan list <root>...              prints "<blocks> <path>" per file found
 #include "cleaning/ChatCleaner.h"
+#include "cleaning/ChatFileList.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
@@ -32,14 +35,22 @@ int generate(const QString &data, int files)
         for (int chat = 0; chat < 40 && made < files; ++chat) {
             for (int month = 1; month <= 12 && made < files; ++month) {
                 for (const char *kind : kinds) {
-                    const QString dir = base + QStringLiteral("/attach/%1/2025-%2/%3").arg(chat, 3, 16, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')).arg(QLatin1String(kind));
+                    const QString dir = base
+                                        + QStringLiteral("/attach/%1/2025-%2/%3")
+                                              .arg(chat, 3, 16, QLatin1Char('0'))
+                                              .arg(month, 2, 10, QLatin1Char('0'))
+                                              .arg(QLatin1String(kind));
                     QDir().mkpath(dir);
                     for (int i = 0; i < 25 && made < files; ++i, ++made) {
                         QString name;
-                        if (kind == kinds[0]) name = QStringLiteral("%1.dat").arg(made);
-                        else if (kind == kinds[1]) name = QStringLiteral("%1.mp4").arg(made);
-                        else if (kind == kinds[2]) name = QStringLiteral("%1.pdf").arg(made);
-                        else name = QStringLiteral("cache/%1").arg(made);
+                        if (kind == kinds[0])
+                            name = QStringLiteral("%1.dat").arg(made);
+                        else if (kind == kinds[1])
+                            name = QStringLiteral("%1.mp4").arg(made);
+                        else if (kind == kinds[2])
+                            name = QStringLiteral("%1.pdf").arg(made);
+                        else
+                            name = QStringLiteral("cache/%1").arg(made);
                         if (name.startsWith(QLatin1String("cache/")))
                             QDir().mkpath(dir + QStringLiteral("/cache"));
                         write(dir + QLatin1Char('/') + name, 1 + (made * 7919) % 6000);
@@ -61,26 +72,25 @@ int main(int argc, char **argv)
         std::printf("%d\n", generate(args.at(2), args.at(3).toInt()));
         return 0;
     }
-    if (args.size() >= 4 && args.at(1) == QLatin1String("time")) {
-        const int runs = std::max(1, args.at(2).toInt());
-        const QStringList roots = args.mid(3);
-        QList<qint64> times;
-        qsizetype count = 0;
-        qint64 bytes = 0;
-        for (int run = 0; run < runs; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            const QList<ChatCleaner::ChatFile> files = ChatCleaner::scanRoots(roots);
-            times << timer.nsecsElapsed() / 1000;
-            count = files.size();
-            bytes = 0;
-            for (const ChatCleaner::ChatFile &f : files)
-                bytes += f.size;
-        }
-        std::sort(times.begin(), times.end());
-        std::printf("files %lld bytes %lld ms %.1f\n", qlonglong(count), qlonglong(bytes), times.at(times.size() / 2) / 1000.0);
+    if (args.size() >= 3 && args.at(1) == QLatin1String("walk")) {
+        const ChatFileList files = ChatCleaner::walkRoots(args.mid(2));
+        std::printf("files %lld bytes %lld\n", qlonglong(files.size()), qlonglong(files.totalAllocated()));
         return 0;
     }
-    std::fprintf(stderr, "usage: vesk-chat-scan gen <data> <files> | time <runs> <root>...\n");
+    if (args.size() >= 3 && args.at(1) == QLatin1String("rows")) {
+        const QList<ChatCleaner::ChatFile> files = ChatCleaner::walkRoots(args.mid(2)).toFiles();
+        qint64 bytes = 0;
+        for (const ChatCleaner::ChatFile &f : files)
+            bytes += f.size;
+        std::printf("files %lld bytes %lld\n", qlonglong(files.size()), qlonglong(bytes));
+        return 0;
+    }
+    if (args.size() >= 3 && args.at(1) == QLatin1String("list")) {
+        const ChatFileList files = ChatCleaner::walkRoots(args.mid(2));
+        for (qsizetype i = 0; i < files.size(); ++i)
+            std::printf("%lld %s\n", qlonglong(files.seen(i).allocated / 512), files.path(i).c_str());
+        return 0;
+    }
+    std::fprintf(stderr, "usage: vesk-chat-scan gen <data> <files> | walk|rows|list <root>...\n");
     return 2;
 }

@@ -2,24 +2,24 @@
 // (bench/package_roots_vs_awk.sh).
 //
 //   vesk-pkg-roots generate LINES FILE   writes a file list of LINES lines
-//   vesk-pkg-roots roots FILE            prints the roots, then the time in µs
-//                                        of the walk on standard error
-#include "apps/PackageScanner.h"
-
-#include <QElapsedTimer>
-#include <QFile>
-#include <QString>
+//   vesk-pkg-roots roots FILE            prints the roots; the list streams
+//                                        through in pieces, never held whole
+// The splitter is plain C++ and is built into this program on its own, so the
+// process holds what the split needs and no more, as the awk beside it does.
+#include "apps/PackageRootSplitter.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
 int generate(long lines, const char *path)
 {
-    QFile out(QString::fromLocal8Bit(path));
-    if (!out.open(QIODevice::WriteOnly))
+    std::FILE *out = std::fopen(path, "wb");
+    if (!out)
         return 1;
     // Products with a bundle, support files, a helper, launch jobs, command-line
     // tools and man pages, as large packages list them: folders first, then
@@ -48,28 +48,31 @@ int generate(long lines, const char *path)
             }
         }
         if (buffer.size() > (1 << 20)) {
-            out.write(buffer.data(), qint64(buffer.size()));
+            std::fwrite(buffer.data(), 1, buffer.size(), out);
             buffer.clear();
         }
     }
-    out.write(buffer.data(), qint64(buffer.size()));
-    return 0;
+    std::fwrite(buffer.data(), 1, buffer.size(), out);
+    return std::fclose(out) == 0 ? 0 : 1;
 }
 
 int roots(const char *path)
 {
-    QFile in(QString::fromLocal8Bit(path));
-    if (!in.open(QIODevice::ReadOnly))
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return 1;
-    const QByteArray bytes = in.readAll();
-    QElapsedTimer timer;
-    timer.start();
-    const QStringList found = PackageScanner::roots(std::string_view(bytes.constData(), size_t(bytes.size())),
-                                                    QStringLiteral("/"));
-    const qint64 micros = timer.nsecsElapsed() / 1000;
-    for (const QString &root : found)
-        std::printf("%s\n", root.toUtf8().constData());
-    std::fprintf(stderr, "%lld\n", static_cast<long long>(micros));
+    PackageRootSplitter splitter("/");
+    static char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        splitter.feed(std::string_view(buffer, size_t(got)));
+    }
+    ::close(fd);
+    splitter.finish();
+    for (const std::string &root : splitter.roots())
+        std::printf("/%s\n", root.c_str());
     return 0;
 }
 

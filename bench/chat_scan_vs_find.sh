@@ -2,8 +2,9 @@
 # Compares the chat-files walk with find on the same generated WeChat-like
 # container (about 200,000 files in nested folders): both list the regular
 # files with their allocated size and modification time. Checks that both see
-# the same files and bytes, then prints one ratio (ours / find; below 1 means
-# faster than find).
+# the same files and bytes, then runs ours and find round by round, each as a
+# whole process, and prints wall time, CPU time and peak memory of both and
+# their ratios (ours / find; below 1 means ours uses less).
 #   bash bench/chat_scan_vs_find.sh [files] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,40 +12,39 @@ FILES="${1:-200000}"
 RUNS="${2:-5}"
 BUILD_DIR="${BUILD_DIR:-build}"
 
+source bench/rounds.sh
 cmake --build "$BUILD_DIR" --target vesk-chat-scan -j2 >/dev/null
+SCAN="$BUILD_DIR/bench/vesk-chat-scan"
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 DATA="$WORK/home/Library/Containers/com.tencent.xinWeChat/Data"
-"$BUILD_DIR/bench/vesk-chat-scan" gen "$DATA" "$FILES" >/dev/null
+"$SCAN" gen "$DATA" "$FILES" >/dev/null
 ROOTS=()
 for r in "Library/Application Support/com.tencent.xinWeChat" "Documents/xwechat_files" "Library/Caches"; do
   [ -e "$DATA/$r" ] && ROOTS+=("$DATA/$r")
 done
 
-# Warm the file-system cache for both.
-"$BUILD_DIR/bench/vesk-chat-scan" time 1 "${ROOTS[@]}" >/dev/null
-find "${ROOTS[@]}" -type f -printf '%b %T@\n' >/dev/null
-
-ours=$("$BUILD_DIR/bench/vesk-chat-scan" time "$RUNS" "${ROOTS[@]}")
-find_times=()
-for _ in $(seq "$RUNS"); do
-  start=$(date +%s%N)
-  find "${ROOTS[@]}" -type f -printf '%b %T@\n' >"$WORK/find.txt"
-  end=$(date +%s%N)
-  find_times+=($(( (end - start) / 1000 )))
-done
-find_files=$(wc -l <"$WORK/find.txt")
-find_bytes=$(awk '{s += $1 * 512} END {printf "%d", s}' "$WORK/find.txt")
-find_median_us=$(printf '%s\n' "${find_times[@]}" | sort -n | sed -n "$(( (RUNS + 1) / 2 ))p")
-ours_files=$(echo "$ours" | awk '{print $2}')
-ours_bytes=$(echo "$ours" | awk '{print $4}')
-ours_ms=$(echo "$ours" | awk '{print $6}')
-echo "generated container: $FILES files"
-echo "chat scan: $ours_files files, $ours_bytes bytes, median ${ours_ms} ms"
-echo "find -type f -printf '%b %T@': $find_files files, $find_bytes bytes, median $(awk "BEGIN{printf \"%.1f\", $find_median_us/1000}") ms"
-if [ "$ours_files" != "$find_files" ] || [ "$ours_bytes" != "$find_bytes" ]; then
-  echo "MISMATCH: the walk and find saw different files or bytes" >&2
+# The same files, one by one (this also warms the file-system cache for both).
+"$SCAN" list "${ROOTS[@]}" | LC_ALL=C sort >"$WORK/ours.list"
+find "${ROOTS[@]}" -type f -printf '%b %p\n' | LC_ALL=C sort >"$WORK/find.list"
+if ! cmp -s "$WORK/ours.list" "$WORK/find.list"; then
+  echo "MISMATCH: the walk and find saw different files or sizes" >&2
+  diff "$WORK/ours.list" "$WORK/find.list" | head >&2
   exit 1
 fi
-awk "BEGIN{printf \"ratio (chat scan / find): %.2f\n\", $ours_ms / ($find_median_us/1000)}"
+
+for ((r = 0; r < RUNS; r++)); do
+  timed "$WORK/ours.times" "$WORK/ours.out" "$SCAN" walk "${ROOTS[@]}"
+  timed "$WORK/find.times" "$WORK/find.out" find "${ROOTS[@]}" -type f -printf '%b %T@\n'
+done
+# The page's rows built from the walk, for reference (not part of the ratio).
+timed "$WORK/rows.times" "$WORK/rows.out" "$SCAN" rows "${ROOTS[@]}"
+
+echo "generated container: $FILES files; both saw $(wc -l <"$WORK/find.list") files"
+echo "ours: $(cat "$WORK/ours.out")"
+report "chat walk" "$WORK/ours.times"
+report "find -printf" "$WORK/find.times"
+report "walk + page rows" "$WORK/rows.times"
+ratios "$WORK/ours.times" "$WORK/find.times"
+echo "load: $(uptime)"

@@ -2,18 +2,18 @@
 # The roots of an installer receipt's file list beside an awk script doing the
 # same walk on the same generated list: each line is split at "/", extended
 # piece by piece until it leaves the shared system folders, and kept unless it
-# lies in the system's own places. Both print the same sorted roots (checked),
-# and each time is the best wall time of RUNS runs of the whole process.
-# Prints the ratio (below 1: ours is faster).
+# lies in the system's own places. Both print the same sorted roots (checked).
+# Ours and awk run round by round, each as a whole process; prints wall time,
+# CPU time and peak memory of both and their ratios (below 1: ours uses less).
 #
 #   LINES=1000000 RUNS=3 bash bench/package_roots_vs_awk.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 LINES="${LINES:-1000000}"
-RUNS="${RUNS:-3}"
+RUNS="${RUNS:-5}"
 BUILD_DIR="${BUILD_DIR:-build}"
 
-source bench/timing.sh
+source bench/rounds.sh
 [ -f "$BUILD_DIR/build.ninja" ] || cmake -S . -B "$BUILD_DIR" -G Ninja >/dev/null
 cmake --build "$BUILD_DIR" -j2 --target vesk-pkg-roots >/dev/null
 ROOTS="$BUILD_DIR/bench/vesk-pkg-roots"
@@ -64,16 +64,16 @@ BEGIN {
 END { for (r in roots) print r }
 AWK
 
-OUT="$WORK/ours"
-t_ours=$(best "$ROOTS" roots "$LIST" 2>/dev/null)
-cp "$OUT" "$WORK/ours.txt"
-OUT="$WORK/awk"
-t_awk=$(best awk -f "$WORK/roots.awk" "$LIST")
+for ((r = 0; r < RUNS; r++)); do
+  timed "$WORK/ours.times" "$WORK/ours.txt" "$ROOTS" roots "$LIST"
+  timed "$WORK/awk.times" "$WORK/awk" awk -f "$WORK/roots.awk" "$LIST"
+done
 LC_ALL=C sort "$WORK/awk" >"$WORK/awk.txt"
 LC_ALL=C sort "$WORK/ours.txt" >"$WORK/ours.sorted"
 cmp -s "$WORK/awk.txt" "$WORK/ours.sorted" || { echo "the two root lists differ" >&2; diff "$WORK/awk.txt" "$WORK/ours.sorted" | head >&2; exit 1; }
 
-echo "$LINES lines, $(wc -l <"$WORK/awk.txt") roots, best of $RUNS"
-echo "awk                 $(ms "$t_awk")"
-echo "vesk-pkg-roots      $(ms "$t_ours")"
-echo "ratio ours/awk      $(ratio "$t_ours" "$t_awk")   (target 0.3 or less)"
+echo "$LINES lines, $(wc -l <"$WORK/awk.txt") roots, $RUNS rounds"
+report awk "$WORK/awk.times"
+report vesk-pkg-roots "$WORK/ours.times"
+ratios "$WORK/ours.times" "$WORK/awk.times"
+echo "load: $(uptime)"

@@ -1,5 +1,7 @@
 #include "apps/PackageScanner.h"
 
+#include "apps/PackageRootSplitter.h"
+
 #include "foundation/CommandRunner.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
@@ -29,72 +31,9 @@ namespace {
 
 const QString kTool = QStringLiteral("/usr/sbin/pkgutil");
 
-const std::unordered_set<std::string_view> &genericRoots()
-{
-    static const std::unordered_set<std::string_view> roots = [] {
-        std::unordered_set<std::string_view> set{
-            "Applications", "Applications/Utilities", "Library", "Users", "Users/Shared", "usr", "usr/local", "opt",
-            "private", "etc", "Library/Application Support", "Library/LaunchDaemons", "Library/LaunchAgents",
-            "Library/PrivilegedHelperTools", "Library/Extensions", "Library/SystemExtensions", "Library/Frameworks",
-            "Library/Preferences", "Library/Caches", "Library/Logs", "Library/Audio", "Library/Audio/Plug-Ins",
-            "Library/Audio/Plug-Ins/HAL", "Library/Audio/Plug-Ins/Components", "Library/Audio/Plug-Ins/VST",
-            "Library/Audio/Plug-Ins/VST3", "Library/Audio/Sounds", "Library/Audio/Apple Loops", "Library/Input Methods",
-            "Library/Internet Plug-Ins", "Library/QuickLook", "Library/Spotlight", "Library/PreferencePanes",
-            "Library/Screen Savers", "Library/Printers", "Library/Printers/PPDs", "Library/Printers/PPDs/Contents",
-            "Library/Printers/PPDs/Contents/Resources", "Library/Image Capture", "Library/Image Capture/Devices",
-            "Library/Fonts", "Library/Filesystems", "Library/Components", "Library/ColorSync",
-            "Library/ColorSync/Profiles", "Library/Contextual Menu Items", "Library/Services", "Library/Scripts",
-            "Library/Documentation", "Library/Receipts", "Library/StartupItems", "Library/Keychains",
-            "Library/Security", "Library/Security/SecurityAgentPlugins", "Library/DirectoryServices",
-            "Library/DirectoryServices/PlugIns", "Library/Developer", "Library/Java",
-            "Library/Java/JavaVirtualMachines", "Library/Python", "Library/WebServer", "Library/Managed Preferences",
-            "Library/Modem Scripts", "Library/Graphics", "Library/Video", "Library/CoreMediaIO",
-            "Library/CoreMediaIO/Plug-Ins", "Library/CoreMediaIO/Plug-Ins/DAL", "Library/CoreMediaIO/Plug-Ins/FCP-DAL",
-            "private/etc", "private/var", "private/tmp", "var", "tmp", "etc/paths.d", "private/etc/paths.d",
-            "etc/manpaths.d", "private/etc/manpaths.d",
-            // usr/local/ followed by its usual shared folders
-            "usr/local/bin", "usr/local/sbin", "usr/local/lib", "usr/local/libexec", "usr/local/share",
-            "usr/local/include", "usr/local/etc", "usr/local/share/man", "usr/local/share/man/man1",
-            "usr/local/share/man/man5", "usr/local/share/man/man8", "usr/local/share/doc", "usr/local/lib/pkgconfig",
-            "usr/local/Frameworks"};
-        return set;
-    }();
-    return roots;
-}
-
-constexpr std::string_view kSystemPrefixes[] = {"System",    "usr/bin", "usr/sbin",      "usr/lib",     "usr/libexec",
-                                                "usr/share", "bin",     "sbin",          "private/var", "var",
-                                                "dev",       "cores",   "Library/Apple", "Users"};
-
-bool isSystemPath(std::string_view candidate)
-{
-    for (std::string_view p : kSystemPrefixes) {
-        if (candidate.size() >= p.size() && candidate.substr(0, p.size()) == p
-            && (candidate.size() == p.size() || candidate[p.size()] == '/'))
-            return true;
-    }
-    return false;
-}
-
-// Places other installers share: a folder root here is ours only when the
-// file lists account for everything in it.
-bool isSharedPlace(std::string_view relative)
-{
-    return relative.starts_with("usr/local/") || relative.starts_with("opt/");
-}
-
 bool isSharedLogical(const QString &path)
 {
     return path.startsWith(QLatin1String("/usr/local/")) || path.startsWith(QLatin1String("/opt/"));
-}
-
-// "Applications/" for "/Applications", "" for "/".
-std::string relativePrefix(const QString &installLocation)
-{
-    QString location = installLocation;
-    if (!location.endsWith(QLatin1Char('/')))
-        location.append(QLatin1Char('/'));
-    return location.mid(1).toStdString();
 }
 
 struct Walk
@@ -103,84 +42,13 @@ struct Walk
     std::set<std::string> shared; // relative, only when asked for
 };
 
-// Streams over the "\n"-separated file list once: each line is put behind the
-// prefix, its empty pieces dropped, and extended piece by piece until it
-// leaves the shared folders. Consecutive lines mostly share their root, so a
-// root is judged once per run of lines.
+// The roots (and with `collectShared` the shared paths) of a whole list.
 Walk walk(std::string_view files, const QString &installLocation, bool collectShared)
 {
-    Walk result;
-    const std::string prefix = relativePrefix(installLocation);
-    const auto &generic = genericRoots();
-    std::string path;
-    std::string norm;
-    std::vector<size_t> ends;
-    std::string lastCandidate;
-    bool haveLast = false;
-    bool lastAccepted = false;
-    bool lastShared = false;
-
-    size_t start = 0;
-    while (start < files.size()) {
-        const void *hit = std::memchr(files.data() + start, '\n', files.size() - start);
-        const size_t stop = hit ? static_cast<size_t>(static_cast<const char *>(hit) - files.data()) : files.size();
-        const std::string_view line = files.substr(start, stop - start);
-        start = stop + 1;
-        if (line.empty())
-            continue;
-
-        std::string_view full = line;
-        if (!prefix.empty()) {
-            path.assign(prefix);
-            path.append(line);
-            full = path;
-        }
-        // Below the root of the line before (or that root itself): the same
-        // root, without splitting or looking anything up.
-        if (haveLast && !(collectShared && lastShared) && full.starts_with(lastCandidate)
-            && (full.size() == lastCandidate.size() || full[lastCandidate.size()] == '/'))
-            continue;
-        if (prefix.empty())
-            path.assign(line);
-        norm.clear();
-        ends.clear();
-        size_t piece = 0;
-        while (piece <= path.size()) {
-            size_t slash = path.find('/', piece);
-            if (slash == std::string::npos)
-                slash = path.size();
-            if (slash > piece) {
-                if (!norm.empty())
-                    norm.push_back('/');
-                norm.append(path, piece, slash - piece);
-                ends.push_back(norm.size());
-            }
-            piece = slash + 1;
-        }
-        if (ends.empty())
-            continue;
-
-        size_t k = 0;
-        while (k < ends.size() && generic.count(std::string_view(norm.data(), ends[k])))
-            ++k;
-        if (k == ends.size())
-            continue;
-        const std::string_view candidate(norm.data(), ends[k]);
-
-        if (!haveLast || candidate != lastCandidate) {
-            lastCandidate.assign(candidate);
-            haveLast = true;
-            lastAccepted = !isSystemPath(candidate);
-            lastShared = lastAccepted && isSharedPlace(candidate);
-            if (lastAccepted)
-                result.roots.emplace(candidate);
-        }
-        if (collectShared && lastShared) {
-            for (size_t i = k + 1; i < ends.size(); ++i)
-                result.shared.emplace(norm.data(), ends[i]);
-        }
-    }
-    return result;
+    PackageRootSplitter splitter(installLocation.toStdString(), collectShared);
+    splitter.feed(files);
+    splitter.finish();
+    return {splitter.roots(), splitter.shared()};
 }
 
 QStringList absolute(const std::set<std::string> &relative)
@@ -249,7 +117,7 @@ const QStringList &systemPrefixes()
 {
     static const QStringList list = [] {
         QStringList out;
-        for (std::string_view p : kSystemPrefixes)
+        for (std::string_view p : PackageRootSplitter::systemPrefixes())
             out.append(QString::fromLatin1(p.data(), static_cast<qsizetype>(p.size())));
         return out;
     }();

@@ -10,6 +10,8 @@
 #include <array>
 #include <optional>
 
+class ChatFileList;
+
 // The chat applications whose conversation media and caches can be cleaned,
 // the four kinds of such files, how a file is sorted into a kind, and the walk
 // that lists an application's files. Pure functions and value types; the walk
@@ -38,10 +40,10 @@ QString symbol(FileType type);
 
 struct ChatFile
 {
-    QUuid id;           // new for every file a scan finds
-    QString url;        // absolute path
-    qint64 size = 0;    // allocated bytes on disk
-    QDateTime date;     // content modification date; distantPast() when unknown
+    QUuid id;        // new for every file a scan finds
+    QString url;     // absolute path
+    qint64 size = 0; // allocated bytes on disk
+    QDateTime date;  // content modification date; distantPast() when unknown
     FileType type = FileType::cache;
     // The file as the walk saw it, so that a removal leaves a file that was
     // replaced or rewritten since alone.
@@ -80,8 +82,10 @@ std::optional<FileType> classify(const QString &path);
 // skipped. Stops early, with what it found so far, when the calling thread's
 // task is cancelled. Blocks: never call on the GUI thread.
 QList<ChatFile> scan(const ChatApp &app);
-// The same over explicit roots (the bench times this).
+// The same over explicit roots.
 QList<ChatFile> scanRoots(const QStringList &roots);
+// The walk itself, kept compact: what `scanRoots` builds its rows from.
+ChatFileList walkRoots(const QStringList &roots);
 
 // An application with that identifier is installed, or one of its roots
 // exists. Reads the disk: not for the GUI thread.

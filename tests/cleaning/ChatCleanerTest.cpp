@@ -1,4 +1,5 @@
 #include "cleaning/ChatCleaner.h"
+#include "cleaning/ChatFileList.h"
 #include "foundation/FS.h"
 #include "foundation/FileSnapshot.h"
 #include "foundation/InstalledAppIndex.h"
@@ -7,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QSet>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -106,6 +110,60 @@ TEST_F(ChatWalkTest, ListsOfferedRegularFilesLargestFirstWithTheirDiskState)
     EXPECT_EQ(last.snapshot, FileSnapshot::capture(small));
     EXPECT_EQ(last.date, FileSnapshot::capture(small)->modified);
     EXPECT_NE(files.at(0).id, files.at(1).id);
+}
+
+// Enough folders that the walk shares them out among workers: every offered
+// file comes back exactly once, with its own path and size, largest first,
+// and the compact list and the page's rows agree. Every row has its own
+// identifier (the page selects by it).
+TEST_F(ChatWalkTest, AWalkSharedAmongWorkersFindsEveryFileOnce)
+{
+    QMap<QString, qint64> expected; // path -> bytes on disk
+    for (int chat = 0; chat < 40; ++chat) {
+        for (int month = 1; month <= 3; ++month) {
+            const QString folder = QStringLiteral("msg/attach/%1/2025-0%2/").arg(chat).arg(month);
+            for (int i = 0; i < 3; ++i) {
+                const QString path = make(folder + QStringLiteral("Img/%1.dat").arg(i), 1 + (chat * 131 + i) % 9000);
+                struct stat st;
+                ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+                expected.insert(path, qint64(st.st_blocks) * 512);
+            }
+            make(folder + QStringLiteral("index.db"), 4000); // never offered
+        }
+    }
+    // A sparse file: its bytes on disk are far fewer than its length.
+    const QString sparse = make("msg/attach/sparse.mp4", 0);
+    {
+        QFile file(sparse);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(3 << 20));
+        file.write("x");
+    }
+    struct stat sparseStat;
+    ASSERT_EQ(::lstat(QFile::encodeName(sparse).constData(), &sparseStat), 0);
+    expected.insert(sparse, qint64(sparseStat.st_blocks) * 512);
+
+    const ChatFileList list = ChatCleaner::walkRoots(wechat.roots);
+    QMap<QString, qint64> walked;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        EXPECT_FALSE(walked.contains(QFile::decodeName(list.path(i).c_str())));
+        walked.insert(QFile::decodeName(list.path(i).c_str()), list.seen(i).allocated);
+        if (i > 0)
+            EXPECT_GE(list.seen(i - 1).allocated, list.seen(i).allocated);
+    }
+    EXPECT_EQ(walked, expected);
+
+    const QList<ChatCleaner::ChatFile> rows = ChatCleaner::scan(wechat);
+    QMap<QString, qint64> fromRows;
+    QSet<QUuid> ids;
+    for (const ChatCleaner::ChatFile &f : rows) {
+        fromRows.insert(f.url, f.size);
+        ids.insert(f.id);
+        EXPECT_EQ(f.type, f.url == sparse ? FileType::video : FileType::image);
+        EXPECT_EQ(f.snapshot, FileSnapshot::capture(f.url));
+    }
+    EXPECT_EQ(fromRows, expected);
+    EXPECT_EQ(ids.size(), rows.size());
 }
 
 TEST_F(ChatWalkTest, ALinkAnywhereInAContainerPathIsNeverWalked)

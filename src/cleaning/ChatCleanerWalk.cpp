@@ -1,0 +1,325 @@
+// The walk over a chat application's folders and the rules that sort a file
+// into a kind: the part of the chat cleaner that touches the disk. It stands
+// apart from the application table and the texts, so that what only walks
+// needs nothing more.
+#include "cleaning/ChatCleaner.h"
+
+#include "cleaning/ChatFileList.h"
+
+#include "foundation/FS.h"
+#include "foundation/Task.h"
+#include "platform/DirectoryAccess.h"
+
+#include <QFile>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <mutex>
+#include <numeric>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace ChatCleaner {
+
+namespace {
+
+QSet<QString> makeSet(std::initializer_list<const char *> members)
+{
+    QSet<QString> set;
+    for (const char *m : members)
+        set.insert(QString::fromLatin1(m));
+    return set;
+}
+
+// The extension sets again as one table of byte strings, for the walk's
+// look-ups on raw names (built once, like the sets): the kind of each, or
+// none for a skipped extension.
+class ExtensionTable
+{
+public:
+    ExtensionTable()
+    {
+        add(skippedExtensions(), std::nullopt);
+        add(imageExtensions(), FileType::image);
+        add(videoExtensions(), FileType::video);
+        add(fileExtensions(), FileType::file);
+    }
+
+    // Found: whether the extension is in the table, and its kind.
+    bool find(std::string_view ext, std::optional<FileType> &kind) const
+    {
+        const auto it = m_kinds.find(ext);
+        if (it == m_kinds.end())
+            return false;
+        kind = it->second;
+        return true;
+    }
+
+private:
+    void add(const QSet<QString> &set, std::optional<FileType> kind)
+    {
+        for (const QString &e : set) {
+            m_storage.push_back(e.toStdString());
+            // The first set that names an extension decides, as when the
+            // sets were asked one after another (the skipped ones first).
+            m_kinds.try_emplace(m_storage.back(), kind);
+        }
+    }
+
+    std::deque<std::string> m_storage; // stable addresses for the keys
+    std::unordered_map<std::string_view, std::optional<FileType>> m_kinds;
+};
+
+const ExtensionTable &extensionTable()
+{
+    static const ExtensionTable table;
+    return table;
+}
+
+void lowerAscii(char *bytes, size_t size)
+{
+    for (size_t i = 0; i < size; ++i) {
+        const char c = bytes[i];
+        if (c >= 'A' && c <= 'Z')
+            bytes[i] = char(c - 'A' + 'a');
+    }
+}
+
+void lowerAscii(QByteArray &bytes)
+{
+    lowerAscii(bytes.data(), size_t(bytes.size()));
+}
+
+// The classification of a file given its lower-cased name. `lowerPath` is
+// called for the full lower-cased path only when the extension alone does not
+// decide.
+template<typename LowerPath>
+std::optional<FileType> classifyLower(std::string_view lowerName, LowerPath lowerPath)
+{
+    std::string_view ext;
+    const size_t dot = lowerName.rfind('.');
+    // A name that starts with its only dot (".hidden") has no extension.
+    if (dot != std::string_view::npos && dot > 0 && dot + 1 < lowerName.size())
+        ext = lowerName.substr(dot + 1);
+    if (!ext.empty()) {
+        std::optional<FileType> kind;
+        if (extensionTable().find(ext, kind))
+            return kind;
+    }
+    const std::string_view path = lowerPath();
+    const auto contains = [path](std::string_view part) { return path.find(part) != std::string_view::npos; };
+    if (ext == "dat" && (contains("/image") || contains("/img") || contains("/pic") || contains("thumb")))
+        return FileType::image;
+    if (contains("/cache") || contains("/tmp/") || contains("/temp/"))
+        return FileType::cache;
+    return std::nullopt;
+}
+
+// One walker: fills one part of the list with what it finds.
+class Walk
+{
+public:
+    Walk()
+        : m_home(QFile::encodeName(FS::home()))
+    {
+    }
+
+    // A folder still to be walked: its path and lower-cased path.
+    struct Job
+    {
+        QByteArray path;
+        QByteArray lower;
+    };
+
+    // Walks the folder at `job` and everything below it; with `collect`, only
+    // its files are taken and its sub-folders are handed back there instead.
+    void run(const Job &job, QList<Job> *collect = nullptr)
+    {
+        // No link anywhere between the home folder and the folder: a link
+        // planted in a container's path is never walked.
+        const int fd = platform::openDirectoryWithin(m_home.constData(), job.path.constData());
+        if (fd < 0)
+            return;
+        folder(fd, job.path, job.lower, collect);
+    }
+
+    ChatFileList::Part take() { return std::move(m_part); }
+
+private:
+    // Lists the folder open at `fd` (and closes it), entering sub-folders
+    // depth first. `path` and `lower` are its path and the lower-cased path.
+    void folder(int fd, const QByteArray &path, const QByteArray &lower, QList<Job> *collect = nullptr)
+    {
+        DIR *dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            return;
+        }
+        const int dfd = ::dirfd(dir);
+        // The folder's path goes into the list once, with its first file.
+        qint64 folderEntry = -1;
+        while (const dirent *entry = ::readdir(dir)) {
+            if (Task::isCancelled())
+                break;
+            const char *name = entry->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            unsigned char type = entry->d_type;
+            if (type == DT_LNK || type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK)
+                continue;
+            struct stat st;
+            if (type == DT_UNKNOWN) {
+                if (::fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
+                if (type == DT_LNK)
+                    continue;
+            }
+            const std::string_view nameView(name);
+            if (type == DT_DIR && collect) {
+                QByteArray childLower(name, qsizetype(nameView.size()));
+                lowerAscii(childLower);
+                collect->append({path + '/' + name, lower + '/' + childLower});
+                continue;
+            }
+            if (type == DT_DIR) {
+                const int child = ::openat(dfd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (child < 0)
+                    continue; // unreadable or replaced by a link meanwhile
+                QByteArray childLower(name, qsizetype(nameView.size()));
+                lowerAscii(childLower);
+                folder(child, path + '/' + name, lower + '/' + childLower);
+                continue;
+            }
+            m_lowerName.assign(nameView);
+            lowerAscii(m_lowerName.data(), m_lowerName.size());
+            const std::optional<FileType> kind = classifyLower(m_lowerName, [&]() -> std::string_view {
+                m_lowerPath.assign(lower.constData(), size_t(lower.size()));
+                m_lowerPath.push_back('/');
+                m_lowerPath.append(m_lowerName);
+                return m_lowerPath;
+            });
+            if (!kind)
+                continue;
+            if (::fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            const qint64 allocated = qint64(st.st_blocks) * 512;
+            if (allocated < 1)
+                continue;
+            ChatFileList::Seen seen;
+            seen.device = quint64(st.st_dev);
+            seen.inode = quint64(st.st_ino);
+            seen.logicalSize = qint64(st.st_size);
+            seen.allocated = allocated;
+            seen.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+            seen.type = *kind;
+            m_part.add(folderEntry, std::string_view(path.constData(), size_t(path.size())), nameView, seen);
+        }
+        ::closedir(dir);
+    }
+
+    QByteArray m_home; // the folder whose path is trusted as named
+    ChatFileList::Part m_part;
+    std::string m_lowerName; // scratch, kept between files to save allocations
+    std::string m_lowerPath;
+};
+
+} // namespace
+
+const QSet<QString> &skippedExtensions()
+{
+    static const QSet<QString> set =
+        makeSet({"db", "sqlite", "sqlite3", "db-wal", "db-shm", "wal", "shm", "plist", "json", "dylib", "lock"});
+    return set;
+}
+
+const QSet<QString> &imageExtensions()
+{
+    static const QSet<QString> set = makeSet({"jpg", "jpeg", "png", "gif", "heic", "webp", "bmp", "tiff", "pic"});
+    return set;
+}
+
+const QSet<QString> &videoExtensions()
+{
+    static const QSet<QString> set = makeSet({"mp4", "mov", "m4v", "avi", "mkv", "3gp", "flv", "webm"});
+    return set;
+}
+
+const QSet<QString> &fileExtensions()
+{
+    static const QSet<QString> set = makeSet({"pdf", "doc", "docx", "xls", "xlsx", "ppt", "pptx", "zip",   "rar",
+                                              "7z",  "dmg", "pkg",  "apk", "txt",  "csv", "key",  "pages", "numbers",
+                                              "psd", "ai",  "mp3",  "wav", "m4a",  "exe", "iso",  "tar",   "gz"});
+    return set;
+}
+
+std::optional<FileType> classify(const QString &path)
+{
+    QByteArray lower = QFile::encodeName(path);
+    lowerAscii(lower);
+    const std::string_view view(lower.constData(), size_t(lower.size()));
+    const size_t slash = view.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? view : view.substr(slash + 1);
+    return classifyLower(name, [view] { return view; });
+}
+
+ChatFileList walkRoots(const QStringList &roots)
+{
+    // The upper levels are read here, one level at a time, until there are
+    // enough folders to share out; those are then walked in parallel.
+    Walk top;
+    QList<Walk::Job> frontier;
+    for (const QString &root : roots) {
+        const QByteArray native = QFile::encodeName(root);
+        QByteArray lower = native;
+        lowerAscii(lower);
+        frontier.append({native, lower});
+    }
+    bool first = true;
+    for (int level = 0; level < 8 && !frontier.isEmpty() && (first || frontier.size() < 32); ++level) {
+        first = false;
+        QList<Walk::Job> next;
+        for (const Walk::Job &job : std::as_const(frontier)) {
+            if (!Task::isCancelled())
+                top.run(job, &next);
+        }
+        frontier = std::move(next);
+    }
+    if (Task::isCancelled())
+        frontier.clear();
+    ChatFileList list;
+    list.adopt(top.take());
+    // Each worker follows this thread's task, so cancelling it stops them all.
+    // The workers' parts are moved into the list as they are.
+    std::mutex mutex;
+    std::vector<std::pair<qsizetype, ChatFileList::Part>> parts;
+    std::vector<qsizetype> indices(size_t(frontier.size()));
+    std::iota(indices.begin(), indices.end(), qsizetype(0));
+    const std::function<void(qsizetype &)> walkOne = Task::inherit([&](qsizetype &index) {
+        Walk walk;
+        walk.run(frontier.at(index));
+        ChatFileList::Part part = walk.take();
+        const std::lock_guard<std::mutex> lock(mutex);
+        parts.emplace_back(index, std::move(part));
+    });
+    QtConcurrent::blockingMap(indices, walkOne);
+    // In the order of the folders, so equal sizes keep one order run to run.
+    std::sort(parts.begin(), parts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    qsizetype total = list.size();
+    for (const auto &entry : parts)
+        total += entry.second.size();
+    list.reserve(total);
+    for (auto &[index, part] : parts)
+        list.adopt(std::move(part));
+    list.sortLargestFirst();
+    return list;
+}
+
+} // namespace ChatCleaner

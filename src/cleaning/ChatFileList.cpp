@@ -1,0 +1,172 @@
+#include "cleaning/ChatFileList.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstring>
+
+using ChatCleaner::ChatFile;
+using ChatCleaner::FileType;
+
+namespace {
+
+qint64 roundedToBlocks(qint64 logicalSize)
+{
+    return (logicalSize + 4095) / 4096 * 4096;
+}
+
+} // namespace
+
+void ChatFileList::Part::useFolder(qint64 &folder, std::string_view folderPath, quint64 device)
+{
+    if (folder >= 0 && m_devices[m_folders[size_t(folder)].device] == device)
+        return;
+    // The folder's first file, or a file on another device than the one
+    // before (a mount inside the folder): a folder entry for this device.
+    // Folders without an offered file cost nothing.
+    quint32 path = 0;
+    if (folder >= 0) {
+        path = m_folders[size_t(folder)].path;
+    } else {
+        path = quint32(m_paths.size());
+        m_paths.append(folderPath);
+        m_paths.push_back('\0');
+    }
+    auto known = std::find(m_devices.begin(), m_devices.end(), device);
+    if (known == m_devices.end())
+        known = m_devices.insert(m_devices.end(), device);
+    m_folders.push_back({path, quint32(known - m_devices.begin())});
+    folder = qint64(m_folders.size() - 1);
+}
+
+void ChatFileList::Part::add(qint64 &folder, std::string_view folderPath, std::string_view name, const Seen &seen)
+{
+    useFolder(folder, folderPath, seen.device);
+    Record record{};
+    record.inode = seen.inode;
+    record.logicalSize = seen.logicalSize;
+    record.modifiedMs = seen.modifiedMs;
+    record.folder = quint32(folder);
+    record.type = quint32(seen.type);
+    record.usual = seen.allocated == roundedToBlocks(seen.logicalSize) ? 1 : 0;
+    record.name = quint32(m_names.size());
+    if (!record.usual)
+        m_unusual.emplace_back(quint32(m_records.size()), seen.allocated);
+    m_names.append(name);
+    m_names.push_back('\0');
+    m_records.push_back(record);
+}
+
+qint64 ChatFileList::Part::allocated(quint32 index) const
+{
+    const Record &r = m_records[index];
+    if (r.usual)
+        return roundedToBlocks(r.logicalSize);
+    const auto it = std::lower_bound(m_unusual.begin(), m_unusual.end(), index,
+                                     [](const std::pair<quint32, qint64> &e, quint32 i) { return e.first < i; });
+    return it->second;
+}
+
+void ChatFileList::adopt(Part &&part)
+{
+    if (part.m_records.empty())
+        return;
+    const quint32 index = quint32(m_parts.size());
+    const size_t count = part.m_records.size();
+    m_parts.push_back(std::move(part));
+    for (size_t i = 0; i < count; ++i)
+        m_order.push_back({index, quint32(i)});
+}
+
+void ChatFileList::reserve(qsizetype files)
+{
+    m_order.reserve(size_t(files));
+}
+
+void ChatFileList::sortLargestFirst()
+{
+    // Ties go by adoption order, which makes the order the same run to run
+    // without the extra buffer a stable sort would take.
+    std::sort(m_order.begin(), m_order.end(), [this](const Ref &a, const Ref &b) {
+        const qint64 left = m_parts[a.part].allocated(a.index);
+        const qint64 right = m_parts[b.part].allocated(b.index);
+        if (left != right)
+            return left > right;
+        return a.part != b.part ? a.part < b.part : a.index < b.index;
+    });
+}
+
+ChatFileList::Seen ChatFileList::seen(qsizetype i) const
+{
+    const Ref &ref = m_order[size_t(i)];
+    const Part &part = m_parts[ref.part];
+    const Part::Record &r = part.m_records[ref.index];
+    Seen out;
+    out.device = part.m_devices[part.m_folders[r.folder].device];
+    out.inode = r.inode;
+    out.logicalSize = r.logicalSize;
+    out.allocated = part.allocated(ref.index);
+    out.modifiedMs = r.modifiedMs;
+    out.type = FileType(r.type);
+    return out;
+}
+
+std::string ChatFileList::path(qsizetype i) const
+{
+    const Ref &ref = m_order[size_t(i)];
+    const Part &part = m_parts[ref.part];
+    const Part::Record &r = part.m_records[ref.index];
+    std::string out(part.m_paths.c_str() + part.m_folders[r.folder].path);
+    out.push_back('/');
+    out.append(part.m_names.c_str() + r.name);
+    return out;
+}
+
+qint64 ChatFileList::totalAllocated() const
+{
+    qint64 total = 0;
+    for (const Part &part : m_parts) {
+        for (quint32 i = 0; i < quint32(part.m_records.size()); ++i)
+            total += part.allocated(i);
+    }
+    return total;
+}
+
+QList<ChatFile> ChatFileList::toFiles() const
+{
+    // Identifiers come from one random base and a counter, so a list of many
+    // thousands of files asks the system for randomness once.
+    quint64 base[2] = {0, 0};
+    QRandomGenerator::system()->fillRange(base, 2);
+    QList<ChatFile> out;
+    out.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i) {
+        const Seen s = seen(i);
+        // The counter stays clear of the bytes that carry the version and
+        // the variant, so no two files share an identifier.
+        quint64 words[2] = {base[0], base[1] ^ (quint64(i + 1) << 8)};
+        QByteArray id(reinterpret_cast<const char *>(words), sizeof words);
+        // A random (version 4) UUID.
+        id[6] = char((id[6] & 0x0f) | 0x40);
+        id[8] = char((id[8] & 0x3f) | 0x80);
+        const std::string native = path(i);
+        ChatFile file;
+        file.id = QUuid::fromRfc4122(id);
+        file.url = QFile::decodeName(QByteArray(native.data(), qsizetype(native.size())));
+        file.size = s.allocated;
+        file.date = QDateTime::fromMSecsSinceEpoch(s.modifiedMs, Qt::UTC);
+        file.type = s.type;
+        FileSnapshot snapshot;
+        snapshot.device = s.device;
+        snapshot.inode = s.inode;
+        snapshot.logicalSize = s.logicalSize;
+        snapshot.modified = file.date;
+        file.snapshot = snapshot;
+        out.append(std::move(file));
+    }
+    return out;
+}
