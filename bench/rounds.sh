@@ -39,7 +39,7 @@ ratios() {
   local ow oc orss pw pc prss
   read -r ow oc orss < <(medians "$1")
   read -r pw pc prss < <(medians "$2")
-  awk -v ow="$ow" -v oc="$oc" -v or="$orss" -v pw="$pw" -v pc="$pc" -v pr="$prss" 'BEGIN {
+  awk -v ow="$ow" -v oc="$oc" -v ors="$orss" -v pw="$pw" -v pc="$pc" -v pr="$prss" 'BEGIN {
     printf "ratio ours/peer        wall %.2f   CPU %.2f   max RSS %.2f\n",
-      ow / (pw > 0 ? pw : 0.001), oc / (pc > 0 ? pc : 0.001), or / (pr > 0 ? pr : 0.001) }'
+      ow / (pw > 0 ? pw : 0.001), oc / (pc > 0 ? pc : 0.001), ors / (pr > 0 ? pr : 0.001) }'
 }

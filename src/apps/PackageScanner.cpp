@@ -36,21 +36,6 @@ bool isSharedLogical(const QString &path)
     return path.startsWith(QLatin1String("/usr/local/")) || path.startsWith(QLatin1String("/opt/"));
 }
 
-struct Walk
-{
-    std::set<std::string> roots;
-    std::set<std::string> shared; // relative, only when asked for
-};
-
-// The roots (and with `collectShared` the shared paths) of a whole list.
-Walk walk(std::string_view files, const QString &installLocation, bool collectShared)
-{
-    PackageRootSplitter splitter(installLocation.toStdString(), collectShared);
-    splitter.feed(files);
-    splitter.finish();
-    return {splitter.roots(), splitter.shared()};
-}
-
 QStringList absolute(const std::set<std::string> &relative)
 {
     QStringList out;
@@ -126,7 +111,10 @@ const QStringList &systemPrefixes()
 
 QStringList roots(std::string_view files, const QString &installLocation)
 {
-    return absolute(walk(files, installLocation, false).roots);
+    PackageRootSplitter splitter(installLocation.toStdString());
+    splitter.feed(files);
+    splitter.finish();
+    return absolute(splitter.roots());
 }
 
 QStringList roots(const QStringList &files, const QString &installLocation)
@@ -158,15 +146,17 @@ std::optional<PackageReceipt> receipt(const QString &pkgID)
         --to;
     location = QLatin1Char('/') + location.mid(from, to - from);
 
-    const ProcessOutput listing =
-        CommandRunner::run(kTool, {QStringLiteral("--files"), pkgID}, filesTimeout, filesLimit);
-    const QByteArray files = listing.out.toUtf8();
-    const Walk found = walk(std::string_view(files.constData(), static_cast<size_t>(files.size())), location, true);
+    // The file list can run to millions of lines: its roots are found while
+    // it streams in, never holding it whole.
+    PackageRootSplitter found(location.toStdString(), true);
+    CommandRunner::stream(kTool, {QStringLiteral("--files"), pkgID}, filesTimeout, filesLimit,
+                          [&found](std::string_view piece) { found.feed(piece); });
+    found.finish();
 
     PackageReceipt r;
     r.pkgID = pkgID;
-    r.roots = absolute(found.roots);
-    r.sharedFiles = absolute(found.shared);
+    r.roots = absolute(found.roots());
+    r.sharedFiles = absolute(found.shared());
     const QVariant time = plist.value(QStringLiteral("install-time"));
     if (isInteger(time))
         r.installed = QDateTime::fromSecsSinceEpoch(time.toLongLong(), Qt::UTC);

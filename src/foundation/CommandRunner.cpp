@@ -47,6 +47,29 @@ ProcessOutput CommandRunner::run(const QString &path, const QStringList &argumen
     return output;
 }
 
+ProcessOutput CommandRunner::stream(const QString &path, const QStringList &arguments, double timeout,
+                                    qint64 outputLimit, const std::function<void(std::string_view)> &sink)
+{
+    platform::ChildRequest request;
+    request.path = platform::toolPath(path);
+    request.arguments = arguments;
+    request.timeout = timeout;
+    request.outputLimit = outputLimit;
+    request.errorLimit = errorLimit;
+    request.outputSink = [&sink](const char *data, qint64 size) { sink(std::string_view(data, size_t(size))); };
+
+    const platform::ChildResult child = platform::runChild(request);
+
+    ProcessOutput output;
+    output.launched = child.launched;
+    if (!child.launched)
+        return output;
+    output.timedOut = child.timedOut;
+    output.status = child.status;
+    output.err = QString::fromUtf8(child.err);
+    return output;
+}
+
 QFuture<ProcessOutput> CommandRunner::runAsync(const QString &path, const QStringList &arguments, double timeout)
 {
     return QtConcurrent::run(commandPool(), [path, arguments, timeout] {

@@ -5,6 +5,8 @@
 #include <QFuture>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <string_view>
 
 // Runs one system tool as a child process and collects what it prints, with a
 // time limit and bounded output. Tools named by their system paths
@@ -22,6 +24,12 @@ public:
     // GUI thread.
     static ProcessOutput run(const QString &path, const QStringList &arguments = {},
                              double timeout = defaultTimeout, qint64 outputLimit = defaultOutputLimit);
+
+    // `run` with standard output handed to `sink` piece by piece as it
+    // arrives (a piece may end inside a line) instead of kept in `out`, for
+    // listings too long to hold whole. Blocks like `run`.
+    static ProcessOutput stream(const QString &path, const QStringList &arguments, double timeout, qint64 outputLimit,
+                                const std::function<void(std::string_view)> &sink);
 
     // `run` with the default output limit, on a background thread of the
     // command pool; the future is fulfilled with its result.

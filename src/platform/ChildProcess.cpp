@@ -61,6 +61,9 @@ struct Stream
     int fd;
     QByteArray *buffer;
     qint64 limit;
+    // Instead of the buffer, when set; `taken` counts what it was given.
+    const std::function<void(const char *, qint64)> *sink = nullptr;
+    qint64 taken = 0;
     bool open = true;
 
     // Reads what is there now. Returns false when nothing could be read.
@@ -72,9 +75,13 @@ struct Stream
             const ssize_t n = ::read(fd, chunk, sizeof chunk);
             if (n > 0) {
                 any = true;
-                const qint64 room = limit - buffer->size();
-                if (room > 0)
+                const qint64 room = limit - (sink ? taken : buffer->size());
+                if (room > 0 && sink) {
+                    (*sink)(chunk, std::min<qint64>(room, n));
+                    taken += std::min<qint64>(room, n);
+                } else if (room > 0) {
                     buffer->append(chunk, std::min<qint64>(room, n));
+                }
                 continue;
             }
             if (n < 0 && errno == EINTR)
@@ -198,7 +205,8 @@ ChildResult runChild(const ChildRequest &request)
     ::fcntl(errPipe.readEnd(), F_SETFL, ::fcntl(errPipe.readEnd(), F_GETFL) | O_NONBLOCK);
 
     std::vector<Stream> streams = {
-        {outPipe.readEnd(), &result.out, std::max<qint64>(0, request.outputLimit)},
+        {outPipe.readEnd(), &result.out, std::max<qint64>(0, request.outputLimit),
+         request.outputSink ? &request.outputSink : nullptr},
         {errPipe.readEnd(), &result.err, std::max<qint64>(0, request.errorLimit)},
     };
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace platform {
 
@@ -25,6 +26,11 @@ struct ChildRequest
     qint64 outputLimit = 2097152;
     qint64 errorLimit = 65536;
     double termGrace = 2;    // seconds between SIGTERM and SIGKILL, and after SIGKILL
+    // When set, standard output is handed here piece by piece as it arrives
+    // (at most the output limit in all) instead of being kept in
+    // ChildResult::out, so a long listing is never held whole. Called on
+    // the thread that runs the child.
+    std::function<void(const char *data, qint64 size)> outputSink;
 };
 
 // True when `path` names an executable regular file (links followed).

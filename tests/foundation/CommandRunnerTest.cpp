@@ -81,6 +81,36 @@ TEST_F(CommandRunnerTest, OutputIsCutAtTheLimitWhileThePipeIsDrained)
     EXPECT_EQ(CommandRunner::run(noisy).err.size(), CommandRunner::errorLimit);
 }
 
+// A streamed run hands the output over in pieces as it comes: together they
+// are exactly what the tool printed, up to the limit, and nothing is kept in
+// `out`; standard error and the status are reported as by `run`.
+TEST_F(CommandRunnerTest, StreamedOutputArrivesInPiecesUpToTheLimit)
+{
+    const QString lines = script("lines", "seq 1 200000; echo done >&2; exit 2");
+    QByteArray expected;
+    for (int i = 1; i <= 200000; ++i)
+        expected += QByteArray::number(i) + '\n';
+    const struct
+    {
+        qint64 limit;
+        qsizetype size;
+    } cases[] = {{64 << 20, expected.size()}, {100000, 100000}};
+    for (const auto &c : cases) {
+        QByteArray got;
+        int pieces = 0;
+        const ProcessOutput o = CommandRunner::stream(lines, {}, 20, c.limit, [&](std::string_view piece) {
+            got.append(piece.data(), qsizetype(piece.size()));
+            ++pieces;
+        });
+        EXPECT_TRUE(o.launched);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, QStringLiteral("done\n"));
+        EXPECT_TRUE(o.out.isEmpty());
+        EXPECT_EQ(got, expected.left(c.size)) << c.limit;
+        EXPECT_GT(pieces, 1) << c.limit; // over a megabyte never comes in one read
+    }
+}
+
 TEST_F(CommandRunnerTest, HungToolsAreStoppedAndReportTimedOut)
 {
     struct Case { const char *name; QByteArray body; int status; };
