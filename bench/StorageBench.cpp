@@ -26,7 +26,9 @@ int main(int argc, char **argv)
         return r.coverage.isEmpty() ? 0 : 1;
     }
     if (mode == QLatin1String("large") && args.size() == 4) {
-        const auto s = LargeFileFinder::find(args[2], args[3].toLongLong(), std::nullopt);
+        // Off the application's thread, as the page runs it: the walk shares
+        // itself out under the I/O budget.
+        const auto s = LargeFileFinder::scan(args[2], args[3].toLongLong(), std::nullopt).result();
         QStringList paths;
         for (const LargeFile &f : s.files)
             paths << f.url;
@@ -36,7 +38,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if (mode == QLatin1String("dupes") && args.size() >= 4) {
-        const auto s = DuplicateFinder::find(args.mid(3), args[2].toLongLong());
+        const auto s = DuplicateFinder::scan(args.mid(3), args[2].toLongLong()).result();
         QStringList lines;
         for (const DuplicateGroup &g : s.groups) {
             QStringList paths;
@@ -50,6 +52,7 @@ int main(int argc, char **argv)
             out << l << '\n';
         return 0;
     }
-    QTextStream(stderr) << "usage: vesk-storage map <folder> | large <root> <min bytes> | dupes <min bytes> <root>...\n";
+    QTextStream(stderr)
+        << "usage: vesk-storage map <folder> | large <root> <min bytes> | dupes <min bytes> <root>...\n";
     return 2;
 }

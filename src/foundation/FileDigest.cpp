@@ -19,12 +19,16 @@ void closeFileHandle(int fd)
         (void)::close(fd);
 }
 
-std::optional<QString> sha256(const QString &path, qint64 limit)
+std::optional<QString> sha256(const QString &path, qint64 limit, qint64 offset)
 {
     const QByteArray native = QFile::encodeName(platform::openablePath(path));
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
+    if (offset > 0 && ::lseek(fd, off_t(offset), SEEK_SET) < 0) {
+        closeFileHandle(fd);
+        return std::nullopt;
+    }
     thread_local std::unique_ptr<char[]> buffer(new char[kReadBytes]);
     // OpenSSL's SHA-256 uses the processor's SHA instructions where it has
     // them: several times the speed of QCryptographicHash, whose rate bounded

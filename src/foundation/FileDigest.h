@@ -12,10 +12,10 @@ namespace FileDigest {
 constexpr qint64 kPrefixBytes = 65536;
 constexpr qint64 kReadBytes = 1048576;
 
-// The digest of the first `limit` bytes (the whole file when `limit` is
-// negative); none when the file cannot be opened or read, or the task is
-// cancelled while reading.
-std::optional<QString> sha256(const QString &path, qint64 limit);
+// The digest of the first `limit` bytes from `offset` (to the end of the file
+// when `limit` is negative); none when the file cannot be opened or read, or
+// the task is cancelled while reading.
+std::optional<QString> sha256(const QString &path, qint64 limit, qint64 offset = 0);
 
 // Closes a file descriptor, ignoring a failure to close.
 void closeFileHandle(int fd);

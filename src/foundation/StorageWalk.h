@@ -19,6 +19,7 @@ struct WalkEntry
     const std::string *folder = nullptr; // path of the folder listing it, as bytes
     const char *name = nullptr;
     int depth = 1;          // 1 for the root's own children
+    int worker = 0;         // which thread of a shared walk met it (0 to kMaxWorkers - 1)
     int error = 0;          // statx's errno; 0 when the values below are valid
     dev_t folderDevice = 0; // device of the folder listing it
     struct statx st
@@ -66,6 +67,19 @@ public:
     // Walks the tree below `root`. False when the root cannot be listed: a
     // missing root silently, any other failure recorded in `coverage`.
     static bool run(const QString &root, ScanCoverage &coverage, const Visitor &visit);
+
+    // The same walk shared out between several threads, as the folder measure
+    // does: the calling thread takes a slot of DirectoryIOBudget (unless it is
+    // the GUI thread, which walks alone) and starts alone; once the tree proves
+    // large, helpers take the free slots and the upper folders go to a short
+    // shared queue. The visitor is called from every worker at once; each
+    // entry's `worker` tells which one, so that the visitor keeps one result
+    // per worker and merges them after the walk. Folders come in no fixed
+    // order. Every helper has ended and given its slot back when it returns.
+    // Unreadable folders are listed by path. Honours the current task's
+    // cancellation (then it returns early, and `coverage.cancelled` is set).
+    static bool runShared(const QString &root, ScanCoverage &coverage, const Visitor &visit);
+    static constexpr int kMaxWorkers = 8;
 
     // The pool the storage walks run on (they block their thread throughout).
     static QThreadPool &pool();

@@ -257,7 +257,7 @@ void BigFilesModel::startScan()
         QSet<QString> seen;
         QList<LargeFile> found;
         // One walk per root finds the large files and the duplicate candidates.
-        QList<LargeFile> candidates;
+        DuplicateCandidates candidates;
         for (const QString &root : roots) {
             const LargeFileFinder::Summary summary =
                 LargeFileFinder::find(root, threshold, std::nullopt, largeProgress, kDuplicateMinBytes, candidates);
@@ -278,8 +278,8 @@ void BigFilesModel::startScan()
         }
 
         post([] { return Lang::pick("正在查找重复文件…", "Finding duplicates…"); });
-        const DuplicateFinder::Summary duplicates =
-            DuplicateFinder::compare(candidates, [post](const QString &line) { post([line] { return line; }); });
+        const DuplicateFinder::Summary duplicates = DuplicateFinder::compare(
+            std::move(candidates), [post](const QString &line) { post([line] { return line; }); });
         result.coverage.markUnreadable(duplicates.coverage.unchecked, duplicates.coverage.reasons,
                                        duplicates.coverage.cancelled);
         if (Task::isCancelled()) {

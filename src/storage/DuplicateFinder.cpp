@@ -1,14 +1,14 @@
 #include "storage/DuplicateFinder.h"
 
 #include "foundation/FS.h"
-#include "foundation/FileDigest.h"
 #include "foundation/Lang.h"
 #include "foundation/StorageWalk.h"
 #include "foundation/Task.h"
+#include "storage/DuplicateContent.h"
 #include "storage/ProjectMarkers.h"
 
 #include <QLocale>
-#include <QMap>
+#include <QMutex>
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
@@ -16,30 +16,15 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
 
 namespace DuplicateFinder {
 
 namespace {
 
-// Splits files into groups of equal key, in the order the keys are first met.
-template<typename KeyOf>
-QList<QList<LargeFile>> groupBy(const QList<LargeFile> &files, KeyOf keyOf)
-{
-    QHash<QString, qsizetype> index;
-    QList<QList<LargeFile>> groups;
-    for (const LargeFile &file : files) {
-        const QString key = keyOf(file);
-        const auto at = index.constFind(key);
-        if (at == index.cend()) {
-            index.insert(key, groups.size());
-            groups.append({file});
-        } else {
-            groups[*at].append(file);
-        }
-    }
-    return groups;
-}
+using Record = DuplicateCandidates::Record;
 
 QThreadPool &digestPool()
 {
@@ -51,43 +36,17 @@ QThreadPool &digestPool()
     return *pool;
 }
 
-// The digest keys of files of one size, in their order. An unreadable file is
-// recorded and gets a key of its own, so it matches nothing. Files read for
-// more than a few MiB in all are digested several at a time, under the
-// calling task.
-QStringList digestKeys(const QList<LargeFile> &files, qint64 size, qint64 limit, ScanCoverage &coverage)
+QString checkedText(int count)
 {
-    const Task::Token task = Task::child();
-    const auto digest = [limit, task](const LargeFile &file) {
-        const Task::Scope scope(task);
-        return FileDigest::sha256(file.url, limit);
-    };
-    QList<std::optional<QString>> digests;
-    const qint64 perFile = limit < 0 ? size : std::min(size, limit);
-    if (files.size() > 1 && perFile * files.size() > 8 * FileDigest::kReadBytes) {
-        digests = QtConcurrent::blockingMapped<QList<std::optional<QString>>>(&digestPool(), files, digest);
-    } else {
-        for (const LargeFile &file : files)
-            digests.append(digest(file));
-    }
-    QStringList keys;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        if (digests[i]) {
-            keys.append(*digests[i]);
-        } else {
-            coverage.markUnreadable(files[i].url);
-            keys.append(QUuid::createUuid().toString(QUuid::WithoutBraces));
-        }
-    }
-    return keys;
+    const QString n = QLocale().toString(count);
+    return Lang::pick(QStringLiteral("已检查 ") + n + QStringLiteral(" 个文件"), n + QStringLiteral(" files checked"));
 }
 
-// Splits files into groups by their digest keys, in the order keys are first met.
-QList<QList<LargeFile>> groupByDigest(const QList<LargeFile> &files, qint64 size, qint64 limit, ScanCoverage &coverage)
+// Two records of one file: the same device and inode (a record without an
+// identity is a file of its own).
+bool sameFile(const Record &a, const Record &b)
 {
-    const QStringList keys = digestKeys(files, size, limit, coverage);
-    qsizetype i = 0;
-    return groupBy(files, [&](const LargeFile &) { return keys[i++]; });
+    return a.inode != 0 && a.device == b.device && a.inode == b.inode;
 }
 
 // Newest modification first; a file without a date counts as the oldest.
@@ -96,62 +55,147 @@ bool newerFirst(const LargeFile &a, const LargeFile &b)
     return a.modified && (!b.modified || *a.modified > *b.modified);
 }
 
-QString checkedText(int count)
+// The files of one size: records [begin, end) of the sorted list, and the
+// first record of each distinct file among them.
+struct Bucket
 {
-    const QString n = QLocale().toString(count);
-    return Lang::pick(QStringLiteral("已检查 ") + n + QStringLiteral(" 个文件"), n + QStringLiteral(" files checked"));
-}
+    size_t begin = 0;
+    size_t end = 0;
+    std::vector<size_t> distinct; // indices into the sorted list
+    // Filled by the comparison.
+    std::vector<int> classOf; // per distinct file
+    QStringList unreadable;
+};
 
-// The content comparison of files already grouped by size, into `summary`.
-void compareBySize(QMap<qint64, QList<LargeFile>> &bySize, Summary &summary, const Progress &progress)
+// The content comparison of the kept records (sorted by size, then file),
+// into `summary`.
+void compareSorted(const std::vector<const Record *> &sorted, Summary &summary, const Progress &progress)
 {
+    std::vector<Bucket> buckets;
     qsizetype sameSize = 0;
-    for (auto it = bySize.begin(); it != bySize.end();) {
-        if (it->size() < 2) {
-            it = bySize.erase(it);
-        } else {
-            sameSize += it->size();
-            ++it;
+    for (size_t i = 0; i < sorted.size();) {
+        size_t end = i + 1;
+        while (end < sorted.size() && sorted[end]->size == sorted[i]->size)
+            ++end;
+        if (end - i >= 2) {
+            sameSize += qsizetype(end - i);
+            Bucket b;
+            b.begin = i;
+            b.end = end;
+            for (size_t k = i; k < end; ++k)
+                if (k == i || !sameFile(*sorted[k], *sorted[k - 1]))
+                    b.distinct.push_back(k);
+            if (b.distinct.size() >= 2) // hard links of one file alone are no group
+                buckets.push_back(std::move(b));
         }
+        i = end;
     }
     if (progress)
         progress(
             Lang::pick(QStringLiteral("正在比对 %1 个大小相同的文件"), QStringLiteral("Comparing %1 same-size files"))
                 .arg(sameSize));
 
-    for (auto it = bySize.cbegin(); it != bySize.cend(); ++it) {
-        if (Task::isCancelled()) {
-            summary.coverage.cancelled = true;
-            summary.groups.clear();
+    const Task::Token task = Task::child();
+    const auto classify = [&sorted, task](Bucket &b) {
+        const Task::Scope scope(task);
+        if (Task::isCancelled())
             return;
-        }
-        const qint64 size = it.key();
-        QList<QList<LargeFile>> finals;
-        const auto prefixGroups = groupByDigest(*it, size, FileDigest::kPrefixBytes, summary.coverage);
-        for (const QList<LargeFile> &group : prefixGroups) {
-            if (group.size() < 2)
-                continue;
-            if (size <= FileDigest::kPrefixBytes) {
-                finals.append(group); // the prefix was the whole file
-                continue;
+        std::vector<std::string_view> paths;
+        paths.reserve(b.distinct.size());
+        for (size_t k : b.distinct)
+            paths.push_back(sorted[k]->pathBytes());
+        b.classOf = DuplicateContent::classify(paths, sorted[b.begin]->size, b.unreadable);
+    };
+    if (buckets.size() > 1)
+        QtConcurrent::blockingMap(&digestPool(), buckets, classify);
+    else
+        for (Bucket &b : buckets)
+            classify(b);
+
+    if (Task::isCancelled()) {
+        summary.coverage.cancelled = true;
+        summary.groups.clear();
+        return;
+    }
+    for (const Bucket &b : buckets) {
+        summary.coverage.markUnreadable(b.unreadable);
+        int classes = 0;
+        for (int c : b.classOf)
+            classes = std::max(classes, c + 1);
+        for (int c = 0; c < classes; ++c) {
+            QList<LargeFile> files;
+            for (size_t d = 0; d < b.distinct.size(); ++d) {
+                if (b.classOf[d] != c)
+                    continue;
+                // The file and its hard links met in the walk.
+                const size_t last = d + 1 < b.distinct.size() ? b.distinct[d + 1] : b.end;
+                for (size_t k = b.distinct[d]; k < last; ++k)
+                    files.append(DuplicateCandidates::row(*sorted[k]));
             }
-            finals.append(groupByDigest(group, size, -1, summary.coverage));
-        }
-        for (QList<LargeFile> &files : finals) {
-            if (files.size() < 2)
-                continue;
+            // Newest first; copies of one date in path order.
+            std::sort(files.begin(), files.end(), [](const LargeFile &a, const LargeFile &b) { return a.url < b.url; });
             std::stable_sort(files.begin(), files.end(), newerFirst);
+            // Every other copy starts selected; a hard link of the kept copy
+            // would free nothing.
             for (qsizetype i = 1; i < files.size(); ++i)
-                files[i].selected = true;
-            summary.groups.append(DuplicateGroup{QUuid::createUuid(), size, files, std::nullopt, {}});
+                files[i].selected = !DuplicateGroup::sameFile(files.first(), files[i]);
+            summary.groups.append(DuplicateGroup{QUuid::createUuid(), sorted[b.begin]->size, files, std::nullopt, {}});
         }
     }
+    // The most reclaimable first, each group's figure worked out once.
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(size_t(summary.groups.size()));
+    for (qsizetype g = 0; g < summary.groups.size(); ++g)
+        order.emplace_back(summary.groups[g].reclaimable(), g);
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QList<DuplicateGroup> groups;
+    groups.reserve(summary.groups.size());
+    for (const auto &[bytes, g] : order)
+        groups.append(std::move(summary.groups[g]));
+    summary.groups = std::move(groups);
+}
 
-    if (Task::isCancelled())
-        summary.coverage.cancelled = true;
-    std::stable_sort(
-        summary.groups.begin(), summary.groups.end(),
-        [](const DuplicateGroup &a, const DuplicateGroup &b) { return a.reclaimable() > b.reclaimable(); });
+// Sorts the candidates by size, file and path, drops a file reached twice
+// through overlapping roots, and compares the rest.
+void compareInto(const DuplicateCandidates &candidates, Summary &summary, const Progress &progress)
+{
+    std::vector<const Record *> sorted;
+    sorted.reserve(candidates.records().size());
+    for (const Record &r : candidates.records())
+        sorted.push_back(&r);
+    std::sort(sorted.begin(), sorted.end(), [](const Record *a, const Record *b) {
+        if (a->size != b->size)
+            return a->size < b->size;
+        if (a->device != b->device)
+            return a->device < b->device;
+        if (a->inode != b->inode)
+            return a->inode < b->inode;
+        return a->pathBytes() < b->pathBytes();
+    });
+    // Two records of one file are hard links, or one path reached through two
+    // roots: only their canonical paths tell, and only they need them.
+    std::vector<const Record *> kept;
+    kept.reserve(sorted.size());
+    FS::CanonicalCache canonical;
+    QSet<QString> seenOfFile;  // canonical paths of the current file's records
+    QSet<QString> seenUnknown; // of records without an identity
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const Record &r = *sorted[i];
+        const bool afterSame = i > 0 && sameFile(r, *sorted[i - 1]);
+        const bool beforeSame = i + 1 < sorted.size() && sameFile(r, *sorted[i + 1]);
+        if (r.inode == 0 || afterSame || beforeSame) {
+            QSet<QString> &seen = r.inode == 0 ? seenUnknown : seenOfFile;
+            if (r.inode != 0 && !afterSame)
+                seen.clear();
+            const QString key = canonical.canonical(DuplicateCandidates::path(r));
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+        }
+        kept.push_back(&r);
+    }
+    summary.scanned = int(kept.size());
+    compareSorted(kept, summary, progress);
 }
 
 } // namespace
@@ -159,21 +203,18 @@ void compareBySize(QMap<qint64, QList<LargeFile>> &bySize, Summary &summary, con
 Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress)
 {
     Summary summary;
-    QMap<qint64, QList<LargeFile>> bySize; // ascending sizes: a fixed order of comparison
-    FS::CanonicalCache canonical;
-    QSet<QString> indexed;
+    DuplicateCandidates all;
     const QString home = FS::normalizePath(FS::home());
-    bool cancelled = false;
+    std::atomic<int> checked{0};
+    QMutex reporting;
 
     for (const QString &root : roots) {
         const bool rootIsHome = FS::normalizePath(root) == home;
+        std::array<DuplicateCandidates, StorageWalk::kMaxWorkers> found;
+        std::array<ScanCoverage, StorageWalk::kMaxWorkers> unreadable;
         const auto visit = [&](const WalkEntry &entry) {
-            if (Task::isCancelled()) {
-                cancelled = true;
-                return StorageWalk::Step::stop;
-            }
             if (!entry.readable()) {
-                summary.coverage.markUnreadable(entry.path());
+                unreadable[size_t(entry.worker)].markUnreadable(entry.path());
                 return StorageWalk::Step::pass;
             }
             if (entry.isDirectory()) {
@@ -185,51 +226,58 @@ Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress
             }
             if (!entry.isRegular() || entry.logicalSize() < minBytes)
                 return StorageWalk::Step::pass;
-            const QString path = entry.path();
             if (!entry.pathIsText()) {
-                summary.coverage.markUnreadable(path, ScanCoverage::nameNotTextReason());
+                unreadable[size_t(entry.worker)].markUnreadable(entry.path(), ScanCoverage::nameNotTextReason());
                 return StorageWalk::Step::pass;
             }
-            const QString key = canonical.canonical(path);
-            if (indexed.contains(key))
-                return StorageWalk::Step::pass;
-            indexed.insert(key);
-            const FileSnapshot snapshot = entry.snapshot();
-            bySize[entry.logicalSize()].append(LargeFile{QUuid::createUuid(), path, entry.allocatedBytes(),
-                                                         snapshot.modified, std::nullopt, false, entry.logicalSize(),
-                                                         snapshot});
-            ++summary.scanned;
-            if (progress && summary.scanned % 200 == 0)
-                progress(checkedText(summary.scanned));
+            found[size_t(entry.worker)].add(entry);
+            if (progress) {
+                const int n = ++checked;
+                if (n % 200 == 0) {
+                    const QMutexLocker lock(&reporting);
+                    progress(checkedText(n));
+                }
+            }
             return StorageWalk::Step::pass;
         };
-        StorageWalk::run(root, summary.coverage, visit);
-        if (cancelled) {
+        ScanCoverage walked;
+        StorageWalk::runShared(root, walked, visit);
+        // Workers meet unreadable entries in no fixed order: list them by path.
+        QStringList paths;
+        QHash<QString, QString> reasons;
+        for (const ScanCoverage &c : unreadable) {
+            paths += c.unchecked;
+            reasons.insert(c.reasons);
+        }
+        paths += walked.unchecked;
+        reasons.insert(walked.reasons);
+        paths.sort();
+        summary.coverage.markUnreadable(paths, reasons);
+        if (walked.cancelled || Task::isCancelled()) {
             summary.coverage.cancelled = true;
             return summary;
         }
+        for (DuplicateCandidates &c : found)
+            all.take(std::move(c));
     }
 
-    compareBySize(bySize, summary, progress);
+    compareInto(all, summary, progress);
+    return summary;
+}
+
+Summary compare(DuplicateCandidates candidates, const Progress &progress)
+{
+    Summary summary;
+    compareInto(candidates, summary, progress);
     return summary;
 }
 
 Summary compare(const QList<LargeFile> &files, const Progress &progress)
 {
-    Summary summary;
-    QMap<qint64, QList<LargeFile>> bySize;
-    FS::CanonicalCache canonical;
-    QSet<QString> indexed;
-    for (const LargeFile &file : files) {
-        const QString key = canonical.canonical(file.url);
-        if (indexed.contains(key))
-            continue;
-        indexed.insert(key);
-        bySize[file.logicalSize.value_or(0)].append(file);
-        ++summary.scanned;
-    }
-    compareBySize(bySize, summary, progress);
-    return summary;
+    DuplicateCandidates candidates;
+    for (const LargeFile &file : files)
+        candidates.add(file);
+    return compare(std::move(candidates), progress);
 }
 
 QFuture<Summary> scan(const QStringList &roots, qint64 minBytes, const Progress &progress)

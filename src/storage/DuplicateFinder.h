@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ScanCoverage.h"
+#include "storage/DuplicateCandidates.h"
 #include "storage/DuplicateGroup.h"
 
 #include <QFuture>
@@ -10,11 +11,14 @@
 #include <functional>
 
 // Finds files with identical content under several roots: files of at least
-// a minimum size are grouped by exact byte size, then by the SHA-256 of their
-// first 64 KiB, then (when larger) by the SHA-256 of their whole content.
-// Hidden entries, package contents, other volumes and the home folder's own
-// Library are not walked; a file reached through two roots counts once.
-// Keeps no state between calls and removes nothing.
+// a minimum size are grouped by exact byte size, then by their content (see
+// DuplicateContent). The walk keeps a small record per file; the rows a group
+// shows are built only for the files in a group. Hard links of one file are
+// one file: they never form a group by themselves, their content is read
+// once, and what a group can free counts them once. Hidden entries, package
+// contents, other volumes and the home folder's own Library are not walked;
+// a file reached through two roots counts once. Keeps no state between calls
+// and removes nothing.
 namespace DuplicateFinder {
 
 struct Summary
@@ -34,6 +38,8 @@ Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress
 // at least the minimum size, as LargeFileFinder hands them over); a file
 // reached twice counts once. On the calling thread; honours cancellation.
 Summary compare(const QList<LargeFile> &files, const Progress &progress = {});
+// The same over the compact records a walk kept (LargeFileFinder fills them).
+Summary compare(DuplicateCandidates candidates, const Progress &progress = {});
 
 // The same on a background thread, under a child of the caller's task.
 QFuture<Summary> scan(const QStringList &roots, qint64 minBytes, const Progress &progress = {});

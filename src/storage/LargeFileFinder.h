@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ScanCoverage.h"
+#include "storage/DuplicateCandidates.h"
 #include "storage/LargeFile.h"
 
 #include <QFuture>
@@ -32,12 +33,17 @@ using Progress = std::function<void(int, const QString &)>;
 // modification date, else the distant past) is not later than `cutoff`.
 bool unusedSince(const LargeFile &file, const QDateTime &cutoff);
 
-// The walk itself, on the calling thread; honours its task's cancellation
-// (what was found so far comes back, sorted, marked cancelled).
+// The walk itself, started on the calling thread and shared out between
+// helpers under the I/O budget (see StorageWalk::runShared); honours its
+// task's cancellation (what was found so far comes back, sorted, marked
+// cancelled). Files of one size come back in path order.
 Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanDays, const Progress &progress = {});
 // The same walk also handing every regular file of at least `candidateBytes`
 // (logical size) to `candidates`, for a duplicate search without a second
 // walk (DuplicateFinder::compare).
+Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanDays, const Progress &progress,
+             qint64 candidateBytes, DuplicateCandidates &candidates);
+// The same with the candidates as rows.
 Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanDays, const Progress &progress,
              qint64 candidateBytes, QList<LargeFile> &candidates);
 

@@ -30,6 +30,9 @@ TEST(FileDigest, PrefixAndWholeContent)
     };
     EXPECT_EQ(FileDigest::sha256(path, FileDigest::kPrefixBytes), sha(data.left(65536)));
     EXPECT_EQ(FileDigest::sha256(path, -1), sha(data));
+    // From an offset: the rest of the file, or a slice of it.
+    EXPECT_EQ(FileDigest::sha256(path, -1, FileDigest::kPrefixBytes), sha(data.mid(65536)));
+    EXPECT_EQ(FileDigest::sha256(path, 100, 2 * 1048576), sha(data.mid(2 * 1048576, 100)));
     EXPECT_EQ(FileDigest::sha256(home.makeFile("short.bin", 10), FileDigest::kPrefixBytes), sha(QByteArray(10, 'x')));
     EXPECT_EQ(*FileDigest::sha256(path, -1), FileDigest::sha256(path, -1)->toLower());
     EXPECT_FALSE(FileDigest::sha256(home.filePath("missing"), -1).has_value());

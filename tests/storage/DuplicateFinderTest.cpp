@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -171,6 +172,111 @@ TEST_F(Duplicates, Groups)
                 EXPECT_EQ(g.files[i].snapshot, FileSnapshot::capture(g.files[i].url));
             }
         }
+    }
+}
+
+// Hard links of one file are one file: they never make a group by
+// themselves, and what a group frees counts each file on disk once.
+TEST_F(Duplicates, HardLinksAreOneFile)
+{
+    const QByteArray data = bytes(100000, 4);
+    struct Case
+    {
+        const char *name;
+        QList<Planted> files;
+        QList<std::pair<const char *, const char *>> links; // new name, existing file
+        QList<QStringList> groups;
+        QList<QList<bool>> selected;
+        int reclaimableFiles; // of the first group, in files of `data`'s size
+    };
+    const QList<Case> cases{
+        {"links alone are no group", {{"r/a", data}}, {{"r/a2", "r/a"}, {"r/a3", "r/a"}}, {}, {}, 0},
+        {"a link of the kept copy frees nothing and starts unselected",
+         {{"r/a", data, 1}, {"r/b", data, 5}},
+         {{"r/a2", "r/a"}},
+         {{"r/a", "r/a2", "r/b"}},
+         {{false, false, true}},
+         1},
+        {"a linked copy counts once",
+         {{"r/a", data, 1}, {"r/b", data, 5}},
+         {{"r/b2", "r/b"}, {"r/b3", "r/b"}},
+         {{"r/a", "r/b", "r/b2", "r/b3"}},
+         {{false, true, true, true}},
+         1},
+        {"two linked copies and a plain one",
+         {{"r/a", data, 1}, {"r/b", data, 5}, {"r/c", data, 9}},
+         {{"r/a2", "r/a"}, {"r/c2", "r/c"}},
+         {{"r/a", "r/a2", "r/b", "r/c", "r/c2"}},
+         {{false, false, true, true, true}},
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(home.filePath("r")).removeRecursively();
+        plant(c.files);
+        for (const auto &[name, target] : c.links)
+            ASSERT_EQ(::link(QFile::encodeName(home.filePath(target)).constData(),
+                             QFile::encodeName(home.filePath(name)).constData()),
+                      0);
+        const QString root = home.filePath("r");
+        QList<LargeFile> candidates;
+        LargeFileFinder::find(root, std::numeric_limits<qint64>::max(), std::nullopt, {}, 1, candidates);
+        for (const DuplicateFinder::Summary &s :
+             {DuplicateFinder::find({root}, 1), DuplicateFinder::compare(candidates)}) {
+            EXPECT_EQ(relativeGroups(s, home.path()), c.groups);
+            QList<QList<bool>> selected;
+            for (const DuplicateGroup &g : s.groups) {
+                QList<bool> flags;
+                for (const LargeFile &f : g.files)
+                    flags << f.selected;
+                selected << flags;
+            }
+            EXPECT_EQ(selected, c.selected);
+            if (!s.groups.isEmpty()) {
+                EXPECT_EQ(s.groups.first().reclaimable(), c.reclaimableFiles * s.groups.first().files.first().size);
+            }
+        }
+    }
+}
+
+// What a group frees, with and without identities: rows without a snapshot
+// count each, rows of one file on disk once, the kept one's links not at all.
+TEST(DuplicateGroupBytes, ReclaimableCountsEachFileOnce)
+{
+    const auto row = [](qint64 size, quint64 inode) {
+        LargeFile f;
+        f.size = size;
+        if (inode != 0) {
+            FileSnapshot s;
+            s.device = 7;
+            s.inode = inode;
+            f.snapshot = s;
+        }
+        return f;
+    };
+    struct Case
+    {
+        const char *name;
+        QList<std::pair<qint64, quint64>> rows; // size, inode (0: no snapshot)
+        qint64 reclaimable;
+    };
+    QList<Case> cases{
+        {"plain copies", {{10, 1}, {10, 2}, {10, 3}}, 20},
+        {"no identities", {{10, 0}, {10, 0}}, 10},
+        {"links of the kept copy", {{10, 1}, {10, 1}, {10, 2}}, 10},
+        {"links of another copy", {{10, 1}, {10, 2}, {10, 2}, {10, 2}}, 10},
+    };
+    // More rows than the short path takes, links spread among them.
+    Case many{"many rows", {}, 0};
+    for (int i = 0; i < 30; ++i)
+        many.rows.append({10, quint64(1 + i % 6)});
+    many.reclaimable = 50;
+    cases << many;
+    for (const Case &c : cases) {
+        DuplicateGroup g;
+        for (const auto &[size, inode] : c.rows)
+            g.files << row(size, inode);
+        EXPECT_EQ(g.reclaimable(), c.reclaimable) << c.name;
     }
 }
 

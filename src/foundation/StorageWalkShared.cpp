@@ -1,0 +1,340 @@
+// The storage walk shared out between several threads.
+//
+// The thread that asks for the walk starts alone. Once it has met
+// kShareAfter entries (a smaller tree is not worth a second thread), it hands
+// subfolders of the upper levels to a short shared queue and starts helpers
+// for the free slots of the I/O budget; every worker takes folders from the
+// queue when its own part ends and feeds it the same way. Each folder is
+// opened relative to its parent (a handed-over one below the root, never by
+// a full path), read once into a buffer the thread reuses, and each entry
+// gets one statx that does not follow links.
+
+#include "foundation/StorageWalk.h"
+
+#include "foundation/DirectoryIOBudget.h"
+#include "foundation/Task.h"
+#include "platform/DirectoryAccess.h"
+#include "platform/DirectoryListing.h"
+#include "platform/SystemLocations.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <deque>
+#include <fcntl.h>
+#include <memory>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+constexpr unsigned kStatxMask =
+    STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_ATIME | STATX_BTIME;
+
+constexpr unsigned kShareAfter = 512;  // entries met before a tree counts as large
+constexpr int kShareDepth = 32;        // folders deeper than this are never handed over
+constexpr int kQueueLow = 16;          // hand over while fewer folders wait than this
+constexpr unsigned kRetrySpawn = 4096; // entries between two tries for a free slot
+
+bool onMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+std::vector<char> &listingBuffer()
+{
+    thread_local std::vector<char> buffer;
+    return buffer;
+}
+
+QString decode(const std::string &path)
+{
+    return path.empty() ? QStringLiteral("/") : QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+struct Queued
+{
+    std::string relative; // below the root
+    dev_t device;         // the folder's own device
+    int depth;            // depth of its entries
+};
+
+// What the workers of one walk share.
+struct Shared
+{
+    const StorageWalk::Visitor *visit = nullptr;
+    int rootFd = -1;
+    std::string rootKey; // the caller's form of the root, "" for "/"
+    Task::Token token;
+    int maxHelpers = 0;
+
+    QMutex mutex;
+    QWaitCondition wake;
+    std::deque<Queued> queue;
+    std::atomic<int> queued{0};
+    std::atomic<bool> stopped{false}; // the visitor or a cancellation ended the walk
+    int busy = 0;
+    int helpers = 0;
+    std::vector<std::thread> helperThreads;
+    bool finished = false;
+    ScanCoverage coverage; // merged unreadable folders
+};
+
+void runHelper(const std::shared_ptr<Shared> &shared, int worker);
+
+class Worker
+{
+public:
+    Worker(std::shared_ptr<Shared> shared, int index)
+        : m_shared(std::move(shared))
+        , m_index(index)
+    {
+    }
+
+    void walkRoot(int fd, dev_t device)
+    {
+        m_path = m_shared->rootKey;
+        walk(fd, device, 1);
+    }
+
+    void walkHandedOver(const Queued &folder)
+    {
+        m_path = m_shared->rootKey;
+        m_path += '/';
+        m_path += folder.relative;
+        const int fd = platform::openDirectoryBeneath(m_shared->rootFd, folder.relative.c_str());
+        if (fd < 0) {
+            if (errno != ENOENT)
+                record(m_path);
+            return;
+        }
+        walk(fd, folder.device, folder.depth);
+    }
+
+    // Adds this worker's unreadable folders to the shared list (the caller
+    // holds the shared mutex).
+    void mergeLocked()
+    {
+        if (!m_coverage.unchecked.isEmpty())
+            m_shared->coverage.markUnreadable(m_coverage.unchecked, m_coverage.reasons);
+        m_coverage = ScanCoverage();
+    }
+
+private:
+    // Walks the open folder `fd` (taken over) whose path is m_path; its
+    // entries are at `depth`.
+    void walk(int fd, dev_t device, int depth)
+    {
+        Shared &s = *m_shared;
+        std::vector<std::pair<std::string, dev_t>> subfolders;
+        {
+            platform::DirectoryListing listing(fd, listingBuffer());
+            platform::DirectoryListing::Entry listed;
+            WalkEntry entry;
+            entry.folder = &m_path;
+            entry.depth = depth;
+            entry.worker = m_index;
+            entry.folderDevice = device;
+            while (listing.next(listed)) {
+                if (listed.name[0] == '.')
+                    continue; // hidden
+                if ((m_tick++ & 0xff) == 0 && (Task::isCancelled() || s.stopped.load(std::memory_order_relaxed))) {
+                    s.stopped = true;
+                    break;
+                }
+                entry.name = listed.name;
+                entry.error = 0;
+                if (statx(fd, listed.name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &entry.st) != 0)
+                    entry.error = errno;
+                const StorageWalk::Step step = (*s.visit)(entry);
+                if (step == StorageWalk::Step::stop) {
+                    s.stopped = true;
+                    break;
+                }
+                if (step == StorageWalk::Step::descend && entry.isDirectory() && !entry.isVolume())
+                    subfolders.emplace_back(listed.name, makedev(entry.st.stx_dev_major, entry.st.stx_dev_minor));
+            }
+            if (listing.error() != 0)
+                record(m_path); // the listing broke off; what was read stands
+        }
+        for (const auto &[name, childDevice] : subfolders) {
+            if (s.stopped.load(std::memory_order_relaxed))
+                break;
+            const size_t length = m_path.size();
+            m_path += '/';
+            m_path += name;
+            if (depth < kShareDepth && handOver(childDevice, depth + 1)) {
+                m_path.resize(length);
+                continue;
+            }
+            const int child = openat(fd, name.c_str(), kOpenFlags);
+            if (child < 0) {
+                if (errno != ENOENT)
+                    record(m_path);
+            } else {
+                walk(child, childDevice, depth + 1);
+            }
+            m_path.resize(length);
+        }
+        ::close(fd);
+    }
+
+    // Puts the folder at m_path on the shared queue when other workers are
+    // (or could be) there to take it and the queue runs short. False: walk
+    // it here.
+    bool handOver(dev_t device, int depth)
+    {
+        Shared &s = *m_shared;
+        if (m_tick < kShareAfter || s.maxHelpers == 0 || s.queued.load(std::memory_order_relaxed) >= kQueueLow)
+            return false;
+        QMutexLocker lock(&s.mutex);
+        if (s.helpers < s.maxHelpers && m_tick >= m_nextSpawnTry) {
+            if (DirectoryIOBudget::shared().tryAcquire()) {
+                const int index = ++s.helpers;
+                s.helperThreads.emplace_back(
+                    Task::inherit(s.token, [shared = m_shared, index] { runHelper(shared, index); }));
+            } else {
+                m_nextSpawnTry = m_tick + kRetrySpawn; // every slot busy: look again later
+            }
+        }
+        if (s.helpers == 0)
+            return false;
+        s.queue.push_back(Queued{m_path.substr(s.rootKey.size() + 1), device, depth});
+        s.queued.store(int(s.queue.size()), std::memory_order_relaxed);
+        s.wake.wakeOne();
+        return true;
+    }
+
+    void record(const std::string &path) { m_coverage.markUnreadable(decode(path)); }
+
+    const std::shared_ptr<Shared> m_shared;
+    const int m_index;
+    std::string m_path;
+    ScanCoverage m_coverage;
+    unsigned m_tick = 0;
+    unsigned m_nextSpawnTry = 0;
+};
+
+// Takes folders from the queue until it is empty and no worker is walking
+// (then nothing more can come). The caller holds the shared mutex.
+void takeFromQueue(Shared &s, Worker &worker, QMutexLocker<QMutex> &lock)
+{
+    for (;;) {
+        if (s.stopped || Task::isCancelled()) {
+            s.stopped = true;
+            s.queue.clear();
+            s.queued = 0;
+        }
+        if (!s.queue.empty()) {
+            const Queued folder = std::move(s.queue.front());
+            s.queue.pop_front();
+            s.queued.store(int(s.queue.size()), std::memory_order_relaxed);
+            ++s.busy;
+            lock.unlock();
+            worker.walkHandedOver(folder);
+            lock.relock();
+            worker.mergeLocked();
+            --s.busy;
+            continue;
+        }
+        if (s.busy == 0) {
+            s.finished = true;
+            s.wake.wakeAll();
+            return;
+        }
+        s.wake.wait(&s.mutex, 50); // a cancellation is seen without a signal
+    }
+}
+
+void runHelper(const std::shared_ptr<Shared> &shared, int index)
+{
+    {
+        Worker worker(shared, index);
+        QMutexLocker lock(&shared->mutex);
+        if (!shared->finished) // a helper that starts after the end has nothing to do
+            takeFromQueue(*shared, worker, lock);
+    }
+    DirectoryIOBudget::shared().release();
+}
+
+} // namespace
+
+bool StorageWalk::runShared(const QString &root, ScanCoverage &coverage, const Visitor &visit)
+{
+    if (Task::isCancelled()) {
+        coverage.cancelled = true;
+        return false;
+    }
+    const bool holdsSlot = !onMainThread();
+    if (holdsSlot && !DirectoryIOBudget::shared().acquire()) {
+        coverage.cancelled = true;
+        return false;
+    }
+    struct GiveBack
+    {
+        bool held;
+        ~GiveBack()
+        {
+            if (held)
+                DirectoryIOBudget::shared().release();
+        }
+    } giveBack{holdsSlot};
+
+    const QString given = QDir::cleanPath(root);
+    const QByteArray native = QFile::encodeName(platform::openablePath(given));
+    // The root itself may be a link to a folder: it is listed as the folder.
+    const int fd = native.isEmpty() ? -1 : ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (native.isEmpty() || errno != ENOENT)
+            coverage.markUnreadable(given);
+        return false;
+    }
+    struct stat st;
+    const int own = fstat(fd, &st) == 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    if (own < 0) {
+        coverage.markUnreadable(given);
+        ::close(fd);
+        return false;
+    }
+
+    const auto shared = std::make_shared<Shared>();
+    shared->visit = &visit;
+    shared->rootFd = fd; // stays open for the helpers; the walk closes its own copy
+    // Entries below "/" are "/name", not "//name".
+    shared->rootKey = given == QLatin1String("/") ? std::string() : QFile::encodeName(given).toStdString();
+    shared->token = Task::current();
+    shared->maxHelpers =
+        holdsSlot ? std::clamp(DirectoryIOBudget::shared().limit() - 1, 0, StorageWalk::kMaxWorkers - 1) : 0;
+    shared->busy = 1;
+    {
+        Worker worker(shared, 0);
+        worker.walkRoot(own, st.st_dev);
+        QMutexLocker lock(&shared->mutex);
+        worker.mergeLocked();
+        --shared->busy;
+        takeFromQueue(*shared, worker, lock);
+        std::vector<std::thread> helpers = std::move(shared->helperThreads);
+        lock.unlock();
+        for (std::thread &helper : helpers)
+            helper.join();
+    }
+    ::close(fd);
+    // Workers meet unreadable folders in no fixed order: list them by path.
+    ScanCoverage found = std::move(shared->coverage);
+    std::sort(found.unchecked.begin(), found.unchecked.end());
+    coverage.markUnreadable(found.unchecked, found.reasons);
+    if (Task::isCancelled())
+        coverage.cancelled = true;
+    return true;
+}

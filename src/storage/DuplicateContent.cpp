@@ -1,0 +1,205 @@
+#include "storage/DuplicateContent.h"
+
+#include "foundation/FileDigest.h"
+#include "foundation/Task.h"
+#include "platform/SystemLocations.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace DuplicateContent {
+
+namespace {
+
+constexpr qint64 kFirstChunk = 4096;
+constexpr qint64 kMinChunk = 16 * 1024;
+constexpr qint64 kMaxChunk = 256 * 1024;
+constexpr qint64 kBufferBudget = 512 * 1024; // per call, for all files compared side by side
+
+QString text(std::string_view path)
+{
+    return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
+}
+
+QByteArray openable(std::string_view path)
+{
+    return QFile::encodeName(platform::openablePath(text(path)));
+}
+
+// Reads `want` bytes at `offset`; the count read (short at the end of the
+// file), or -1 with errno set.
+qint64 readAt(int fd, char *buffer, qint64 want, qint64 offset)
+{
+    qint64 got = 0;
+    while (got < want) {
+        const ssize_t n = ::pread(fd, buffer + got, size_t(want - got), off_t(offset + got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+struct Open
+{
+    int file; // index into the caller's paths
+    int fd;
+    int slot; // its buffer
+};
+
+// Splits `members` (indices into `paths`) by their bytes from `offset` to
+// `size`, reading them side by side. Only classes of two or more come back.
+std::vector<std::vector<int>> sideBySide(const std::vector<int> &members, const std::vector<std::string_view> &paths,
+                                         qint64 size, qint64 offset, QStringList &unreadable)
+{
+    std::vector<std::vector<Open>> classes(1);
+    for (int file : members) {
+        const int fd = ::open(openable(paths[size_t(file)]).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+        if (fd < 0) {
+            unreadable << text(paths[size_t(file)]);
+            continue;
+        }
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        classes[0].push_back(Open{file, fd, int(classes[0].size())});
+    }
+    const auto closeAll = [](const std::vector<Open> &files) {
+        for (const Open &o : files)
+            FileDigest::closeFileHandle(o.fd);
+    };
+    if (classes[0].size() < 2) {
+        closeAll(classes[0]);
+        return {};
+    }
+    const qint64 lanes = qint64(classes[0].size());
+    const qint64 maxChunk = std::clamp(kBufferBudget / lanes / 4096 * 4096, kMinChunk, kMaxChunk);
+    thread_local std::vector<char> buffer;
+    buffer.resize(size_t(lanes * maxChunk));
+    qint64 chunk = offset == 0 ? kFirstChunk : maxChunk;
+
+    while (offset < size && !classes.empty()) {
+        if (Task::isCancelled()) {
+            for (const auto &c : classes)
+                closeAll(c);
+            return {};
+        }
+        const qint64 want = std::min(chunk, size - offset);
+        std::vector<std::vector<Open>> next;
+        for (const std::vector<Open> &members : classes) {
+            std::vector<std::vector<Open>> split;
+            for (const Open &o : members) {
+                char *mine = buffer.data() + qint64(o.slot) * maxChunk;
+                const qint64 got = readAt(o.fd, mine, want, offset);
+                if (got != want) {
+                    if (got < 0)
+                        unreadable << text(paths[size_t(o.file)]);
+                    FileDigest::closeFileHandle(o.fd); // unreadable, or shorter than when found
+                    continue;
+                }
+                auto same = std::find_if(split.begin(), split.end(), [&](const std::vector<Open> &c) {
+                    return std::memcmp(buffer.data() + qint64(c.front().slot) * maxChunk, mine, size_t(want)) == 0;
+                });
+                if (same == split.end())
+                    split.push_back({o});
+                else
+                    same->push_back(o);
+            }
+            for (std::vector<Open> &c : split) {
+                if (c.size() < 2)
+                    closeAll(c);
+                else
+                    next.push_back(std::move(c));
+            }
+        }
+        classes = std::move(next);
+        offset += want;
+        chunk = std::min(chunk * 4, maxChunk);
+    }
+    std::vector<std::vector<int>> out;
+    for (const std::vector<Open> &c : classes) {
+        closeAll(c);
+        std::vector<int> files;
+        for (const Open &o : c)
+            files.push_back(o.file);
+        std::sort(files.begin(), files.end());
+        out.push_back(std::move(files));
+    }
+    return out;
+}
+
+// Splits `members` by the SHA-256 of their bytes from `offset` (to the end,
+// or `limit` bytes). Only groups of two or more come back.
+std::vector<std::vector<int>> byDigest(const std::vector<int> &members, const std::vector<std::string_view> &paths,
+                                       qint64 offset, qint64 limit, QStringList &unreadable)
+{
+    QHash<QString, size_t> index;
+    std::vector<std::vector<int>> groups;
+    for (int file : members) {
+        const std::optional<QString> digest = FileDigest::sha256(text(paths[size_t(file)]), limit, offset);
+        if (!digest) {
+            if (!Task::isCancelled())
+                unreadable << text(paths[size_t(file)]);
+            continue;
+        }
+        const auto at = index.constFind(*digest);
+        if (at == index.cend()) {
+            index.insert(*digest, groups.size());
+            groups.push_back({file});
+        } else {
+            groups[*at].push_back(file);
+        }
+    }
+    std::erase_if(groups, [](const std::vector<int> &g) { return g.size() < 2; });
+    return groups;
+}
+
+} // namespace
+
+std::vector<int> classify(const std::vector<std::string_view> &paths, qint64 size, QStringList &unreadable)
+{
+    std::vector<int> classOf(paths.size(), -1);
+    if (paths.size() < 2)
+        return classOf;
+    std::vector<int> all(paths.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = int(i);
+
+    std::vector<std::vector<int>> classes;
+    if (size == 0) {
+        classes.push_back(all); // nothing to read: all empty files are alike
+    } else if (all.size() <= size_t(kSideBySide)) {
+        classes = sideBySide(all, paths, size, 0, unreadable);
+    } else {
+        for (const std::vector<int> &group : byDigest(all, paths, 0, FileDigest::kPrefixBytes, unreadable)) {
+            if (size <= FileDigest::kPrefixBytes) {
+                classes.push_back(group); // the prefix was the whole file
+                continue;
+            }
+            // The rest only: the first 64 KiB are known to be alike.
+            const auto rest = group.size() <= size_t(kSideBySide)
+                                  ? sideBySide(group, paths, size, FileDigest::kPrefixBytes, unreadable)
+                                  : byDigest(group, paths, FileDigest::kPrefixBytes, -1, unreadable);
+            classes.insert(classes.end(), rest.begin(), rest.end());
+        }
+    }
+    if (Task::isCancelled())
+        return std::vector<int>(paths.size(), -1);
+    std::sort(classes.begin(), classes.end(),
+              [](const std::vector<int> &a, const std::vector<int> &b) { return a.front() < b.front(); });
+    for (size_t c = 0; c < classes.size(); ++c)
+        for (int file : classes[c])
+            classOf[size_t(file)] = int(c);
+    return classOf;
+}
+
+} // namespace DuplicateContent
