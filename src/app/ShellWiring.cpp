@@ -27,6 +27,9 @@
 #include "photos/PhotosPages.h"
 #include "photos/PhotoSlimModel.h"
 #include "photos/SimilarModel.h"
+#include "foundation/IfAlive.h"
+#include "monitor/MacStatus.h"
+#include "overview/FreedSpace.h"
 #include "monitor/SystemMonitor.h"
 #include "care/MemoryTrim.h"
 #include "foundation/Clock.h"
@@ -49,6 +52,7 @@
 
 #include <QPointer>
 #include <QSet>
+#include <QtConcurrent>
 
 namespace ShellWiring {
 
@@ -210,6 +214,15 @@ void connectDiskAlert(SystemMonitor &monitor)
                      [](qint64 free, qint64 total) { DiskAlert::check(free, total); });
 }
 
+void connectMacStatus(MacStatus &status)
+{
+    QObject::connect(&status, &MacStatus::freedWanted, &status, [&status] {
+        QtConcurrent::run(&FreedSpace::total).then(qApp, ifAlive(&status, [&status](qint64 total) {
+            status.setFreedBytes(total);
+        }));
+    });
+}
+
 void connectMonitor(SystemMonitor &monitor, PowerManager &power, NotchState &notch)
 {
     monitor.setPowerLevel(power.level());
@@ -361,6 +374,7 @@ void connectShared()
         connectCleanup(*AppsPages::shared().plugins(), Messages::shared());
         connectSystemData(*StoragePages::shared().systemData(), Navigation::shared());
         connectDiskAlert(SystemMonitor::shared());
+        connectMacStatus(MacStatus::shared());
         connectMonitor(SystemMonitor::shared(), PowerManager::shared(), *NotchController::shared().state());
         connectSlimmer(*CleaningPages::shared().slimmer(), *AppsPages::shared().uninstaller(), Messages::shared());
         connectCleanup(*CleaningPages::shared().privacy(), Messages::shared());

@@ -16,6 +16,7 @@ class Navigation;
 class SystemStatus;
 class WindowState;
 class SystemMonitor;
+class MacStatus;
 class AutoClean;
 class UninstallerModel;
 class UpdatesModel;
@@ -78,6 +79,9 @@ void connectCleanup(SystemPluginsModel &plugins, Messages &messages);
 void connectSystemData(SystemDataModel &systemData, Navigation &navigation);
 // Every storage sample of the system monitor reaches the low-disk alert.
 void connectDiskAlert(SystemMonitor &monitor);
+// The Mac Status page shows the space clean-ups freed, read afresh each time
+// the page comes on screen.
+void connectMacStatus(MacStatus &status);
 // The system monitor follows the power level and hints the battery state
 // back; its unwatched passes hand free memory back to the system at most
 // every threshold; the open notch counts as watching.

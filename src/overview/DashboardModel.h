@@ -3,7 +3,7 @@
 #include "cleaning/JunkReviewSession.h"
 #include "overview/AttentionRules.h"
 #include "overview/HomeOrbLook.h"
-#include "overview/MemoryPressure.h"
+#include "foundation/MemoryPressure.h"
 
 #include <QAbstractListModel>
 #include <QObject>
