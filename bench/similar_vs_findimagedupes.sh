@@ -27,8 +27,15 @@ QT_QPA_PLATFORM=offscreen "$SIMILAR" generate "$P" "$SCENES" >"$WORK/planted"
 OUT="$WORK/out"
 
 # findimagedupes prints one group per line, paths separated by spaces (the
-# generated names hold none).
-run_peer() { findimagedupes -q -R "$P" | awk '{ n = split($0, a, " "); asort(a); s = a[1]; for (i = 2; i <= n; i++) s = s "\t" a[i]; print s }' | sort; }
+# generated names hold none). Each line's paths are put in order with an
+# insertion sort in plain awk (mawk has no asort), compared as strings.
+run_peer() {
+  findimagedupes -q -R "$P" | LC_ALL=C awk '{
+    n = split($0, a, " ")
+    for (i = 2; i <= n; i++) { v = a[i]; j = i - 1; while (j > 0 && a[j] "" > v "") { a[j + 1] = a[j]; j-- } a[j + 1] = v }
+    s = a[1]; for (i = 2; i <= n; i++) s = s "\t" a[i]; print s
+  }' | LC_ALL=C sort
+}
 run_ours() { QT_QPA_PLATFORM=offscreen "$SIMILAR" search "$P"; }
 
 t_ours=$(best run_ours); cp "$OUT" "$WORK/ours"

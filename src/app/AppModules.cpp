@@ -10,6 +10,7 @@
 #include "mascot/MascotModule.h"
 #include "monitor/MonitorModule.h"
 #include "notch/NotchModule.h"
+#include "organizer/OrganizerModule.h"
 #include "photos/PhotosModule.h"
 #include "overview/OverviewModule.h"
 #include "security/SecurityModule.h"
@@ -30,6 +31,7 @@ void registerAll(Contributions &contributions)
     registerApps(contributions);
     registerStorage(contributions);
     registerPhotos(contributions);
+    registerOrganizer(contributions);
     registerSecurity(contributions);
     registerTools(contributions);
     registerOverview(contributions);

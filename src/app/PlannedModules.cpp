@@ -21,12 +21,6 @@ void registerPlanned(Contributions &contributions)
         .searchWords = Contributions::words({"电池", "充电", "battery", "charge"}),
     });
     contributions.addPage({
-        .id = QStringLiteral("desktopVesk"),
-        .toolboxZh = QString::fromUtf8("截图和桌面杂物自动归档，随时可撤销"),
-        .toolboxEn = QString::fromUtf8("File screenshots and clutter away, undo anytime"),
-        .searchWords = Contributions::words({"桌面", "截图", "收纳", "desktop", "screenshot"}),
-    });
-    contributions.addPage({
         .id = QStringLiteral("diskHealth"),
         .toolboxZh = QString::fromUtf8("硬盘健康指标与读写速度"),
         .toolboxEn = QString::fromUtf8("Disk health indicators and speed"),
@@ -90,5 +84,4 @@ void registerPlanned(Contributions &contributions)
     contributions.addService<AgendaService>(3, {});
     contributions.addService<UpdaterService>(4, {});
     contributions.addService<BatteryCareService>(4, {});
-    contributions.addService<ScreenshotAutoVeskService>(4, {});
 }

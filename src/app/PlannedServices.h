@@ -24,4 +24,3 @@ using CaptureStudioService = PlannedService<"CaptureStudio">;
 using ChangeGuardService = PlannedService<"ChangeGuard">;
 using AgendaService = PlannedService<"Agenda">;
 using BatteryCareService = PlannedService<"BatteryCareMonitor">;
-using ScreenshotAutoVeskService = PlannedService<"ScreenshotAutoVesk">;

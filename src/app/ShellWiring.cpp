@@ -30,12 +30,14 @@
 #include "foundation/PowerManager.h"
 #include "mascot/PemmoDex.h"
 #include "mascot/PemmoMemory.h"
+#include "monitor/MacStatus.h"
 #include "monitor/SystemMonitor.h"
 #include "notch/NotchController.h"
 #include "notch/NotchState.h"
 #include "overview/AssistantModel.h"
 #include "overview/CheckupModel.h"
 #include "overview/DashboardModel.h"
+#include "overview/FreedSpace.h"
 #include "photos/PhotoSlimModel.h"
 #include "photos/PhotosPages.h"
 #include "photos/SimilarModel.h"
@@ -48,6 +50,7 @@
 #include <QWindow>
 
 #include <QSet>
+#include <QtConcurrent>
 
 namespace ShellWiring {
 
@@ -110,6 +113,15 @@ void connectDiskAlert(SystemMonitor &monitor)
 {
     QObject::connect(&monitor, &SystemMonitor::storageSampled, &monitor,
                      [](qint64 free, qint64 total) { DiskAlert::check(free, total); });
+}
+
+void connectMacStatus(MacStatus &status)
+{
+    QObject::connect(&status, &MacStatus::freedWanted, &status, [&status] {
+        QtConcurrent::run(&FreedSpace::total).then(qApp, ifAlive(&status, [&status](qint64 total) {
+            status.setFreedBytes(total);
+        }));
+    });
 }
 
 void connectMonitor(SystemMonitor &monitor, PowerManager &power, NotchState &notch)
@@ -248,6 +260,7 @@ void connectShared()
         connectSlimmer(*cleaning.slimmer(), *apps.uninstaller());
         connectPhotoSlim(*photos.slim(), status);
         connectDiskAlert(SystemMonitor::shared());
+        connectMacStatus(MacStatus::shared());
         connectMonitor(SystemMonitor::shared(), PowerManager::shared(), *NotchController::shared().state());
         connectFreeUp(FreeUpPlans::shared(), ICloudOffloadModel::shared(), navigation, status);
         connectCheckup(CheckupModel::shared());

@@ -14,6 +14,7 @@ class SlimModel;
 class SystemStatus;
 class WindowState;
 class SystemMonitor;
+class MacStatus;
 class AutoClean;
 class UninstallerModel;
 class ExternalDrives;
@@ -50,6 +51,9 @@ void connectUninstaller(UninstallerModel &uninstaller);
 void connectSlimmer(SlimModel &slimmer, UninstallerModel &uninstaller);
 // Every storage sample of the system monitor reaches the low-disk alert.
 void connectDiskAlert(SystemMonitor &monitor);
+// The Mac Status page shows the space clean-ups freed, read afresh each time
+// the page comes on screen.
+void connectMacStatus(MacStatus &status);
 // The system monitor follows the power level and hints the battery state
 // back; its unwatched passes hand free memory back to the system at most
 // every threshold; the open notch counts as watching.

@@ -7,6 +7,7 @@ void registerMonitor(Contributions &contributions)
 {
     contributions.addPage({
         .id = QStringLiteral("monitor"),
+        .view = QStringLiteral("qrc:/Vesk/Monitor/qml/pages/MacStatusPage.qml"),
         .toolboxZh = QString::fromUtf8("实时占用、进程、设备与电池信息"),
         .toolboxEn = QString::fromUtf8("Live usage, processes, device and battery"),
         .searchWords = Contributions::words({"CPU", "GPU", "内存", "memory", "process", "进程", "电池", "battery",

@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-namespace FolderOrganizer {
-
 namespace {
 
 // Extensions of unfinished downloads and placeholders: never planned.
@@ -72,17 +70,17 @@ bool plainFolder(const QString &path, bool create, QString &error)
 
 } // namespace
 
-QString organizedFolderName()
+QString FolderOrganizer::organizedFolderName()
 {
     return QString::fromUtf8("Pemmo收纳");
 }
 
-QStringList knownOrganizedFolderNames()
+QStringList FolderOrganizer::knownOrganizedFolderNames()
 {
     return {organizedFolderName(), QStringLiteral("Vantrel Organized"), QStringLiteral("Vesk Organized")};
 }
 
-std::optional<QString> resolveRoot(const QString &path, QString &error)
+std::optional<QString> FolderOrganizer::resolveRoot(const QString &path, QString &error)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isDir()) {
@@ -97,8 +95,9 @@ std::optional<QString> resolveRoot(const QString &path, QString &error)
     return QDir::cleanPath(resolved);
 }
 
-std::optional<OrganizePlan> makePlan(const QString &root, const QSet<OrganizeCategory::Category> &enabled,
-                                     int olderThanDays, const QDateTime &now, QString &error)
+std::optional<OrganizePlan> FolderOrganizer::makePlan(const QString &root,
+                                                      const QSet<OrganizeCategory::Category> &enabled,
+                                                      int olderThanDays, const QDateTime &now, QString &error)
 {
     const std::optional<QString> resolved = resolveRoot(root, error);
     if (!resolved)
@@ -194,7 +193,7 @@ std::optional<OrganizePlan> makePlan(const QString &root, const QSet<OrganizeCat
     return plan;
 }
 
-bool destinationFolder(const QString &destination, const QString &root, bool create, QString &error)
+bool FolderOrganizer::destinationFolder(const QString &destination, const QString &root, bool create, QString &error)
 {
     const std::optional<QString> resolved = resolveRoot(root, error);
     if (!resolved)
@@ -217,5 +216,3 @@ bool destinationFolder(const QString &destination, const QString &root, bool cre
     }
     return plainFolder(organized, create, error) && plainFolder(parent, create, error);
 }
-
-} // namespace FolderOrganizer

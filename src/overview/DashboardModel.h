@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cleaning/JunkReviewSession.h"
+#include "foundation/MemoryPressure.h"
 #include "overview/AttentionRules.h"
 #include "overview/HomeOrbLook.h"
-#include "overview/MemoryPressure.h"
 
 #include <QAbstractListModel>
 #include <QObject>

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -12,7 +13,7 @@ namespace {
 
 constexpr int kSide = 32;        // the picture is filled into kSide × kSide
 constexpr int kCoefficients = 8; // the kCoefficients × kCoefficients corner of the DCT
-constexpr int kChromaBins = 4;   // per axis of the chromaticity plane
+constexpr int kChromaBins = 4;   // per axis of the colour-opponent plane
 // Weights of the two parts; their squares add up to 1.
 constexpr double kColourWeight = 0.3;
 const double kLayoutWeight = std::sqrt(1.0 - kColourWeight * kColourWeight);
@@ -43,6 +44,35 @@ void normalise(std::vector<double> &values)
         v *= scale;
 }
 
+// Where on [0, bins - 1] a value of -1…1 falls: the lower bin and the share
+// of the upper one.
+void softBin(double value, int &lower, double &upper)
+{
+    const double p = std::clamp((value + 1.0) / 2.0 * (kChromaBins - 1), 0.0, double(kChromaBins - 1));
+    lower = std::min(kChromaBins - 2, int(p));
+    upper = p - lower;
+}
+
+// Counts one pixel in the colour histogram. The colour is read as the two
+// opponent differences red − green and (red + green) − 2 blue: a picture
+// brightened or darkened evenly keeps them, where shares of the sum (r / sum)
+// drift towards grey and pixels cross out of a "too dark" bin. Each pixel is
+// shared between the four nearest bins, so a small shift of colour is a small
+// change of the histogram instead of a jump from one bin to the next.
+void addColour(std::vector<double> &chroma, int r, int g, int b)
+{
+    int i = 0;
+    int j = 0;
+    double wi = 0;
+    double wj = 0;
+    softBin((r - g) / 255.0, i, wi);
+    softBin((r + g - 2.0 * b) / 510.0, j, wj);
+    chroma[i * kChromaBins + j] += (1 - wi) * (1 - wj);
+    chroma[(i + 1) * kChromaBins + j] += wi * (1 - wj);
+    chroma[i * kChromaBins + j + 1] += (1 - wi) * wj;
+    chroma[(i + 1) * kChromaBins + j + 1] += wi * wj;
+}
+
 QImage load(const QString &path)
 {
     if (HeifImage::isHeifPath(path))
@@ -62,7 +92,7 @@ ImageFeaturePrinter::Print PixelFeaturePrinter::printOf(const QImage &image)
     const QImage small = image.convertToFormat(QImage::Format_RGB32)
                              .scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     std::array<std::array<double, kSide>, kSide> luma{};
-    std::vector<double> chroma(kChromaBins * kChromaBins + 1, 0.0);
+    std::vector<double> chroma(kChromaBins * kChromaBins, 0.0);
     for (int y = 0; y < kSide; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(small.constScanLine(y));
         for (int x = 0; x < kSide; ++x) {
@@ -70,14 +100,7 @@ ImageFeaturePrinter::Print PixelFeaturePrinter::printOf(const QImage &image)
             const int g = qGreen(line[x]);
             const int b = qBlue(line[x]);
             luma[y][x] = 0.299 * r + 0.587 * g + 0.114 * b;
-            const int sum = r + g + b;
-            if (sum < 48) {
-                chroma.back() += 1; // too dark to have a colour
-                continue;
-            }
-            const int rb = std::min(kChromaBins - 1, int(double(r) / sum * kChromaBins * 1.5));
-            const int gb = std::min(kChromaBins - 1, int(double(g) / sum * kChromaBins * 1.5));
-            chroma[rb * kChromaBins + gb] += 1;
+            addColour(chroma, r, g, b);
         }
     }
     // Separable DCT: rows first, then columns, for the low frequencies only.

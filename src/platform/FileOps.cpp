@@ -396,6 +396,51 @@ FileError renameNoReplace(const QString &from, const QString &to)
     return {errno};
 }
 
+namespace {
+
+// The folder reached from `base` through `folders`, each opened without
+// following a link; -1 with errno set on failure.
+int openFolderChain(const QString &base, const QStringList &folders)
+{
+    int fd = ::open(encode(base).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    for (const QString &name : folders) {
+        if (fd < 0)
+            return -1;
+        const int next = ::openat(fd, encode(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        fd = next;
+    }
+    return fd;
+}
+
+} // namespace
+
+FileError moveEntryNoReplace(const QString &fromBase, const QStringList &fromFolders, const QString &fromName,
+                             const QString &toBase, const QStringList &toFolders, const QString &toName)
+{
+    if (const int fault = testFault(fromBase + u'/' + fromFolders.join(u'/') + u'/' + fromName))
+        return {fault};
+    if (fromName.isEmpty() || toName.isEmpty() || fromName.contains(u'/') || toName.contains(u'/'))
+        return {EINVAL};
+    const int from = openFolderChain(fromBase, fromFolders);
+    if (from < 0)
+        return {errno};
+    const int to = openFolderChain(toBase, toFolders);
+    if (to < 0) {
+        const int saved = errno;
+        ::close(from);
+        return {saved};
+    }
+    const int result = int(
+        syscall(SYS_renameat2, from, encode(fromName).constData(), to, encode(toName).constData(), RENAME_NOREPLACE));
+    const int saved = result == 0 ? 0 : errno;
+    ::close(from);
+    ::close(to);
+    return {saved};
+}
+
 FileError removeItem(const QString &path)
 {
     return {removeTree(path).first};

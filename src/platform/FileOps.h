@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <sys/stat.h>
@@ -62,6 +63,16 @@ CopyMove moveByCopy(const QString &from, const QString &to);
 // found removable, before anything of the original goes: a non-zero errno
 // from it removes the copy and leaves the original as it was.
 CopyMove moveByCopy(const QString &from, const QString &to, const std::function<int()> &confirm);
+
+// Moves the entry `fromName` of the folder reached from `fromBase` through
+// the subfolders `fromFolders` to the name `toName` of the folder reached from
+// `toBase` through `toFolders`, never replacing an item (EEXIST). Every folder
+// on the way is opened without following a link (ELOOP or ENOTDIR when one
+// has become a link) and the move is made relative to those open folders, so
+// nothing that appears or turns into a link after the caller's checks
+// redirects it. Across devices it fails with EXDEV: nothing is copied.
+FileError moveEntryNoReplace(const QString &fromBase, const QStringList &fromFolders, const QString &fromName,
+                             const QString &toBase, const QStringList &toFolders, const QString &toName);
 
 // lstat() of `path`: 0, or the errno (ENOENT when nothing is there).
 FileError linkStatus(const QString &path);

@@ -92,6 +92,16 @@ LinuxMachineSensors::LinuxMachineSensors(QString procRoot, QString sysRoot)
     : m_proc(std::move(procRoot))
     , m_sys(std::move(sysRoot))
 {
+    // Fixture trees stand alone; the system's readers ask UPower first.
+    if (m_sys == QLatin1String("/sys"))
+        m_upower = std::make_unique<UPowerBattery>();
+}
+
+LinuxMachineSensors::LinuxMachineSensors(QString procRoot, QString sysRoot, const QString &upowerAddress)
+    : m_proc(std::move(procRoot))
+    , m_sys(std::move(sysRoot))
+    , m_upower(std::make_unique<UPowerBattery>(upowerAddress))
+{
 }
 
 LinuxMachineSensors::~LinuxMachineSensors()
@@ -232,6 +242,24 @@ QString LinuxMachineSensors::batteryFolder() const
 
 BatteryReading LinuxMachineSensors::battery() const
 {
+    if (m_upower) {
+        if (const std::optional<UPowerBattery::Reading> reading = m_upower->read())
+            return reading->battery;
+    }
+    return sysfsBattery();
+}
+
+std::optional<qint64> LinuxMachineSensors::batterySecondsLeft() const
+{
+    if (m_upower) {
+        if (const std::optional<UPowerBattery::Reading> reading = m_upower->read())
+            return reading->secondsLeft;
+    }
+    return sysfsSecondsLeft();
+}
+
+BatteryReading LinuxMachineSensors::sysfsBattery() const
+{
     BatteryReading reading;
     const QString folder = batteryFolder();
     if (folder.isEmpty())
@@ -260,7 +288,7 @@ BatteryReading LinuxMachineSensors::battery() const
     return reading;
 }
 
-std::optional<qint64> LinuxMachineSensors::batterySecondsLeft() const
+std::optional<qint64> LinuxMachineSensors::sysfsSecondsLeft() const
 {
     const QString folder = batteryFolder();
     if (folder.isEmpty() || readText(folder + QStringLiteral("status")) != QLatin1String("Discharging"))

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/MachineSensors.h"
+#include "platform/UPowerBattery.h"
 
 #include <QMutex>
 #include <QString>
+#include <memory>
 
 namespace platform {
 
@@ -21,14 +23,18 @@ namespace platform {
 //   "Package id …") win; then core sensors (labels "Core …", or unlabelled
 //   sensors of a chip named for the processor); any other sensor only counts
 //   for the hottest reading when neither exists.
-// - battery and external power: <sys>/class/power_supply; the first battery
-//   of the system scope (a wireless mouse's battery has the device scope).
+// - battery and external power: the UPower daemon when it is on the bus (the
+//   system's readers, with the default roots), else <sys>/class/power_supply;
+//   the first battery of the system scope (a wireless mouse's battery has the
+//   device scope).
 // Both roots can point at fixture trees. The processor file stays open and is
 // read with pread, so a pass costs one system call there.
 class LinuxMachineSensors : public MachineSensors
 {
 public:
     explicit LinuxMachineSensors(QString procRoot = QStringLiteral("/proc"), QString sysRoot = QStringLiteral("/sys"));
+    // Reads the battery from UPower on the bus at `upowerAddress` first.
+    LinuxMachineSensors(QString procRoot, QString sysRoot, const QString &upowerAddress);
     ~LinuxMachineSensors() override;
 
     std::optional<CpuTicks> cpuTicks() const override;
@@ -44,11 +50,14 @@ public:
 
 private:
     QString batteryFolder() const;
+    BatteryReading sysfsBattery() const;
+    std::optional<qint64> sysfsSecondsLeft() const;
 
     QString m_proc;
     QString m_sys;
     mutable QMutex m_statLock;
     mutable int m_statFd = -1;
+    std::unique_ptr<UPowerBattery> m_upower;
 };
 
 } // namespace platform

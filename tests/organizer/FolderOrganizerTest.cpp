@@ -133,8 +133,9 @@ TEST(FolderOrganizer, Limits)
         QString error;
         const std::optional<OrganizePlan> plan = FolderOrganizer::makePlan(dir.path(), all(), 0, now, error);
         EXPECT_EQ(plan.has_value(), c.planned) << error.toStdString();
-        if (plan)
+        if (plan) {
             EXPECT_EQ(plan->moves.size(), c.eligible);
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 #include "foundation/Defaults.h"
+#include "foundation/MemoryPressure.h"
 #include "overview/AttentionRules.h"
 #include "overview/FreeUpTarget.h"
-#include "overview/MemoryPressure.h"
 #include "platform/MemoryPressureSource.h"
 
 #include <gtest/gtest.h>

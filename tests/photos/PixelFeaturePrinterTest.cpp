@@ -55,6 +55,28 @@ TEST(PixelFeaturePrinter, CalibratedOnGeneratedVariants)
     }
 }
 
+// Evenly brightened copies of busy, noisy scenes stay within a burst's reach.
+// These scenes once fell apart from their copies: brightening moved their
+// colours between histogram bins.
+TEST(PixelFeaturePrinter, BrightenedNoisyScenesStayClose)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PixelFeaturePrinter printer;
+    for (const int seed : {143, 192, 206, 254}) {
+        SCOPED_TRACE(seed);
+        const QImage original = PhotoFixtures::noisy(seed, QSize(640, 480));
+        const QString a = dir.filePath(QStringLiteral("%1-a.jpg").arg(seed));
+        const QString d = dir.filePath(QStringLiteral("%1-d.jpg").arg(seed));
+        ASSERT_TRUE(PhotoFixtures::save(original, a, 92));
+        ASSERT_TRUE(PhotoFixtures::save(PhotoFixtures::brightened(original, 20), d, 85));
+        const auto pa = printer.print(a);
+        const auto pd = printer.print(d);
+        ASSERT_TRUE(pa.has_value() && pd.has_value());
+        EXPECT_LT(*printer.distance(*pa, *pd), 0.30f);
+    }
+}
+
 // HEIC goes through libheif; its size comes from the header.
 TEST(PixelFeaturePrinter, ReadsHeic)
 {

@@ -1,8 +1,14 @@
 #include "platform/LinuxMachineSensors.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +32,63 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// A private bus standing in for the system bus, with python3-dbusmock's
+// UPower daemon on it.
+class PrivateUPower
+{
+public:
+    explicit PrivateUPower(bool onBattery)
+    {
+        m_bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
+        if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000))
+            return;
+        m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
+        m_daemon.setProcessEnvironment(env);
+        m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_daemon.start(QStringLiteral("/usr/bin/python3"),
+                       {"-m", "dbusmock", "--template", "upower", "-p",
+                        onBattery ? QStringLiteral("{\"OnBattery\": true}") : QStringLiteral("{}")});
+        QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("upower-test"));
+        const QDeadlineTimer deadline(20000);
+        while (!bus.interface()
+               || !bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.UPower")).value()) {
+            if (deadline.hasExpired() || m_daemon.state() == QProcess::NotRunning)
+                return;
+            QThread::msleep(50);
+        }
+        m_up = true;
+    }
+    ~PrivateUPower()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("upower-test"));
+        for (QProcess *process : {&m_daemon, &m_bus}) {
+            process->terminate();
+            if (!process->waitForFinished(3000))
+                process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+    bool isUp() const { return m_up; }
+    QString address() const { return m_address; }
+    // Calls a method of the mock's control interface on the UPower object.
+    bool mock(const QString &method, const QVariantList &args)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.UPower"),
+                                                           QStringLiteral("/org/freedesktop/UPower"),
+                                                           QStringLiteral("org.freedesktop.DBus.Mock"), method);
+        call.setArguments(args);
+        return QDBusConnection(QStringLiteral("upower-test")).call(call).type() == QDBusMessage::ReplyMessage;
+    }
+
+private:
+    QProcess m_bus;
+    QProcess m_daemon;
+    QString m_address;
+    bool m_up = false;
 };
 
 } // namespace
@@ -184,5 +247,43 @@ TEST(MachineSensors, BatteryAndExternalPower)
         EXPECT_EQ(sensors.battery(), c.expected) << c.name;
         EXPECT_EQ(sensors.batterySecondsLeft(), c.secondsLeft) << c.name;
         EXPECT_EQ(sensors.batteryCycleCount(), c.cycles) << c.name;
+    }
+}
+
+// With UPower on the bus its battery wins over the kernel's files; without a
+// battery there it is absent and the machine on external power; a bus
+// without UPower falls back on the files.
+TEST(MachineSensors, BatteryFromUPowerWhenPresent)
+{
+    SensorTree tree;
+    tree.write(QStringLiteral("sys/class/power_supply/BAT0/type"), "Battery\n");
+    tree.write(QStringLiteral("sys/class/power_supply/BAT0/capacity"), "80\n");
+    tree.write(QStringLiteral("sys/class/power_supply/BAT0/status"), "Charging\n");
+    {
+        PrivateUPower upower(true);
+        ASSERT_TRUE(upower.isUp());
+        ASSERT_TRUE(upower.mock(QStringLiteral("AddDischargingBattery"),
+                                {QStringLiteral("mock_BAT"), QStringLiteral("Battery"), 15.0, qint64(1200)}));
+        const platform::LinuxMachineSensors sensors(tree.proc(), tree.sys(), upower.address());
+        EXPECT_EQ(sensors.battery(), (platform::BatteryReading{15, false, false}));
+        EXPECT_EQ(sensors.batterySecondsLeft(), std::optional<qint64>(1200));
+    }
+    {
+        PrivateUPower upower(false);
+        ASSERT_TRUE(upower.isUp());
+        ASSERT_TRUE(upower.mock(QStringLiteral("AddAC"), {QStringLiteral("mock_AC"), QStringLiteral("Mains")}));
+        const platform::LinuxMachineSensors sensors(tree.proc(), tree.sys(), upower.address());
+        EXPECT_EQ(sensors.battery(), (platform::BatteryReading{std::nullopt, false, true}));
+        EXPECT_EQ(sensors.batterySecondsLeft(), std::nullopt);
+    }
+    {
+        // The bus is gone: the kernel's files tell.
+        QString address;
+        {
+            PrivateUPower upower(false);
+            address = upower.address();
+        }
+        const platform::LinuxMachineSensors sensors(tree.proc(), tree.sys(), address);
+        EXPECT_EQ(sensors.battery(), (platform::BatteryReading{80, true, true}));
     }
 }

@@ -1,4 +1,4 @@
-#include "overview/MemoryPressure.h"
+#include "foundation/MemoryPressure.h"
 
 #include "foundation/Lang.h"
 #include "platform/MemoryPressureSource.h"

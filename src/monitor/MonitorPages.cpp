@@ -1,0 +1,9 @@
+#include "monitor/MonitorPages.h"
+
+MonitorPages *MonitorPages::create(QQmlEngine *, QJSEngine *)
+{
+    static MonitorPages *pages = new MonitorPages;
+    QQmlEngine::setObjectOwnership(pages, QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(&MacStatus::shared(), QQmlEngine::CppOwnership);
+    return pages;
+}

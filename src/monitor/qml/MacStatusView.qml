@@ -1,0 +1,83 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Vesk.Design
+import Vesk.Monitor
+
+// Mac Status: the disk gauge, four rings and the battery gauge, the processor
+// and graphics charts, and the memory card with the pressure, the memory line
+// and the space freed so far.
+Item {
+    id: view
+    required property MacStatus status
+    // Reads while shown; off, the state is only what it is given.
+    property bool readOnShow: true
+    signal openPage(string page)
+    objectName: "page_monitor"
+
+    Binding {
+        target: view.status
+        property: "active"
+        value: view.visible
+        when: view.readOnShow
+    }
+
+    Flickable {
+        id: scroll
+        anchors.fill: parent
+        clip: true
+        contentWidth: width
+        contentHeight: column.height + 56
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: column
+            x: 28
+            y: 28
+            width: scroll.width - 56
+            spacing: 18
+
+            PageHeader {
+                width: column.width
+                title: Lang.pick("本机状态", "Mac Status")
+                subtitle: view.status.subtitle
+            }
+
+            GlassCard {
+                objectName: "macStatusGauges"
+                width: column.width
+                padding: 18
+                radius: 16
+                MacStatusGauges {
+                    width: parent.width
+                    status: view.status
+                }
+            }
+
+            Row {
+                width: column.width
+                spacing: 18
+                LiveChartCard {
+                    objectName: "cpuChart"
+                    width: (column.width - 18) / 2
+                    title: "CPU"
+                    chart: view.status.cpuChart
+                }
+                LiveChartCard {
+                    objectName: "gpuChart"
+                    width: (column.width - 18) / 2
+                    title: "GPU"
+                    chart: view.status.gpuChart
+                }
+            }
+
+            MacStatusMemoryCard {
+                width: column.width
+                card: view.status.memoryCard
+                onOpenHistory: view.openPage("journal")
+            }
+        }
+    }
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Vesk.Monitor
+
+// Mac Status: the shared page state.
+MacStatusView {
+    status: MonitorPages.macStatus
+}

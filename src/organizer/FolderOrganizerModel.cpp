@@ -1,0 +1,345 @@
+// The folder organizer's shared state and the Desktop Vesk page's actions.
+#include "organizer/FolderOrganizer.h"
+
+#include "foundation/Clock.h"
+#include "foundation/FS.h"
+#include "foundation/IfAlive.h"
+#include "foundation/JournalEntry.h"
+#include "foundation/Lang.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <QVariantMap>
+#include <QtConcurrent>
+#include <algorithm>
+
+namespace {
+
+QSet<OrganizeCategory::Category> allBut(std::initializer_list<OrganizeCategory::Category> left)
+{
+    QSet<OrganizeCategory::Category> set;
+    for (OrganizeCategory::Category category : OrganizeCategory::allCases) {
+        if (std::find(left.begin(), left.end(), category) == left.end())
+            set.insert(category);
+    }
+    return set;
+}
+
+QString dateText(const QDateTime &date)
+{
+    const QDateTime local = date.toLocalTime();
+    return Lang::isEnglish() ? QLocale(QLocale::English).toString(local, QStringLiteral("MMM d, yyyy, h:mm AP"))
+                             : local.toString(QStringLiteral("yyyy年M月d日 HH:mm"));
+}
+
+} // namespace
+
+FolderOrganizer &FolderOrganizer::shared()
+{
+    static FolderOrganizer *organizer =
+        new FolderOrganizer(FS::home() + QStringLiteral("/Desktop"),
+                            allBut({OrganizeCategory::audio, OrganizeCategory::other}), OrganizerJournal::standard());
+    return *organizer;
+}
+
+FolderOrganizer &FolderOrganizer::sharedAll()
+{
+    static FolderOrganizer *organizer = new FolderOrganizer(
+        FS::home() + QStringLiteral("/Downloads"), allBut({OrganizeCategory::other}), OrganizerJournal::standard());
+    return *organizer;
+}
+
+FolderOrganizer::FolderOrganizer(const QString &root, const QSet<Category> &enabled, const OrganizerJournal &journal,
+                                 QObject *parent)
+    : QObject(parent)
+    , m_root(root)
+    , m_enabled(enabled)
+    , m_journal(journal)
+{
+    if (!QFileInfo::exists(journal.path()) && !QFileInfo(journal.path()).isSymLink())
+        return;
+    QString error;
+    if (const std::optional<QList<OrganizeBatch>> history = m_journal.load(error))
+        m_history = *history;
+    else
+        m_notice = Lang::pick("无法读取整理记录：", "Could not read organization history: ") + error;
+}
+
+QString FolderOrganizer::rootName() const
+{
+    const QString name = QFileInfo(m_root).fileName();
+    return name.isEmpty() ? m_root : name;
+}
+
+void FolderOrganizer::setRoot(const QString &path)
+{
+    if (path != m_root) {
+        m_root = path;
+        emit rootChanged();
+        emit historyChanged(); // the rows shown belong to the folder
+    }
+    resetPreview();
+}
+
+void FolderOrganizer::setEnabled(const QSet<Category> &enabled)
+{
+    if (enabled != m_enabled) {
+        m_enabled = enabled;
+        emit enabledChanged();
+    }
+    resetPreview();
+}
+
+void FolderOrganizer::setCategoryEnabled(int category, bool on)
+{
+    if (category < 0 || category > OrganizeCategory::other)
+        return;
+    QSet<Category> next = m_enabled;
+    if (on)
+        next.insert(Category(category));
+    else
+        next.remove(Category(category));
+    setEnabled(next);
+}
+
+void FolderOrganizer::setOlderThanDays(int days)
+{
+    m_olderThanDays = days;
+    resetPreview();
+}
+
+QVariantList FolderOrganizer::categories() const
+{
+    QVariantList out;
+    for (Category category : OrganizeCategory::allCases) {
+        if (category == OrganizeCategory::other)
+            continue;
+        out << QVariantMap{{QStringLiteral("category"), int(category)},
+                           {QStringLiteral("title"), OrganizeCategory::title(category)},
+                           {QStringLiteral("enabled"), m_enabled.contains(category)}};
+    }
+    return out;
+}
+
+void FolderOrganizer::setMoveSelected(const QString &id, bool on)
+{
+    const QUuid uuid = QUuid::fromString(id);
+    if (on == m_selected.contains(uuid))
+        return;
+    if (on)
+        m_selected.insert(uuid);
+    else
+        m_selected.remove(uuid);
+    emit previewChanged();
+}
+
+QVariantList FolderOrganizer::previewRows() const
+{
+    QVariantList out;
+    if (!m_plan)
+        return out;
+    for (const OrganizeMove &move : m_plan->moves) {
+        out << QVariantMap{{QStringLiteral("id"), move.id.toString(QUuid::WithoutBraces)},
+                           {QStringLiteral("path"), move.source},
+                           {QStringLiteral("name"), QFileInfo(move.source).fileName()},
+                           {QStringLiteral("category"), OrganizeCategory::title(move.category)},
+                           {QStringLiteral("selected"), m_selected.contains(move.id)}};
+    }
+    return out;
+}
+
+int FolderOrganizer::selectedCount() const
+{
+    if (!m_plan)
+        return 0;
+    int n = 0;
+    for (const OrganizeMove &move : m_plan->moves)
+        n += m_selected.contains(move.id) ? 1 : 0;
+    return n;
+}
+
+QVariantList FolderOrganizer::historyRows() const
+{
+    QVariantList out;
+    QString ignored;
+    const std::optional<QString> root = resolveRoot(m_root, ignored);
+    if (!root)
+        return out;
+    for (qsizetype i = m_history.size() - 1; i >= 0 && out.size() < 10; --i) {
+        const OrganizeBatch &batch = m_history.at(i);
+        if (batch.root != *root)
+            continue;
+        const int moved = batch.count(QStringLiteral("moved"));
+        out << QVariantMap{{QStringLiteral("id"), batch.id.toString(QUuid::WithoutBraces)},
+                           {QStringLiteral("date"), dateText(batch.date)},
+                           {QStringLiteral("files"), Lang::isEnglish() ? QStringLiteral("%1 files").arg(moved)
+                                                                       : QStringLiteral("%1 个文件").arg(moved)},
+                           {QStringLiteral("undoable"), moved > 0}};
+    }
+    return out;
+}
+
+void FolderOrganizer::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
+void FolderOrganizer::setNotice(const QString &notice)
+{
+    if (notice == m_notice)
+        return;
+    m_notice = notice;
+    emit noticeChanged();
+}
+
+void FolderOrganizer::setPlan(std::optional<OrganizePlan> plan, QSet<QUuid> selected)
+{
+    m_plan = std::move(plan);
+    m_selected = std::move(selected);
+    emit previewChanged();
+}
+
+void FolderOrganizer::resetPreview()
+{
+    setPlan(std::nullopt, {});
+    setNotice(QString());
+}
+
+bool FolderOrganizer::reloadHistory(QString &error)
+{
+    const std::optional<QList<OrganizeBatch>> history = m_journal.load(error);
+    if (!history)
+        return false;
+    m_history = *history;
+    emit historyChanged();
+    return true;
+}
+
+void FolderOrganizer::preview()
+{
+    if (m_busy)
+        return;
+    setBusy(true);
+    resetPreview();
+    struct Outcome
+    {
+        std::optional<OrganizePlan> plan;
+        QString error;
+    };
+    const QString root = m_root;
+    const QSet<Category> enabled = m_enabled;
+    const int days = m_olderThanDays;
+    const QDateTime now = Clock::shared().now();
+    QtConcurrent::run([root, enabled, days, now] {
+        Outcome outcome;
+        outcome.plan = makePlan(root, enabled, days, now, outcome.error);
+        return outcome;
+    }).then(qApp, ifAlive(this, [this](const Outcome &outcome) {
+                if (outcome.plan) {
+                    QSet<QUuid> ids;
+                    for (const OrganizeMove &move : outcome.plan->moves)
+                        ids.insert(move.id);
+                    const int count = int(outcome.plan->moves.size());
+                    setPlan(outcome.plan, ids);
+                    setNotice(Lang::isEnglish()
+                                  ? QStringLiteral("Preview: %1 candidates, %2 skipped; nothing moved yet")
+                                        .arg(count)
+                                        .arg(outcome.plan->skipped)
+                                  : QStringLiteral("预览完成：%1 个候选，跳过 %2 项；尚未移动文件")
+                                        .arg(count)
+                                        .arg(outcome.plan->skipped));
+                } else {
+                    setNotice(outcome.error);
+                }
+                setBusy(false);
+            }));
+}
+
+void FolderOrganizer::runPlan()
+{
+    if (m_busy || !m_plan)
+        return;
+    setBusy(true);
+    OrganizePlan plan = *m_plan;
+    for (OrganizeMove &move : plan.moves)
+        move.selected = m_selected.contains(move.id);
+    struct Outcome
+    {
+        std::optional<OrganizeBatch> batch;
+        QString error;
+    };
+    const OrganizerJournal journal = m_journal;
+    QtConcurrent::run([plan, journal] {
+        Outcome outcome;
+        outcome.batch = apply(plan, journal, outcome.error);
+        return outcome;
+    }).then(qApp, ifAlive(this, [this](const Outcome &outcome) {
+                QString reloadError;
+                if (outcome.batch) {
+                    const int moved = outcome.batch->count(QStringLiteral("moved"));
+                    int incomplete = 0;
+                    for (const OrganizeMove &move : outcome.batch->moves)
+                        incomplete += move.issue ? 1 : 0;
+                    if (moved > 0) {
+                        JournalEntry::record(Lang::isEnglish() ? QStringLiteral("Filed %1 files").arg(moved)
+                                                               : QStringLiteral("收纳了 %1 个文件").arg(moved),
+                                             QStringLiteral("tray.full"),
+                                             Lang::pick("可以在桌面收纳里一键撤销", "Undo anytime in Desktop Vesk"),
+                                             QStringLiteral("desktopVesk"), Clock::shared().now());
+                    }
+                    setNotice(
+                        Lang::isEnglish()
+                            ? QStringLiteral("Moved %1 files; %2 incomplete; review history").arg(moved).arg(incomplete)
+                            : QStringLiteral("已移动 %1 个文件；%2 项未完成，可查看记录").arg(moved).arg(incomplete));
+                    setPlan(std::nullopt, {});
+                } else {
+                    setNotice(Lang::pick("整理已停止，请查看记录：", "Organization stopped; review history: ")
+                              + outcome.error);
+                    setPlan(std::nullopt, m_selected);
+                }
+                if (!reloadHistory(reloadError))
+                    setNotice(reloadError);
+                setBusy(false);
+            }));
+}
+
+void FolderOrganizer::undoBatch(const QString &id)
+{
+    if (m_busy)
+        return;
+    setBusy(true);
+    struct Outcome
+    {
+        std::optional<OrganizeBatch> batch;
+        QString error;
+    };
+    const OrganizerJournal journal = m_journal;
+    const QUuid batchId = QUuid::fromString(id);
+    QtConcurrent::run([batchId, journal] {
+        Outcome outcome;
+        outcome.batch = undo(batchId, journal, outcome.error);
+        return outcome;
+    }).then(qApp, ifAlive(this, [this](const Outcome &outcome) {
+                QString reloadError;
+                if (!outcome.batch) {
+                    setNotice(outcome.error);
+                } else if (!reloadHistory(reloadError)) {
+                    setNotice(reloadError);
+                } else {
+                    bool left = false;
+                    for (const OrganizeMove &move : outcome.batch->moves) {
+                        left = left || move.status == QLatin1String("moved") || move.status == QLatin1String("moving")
+                               || move.status == QLatin1String("undoing");
+                    }
+                    setPlan(std::nullopt, {});
+                    setNotice(left ? Lang::pick("部分文件无法撤销，请查看具体原因；未覆盖任何文件",
+                                                "Some files could not be restored; review details. Nothing overwritten")
+                                   : Lang::pick("撤销完成，文件已回到原位置", "Undo complete; files restored"));
+                }
+                setBusy(false);
+            }));
+}

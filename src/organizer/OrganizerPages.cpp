@@ -1,0 +1,10 @@
+#include "organizer/OrganizerPages.h"
+
+OrganizerPages *OrganizerPages::create(QQmlEngine *, QJSEngine *)
+{
+    static OrganizerPages *pages = new OrganizerPages;
+    QQmlEngine::setObjectOwnership(pages, QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(&FolderOrganizer::shared(), QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(&ScreenshotAutoVesk::shared(), QQmlEngine::CppOwnership);
+    return pages;
+}

@@ -1,0 +1,138 @@
+// The Mac Status page: its figure rules, and the view offscreen in both
+// languages without a battery, charging at 15 %, and with a fuller disk.
+#include "monitor/MacStatus.h"
+#include "foundation/Clock.h"
+#include "foundation/Defaults.h"
+#include "monitor/MenuBarSettings.h"
+#include "monitor/SystemMonitor.h"
+#include "support/FakeMachineSensors.h"
+#include "support/FakeSystemStatus.h"
+#include "support/Printers.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+void setLanguage(const char *lang)
+{
+    Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+}
+
+QList<SystemMonitor::Sample> samples(int count)
+{
+    QList<SystemMonitor::Sample> out;
+    for (int i = 0; i < count; ++i)
+        out << SystemMonitor::Sample{i, {}, i / 200.0, 0.1, i / 100.0, 0, 0, 0.5};
+    return out;
+}
+
+} // namespace
+
+TEST(MacStatus, FigureRules)
+{
+    setLanguage("en");
+    struct Tone
+    {
+        double disk;
+        int expected;
+    };
+    for (const Tone &t : {Tone{0.5, 0}, Tone{0.85, 1}, Tone{0.95, 2}, Tone{0.9, 1}})
+        EXPECT_EQ(MacStatus::diskTone(t.disk), t.expected) << t.disk;
+    struct Battery
+    {
+        int percent;
+        bool charging;
+        int expected;
+    };
+    for (const Battery &b : {Battery{15, true, 2}, Battery{50, true, 1}, Battery{50, false, 0}})
+        EXPECT_EQ(MacStatus::batteryTone(b.percent, b.charging), b.expected) << b.percent;
+
+    EXPECT_EQ(MacStatus::percentText(0.999), "99%");
+    EXPECT_EQ(MacStatus::percentText(0.456), "45%");
+    EXPECT_EQ(MacStatus::percentText(1.0), "100%");
+
+    // The newest 60 points; two points still span 0 … 1.
+    const QVariantList full = MacStatus::chartSeries(samples(120), MacStatus::Series::cpu);
+    ASSERT_EQ(full.size(), 60);
+    EXPECT_DOUBLE_EQ(full.first().toDouble(), 60 / 200.0 + 0.1);
+    EXPECT_DOUBLE_EQ(MacStatus::chartSeries(samples(120), MacStatus::Series::gpu).last().toDouble(), 1.19);
+    EXPECT_EQ(MacStatus::chartSeries(samples(2), MacStatus::Series::cpu).size(), 2);
+    for (const auto &[count, xMax] : {std::pair{0, 1}, {2, 1}, {3, 2}, {60, 59}})
+        EXPECT_EQ(MacStatus::chartXMax(count), xMax) << count;
+
+    const qint64 gib = 1LL << 30;
+    EXPECT_EQ(MacStatus::memoryPercent(16 * gib, 8 * gib + gib / 2), 53);
+    EXPECT_EQ(MacStatus::memoryPercent(16 * gib, 8 * gib), 50);
+    EXPECT_EQ(MacStatus::memoryPercent(0, 8), 0);
+    EXPECT_EQ(MacStatus::memoryLine(16 * gib, 50, 0), "16 GB memory, 50% used");
+    EXPECT_TRUE(MacStatus::memoryLine(16 * gib, 50, gib).endsWith(" swapped to disk"));
+    setLanguage("zh");
+    EXPECT_EQ(MacStatus::memoryLine(16 * gib, 53, 0), QString::fromUtf8("这台 Mac 内存 16 GB，已用 53%"));
+}
+
+TEST(MacStatus, ViewInBothLanguages)
+{
+    TempHome home;
+    ManualClock clock(QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC));
+    Clock::install(&clock);
+    MenuBarSettings::menuBarEnabled.set(false);
+    Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
+    FakeMachineSensors sensors;
+    FakeMemoryStats memory;
+    memory.physical = 16LL << 30;
+    memory.used = 8LL << 30;
+    FakeVolumes volumes;
+    SystemMonitor monitor;
+    monitor.setNotchExpanded(true);
+    const auto pass = [&] {
+        QSignalSpy applied(&monitor, &SystemMonitor::figuresChanged);
+        monitor.tick();
+        ASSERT_TRUE(applied.wait(30'000));
+        clock.advance(31'000);
+    };
+    const QString folder = SceneItems::screensDir(QStringLiteral("monitor"));
+    for (const char *lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        setLanguage(lang);
+        const QString suffix = QLatin1Char('-') + QString::fromLatin1(lang);
+        sensors.update([](auto &f) { f.battery = {}; });
+        pass();
+        MacStatus status(monitor);
+        status.applyFacts({QStringLiteral("ThinkPad X1 Carbon Gen 9"), QStringLiteral("Debian GNU/Linux 12.0.0"),
+                           clock.now().addSecs(-90'061), 16LL << 30});
+        status.applyPressure({0, 0});
+        status.setFreedBytes(3'500'000'000);
+        monitor.noteStorage(500'000'000'000, 250'000'000'000, 16LL << 30, 8LL << 30);
+
+        ViewHarness harness;
+        QQuickItem *view = harness.load(
+            QStringLiteral("Vesk.Monitor"), QStringLiteral("MacStatusView"),
+            {{QStringLiteral("status"), QVariant::fromValue(&status)}, {QStringLiteral("readOnShow"), false}},
+            QSize(960, 900));
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        EXPECT_TRUE(
+            status.subtitle().startsWith(QStringLiteral("ThinkPad X1 Carbon Gen 9 · Debian GNU/Linux 12.0.0 · ")));
+        EXPECT_EQ(SceneItems::named(view, QStringLiteral("batteryGauge")), nullptr);
+        SceneItems::savePicture(harness.window(), folder, QStringLiteral("no-battery") + suffix);
+
+        sensors.update([](auto &f) { f.battery = {15, true, true}; });
+        pass();
+        EXPECT_NE(SceneItems::named(view, QStringLiteral("batteryGauge")), nullptr);
+        EXPECT_EQ(status.battery().value(QStringLiteral("tone")).toInt(), 2);
+        SceneItems::savePicture(harness.window(), folder, QStringLiteral("battery-15-charging") + suffix);
+
+        for (const int percent : {85, 95}) {
+            monitor.noteStorage(100'000'000'000, 100'000'000'000 * (100 - percent) / 100, 16LL << 30, 8LL << 30);
+            EXPECT_EQ(status.disk().value(QStringLiteral("tone")).toInt(), percent == 85 ? 1 : 2);
+            SceneItems::savePicture(harness.window(), folder, QStringLiteral("disk-%1").arg(percent) + suffix);
+        }
+        EXPECT_TRUE(status.memoryCard().value(QStringLiteral("line")).toString().contains(QStringLiteral("50%")));
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+    Clock::install(nullptr);
+}

@@ -1,0 +1,372 @@
+// Applying a plan, taking a run back, and the journal that records both, on
+// temporary folders.
+#include "foundation/Defaults.h"
+#include "organizer/FolderOrganizer.h"
+#include "platform/FileOps.h"
+#include "support/Printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+using OrganizeCategory::Category;
+
+// A folder to organize with a few old files, and a journal beside it.
+struct Fixture
+{
+    QTemporaryDir dir;
+    QString root;
+    OrganizerJournal journal{QString()};
+
+    Fixture()
+        : root(dir.filePath(QStringLiteral("Desktop")))
+        , journal(dir.filePath(QStringLiteral("Vesk/Organizer/history.json")))
+    {
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        QDir().mkpath(root);
+    }
+
+    QString file(const QString &name, const QByteArray &content = "x")
+    {
+        const QString path = root + u'/' + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.flush();
+        EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+        return path;
+    }
+
+    OrganizePlan plan()
+    {
+        QString error;
+        std::optional<OrganizePlan> plan = FolderOrganizer::makePlan(
+            root, {Category::screenshots, Category::images, Category::pdf, Category::archives}, 0,
+            QDateTime::currentDateTimeUtc(), error);
+        EXPECT_TRUE(plan.has_value()) << error.toStdString();
+        return plan.value_or(OrganizePlan{});
+    }
+
+    QList<OrganizeBatch> history()
+    {
+        QString error;
+        const auto loaded = journal.load(error);
+        EXPECT_TRUE(loaded.has_value()) << error.toStdString();
+        return loaded.value_or(QList<OrganizeBatch>{});
+    }
+
+    QString filed(const QString &relative) const { return root + QStringLiteral("/Pemmo收纳/") + relative; }
+};
+
+quint64 inodeOf(const QString &path)
+{
+    struct stat st
+    {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
+} // namespace
+
+// The journal keeps every field in its stored form and reads it back.
+TEST(OrganizerJournal, RoundTripAndStoredForm)
+{
+    Fixture f;
+    f.file(QStringLiteral("a b.png"));
+    OrganizePlan plan = f.plan();
+    ASSERT_EQ(plan.moves.size(), 1);
+    OrganizeBatch batch;
+    batch.date = QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC);
+    batch.root = plan.root;
+    batch.moves = plan.moves;
+    batch.moves[0].issue = QStringLiteral("why");
+    QString error;
+    ASSERT_TRUE(f.journal.save({batch}, error)) << error.toStdString();
+    EXPECT_EQ(QFileInfo(QFileInfo(f.journal.path()).path()).permissions() & 0x0777, QFileDevice::Permissions(0x0700));
+
+    QFile file(f.journal.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonArray array = QJsonDocument::fromJson(file.readAll()).array();
+    ASSERT_EQ(array.size(), 1);
+    const QJsonObject stored = array[0].toObject();
+    EXPECT_EQ(stored[QStringLiteral("date")].toDouble(), 86400.0);
+    EXPECT_EQ(stored[QStringLiteral("id")].toString(), batch.id.toString(QUuid::WithoutBraces).toUpper());
+    const QJsonObject move = stored[QStringLiteral("moves")].toArray()[0].toObject();
+    EXPECT_TRUE(move[QStringLiteral("source")].toString().endsWith(QStringLiteral("/Desktop/a%20b.png")));
+    EXPECT_TRUE(move[QStringLiteral("destination")].toString().contains(QStringLiteral("Pemmo%E6%94%B6%E7%BA%B3")));
+    EXPECT_EQ(move[QStringLiteral("category")].toString(), "images");
+    EXPECT_EQ(move[QStringLiteral("status")].toString(), "pending");
+
+    const QList<OrganizeBatch> back = f.history();
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(back[0].id, batch.id);
+    EXPECT_EQ(back[0].date, batch.date);
+    EXPECT_EQ(back[0].root, batch.root);
+    EXPECT_EQ(back[0].moves[0].source, batch.moves[0].source);
+    EXPECT_EQ(back[0].moves[0].destination, batch.moves[0].destination);
+    EXPECT_TRUE(back[0].moves[0].fingerprint == batch.moves[0].fingerprint);
+    EXPECT_EQ(back[0].moves[0].issue, std::optional<QString>(QStringLiteral("why")));
+}
+
+// What reads and what does not: a move without "issue" reads; an unknown
+// category, a missing key or text that is not JSON fails the whole file.
+TEST(OrganizerJournal, ReadsOrRefuses)
+{
+    Fixture f;
+    f.file(QStringLiteral("shot.png"));
+    OrganizeBatch batch;
+    batch.date = QDateTime::currentDateTimeUtc();
+    batch.root = f.root;
+    batch.moves = f.plan().moves;
+    const QJsonObject good = batch.toJson();
+    const auto withMove = [&](const std::function<void(QJsonObject &)> &change) {
+        QJsonObject object = good;
+        QJsonArray moves = object[QStringLiteral("moves")].toArray();
+        QJsonObject move = moves[0].toObject();
+        change(move);
+        moves[0] = move;
+        object[QStringLiteral("moves")] = moves;
+        return QJsonDocument(QJsonArray{object}).toJson();
+    };
+    struct Case
+    {
+        const char *what;
+        QByteArray content;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"no issue key", withMove([](QJsonObject &) {}), true},
+        {"unknown category", withMove([](QJsonObject &m) { m[QStringLiteral("category")] = QStringLiteral("misc"); }),
+         false},
+        {"no status", withMove([](QJsonObject &m) { m.remove(QStringLiteral("status")); }), false},
+        {"not JSON", "{[", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir().mkpath(QFileInfo(f.journal.path()).path());
+        QFile file(f.journal.path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        QString error;
+        EXPECT_EQ(f.journal.load(error).has_value(), c.reads);
+        EXPECT_EQ(error.isEmpty(), c.reads);
+    }
+}
+
+// One file of three changes between preview and apply: it is skipped with
+// its reason, the others move, and the journal holds the outcome.
+TEST(FolderOrganizerApply, SkipsWhatChangedSincePreview)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(Fixture &, const QString &source)> change;
+        const char *issue; // prefix
+    };
+    const Case cases[] = {
+        {"deleted", [](Fixture &, const QString &s) { QFile::remove(s); },
+         "File changed or is not a regular file: b.pdf"},
+        {"edited",
+         [](Fixture &, const QString &s) {
+             QFile file(s);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("more");
+         },
+         "File changed since preview; skipped"},
+        {"now a folder",
+         [](Fixture &, const QString &s) {
+             QFile::remove(s);
+             QDir().mkpath(s);
+         },
+         "File changed or is not a regular file: b.pdf"},
+        {"target taken",
+         [](Fixture &f, const QString &) {
+             QDir().mkpath(f.filed(QStringLiteral("PDF")));
+             QFile file(f.filed(QStringLiteral("PDF/b.pdf")));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("theirs");
+         },
+         "Destination exists; nothing overwritten"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.file(QStringLiteral("a.png"));
+        const QString b = f.file(QStringLiteral("b.pdf"));
+        f.file(QStringLiteral("c.zip"));
+        const OrganizePlan plan = f.plan();
+        ASSERT_EQ(plan.moves.size(), 3);
+        c.change(f, b);
+        QString error;
+        const std::optional<OrganizeBatch> batch = FolderOrganizer::apply(plan, f.journal, error);
+        ASSERT_TRUE(batch.has_value()) << error.toStdString();
+        QStringList statuses;
+        for (const OrganizeMove &move : batch->moves)
+            statuses << move.status;
+        EXPECT_EQ(statuses, QStringList({"moved", "skipped", "moved"}));
+        ASSERT_TRUE(batch->moves[1].issue.has_value());
+        EXPECT_TRUE(batch->moves[1].issue->startsWith(QString::fromLatin1(c.issue)))
+            << batch->moves[1].issue->toStdString();
+        EXPECT_TRUE(QFileInfo::exists(f.filed(QStringLiteral("Images/a.png"))));
+        EXPECT_TRUE(QFileInfo::exists(f.filed(QStringLiteral("Archives/c.zip"))));
+        const QList<OrganizeBatch> history = f.history();
+        ASSERT_EQ(history.size(), 1);
+        EXPECT_EQ(history[0].moves[1].status, "skipped");
+        EXPECT_EQ(history[0].count(QStringLiteral("moved")), 2);
+    }
+}
+
+// Refusals before anything moves: nothing selected, a journal that cannot be
+// written, a journal that cannot be read.
+TEST(FolderOrganizerApply, RefusesBeforeMoving)
+{
+    Fixture f;
+    const QString a = f.file(QStringLiteral("a.png"));
+    OrganizePlan plan = f.plan();
+    ASSERT_EQ(plan.moves.size(), 1);
+
+    OrganizePlan none = plan;
+    none.moves[0].selected = false;
+    QString error;
+    EXPECT_FALSE(FolderOrganizer::apply(none, f.journal, error).has_value());
+    EXPECT_EQ(error, "Select files first");
+    EXPECT_FALSE(QFileInfo::exists(f.journal.path()));
+
+    // The journal's folder is a file: the run stops before the first move.
+    const QString blocked = f.dir.filePath(QStringLiteral("blocked"));
+    QFile(blocked).open(QIODevice::WriteOnly);
+    error.clear();
+    EXPECT_FALSE(FolderOrganizer::apply(plan, OrganizerJournal(blocked + QStringLiteral("/history.json")), error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(a));
+
+    // An unreadable journal is neither overwritten nor moved past.
+    QDir().mkpath(QFileInfo(f.journal.path()).path());
+    QFile bad(f.journal.path());
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not json");
+    bad.close();
+    error.clear();
+    EXPECT_FALSE(FolderOrganizer::apply(plan, f.journal, error));
+    EXPECT_TRUE(QFileInfo::exists(a));
+    QFile again(f.journal.path());
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), "not json");
+}
+
+// A category folder that is a link, made after the preview: nothing leaves
+// the folder, nothing lands where the link points.
+TEST(FolderOrganizerApply, CategoryFolderTurnedLink)
+{
+    Fixture f;
+    const QString a = f.file(QStringLiteral("a.png"));
+    const OrganizePlan plan = f.plan();
+    const QString elsewhere = f.dir.filePath(QStringLiteral("elsewhere"));
+    QDir().mkpath(elsewhere);
+    QDir().mkpath(f.filed(QString()));
+    ASSERT_TRUE(QFile::link(elsewhere, f.filed(QStringLiteral("Images"))));
+    QString error;
+    const std::optional<OrganizeBatch> batch = FolderOrganizer::apply(plan, f.journal, error);
+    ASSERT_TRUE(batch.has_value());
+    EXPECT_EQ(batch->moves[0].status, "skipped");
+    EXPECT_TRUE(QFileInfo::exists(a));
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+
+    // The move itself opens every folder without following links, so a link
+    // made between the check and the move redirects nothing either.
+    const platform::FileError moved =
+        platform::moveEntryNoReplace(f.root, {}, QStringLiteral("a.png"), f.root,
+                                     {QStringLiteral("Pemmo收纳"), QStringLiteral("Images")}, QStringLiteral("a.png"));
+    EXPECT_FALSE(moved.ok());
+    EXPECT_TRUE(QFileInfo::exists(a));
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+}
+
+// Undo after the user touched things: each move ends as the case says, the
+// others come back to the same file numbers.
+TEST(FolderOrganizerUndo, TakesBackWhatIsProvablyTheSame)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(Fixture &)> change;
+        const char *status; // of a.png's move
+        const char *issue;  // "" when none
+    };
+    const Case cases[] = {
+        {"untouched", [](Fixture &) {}, "undone", ""},
+        {"moved back by hand",
+         [](Fixture &f) { QFile::rename(f.filed(QStringLiteral("Images/a.png")), f.root + QStringLiteral("/a.png")); },
+         "undone", ""},
+        {"filed file edited",
+         [](Fixture &f) {
+             QFile file(f.filed(QStringLiteral("Images/a.png")));
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("edit");
+         },
+         "moved", "Organized file was modified or replaced; not restored automatically"},
+        {"source occupied", [](Fixture &f) { QFile(f.root + QStringLiteral("/a.png")).open(QIODevice::WriteOnly); },
+         "moved", "Original location is occupied; nothing overwritten"},
+        {"folder renamed", [](Fixture &f) { QDir(f.root).rename(QStringLiteral("Pemmo收纳"), QStringLiteral("Mine")); },
+         "moved", "Organization folder moved"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        const quint64 inodeA = inodeOf(f.file(QStringLiteral("a.png")));
+        const quint64 inodeB = inodeOf(f.file(QStringLiteral("b.pdf")));
+        QString error;
+        const std::optional<OrganizeBatch> applied = FolderOrganizer::apply(f.plan(), f.journal, error);
+        ASSERT_TRUE(applied.has_value()) << error.toStdString();
+        ASSERT_EQ(applied->count(QStringLiteral("moved")), 2);
+        c.change(f);
+        const std::optional<OrganizeBatch> undone = FolderOrganizer::undo(applied->id, f.journal, error);
+        ASSERT_TRUE(undone.has_value()) << error.toStdString();
+        EXPECT_EQ(undone->moves[0].status, QString::fromLatin1(c.status));
+        EXPECT_EQ(undone->moves[0].issue.value_or(QString()), QString::fromLatin1(c.issue));
+        if (QLatin1String(c.what) != QLatin1String("folder renamed")) {
+            EXPECT_EQ(undone->moves[1].status, "undone");
+            EXPECT_EQ(inodeOf(f.root + QStringLiteral("/b.pdf")), inodeB);
+        }
+        if (QLatin1String(c.status) == QLatin1String("undone")) {
+            EXPECT_EQ(inodeOf(f.root + QStringLiteral("/a.png")), inodeA);
+        }
+        // The journal holds the outcome; a second undo changes nothing.
+        const QList<OrganizeBatch> before = f.history();
+        ASSERT_EQ(before.size(), 1);
+        EXPECT_EQ(before[0].moves[0].status, undone->moves[0].status);
+        if (QLatin1String(c.status) == QLatin1String("undone")) {
+            const std::optional<OrganizeBatch> twice = FolderOrganizer::undo(applied->id, f.journal, error);
+            ASSERT_TRUE(twice.has_value());
+            EXPECT_EQ(twice->count(QStringLiteral("undone")), 2);
+            EXPECT_EQ(inodeOf(f.root + QStringLiteral("/a.png")), inodeA);
+        }
+    }
+}
+
+// Undo of a run that is not in the journal, and of a folder that became a link.
+TEST(FolderOrganizerUndo, Refusals)
+{
+    Fixture f;
+    f.file(QStringLiteral("a.png"));
+    QString error;
+    EXPECT_FALSE(FolderOrganizer::undo(QUuid::createUuid(), f.journal, error));
+    EXPECT_EQ(error, "Organization record not found");
+    const std::optional<OrganizeBatch> applied = FolderOrganizer::apply(f.plan(), f.journal, error);
+    ASSERT_TRUE(applied.has_value());
+    const QString moved = f.dir.filePath(QStringLiteral("Real"));
+    ASSERT_TRUE(QDir().rename(f.root, moved));
+    ASSERT_TRUE(QFile::link(moved, f.root));
+    error.clear();
+    EXPECT_FALSE(FolderOrganizer::undo(applied->id, f.journal, error));
+    EXPECT_EQ(error, "Source folder changed; undo stopped");
+}
