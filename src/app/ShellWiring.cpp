@@ -44,6 +44,7 @@
 #include "storage/FreeUpPlans.h"
 #include "storage/ICloudOffloadModel.h"
 #include "storage/StoragePages.h"
+#include "app/AppAssistantLive.h"
 #include "app/AppAssistantPages.h"
 #include "app/PlannedProductServices.h"
 
@@ -372,6 +373,8 @@ void connectShared()
         connectCheckup(CheckupModel::shared());
         connectAssistant(AssistantModel::shared(), Navigation::shared(), WindowState::shared(), CheckupModel::shared(),
                          ExternalDrives::shared());
+        // The live replies read the real services.
+        AssistantModel::shared().setLive(&AppAssistantLive::shared());
         // The Overview's "Free up" tile asks the assistant.
         QObject::connect(&DashboardModel::shared(), &DashboardModel::askRequested, &AssistantModel::shared(),
                          &AssistantModel::send);
