@@ -138,5 +138,9 @@ Item {
                 }
             }
         }
+        // Spare width stays on the right of a short reply.
+        Item {
+            Layout.fillWidth: !replyBox.Layout.fillWidth
+        }
     }
 }
