@@ -48,6 +48,7 @@
 #include "storage/ICloudOffloadModel.h"
 #include "storage/StoragePages.h"
 #include <QWindow>
+#include "app/AppAssistantLive.h"
 
 #include <QSet>
 #include <QtConcurrent>
@@ -266,6 +267,8 @@ void connectShared()
         connectCheckup(CheckupModel::shared());
         connectAssistant(AssistantModel::shared(), Navigation::shared(), WindowState::shared(), CheckupModel::shared(),
                          ExternalDrives::shared());
+        // The live replies read the real services.
+        AssistantModel::shared().setLive(&AppAssistantLive::shared());
         // The Overview's "Free up" tile asks the assistant.
         QObject::connect(&DashboardModel::shared(), &DashboardModel::askRequested, &AssistantModel::shared(),
                          &AssistantModel::send);

@@ -3,9 +3,12 @@
 #include "foundation/CareLog.h"
 #include "foundation/CleanHistory.h"
 #include "foundation/Clock.h"
+#include "foundation/IfAlive.h"
 #include "foundation/JournalNotes.h"
 #include "foundation/Lang.h"
 #include "foundation/Telemetry.h"
+#include "overview/AssistantLive.h"
+#include "overview/AssistantLiveReplies.h"
 #include "overview/AssistantReplies.h"
 #include "overview/CareReport.h"
 #include "overview/Journal.h"
@@ -67,7 +70,13 @@ void AssistantModel::send(const QString &text)
         if (!self)
             return;
         emit self->routed(intent);
-        self->reply(self->answer(intent, question));
+        QFuture<AssistantMessage> answer = self->answerLater(intent, question);
+        // A reply that needs no reading starts its pause at once.
+        if (answer.isFinished() && answer.resultCount() > 0) {
+            self->reply(answer.result());
+            return;
+        }
+        answer.then(qApp, ifAlive(self.data(), [self](const AssistantMessage &message) { self->reply(message); }));
     });
 }
 
@@ -150,9 +159,52 @@ AssistantMessage AssistantModel::answer(AssistantIntent intent, const QString &)
         message.actions << AssistantAction::forPage(QStringLiteral("journal"), m_pages);
         return message;
     }
-    // The other replies built from the machine's live state are not part of
-    // this build yet: they offer what a question the assistant cannot place gets.
+    // The replies built from readings come through answerLater; without
+    // readings they offer what a question the assistant cannot place gets.
     return *AssistantReplies::fixed(AssistantIntent::unknown, m_pages);
+}
+
+QFuture<AssistantMessage> AssistantModel::answerLater(AssistantIntent intent, const QString &question)
+{
+    using I = AssistantIntent;
+    namespace R = AssistantLiveReplies;
+    if (!m_live)
+        return QtFuture::makeReadyFuture(answer(intent, question));
+    const AssistantPages *pages = m_pages;
+    // A reading that never comes in (cancelled) still gets a reply: the one
+    // for a question the assistant cannot place.
+    const AssistantMessage fallback = answer(AssistantIntent::unknown, question);
+    auto later = [this, fallback](auto future, auto build) {
+        return future.then(qApp, ifAlive(this, build)).onCanceled(qApp, [fallback] { return fallback; });
+    };
+    switch (intent) {
+    case I::freeUp:
+        return later(m_live->freeUp(question),
+                     [pages](const AssistantFacts::FreeUp &facts) { return R::freeUp(facts, pages); });
+    case I::todo:
+        return QtFuture::makeReadyFuture(R::todo(m_live->checkup(), pages));
+    case I::slow:
+        return later(m_live->activity(),
+                     [pages](const AssistantFacts::Activity &facts) { return R::slow(facts, pages); });
+    case I::space:
+        return later(m_live->space(), [pages](const AssistantFacts::Space &facts) { return R::space(facts, pages); });
+    case I::diskHealth:
+        return later(m_live->diskWear(), [pages](const std::optional<AssistantFacts::DiskWear> &wear) {
+            return R::diskHealth(wear, pages);
+        });
+    case I::battery:
+        return later(m_live->battery(),
+                     [pages](const std::optional<AssistantFacts::Battery> &facts) { return R::battery(facts, pages); });
+    case I::startup:
+        return later(m_live->launchItemCount(), [pages](int count) { return R::startup(count, pages); });
+    case I::icloud:
+        return later(m_live->cloud(), [pages](const AssistantFacts::Cloud &facts) { return R::icloud(facts, pages); });
+    case I::drive:
+        return later(m_live->drives(),
+                     [pages](const QList<AssistantFacts::Drive> &drives) { return R::drive(drives, pages); });
+    default:
+        return QtFuture::makeReadyFuture(answer(intent, question));
+    }
 }
 
 void AssistantModel::reply(const AssistantMessage &message)

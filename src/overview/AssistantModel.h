@@ -4,10 +4,12 @@
 #include "overview/AssistantClassifier.h"
 #include "overview/AssistantMessageList.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QQmlEngine>
 #include <optional>
 
+class AssistantLive;
 class AssistantPages;
 
 // The assistant's conversation and its send flow. A question is trimmed and
@@ -39,6 +41,10 @@ public:
     // The window's page titles and symbols for page buttons (not owned).
     void setPages(const AssistantPages *pages) { m_pages = pages; }
     const AssistantPages *pages() const { return m_pages; }
+    // What the live replies read (not owned); without it they answer as for
+    // a question the assistant cannot place.
+    void setLive(AssistantLive *live) { m_live = live; }
+    AssistantLive *live() const { return m_live; }
 
     Q_INVOKABLE void send(const QString &text);
     // The greeting, when the conversation is empty.
@@ -51,7 +57,11 @@ public:
     // what it asks, through the requests below.
     Q_INVOKABLE void perform(const QVariantMap &action);
 
-    // The reply for an intent, in the language of the moment.
+    // The reply for an intent, in the language of the moment: those that need
+    // no reading of the machine at once, the live ones when their readings
+    // are in (on the GUI thread, never waiting on it).
+    QFuture<AssistantMessage> answerLater(AssistantIntent intent, const QString &question);
+    // The replies that need no reading that takes time.
     AssistantMessage answer(AssistantIntent intent, const QString &question) const;
 
     // The waits, for tests that move the clock.
@@ -79,5 +89,6 @@ private:
     ClockTimer m_pause;
     std::optional<AssistantMessage> m_pending;
     const AssistantPages *m_pages = nullptr;
+    AssistantLive *m_live = nullptr;
     bool m_thinking = false;
 };

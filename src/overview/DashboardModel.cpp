@@ -198,6 +198,24 @@ OverviewFacts DashboardModel::facts() const
     return f;
 }
 
+AssistantFacts::Checkup DashboardModel::assistantCheckup() const
+{
+    const OverviewFacts f = facts();
+    AssistantFacts::Checkup checkup;
+    checkup.hasResults = f.junkScannedOnce || f.securityScannedOnce || f.heavyChecked;
+    if (f.junkScannedOnce) {
+        const JunkDeletionPlan plan = JunkDeletionPlan::fromCategories(f.categories, DeleteMode::current());
+        // Items over all batches, later duplicates of a path dropped.
+        QSet<QString> seen;
+        for (const FileItem &item : plan.allItems())
+            seen.insert(item.url);
+        checkup.junkBytes = plan.totalBytes();
+        checkup.junkItems = int(seen.size());
+    }
+    checkup.findings = AttentionRules::startupAttention(f);
+    return checkup;
+}
+
 void DashboardModel::update()
 {
     if (m_planItems < 0) {

@@ -2,6 +2,7 @@
 
 #include "cleaning/JunkReviewSession.h"
 #include "foundation/MemoryPressure.h"
+#include "overview/AssistantFacts.h"
 #include "overview/AttentionRules.h"
 #include "overview/HomeOrbLook.h"
 
@@ -93,6 +94,8 @@ public:
     bool patrolling() const;
     JunkReviewSession *review() const { return m_review; }
     OverviewFacts facts() const;
+    // The last checkup as the assistant's to-do reply reads it.
+    AssistantFacts::Checkup assistantCheckup() const;
 
     // The orb's tap.
     Q_INVOKABLE void tapOrb();

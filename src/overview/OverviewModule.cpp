@@ -5,6 +5,12 @@
 
 void registerOverview(Contributions &contributions)
 {
+    // Ask Pemmo. Its page file sits with the window's pages: it puts the
+    // storage module's plan card into the overview's conversation view.
+    contributions.addPage({
+        .id = QStringLiteral("assistant"),
+        .view = QStringLiteral("qrc:/Vesk/App/qml/pages/AssistantPage.qml"),
+    });
     contributions.addPage({
         .id = QStringLiteral("weeklyReport"),
         .view = QStringLiteral("qrc:/Vesk/Overview/qml/pages/WeeklyReportPage.qml"),

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -45,6 +46,7 @@ std::optional<BatteryInfo> MachineInfo::readBatteryAt(const QString &supplies)
                 break;
             }
         }
+        info.cycles = int(std::max<qint64>(0, readNumber(folder + QStringLiteral("cycle_count")).value_or(0)));
         return info;
     }
     return std::nullopt;

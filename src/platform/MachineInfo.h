@@ -11,6 +11,10 @@ struct BatteryInfo
     // Full charge as a share of the design capacity, in percent; absent when
     // the battery does not report both figures.
     std::optional<int> maxCapacityPercent;
+    // Charge cycles so far (the kernel's cycle_count; 0 when not reported),
+    // and the cycles the battery is rated for (0: the battery does not say).
+    int cycles = 0;
+    int designCycles = 0;
 };
 
 // Facts about the machine. Here the battery is read from the kernel's power

@@ -36,7 +36,8 @@ Item {
                        : detail.route === "toolbox" ? toolboxPage
                        : detail.page === "journal" ? journalPage
                        : detail.page === "dashboard" ? dashboardPage
-                       : detail.route === "settings" ? settingsPage : topPage
+                       : detail.route === "settings" ? settingsPage
+                       : Pages.view(detail.page).length > 0 ? builtTopPage : topPage
         // Loaded components reach this file's ids through their context: a Loader
         // of Qt 6.4 cannot create bound components (ComponentBehavior: Bound), so
         // the linter's unqualified warning cannot be met here.
@@ -47,6 +48,8 @@ Item {
         Component { id: toolboxPage; Loader { source: Qt.resolvedUrl("ToolboxView.qml") } }
         Component { id: settingsPage; Loader { source: Qt.resolvedUrl("SettingsView.qml") } }
         Component { id: topPage; PlaceholderPage { page: detail.page } }
+        // A top page its module builds (Ask Pemmo): its view, loaded by address.
+        Component { id: builtTopPage; Loader { source: Pages.view(detail.page) } }
         Component { id: journalPage; Loader { source: Qt.resolvedUrl("pages/JournalPage.qml") } }
         Component { id: dashboardPage; DashboardView {} }
         // qmllint enable unqualified

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "overview/AssistantFacts.h"
+#include "overview/AssistantMessage.h"
+
+class AssistantPages;
+
+// The assistant's replies built from live readings, in the language of the
+// moment; page buttons take their titles and symbols from `pages`. Fractions
+// shown as numbers are truncated toward zero; missing data picks a fallback
+// sentence.
+namespace AssistantLiveReplies {
+
+AssistantMessage freeUp(const AssistantFacts::FreeUp &facts, const AssistantPages *pages);
+AssistantMessage todo(const AssistantFacts::Checkup &facts, const AssistantPages *pages);
+AssistantMessage slow(const AssistantFacts::Activity &facts, const AssistantPages *pages);
+AssistantMessage space(const AssistantFacts::Space &facts, const AssistantPages *pages);
+AssistantMessage diskHealth(const std::optional<AssistantFacts::DiskWear> &wear, const AssistantPages *pages);
+AssistantMessage battery(const std::optional<AssistantFacts::Battery> &facts, const AssistantPages *pages);
+AssistantMessage startup(int launchItems, const AssistantPages *pages);
+AssistantMessage icloud(const AssistantFacts::Cloud &facts, const AssistantPages *pages);
+AssistantMessage drive(const QList<AssistantFacts::Drive> &drives, const AssistantPages *pages);
+
+// Whole units of a fraction of 1 as a percentage, truncated: 0.999 -> 99.
+int percent(double fraction);
+
+} // namespace AssistantLiveReplies
