@@ -6,11 +6,11 @@
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/PlannedProductServices.h"
-#include "app/SystemStatus.h"
 #include "app/WindowExposure.h"
 #include "app/WindowState.h"
 #include "apps/AppsPages.h"
 #include "apps/ExtensionsModel.h"
+#include "apps/InstalledApps.h"
 #include "apps/LoginItemsModel.h"
 #include "apps/PackagesModel.h"
 #include "apps/SystemPluginsModel.h"
@@ -21,6 +21,7 @@
 #include "cleaning/ChatModel.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkModel.h"
+#include "cleaning/Leftovers.h"
 #include "cleaning/PrivacyModel.h"
 #include "cleaning/SlimModel.h"
 #include "foundation/CleanHistory.h"
@@ -31,6 +32,7 @@
 #include "mascot/PemmoDex.h"
 #include "mascot/PemmoMemory.h"
 #include "monitor/SystemMonitor.h"
+#include "monitor/SystemStatus.h"
 #include "notch/NotchController.h"
 #include "notch/NotchState.h"
 #include "overview/AssistantModel.h"
@@ -104,6 +106,11 @@ void connectSlimmer(SlimModel &slimmer, UninstallerModel &uninstaller)
         uninstaller.loadedApps().then(
             qApp, ifAlive(&slimmer, [&slimmer](const QList<AppInfo> &apps) { slimmer.analyze(apps); }));
     });
+}
+
+void connectInstalledApps()
+{
+    JunkScanner::setInstalledBundleIDsSource(&InstalledApps::installedBundleIDs);
 }
 
 void connectDiskAlert(SystemMonitor &monitor)
@@ -247,6 +254,7 @@ void connectShared()
         connectUninstaller(*apps.uninstaller());
         connectSlimmer(*cleaning.slimmer(), *apps.uninstaller());
         connectPhotoSlim(*photos.slim(), status);
+        connectInstalledApps();
         connectDiskAlert(SystemMonitor::shared());
         connectMonitor(SystemMonitor::shared(), PowerManager::shared(), *NotchController::shared().state());
         connectFreeUp(FreeUpPlans::shared(), ICloudOffloadModel::shared(), navigation, status);
