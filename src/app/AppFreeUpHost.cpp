@@ -1,6 +1,6 @@
 #include "app/AppFreeUpHost.h"
 
-#include "app/SystemStatus.h"
+#include "monitor/SystemStatus.h"
 #include "cleaning/AutoClean.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkDeletionPlan.h"

@@ -2,7 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/Navigation.h"
-#include "app/SystemStatus.h"
+#include "monitor/SystemStatus.h"
 #include "app/UninstallRequests.h"
 #include "app/WindowState.h"
 #include "design/DesignSettings.h"

@@ -3,7 +3,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/IfAlive.h"
 
-#include "app/SystemStatus.h"
+#include "monitor/SystemStatus.h"
 #include "foundation/CleanHistory.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Format.h"

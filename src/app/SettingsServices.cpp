@@ -2,7 +2,7 @@
 
 #include "app/PlannedServices.h"
 #include "app/ShellWiring.h"
-#include "app/SystemStatus.h"
+#include "monitor/SystemStatus.h"
 #include "app/UpdaterService.h"
 #include "cleaning/AutoClean.h"
 #include "cleaning/AutoCleanService.h"

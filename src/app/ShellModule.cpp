@@ -3,7 +3,6 @@
 #include "app/HotkeysService.h"
 #include "app/Navigation.h"
 #include "app/Page.h"
-#include "app/StatusRefreshService.h"
 #include "app/UninstallRequests.h"
 #include "app/WindowState.h"
 #include "foundation/Contributions.h"
@@ -41,7 +40,6 @@ void registerShell(Contributions &contributions)
         .searchWords = Contributions::words({"访达", "右键", "finder", "context menu"}),
     });
     contributions.addService<NotifierService>(1, {}, notificationTargets());
-    contributions.addService<StatusRefreshService>(1, {});
     contributions.addService<HotkeysService>(1, {});
     contributions.addService<TelemetryService>(4, {});
 }

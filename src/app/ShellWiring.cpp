@@ -6,11 +6,11 @@
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/PlannedProductServices.h"
-#include "app/SystemStatus.h"
 #include "app/WindowExposure.h"
 #include "app/WindowState.h"
 #include "apps/AppsPages.h"
 #include "apps/ExtensionsModel.h"
+#include "apps/InstalledApps.h"
 #include "apps/LoginItemsModel.h"
 #include "apps/PackagesModel.h"
 #include "apps/SystemPluginsModel.h"
@@ -21,6 +21,7 @@
 #include "cleaning/ChatModel.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkModel.h"
+#include "cleaning/Leftovers.h"
 #include "cleaning/PrivacyModel.h"
 #include "cleaning/SlimModel.h"
 #include "foundation/CleanHistory.h"
@@ -32,6 +33,7 @@
 #include "mascot/PemmoMemory.h"
 #include "monitor/MacStatus.h"
 #include "monitor/SystemMonitor.h"
+#include "monitor/SystemStatus.h"
 #include "notch/NotchController.h"
 #include "notch/NotchState.h"
 #include "overview/AssistantModel.h"
@@ -108,6 +110,11 @@ void connectSlimmer(SlimModel &slimmer, UninstallerModel &uninstaller)
         uninstaller.loadedApps().then(
             qApp, ifAlive(&slimmer, [&slimmer](const QList<AppInfo> &apps) { slimmer.analyze(apps); }));
     });
+}
+
+void connectInstalledApps()
+{
+    JunkScanner::setInstalledBundleIDsSource(&InstalledApps::installedBundleIDs);
 }
 
 void connectDiskAlert(SystemMonitor &monitor)
@@ -260,6 +267,7 @@ void connectShared()
         connectUninstaller(*apps.uninstaller());
         connectSlimmer(*cleaning.slimmer(), *apps.uninstaller());
         connectPhotoSlim(*photos.slim(), status);
+        connectInstalledApps();
         connectDiskAlert(SystemMonitor::shared());
         connectMacStatus(MacStatus::shared());
         connectMonitor(SystemMonitor::shared(), PowerManager::shared(), *NotchController::shared().state());

@@ -49,6 +49,10 @@ void connectOverview(DashboardModel &dashboard, Navigation &navigation, SystemSt
 void connectUninstaller(UninstallerModel &uninstaller);
 // The caches-by-application page analyses the uninstaller's application list.
 void connectSlimmer(SlimModel &slimmer, UninstallerModel &uninstaller);
+// The junk scan's leftovers are judged against the installed applications of
+// this home as the applications module lists them (bundles or desktop
+// entries).
+void connectInstalledApps();
 // Every storage sample of the system monitor reaches the low-disk alert.
 void connectDiskAlert(SystemMonitor &monitor);
 // The Mac Status page shows the space clean-ups freed, read afresh each time

@@ -8,7 +8,7 @@
 #include "app/SettingsServices.h"
 #include "app/ShellWiring.h"
 #include "app/SingleInstance.h"
-#include "app/SystemStatus.h"
+#include "monitor/SystemStatus.h"
 #include "app/UrlRouter.h"
 #include "app/Navigation.h"
 #include "app/WindowState.h"
@@ -75,6 +75,9 @@ int main(int argc, char *argv[])
     // Every clean record written from now on is tasted by the mascot and
     // goes to the stored history.
     ShellWiring::connectCleanRecords(CleanRecords::shared());
+    // Leftovers of removed applications are judged against this home's
+    // installed applications before any scan runs.
+    ShellWiring::connectInstalledApps();
 
     ProductServices services;
     // What the shortcuts, outside requests and the quick search can run.

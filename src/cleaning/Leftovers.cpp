@@ -1,7 +1,7 @@
 #include "cleaning/Leftovers.h"
 
-#include "apps/InstalledApps.h"
 #include "cleaning/ScanMeasurements.h"
+#include "foundation/AppBundle.h"
 #include "foundation/Clock.h"
 #include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"
@@ -80,7 +80,7 @@ const QSet<QString> &topLevelNames()
 
 const QStringList &systemPrefixes()
 {
-    static const QStringList prefixes = {"com.apple.", "group.com.apple.", "apple",      "loginwindow",
+    static const QStringList prefixes = {"com.apple.", "group.com.apple.", "apple",     "loginwindow",
                                          "pbs",        "systemgroup.",     "org.cups.", "com.openssh"};
     return prefixes;
 }
@@ -139,7 +139,7 @@ QList<FileItem> scanOrphans(ScanMeasurements *measurements)
         QMutexLocker lock(&sourceMutex());
         source = installedSource();
     }
-    const QSet<QString> installed = source ? source() : InstalledApps::installedBundleIDs();
+    const QSet<QString> installed = source ? source() : AppBundle::bundleIDs();
     const QStringList exclusions = DeletionEngine::userExclusions();
 
     struct Kept

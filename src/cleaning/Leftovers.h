@@ -46,8 +46,10 @@ bool isInstalled(const QString &id, const QSet<QString> &installed);
 // through the measurements its units share.
 QList<FileItem> scanOrphans(ScanMeasurements *measurements = nullptr);
 
-// Where scanOrphans gets the installed identifiers from (lower-cased); the
-// installed applications unless a test replaces it. Null restores that.
+// Where scanOrphans gets the installed identifiers from (lower-cased). The
+// program sets the installed applications of whatever home this is (bundles
+// or desktop entries); unset, the bundles of the application folders. Null
+// restores that.
 void setInstalledBundleIDsSource(std::function<QSet<QString>()> source);
 
 } // namespace JunkScanner

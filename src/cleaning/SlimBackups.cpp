@@ -1,7 +1,7 @@
 #include "cleaning/SlimBackups.h"
 
-#include "apps/InstalledApps.h"
 #include "cleaning/OwnerChecks.h"
+#include "foundation/AppBundle.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
 #include "foundation/FileSnapshot.h"
@@ -65,7 +65,7 @@ Placement place(const QString &backup)
     placement.installed = FileSnapshot::capture(placement.destination);
     // The application being replaced must not be running, nor the backup's.
     for (const QString &bundle : {placement.destination, backup}) {
-        AppInfo target = InstalledApps::read(bundle).value_or(AppInfo());
+        AppInfo target = AppBundle::read(bundle).value_or(AppInfo());
         target.url = bundle;
         if (!RunningApps::instancesOf(target).isEmpty())
             placement.running = true;
@@ -136,7 +136,7 @@ QStringList list()
 QString destinationOf(const QString &backup)
 {
     const QString name = QFileInfo(backup).fileName();
-    for (const QString &appFolder : InstalledApps::appFolders()) {
+    for (const QString &appFolder : AppBundle::appFolders()) {
         const QString candidate = appFolder + QLatin1Char('/') + name;
         if (exists(platform::systemLocation(candidate)))
             return candidate;

@@ -1,6 +1,7 @@
 #include "monitor/MonitorModule.h"
 
 #include "foundation/Contributions.h"
+#include "monitor/StatusRefreshService.h"
 #include "monitor/SystemMonitorService.h"
 
 void registerMonitor(Contributions &contributions)
@@ -21,4 +22,5 @@ void registerMonitor(Contributions &contributions)
         .searchWords = Contributions::words({"电池", "battery", "device", "hardware", "设备", "硬件"}),
     });
     contributions.addService<SystemMonitorService>(1, {});
+    contributions.addService<StatusRefreshService>(1, {});
 }

@@ -7,7 +7,7 @@
 #include "app/Navigation.h"
 #include "app/Page.h"
 #include "app/ShellWiring.h"
-#include "app/SystemStatus.h"
+#include "monitor/SystemStatus.h"
 #include "app/WindowState.h"
 #include "cleaning/ChatModel.h"
 #include "cleaning/CleaningPages.h"

@@ -1,7 +1,7 @@
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/ShellWiring.h"
-#include "app/SystemStatus.h"
+#include "monitor/SystemStatus.h"
 #include "cleaning/JunkModelTestAccess.h"
 #include "foundation/AdminShell.h"
 #include "foundation/CleanHistory.h"

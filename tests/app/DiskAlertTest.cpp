@@ -5,7 +5,7 @@
 #include "app/AppSettings.h"
 #include "app/Messages.h"
 #include "app/ShellWiring.h"
-#include "app/StatusRefreshService.h"
+#include "monitor/StatusRefreshService.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "monitor/SystemMonitor.h"

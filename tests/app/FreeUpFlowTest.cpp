@@ -5,7 +5,7 @@
 // finished elsewhere during the run keeps its items — the evicted files take
 // less room, and the run leaves its sentence and a journal note.
 #include "app/AppFreeUpHost.h"
-#include "app/SystemStatus.h"
+#include "monitor/SystemStatus.h"
 #include "cleaning/JunkModel.h"
 #include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"

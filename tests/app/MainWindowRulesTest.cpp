@@ -1,6 +1,6 @@
 #include "app/Messages.h"
 #include "app/Navigation.h"
-#include "app/SystemStatus.h"
+#include "monitor/SystemStatus.h"
 #include "app/WindowState.h"
 #include "apps/AppsPages.h"
 #include "apps/UninstallerModel.h"

@@ -1,5 +1,5 @@
 #include "app/Messages.h"
-#include "app/SystemStatus.h"
+#include "monitor/SystemStatus.h"
 #include "foundation/Clock.h"
 #include "notch/NotchController.h"
 #include "support/FakeSystemStatus.h"

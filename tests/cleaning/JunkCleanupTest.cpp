@@ -1,7 +1,7 @@
 #include "JunkModelTestAccess.h"
 #include "app/Messages.h"
 #include "app/ShellWiring.h"
-#include "app/SystemStatus.h"
+#include "monitor/SystemStatus.h"
 #include "foundation/CleanHistory.h"
 #include "foundation/Defaults.h"
 #include "foundation/FileSnapshot.h"

@@ -6,7 +6,7 @@
 #include "app/Navigation.h"
 #include "app/Page.h"
 #include "app/ShellWiring.h"
-#include "app/SystemStatus.h"
+#include "monitor/SystemStatus.h"
 #include "app/WindowState.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkDeletionPlan.h"

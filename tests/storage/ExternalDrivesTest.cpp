@@ -43,7 +43,7 @@ protected:
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(language));
     }
     // The toasts the model asked for, in order.
-    QList<Toast> toastsOf(QSignalSpy &spy)
+    QList<Toast> toastsOf(const QList<QList<QVariant>> &spy)
     {
         QList<Toast> toasts;
         for (const QList<QVariant> &args : spy)

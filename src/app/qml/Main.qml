@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Vesk.Design
 import Vesk.App
+import Vesk.Monitor
 
 // The main window ("main"): the root view and the application's menus.
 // Closing it keeps the application running; it comes back when the user

@@ -1,5 +1,6 @@
 import QtQuick
 import Vesk.App
+import Vesk.Monitor
 
 // The page router: the view of one page. The two pairs of system pages open
 // as a two-page pager when pairs are allowed. Pages the router does not

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.App
+import Vesk.Monitor
 
 // The whole content of the main window. A change of the language, theme,
 // text scale or simple mode builds the content anew rather than updating it

@@ -1,6 +1,7 @@
 import QtQuick
 import Vesk.Design
 import Vesk.App
+import Vesk.Monitor
 
 // Privacy: Full Disk Access and the permission centre, the on-device model,
 // and what may go over the network.

@@ -1,4 +1,4 @@
-#include "app/DiskStatus.h"
+#include "monitor/DiskStatus.h"
 
 #include "platform/Volumes.h"
 

@@ -1,4 +1,4 @@
-#include "app/SystemStatus.h"
+#include "monitor/SystemStatus.h"
 
 #include "foundation/FS.h"
 #include "monitor/SystemMonitor.h"

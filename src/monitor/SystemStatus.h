@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/DiskStatus.h"
-#include "app/MemoryStatus.h"
 #include "foundation/CoalescedSampler.h"
+#include "monitor/DiskStatus.h"
+#include "monitor/MemoryStatus.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -13,6 +13,9 @@
 class SystemStatus : public QObject
 {
     Q_OBJECT
+    // QML's `SystemStatus` is the shared instance.
+    QML_ELEMENT
+    QML_SINGLETON
     // Bytes; QML's numbers are doubles (exact far beyond any disk's size).
     Q_PROPERTY(double diskTotal READ diskTotalBytes NOTIFY diskChanged)
     Q_PROPERTY(double diskFree READ diskFreeBytes NOTIFY diskChanged)
@@ -64,15 +67,4 @@ private:
     MemoryStatus m_memory;
     bool m_hasFDA = false;
     CoalescedSampler<Figures> m_sampler;
-};
-
-// QML's `SystemStatus` is the shared instance.
-struct SystemStatusForeign
-{
-    Q_GADGET
-    QML_FOREIGN(SystemStatus)
-    QML_NAMED_ELEMENT(SystemStatus)
-    QML_SINGLETON
-public:
-    static SystemStatus *create(QQmlEngine *engine, QJSEngine *js) { return SystemStatus::create(engine, js); }
 };

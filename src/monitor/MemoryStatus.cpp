@@ -1,4 +1,4 @@
-#include "app/MemoryStatus.h"
+#include "monitor/MemoryStatus.h"
 
 #include "platform/MemoryStats.h"
 

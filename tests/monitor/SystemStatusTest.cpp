@@ -1,4 +1,4 @@
-#include "app/SystemStatus.h"
+#include "monitor/SystemStatus.h"
 #include "monitor/SystemMonitor.h"
 #include "support/FakeSystemStatus.h"
 #include "support/TempHome.h"

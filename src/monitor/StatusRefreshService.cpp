@@ -1,6 +1,6 @@
-#include "app/StatusRefreshService.h"
+#include "monitor/StatusRefreshService.h"
 
-#include "app/SystemStatus.h"
+#include "monitor/SystemStatus.h"
 
 StatusRefreshService::StatusRefreshService(std::function<void()> sample, QObject *parent)
     : QObject(parent)
