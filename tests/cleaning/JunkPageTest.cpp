@@ -1,19 +1,19 @@
+#include "cleaning/JunkPage.h"
 #include "CleaningTestSupport.h"
 #include "JunkModelTestAccess.h"
 #include "cleaning/JunkCardRows.h"
 #include "cleaning/JunkModel.h"
-#include "cleaning/JunkPage.h"
 #include "cleaning/JunkReviewSession.h"
 #include "cleaning/JunkStatusCard.h"
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
-#include "foundation/Format.h"
 #include "foundation/FileSnapshot.h"
+#include "foundation/Format.h"
 #include "platform/FileViewer.h"
 #include "platform/Workspace.h"
 #include "support/FakeRunningApps.h"
-#include "support/TempHome.h"
 #include "support/FeedbackSpy.h"
+#include "support/TempHome.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -51,10 +51,7 @@ protected:
         Defaults::useMemoryBackend();
         Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
     }
-    void TearDown() override
-    {
-        Defaults::useMemoryBackend();
-    }
+    void TearDown() override { Defaults::useMemoryBackend(); }
 
     // Waits for the page's worker to describe the rows of the last result.
     void waitForRows(JunkPage &page)
@@ -76,7 +73,7 @@ TEST_F(JunkPageTest, TriStateBoxWithBlockedItems)
     FileItem blockedOn = item("/x/blocked", 1, true);
     blockedOn.blockReason = QStringLiteral("kept");
     JunkModelTestAccess::setCategories(model, {category("c", {blockedOn, item("/x/a", 1), item("/x/b", 1, true)}),
-                         category("allBlocked", {blockedOn})});
+                                               category("allBlocked", {blockedOn})});
     JunkPage page;
     page.setJunk(&model);
     QAbstractItemModelTester tester(page.routine(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -84,7 +81,7 @@ TEST_F(JunkPageTest, TriStateBoxWithBlockedItems)
 
     auto state = [&](int row) { return page.routine()->index(row).data(JunkCategoryList::TriStateRole).toInt(); };
     ASSERT_EQ(page.routine()->rowCount(), 1); // the all-blocked category has no visible row
-    EXPECT_EQ(state(0), 1);                    // mixed
+    EXPECT_EQ(state(0), 1);                   // mixed
     page.toggleCategory(0);
     EXPECT_EQ(state(0), 0); // every selectable item on
     EXPECT_TRUE(model.categories()[0].items[0].selected);
@@ -143,9 +140,10 @@ TEST_F(JunkPageTest, SectionsBlockedListAndHiddenSelectionNote)
     }
     JunkCategory unread = category("unread", {});
     unread.unchecked = {QStringLiteral("/z/a"), QStringLiteral("/z/b")};
-    JunkModelTestAccess::setCategories(model, {category("logs", {item("/x/alpha.log", 10, true), item("/x/beta.log", 20, true), owned}),
-                         category("dev", {item("/x/gamma", 5, true)}, true),
-                         category("blocked", many), unread, category("empty", {})});
+    JunkModelTestAccess::setCategories(
+        model,
+        {category("logs", {item("/x/alpha.log", 10, true), item("/x/beta.log", 20, true), owned}),
+         category("dev", {item("/x/gamma", 5, true)}, true), category("blocked", many), unread, category("empty", {})});
     running.add(QStringLiteral("com.example.Busy"), QStringLiteral("Busy"));
     ASSERT_TRUE(running.waitUntilPublished()); // the page reads the published list
     JunkPage page;
@@ -193,7 +191,8 @@ TEST_F(JunkPageTest, SectionsBlockedListAndHiddenSelectionNote)
 TEST_F(JunkPageTest, FocusRequestOpensTheCardAndClearsTheSearch)
 {
     JunkModel model;
-    JunkModelTestAccess::setCategories(model, {category("logs", {item("/x/a", 1)}), category("dev", {item("/x/b", 1)}, true)});
+    JunkModelTestAccess::setCategories(model,
+                                       {category("logs", {item("/x/a", 1)}), category("dev", {item("/x/b", 1)}, true)});
     JunkPage page;
     page.setJunk(&model);
     page.setQuery(QStringLiteral("zzz"));
@@ -262,7 +261,7 @@ TEST_F(JunkPageTest, ReviewLeavingOutTheTrashSectionSwitchesTheTitle)
         return QList<JunkCategory>();
     });
     JunkModelTestAccess::setCategories(model, {category("logs", {item(t1, 1, true), item(t2, 1, true)}),
-                         category("trash", {item(p1, 1, true)}, false, true)});
+                                               category("trash", {item(p1, 1, true)}, false, true)});
     JunkPage page;
     page.setChangeCheck([](const QList<FileItem> &) { return QSet<QString>(); });
     page.setJunk(&model);
@@ -336,8 +335,9 @@ TEST_F(JunkPageTest, FullDiskAccessAndRevealGoToThePlatform)
     platform::Workspace::install(nullptr);
     platform::setRevealHandler({});
 
-    EXPECT_EQ(workspace.opened,
-              QList<QUrl>{QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles"))});
+    EXPECT_EQ(
+        workspace.opened,
+        QList<QUrl>{QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles"))});
     EXPECT_EQ(revealed, QStringList{QStringLiteral("/x/a")});
 }
 
@@ -347,7 +347,15 @@ TEST_F(JunkPageTest, RestoreAsksForTheLastRecordUntilItComesBack)
 {
     const QUuid recordID = QUuid::createUuid();
     JunkModel model;
-    FeedbackSpy asked(&model, Feedback::Kind::undo);
+    FeedbackSpy undo(&model, Feedback::Kind::undo);
+    // The undos the page started (an ended undo carries its message).
+    const auto asked = [&undo] {
+        QList<QUuid> started;
+        for (const QList<QVariant> &row : undo)
+            if (!row.at(1).isValid())
+                started << row.first().value<QUuid>();
+        return started;
+    };
     RemoveResult result;
     result.removed = {QStringLiteral("/x/a")};
     result.freed = 4096;
@@ -362,8 +370,8 @@ TEST_F(JunkPageTest, RestoreAsksForTheLastRecordUntilItComesBack)
     ASSERT_TRUE(card->canRestore());
 
     card->restore(); // nothing has come back yet: the result stays
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked.first().first().value<QUuid>(), recordID);
+    ASSERT_EQ(asked().size(), 1);
+    EXPECT_EQ(asked().first(), recordID);
     EXPECT_TRUE(card->canRestore());
 
     model.recordRestored(QUuid::createUuid()); // another record: ignored
@@ -373,7 +381,7 @@ TEST_F(JunkPageTest, RestoreAsksForTheLastRecordUntilItComesBack)
     EXPECT_FALSE(model.lastCleanupResult().has_value());
     EXPECT_FALSE(card->visible());
     card->restore(); // nothing left to ask for
-    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked().size(), 1);
 }
 
 // The card shows what the run did, never a success for a run that did nothing.
@@ -432,7 +440,8 @@ TEST_F(JunkPageTest, StatusDetailReportsFreedSpaceOrNone)
     result.freed = 2048;
     JunkModelTestAccess::setLastCleanupResult(model, result);
     page.refresh();
-    EXPECT_EQ(page.status()->detail(), QStringLiteral("1 completed · ") + formatBytes(2048) + QStringLiteral(" reclaimed"));
+    EXPECT_EQ(page.status()->detail(),
+              QStringLiteral("1 completed · ") + formatBytes(2048) + QStringLiteral(" reclaimed"));
     result.freed = 0;
     JunkModelTestAccess::setLastCleanupResult(model, result);
     page.refresh();
