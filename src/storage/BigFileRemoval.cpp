@@ -63,6 +63,7 @@ QList<BigFileCandidate> selectedCandidates(const QList<BigFile> &files, const QL
                                            const Canonical &canonical)
 {
     QHash<QString, Source> keyed;
+    keyed.reserve(files.size() + groups.size() * 2);
     for (const BigFile &file : files) {
         if (file.selected)
             keyed.insert(canonical(file.url), {&file, nullptr});
@@ -91,14 +92,17 @@ QList<BigFileCandidate> selectedCandidates(const QList<BigFile> &files, const QL
                 break;
         }
     }
-    std::vector<Source> chosen;
+    // Sorted by path, each path seen through a view of its characters: the
+    // comparisons read the text directly, not through the entry and the
+    // string that hold it.
+    std::vector<std::pair<QStringView, Source>> chosen;
     chosen.reserve(size_t(keyed.size()));
     for (auto it = keyed.cbegin(); it != keyed.cend(); ++it)
-        chosen.push_back(it.value());
-    std::sort(chosen.begin(), chosen.end(), [](const Source &a, const Source &b) { return a.url() < b.url(); });
+        chosen.emplace_back(QStringView(it.value().url()), it.value());
+    std::sort(chosen.begin(), chosen.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<BigFileCandidate> out;
     out.reserve(qsizetype(chosen.size()));
-    for (const Source &source : chosen)
+    for (const auto &[url, source] : chosen)
         out.append(source.candidate());
     return out;
 }

@@ -96,10 +96,13 @@ bool newerFirst(const LargeFile &a, const LargeFile &b)
     return a.modified && (!b.modified || *a.modified > *b.modified);
 }
 
-QString checkedText(int count)
+Line checkedLine(int count)
 {
-    const QString n = QLocale().toString(count);
-    return Lang::pick(QStringLiteral("已检查 ") + n + QStringLiteral(" 个文件"), n + QStringLiteral(" files checked"));
+    return [count] {
+        const QString n = QLocale().toString(count);
+        return Lang::pick(QStringLiteral("已检查 ") + n + QStringLiteral(" 个文件"),
+                          n + QStringLiteral(" files checked"));
+    };
 }
 
 // The content comparison of files already grouped by size, into `summary`.
@@ -115,9 +118,11 @@ void compareBySize(QMap<qint64, QList<LargeFile>> &bySize, Summary &summary, con
         }
     }
     if (progress)
-        progress(
-            Lang::pick(QStringLiteral("正在比对 %1 个大小相同的文件"), QStringLiteral("Comparing %1 same-size files"))
-                .arg(sameSize));
+        progress([sameSize] {
+            return Lang::pick(QStringLiteral("正在比对 %1 个大小相同的文件"),
+                              QStringLiteral("Comparing %1 same-size files"))
+                .arg(sameSize);
+        });
 
     for (auto it = bySize.cbegin(); it != bySize.cend(); ++it) {
         if (Task::isCancelled()) {
@@ -200,7 +205,7 @@ Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress
                                                          snapshot});
             ++summary.scanned;
             if (progress && summary.scanned % 200 == 0)
-                progress(checkedText(summary.scanned));
+                progress(checkedLine(summary.scanned));
             return StorageWalk::Step::pass;
         };
         StorageWalk::run(root, summary.coverage, visit);
