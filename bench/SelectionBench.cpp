@@ -164,10 +164,9 @@ std::function<void()> grouping(int roots)
         installed.insert(QStringLiteral("/Library/Application Support/Kept/part%1").arg(r));
     }
     gone.pkgs.append(receipt);
-    QStringList installedSorted(installed.cbegin(), installed.cend());
-    std::sort(installedSorted.begin(), installedSorted.end());
-    return [gone, installed, installedSorted] {
-        const PackageGroup group = PackageScanner::makeGroup(gone, installed, installedSorted, {});
+    const QSet<QString> above = PackageScanner::foldersAbove(installed);
+    return [gone, installed, above] {
+        const PackageGroup group = PackageScanner::makeGroup(gone, installed, above, {});
         if (!group.leftovers.isEmpty())
             std::fprintf(stderr, "unexpected leftovers\n");
     };

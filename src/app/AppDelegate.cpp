@@ -9,6 +9,7 @@
 #include "foundation/Defaults.h"
 #include "monitor/MenuBarSettings.h"
 #include "notch/NotchSettings.h"
+#include "platform/FileOps.h"
 #include "platform/LoginItem.h"
 #include "security/SecuritySettings.h"
 
@@ -152,7 +153,8 @@ bool AppDelegate::relaunchWithCanonicalName(const QString &bundlePath)
     const QString target = folder + QStringLiteral("/Pemmo.app");
     if (QFileInfo::exists(target) || !QFileInfo(folder).isWritable())
         return false;
-    if (!QDir().rename(bundle.absoluteFilePath(), target))
+    // Never over something that appeared at the new name since the look above.
+    if (!platform::renameNoReplace(bundle.absoluteFilePath(), target).ok())
         return false;
     const QString script = QStringLiteral("while kill -0 ") + QString::number(qint64(::getpid()))
                            + QStringLiteral(" 2>/dev/null; do sleep 0.2; done; /usr/bin/open \"$0\"");

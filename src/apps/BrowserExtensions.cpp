@@ -3,6 +3,7 @@
 #include "foundation/CommandRunner.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
+#include "foundation/ScanFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,12 +24,13 @@ const QString kSeparator = QStringLiteral(" \u00B7 ");
 // The visible children of a folder, in the order the listing gives them.
 QStringList children(const QString &folder)
 {
-    QDir dir(folder);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Unsorted);
+    // Never through a link at the folder's place or above it in the home.
+    const QString base = QDir::cleanPath(folder);
     QStringList paths;
-    for (const QFileInfo &entry : entries)
-        paths.append(entry.absoluteFilePath());
+    for (const QString &name : FS::scanFolderNames(base).value_or(QStringList())) {
+        if (!name.startsWith(QLatin1Char('.')))
+            paths.append(base + QLatin1Char('/') + name);
+    }
     return paths;
 }
 

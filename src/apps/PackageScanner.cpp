@@ -272,18 +272,24 @@ bool hasAncestorIn(const QString &path, const QSet<QString> &set)
     return false;
 }
 
-// Whether an entry of the sorted `paths` lies below `path`: those start one
-// contiguous run at "<path>/".
-bool hasDescendantIn(const QString &path, const QStringList &sorted)
-{
-    const QString below = path + QLatin1Char('/');
-    const auto it = std::lower_bound(sorted.cbegin(), sorted.cend(), below);
-    return it != sorted.cend() && it->startsWith(below);
-}
-
 } // namespace
 
-PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots, const QStringList &installedSorted,
+QSet<QString> foldersAbove(const QSet<QString> &roots)
+{
+    QSet<QString> above;
+    for (const QString &root : roots) {
+        for (qsizetype slash = root.lastIndexOf(QLatin1Char('/')); slash > 0;
+             slash = root.lastIndexOf(QLatin1Char('/'), slash - 1)) {
+            const QString folder = root.left(slash);
+            if (above.contains(folder))
+                break; // and every folder above it, from an earlier root
+            above.insert(folder);
+        }
+    }
+    return above;
+}
+
+PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots, const QSet<QString> &aboveInstalled,
                        const QStringList &exclusions)
 {
     PackageGroup group;
@@ -306,7 +312,7 @@ PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots, 
             if (installedRoots.contains(r))
                 continue;
             // Inside an installed product's root, or holding one.
-            if (hasAncestorIn(r, installedRoots) || hasDescendantIn(r, installedSorted))
+            if (hasAncestorIn(r, installedRoots) || aboveInstalled.contains(r))
                 continue;
             // Only the outermost of the product's own roots.
             if (hasAncestorIn(r, all))
@@ -389,10 +395,9 @@ QList<PackageGroup> group(const QList<PackageReceipt> &receipts, const AppOwnerI
     groups.reserve(drafts.size());
     // The user's whitelist, read once for every group.
     const QStringList exclusions = DeletionEngine::userExclusions();
-    QStringList installedSorted(installedRoots.cbegin(), installedRoots.cend());
-    std::sort(installedSorted.begin(), installedSorted.end());
+    const QSet<QString> aboveInstalled = foldersAbove(installedRoots);
     for (const Draft &d : std::as_const(drafts))
-        groups.append(makeGroup(d, installedRoots, installedSorted, exclusions));
+        groups.append(makeGroup(d, installedRoots, aboveInstalled, exclusions));
     std::stable_sort(groups.begin(), groups.end(), [](const PackageGroup &a, const PackageGroup &b) {
         if (a.status != b.status)
             return static_cast<int>(a.status) < static_cast<int>(b.status);

@@ -124,12 +124,15 @@ QString displayName(const QString &key);
 // Groups the receipts and sorts the groups: status, total size (largest
 // first), name.
 QList<PackageGroup> group(const QList<PackageReceipt> &receipts, const AppOwnerIndex &index);
+// Every folder above one of `roots` ("/a" and "/a/b" for "/a/b/c"), the
+// roots themselves left out unless one lies above another.
+QSet<QString> foldersAbove(const QSet<QString> &roots);
 // One group of a draft whose status is decided; `installedRoots` are the
-// roots of every installed group, `installedSorted` the same sorted, and
-// `exclusions` the user's whitelist. Each root is judged by lookups of the
-// folders above and below it, so the work grows with the number of roots,
-// not with its square.
-PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots, const QStringList &installedSorted,
+// roots of every installed group, `aboveInstalled` foldersAbove of them, and
+// `exclusions` the user's whitelist. Each root is judged by hash lookups of
+// itself and of the folders above it, so the work grows with the number of
+// roots, not with its square.
+PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots, const QSet<QString> &aboveInstalled,
                        const QStringList &exclusions);
 
 // True when anything is at the logical path, a dangling link included.

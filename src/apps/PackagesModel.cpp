@@ -194,7 +194,9 @@ QFuture<void> PackagesModel::remove(const PackageGroup &group)
                           outcome.gone = forgotten(ids);
                       return outcome;
                   })
-            .then(self.data(), [self, group, finish](const AdminOutcome &outcome) {
+            // To the application object: the record of what was cleared is kept
+            // even when the page is gone; the page itself is checked inside.
+            .then(qApp, [self, group, finish](const AdminOutcome &outcome) {
                 if (group.leftovers.isEmpty()) {
                     Toast toast;
                     const bool ok = outcome.result.ok();

@@ -571,21 +571,24 @@ QFuture<void> UninstallerModel::execute(Review review, bool allowQuit)
                           }
                           self->setPhase(Phase::removing);
                           return self->m_appControl.quit(review.target.url)
-                              .then(self.data(),
-                                    [self, review](bool quit) -> QFuture<void> {
-                                        if (!self)
-                                            return QtFuture::makeReadyFuture();
-                                        if (!quit) {
-                                            self->setError(Lang::pick(
-                                                QStringLiteral(
-                                                    "应用没有正常退出，已停止操作，未删除文件。请自行退出后重试。"),
-                                                QStringLiteral("The app did not quit. No files were removed. Quit it "
-                                                               "manually and retry.")));
-                                            self->setPhase(Phase::review);
-                                            return QtFuture::makeReadyFuture();
-                                        }
-                                        return self->runRemoval(review);
-                                    })
+                              .then(
+                                  qApp,
+                                  ifAlive(
+                                      self.data(),
+                                      [self, review](bool quit) -> QFuture<void> {
+                                          if (!self)
+                                              return QtFuture::makeReadyFuture();
+                                          if (!quit) {
+                                              self->setError(Lang::pick(
+                                                  QStringLiteral(
+                                                      "应用没有正常退出，已停止操作，未删除文件。请自行退出后重试。"),
+                                                  QStringLiteral("The app did not quit. No files were removed. Quit it "
+                                                                 "manually and retry.")));
+                                              self->setPhase(Phase::review);
+                                              return QtFuture::makeReadyFuture();
+                                          }
+                                          return self->runRemoval(review);
+                                      }))
                               .unwrap();
                       }))
         .unwrap();

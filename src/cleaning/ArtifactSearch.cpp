@@ -1,10 +1,11 @@
 #include "cleaning/ArtifactSearch.h"
 
+#include "cleaning/ScanMeasurements.h"
 #include "foundation/Clock.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
+#include "foundation/ScanFolder.h"
 #include "foundation/Task.h"
-#include "cleaning/ScanMeasurements.h"
 #include "platform/DirectoryListing.h"
 #include "platform/PackageTypes.h"
 #include "platform/SystemLocations.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtConcurrent>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <dirent.h>
@@ -97,7 +99,8 @@ struct InstallerWalk
             // Sub-folders are entered while their entries stay within the limit;
             // packages are never looked into.
             if (type == EntryType::folder && level < limit && !platform::isPackageName(entry->d_name)) {
-                const int child = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const int child =
+                    ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 if (child >= 0)
                     walk(child, full, level + 1, fullFaithful);
             }
@@ -123,10 +126,10 @@ struct InstallerWalk
             return;
         }
         const QDateTime modified = FS::modificationDate(full).value_or(Clock::shared().now());
-        const QString note = modified < cutoff
-                                 ? Lang::pick("一个多月前下载的安装包，装好后就用不上了",
-                                              "Downloaded over a month ago — usually not needed after installing")
-                                 : Lang::pick("最近下载的，确认装好了再删", "Recently downloaded — delete once installed");
+        const QString note =
+            modified < cutoff ? Lang::pick("一个多月前下载的安装包，装好后就用不上了",
+                                           "Downloaded over a month ago — usually not needed after installing")
+                              : Lang::pick("最近下载的，确认装好了再删", "Recently downloaded — delete once installed");
         *out << Candidate{full, false, note, {}};
     }
 };
@@ -162,7 +165,7 @@ struct ArtifactWalk
     bool stopped = false;
     QSet<QString> seen;
     QList<std::pair<QString, QString>> found;
-    QStringList unfaithful; // artefacts under folders whose names are not valid UTF-8
+    QStringList unfaithful;  // artefacts under folders whose names are not valid UTF-8
     FS::CanonicalCache keys; // each folder holding artefacts resolved once
     std::function<void(const QString &)> onFound;
     const Clock &clock = Clock::shared();
@@ -197,7 +200,8 @@ struct ArtifactWalk
                 }
             }
             if (rule && matches(*rule, dfd, entryName)) {
-                const QString full = QString::fromStdString(path) + QLatin1Char('/') + QString::fromUtf8(entryName, qsizetype(length));
+                const QString full =
+                    QString::fromStdString(path) + QLatin1Char('/') + QString::fromUtf8(entryName, qsizetype(length));
                 // Rule names are ASCII: only a folder above can keep the text from naming it.
                 if (!FS::nameRoundTrips(path)) {
                     if (!unfaithful.contains(full))
@@ -320,9 +324,10 @@ QList<Candidate> installerCandidates(QStringList *unfaithful)
     QStringList skipped;
     QList<Candidate> candidates;
     const QDateTime cutoff = Clock::shared().now().addSecs(-2592000);
-    const std::pair<QString, int> roots[] = {{home(QStringLiteral("Downloads")), 2}, {home(QStringLiteral("Desktop")), 1}};
+    const std::pair<QString, int> roots[] = {{home(QStringLiteral("Downloads")), 2},
+                                             {home(QStringLiteral("Desktop")), 1}};
     for (const auto &[root, limit] : roots) {
-        const int fd = ::open(root.toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = FS::openScanFolder(root); // never through a link at or above it
         if (fd < 0)
             continue;
         InstallerWalk walk{root, limit, &candidates, &skipped, cutoff};
@@ -331,13 +336,16 @@ QList<Candidate> installerCandidates(QStringList *unfaithful)
     if (unfaithful)
         *unfaithful << skipped;
     const QString applications = QStringLiteral("/Applications");
-    QDir listing(platform::systemLocation(applications));
-    for (const QString &name : listing.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    QStringList names = FS::scanFolderNames(platform::systemLocation(applications)).value_or(QStringList());
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    for (const QString &name : std::as_const(names)) {
         if (name.startsWith(QStringLiteral("Install macOS")) && name.endsWith(QStringLiteral(".app")))
-            candidates << Candidate{applications + QLatin1Char('/') + name, false,
-                                    Lang::pick("macOS 安装器，升级完成后可以删除",
-                                               "macOS installer — safe to remove after upgrading"),
-                                    {}};
+            candidates << Candidate{
+                applications + QLatin1Char('/') + name,
+                false,
+                Lang::pick("macOS 安装器，升级完成后可以删除", "macOS installer — safe to remove after upgrading"),
+                {}};
     }
     return candidates;
 }
@@ -363,7 +371,7 @@ QList<std::pair<QString, QString>> findArtifacts(const QStringList &roots, int m
     for (const QString &root : roots) {
         if (walk.stopped)
             break;
-        const int fd = ::open(root.toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = FS::openScanFolder(root); // never through a link at or above it
         if (fd < 0)
             continue;
         std::string path = root.toStdString();
@@ -484,9 +492,10 @@ Candidate projectCandidate(const QString &url, const QString &name, const QDateT
 
     QString note;
     if (const std::optional<QString> assistant = aiAssistant(parent, probes))
-        note = Lang::pick(*assistant + QStringLiteral(" 参与的项目「") + name + QStringLiteral("」，可能还在做，建议保留"),
-                          QStringLiteral("“") + name + QStringLiteral("” was worked on with ") + *assistant
-                              + QStringLiteral(" — likely in progress, keep it"));
+        note =
+            Lang::pick(*assistant + QStringLiteral(" 参与的项目「") + name + QStringLiteral("」，可能还在做，建议保留"),
+                       QStringLiteral("“") + name + QStringLiteral("” was worked on with ") + *assistant
+                           + QStringLiteral(" — likely in progress, keep it"));
     else if (used < cutoff)
         note = Lang::pick(QStringLiteral("项目「") + name + QStringLiteral("」已 ") + QString::number(days)
                               + QStringLiteral(" 天没动过，只删依赖不删代码，重新安装即可恢复"),

@@ -11,6 +11,7 @@
 #include "foundation/Lang.h"
 #include "foundation/NamedColor.h"
 #include "foundation/RunningApps.h"
+#include "foundation/ScanFolder.h"
 #include "foundation/Task.h"
 #include "platform/ProcessInfo.h"
 
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace DeepScanner {
 
@@ -53,9 +55,14 @@ struct EntryName
 // Entry names of a folder, or nothing when it cannot be listed.
 std::optional<QList<EntryName>> entryNames(const QString &folder)
 {
-    DIR *dir = ::opendir(folder.toUtf8().constData());
-    if (!dir)
+    // Never through a link at the folder's place (or, in the home, above it).
+    const int fd = FS::openScanFolder(folder);
+    DIR *dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
         return std::nullopt;
+    }
     QList<EntryName> names;
     while (const dirent *entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
@@ -94,8 +101,8 @@ QThreadPool &builderPool()
 // A UUID as simulator devices are named: 8-4-4-4-12 hexadecimal digits.
 bool isDeviceUDID(const QString &udid)
 {
-    static const QRegularExpression uuid(QStringLiteral(
-        "\\A[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
+    static const QRegularExpression uuid(
+        QStringLiteral("\\A[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
     return uuid.match(udid).hasMatch();
 }
 
@@ -134,8 +141,8 @@ const QList<CategoryRow> &categoryTable()
          "hammer.circle.fill", NamedColor::indigo(), true, 10485760},
         {"media", "可重新下载的媒体", "Re-downloadable Media",
          "动态壁纸视频、音乐 App 下载的歌曲。确认不需要离线使用再删",
-         "Aerial videos and downloaded songs. Delete if you don't need them offline",
-         "play.rectangle.fill", NamedColor::pink(), true, 52428800},
+         "Aerial videos and downloaded songs. Delete if you don't need them offline", "play.rectangle.fill",
+         NamedColor::pink(), true, 52428800},
         {"simulators", "不可用的模拟器", "Unavailable Simulators", "对应的 iOS 版本已经删除，这些模拟器打不开了",
          "Their iOS runtimes are gone, so they can't run anymore", "iphone.slash", NamedColor::gray(), true, 1},
     };
@@ -147,12 +154,12 @@ const QList<CategoryRow> &categoryTable()
 QStringList keptAIPaths()
 {
     QStringList paths;
-    for (const char *name : {".codex", ".claude", ".cursor", ".gemini", ".continue", ".windsurf", ".aider",
-                             ".copilot", ".trae", ".kiro", ".qwen"})
+    for (const char *name : {".codex", ".claude", ".cursor", ".gemini", ".continue", ".windsurf", ".aider", ".copilot",
+                             ".trae", ".kiro", ".qwen"})
         paths << home(QString::fromLatin1(name));
-    for (const char *name : {"Codex", "Claude/claude-code", "Claude/claude-code-sessions",
-                             "Claude/local-agent-mode-sessions", "Claude/Claude Extensions", "Cursor/User",
-                             "Code/User", "Windsurf/User", "Trae/User"})
+    for (const char *name :
+         {"Codex", "Claude/claude-code", "Claude/claude-code-sessions", "Claude/local-agent-mode-sessions",
+          "Claude/Claude Extensions", "Cursor/User", "Code/User", "Windsurf/User", "Trae/User"})
         paths << FS::userLibrary(QStringLiteral("Application Support/") + QString::fromLatin1(name));
     return paths;
 }
@@ -198,8 +205,8 @@ bool isKeptAIData(const QString &path)
 
 // --- The finisher ---------------------------------------------------------------
 
-JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candidates,
-                          const QStringList &unfaithful, ScanMeasurements *measurements)
+JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candidates, const QStringList &unfaithful,
+                          ScanMeasurements *measurements)
 {
     JunkCategory category;
     category.id = row.id;
@@ -250,8 +257,8 @@ JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candid
             continue;
         const FS::Measurement &m = *it;
         unchecked << m.coverage.unchecked;
-        category.scanCancelled = category.scanCancelled || m.coverage.cancelled
-                                 || m.status == FS::Measurement::Status::cancelled;
+        category.scanCancelled =
+            category.scanCancelled || m.coverage.cancelled || m.status == FS::Measurement::Status::cancelled;
         if (m.bytes < row.minimumSize)
             continue;
         const bool complete = m.status == FS::Measurement::Status::complete;
@@ -416,13 +423,15 @@ JunkCategory buildAIRuntimes()
                 break;
         for (const QString &dir : tool.supportDirs) {
             for (const QString &name : tool.runtime) {
-                const QString path = FS::userLibrary(QStringLiteral("Application Support/") + dir + QLatin1Char('/') + name);
+                const QString path =
+                    FS::userLibrary(QStringLiteral("Application Support/") + dir + QLatin1Char('/') + name);
                 if (!exists(path))
                     continue;
-                const QString note = running ? Lang::pick(tool.name + QStringLiteral(" 正在运行，退出后再清理"),
-                                                          tool.name + QStringLiteral(" is running — quit it first"))
-                                             : Lang::pick(tool.name + QStringLiteral(" 的运行环境，删除后下次使用会重新下载"),
-                                                          tool.name + QStringLiteral(" runtime — re-downloaded on next use"));
+                const QString note =
+                    running ? Lang::pick(tool.name + QStringLiteral(" 正在运行，退出后再清理"),
+                                         tool.name + QStringLiteral(" is running — quit it first"))
+                            : Lang::pick(tool.name + QStringLiteral(" 的运行环境，删除后下次使用会重新下载"),
+                                         tool.name + QStringLiteral(" runtime — re-downloaded on next use"));
                 candidates << Candidate{path, false, note, tool.bundleIDs};
             }
         }
@@ -436,10 +445,11 @@ JunkCategory buildAIRuntimes()
         if (!faithful)
             unfaithful << path;
         else
-            candidates << Candidate{path, false,
-                                    Lang::pick("Codex 安装运行时中断留下的临时目录",
-                                               "Leftover from an interrupted Codex runtime install"),
-                                    {}};
+            candidates << Candidate{
+                path,
+                false,
+                Lang::pick("Codex 安装运行时中断留下的临时目录", "Leftover from an interrupted Codex runtime install"),
+                {}};
     }
     static const std::pair<const char *, const char *> models[] = {
         {".ollama/models", "Ollama"},
@@ -455,7 +465,8 @@ JunkCategory buildAIRuntimes()
         if (!exists(path))
             continue;
         const QString name = QString::fromLatin1(label);
-        candidates << Candidate{path, false,
+        candidates << Candidate{path,
+                                false,
                                 Lang::pick(name + QStringLiteral(" 的模型或运行环境，删除后需要重新下载"),
                                            name + QStringLiteral(" models/runtime — must be downloaded again")),
                                 {}};
@@ -504,12 +515,12 @@ JunkCategory buildSimulators()
     QList<Candidate> candidates;
     const QString devices = FS::userLibrary(QStringLiteral("Developer/CoreSimulator/Devices"));
     if (AISpace::dirExists(devices)) {
-        const ProcessOutput out = CommandRunner::runAsync(QStringLiteral("/usr/bin/xcrun"),
-                                                          {QStringLiteral("simctl"), QStringLiteral("list"),
-                                                           QStringLiteral("devices"), QStringLiteral("unavailable"),
-                                                           QStringLiteral("-j")},
-                                                          15)
-                                      .result();
+        const ProcessOutput out =
+            CommandRunner::runAsync(QStringLiteral("/usr/bin/xcrun"),
+                                    {QStringLiteral("simctl"), QStringLiteral("list"), QStringLiteral("devices"),
+                                     QStringLiteral("unavailable"), QStringLiteral("-j")},
+                                    15)
+                .result();
         QJsonObject byRuntime;
         if (out.launched && !out.timedOut && out.status == 0) {
             const QJsonDocument doc = QJsonDocument::fromJson(out.out.toUtf8());
@@ -533,10 +544,12 @@ JunkCategory buildSimulators()
                     continue;
                 const QJsonValue name = device.value(QStringLiteral("name"));
                 const QString label = name.isString() ? name.toString() : id;
-                candidates << Candidate{folder, true,
-                                        Lang::pick(QStringLiteral("模拟器「") + label + QStringLiteral("」对应的系统已不在，用不了了"),
-                                                   QStringLiteral("Simulator “") + label + QStringLiteral("” has no runtime anymore")),
-                                        {}};
+                candidates << Candidate{
+                    folder,
+                    true,
+                    Lang::pick(QStringLiteral("模拟器「") + label + QStringLiteral("」对应的系统已不在，用不了了"),
+                               QStringLiteral("Simulator “") + label + QStringLiteral("” has no runtime anymore")),
+                    {}};
             }
         }
     }

@@ -7,10 +7,12 @@
 #include "foundation/FS.h"
 #include "foundation/FileSnapshot.h"
 #include "foundation/Lang.h"
+#include "foundation/ScanFolder.h"
 
 #include <QMutex>
 #include <algorithm>
 #include <dirent.h>
+#include <unistd.h>
 
 namespace JunkScanner {
 
@@ -32,9 +34,14 @@ std::function<QSet<QString>()> &installedSource()
 QStringList visibleEntries(const QString &folder)
 {
     QStringList names;
-    DIR *dir = ::opendir(folder.toUtf8().constData());
-    if (!dir)
+    // Never through a link at the folder's place (or, in the home, above it).
+    const int fd = FS::openScanFolder(folder);
+    DIR *dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
         return names;
+    }
     while (const dirent *entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;

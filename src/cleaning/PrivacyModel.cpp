@@ -7,6 +7,7 @@
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "foundation/RunningAppsMonitor.h"
+#include "foundation/ScanFolder.h"
 #include "platform/RecentItems.h"
 #include "platform/RunningApplications.h"
 
@@ -47,10 +48,13 @@ QString cookiesLabel()
 }
 
 // Entries of a folder, hidden ones left out, by name; an unreadable or
-// missing folder lists nothing.
+// missing folder, or one reached through a link, lists nothing.
 QStringList entries(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    QStringList names = FS::scanFolderNames(folder).value_or(QStringList());
+    names.removeIf([](const QString &name) { return name.startsWith(QLatin1Char('.')); });
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The trace test: the path exists (a folder counts) and is not protected.

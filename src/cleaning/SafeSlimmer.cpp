@@ -4,6 +4,7 @@
 #include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
+#include "foundation/ScanFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,11 +53,13 @@ bool isSiteData(const QString &name)
            || name == QLatin1String("databases") || name.endsWith(QLatin1String(".db"));
 }
 
-// Visible sub-folders in listing order; links are not followed. A failed
-// listing gives none.
+// Visible sub-folders in listing order; links are not followed, neither at
+// the folder's place nor inside it. A failed listing gives none.
 QStringList subfolders(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
+    QStringList names = FS::scanFolderNames(folder, true).value_or(QStringList());
+    names.removeIf([](const QString &name) { return name.startsWith(QLatin1Char('.')); });
+    return names;
 }
 
 bool isFolder(const QString &path)
@@ -145,7 +148,10 @@ Result analyze(const AppInfo &app, const QList<AppInfo> &installed)
     };
     QList<Support> supports;
     const QString supportRoot = FS::userLibrary(QStringLiteral("Application Support"));
-    for (const QString &entry : QDir(supportRoot).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::NoSort)) {
+    // Listed without following a link at Application Support or above it.
+    QStringList supportNames = FS::scanFolderNames(supportRoot).value_or(QStringList());
+    supportNames.removeIf([](const QString &name) { return name.startsWith(QLatin1Char('.')); });
+    for (const QString &entry : std::as_const(supportNames)) {
         const QString lower = entry.toLower();
         if (lowerNames.contains(lower))
             supports.append({supportRoot + QLatin1Char('/') + entry, appOwners});

@@ -6,6 +6,7 @@
 #include "foundation/FS.h"
 #include "foundation/FileSnapshot.h"
 #include "foundation/Lang.h"
+#include "foundation/ScanFolder.h"
 #include "platform/FileOps.h"
 #include "platform/SystemLocations.h"
 
@@ -127,8 +128,10 @@ QStringList list()
 {
     QStringList backups;
     const QDir dir(folder());
-    for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::NoSort))
-        if (QFileInfo(entry).suffix() == QLatin1String("app") && isBundleFolder(dir.filePath(entry)))
+    // Never through a link at the backups folder or above it in the home.
+    for (const QString &entry : FS::scanFolderNames(dir.path(), true).value_or(QStringList()))
+        if (!entry.startsWith(QLatin1Char('.')) && QFileInfo(entry).suffix() == QLatin1String("app")
+            && isBundleFolder(dir.filePath(entry)))
             backups << dir.filePath(entry);
     return backups;
 }

@@ -207,10 +207,10 @@ QFuture<void> SlimModel::cleanSelected(const QList<AppInfo> &apps)
             *step = nullptr; // breaks the cycle of the step holding itself
             return;
         }
-        self->thin(apps.at(index)).then(self.data(), [step, index] {
-            if (*step)
-                (*step)(index + 1);
-        });
+        self->thin(apps.at(index)).then(qApp, ifAlive(self.data(), [step, index] {
+                                            if (*step)
+                                                (*step)(index + 1);
+                                        }));
     };
     (*step)(0);
     return done;

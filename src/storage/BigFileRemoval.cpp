@@ -5,6 +5,7 @@
 #include "foundation/Lang.h"
 
 #include <QMutexLocker>
+#include <QSet>
 #include <algorithm>
 #include <vector>
 
@@ -63,9 +64,17 @@ QList<BigFileCandidate> selectedCandidates(const QList<BigFile> &files, const QL
                                            const Canonical &canonical)
 {
     QHash<QString, Source> keyed;
+    keyed.reserve(files.size() + groups.size() * 2);
+    // The listed entries alone: only they can be folders holding a copy (the
+    // copies of a group are files), so only they are looked up as folders
+    // above a copy, in a table that stays small.
+    QSet<QString> listed;
     for (const BigFile &file : files) {
-        if (file.selected)
-            keyed.insert(canonical(file.url), {&file, nullptr});
+        if (file.selected) {
+            const QString key = canonical(file.url);
+            keyed.insert(key, {&file, nullptr});
+            listed.insert(key);
+        }
     }
     for (const DuplicateGroup &group : groups) {
         for (const LargeFile &file : group.files) {
@@ -76,29 +85,36 @@ QList<BigFileCandidate> selectedCandidates(const QList<BigFile> &files, const QL
     for (const DuplicateGroup &group : groups) {
         if (group.files.isEmpty())
             continue;
-        const bool all = std::all_of(group.files.cbegin(), group.files.cend(),
-                                     [&](const LargeFile &file) { return covered(canonical(file.url), keyed); });
+        const bool all = std::all_of(group.files.cbegin(), group.files.cend(), [&](const LargeFile &file) {
+            const QString path = canonical(file.url);
+            return keyed.contains(path) || (!listed.isEmpty() && covered(path, listed));
+        });
         if (!all)
             continue;
         // The first copy stays, and so does every folder entry holding it:
         // those are its ancestors, looked up one by one.
         QString first = canonical(group.files.first().url);
         keyed.remove(first);
+        listed.remove(first);
         for (qsizetype slash = first.lastIndexOf(u'/'); slash >= 0; slash = first.lastIndexOf(u'/')) {
             first.truncate(slash == 0 ? 1 : slash);
-            keyed.remove(first);
+            if (listed.remove(first))
+                keyed.remove(first);
             if (slash == 0)
                 break;
         }
     }
-    std::vector<Source> chosen;
+    // Sorted by path, each path seen through a view of its characters: the
+    // comparisons read the text directly, not through the entry and the
+    // string that hold it.
+    std::vector<std::pair<QStringView, Source>> chosen;
     chosen.reserve(size_t(keyed.size()));
     for (auto it = keyed.cbegin(); it != keyed.cend(); ++it)
-        chosen.push_back(it.value());
-    std::sort(chosen.begin(), chosen.end(), [](const Source &a, const Source &b) { return a.url() < b.url(); });
+        chosen.emplace_back(QStringView(it.value().url()), it.value());
+    std::sort(chosen.begin(), chosen.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<BigFileCandidate> out;
     out.reserve(qsizetype(chosen.size()));
-    for (const Source &source : chosen)
+    for (const auto &[url, source] : chosen)
         out.append(source.candidate());
     return out;
 }

@@ -279,7 +279,7 @@ void BigFilesModel::startScan()
 
         post([] { return Lang::pick("正在查找重复文件…", "Finding duplicates…"); });
         const DuplicateFinder::Summary duplicates = DuplicateFinder::compare(
-            std::move(candidates), [post](const QString &line) { post([line] { return line; }); });
+            std::move(candidates), [post](const DuplicateFinder::Line &line) { post(line); });
         result.coverage.markUnreadable(duplicates.coverage.unchecked, duplicates.coverage.reasons,
                                        duplicates.coverage.cancelled);
         if (Task::isCancelled()) {

@@ -1,5 +1,7 @@
 #include "storage/DiskMapScanner.h"
 
+#include "foundation/FS.h"
+#include "foundation/ScanFolder.h"
 #include "foundation/StorageWalk.h"
 #include "foundation/Task.h"
 #include "platform/MountedVolumes.h"
@@ -36,10 +38,14 @@ struct Child
 bool listChildren(const QString &folder, QList<Child> &children, ScanCoverage &coverage)
 {
     const QByteArray native = QFile::encodeName(platform::openablePath(folder));
-    DIR *dir = native.isEmpty() ? nullptr : ::opendir(native.constData());
+    // Never through a link at the folder's place (or, in the home, above it).
+    const int fd = native.isEmpty() ? -1 : FS::openScanFolder(QFile::decodeName(native));
+    DIR *dir = fd < 0 ? nullptr : ::fdopendir(fd);
     if (!dir) {
-        if (native.isEmpty())
-            errno = ENOENT;
+        const int err = native.isEmpty() ? ENOENT : errno;
+        if (fd >= 0)
+            ::close(fd);
+        errno = err;
         return false;
     }
     static const QSet<QString> pseudo = [] {

@@ -36,12 +36,6 @@ QThreadPool &digestPool()
     return *pool;
 }
 
-QString checkedText(int count)
-{
-    const QString n = QLocale().toString(count);
-    return Lang::pick(QStringLiteral("已检查 ") + n + QStringLiteral(" 个文件"), n + QStringLiteral(" files checked"));
-}
-
 // Two records of one file: the same device and inode (a record without an
 // identity is a file of its own).
 bool sameFile(const Record &a, const Record &b)
@@ -67,6 +61,15 @@ struct Bucket
     QStringList unreadable;
 };
 
+Line checkedLine(int count)
+{
+    return [count] {
+        const QString n = QLocale().toString(count);
+        return Lang::pick(QStringLiteral("已检查 ") + n + QStringLiteral(" 个文件"),
+                          n + QStringLiteral(" files checked"));
+    };
+}
+
 // The content comparison of the kept records (sorted by size, then file),
 // into `summary`.
 void compareSorted(const std::vector<const Record *> &sorted, Summary &summary, const Progress &progress)
@@ -91,9 +94,11 @@ void compareSorted(const std::vector<const Record *> &sorted, Summary &summary, 
         i = end;
     }
     if (progress)
-        progress(
-            Lang::pick(QStringLiteral("正在比对 %1 个大小相同的文件"), QStringLiteral("Comparing %1 same-size files"))
-                .arg(sameSize));
+        progress([sameSize] {
+            return Lang::pick(QStringLiteral("正在比对 %1 个大小相同的文件"),
+                              QStringLiteral("Comparing %1 same-size files"))
+                .arg(sameSize);
+        });
 
     const Task::Token task = Task::child();
     const auto classify = [&sorted, task](Bucket &b) {
@@ -235,7 +240,7 @@ Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress
                 const int n = ++checked;
                 if (n % 200 == 0) {
                     const QMutexLocker lock(&reporting);
-                    progress(checkedText(n));
+                    progress(checkedLine(n));
                 }
             }
             return StorageWalk::Step::pass;

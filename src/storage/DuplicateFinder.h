@@ -28,8 +28,11 @@ struct Summary
     ScanCoverage coverage;
 };
 
-// A status line in the user's language; called on the walking thread.
-using Progress = std::function<void(const QString &)>;
+// A status line: it gives its text in the language of the moment it is
+// called, so a line shown before the user switches language redraws in the
+// new one. Handed over on the walking thread; safe to call on any.
+using Line = std::function<QString()>;
+using Progress = std::function<void(const Line &)>;
 
 // The search itself, on the calling thread; honours its task's cancellation.
 Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress = {});

@@ -8,6 +8,7 @@
 #include "foundation/IfAlive.h"
 #include "foundation/JournalEntry.h"
 #include "foundation/Lang.h"
+#include "foundation/ScanFolder.h"
 #include "foundation/Task.h"
 #include "storage/ICloudOffloadModel.h"
 
@@ -169,9 +170,12 @@ QList<FileItem> FreeUpPlan::usedInstallers(const QDateTime &now)
     const QDir downloads(FS::home() + QStringLiteral("/Downloads"));
     const QDateTime cutoff = now.addSecs(-installerAgeSeconds);
     QList<FileItem> found;
-    // Hidden entries are left out; a folder that cannot be listed lists nothing.
-    const QStringList names = downloads.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::NoSort);
+    // Hidden entries are left out; a folder that cannot be listed, or that is
+    // reached through a link, lists nothing.
+    const QStringList names = FS::scanFolderNames(downloads.path()).value_or(QStringList());
     for (const QString &name : names) {
+        if (name.startsWith(QLatin1Char('.')))
+            continue;
         const QString extension = QFileInfo(name).suffix().toLower();
         if (extension != QLatin1String("dmg") && extension != QLatin1String("pkg"))
             continue;

@@ -6,6 +6,7 @@
 #include "foundation/IfAlive.h"
 #include "foundation/JournalEntry.h"
 #include "foundation/Lang.h"
+#include "foundation/ScanFolder.h"
 #include "foundation/StorageWalk.h"
 #include "foundation/Task.h"
 #include "platform/PackageTypes.h"
@@ -18,6 +19,7 @@
 #include <QtConcurrent>
 #include <algorithm>
 #include <dirent.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,9 +114,14 @@ QList<CloudFile> ICloudOffloadModel::candidates()
     bool stopped = false;
     while (!stack.isEmpty() && !stopped) {
         const QString folder = stack.takeLast();
-        DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-        if (!dir)
+        // Never through a link at the folder's place or above it in the home.
+        const int fd = FS::openScanFolder(folder);
+        DIR *dir = fd < 0 ? nullptr : ::fdopendir(fd);
+        if (!dir) {
+            if (fd >= 0)
+                ::close(fd);
             continue;
+        }
         QStringList subfolders;
         while (const dirent *entry = ::readdir(dir)) {
             if (Task::isCancelled()) {

@@ -3,6 +3,7 @@
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "foundation/PropertyList.h"
+#include "foundation/ScanFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,9 +56,13 @@ QList<PhoneBackup> PhoneBackup::list()
 {
     const QDir dir(folder());
     QStringList paths;
-    const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (const QFileInfo &entry : entries)
-        paths.append(entry.absoluteFilePath());
+    // Sub-folders by name, never through a link at the backup folder's place,
+    // above it in the home or inside it.
+    QStringList names = FS::scanFolderNames(dir.path(), true).value_or(QStringList());
+    names.removeIf([](const QString &name) { return name.startsWith(QLatin1Char('.')); });
+    std::sort(names.begin(), names.end());
+    for (const QString &name : std::as_const(names))
+        paths.append(dir.filePath(name));
     if (paths.isEmpty())
         return {};
     const QHash<QString, FS::Measurement> measured = FS::measureAll(paths, 2);

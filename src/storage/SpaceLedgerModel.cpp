@@ -165,15 +165,16 @@ QFuture<void> SpaceLedgerModel::capture(bool force, qint64 minIntervalSeconds)
                                return std::make_pair(false, false);
                            }
                            return std::make_pair(true, save(pruned, path));
-                       }).then(self.data(), [self, promise, pruned](std::pair<bool, bool> outcome) {
-                           if (outcome.first)
-                               self->m_unreadableOnDisk = false;
-                           if (!outcome.second)
-                               qCWarning(lcLedger, "the space ledger could not be written; the record stays in memory");
-                           self->setSnapshots(pruned);
-                           self->setCapturing(false);
-                           promise->finish();
-                       });
+                       }).then(qApp, ifAlive(self.data(), [self, promise, pruned](std::pair<bool, bool> outcome) {
+                                   if (outcome.first)
+                                       self->m_unreadableOnDisk = false;
+                                   if (!outcome.second)
+                                       qCWarning(lcLedger,
+                                                 "the space ledger could not be written; the record stays in memory");
+                                   self->setSnapshots(pruned);
+                                   self->setCapturing(false);
+                                   promise->finish();
+                               }));
                    }));
     return result;
 }

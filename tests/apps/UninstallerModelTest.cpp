@@ -1,8 +1,8 @@
 // The uninstaller model on a small fixture home: the scan of one
 // application's files, the mode rules, the confirmation request and its
 // guards, the removal through the deletion engine, the queue and the list.
-#include "apps/UninstallerItems.h"
 #include "apps/UninstallerModel.h"
+#include "apps/UninstallerItems.h"
 #include "apps/UninstallerModelTestAccess.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
@@ -54,7 +54,9 @@ protected:
     {
         Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
         model.setOwnBundleIdentifier([] { return std::optional<QString>(QStringLiteral("com.vesk.app")); });
-        model.setInstalledIDs([] { return QSet<QString>{QStringLiteral("com.vendor.foo"), QStringLiteral("com.vendor.bar")}; });
+        model.setInstalledIDs([] {
+            return QSet<QString>{QStringLiteral("com.vendor.foo"), QStringLiteral("com.vendor.bar")};
+        });
     }
     void TearDown() override
     {
@@ -151,7 +153,7 @@ TEST_F(UninstallerModelTest, AnotherApplicationOpenedDuringAScanWins)
     model.openInUninstaller(bar, Mode::uninstall);
     ASSERT_TRUE(waitForPhase(Phase::review));
     // Let the first scan's result arrive too.
-    QTest::qWait(200);
+    ASSERT_TRUE(awaitQuiet());
     EXPECT_EQ(model.target()->url, bar);
     EXPECT_EQ(model.itemsOwner(), bar);
     for (const FileItem &i : model.items())
@@ -352,7 +354,8 @@ TEST_F(UninstallerModelTest, ASymbolicLinkItemIsSkippedAsChanged)
     const std::optional<UninstallerModel::Review> request = awaitResult(model.prepareReview());
     ASSERT_TRUE(request);
     const QString link = home.filePath(QStringLiteral("Library/Caches/com.vendor.foo.link"));
-    ASSERT_TRUE(std::any_of(request->items.begin(), request->items.end(), [&](const FileItem &i) { return i.url == link; }));
+    ASSERT_TRUE(
+        std::any_of(request->items.begin(), request->items.end(), [&](const FileItem &i) { return i.url == link; }));
     EXPECT_FALSE(request->snapshots.contains(link));
     awaitFinished(model.execute(*request, false));
     ASSERT_TRUE(model.lastResult());
@@ -380,7 +383,7 @@ TEST_F(UninstallerModelTest, QueueSkipsARefusedApplication)
     // Back to the list during the scan: the queue goes, the scan is dropped.
     model.backToList(false);
     EXPECT_TRUE(model.queue().isEmpty());
-    QTest::qWait(200);
+    ASSERT_TRUE(awaitQuiet()); // the dropped scan has come back
     EXPECT_EQ(model.phase(), Phase::idle);
     EXPECT_TRUE(model.items().isEmpty());
 }
@@ -413,10 +416,10 @@ TEST_F(UninstallerModelTest, ListSearchSortAndHint)
         return a;
     };
     UninstallerModelTestAccess::setApps(model, {
-        app("Alpha", "org.one.alpha", 5, now.addDays(-10)),
-        app("Beta", "org.two.beta", 50, std::nullopt),
-        app("Gamma", "org.one.gamma", 20, now.addDays(-400)),
-    });
+                                                   app("Alpha", "org.one.alpha", 5, now.addDays(-10)),
+                                                   app("Beta", "org.two.beta", 50, std::nullopt),
+                                                   app("Gamma", "org.one.gamma", 20, now.addDays(-400)),
+                                               });
     auto names = [&] {
         QStringList list;
         for (const AppInfo &a : model.visibleApps())
@@ -467,8 +470,8 @@ TEST_F(UninstallerModelTest, LoadAppsListsThenMeasuresOnce)
     // A forced load runs again and shows that it runs, even when the listing
     // ends before loadApps() returns (its result is then applied at once).
     bool sawLoading = false;
-    const QMetaObject::Connection watch = QObject::connect(
-        &model, &UninstallerModel::loadingAppsChanged, [&] { sawLoading = sawLoading || model.loadingApps(); });
+    const QMetaObject::Connection watch = QObject::connect(&model, &UninstallerModel::loadingAppsChanged,
+                                                           [&] { sawLoading = sawLoading || model.loadingApps(); });
     model.loadApps(true);
     QObject::disconnect(watch);
     EXPECT_TRUE(sawLoading);

@@ -93,8 +93,10 @@ struct Fixture
         // The stub blocks while gated: it runs on threads of the test's own,
         // enough for every check the model lets run at once.
         checks.setMaxThreadCount(2 * UpdatesModel::maxInFlight);
-        model.setChecker(
-            [this](const AppInfo &a) { return QtConcurrent::run(&checks, [this, a] { return stub.check(a); }); });
+        model.setChecker([this](const AppInfo &a) {
+            ++asked;
+            return QtConcurrent::run(&checks, [this, a] { return stub.check(a); });
+        });
     }
     ~Fixture()
     {
@@ -112,6 +114,7 @@ struct Fixture
     QList<AppInfo> installed;
     StubChecker stub;
     int listLoads = 0;
+    int asked = 0; // checks the model asked for, on the test thread
 };
 
 QStringList names(const QList<AppInfo> &apps)
@@ -161,7 +164,9 @@ TEST(UpdatesModelTest, SixChecksInFlightStartedInListOrder)
     QStringList first = f.stub.startedNow();
     first.sort();
     EXPECT_EQ(first, (QStringList{"App01", "App02", "App03", "App04", "App05", "App06"}));
-    QTest::qWait(50);
+    // The model asks for a check on this thread only, when one starts or one
+    // ends: with none ended, it has asked for these six and no more.
+    EXPECT_EQ(f.asked, 6);
     EXPECT_EQ(f.stub.startedNow().size(), 6);
 
     f.stub.release("App01");

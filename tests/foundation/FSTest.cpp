@@ -1,4 +1,5 @@
 #include "foundation/FS.h"
+#include "foundation/ScanFolder.h"
 
 #include "support/TempHome.h"
 #include "support/Unprivileged.h"
@@ -6,14 +7,21 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 TEST(FSPaths, NormalizePathTable)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"/tmp/x", "/private/tmp/x"},   {"/var", "/private/var"},     {"/etc/hosts", "/private/etc/hosts"},
-        {"/variable", "/variable"},     {"/Users/a/", "/Users/a"},    {"/", "/"},
-        {"/Users/a/./b/../c", "/Users/a/c"}, {"/private/tmp/x", "/private/tmp/x"},
+        {"/tmp/x", "/private/tmp/x"},
+        {"/var", "/private/var"},
+        {"/etc/hosts", "/private/etc/hosts"},
+        {"/variable", "/variable"},
+        {"/Users/a/", "/Users/a"},
+        {"/", "/"},
+        {"/Users/a/./b/../c", "/Users/a/c"},
+        {"/private/tmp/x", "/private/tmp/x"},
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(FS::normalizePath(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
@@ -131,7 +139,8 @@ TEST(FSHelpers, SmallHelpers)
     const QByteArray digest = QCryptographicHash::hash("abc", QCryptographicHash::Sha256);
     const QStringList pairs = FS::hexPairs(digest);
     EXPECT_EQ(pairs.size(), 32);
-    EXPECT_EQ(pairs.join(QString()), QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    EXPECT_EQ(pairs.join(QString()),
+              QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
 
     EXPECT_TRUE(FS::isNoSuchFile(std::make_error_code(std::errc::no_such_file_or_directory)));
     EXPECT_FALSE(FS::isNoSuchFile(std::make_error_code(std::errc::permission_denied)));
@@ -146,4 +155,61 @@ TEST(FSHelpers, SmallHelpers)
 
     EXPECT_TRUE(FS::modificationDate(home.filePath(QStringLiteral("f"))).has_value());
     EXPECT_FALSE(FS::modificationDate(home.filePath(QStringLiteral("absent"))).has_value());
+}
+
+// A scan's start folder is never entered through a link: not at its place,
+// not above it in the home. Outside the home only the folder itself counts.
+TEST(FSScanFolder, NeverOpensAFolderThroughALink)
+{
+    TempHome home;
+    QTemporaryDir elsewhere; // outside the home: what a planted link points at
+    ASSERT_TRUE(elsewhere.isValid());
+    QDir().mkpath(elsewhere.filePath(QStringLiteral("inner")));
+    QFile secret(elsewhere.filePath(QStringLiteral("secret.txt")));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.close();
+
+    home.makeFile(QStringLiteral("Work/a.txt"));
+    home.makeDir(QStringLiteral("Library"));
+    for (const QString swapped : {QStringLiteral("Downloads"), QStringLiteral("Library/Caches")}) {
+        QDir(home.filePath(swapped)).removeRecursively(); // the home's own folder, swapped for a link
+        ASSERT_TRUE(QFile::link(elsewhere.path(), home.filePath(swapped)));
+    }
+    ASSERT_TRUE(
+        QFile::link(elsewhere.filePath(QStringLiteral("inner")), elsewhere.filePath(QStringLiteral("linkedInner"))));
+
+    struct Case
+    {
+        QString path;
+        bool opens;
+    };
+    const Case cases[] = {
+        {home.filePath(QStringLiteral("Work")), true},
+        {home.path(), true},
+        {home.filePath(QStringLiteral("Downloads")), false},            // the folder itself swapped
+        {home.filePath(QStringLiteral("Library/Caches/inner")), false}, // a folder above it swapped
+        {elsewhere.filePath(QStringLiteral("inner")), true},
+        {elsewhere.filePath(QStringLiteral("linkedInner")), false},
+        {home.filePath(QStringLiteral("Work/a.txt")), false}, // not a folder
+    };
+    for (const Case &c : cases) {
+        const int fd = FS::openScanFolder(c.path);
+        EXPECT_EQ(fd >= 0, c.opens) << c.path.toStdString();
+        if (fd >= 0)
+            ::close(fd);
+        EXPECT_EQ(FS::scanFolderNames(c.path).has_value(), c.opens) << c.path.toStdString();
+    }
+    EXPECT_EQ(FS::scanFolderNames(home.filePath(QStringLiteral("Work"))), QStringList{QStringLiteral("a.txt")});
+}
+
+TEST(FSScanFolder, FolderNamesLeaveOutFilesAndLinks)
+{
+    TempHome home;
+    home.makeDir(QStringLiteral("Box/sub"));
+    home.makeFile(QStringLiteral("Box/file"));
+    ASSERT_TRUE(QFile::link(home.filePath(QStringLiteral("Box/sub")), home.filePath(QStringLiteral("Box/link"))));
+    EXPECT_EQ(FS::scanFolderNames(home.filePath(QStringLiteral("Box")), true), QStringList{QStringLiteral("sub")});
+    QStringList all = FS::scanFolderNames(home.filePath(QStringLiteral("Box"))).value_or(QStringList());
+    all.sort();
+    EXPECT_EQ(all, (QStringList{QStringLiteral("file"), QStringLiteral("link"), QStringLiteral("sub")}));
 }

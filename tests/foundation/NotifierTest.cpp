@@ -18,9 +18,8 @@ public:
     ConsoleLines()
     {
         s_lines.clear();
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
-            s_lines << text;
-        });
+        m_previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { s_lines << text; });
     }
     ~ConsoleLines() { qInstallMessageHandler(m_previous); }
     const QStringList &lines() const { return s_lines; }
@@ -78,7 +77,10 @@ TEST(NotifierTest, ClicksOnAPrivateBusOpenWhatTheNotificationNames)
     };
     const Case cases[] = {
         {"legacy page", {}, {{"veskPage", "aiSpace"}}, "default", {"page:junk", "window"}},
-        {"leftover notice", "LEFTOVER", {{"removedApp", "/Applications/Old.app"}, {"veskPage", "uninstaller"}}, "CLEAN",
+        {"leftover notice",
+         "LEFTOVER",
+         {{"removedApp", "/Applications/Old.app"}, {"veskPage", "uninstaller"}},
+         "CLEAN",
          {"review:/Applications/Old.app", "page:uninstaller", "window"}},
         {"neither key", {}, {}, "default", {"window"}},
         {"unknown page", {}, {{"veskPage", "nowhere"}}, "default", {"window"}},
@@ -102,9 +104,13 @@ TEST(NotifierTest, ClicksOnAPrivateBusOpenWhatTheNotificationNames)
     log.clear();
     ASSERT_TRUE(bus.emitActionInvoked(1, "default"));
     ASSERT_TRUE(bus.emitActionInvoked(999, "default"));
-    QCoreApplication::processEvents();
-    QTest::qWait(100);
-    EXPECT_TRUE(log.isEmpty());
+    // A click on a notification of ours, sent after them on the same bus,
+    // arrives after them: once it has been handled, so have they.
+    const uint sentinel = postAndWait(notifier, {}, {{"veskPage", "aiSpace"}});
+    ASSERT_NE(sentinel, 0u);
+    ASSERT_TRUE(bus.emitActionInvoked(sentinel, "default"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("page:junk") && log.last() == "window"; }, 10000));
+    EXPECT_EQ(log, (QStringList{"page:junk", "window"})) << "the other clicks opened nothing";
 }
 
 TEST(NotifierTest, WithoutTheServiceOrTheInstalledProgramAPostIsAConsoleLine)

@@ -291,10 +291,20 @@ TEST_F(Duplicates, ProgressLines)
     for (int i = 0; i < files.size(); ++i)
         files[i].path = names[i].constData();
     plant(files);
-    QStringList lines;
-    const auto s = DuplicateFinder::find({home.filePath("r")}, 1, [&](const QString &line) { lines << line; });
-    EXPECT_EQ(lines, (QStringList{"200 files checked", "400 files checked", "Comparing 401 same-size files"}));
+    QList<DuplicateFinder::Line> made;
+    const auto s =
+        DuplicateFinder::find({home.filePath("r")}, 1, [&](const DuplicateFinder::Line &line) { made << line; });
+    const auto texts = [&made] {
+        QStringList out;
+        for (const DuplicateFinder::Line &line : std::as_const(made))
+            out << line();
+        return out;
+    };
+    EXPECT_EQ(texts(), (QStringList{"200 files checked", "400 files checked", "Comparing 401 same-size files"}));
     EXPECT_EQ(s.groups.size(), 200);
+    // Lines already handed over follow a switch of language when shown again.
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    EXPECT_EQ(texts(), (QStringList{"已检查 200 个文件", "已检查 400 个文件", "正在比对 401 个大小相同的文件"}));
 }
 
 TEST_F(Duplicates, CancelledSearchHasNoGroups)

@@ -3,12 +3,12 @@
 // eject failure's toast, the blockers box that goes with its drive, and ending
 // a blocker with real child processes (one that ignores the request, one that
 // ends, one whose process number no longer names the process found).
+#include "storage/ExternalDrives.h"
 #include "foundation/Defaults.h"
 #include "foundation/JournalNotes.h"
 #include "foundation/Lang.h"
 #include "platform/ProcessIdentity.h"
 #include "platform/VolumeWatch.h"
-#include "storage/ExternalDrives.h"
 #include "support/Await.h"
 #include "support/FakeRunningApps.h"
 #include "support/FakeTools.h"
@@ -110,20 +110,50 @@ TEST_F(ExternalDrivesTest, ListsOnlyExternalVolumesClassifiedByDevice)
     } rows[] = {
         // Protocol rules come before the model's "sd card".
         {"Reader", {}, DeviceFacts{"USB", "Generic SD Card Reader"}, Kind::usb, true},
-        {"Internal NVMe", [](auto &f) { f.isInternal = true; f.isEjectable = false; f.isRemovable = false; },
+        {"Internal NVMe",
+         [](auto &f) {
+             f.isInternal = true;
+             f.isEjectable = false;
+             f.isRemovable = false;
+         },
          DeviceFacts{"pci", "Samsung SSD"}, std::nullopt, false},
-        {"Thunder", [](auto &f) { f.isEjectable = false; f.isRemovable = false; }, DeviceFacts{"thunderbolt", "Dock"},
-         Kind::thunderbolt, false},
-        {"Card Slot", [](auto &f) { f.isInternal = true; f.isEjectable = false; f.isRemovable = false; },
+        {"Thunder",
+         [](auto &f) {
+             f.isEjectable = false;
+             f.isRemovable = false;
+         },
+         DeviceFacts{"thunderbolt", "Dock"}, Kind::thunderbolt, false},
+        {"Card Slot",
+         [](auto &f) {
+             f.isInternal = true;
+             f.isEjectable = false;
+             f.isRemovable = false;
+         },
          DeviceFacts{"secure digital", "SD"}, Kind::sdCard, false},
         {"Camera Card", [](auto &f) { f.isInternal = true; }, DeviceFacts{"", "Builtin SD Card"}, Kind::sdCard, true},
         // A network volume is ejectable whatever its flags, with no device.
-        {"Share", [](auto &f) { f.isLocal = false; f.isEjectable = false; f.isRemovable = false; f.isInternal = true; },
+        {"Share",
+         [](auto &f) {
+             f.isLocal = false;
+             f.isEjectable = false;
+             f.isRemovable = false;
+             f.isInternal = true;
+         },
          std::nullopt, Kind::network, true},
-        {"Installer", [](auto &f) { f.isInternal = true; f.isEjectable = false; f.isRemovable = false; f.isReadOnly = true; },
+        {"Installer",
+         [](auto &f) {
+             f.isInternal = true;
+             f.isEjectable = false;
+             f.isRemovable = false;
+             f.isReadOnly = true;
+         },
          DeviceFacts{"virtual", ""}, Kind::diskImage, true},
-        {"Image By Model", [](auto &f) { f.isEjectable = false; f.isRemovable = false; }, DeviceFacts{"", "Apple Disk Image"},
-         Kind::diskImage, true},
+        {"Image By Model",
+         [](auto &f) {
+             f.isEjectable = false;
+             f.isRemovable = false;
+         },
+         DeviceFacts{"", "Apple Disk Image"}, Kind::diskImage, true},
         {"No Device", {}, std::nullopt, Kind::other, true},
         {"Hidden Service", [](auto &f) { f.isBrowsable = false; }, std::nullopt, std::nullopt, false},
         {"Unreadable", [](auto &f) { f.readable = false; }, std::nullopt, std::nullopt, false},
@@ -216,7 +246,8 @@ TEST_F(ExternalDrivesTest, MountingAnnouncesDrivesButNotDiskImages)
         const char *symbol;
     } rows[] = {
         {usb, "en", "“Stick” connected", "USB Drive · 32 GB free — shown separately", "externaldrive"},
-        {usb + QStringLiteral("/"), "zh", "已连接「Stick」", "USB 磁盘 · 可用 32 GB，单独显示，不计入本机空间", "externaldrive"},
+        {usb + QStringLiteral("/"), "zh", "已连接「Stick」", "USB 磁盘 · 可用 32 GB，单独显示，不计入本机空间",
+         "externaldrive"},
         {share, "en", "“Team” connected", "Network Volume · 32 GB free — shown separately", "server.rack"},
         {card, "en", "“Card” connected", "SD Card · 32 GB free — shown separately", "sdcard"},
         {image, "en", nullptr, nullptr, nullptr},
@@ -257,7 +288,7 @@ TEST_F(ExternalDrivesTest, StartingTwiceWatchesOnce)
     model.start();
     EXPECT_TRUE(model.started());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.drives().isEmpty(); }, 5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(awaitQuiet()); // a second read, had one started, has come back
     EXPECT_EQ(changed.size(), 1);
     EXPECT_EQ(model.findChildren<platform::VolumeWatch *>(Qt::FindDirectChildrenOnly).size(), 1);
 }
@@ -297,10 +328,16 @@ TEST_F(ExternalDrivesTest, ProcessesAreClassifiedAndSorted)
             return QPair<qint32, QString>(600, QStringLiteral("Archive Utility"));
         return std::nullopt;
     };
-    const QList<DriveBlocker> blockers = ExternalDrives::classifyProcesses(
-        {{101, "zsh"}, {301, "Chromium Helper"}, {302, "Chromium Helper (Renderer)"}, {own, "vesk"}, {102, "mdworker_shared"},
-         {103, "rsync"}, {500, "helper"}, {600, "Archive Utility"}, {104, "-bash"}},
-        own, owner);
+    const QList<DriveBlocker> blockers = ExternalDrives::classifyProcesses({{101, "zsh"},
+                                                                            {301, "Chromium Helper"},
+                                                                            {302, "Chromium Helper (Renderer)"},
+                                                                            {own, "vesk"},
+                                                                            {102, "mdworker_shared"},
+                                                                            {103, "rsync"},
+                                                                            {500, "helper"},
+                                                                            {600, "Archive Utility"},
+                                                                            {104, "-bash"}},
+                                                                           own, owner);
     struct Expected
     {
         qint32 pid;
@@ -308,9 +345,12 @@ TEST_F(ExternalDrivesTest, ProcessesAreClassifiedAndSorted)
         BlockerKind kind;
     };
     const QList<Expected> expected{
-        {600, "Archive Utility", BlockerKind::app}, {300, "Chromium", BlockerKind::app},
-        {own, "Pemmo", BlockerKind::own},           {102, "Spotlight", BlockerKind::spotlight},
-        {101, "Terminal shell", BlockerKind::shell}, {104, "Terminal shell", BlockerKind::shell},
+        {600, "Archive Utility", BlockerKind::app},
+        {300, "Chromium", BlockerKind::app},
+        {own, "Pemmo", BlockerKind::own},
+        {102, "Spotlight", BlockerKind::spotlight},
+        {101, "Terminal shell", BlockerKind::shell},
+        {104, "Terminal shell", BlockerKind::shell},
         {103, "rsync", BlockerKind::background},
     };
     ASSERT_EQ(blockers.size(), expected.size());
@@ -455,15 +495,16 @@ TEST_F(ExternalDrivesTest, EndingLeavesAProcessWhoseStartChanged)
         EXPECT_TRUE(holder.running());
     }
     const qint64 ownPid = QCoreApplication::applicationPid();
-    awaitFinished(model.end(DriveBlocker{qint32(ownPid), QStringLiteral("Pemmo"), BlockerKind::app,
-                                         platform::processStartTime(ownPid)},
-                            drive));
+    awaitFinished(model.end(
+        DriveBlocker{qint32(ownPid), QStringLiteral("Pemmo"), BlockerKind::app, platform::processStartTime(ownPid)},
+        drive));
     EXPECT_TRUE(Journal::load().isEmpty());
     EXPECT_EQ(volumes.ejectCalls(), 0);
     // A number whose process started at another time (or whose start was
     // never known) names another process: it is left alone.
     for (const std::optional<quint64> &start : {std::optional<quint64>(*started + 1), std::optional<quint64>()}) {
-        awaitFinished(model.end(DriveBlocker{holder.pid(), QStringLiteral("sleep"), BlockerKind::background, start}, drive));
+        awaitFinished(
+            model.end(DriveBlocker{holder.pid(), QStringLiteral("sleep"), BlockerKind::background, start}, drive));
         EXPECT_TRUE(holder.running());
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFuture>
 #include <QFutureWatcher>
+#include <QThreadPool>
 
 // Runs the event loop until `future` is finished, then lets queued calls made
 // on its way out (such as the deletion queue's release) run too.
@@ -26,4 +28,25 @@ T awaitResult(QFuture<T> future)
 {
     awaitFinished(future);
     return future.result();
+}
+
+// Runs the event loop until the application's thread pool has no work left
+// and every call that work queued back to this thread has run, and it stays
+// so over a few passes (a call that starts more work is waited for too). The
+// state to reach before checking that something did not happen. False when
+// `timeoutMs` passes first.
+inline bool awaitQuiet(int timeoutMs = 30000)
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const QDeadlineTimer deadline(timeoutMs);
+    int quietPasses = 0;
+    while (quietPasses < 3) {
+        if (deadline.hasExpired())
+            return false;
+        const bool idle = pool->waitForDone(20);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        quietPasses = idle && pool->waitForDone(0) ? quietPasses + 1 : 0;
+    }
+    return true;
 }
