@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cleaning/JunkReviewSession.h"
+#include "foundation/Toast.h"
 #include "overview/AttentionRules.h"
 #include "overview/HomeOrbLook.h"
 #include "overview/MemoryPressure.h"
@@ -116,6 +117,8 @@ signals:
     void memoryRefreshRequested();
     // A question for the assistant, sent once its page shows.
     void askRequested(const QString &question);
+    // Feedback for the window's toast (a log that cannot be opened here).
+    void toastRequested(const Toast &toast);
 
 private:
     void update();
