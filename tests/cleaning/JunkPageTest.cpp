@@ -1,14 +1,15 @@
+#include "cleaning/JunkPage.h"
 #include "CleaningTestSupport.h"
 #include "JunkModelTestAccess.h"
 #include "cleaning/JunkCardRows.h"
 #include "cleaning/JunkModel.h"
-#include "cleaning/JunkPage.h"
 #include "cleaning/JunkReviewSession.h"
 #include "cleaning/JunkStatusCard.h"
+#include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
-#include "foundation/Format.h"
 #include "foundation/FileSnapshot.h"
+#include "foundation/Format.h"
 #include "platform/FileViewer.h"
 #include "platform/Workspace.h"
 #include "support/FakeRunningApps.h"
@@ -50,10 +51,7 @@ protected:
         Defaults::useMemoryBackend();
         Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
     }
-    void TearDown() override
-    {
-        Defaults::useMemoryBackend();
-    }
+    void TearDown() override { Defaults::useMemoryBackend(); }
 
     // Waits for the page's worker to describe the rows of the last result.
     void waitForRows(JunkPage &page)
@@ -75,7 +73,7 @@ TEST_F(JunkPageTest, TriStateBoxWithBlockedItems)
     FileItem blockedOn = item("/x/blocked", 1, true);
     blockedOn.blockReason = QStringLiteral("kept");
     JunkModelTestAccess::setCategories(model, {category("c", {blockedOn, item("/x/a", 1), item("/x/b", 1, true)}),
-                         category("allBlocked", {blockedOn})});
+                                               category("allBlocked", {blockedOn})});
     JunkPage page;
     page.setJunk(&model);
     QAbstractItemModelTester tester(page.routine(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -83,7 +81,7 @@ TEST_F(JunkPageTest, TriStateBoxWithBlockedItems)
 
     auto state = [&](int row) { return page.routine()->index(row).data(JunkCategoryList::TriStateRole).toInt(); };
     ASSERT_EQ(page.routine()->rowCount(), 1); // the all-blocked category has no visible row
-    EXPECT_EQ(state(0), 1);                    // mixed
+    EXPECT_EQ(state(0), 1);                   // mixed
     page.toggleCategory(0);
     EXPECT_EQ(state(0), 0); // every selectable item on
     EXPECT_TRUE(model.categories()[0].items[0].selected);
@@ -142,9 +140,10 @@ TEST_F(JunkPageTest, SectionsBlockedListAndHiddenSelectionNote)
     }
     JunkCategory unread = category("unread", {});
     unread.unchecked = {QStringLiteral("/z/a"), QStringLiteral("/z/b")};
-    JunkModelTestAccess::setCategories(model, {category("logs", {item("/x/alpha.log", 10, true), item("/x/beta.log", 20, true), owned}),
-                         category("dev", {item("/x/gamma", 5, true)}, true),
-                         category("blocked", many), unread, category("empty", {})});
+    JunkModelTestAccess::setCategories(
+        model,
+        {category("logs", {item("/x/alpha.log", 10, true), item("/x/beta.log", 20, true), owned}),
+         category("dev", {item("/x/gamma", 5, true)}, true), category("blocked", many), unread, category("empty", {})});
     running.add(QStringLiteral("com.example.Busy"), QStringLiteral("Busy"));
     ASSERT_TRUE(running.waitUntilPublished()); // the page reads the published list
     JunkPage page;
@@ -192,7 +191,8 @@ TEST_F(JunkPageTest, SectionsBlockedListAndHiddenSelectionNote)
 TEST_F(JunkPageTest, FocusRequestOpensTheCardAndClearsTheSearch)
 {
     JunkModel model;
-    JunkModelTestAccess::setCategories(model, {category("logs", {item("/x/a", 1)}), category("dev", {item("/x/b", 1)}, true)});
+    JunkModelTestAccess::setCategories(model,
+                                       {category("logs", {item("/x/a", 1)}), category("dev", {item("/x/b", 1)}, true)});
     JunkPage page;
     page.setJunk(&model);
     page.setQuery(QStringLiteral("zzz"));
@@ -261,7 +261,7 @@ TEST_F(JunkPageTest, ReviewLeavingOutTheTrashSectionSwitchesTheTitle)
         return QList<JunkCategory>();
     });
     JunkModelTestAccess::setCategories(model, {category("logs", {item(t1, 1, true), item(t2, 1, true)}),
-                         category("trash", {item(p1, 1, true)}, false, true)});
+                                               category("trash", {item(p1, 1, true)}, false, true)});
     JunkPage page;
     page.setChangeCheck([](const QList<FileItem> &) { return QSet<QString>(); });
     page.setJunk(&model);
@@ -335,8 +335,9 @@ TEST_F(JunkPageTest, FullDiskAccessAndRevealGoToThePlatform)
     platform::Workspace::install(nullptr);
     platform::setRevealHandler({});
 
-    EXPECT_EQ(workspace.opened,
-              QList<QUrl>{QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles"))});
+    EXPECT_EQ(
+        workspace.opened,
+        QList<QUrl>{QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles"))});
     EXPECT_EQ(revealed, QStringList{QStringLiteral("/x/a")});
 }
 
@@ -421,6 +422,53 @@ TEST_F(JunkPageTest, StatusShowsTheResultsOwnOutcome)
     }
 }
 
+// A clean-up with nothing left to act on shows for as long as the window's
+// clean-up feedback, then its card goes; failures stay until dealt with.
+TEST_F(JunkPageTest, CompletedCleanupCardClearsLikeTheFeedback)
+{
+    ManualClock clock;
+    Clock::install(&clock);
+    RemoveResult done;
+    done.removed = {QStringLiteral("/x/a")};
+    RemoveResult partial = done;
+    partial.failed = {{QStringLiteral("/x/b"), QStringLiteral("Protected path")}};
+    const struct
+    {
+        const char *name;
+        RemoveResult result;
+        bool staysAfterwards;
+    } cases[] = {{"done", done, false}, {"partial", partial, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        JunkModel model;
+        JunkPage page;
+        page.setJunk(&model);
+        JunkModelTestAccess::setLastCleanupResult(model, c.result);
+        QList<CleanupFailure> failures;
+        for (const auto &[path, reason] : c.result.failed) {
+            CleanupFailure failure;
+            failure.url = path;
+            failure.reason = reason;
+            failures << failure;
+        }
+        JunkModelTestAccess::setCleanupFailures(model, failures);
+        emit model.cleanupReported(c.result);
+        page.refresh();
+        JunkStatusCard *card = page.status();
+        EXPECT_TRUE(card->visible());
+        clock.advance(JunkStatusCard::shownMs - 1);
+        card->settleTimer().check();
+        EXPECT_TRUE(card->visible());
+        clock.advance(1);
+        card->settleTimer().check();
+        EXPECT_EQ(card->visible(), c.staysAfterwards);
+        // The next clean-up shows afresh.
+        emit model.cleanupReported(c.result);
+        EXPECT_TRUE(card->visible());
+    }
+    Clock::install(nullptr);
+}
+
 TEST_F(JunkPageTest, StatusDetailReportsFreedSpaceOrNone)
 {
     JunkModel model;
@@ -431,7 +479,8 @@ TEST_F(JunkPageTest, StatusDetailReportsFreedSpaceOrNone)
     result.freed = 2048;
     JunkModelTestAccess::setLastCleanupResult(model, result);
     page.refresh();
-    EXPECT_EQ(page.status()->detail(), QStringLiteral("1 completed · ") + formatBytes(2048) + QStringLiteral(" reclaimed"));
+    EXPECT_EQ(page.status()->detail(),
+              QStringLiteral("1 completed · ") + formatBytes(2048) + QStringLiteral(" reclaimed"));
     result.freed = 0;
     JunkModelTestAccess::setLastCleanupResult(model, result);
     page.refresh();
