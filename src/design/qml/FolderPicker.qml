@@ -26,7 +26,7 @@ Popup {
         const cut = path.lastIndexOf("/")
         return "file://" + (cut > 0 ? path.substring(0, cut) : "/")
     }
-    function enter(folder: url) {
+    function openFolder(folder: url) {
         currentFolder = folder
         list.currentIndex = -1
     }
@@ -93,7 +93,7 @@ Popup {
                 symbol: "chevron.up"
                 enabled: Files.pathOf(picker.currentFolder) !== "/"
                 Accessible.name: Lang.pick("上一级", "Up one level")
-                onClicked: picker.enter(picker.parentOf(picker.currentFolder))
+                onClicked: picker.openFolder(picker.parentOf(picker.currentFolder))
             }
             Text {
                 objectName: "folderPickerPath"
@@ -132,7 +132,7 @@ Popup {
                 }
                 Keys.onReturnPressed: {
                     if (list.currentIndex >= 0)
-                        picker.enter(folders.get(list.currentIndex, "fileUrl"))
+                        picker.openFolder(folders.get(list.currentIndex, "fileUrl"))
                 }
                 delegate: Rectangle {
                     id: row
@@ -163,7 +163,7 @@ Popup {
                     }
                     TapHandler {
                         onTapped: list.currentIndex = row.index
-                        onDoubleTapped: picker.enter(row.fileUrl)
+                        onDoubleTapped: picker.openFolder(row.fileUrl)
                     }
                 }
             }
