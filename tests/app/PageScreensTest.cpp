@@ -3,7 +3,6 @@
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/Page.h"
-#include "app/PageCatalogue.h"
 #include "app/SettingsTab.h"
 #include "app/WindowState.h"
 #include "foundation/Defaults.h"
@@ -122,8 +121,7 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
                 EXPECT_EQ(view->property("child").toString(), page.rawValue());
             }
             // A page no module builds says so in one line, not an empty body.
-            if (view->objectName() == QStringLiteral("page_") + page.rawValue()
-                && PageCatalogue::shared()->view(page.rawValue()).isEmpty()) {
+            if (QLatin1String(view->metaObject()->className()).startsWith(QLatin1String("PlaceholderPage"))) {
                 const QString line = Lang::pick(QStringLiteral("此版本还没有这项功能。"),
                                                 QStringLiteral("This feature is not in this build."));
                 EXPECT_NE(SceneItems::find(view, [&](const QQuickItem &item) { return item.property("text") == line; }),
