@@ -1,5 +1,6 @@
 #include "app/FinderMenu.h"
 
+#include "app/Messages.h"
 #include "foundation/CommandRunner.h"
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
@@ -93,7 +94,8 @@ QString FinderMenuModel::title() const
     case FinderMenu::Status::missing:
         break;
     }
-    return Lang::pick(QStringLiteral("系统还没发现Pemmo的右键菜单"), QStringLiteral("macOS hasn't registered the menu yet"));
+    return Lang::pick(QStringLiteral("系统还没发现Pemmo的右键菜单"),
+                      QStringLiteral("macOS hasn't registered the menu yet"));
 }
 
 QString FinderMenuModel::detail() const
@@ -142,8 +144,20 @@ bool FinderMenuModel::canOpenSystemSettings() const
 void FinderMenuModel::openSystemSettings()
 {
     const QUrl url(QStringLiteral("x-apple.systempreferences:com.apple.ExtensionsPreferences"));
-    if (url.isValid())
-        platform::Workspace::shared().openURL(url);
+    if (url.isValid() && platform::Workspace::shared().openURL(url))
+        return;
+    // A host without the extensions pane: the switch would otherwise end
+    // without a visible answer.
+    Toast toast;
+    toast.symbol = QStringLiteral("exclamationmark.triangle");
+    toast.compose([] {
+        return std::pair{
+            Lang::pick(QStringLiteral("这台电脑上开不了右键菜单"),
+                       QStringLiteral("The Finder menu can't be turned on here")),
+            Lang::pick(QStringLiteral("这里没有访达，也没有可以开启扩展的系统设置"),
+                       QStringLiteral("This computer has no Finder and no extension settings to turn it on in"))};
+    });
+    Messages::shared().setToast(toast);
 }
 
 void FinderMenuModel::setStatus(std::optional<FinderMenu::Status> status)

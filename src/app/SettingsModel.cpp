@@ -19,6 +19,7 @@
 #include "foundation/HotkeyAction.h"
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
+#include "foundation/OpenNotice.h"
 #include "foundation/Service.h"
 #include "foundation/Telemetry.h"
 #include "mascot/MascotSettings.h"
@@ -31,6 +32,7 @@
 #include "tools/ToolsSettings.h"
 #include "tools/WindowSnap.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -564,12 +566,28 @@ void SettingsModel::openLatestCrashReport()
 {
     // The folder is read afresh (a report may have come since the page
     // opened), off the GUI thread.
-    m_crashReportOpening = QtConcurrent::run([] {
-                               return CrashReports::fileToOpen(CrashReports::list());
-                           }).then(qApp, ifAlive(this, [](const QString &file) {
-                                       if (!file.isEmpty())
-                                           platform::Workspace::shared().openURL(QUrl::fromLocalFile(file));
-                                   }));
+    // Nothing to open, or nothing here that opens it, says so in a toast.
+    m_crashReportOpening =
+        QtConcurrent::run([] {
+            return CrashReports::fileToOpen(CrashReports::list());
+        }).then(qApp, ifAlive(this, [this](const QString &file) {
+                    if (file.isEmpty()) {
+                        Toast toast;
+                        toast.symbol = QStringLiteral("checkmark.circle.fill");
+                        toast.compose([] {
+                            return std::pair{
+                                Lang::pick("没有崩溃记录", "No crash reports"),
+                                Lang::pick("没有需要打开的诊断日志", "There is no diagnostic log to open")};
+                        });
+                        Messages::shared().setToast(toast);
+                        return;
+                    }
+                    platform::Workspace::shared().openThenTell(
+                        QUrl::fromLocalFile(file), ifAlive(this, [file](bool opened) {
+                            if (!opened)
+                                Messages::shared().setToast(OpenNotice::cannotOpen(file, QFileInfo::exists(file)));
+                        }));
+                }));
 }
 
 void SettingsModel::openHistory()

@@ -28,6 +28,7 @@
 #include "foundation/CleanRecords.h"
 #include "foundation/Clock.h"
 #include "foundation/IfAlive.h"
+#include "foundation/Lang.h"
 #include "foundation/PowerManager.h"
 #include "mascot/PemmoDex.h"
 #include "mascot/PemmoMemory.h"
@@ -264,6 +265,8 @@ void connectShared()
         connectFeedback(*photos.slim(), messages, navigation);
         // The other links between pages and the window.
         connectOverview(DashboardModel::shared(), navigation, status, WindowState::shared());
+        QObject::connect(&DashboardModel::shared(), &DashboardModel::toastRequested, &messages,
+                         [](const Toast &toast) { Messages::shared().setToast(toast); });
         connectUninstaller(*apps.uninstaller());
         connectSlimmer(*cleaning.slimmer(), *apps.uninstaller());
         connectPhotoSlim(*photos.slim(), status);

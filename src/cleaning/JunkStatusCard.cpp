@@ -13,11 +13,27 @@ JunkStatusCard::JunkStatusCard(const JunkRowCache *rows, QObject *parent)
     : QObject(parent)
     , m_rows(rows)
 {
+    connect(&m_settle, &ClockTimer::timeout, this, [this] {
+        m_settled = true;
+        emit changed();
+    });
 }
 
 void JunkStatusCard::setModel(JunkModel *model)
 {
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
+    m_settled = false;
+    m_settle.stop();
+    if (model) {
+        // Each new clean-up shows afresh, for as long as the window's feedback.
+        connect(model, &JunkModel::cleanupReported, this, [this] {
+            m_settled = false;
+            m_settle.start(shownMs);
+            emit changed();
+        });
+    }
     emit changed();
 }
 
@@ -34,7 +50,9 @@ bool JunkStatusCard::failures() const
 
 bool JunkStatusCard::visible() const
 {
-    return failures() || skips() || (m_model && m_model->lastCleanupResult());
+    // Failures and skips stay until they are dealt with; a clean-up with
+    // nothing left to act on clears like the rest of the feedback.
+    return failures() || skips() || (m_model && m_model->lastCleanupResult() && !m_settled);
 }
 
 QString JunkStatusCard::outcome() const
@@ -84,14 +102,17 @@ QString JunkStatusCard::detail() const
         for (const QString &id : runningOwnerIDs())
             names << appDisplayName(id);
         const qsizetype b = m_plan.blocked.size();
-        return Lang::pick(names.join(QStringLiteral("、")) + QStringLiteral(" 正在运行，跳过 %1 项；其余内容可继续处理。").arg(b),
-                          names.join(QStringLiteral(", ")) + QStringLiteral(" is running; skip %1 items and continue with the rest.").arg(b));
+        return Lang::pick(names.join(QStringLiteral("、"))
+                              + QStringLiteral(" 正在运行，跳过 %1 项；其余内容可继续处理。").arg(b),
+                          names.join(QStringLiteral(", "))
+                              + QStringLiteral(" is running; skip %1 items and continue with the rest.").arg(b));
     }
     const RemoveResult result = *m_model->lastCleanupResult();
     QString text = result.summary();
     if (result.trashedBytes >= 1) {
         const QString t = formatBytes(result.trashedBytes);
-        text += Lang::pick(QStringLiteral(" · 已移到废纸篓 ") + t, QStringLiteral(" · ") + t + QStringLiteral(" in Trash"));
+        text +=
+            Lang::pick(QStringLiteral(" · 已移到废纸篓 ") + t, QStringLiteral(" · ") + t + QStringLiteral(" in Trash"));
     } else {
         const qint64 f = result.freed - result.trashedBytes;
         if (f < 1)
@@ -105,7 +126,8 @@ QString JunkStatusCard::detail() const
 
 QString JunkStatusCard::quitSentence() const
 {
-    return Lang::pick("请保存工作并自行退出以下应用，再重新核对。", "Save your work and quit these apps, then review again.");
+    return Lang::pick("请保存工作并自行退出以下应用，再重新核对。",
+                      "Save your work and quit these apps, then review again.");
 }
 
 QVariantList JunkStatusCard::runningApps() const

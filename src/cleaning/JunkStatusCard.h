@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cleaning/JunkDeletionPlan.h"
+#include "foundation/ClockTimer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,7 +15,9 @@ class JunkRowCache;
 // The first row of the junk result list: after a clean-up what happened,
 // before one which selected items will be skipped because their applications
 // run; opened, the applications to quit, the files that could not be removed
-// and the way to restore what went to the Trash.
+// and the way to restore what went to the Trash. A clean-up that left nothing
+// to act on (no failures, nothing skipped) shows for as long as the window's
+// clean-up feedback, then the card goes; the journal keeps the record.
 class JunkStatusCard : public QObject
 {
     Q_OBJECT
@@ -57,6 +60,11 @@ public:
     // Asks the model to bring the last clean-up's Trash items back.
     Q_INVOKABLE void restore();
 
+    // How long the card of a clean-up with nothing left to act on stays.
+    static constexpr int shownMs = 4000;
+    // For tests: the wait after which such a card goes, on the shared clock.
+    ClockTimer &settleTimer() { return m_settle; }
+
 signals:
     void changed();
 
@@ -64,4 +72,6 @@ private:
     QPointer<JunkModel> m_model;
     const JunkRowCache *m_rows;
     JunkDeletionPlan m_plan;
+    ClockTimer m_settle;
+    bool m_settled = false; // the last clean-up's card has had its time
 };

@@ -2,6 +2,8 @@
 
 #include "design/Theme.h"
 
+#include <algorithm>
+
 Colors::Colors(QObject *parent)
     : QObject(parent)
 {
@@ -31,6 +33,42 @@ QColor Colors::ink(double opacity) const
     QColor c = dark() ? QColor(Qt::white) : QColor(Qt::black);
     c.setAlphaF(float(opacity));
     return c;
+}
+
+namespace {
+
+// The least opacity of `ink`, from `from` up in small steps, at which it reads
+// as body text over every ground the palette paints.
+double readableOpacity(const Palette &p, const QColor &ink, double from)
+{
+    const QColor grounds[] = {p.background, p.surface, p.sidebar};
+    const auto reads = [&](double opacity) {
+        for (const QColor &ground : grounds)
+            if (Palette::contrastRatio(Palette::over(Colors::alpha(ink, opacity), ground), ground)
+                < Palette::kTextContrast)
+                return false;
+        return true;
+    };
+    double opacity = from;
+    while (opacity < 1.0 && !reads(opacity))
+        opacity = std::min(1.0, opacity + 0.01);
+    return opacity;
+}
+
+} // namespace
+
+QColor Colors::tertiary() const
+{
+    const Palette p = Theme::palette(Theme::current());
+    return ink(readableOpacity(p, base(), 0.26));
+}
+
+QColor Colors::secondary() const
+{
+    // Kept visibly darker than tertiary so the two levels stay apart.
+    const Palette p = Theme::palette(Theme::current());
+    const double tertiaryOpacity = readableOpacity(p, base(), 0.26);
+    return ink(std::min(0.85, std::max(dark() ? 0.55 : 0.58, tertiaryOpacity + 0.1)));
 }
 
 QColor Colors::alpha(const QColor &color, double opacity)

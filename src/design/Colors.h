@@ -33,8 +33,11 @@ public:
     bool dark() const;
     QColor base() const { return ink(1.0); }
     QColor primary() const { return ink(0.85); }
-    QColor secondary() const { return ink(dark() ? 0.55 : 0.58); }
-    QColor tertiary() const { return ink(0.26); }
+    // Secondary and tertiary are text colours too (captions, paths, footers):
+    // both read at 4.5:1 on the page, the cards and the sidebar of every
+    // theme, tertiary at the least opacity that does, secondary a step darker.
+    QColor secondary() const;
+    QColor tertiary() const;
     QColor quaternary() const { return ink(0.1); }
     QColor green() const;
     QColor orange() const;

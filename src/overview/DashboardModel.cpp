@@ -9,11 +9,13 @@
 #include "foundation/Format.h"
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
+#include "foundation/OpenNotice.h"
 #include "overview/CheckupModel.h"
 #include "overview/SpaceLevel.h"
 #include "platform/Workspace.h"
 #include "security/SecurityModel.h"
 
+#include <QFileInfo>
 #include <QJSEngine>
 #include <QLocale>
 #include <QSet>
@@ -53,7 +55,11 @@ QVariant HomeAttentionList::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> HomeAttentionList::roleNames() const
 {
-    return {{IdRole, "itemId"}, {SymbolRole, "itemSymbol"}, {TitleRole, "itemTitle"}, {DetailRole, "itemDetail"}, {WarnRole, "itemWarn"}};
+    return {{IdRole, "itemId"},
+            {SymbolRole, "itemSymbol"},
+            {TitleRole, "itemTitle"},
+            {DetailRole, "itemDetail"},
+            {WarnRole, "itemWarn"}};
 }
 
 void HomeAttentionList::update(const QList<HomeAttention> &items)
@@ -257,7 +263,8 @@ DashboardModel::Phase DashboardModel::phase() const
         if (AttentionRules::scanHasGaps(m_junk.categories()))
             return Phase::incomplete;
         const QList<JunkCategory> &cats = m_junk.categories();
-        const bool empty = std::all_of(cats.begin(), cats.end(), [](const JunkCategory &c) { return c.items.isEmpty(); });
+        const bool empty =
+            std::all_of(cats.begin(), cats.end(), [](const JunkCategory &c) { return c.items.isEmpty(); });
         return empty ? Phase::empty : Phase::results;
     }
     return Phase::idle;
@@ -265,7 +272,8 @@ DashboardModel::Phase DashboardModel::phase() const
 
 QString DashboardModel::phaseName() const
 {
-    static const char *const names[] = {"idle", "scanning", "cleaning", "results", "empty", "incomplete", "cleaned", "failed"};
+    static const char *const names[] = {"idle",  "scanning",   "cleaning", "results",
+                                        "empty", "incomplete", "cleaned",  "failed"};
     return QString::fromLatin1(names[int(phase())]);
 }
 
@@ -281,7 +289,8 @@ QString DashboardModel::headline() const
     case Phase::results:
     case Phase::incomplete:
         if (planHasItems())
-            return Lang::pick(QStringLiteral("可以清理 %1"), QStringLiteral("%1 to Clean")).arg(formatBytes(planBytes()));
+            return Lang::pick(QStringLiteral("可以清理 %1"), QStringLiteral("%1 to Clean"))
+                .arg(formatBytes(planBytes()));
         return Lang::pick("有些要你自己挑", "A Few Things to Pick");
     case Phase::empty:
         return Lang::pick("很干净", "All Clear");
@@ -326,7 +335,8 @@ HomeOrbLook DashboardModel::orbLook() const
     case Phase::cleaned:
     case Phase::failed:
         look.kind = HomeOrbLook::done;
-        look.text = Lang::pick(QStringLiteral("腾出 %1"), QStringLiteral("Freed %1")).arg(formatBytes(m_junk.lastFreed().value_or(0)));
+        look.text = Lang::pick(QStringLiteral("腾出 %1"), QStringLiteral("Freed %1"))
+                        .arg(formatBytes(m_junk.lastFreed().value_or(0)));
         look.failed = phase() == Phase::failed;
         break;
     }
@@ -347,7 +357,8 @@ QVariantList DashboardModel::statusLine() const
         line << piece(Lang::pick("只读取，不会删东西", "Read-only — nothing is deleted"));
         if (level == SpaceLevel::plenty)
             line << piece(dot)
-                 << piece(Lang::pick("空间充足，体检主要看有没有异常", "Plenty of space — the checkup mostly looks for problems"));
+                 << piece(Lang::pick("空间充足，体检主要看有没有异常",
+                                     "Plenty of space — the checkup mostly looks for problems"));
         break;
     case Phase::scanning:
         if (m_checkup.running())
@@ -427,7 +438,8 @@ QVariantList DashboardModel::tiles() const
                          .arg(percent(double(m_diskTotal - m_diskFree), double(m_diskTotal)))
                    : Lang::pick("剩余空间", "Free Space"),
              tight ? QStringLiteral("orange") : QStringLiteral("space"),
-             tight ? Lang::pick("空间偏紧，建议腾出一些", "Space is getting tight") : Lang::pick("空间充足", "Plenty of space")),
+             tight ? Lang::pick("空间偏紧，建议腾出一些", "Space is getting tight")
+                   : Lang::pick("空间充足", "Plenty of space")),
     };
 }
 
@@ -492,25 +504,23 @@ void DashboardModel::clean()
 {
     if (m_review)
         return;
+    // The clean-up from Home always shows its list first, as the welcome
+    // sheet promises: the user sees what goes before anything goes.
     const JunkDeletionPlan plan = JunkDeletionPlan::fromCategories(m_junk.categories(), DeleteMode::current());
-    if (m_junk.planNeedsReview()) {
-        auto *session = new JunkReviewSession(plan, nullptr, this);
-        connect(session, &JunkReviewSession::cancelled, this, &DashboardModel::closeReview);
-        connect(session, &JunkReviewSession::confirmed, this, [this](const JunkDeletionPlan &reviewed) {
-            closeReview();
-            QPointer<JunkModel> model(&m_junk);
-            // The sheet is gone before the clean-up starts; nothing waits for it.
-            QTimer::singleShot(0, this, [model, reviewed] {
-                if (model)
-                    model->runCleanup(reviewed, true, true);
-            });
+    auto *session = new JunkReviewSession(plan, nullptr, this);
+    connect(session, &JunkReviewSession::cancelled, this, &DashboardModel::closeReview);
+    connect(session, &JunkReviewSession::confirmed, this, [this](const JunkDeletionPlan &reviewed) {
+        closeReview();
+        QPointer<JunkModel> model(&m_junk);
+        // The sheet is gone before the clean-up starts; nothing waits for it.
+        QTimer::singleShot(0, this, [model, reviewed] {
+            if (model)
+                model->runCleanup(reviewed, true, true);
         });
-        m_review = session;
-        emit reviewChanged();
-        session->startCheck();
-        return;
-    }
-    m_junk.runCleanup(plan.withoutBlocked(), false, true);
+    });
+    m_review = session;
+    emit reviewChanged();
+    session->startCheck();
 }
 
 void DashboardModel::closeReview()
@@ -574,8 +584,16 @@ void DashboardModel::perform(const HomeAttention::Action &action)
         emit permissionsRequested();
         return;
     case HomeAttention::Action::crashLog:
-        if (m_crash)
-            platform::Workspace::shared().openURL(QUrl::fromLocalFile(AttentionRules::crashLogPath(*m_crash)));
+        if (m_crash) {
+            // Opened when something here can show it; otherwise the toast
+            // says why and where the log is.
+            const QString path = AttentionRules::crashLogPath(*m_crash);
+            platform::Workspace::shared().openThenTell(
+                QUrl::fromLocalFile(path), ifAlive(this, [this, path](bool opened) {
+                    if (!opened)
+                        emit toastRequested(OpenNotice::cannotOpen(path, QFileInfo::exists(path)));
+                }));
+        }
         return;
     }
 }

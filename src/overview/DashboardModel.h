@@ -3,6 +3,7 @@
 #include "cleaning/JunkReviewSession.h"
 #include "foundation/MemoryPressure.h"
 #include "overview/AssistantFacts.h"
+#include "foundation/Toast.h"
 #include "overview/AttentionRules.h"
 #include "overview/HomeOrbLook.h"
 
@@ -119,6 +120,8 @@ signals:
     void memoryRefreshRequested();
     // A question for the assistant, sent once its page shows.
     void askRequested(const QString &question);
+    // Feedback for the window's toast (a log that cannot be opened here).
+    void toastRequested(const Toast &toast);
 
 private:
     void update();

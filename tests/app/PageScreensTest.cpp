@@ -2,9 +2,9 @@
 #include "app/AppEngine.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
-#include "app/WindowState.h"
 #include "app/Page.h"
 #include "app/SettingsTab.h"
+#include "app/WindowState.h"
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
 #include "storage/DiskMapModel.h"
@@ -15,10 +15,10 @@
 #include "support/TempHome.h"
 
 #include <QDir>
-#include <QQmlListReference>
 #include <QImage>
-#include <QQuickWindow>
+#include <QQmlListReference>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -120,6 +120,14 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
             if (view->objectName().startsWith(QLatin1String("section_")) && !page.isSection()) {
                 EXPECT_EQ(view->property("child").toString(), page.rawValue());
             }
+            // A page no module builds says so in one line, not an empty body.
+            if (QLatin1String(view->metaObject()->className()).startsWith(QLatin1String("PlaceholderPage"))) {
+                const QString line = Lang::pick(QStringLiteral("此版本还没有这项功能。"),
+                                                QStringLiteral("This feature is not in this build."));
+                EXPECT_NE(SceneItems::find(view, [&](const QQuickItem &item) { return item.property("text") == line; }),
+                          nullptr)
+                    << page.rawValue().toStdString();
+            }
             const QImage image = window->grabWindow();
             ASSERT_FALSE(image.isNull()) << page.rawValue().toStdString();
             EXPECT_TRUE(image.save(folder + u'/' + page.rawValue() + QStringLiteral(".png")));
@@ -140,10 +148,11 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
         for (const SettingsTab tab : SettingsTab::allCases()) {
             defaults.setValue(QStringLiteral("settingsTab"), tab.rawValue());
             settle();
-            EXPECT_NE(SceneItems::named(window->contentItem(), QStringLiteral("settingsTab_") + tab.rawValue()), nullptr);
+            EXPECT_NE(SceneItems::named(window->contentItem(), QStringLiteral("settingsTab_") + tab.rawValue()),
+                      nullptr);
             EXPECT_TRUE(window->grabWindow().save(folder + u'/' + tab.rawValue() + QStringLiteral(".png")));
-            EXPECT_TRUE(warnings.messages().isEmpty())
-                << lang << " settings " << tab.rawValue().toStdString() << ": " << warnings.messages().join('\n').toStdString();
+            EXPECT_TRUE(warnings.messages().isEmpty()) << lang << " settings " << tab.rawValue().toStdString() << ": "
+                                                       << warnings.messages().join('\n').toStdString();
             warnings.clear();
         }
     }
@@ -223,7 +232,8 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
                 ASSERT_TRUE(QMetaObject::invokeMethod(toolsMenu, "open"));
             }
             settle();
-            EXPECT_TRUE(window->grabWindow().save(folder + u'/' + QString::fromLatin1(v.name) + QStringLiteral(".png")));
+            EXPECT_TRUE(
+                window->grabWindow().save(folder + u'/' + QString::fromLatin1(v.name) + QStringLiteral(".png")));
             EXPECT_TRUE(warnings.messages().isEmpty())
                 << lang << " " << v.name << ": " << warnings.messages().join('\n').toStdString();
             warnings.clear();

@@ -1,6 +1,5 @@
 #include "app/SettingsModel.h"
 #include "RecordingService.h"
-#include "security/AppWatcherService.h"
 #include "app/CrashGuard.h"
 #include "app/CrashReports.h"
 #include "app/Messages.h"
@@ -335,10 +334,14 @@ TEST_F(SettingsModelTest, CrashReportsCountOnlyOurOwnNewestFirst)
     auto none = makeModel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return none->readsDone(); }, 60000));
     EXPECT_EQ(none->crashSummary(), QStringLiteral("No crash reports"));
-    // No report and no stability log: nothing opens.
+    // No report and no stability log: nothing opens, and a toast says so.
+    Messages::shared().setToast(std::nullopt);
     none->openLatestCrashReport();
     ASSERT_TRUE(QTest::qWaitFor([&] { return none->crashReportOpening().isFinished(); }, 60000));
     EXPECT_TRUE(workspace.opened.isEmpty());
+    ASSERT_TRUE(Messages::shared().toast().has_value());
+    EXPECT_EQ(Messages::shared().toast()->title, QStringLiteral("No crash reports"));
+    Messages::shared().setToast(std::nullopt);
     // No report: Open shows the crash guard's own log.
     QDir().mkpath(CrashGuard::logFolder());
     QFile log(CrashGuard::logPath());
@@ -371,6 +374,37 @@ TEST_F(SettingsModelTest, CrashReportsCountOnlyOurOwnNewestFirst)
     two->openLatestCrashReport();
     ASSERT_TRUE(QTest::qWaitFor([&] { return two->crashReportOpening().isFinished(); }, 60000));
     EXPECT_EQ(workspace.opened.last().toLocalFile(), newer);
+}
+
+// A host where nothing opens the log: Open says so, in both languages, and
+// names where the log is.
+TEST_F(SettingsModelTest, OpenOnAHostThatCannotShowTheLogSaysWhy)
+{
+    struct NoViewer : platform::Workspace
+    {
+        bool openURL(const QUrl &) const override { return false; }
+    } workspace;
+    platform::Workspace::install(&workspace);
+    QDir().mkpath(CrashGuard::logFolder());
+    QFile log(CrashGuard::logPath());
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.close();
+    auto model = makeModel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->readsDone(); }, 60000));
+    const struct
+    {
+        const char *language;
+        QString title;
+    } cases[] = {{"en", QStringLiteral("Can't open it on this computer")}, {"zh", QStringLiteral("这台电脑上打不开")}};
+    for (const auto &c : cases) {
+        d.setValue("language", QString::fromLatin1(c.language));
+        Messages::shared().setToast(std::nullopt);
+        model->openLatestCrashReport();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Messages::shared().toast().has_value(); }, 60000)) << c.language;
+        EXPECT_EQ(Messages::shared().toast()->title, c.title);
+        EXPECT_TRUE(Messages::shared().toast()->detail.contains(CrashGuard::logPath()));
+    }
+    Messages::shared().setToast(std::nullopt);
 }
 
 TEST_F(SettingsModelTest, FeaturesWithoutTheirServiceAreNotOffered)

@@ -235,3 +235,58 @@ TEST(SettingsPageTest, OldSlimmingBackupsShowWhileThereAreAny)
     SceneItems::settle();
     Defaults::useMemoryBackend();
 }
+
+// At every text size, in both languages and in the narrowest window, every
+// settings tab lies whole inside the window where a click reaches it, and a
+// click on the last one (Advanced) opens it.
+TEST(SettingsPageTest, EveryTabCanBeReachedAtEveryTextSize)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = openMainWindow(engine);
+    ASSERT_NE(window, nullptr);
+    window->resize(940, 760);
+    Navigation::shared().navigate(QStringLiteral("settings"));
+    const QStringList tabs = {"general",   "appearance", "pemmo",   "menuBar",
+                              "shortcuts", "automation", "privacy", "advanced"};
+    for (const char *lang : {"en", "zh"}) {
+        for (const double scale : {1.0, 1.2, 1.4}) {
+            SCOPED_TRACE(std::string(lang) + " " + std::to_string(scale));
+            defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+            defaults.setValue(QStringLiteral("textScale"), scale);
+            defaults.setValue(QStringLiteral("settingsTab"), QStringLiteral("general"));
+            SceneItems::settle();
+            window->grabWindow();
+            QQuickItem *root = window->contentItem();
+            QQuickItem *scroller = SceneItems::named(root, QStringLiteral("settingsScroller"));
+            ASSERT_NE(scroller, nullptr);
+            const QRectF visible = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+            for (const QString &tab : tabs) {
+                QQuickItem *button = SceneItems::named(root, QStringLiteral("settingsTabButton_") + tab);
+                ASSERT_NE(button, nullptr) << tab.toStdString();
+                const QRectF r = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+                EXPECT_TRUE(visible.contains(r)) << tab.toStdString() << " at x " << r.x() << " width " << r.width()
+                                                 << " in a view " << visible.width() << " wide";
+            }
+            if (scale == 1.4 && window->width() == 940) {
+                const QString name = QStringLiteral("scale-1.4-narrow-") + QString::fromLatin1(lang);
+                SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("settings-tabs")), name);
+            }
+            SceneItems::click(window, *SceneItems::named(root, QStringLiteral("settingsTabButton_advanced")));
+            EXPECT_EQ(defaults.value(QStringLiteral("settingsTab")), QStringLiteral("advanced"));
+        }
+    }
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+
+    Navigation::shared().navigate(QStringLiteral("dashboard"));
+    SceneItems::settle();
+    Defaults::useMemoryBackend();
+}

@@ -5,6 +5,7 @@
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkReviewSession.h"
 #include "cleaning/JunkStatusCard.h"
+#include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
 #include "foundation/FileSnapshot.h"
@@ -428,6 +429,53 @@ TEST_F(JunkPageTest, StatusShowsTheResultsOwnOutcome)
         EXPECT_EQ(page.status()->title(), c.title) << c.name;
         EXPECT_EQ(page.status()->warns(), c.warns) << c.name;
     }
+}
+
+// A clean-up with nothing left to act on shows for as long as the window's
+// clean-up feedback, then its card goes; failures stay until dealt with.
+TEST_F(JunkPageTest, CompletedCleanupCardClearsLikeTheFeedback)
+{
+    ManualClock clock;
+    Clock::install(&clock);
+    RemoveResult done;
+    done.removed = {QStringLiteral("/x/a")};
+    RemoveResult partial = done;
+    partial.failed = {{QStringLiteral("/x/b"), QStringLiteral("Protected path")}};
+    const struct
+    {
+        const char *name;
+        RemoveResult result;
+        bool staysAfterwards;
+    } cases[] = {{"done", done, false}, {"partial", partial, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        JunkModel model;
+        JunkPage page;
+        page.setJunk(&model);
+        JunkModelTestAccess::setLastCleanupResult(model, c.result);
+        QList<CleanupFailure> failures;
+        for (const auto &[path, reason] : c.result.failed) {
+            CleanupFailure failure;
+            failure.url = path;
+            failure.reason = reason;
+            failures << failure;
+        }
+        JunkModelTestAccess::setCleanupFailures(model, failures);
+        emit model.cleanupReported(c.result);
+        page.refresh();
+        JunkStatusCard *card = page.status();
+        EXPECT_TRUE(card->visible());
+        clock.advance(JunkStatusCard::shownMs - 1);
+        card->settleTimer().check();
+        EXPECT_TRUE(card->visible());
+        clock.advance(1);
+        card->settleTimer().check();
+        EXPECT_EQ(card->visible(), c.staysAfterwards);
+        // The next clean-up shows afresh.
+        emit model.cleanupReported(c.result);
+        EXPECT_TRUE(card->visible());
+    }
+    Clock::install(nullptr);
 }
 
 TEST_F(JunkPageTest, StatusDetailReportsFreedSpaceOrNone)

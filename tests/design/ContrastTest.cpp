@@ -50,21 +50,32 @@ TEST_P(ContrastTest, EveryLabelReadsOnItsFill)
         {"unread badge, sidebar tile of the apps section", p.onApps, p.apps, Palette::kTextContrast},
         {"sidebar tile of the care section", p.onCare, p.care, Palette::kTextContrast},
         {"destructive button label", Theme::labelOn(c.destructiveFill()), c.destructiveFill(), Palette::kTextContrast},
-        {"caution dialog button", Theme::labelOn(Theme::dialogToneColor("caution")), Theme::dialogToneColor("caution"), Palette::kTextContrast},
-        {"danger dialog button", Theme::labelOn(Theme::dialogToneColor("danger")), Theme::dialogToneColor("danger"), Palette::kTextContrast},
+        {"caution dialog button", Theme::labelOn(Theme::dialogToneColor("caution")), Theme::dialogToneColor("caution"),
+         Palette::kTextContrast},
+        {"danger dialog button", Theme::labelOn(Theme::dialogToneColor("danger")), Theme::dialogToneColor("danger"),
+         Palette::kTextContrast},
         {"sub-tab unread count", Theme::labelOn(c.red()), c.red(), Palette::kTextContrast},
         {"primary text on the page", Palette::over(c.primary(), p.background), p.background, Palette::kTextContrast},
         {"primary text on a card", Palette::over(c.primary(), p.surface), p.surface, Palette::kTextContrast},
         {"primary text in the sidebar", Palette::over(c.primary(), p.sidebar), p.sidebar, Palette::kTextContrast},
-        {"secondary text on the page", Palette::over(c.secondary(), p.background), p.background, Palette::kTextContrast},
+        {"secondary text on the page", Palette::over(c.secondary(), p.background), p.background,
+         Palette::kTextContrast},
         {"secondary text on a card", Palette::over(c.secondary(), p.surface), p.surface, Palette::kTextContrast},
-        {"secondary text in the sidebar, action bar", Palette::over(c.secondary(), p.sidebar), p.sidebar, Palette::kTextContrast},
+        {"secondary text in the sidebar, action bar", Palette::over(c.secondary(), p.sidebar), p.sidebar,
+         Palette::kTextContrast},
+        {"tertiary text (paths, captions, footers) on the page", Palette::over(c.tertiary(), p.background),
+         p.background, Palette::kTextContrast},
+        {"tertiary text on a card", Palette::over(c.tertiary(), p.surface), p.surface, Palette::kTextContrast},
+        {"tertiary text in the sidebar", Palette::over(c.tertiary(), p.sidebar), p.sidebar, Palette::kTextContrast},
+        {"disabled menu entry on a menu", Palette::over(c.tertiary(), p.surface), p.surface, Palette::kTextContrast},
         {"selected sub-tab, active link on the page", p.accentText, p.background, Palette::kTextContrast},
         {"accent figures on a card", p.accentText, p.surface, Palette::kTextContrast},
         {"accent text in the sidebar", p.accentText, p.sidebar, Palette::kTextContrast},
         {"menu and tooltip text", Palette::over(c.primary(), p.surface), p.surface, Palette::kTextContrast},
         {"page title (large)", Palette::over(c.primary(), p.background), p.background, Palette::kLargeTextContrast},
     };
+    // Secondary text stays a level above tertiary: the two must not merge.
+    EXPECT_GT(c.secondary().alphaF(), c.tertiary().alphaF() + 0.05);
     for (const Pair &pair : pairs) {
         EXPECT_GE(Palette::contrastRatio(pair.label, pair.fill), pair.minimum)
             << pair.what << ": " << pair.label.name().toStdString() << " on " << pair.fill.name().toStdString();
@@ -76,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(Themes, ContrastTest,
                                            std::pair{"cocoa", -1}, std::pair{"mist", -1}, std::pair{"matcha", -1},
                                            std::pair{"night", -1}),
                          [](const auto &info) {
-                             return std::string(info.param.first) + (info.param.second == 1 ? "Dark" : info.param.second == 0 ? "Light" : "");
+                             return std::string(info.param.first)
+                                    + (info.param.second == 1   ? "Dark"
+                                       : info.param.second == 0 ? "Light"
+                                                                : "");
                          });
 
 TEST(ContrastRules, LuminanceAndRatioFollowTheStandardFormula)

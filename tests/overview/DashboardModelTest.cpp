@@ -1,17 +1,21 @@
+#include "overview/DashboardModel.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkModelTestAccess.h"
+#include "cleaning/JunkReviewSession.h"
 #include "foundation/Defaults.h"
+#include "foundation/FileSnapshot.h"
 #include "overview/CheckupModel.h"
-#include "overview/DashboardModel.h"
 #include "overview/HomeOrbLook.h"
-#include "security/SecurityModel.h"
 #include "platform/Workspace.h"
+#include "security/SecurityModel.h"
 #include "support/Await.h"
 #include "support/TempHome.h"
 
 #include <QAbstractItemModelTester>
+#include <QFileInfo>
 #include <QPromise>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -108,12 +112,36 @@ TEST_F(DashboardModelTest, OrbLooks)
         bool spinning;
         QString tint;
     } cases[] = {
-        {{HomeOrbLook::busy, 0.456, QStringLiteral("Checking"), {}, false}, QStringLiteral("46%"), 0.456, false, QStringLiteral("clean")},
-        {{HomeOrbLook::busy, 0.0, QStringLiteral("Checking"), {}, false}, QStringLiteral("0%"), 0.02, false, QStringLiteral("clean")},
-        {{HomeOrbLook::busy, 1.3, QStringLiteral("Checking"), {}, false}, QStringLiteral("130%"), 1.0, false, QStringLiteral("clean")},
-        {{HomeOrbLook::busy, std::nullopt, QStringLiteral("Checking"), {}, false}, QString(), 0, true, QStringLiteral("clean")},
-        {{HomeOrbLook::done, std::nullopt, {}, QStringLiteral("Freed 1 GB"), true}, QStringLiteral("Check again"), 0, false, QStringLiteral("orange")},
-        {{HomeOrbLook::clear, std::nullopt, {}, {}, false}, QStringLiteral("Check again"), 0, false, QStringLiteral("space")},
+        {{HomeOrbLook::busy, 0.456, QStringLiteral("Checking"), {}, false},
+         QStringLiteral("46%"),
+         0.456,
+         false,
+         QStringLiteral("clean")},
+        {{HomeOrbLook::busy, 0.0, QStringLiteral("Checking"), {}, false},
+         QStringLiteral("0%"),
+         0.02,
+         false,
+         QStringLiteral("clean")},
+        {{HomeOrbLook::busy, 1.3, QStringLiteral("Checking"), {}, false},
+         QStringLiteral("130%"),
+         1.0,
+         false,
+         QStringLiteral("clean")},
+        {{HomeOrbLook::busy, std::nullopt, QStringLiteral("Checking"), {}, false},
+         QString(),
+         0,
+         true,
+         QStringLiteral("clean")},
+        {{HomeOrbLook::done, std::nullopt, {}, QStringLiteral("Freed 1 GB"), true},
+         QStringLiteral("Check again"),
+         0,
+         false,
+         QStringLiteral("orange")},
+        {{HomeOrbLook::clear, std::nullopt, {}, {}, false},
+         QStringLiteral("Check again"),
+         0,
+         false,
+         QStringLiteral("space")},
     };
     for (const auto &c : cases) {
         const QVariantMap drawn = c.look.toVariant();
@@ -169,6 +197,38 @@ TEST_F(DashboardModelTest, UndoLinkOnlyWhenSomethingWentToTheTrash)
     page.tapOrb();
     EXPECT_FALSE(junk.lastFreed().has_value());
     EXPECT_EQ(page.headline(), QStringLiteral("Checking…"));
+}
+
+// Clean from Home shows the list before anything goes, also when every
+// selected item is routine; nothing is cleaned until it is confirmed.
+TEST_F(DashboardModelTest, CleanShowsTheListFirstAndCleansNothingUntilConfirmed)
+{
+    TempHome home;
+    const QString cache = home.makeFile(QStringLiteral("Library/Caches/com.example.app/blob"), 4096);
+    JunkCategory routine;
+    routine.id = QStringLiteral("userCache");
+    FileItem item;
+    item.url = cache;
+    item.snapshot = FileSnapshot::capture(cache);
+    item.size = 4096;
+    item.selected = true;
+    routine.items = {item};
+    JunkModelTestAccess::setCategories(junk, {routine});
+    JunkModelTestAccess::setScannedOnce(junk, true);
+    ASSERT_EQ(page.phaseName(), QStringLiteral("results"));
+    ASSERT_FALSE(junk.planNeedsReview());
+
+    page.tapOrb();
+    ASSERT_NE(page.review(), nullptr);
+    EXPECT_FALSE(junk.cleaning());
+    EXPECT_TRUE(QFileInfo::exists(cache));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.review()->checking(); }, 30000));
+    EXPECT_EQ(page.review()->trashList().size(), 1);
+    // Cancelling drops the list and leaves the file.
+    emit page.review()->cancelled();
+    EXPECT_EQ(page.review(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(cache));
+    EXPECT_FALSE(junk.cleaning());
 }
 
 TEST_F(DashboardModelTest, StatusTilesAndAttentionActions)
@@ -254,4 +314,40 @@ TEST_F(DashboardModelTest, ActionsReachTheirTargets)
         ASSERT_FALSE(workspace.opened.isEmpty());
         EXPECT_EQ(workspace.opened.last().toLocalFile(), c.opened);
     }
+}
+
+// Where nothing opens the log, View log answers with a toast that says why:
+// the log is not written yet, or no program here shows it; both name it.
+TEST_F(DashboardModelTest, ViewLogThatCannotOpenSaysWhy)
+{
+    TempHome home;
+    struct NoViewer : platform::Workspace
+    {
+        bool openURL(const QUrl &) const override { return false; }
+    } workspace;
+    platform::Workspace::install(&workspace);
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    const QString written = home.makeFile(QStringLiteral("Library/Logs/DiagnosticReports/Vesk-1.ips"), 10);
+    const QString missing = home.filePath(QStringLiteral("Library/Logs/Dravelin/stability.log"));
+    const struct
+    {
+        std::optional<QString> report;
+        QString path;
+        QString title;
+    } cases[] = {
+        {written, written, QStringLiteral("Can't open it on this computer")},
+        {std::nullopt, missing, QStringLiteral("Nothing to open yet")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QSignalSpy toasts(&page, &DashboardModel::toastRequested);
+        page.setCrash(OverviewFacts::Crash{true, false, c.report});
+        page.perform(HomeAttention::Action{HomeAttention::Action::crashLog, {}});
+        ASSERT_TRUE(toasts.count() > 0 || toasts.wait(10000));
+        const Toast toast = toasts.first().first().value<Toast>();
+        EXPECT_EQ(toast.title, c.title);
+        EXPECT_TRUE(toast.detail.contains(c.path));
+    }
+    platform::Workspace::install(nullptr);
+    Defaults::shared().remove(QStringLiteral("language"));
 }

@@ -3,7 +3,7 @@ import Vesk.Design
 import Vesk.App
 
 // A page whose feature is not part of this build: its own header (symbol,
-// title, accent) over an empty body.
+// title, accent) and one line that says so, over an empty body.
 Item {
     id: placeholder
     property string page
@@ -28,6 +28,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: head.width - badge.width - head.spacing
             title: Pages.titles[placeholder.page] || ""
+            subtitle: Lang.pick("此版本还没有这项功能。", "This feature is not in this build.")
         }
     }
 }

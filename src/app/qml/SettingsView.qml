@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Vesk.Design
 import Vesk.App
 
@@ -21,7 +20,7 @@ Item {
     }
     property alias settings: settingsModel
 
-    FolderDialog {
+    FolderPicker {
         id: folderDialog
         onAccepted: settingsModel.folderChosen(folderDialog.selectedFolder)
         onRejected: settingsModel.folderCancelled()

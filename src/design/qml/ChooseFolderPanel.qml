@@ -1,9 +1,8 @@
 import QtQuick
-import QtQuick.Dialogs
 import Vesk.Design
 
 // The folder chooser pages share: one folder, starting at `start`, with the
-// prompt "Choose". `chosen` carries the folder's path; a cancelled panel
+// prompt "Choose", in the kit's own FolderPicker. `chosen` carries the folder's path; a cancelled panel
 // announces nothing.
 Item {
     id: panel
@@ -15,7 +14,7 @@ Item {
         dialog.open()
     }
 
-    FolderDialog {
+    FolderPicker {
         id: dialog
         acceptLabel: Lang.pick("选择", "Choose")
         onAccepted: panel.chosen(Files.pathOf(dialog.selectedFolder))

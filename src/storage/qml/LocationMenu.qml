@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Vesk.Design
 import Vesk.Storage
 
@@ -75,7 +74,7 @@ VeskButton {
         }
     }
 
-    FolderDialog {
+    FolderPicker {
         id: folderDialog
         title: Lang.pick("选择", "Choose")
         acceptLabel: Lang.pick("选择", "Choose")

@@ -1,0 +1,196 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Qt.labs.folderlistmodel
+import Vesk.Design
+
+// The folder chooser in the application's own colours: the open folder's path
+// over its subfolders, Cancel and the accept button. A click picks a folder,
+// a double click (or Return) opens it, the arrow goes up one level. Drawn
+// with the theme's surface and label inks, so the path and the names read in
+// every theme. The same calls as Qt's folder dialog: set `currentFolder`,
+// `open()`, then `accepted` with `selectedFolder` or `rejected`.
+Popup {
+    id: picker
+    objectName: "folderPicker"
+    property url currentFolder
+    property url selectedFolder
+    property string title
+    property string acceptLabel: Lang.pick("选择", "Choose")
+    signal accepted()
+    signal rejected()
+
+    // The folder above `folder`; the root stays the root.
+    function parentOf(folder: url): url {
+        const path = Files.pathOf(folder)
+        const cut = path.lastIndexOf("/")
+        return "file://" + (cut > 0 ? path.substring(0, cut) : "/")
+    }
+    function openFolder(folder: url) {
+        currentFolder = folder
+        list.currentIndex = -1
+    }
+    // Whether the open picker was answered with a button; Escape is Cancel.
+    property bool answered: false
+    function finish(ok: bool) {
+        selectedFolder = list.currentIndex >= 0 ? folders.get(list.currentIndex, "fileUrl") : currentFolder
+        answered = true
+        close()
+        if (ok)
+            accepted()
+        else
+            rejected()
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(560, (parent ? parent.width : 560) - 40)
+    height: Math.min(460, (parent ? parent.height : 460) - 40)
+    modal: true
+    focus: true
+    padding: 18
+    closePolicy: Popup.CloseOnEscape
+    onAboutToShow: {
+        answered = false
+        list.currentIndex = -1
+    }
+    onClosed: {
+        if (!answered)
+            rejected()
+    }
+    Overlay.modal: Rectangle { color: Colors.alpha("black", Theme.dark ? 0.45 : 0.25) }
+
+    background: Rectangle {
+        objectName: "folderPickerBackground"
+        radius: 12
+        color: Theme.palette.surface
+        border.width: 0.5
+        border.color: Colors.alpha(Colors.base, 0.15)
+    }
+
+    // The body is the popup's content, not a replacement of its contentItem,
+    // so the ids inside need no immediate assignment.
+    Column {
+        anchors.fill: parent
+        spacing: 10
+
+        Text {
+            width: parent.width
+            visible: picker.title.length > 0
+            text: picker.title
+            font: Fonts.brand(15, Font.Bold)
+            color: Colors.primary
+            horizontalAlignment: Text.AlignHCenter
+        }
+
+        Row {
+            id: pathRow
+            width: parent.width
+            spacing: 8
+            VeskButton {
+                id: up
+                objectName: "folderPickerUp"
+                symbol: "chevron.up"
+                enabled: Files.pathOf(picker.currentFolder) !== "/"
+                Accessible.name: Lang.pick("上一级", "Up one level")
+                onClicked: picker.openFolder(picker.parentOf(picker.currentFolder))
+            }
+            Text {
+                objectName: "folderPickerPath"
+                width: pathRow.width - up.width - pathRow.spacing
+                anchors.verticalCenter: parent.verticalCenter
+                text: Files.tildePath(Files.pathOf(picker.currentFolder))
+                font: Fonts.system(13)
+                color: Colors.secondary
+                elide: Text.ElideMiddle
+            }
+        }
+
+        Rectangle {
+            width: parent.width
+            height: parent.height - y - buttons.height - parent.spacing
+            radius: 8
+            color: Theme.palette.background
+            border.width: 0.5
+            border.color: Colors.alpha(Colors.base, 0.12)
+            clip: true
+
+            ListView {
+                id: list
+                objectName: "folderPickerList"
+                anchors.fill: parent
+                anchors.margins: 4
+                currentIndex: -1
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                model: FolderListModel {
+                    id: folders
+                    folder: picker.currentFolder
+                    showFiles: false
+                    showDotAndDotDot: false
+                    sortCaseSensitive: false
+                }
+                Keys.onReturnPressed: {
+                    if (list.currentIndex >= 0)
+                        picker.openFolder(folders.get(list.currentIndex, "fileUrl"))
+                }
+                delegate: Rectangle {
+                    id: row
+                    required property int index
+                    required property string fileName
+                    required property url fileUrl
+                    readonly property bool chosen: ListView.isCurrentItem
+                    width: ListView.view.width
+                    height: 30
+                    radius: 6
+                    color: chosen ? Theme.palette.accent : "transparent"
+                    Row {
+                        x: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 8
+                        Symbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "folder.fill"
+                            size: 14
+                            color: row.chosen ? Theme.palette.onAccent : Theme.palette.accentText
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: row.fileName
+                            font: Fonts.system(13)
+                            color: row.chosen ? Theme.palette.onAccent : Colors.primary
+                        }
+                    }
+                    TapHandler {
+                        onTapped: list.currentIndex = row.index
+                        onDoubleTapped: picker.openFolder(row.fileUrl)
+                    }
+                }
+            }
+            Text {
+                anchors.centerIn: parent
+                visible: list.count === 0
+                text: Lang.pick("这里没有文件夹", "No folders here")
+                font: Fonts.system(13)
+                color: Colors.secondary
+            }
+        }
+
+        Row {
+            id: buttons
+            anchors.right: parent.right
+            spacing: 10
+            VeskButton {
+                objectName: "folderPickerCancel"
+                text: Lang.pick("取消", "Cancel")
+                onClicked: picker.finish(false)
+            }
+            VeskButton {
+                objectName: "folderPickerAccept"
+                prominent: true
+                text: picker.acceptLabel
+                onClicked: picker.finish(true)
+            }
+        }
+    }
+}

@@ -1,0 +1,85 @@
+#include "design/Palette.h"
+#include "design/Theme.h"
+#include "foundation/Defaults.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include <QColor>
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+double contrastOn(const QColor &ink, const QColor &ground)
+{
+    return Palette::contrastRatio(Palette::over(ink, ground), ground);
+}
+
+// The folder chooser in a light and two dark themes: the open folder's path
+// and the folder names read on their grounds (no white on white), a click
+// picks a folder and Choose hands its path on.
+class FolderPickerTest : public ::testing::TestWithParam<const char *>
+{
+protected:
+    void TearDown() override
+    {
+        Defaults::shared().remove(QStringLiteral("theme"));
+        Defaults::shared().remove(QStringLiteral("language"));
+    }
+};
+
+TEST_P(FolderPickerTest, PathAndNamesReadAndChooseHandsTheFolderOn)
+{
+    TempHome home;
+    home.makeFile(QStringLiteral("Projects/site/index.html"), 10);
+    home.makeFile(QStringLiteral("Music/song.m4a"), 10);
+    Defaults::shared().setValue(QStringLiteral("theme"), QString::fromLatin1(GetParam()));
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+
+    ViewHarness harness;
+    QQuickItem *panel = harness.load(QStringLiteral("Vesk.Design"), QStringLiteral("ChooseFolderPanel"));
+    ASSERT_NE(panel, nullptr) << harness.errors().toStdString();
+    QObject *picker = panel->findChild<QObject *>(QStringLiteral("folderPicker"));
+    ASSERT_NE(picker, nullptr);
+    picker->setProperty("currentFolder", QUrl::fromLocalFile(home.path()));
+    ASSERT_TRUE(QMetaObject::invokeMethod(picker, "open"));
+    QQuickItem *scene = harness.window()->contentItem();
+    QQuickItem *list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            list = SceneItems::named(scene, QStringLiteral("folderPickerList"));
+            return list && list->property("count").toInt() >= 2;
+        },
+        20000));
+    SceneItems::settle();
+
+    const Palette p = Theme::palette(Theme::current());
+    QQuickItem *path = SceneItems::named(scene, QStringLiteral("folderPickerPath"));
+    ASSERT_NE(path, nullptr);
+    EXPECT_GE(contrastOn(path->property("color").value<QColor>(), p.surface), Palette::kTextContrast);
+    QQuickItem *name = SceneItems::find(
+        scene, [](const QQuickItem &item) { return item.property("text").toString() == QLatin1String("Projects"); });
+    ASSERT_NE(name, nullptr);
+    EXPECT_GE(contrastOn(name->property("color").value<QColor>(), p.background), Palette::kTextContrast);
+
+    const QString dir = QStringLiteral(VESK_SCREENS_DIR "/folder-picker");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(
+        harness.window()->grabWindow().save(dir + u'/' + QString::fromLatin1(GetParam()) + QStringLiteral(".png")));
+
+    QSignalSpy chosen(panel, SIGNAL(chosen(QString)));
+    SceneItems::click(harness.window(), *name);
+    SceneItems::click(harness.window(), scene, QStringLiteral("folderPickerAccept"));
+    ASSERT_TRUE(chosen.count() == 1 || chosen.wait(10000));
+    EXPECT_EQ(chosen.first().first().toString(), home.filePath(QStringLiteral("Projects")));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, FolderPickerTest, ::testing::Values("pemmo", "cocoa", "night"));
+
+} // namespace
