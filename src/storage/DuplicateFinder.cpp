@@ -5,6 +5,7 @@
 #include "foundation/Lang.h"
 #include "foundation/StorageWalk.h"
 #include "foundation/Task.h"
+#include "storage/DuplicateChoice.h"
 #include "storage/ProjectMarkers.h"
 
 #include <QLocale>
@@ -90,12 +91,6 @@ QList<QList<LargeFile>> groupByDigest(const QList<LargeFile> &files, qint64 size
     return groupBy(files, [&](const LargeFile &) { return keys[i++]; });
 }
 
-// Newest modification first; a file without a date counts as the oldest.
-bool newerFirst(const LargeFile &a, const LargeFile &b)
-{
-    return a.modified && (!b.modified || *a.modified > *b.modified);
-}
-
 QString checkedText(int count)
 {
     const QString n = QLocale().toString(count);
@@ -140,7 +135,7 @@ void compareBySize(QMap<qint64, QList<LargeFile>> &bySize, Summary &summary, con
         for (QList<LargeFile> &files : finals) {
             if (files.size() < 2)
                 continue;
-            std::stable_sort(files.begin(), files.end(), newerFirst);
+            std::stable_sort(files.begin(), files.end(), DuplicateChoice::keeperFirst);
             for (qsizetype i = 1; i < files.size(); ++i)
                 files[i].selected = true;
             summary.groups.append(DuplicateGroup{QUuid::createUuid(), size, files, std::nullopt, {}});
