@@ -1,12 +1,14 @@
 #include "app/ShellWiring.h"
 
+#include "app/AppAssistantPages.h"
 #include "app/AppFreeUpHost.h"
 #include "app/DiskAlert.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
+#include "app/PlannedProductServices.h"
 #include "app/SystemStatus.h"
-#include "app/WindowState.h"
 #include "app/WindowExposure.h"
+#include "app/WindowState.h"
 #include "apps/AppsPages.h"
 #include "apps/ExtensionsModel.h"
 #include "apps/LoginItemsModel.h"
@@ -14,6 +16,7 @@
 #include "apps/SystemPluginsModel.h"
 #include "apps/UninstallerModel.h"
 #include "apps/UpdatesModel.h"
+#include "care/MemoryTrim.h"
 #include "cleaning/AutoClean.h"
 #include "cleaning/ChatModel.h"
 #include "cleaning/CleaningPages.h"
@@ -21,31 +24,28 @@
 #include "cleaning/PrivacyModel.h"
 #include "cleaning/SlimModel.h"
 #include "foundation/CleanHistory.h"
+#include "foundation/CleanRecords.h"
+#include "foundation/Clock.h"
+#include "foundation/Lang.h"
+#include "foundation/PowerManager.h"
+#include "mascot/PemmoDex.h"
+#include "mascot/PemmoMemory.h"
+#include "monitor/SystemMonitor.h"
+#include "notch/NotchController.h"
+#include "notch/NotchState.h"
 #include "overview/AssistantModel.h"
 #include "overview/CheckupModel.h"
 #include "overview/DashboardModel.h"
-#include "photos/PhotosPages.h"
 #include "photos/PhotoSlimModel.h"
+#include "photos/PhotosPages.h"
 #include "photos/SimilarModel.h"
-#include "monitor/SystemMonitor.h"
-#include "care/MemoryTrim.h"
-#include "foundation/Clock.h"
-#include "foundation/PowerManager.h"
-#include "notch/NotchController.h"
-#include "notch/NotchState.h"
-#include <QWindow>
-#include "foundation/CleanRecords.h"
-#include "foundation/Lang.h"
-#include "mascot/PemmoDex.h"
-#include "mascot/PemmoMemory.h"
 #include "security/AppWatcher.h"
 #include "storage/DiskMapModel.h"
 #include "storage/ExternalDrives.h"
 #include "storage/FreeUpPlans.h"
 #include "storage/ICloudOffloadModel.h"
 #include "storage/StoragePages.h"
-#include "app/AppAssistantPages.h"
-#include "app/PlannedProductServices.h"
+#include <QWindow>
 
 #include <QPointer>
 #include <QSet>
@@ -58,16 +58,12 @@ void connectCleanup(JunkModel &junk, Messages &messages)
         messages.reportCleanup(result);
         messages.setToast(std::nullopt);
     });
-    QObject::connect(&junk, &JunkModel::restoreRequested, &messages, [&junk, &messages](const QUuid &recordID) {
-        QPointer<JunkModel> model(&junk);
-        messages.undoClean(recordID).then(&messages, [model, recordID] {
-            // Still undoable: something is left in the Trash, the page keeps
-            // its result; what came back leaves the list either way.
-            const std::optional<CleanRecord> record = CleanHistory::find(recordID);
-            if (model)
-                model->restoreFinished(recordID, !(record && record->isUndoable()));
-        });
-    });
+    QObject::connect(&junk, &JunkModel::restoreRequested, &messages,
+                     [&messages](const QUuid &recordID) { messages.undoClean(recordID); });
+    // Every undo, whether from the page's Restore or from the journal, reaches
+    // the page: still undoable (something is left in the Trash), the page
+    // keeps its result; what came back leaves the list either way.
+    QObject::connect(&CleanHistory::shared(), &CleanHistory::trashedItemsRestored, &junk, &JunkModel::restoreFinished);
     QObject::connect(&CleanHistory::shared(), &CleanHistory::trashedItemsPurged, &junk, &JunkModel::recordPurged);
 }
 
@@ -366,7 +362,8 @@ void connectShared()
         connectCleanup(*CleaningPages::shared().privacy(), Messages::shared());
         connectPackages(*AppsPages::shared().packages(), Messages::shared());
         connectDrives(ExternalDrives::shared(), Messages::shared());
-        connectFreeUp(FreeUpPlans::shared(), ICloudOffloadModel::shared(), Navigation::shared(), SystemStatus::shared());
+        connectFreeUp(FreeUpPlans::shared(), ICloudOffloadModel::shared(), Navigation::shared(),
+                      SystemStatus::shared());
         connectCleanup(*PhotosPages::shared().similar(), Messages::shared());
         connectPhotoSlim(*PhotosPages::shared().slim(), Messages::shared(), SystemStatus::shared());
         connectCheckup(CheckupModel::shared());

@@ -154,6 +154,8 @@ void JunkModel::recordRestored(const QUuid &recordID)
     setLastRecordID(std::nullopt);
     setLastTrashed(0);
     setLastCleanupResult(std::nullopt);
+    // An undone run freed nothing: no page may still say it did.
+    setLastFreed(std::nullopt);
 }
 
 void JunkModel::restoreFinished(const QUuid &recordID, bool complete)
@@ -194,8 +196,8 @@ QList<JunkCategory> JunkModel::runScan(const std::function<void(int, int, const 
     const int total = int(specs.size()) + 2;
     JunkScanner::Counter counter;
     // The deep analysis runs beside the base categories and the leftovers.
-    QFuture<QList<JunkCategory>> deep = QtConcurrent::run(
-        Task::inherit([&] { return JunkScanner::deepAnalysis(progress, counter, total); }));
+    QFuture<QList<JunkCategory>> deep =
+        QtConcurrent::run(Task::inherit([&] { return JunkScanner::deepAnalysis(progress, counter, total); }));
     QList<JunkCategory> categories;
     for (auto &pair : JunkScanner::scan(specs, progress, counter, total))
         categories << pair.second;
@@ -239,9 +241,8 @@ QFuture<void> JunkModel::startScanFuture()
             Qt::QueuedConnection);
     };
     const CategoryScan fixed = m_categoryScan;
-    QFuture<QList<JunkCategory>> future = QtConcurrent::run(Task::inherit(token, [report, fixed] {
-        return fixed ? fixed() : runScan(report);
-    }));
+    QFuture<QList<JunkCategory>> future =
+        QtConcurrent::run(Task::inherit(token, [report, fixed] { return fixed ? fixed() : runScan(report); }));
     return future.then(qApp, ifAlive(this, [this, generation, token](const QList<JunkCategory> &result) {
                            if (!token.isCancelled() && m_scanGeneration == generation) {
                                setCategories(result);

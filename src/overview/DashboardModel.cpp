@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtConcurrent>
+#include <algorithm>
 #include <cmath>
 
 // ---- HomeAttentionList ----
@@ -53,7 +54,11 @@ QVariant HomeAttentionList::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> HomeAttentionList::roleNames() const
 {
-    return {{IdRole, "itemId"}, {SymbolRole, "itemSymbol"}, {TitleRole, "itemTitle"}, {DetailRole, "itemDetail"}, {WarnRole, "itemWarn"}};
+    return {{IdRole, "itemId"},
+            {SymbolRole, "itemSymbol"},
+            {TitleRole, "itemTitle"},
+            {DetailRole, "itemDetail"},
+            {WarnRole, "itemWarn"}};
 }
 
 void HomeAttentionList::update(const QList<HomeAttention> &items)
@@ -239,7 +244,8 @@ DashboardModel::Phase DashboardModel::phase() const
         if (AttentionRules::scanHasGaps(m_junk.categories()))
             return Phase::incomplete;
         const QList<JunkCategory> &cats = m_junk.categories();
-        const bool empty = std::all_of(cats.begin(), cats.end(), [](const JunkCategory &c) { return c.items.isEmpty(); });
+        const bool empty =
+            std::all_of(cats.begin(), cats.end(), [](const JunkCategory &c) { return c.items.isEmpty(); });
         return empty ? Phase::empty : Phase::results;
     }
     return Phase::idle;
@@ -247,7 +253,8 @@ DashboardModel::Phase DashboardModel::phase() const
 
 QString DashboardModel::phaseName() const
 {
-    static const char *const names[] = {"idle", "scanning", "cleaning", "results", "empty", "incomplete", "cleaned", "failed"};
+    static const char *const names[] = {"idle",  "scanning",   "cleaning", "results",
+                                        "empty", "incomplete", "cleaned",  "failed"};
     return QString::fromLatin1(names[int(phase())]);
 }
 
@@ -263,7 +270,8 @@ QString DashboardModel::headline() const
     case Phase::results:
     case Phase::incomplete:
         if (planHasItems())
-            return Lang::pick(QStringLiteral("可以清理 %1"), QStringLiteral("%1 to Clean")).arg(formatBytes(planBytes()));
+            return Lang::pick(QStringLiteral("可以清理 %1"), QStringLiteral("%1 to Clean"))
+                .arg(formatBytes(planBytes()));
         return Lang::pick("有些要你自己挑", "A Few Things to Pick");
     case Phase::empty:
         return Lang::pick("很干净", "All Clear");
@@ -308,11 +316,23 @@ HomeOrbLook DashboardModel::orbLook() const
     case Phase::cleaned:
     case Phase::failed:
         look.kind = HomeOrbLook::done;
-        look.text = Lang::pick(QStringLiteral("腾出 %1"), QStringLiteral("Freed %1")).arg(formatBytes(m_junk.lastFreed().value_or(0)));
+        look.text = doneText(m_junk.lastFreed().value_or(0), m_junk.lastTrashed());
         look.failed = phase() == Phase::failed;
         break;
     }
     return look;
+}
+
+QString DashboardModel::doneText(qint64 removedBytes, qint64 trashedBytes)
+{
+    // The journal counts as freed only what left the disk; what went to the
+    // Trash still takes its space until the Trash is emptied. The orb says
+    // the same of the same run.
+    const qint64 trashed = std::clamp<qint64>(trashedBytes, 0, std::max<qint64>(removedBytes, 0));
+    const qint64 freed = std::max<qint64>(removedBytes - trashed, 0);
+    if (freed < 1 && trashed >= 1)
+        return Lang::pick(QStringLiteral("移入废纸篓 %1"), QStringLiteral("%1 to Trash")).arg(formatBytes(trashed));
+    return Lang::pick(QStringLiteral("腾出 %1"), QStringLiteral("Freed %1")).arg(formatBytes(freed));
 }
 
 QVariantMap DashboardModel::orb() const
@@ -329,7 +349,8 @@ QVariantList DashboardModel::statusLine() const
         line << piece(Lang::pick("只读取，不会删东西", "Read-only — nothing is deleted"));
         if (level == SpaceLevel::plenty)
             line << piece(dot)
-                 << piece(Lang::pick("空间充足，体检主要看有没有异常", "Plenty of space — the checkup mostly looks for problems"));
+                 << piece(Lang::pick("空间充足，体检主要看有没有异常",
+                                     "Plenty of space — the checkup mostly looks for problems"));
         break;
     case Phase::scanning:
         if (m_checkup.running())
@@ -409,7 +430,8 @@ QVariantList DashboardModel::tiles() const
                          .arg(percent(double(m_diskTotal - m_diskFree), double(m_diskTotal)))
                    : Lang::pick("剩余空间", "Free Space"),
              tight ? QStringLiteral("orange") : QStringLiteral("space"),
-             tight ? Lang::pick("空间偏紧，建议腾出一些", "Space is getting tight") : Lang::pick("空间充足", "Plenty of space")),
+             tight ? Lang::pick("空间偏紧，建议腾出一些", "Space is getting tight")
+                   : Lang::pick("空间充足", "Plenty of space")),
     };
 }
 

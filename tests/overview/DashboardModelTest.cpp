@@ -1,11 +1,14 @@
+#include "overview/DashboardModel.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkModelTestAccess.h"
+#include "foundation/CleanRecord.h"
 #include "foundation/Defaults.h"
+#include "foundation/Format.h"
 #include "overview/CheckupModel.h"
-#include "overview/DashboardModel.h"
 #include "overview/HomeOrbLook.h"
-#include "security/SecurityModel.h"
+#include "overview/TimelineRows.h"
 #include "platform/Workspace.h"
+#include "security/SecurityModel.h"
 #include "support/Await.h"
 #include "support/TempHome.h"
 
@@ -108,12 +111,36 @@ TEST_F(DashboardModelTest, OrbLooks)
         bool spinning;
         QString tint;
     } cases[] = {
-        {{HomeOrbLook::busy, 0.456, QStringLiteral("Checking"), {}, false}, QStringLiteral("46%"), 0.456, false, QStringLiteral("clean")},
-        {{HomeOrbLook::busy, 0.0, QStringLiteral("Checking"), {}, false}, QStringLiteral("0%"), 0.02, false, QStringLiteral("clean")},
-        {{HomeOrbLook::busy, 1.3, QStringLiteral("Checking"), {}, false}, QStringLiteral("130%"), 1.0, false, QStringLiteral("clean")},
-        {{HomeOrbLook::busy, std::nullopt, QStringLiteral("Checking"), {}, false}, QString(), 0, true, QStringLiteral("clean")},
-        {{HomeOrbLook::done, std::nullopt, {}, QStringLiteral("Freed 1 GB"), true}, QStringLiteral("Check again"), 0, false, QStringLiteral("orange")},
-        {{HomeOrbLook::clear, std::nullopt, {}, {}, false}, QStringLiteral("Check again"), 0, false, QStringLiteral("space")},
+        {{HomeOrbLook::busy, 0.456, QStringLiteral("Checking"), {}, false},
+         QStringLiteral("46%"),
+         0.456,
+         false,
+         QStringLiteral("clean")},
+        {{HomeOrbLook::busy, 0.0, QStringLiteral("Checking"), {}, false},
+         QStringLiteral("0%"),
+         0.02,
+         false,
+         QStringLiteral("clean")},
+        {{HomeOrbLook::busy, 1.3, QStringLiteral("Checking"), {}, false},
+         QStringLiteral("130%"),
+         1.0,
+         false,
+         QStringLiteral("clean")},
+        {{HomeOrbLook::busy, std::nullopt, QStringLiteral("Checking"), {}, false},
+         QString(),
+         0,
+         true,
+         QStringLiteral("clean")},
+        {{HomeOrbLook::done, std::nullopt, {}, QStringLiteral("Freed 1 GB"), true},
+         QStringLiteral("Check again"),
+         0,
+         false,
+         QStringLiteral("orange")},
+        {{HomeOrbLook::clear, std::nullopt, {}, {}, false},
+         QStringLiteral("Check again"),
+         0,
+         false,
+         QStringLiteral("space")},
     };
     for (const auto &c : cases) {
         const QVariantMap drawn = c.look.toVariant();
@@ -169,6 +196,51 @@ TEST_F(DashboardModelTest, UndoLinkOnlyWhenSomethingWentToTheTrash)
     page.tapOrb();
     EXPECT_FALSE(junk.lastFreed().has_value());
     EXPECT_EQ(page.headline(), QStringLiteral("Checking…"));
+}
+
+// The orb after a clean-up and the journal's row of the same run tell one
+// figure: what left the disk is freed, what went to the Trash is not (yet).
+TEST_F(DashboardModelTest, FreedFigureAgreesWithTheJournal)
+{
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    const struct
+    {
+        const char *name;
+        qint64 removed;
+        qint64 trashed;
+        QString line;
+    } cases[] = {
+        {"deleted for good", 82'300'000, 0, QStringLiteral("Freed 82.3 MB")},
+        {"all to the Trash", 82'300'000, 82'300'000, QStringLiteral("82.3 MB to Trash")},
+        {"some of each", 82'300'000, 72'300'000, QStringLiteral("Freed 10 MB")},
+        {"nothing", 0, 0, QStringLiteral("Freed 0 KB")},
+    };
+    JunkModelTestAccess::setScannedOnce(junk, true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        JunkModelTestAccess::setLastFreed(junk, c.removed);
+        JunkModelTestAccess::setLastClean(junk, QUuid::createUuid(), c.trashed, RemoveResult{});
+        ASSERT_EQ(page.phaseName(), QStringLiteral("cleaned"));
+        EXPECT_EQ(page.orbLook().mainLine(), c.line);
+
+        CleanRecord record;
+        record.bytes = c.removed;
+        record.trashedBytes = c.trashed;
+        record.schema = CleanRecord::currentSchema;
+        if (c.trashed > 0)
+            record.undo = QList<UndoPair>{{QStringLiteral("/a"), QStringLiteral("/t/a")}};
+        const qint64 journalFreed = TimelineRows::freedBytes(record);
+        if (journalFreed >= 1 || c.trashed < 1)
+            EXPECT_EQ(page.orbLook().mainLine(), QStringLiteral("Freed ") + formatBytes(journalFreed));
+    }
+
+    // The run undone: the page forgets it, and the orb no longer claims it.
+    const QUuid id = QUuid::createUuid();
+    JunkModelTestAccess::setLastFreed(junk, 82'300'000);
+    JunkModelTestAccess::setLastClean(junk, id, 82'300'000, RemoveResult{});
+    junk.recordRestored(id);
+    EXPECT_FALSE(junk.lastFreed().has_value());
+    EXPECT_NE(page.phaseName(), QStringLiteral("cleaned"));
 }
 
 TEST_F(DashboardModelTest, StatusTilesAndAttentionActions)
