@@ -190,7 +190,8 @@ void markCleanExit()
 
 void installSignalHandlers()
 {
-    // A polite termination request goes through the normal quit, so temporary
+    // A request to end (a termination request, Ctrl+C on the terminal, the
+    // terminal closing) goes through the normal quit, as the Quit command does, so temporary
     // folders are removed, the lid-awake setting is undone and the clean exit
     // is marked by the shutdown sequence itself.
     auto &termination = platform::TerminationRequests::install();

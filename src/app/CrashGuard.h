@@ -45,7 +45,7 @@ std::optional<QString> latestSystemReport(const QDateTime &since);
 // True when `a` was modified later than `b`; a missing date is the distant past.
 bool isNewerReport(const QString &a, const QString &b);
 
-// SIGTERM into the normal quit, the uncaught-exception handler and the
+// SIGTERM, SIGINT and SIGHUP into the normal quit, the uncaught-exception handler and the
 // fatal-signal handlers (prepared log path and messages).
 void installSignalHandlers();
 // The heartbeat on the main thread and the checker on its own thread.

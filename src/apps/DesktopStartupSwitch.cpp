@@ -20,34 +20,36 @@ bool succeeded(const ProcessOutput &out)
     return out.launched && !out.timedOut && out.status == 0;
 }
 
-Notice switchAutostart(const LaunchItem &item, bool enable)
+LaunchSwitch switchAutostart(const LaunchItem &item, bool enable)
 {
     const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
     // The entry is read where it really is; the user's copy always lands in
     // the user's own autostart folder, whichever folder listed the entry.
-    return platform::AutostartSwitch::setHidden(platform::systemLocation(item.url), places.userStartupFolder(),
-                                                !enable);
+    const Notice failure =
+        platform::AutostartSwitch::setHidden(platform::systemLocation(item.url), places.userStartupFolder(), !enable);
+    return failure ? LaunchSwitch::refused(*failure) : LaunchSwitch::done();
 }
 
-Notice switchUnit(const LaunchItem &item, bool enable)
+LaunchSwitch switchUnit(const LaunchItem &item, bool enable)
 {
     const QString verb = enable ? QStringLiteral("enable") : QStringLiteral("disable");
     const ProcessOutput out = CommandRunner::run(systemctl, unitArguments(verb, item.url), 20);
     if (!succeeded(out)) {
         const QString reason = out.err.trimmed().section(QLatin1Char('\n'), 0, 0);
-        return reason.isEmpty() || !out.launched || out.timedOut ? out.failureText() : reason;
+        return LaunchSwitch::refused(reason.isEmpty() || !out.launched || out.timedOut ? out.failureText() : reason);
     }
     // Enabling and disabling decide the next log-in; whether the service
     // runs now is a separate fact the user should know.
     const bool active =
         succeeded(CommandRunner::run(systemctl, unitArguments(QStringLiteral("is-active"), item.url), 5));
     if (enable && !active)
-        return Lang::pick("已设为下次启动，但现在还没运行（重新登录或重启后生效）",
-                          "Will start next time, but isn't running yet");
+        return LaunchSwitch::done(Lang::pick("已设为下次启动，但现在还没运行（重新登录或重启后生效）",
+                                             "Will start next time, but isn't running yet"));
     if (!enable && active)
-        return Lang::pick("已设为下次不再启动，但它现在仍在运行（重新登录或重启后生效）",
-                          "Won't start next time, but it's still running now (takes effect after logout)");
-    return std::nullopt;
+        return LaunchSwitch::done(
+            Lang::pick("已设为下次不再启动，但它现在仍在运行（重新登录或重启后生效）",
+                       "Won't start next time, but it's still running now (takes effect after logout)"));
+    return LaunchSwitch::done();
 }
 
 } // namespace
@@ -57,12 +59,12 @@ QStringList unitArguments(const QString &verb, const QString &unitFile)
     return {QStringLiteral("--user"), verb, unitFile.section(QLatin1Char('/'), -1)};
 }
 
-QFuture<std::optional<QString>> setEnabled(const LaunchItem &item, bool enable)
+QFuture<LaunchSwitch> setEnabled(const LaunchItem &item, bool enable)
 {
     // Already in the asked state: nothing to do and nothing to say.
     if (enable != item.isDisabled)
-        return QtFuture::makeReadyFuture<Notice>(std::nullopt);
-    return QtConcurrent::run([item, enable]() -> Notice {
+        return QtFuture::makeReadyFuture(LaunchSwitch::done());
+    return QtConcurrent::run([item, enable]() -> LaunchSwitch {
         return item.source == LaunchItem::Source::userUnit ? switchUnit(item, enable) : switchAutostart(item, enable);
     });
 }

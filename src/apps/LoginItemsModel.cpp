@@ -184,9 +184,8 @@ std::optional<QString> LoginItemsModel::enableLine(const QString &domain, const 
            + AdminShell::quote(target);
 }
 
-QFuture<std::optional<QString>> LoginItemsModel::setEnabled(const LaunchItem &item, bool enable)
+QFuture<LaunchSwitch> LoginItemsModel::setEnabled(const LaunchItem &item, bool enable)
 {
-    using Notice = std::optional<QString>;
     // A Linux desktop's items are switched its own way.
     if (item.source != LaunchItem::Source::launchJob)
         return DesktopStartupSwitch::setEnabled(item, enable);
@@ -196,13 +195,13 @@ QFuture<std::optional<QString>> LoginItemsModel::setEnabled(const LaunchItem &it
         // Off through its own "Disabled" key: renaming cannot switch it on,
         // and saying it worked would be untrue.
         if (item.isDisabled)
-            return QtFuture::makeReadyFuture<Notice>(
+            return QtFuture::makeReadyFuture(LaunchSwitch::refused(
                 Lang::pick("它是被自己的设置文件关掉的（Disabled），这里没法重新打开",
-                           "It's switched off by its own settings file (Disabled); it can't be switched on here"));
-        return QtFuture::makeReadyFuture<Notice>(std::nullopt);
+                           "It's switched off by its own settings file (Disabled); it can't be switched on here")));
+        return QtFuture::makeReadyFuture(LaunchSwitch::done());
     }
     if (!enable && renamed)
-        return QtFuture::makeReadyFuture<Notice>(std::nullopt);
+        return QtFuture::makeReadyFuture(LaunchSwitch::done());
 
     const QString target = enable ? path.chopped(kDisabled.size()) : path + kDisabled;
     const QString domain = launchctlDomain(item);
@@ -220,12 +219,12 @@ QFuture<std::optional<QString>> LoginItemsModel::setEnabled(const LaunchItem &it
                    return enable ? enableLine(domain, file, realTarget) : disableLine(domain, file, realTarget);
                })
             .then(QCoreApplication::instance(),
-                  [item, enable, file, realTarget](const std::optional<QString> &line) -> QFuture<Notice> {
+                  [item, enable, file, realTarget](const std::optional<QString> &line) -> QFuture<LaunchSwitch> {
                       if (!line)
-                          return QtFuture::makeReadyFuture<Notice>(DeletionEngine::changedText());
+                          return QtFuture::makeReadyFuture(LaunchSwitch::refused(DeletionEngine::changedText()));
                       return AdminShell::run(*line, 1).then(
                           QtFuture::Launch::Async,
-                          [item, enable, file, realTarget](const AdminShell::Result &result) -> Notice {
+                          [item, enable, file, realTarget](const AdminShell::Result &result) -> LaunchSwitch {
                               // Done only when the file itself moved: the old name is gone
                               // and the new one is there.
                               const bool moved =
@@ -235,28 +234,33 @@ QFuture<std::optional<QString>> LoginItemsModel::setEnabled(const LaunchItem &it
                                   // failed): the file couldn't be renamed. Only a refusal to
                                   // run at all is the administrator's cancel.
                                   if (result.ok() || result.status == AdminShell::Status::failed)
-                                      return Lang::pick("文件没能改名", "Couldn't rename the file");
-                                  return Lang::pick("需要管理员权限，已取消", "Administrator permission cancelled");
+                                      return LaunchSwitch::refused(
+                                          Lang::pick("文件没能改名", "Couldn't rename the file"));
+                                  return LaunchSwitch::refused(
+                                      Lang::pick("需要管理员权限，已取消", "Administrator permission cancelled"));
                               }
-                              return stateNote(item, enable);
+                              return LaunchSwitch::done(stateNote(item, enable));
                           });
                   })
             .unwrap();
     }
 
-    return QtConcurrent::run([item, enable, domain, file, realTarget]() -> Notice {
+    return QtConcurrent::run([item, enable, domain, file, realTarget]() -> LaunchSwitch {
         if (!enable)
             CommandRunner::run(kLaunchctl, {QStringLiteral("bootout"), domain, file.url}, 10);
         const DeletionEngine::MoveOutcome moved = DeletionEngine::moveItem(file, realTarget);
         if (!moved.moved)
-            return moved.failure;
+            return LaunchSwitch::refused(moved.failure);
         if (enable) {
             const ProcessOutput out =
                 CommandRunner::run(kLaunchctl, {QStringLiteral("bootstrap"), domain, realTarget}, 10);
+            // The file is renamed: the item is on from the next log-in even
+            // though the job did not start now.
             if ((!out.launched || out.timedOut || out.status != 0) && !isLoaded(item))
-                return Lang::pick("已启用，但服务没能启动：", "Enabled, but didn't start: ") + out.failureText();
+                return LaunchSwitch::done(Lang::pick("已启用，但服务没能启动：", "Enabled, but didn't start: ")
+                                          + out.failureText());
         }
-        return stateNote(item, enable);
+        return LaunchSwitch::done(stateNote(item, enable));
     });
 }
 
@@ -266,33 +270,47 @@ QFuture<void> LoginItemsModel::toggle(const LaunchItem &item)
     const bool enable = item.isDisabled;
     QPointer<LoginItemsModel> self(this);
     return setEnabled(item, enable)
-        .then(qApp,
-              ifAlive(this,
-                      [self, item, enable](const std::optional<QString> &notice) {
-                          if (!self)
-                              return QFuture<void>();
-                          if (notice) {
-                              Toast toast;
-                              toast.compose([label = item.label, detail = *notice]() -> std::pair<QString, QString> {
-                                  return {Lang::pick(QStringLiteral("「%1」操作没有完成"),
-                                                     QStringLiteral("“%1” wasn't changed"))
-                                              .arg(label),
-                                          detail};
-                              });
-                              toast.symbol = QStringLiteral("exclamationmark.circle.fill");
-                              emit self->feedback(Feedback::toastMessage(toast));
-                          } else {
-                              const QString title = enable ? Lang::pick(QStringLiteral("恢复了开机启动「%1」"),
-                                                                        QStringLiteral("Re-enabled startup item %1"))
-                                                           : Lang::pick(QStringLiteral("关掉了开机启动「%1」"),
-                                                                        QStringLiteral("Turned off startup item %1"));
-                              JournalEntry::record(
-                                  title.arg(item.label), QStringLiteral("power"),
-                                  Lang::pick("随时可以在启动项里改回来", "You can switch it back in Launch Items"),
-                                  QStringLiteral("loginItems"), QDateTime::currentDateTime());
-                          }
-                          return self->rescan();
-                      }))
+        .then(qApp, ifAlive(this,
+                            [self, item, enable](const LaunchSwitch &outcome) {
+                                if (!self)
+                                    return QFuture<void>();
+                                if (!outcome.switched) {
+                                    Toast toast;
+                                    toast.compose(
+                                        [label = item.label,
+                                         detail = outcome.note.value_or(QString())]() -> std::pair<QString, QString> {
+                                            return {Lang::pick(QStringLiteral("「%1」操作没有完成"),
+                                                               QStringLiteral("“%1” wasn't changed"))
+                                                        .arg(label),
+                                                    detail};
+                                        });
+                                    toast.symbol = QStringLiteral("exclamationmark.circle.fill");
+                                    emit self->feedback(Feedback::toastMessage(toast));
+                                } else {
+                                    const auto title = [enable, label = item.label] {
+                                        return (enable ? Lang::pick(QStringLiteral("恢复了开机启动「%1」"),
+                                                                    QStringLiteral("Re-enabled startup item %1"))
+                                                       : Lang::pick(QStringLiteral("关掉了开机启动「%1」"),
+                                                                    QStringLiteral("Turned off startup item %1")))
+                                            .arg(label);
+                                    };
+                                    JournalEntry::record(title(), QStringLiteral("power"),
+                                                         Lang::pick("随时可以在启动项里改回来",
+                                                                    "You can switch it back in Launch Items"),
+                                                         QStringLiteral("loginItems"), QDateTime::currentDateTime());
+                                    // Switched, with something the user should still know:
+                                    // said as the change it is, never as a failure.
+                                    if (outcome.note) {
+                                        Toast toast;
+                                        toast.compose([title, detail = *outcome.note]() -> std::pair<QString, QString> {
+                                            return {title(), detail};
+                                        });
+                                        toast.symbol = QStringLiteral("info.circle.fill");
+                                        emit self->feedback(Feedback::toastMessage(toast));
+                                    }
+                                }
+                                return self->rescan();
+                            }))
         .unwrap()
         .then(qApp, ifAlive(this, [self] {
                   if (self)
@@ -321,10 +339,10 @@ QFuture<void> LoginItemsModel::remove(const LaunchItem &item)
                                           DesktopStartupSwitch::unitArguments(QStringLiteral("disable"), item.url), 20)
                       .then([](const ProcessOutput &) {});
     else if (item.source == LaunchItem::Source::launchJob && item.domain == LaunchItem::Domain::userAgent)
-        stopped = CommandRunner::runAsync(kLaunchctl,
-                                          {QStringLiteral("bootout"), launchctlDomain(item), platform::systemLocation(item.url)},
-                                          10)
-                      .then([](const ProcessOutput &) {});
+        stopped =
+            CommandRunner::runAsync(
+                kLaunchctl, {QStringLiteral("bootout"), launchctlDomain(item), platform::systemLocation(item.url)}, 10)
+                .then([](const ProcessOutput &) {});
     const QString real = platform::systemLocation(item.url);
     QPointer<LoginItemsModel> self(this);
     return stopped.then(QtFuture::Launch::Async, [real] { return FS::allocatedSize(real).bytes; })

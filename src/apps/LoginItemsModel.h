@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Feedback.h"
+#include "apps/LaunchSwitch.h"
 #include "foundation/FileItem.h"
 #include "foundation/LaunchItem.h"
 #include "foundation/RemoveResult.h"
@@ -54,10 +55,10 @@ public:
     // note when it worked, a toast with the reason when it did not; rescans.
     QFuture<void> toggle(const LaunchItem &item);
     Q_INVOKABLE void toggle(const QString &id);
-    // Carries out the switch; the future holds a notice when something did
-    // not work out. The administrator prompt and every tool run happen off the
-    // GUI thread.
-    QFuture<std::optional<QString>> setEnabled(const LaunchItem &item, bool enable);
+    // Carries out the switch; the future tells whether it was made, with a
+    // notice when it was not or when the job's state does not follow yet.
+    // The administrator prompt and every tool run happen off the GUI thread.
+    QFuture<LaunchSwitch> setEnabled(const LaunchItem &item, bool enable);
 
     // Stops a user agent, removes the file through the deletion engine,
     // reports the result and rescans.

@@ -27,6 +27,10 @@ JunkModel::JunkModel(QObject *parent)
 {
     // A record whose Trash items were removed for good leaves the page's result.
     connect(&CleanHistory::shared(), &CleanHistory::trashedItemsPurged, this, &JunkModel::recordPurged);
+    // Every undo, whether from this page's Restore or from the journal, reaches
+    // the page: still undoable (something is left in the Trash), the page keeps
+    // its result; what came back leaves the list either way.
+    connect(&CleanHistory::shared(), &CleanHistory::trashedItemsRestored, this, &JunkModel::restoreFinished);
 }
 
 JunkModel::~JunkModel()
@@ -151,12 +155,8 @@ void JunkModel::restoreLastClean()
     const QUuid recordID = *m_lastRecordID;
     emit feedback(Feedback::undoStarted(recordID));
     CleanHistory::undoClean(recordID).then(qApp, ifAlive(this, [this, recordID](const Toast &message) {
-                                               emit feedback(Feedback::undoEnded(recordID, message));
-                                               // Still undoable: something is left in the Trash, the page keeps its
-                                               // result; what came back leaves the list either way.
-                                               const std::optional<CleanRecord> record = CleanHistory::find(recordID);
-                                               restoreFinished(recordID, !(record && record->isUndoable()));
-                                           }));
+        emit feedback(Feedback::undoEnded(recordID, message));
+    }));
 }
 
 void JunkModel::recordRestored(const QUuid &recordID)
@@ -166,6 +166,8 @@ void JunkModel::recordRestored(const QUuid &recordID)
     setLastRecordID(std::nullopt);
     setLastTrashed(0);
     setLastCleanupResult(std::nullopt);
+    // An undone run freed nothing: no page may still say it did.
+    setLastFreed(std::nullopt);
 }
 
 void JunkModel::restoreFinished(const QUuid &recordID, bool complete)

@@ -107,6 +107,11 @@ signals:
     void recordAppended(const CleanRecord &record);
     // Everything a record had in the Trash was removed for good.
     void trashedItemsPurged(const QUuid &recordID);
+    // An undo of the record ran, from whichever place the user asked it
+    // (a page's Restore, the journal, a message); `complete` when nothing of
+    // the record is left in the Trash. Pages that show the record's result
+    // follow it. Emitted on the main thread after the record was updated.
+    void trashedItemsRestored(const QUuid &recordID, bool complete);
 
 private:
     CleanHistory() = default;

@@ -9,6 +9,6 @@ DiskStatus DiskStatus::read()
         return {};
     DiskStatus status;
     status.total = capacity.total.value_or(0);
-    status.free = capacity.availableForImportantUsage.value_or(capacity.available.value_or(0));
+    status.free = capacity.freeForUse();
     return status;
 }

@@ -37,7 +37,7 @@ MachineInfo::Live MachineInfo::refreshLive(const platform::MachineFacts &facts)
     const platform::VolumeCapacity capacity = platform::Volumes::shared().capacity(QStringLiteral("/"));
     if (capacity.ok) {
         live.diskTotal = capacity.total.value_or(0);
-        live.diskFree = capacity.availableForImportantUsage.value_or(0);
+        live.diskFree = capacity.freeForUse();
         live.fileSystem = facts.fileSystem();
     }
     live.localIP = facts.localIPv4();

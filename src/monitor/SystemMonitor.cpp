@@ -278,7 +278,7 @@ SystemMonitor::PassResult SystemMonitor::read(const PassJob &job)
         const platform::VolumeCapacity capacity = platform::Volumes::shared().capacity(QStringLiteral("/"));
         if (capacity.ok) {
             const qint64 total = capacity.total.value_or(0);
-            const qint64 free = capacity.availableForImportantUsage.value_or(capacity.available.value_or(0));
+            const qint64 free = capacity.freeForUse();
             result.disk = std::make_pair(total, free);
         }
     }

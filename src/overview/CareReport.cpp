@@ -26,7 +26,7 @@ qint64 homeFreeSpace()
     const platform::VolumeCapacity capacity = platform::Volumes::shared().capacity(FS::home());
     if (!capacity.ok)
         return 0;
-    return capacity.availableForImportantUsage.value_or(capacity.available.value_or(0));
+    return capacity.freeForUse();
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtConcurrent>
+#include <algorithm>
 #include <cmath>
 
 // ---- HomeAttentionList ----
@@ -335,12 +336,23 @@ HomeOrbLook DashboardModel::orbLook() const
     case Phase::cleaned:
     case Phase::failed:
         look.kind = HomeOrbLook::done;
-        look.text = Lang::pick(QStringLiteral("腾出 %1"), QStringLiteral("Freed %1"))
-                        .arg(formatBytes(m_junk.lastFreed().value_or(0)));
+        look.text = doneText(m_junk.lastFreed().value_or(0), m_junk.lastTrashed());
         look.failed = phase() == Phase::failed;
         break;
     }
     return look;
+}
+
+QString DashboardModel::doneText(qint64 removedBytes, qint64 trashedBytes)
+{
+    // The journal counts as freed only what left the disk; what went to the
+    // Trash still takes its space until the Trash is emptied. The orb says
+    // the same of the same run.
+    const qint64 trashed = std::clamp<qint64>(trashedBytes, 0, std::max<qint64>(removedBytes, 0));
+    const qint64 freed = std::max<qint64>(removedBytes - trashed, 0);
+    if (freed < 1 && trashed >= 1)
+        return Lang::pick(QStringLiteral("移入废纸篓 %1"), QStringLiteral("%1 to Trash")).arg(formatBytes(trashed));
+    return Lang::pick(QStringLiteral("腾出 %1"), QStringLiteral("Freed %1")).arg(formatBytes(freed));
 }
 
 QVariantMap DashboardModel::orb() const

@@ -81,6 +81,10 @@ public:
     bool busy() const;
     QString headline() const;
     HomeOrbLook orbLook() const;
+    // The orb's figure after a clean-up that removed `removedBytes`, of which
+    // `trashedBytes` went to the Trash: the space freed as the journal counts
+    // it for the run, or what went to the Trash when nothing left the disk.
+    static QString doneText(qint64 removedBytes, qint64 trashedBytes);
     // The orb's look as the view draws it (HomeOrbLook::toVariant).
     QVariantMap orb() const;
     // Pieces of the line under the orb: {text, link (empty: plain text)};

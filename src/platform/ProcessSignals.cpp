@@ -26,6 +26,9 @@ char g_messages[kSlots][kMessageMax];
 volatile sig_atomic_t g_ready = 0;
 
 int g_termPipe[2] = {-1, -1};
+// Interrupts (Ctrl+C) received so far: the first asks for the normal quit, a
+// second one while that quit is still running ends the process at once.
+volatile sig_atomic_t g_interrupts = 0;
 
 void handleFatalSignal(int signo)
 {
@@ -46,10 +49,19 @@ void handleFatalSignal(int signo)
     ::raise(signo);
 }
 
-void handleTermination(int)
+void handleTermination(int signo)
 {
+    if (signo == SIGINT) {
+        const sig_atomic_t before = g_interrupts;
+        g_interrupts = before + 1;
+        if (before > 0) {
+            ::signal(SIGINT, SIG_DFL);
+            ::raise(SIGINT);
+            return;
+        }
+    }
     const int saved = errno;
-    const char byte = 1;
+    const char byte = char(signo);
     ssize_t ignored = ::write(g_termPipe[1], &byte, 1);
     (void)ignored;
     errno = saved;
@@ -80,6 +92,11 @@ void installFatalSignalHandlers(const QByteArray &logPath, const QList<QPair<int
         ::signal(entry.first, handleFatalSignal);
 }
 
+QList<int> terminationSignalNumbers()
+{
+    return {SIGTERM, SIGINT, SIGHUP};
+}
+
 TerminationRequests::TerminationRequests()
 {
     if (::pipe2(g_termPipe, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -94,7 +111,16 @@ TerminationRequests::TerminationRequests()
     action.sa_handler = handleTermination;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (int signo : terminationSignalNumbers()) {
+        // An interrupt or hang-up the starter chose to ignore stays ignored:
+        // a copy started with nohup outlives its terminal, and one started in
+        // the background of a script is not ended by Ctrl+C meant for the
+        // script's foreground.
+        struct sigaction inherited = {};
+        if (signo != SIGTERM && ::sigaction(signo, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(signo, &action, nullptr);
+    }
 }
 
 TerminationRequests &TerminationRequests::install()

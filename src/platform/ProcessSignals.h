@@ -23,10 +23,19 @@ QList<int> fatalSignalNumbers();
 // ignored. Calling it again replaces the path and the messages.
 void installFatalSignalHandlers(const QByteArray &logPath, const QList<QPair<int, QByteArray>> &messages);
 
-// A polite termination request (SIGTERM) turned into an ordinary event of the
-// main event loop: the signal handler only writes one byte to a pipe, and a
-// socket notifier on the main thread emits `requested()`. So the normal quit
-// path runs, instead of anything happening in signal context.
+// The signals that ask the program to end rather than report a fault: a
+// termination request (SIGTERM), an interrupt from the terminal (Ctrl+C,
+// SIGINT) and the terminal going away (SIGHUP).
+QList<int> terminationSignalNumbers();
+
+// A request to end (any of `terminationSignalNumbers()`) turned into an
+// ordinary event of the main event loop: the signal handler only writes one
+// byte to a pipe, and a socket notifier on the main thread emits
+// `requested()`. So the normal quit path runs, instead of anything happening
+// in signal context. A second Ctrl+C while that quit is still running ends the
+// process at once, as a terminal user expects. An interrupt or hang-up that
+// the process was started with ignored (nohup, a script's background job)
+// stays ignored.
 class TerminationRequests : public QObject
 {
     Q_OBJECT

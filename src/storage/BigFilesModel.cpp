@@ -629,6 +629,22 @@ QFuture<QList<BigFileCandidate>> BigFilesModel::candidatesNow() const
     });
 }
 
+int BigFilesModel::hiddenSelectedCount() const
+{
+    QSet<QString> shown;
+    if (m_category == BigFileKind::duplicates) {
+        for (const DuplicateGroup &group : m_groups) {
+            for (const LargeFile &file : group.files)
+                shown.insert(file.url);
+        }
+    } else {
+        for (int i : visibleFiles(m_category))
+            shown.insert(m_files.at(i).url);
+    }
+    return int(std::count_if(m_selected.cbegin(), m_selected.cend(),
+                             [&shown](const BigFileCandidate &candidate) { return !shown.contains(candidate.url); }));
+}
+
 qint64 BigFilesModel::selectedBytes() const
 {
     qint64 bytes = 0;

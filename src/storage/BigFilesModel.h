@@ -55,6 +55,7 @@ class BigFilesModel : public QObject
     Q_PROPERTY(bool anyCopySelected READ anyCopySelected NOTIFY selectionChanged)
     Q_PROPERTY(bool allShownSelected READ allShownSelected NOTIFY selectionChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
+    Q_PROPERTY(int hiddenSelectedCount READ hiddenSelectedCount NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedBytesText READ selectedBytesText NOTIFY selectionChanged)
 public:
     explicit BigFilesModel(QObject *parent = nullptr);
@@ -129,6 +130,10 @@ public:
     // works it out again on a worker and announces it with selectionChanged.
     QList<BigFileCandidate> selectedCandidates() const { return m_selected; }
     int selectedCount() const { return int(m_selected.size()); }
+    // How many of those the list of the current category does not show: the
+    // files of other categories, or the copies of the duplicate groups
+    // outside the duplicates category.
+    int hiddenSelectedCount() const;
     // True once the last change of selection has been worked out.
     bool selectionSettled() const { return m_selectionPublished == m_selectionGeneration; }
     qint64 selectedBytes() const;

@@ -2,6 +2,7 @@
 
 #include "foundation/FS.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace DuplicateChoice {
@@ -15,7 +16,34 @@ QString parentFolder(const QString &path)
     return slash <= 0 ? QStringLiteral("/") : normal.left(slash);
 }
 
+// Newest modification first; a file without a date counts as the oldest.
+bool newerFirst(const LargeFile &a, const LargeFile &b)
+{
+    return a.modified && (!b.modified || *a.modified > *b.modified);
+}
+
 } // namespace
+
+bool hasCopySuffix(const QString &path)
+{
+    static const QRegularExpression mark(
+        QStringLiteral(R"((?:\s\(\d{1,3}\)|\scopy(?:\s\d{1,3}|\s\(\d{1,3}\))?|\s?副本(?:\s?\d{1,3})?)"
+                       R"(|\s\((?:another\s)?copy\)|\s\(\d{1,3}(?:st|nd|rd|th)\scopy\))(?:\.[^.\s]+)*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString name = path.section(u'/', -1);
+    const QRegularExpressionMatch match = mark.match(name);
+    // Something must come before the mark: "(1).txt" is a name, not a copy.
+    return match.hasMatch() && match.capturedStart() > 0;
+}
+
+bool keeperFirst(const LargeFile &a, const LargeFile &b)
+{
+    if (newerFirst(a, b))
+        return true;
+    if (newerFirst(b, a))
+        return false;
+    return !hasCopySuffix(a.url) && hasCopySuffix(b.url);
+}
 
 bool isPathCovered(const QString &path, const QSet<QString> &folders)
 {

@@ -12,6 +12,17 @@
 // worked out once per scan and handed in, so nothing here reads the disk.
 namespace DuplicateChoice {
 
+// True when the file name of `path` carries the mark a copy gets from a
+// second download or a duplicate command, just before its extensions:
+// " (1)" (up to three digits), " copy", " copy 2", " Copy (2)", "副本",
+// "副本 2", " (copy)", " (another copy)", " (3rd copy)".
+bool hasCopySuffix(const QString &path);
+
+// The order of identical copies in a group: newest modification first (no
+// date counts as the oldest); of copies with the same date, one without a
+// copy mark comes before those with one. The first copy is the one kept.
+bool keeperFirst(const LargeFile &a, const LargeFile &b);
+
 // True when `path` equals a member of `folders` or lies inside one.
 bool isPathCovered(const QString &path, const QSet<QString> &folders);
 

@@ -4,6 +4,7 @@
 #include "foundation/Lang.h"
 #include "foundation/StorageWalk.h"
 #include "foundation/Task.h"
+#include "storage/DuplicateChoice.h"
 #include "storage/DuplicateContent.h"
 #include "storage/ProjectMarkers.h"
 
@@ -41,12 +42,6 @@ QThreadPool &digestPool()
 bool sameFile(const Record &a, const Record &b)
 {
     return a.inode != 0 && a.device == b.device && a.inode == b.inode;
-}
-
-// Newest modification first; a file without a date counts as the oldest.
-bool newerFirst(const LargeFile &a, const LargeFile &b)
-{
-    return a.modified && (!b.modified || *a.modified > *b.modified);
 }
 
 // The files of one size: records [begin, end) of the sorted list, and the
@@ -139,7 +134,7 @@ void compareSorted(const std::vector<const Record *> &sorted, Summary &summary, 
             }
             // Newest first; copies of one date in path order.
             std::sort(files.begin(), files.end(), [](const LargeFile &a, const LargeFile &b) { return a.url < b.url; });
-            std::stable_sort(files.begin(), files.end(), newerFirst);
+            std::stable_sort(files.begin(), files.end(), DuplicateChoice::keeperFirst);
             // Every other copy starts selected; a hard link of the kept copy
             // would free nothing.
             for (qsizetype i = 1; i < files.size(); ++i)

@@ -199,7 +199,7 @@ SpaceSnapshot SpaceLedgerModel::measureSnapshot(const QList<SpaceLedger::Root> &
     snapshot.date = date;
     snapshot.folders = measureRoots(roots);
     const platform::VolumeCapacity capacity = platform::Volumes::shared().capacity(FS::home());
-    snapshot.free = capacity.ok ? capacity.availableForImportantUsage.value_or(0) : 0;
+    snapshot.free = capacity.freeForUse();
     snapshot.total = capacity.ok ? capacity.total.value_or(0) : 0;
     return snapshot;
 }

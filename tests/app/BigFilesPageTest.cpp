@@ -1,7 +1,8 @@
 // The large and duplicate files page end to end, offscreen, on a generated
 // home with planted duplicates: start, scan, every category, the duplicate
-// choices, a removal to the Trash with its toast and record, and the question
-// asked before a permanent removal. Keeps a picture of each state in both
+// choices, the count of chosen copies another category does not show, the
+// question asked before a removal to the Trash, the removal with its toast
+// and record, and the question asked before a permanent removal. Keeps a picture of each state in both
 // languages.
 #include "app/AppEngine.h"
 #include "app/Messages.h"
@@ -148,9 +149,36 @@ TEST(BigFilesPage, ScanChooseAndRemoveInBothLanguages)
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectionSettled(); }, 30000));
         const int chosen = model.selectedCount();
         EXPECT_GT(chosen, 0);
+        // Seen from another category, the count says how many chosen copies
+        // that list does not show.
+        model.setCategory(QStringLiteral("all"));
+        SceneItems::settle();
+        EXPECT_EQ(model.hiddenSelectedCount(), chosen);
+        EXPECT_TRUE(page->property("selectionInfo")
+                        .toString()
+                        .contains(language == QLatin1String("en")
+                                      ? QStringLiteral("(%1 not in this list)").arg(chosen)
+                                      : QStringLiteral("（%1 个不在当前列表）").arg(chosen)))
+            << page->property("selectionInfo").toString().toStdString();
+        save(window, language, QStringLiteral("hidden-selection"));
+        model.setCategory(QStringLiteral("duplicates"));
+        SceneItems::settle();
+        EXPECT_EQ(model.hiddenSelectedCount(), 0);
+        // Removing to the Trash asks first, as every removal does; nothing
+        // goes before the answer.
         Messages::shared().setToast(std::nullopt);
         QMetaObject::invokeMethod(page, "requestDelete");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.removing(); }, 30000));
+        SceneItems::settle();
+        EXPECT_TRUE(page->property("confirmTrash").toBool());
+        EXPECT_FALSE(model.removing());
+        save(window, language, QStringLiteral("trash-dialog"));
+        for (const DuplicateGroup &group : groups)
+            EXPECT_EQ(copiesOnDisk(group), group.files.size());
+        SceneItems::click(window, window->contentItem(),
+                          language == QLatin1String("en") ? QStringLiteral("Move to Trash")
+                                                          : QStringLiteral("移到废纸篓"));
+        EXPECT_FALSE(page->property("confirmTrash").toBool());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.removing() && model.groups().size() == 1; }, 30000));
         SceneItems::settle();
         for (const DuplicateGroup &group : groups)
             EXPECT_GE(copiesOnDisk(group), 1);

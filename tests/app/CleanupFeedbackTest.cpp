@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -208,38 +209,66 @@ TEST_F(CleanupFeedbackTest, UndoRestoresFilesAndNeverOverwritesAnOccupiedOrigina
     EXPECT_EQ(state.toast()->title, QStringLiteral("Undone — restored 0 items"));
 }
 
-// The junk page's Restore is the page's own undo; the page keeps its result
-// while something of the record is still in the Trash, and scans again after
-// each restore so that no row is left for a file that came back.
-TEST_F(CleanupFeedbackTest, JunkRestoreKeepsTheResultUntilEverythingIsBack)
+// The junk page's Restore and the journal's Undo are one undo, and the page
+// follows it from either place: it keeps its result while something of the
+// record is still in the Trash, scans again after each restore so that no row
+// is left for a file that came back, and once everything is back it no longer
+// shows what went to the Trash nor what the run freed.
+TEST_F(CleanupFeedbackTest, JunkPageFollowsEveryUndoOfItsRecord)
 {
-    const UndoPair back = trashedItem(QStringLiteral("b.cache"));
-    const UndoPair item = trashedItem(QStringLiteral("a.cache"));
-    home.makeFile(QStringLiteral("Library/Caches/app/a.cache"), 5); // the original place is taken
-    const QUuid id = storeRecord({back, item});
-    JunkModelTestAccess::setLastClean(junk, id, 4000);
-    std::atomic<int> scans = 0;
-    junk.setCategoryScan([&scans] {
-        ++scans;
-        return QList<JunkCategory>();
-    });
-    awaitFinished(junk.startScanFuture());
-    ASSERT_EQ(scans, 1);
+    const struct
+    {
+        const char *name;
+        std::function<void(const QUuid &)> undo;
+    } routes[] = {
+        {"the page's Restore", [this](const QUuid &) { junk.restoreLastClean(); }},
+        {"the journal's Undo", [this](const QUuid &id) { state.undoClean(id); }},
+    };
+    for (const auto &route : routes) {
+        SCOPED_TRACE(route.name);
+        CleanHistory::removeStored();
+        CleanHistory::resetMemo();
+        state.setToast(std::nullopt);
+        const UndoPair back = trashedItem(QStringLiteral("b.cache"));
+        const UndoPair item = trashedItem(QStringLiteral("a.cache"));
+        home.makeFile(QStringLiteral("Library/Caches/app/a.cache"), 5); // the original place is taken
+        const QUuid id = storeRecord({back, item});
+        RemoveResult result;
+        result.trashedBytes = 4000;
+        result.freed = 4000;
+        JunkModelTestAccess::setLastClean(junk, id, 4000, result);
+        JunkModelTestAccess::setLastFreed(junk, 4000);
+        std::atomic<int> scans = 0;
+        junk.setCategoryScan([&scans] {
+            ++scans;
+            return QList<JunkCategory>();
+        });
+        awaitFinished(junk.startScanFuture());
+        ASSERT_EQ(scans, 1);
+        JunkModelTestAccess::setLastFreed(junk, 4000); // a scan forgets it; the clean-up puts it back
 
-    junk.restoreLastClean(); // one of two comes back
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state.toast().has_value(); }, 10000));
-    EXPECT_EQ(state.toast()->recordID, id) << "undo is offered again";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scans == 2 && !junk.scanning(); }, 10000));
-    EXPECT_TRUE(QFile::exists(back.original));
-    EXPECT_EQ(junk.lastRecordID(), id);
+        route.undo(id); // one of two comes back
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state.toast().has_value(); }, 10000));
+        EXPECT_EQ(state.toast()->recordID, id) << "undo is offered again";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scans == 2 && !junk.scanning(); }, 10000));
+        EXPECT_TRUE(QFile::exists(back.original));
+        EXPECT_EQ(junk.lastRecordID(), id);
+        EXPECT_TRUE(junk.lastCleanupResult().has_value());
 
-    QFile::remove(item.original);
-    state.setToast(std::nullopt);
-    junk.restoreLastClean();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !junk.lastRecordID().has_value(); }, 10000));
-    EXPECT_TRUE(QFile::exists(item.original));
-    EXPECT_EQ(state.toast()->detail, QStringLiteral("Files are back in place"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scans == 3 && !junk.scanning(); }, 10000));
+        QFile::remove(item.original);
+        state.setToast(std::nullopt);
+        route.undo(id);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !junk.lastRecordID().has_value(); }, 10000));
+        EXPECT_TRUE(QFile::exists(item.original));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state.toast().has_value(); }, 10000));
+        EXPECT_EQ(state.toast()->detail, QStringLiteral("Files are back in place"));
+        EXPECT_FALSE(junk.lastCleanupResult().has_value());
+        EXPECT_FALSE(junk.lastFreed().has_value());
+        EXPECT_EQ(junk.lastTrashed(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scans == 3 && !junk.scanning(); }, 10000));
+        QFile::remove(back.original);
+        QFile::remove(item.original);
+    }
 }
 
 TEST_F(CleanupFeedbackTest, RefusedMovesGoToTheAdministratorOnlyFromInsideTheTrash)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program in a temporary home and checks what a person would
 # see across launches: two forced kills in a row put the third launch in safe
-# mode with the stability-log lines; SIGTERM ends the run cleanly; a second
-# launch hands its URL to the running copy.
+# mode with the stability-log lines; SIGTERM, SIGINT (Ctrl+C) and SIGHUP end
+# the run cleanly; a second launch hands its URL to the running copy.
 set -uo pipefail
 VESK="$1"
 T="$(mktemp -d)"
@@ -25,7 +25,9 @@ wait_for() {
   for _ in $(seq 300); do grep -qF "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
   fail "no \"$2\" in $1"; cat "$1"; return 1
 }
-start() { "$VESK" "$@" > "$T/run$n.log" 2>&1 & pid=$!; wait_for "$T/run$n.log" "vesk.launch: stage 4"; }
+# A background job of a script starts with Ctrl+C ignored; the copy is
+# started as from a terminal's foreground, with the interrupt at its default.
+start() { env --default-signal=INT "$VESK" "$@" > "$T/run$n.log" 2>&1 & pid=$!; wait_for "$T/run$n.log" "vesk.launch: stage 4"; }
 
 # Texts in English, as a user who chose English.
 mkdir -p "$XDG_CONFIG_HOME/Vesk" && echo '{"language":{"string":"en"}}' > "$DEFAULTS"
@@ -80,7 +82,36 @@ kill -SEGV $pid; wait $pid; status=$?
 tail -1 "$LOG" | grep -qx '\[signal\] 进程因信号 11 终止' || fail "no signal entry: $(tail -1 "$LOG")"
 n=5; start
 tail -1 "$LOG" | grep -q '上次运行异常退出（连续 1 次）$' || fail "the signal death was not counted"
+
+# Ctrl+C on the terminal and the terminal going away are requests to end, as
+# SIGTERM is: each takes the normal quit, and the launch after it reports no
+# unexpected end and counts nothing.
+for sig in INT HUP TERM; do
+  n=$((n + 1))
+  kill -$sig $pid; wait $pid; status=$?
+  [ $status -eq 0 ] || fail "SIG$sig exit status $status"
+  grep -q "vesk.launch: ended cleanly" "$T/run$((n - 1)).log" || fail "SIG$sig: shutdown sequence did not run"
+  [ "$(stored sessionRunning)" = '{"bool":false}' ] || fail "sessionRunning after SIG$sig: $(stored sessionRunning)"
+  lines=$(wc -l < "$LOG")
+  start
+  [ "$(wc -l < "$LOG")" -eq "$lines" ] || fail "the end by SIG$sig was logged as a crash: $(tail -1 "$LOG")"
+  [ "$(stored consecutiveCrashes)" = '{"int":"0"}' ] || fail "count after SIG$sig: $(stored consecutiveCrashes)"
+done
 kill -TERM $pid; wait $pid
+
+# Started with the hang-up ignored (as nohup starts it), the copy keeps it
+# ignored while it catches the others; a termination request still ends it
+# cleanly.
+ignored() { printf '%d' $(( (0x$(sed -n 's/^SigIgn:\t*//p' /proc/$1/status) >> ($2 - 1)) & 1 )); }
+caught() { printf '%d' $(( (0x$(sed -n 's/^SigCgt:\t*//p' /proc/$1/status) >> ($2 - 1)) & 1 )); }
+n=$((n + 1))
+( trap '' HUP; exec env --default-signal=INT "$VESK" > "$T/run$n.log" 2>&1 ) & pid=$!
+wait_for "$T/run$n.log" "vesk.launch: stage 4"
+[ "$(ignored $pid 1)" = 1 ] || fail "the hang-up ignored at start is caught"
+[ "$(caught $pid 2)" = 1 ] && [ "$(caught $pid 15)" = 1 ] || fail "interrupt or termination not caught"
+kill -TERM $pid; wait $pid; status=$?
+[ $status -eq 0 ] || fail "nohup copy exit status $status"
+grep -q "vesk.launch: ended cleanly" "$T/run$n.log" || fail "nohup copy did not end cleanly"
 
 echo "$((failures == 0 ? 1 : 0)) passed, $((failures == 0 ? 0 : 1)) failed"
 exit $((failures != 0))

@@ -190,8 +190,14 @@ TEST_F(LinuxLoginItemsTest, UserUnitsSwitchThroughSystemctl)
         EXPECT_TRUE(calls().contains(s.call)) << s.call;
         EXPECT_EQ(item(s.label).isDisabled, s.disabledNow) << s.call;
         if (s.notice) {
+            // Made, with a note: told as the change it is, not as a failure.
             ASSERT_EQ(toasts.count(), 1) << s.call;
-            EXPECT_EQ(toasts.first().first().value<Toast>().detail, QString::fromUtf8(s.notice));
+            const Toast toast = toasts.first().first().value<Toast>();
+            EXPECT_EQ(toast.detail, QString::fromUtf8(s.notice));
+            EXPECT_EQ(toast.title, (s.disabledNow ? QStringLiteral("Turned off startup item ")
+                                                  : QStringLiteral("Re-enabled startup item "))
+                                       + QString::fromUtf8(s.label));
+            EXPECT_EQ(Journal::load().first().title, toast.title);
         } else {
             EXPECT_EQ(toasts.count(), 0) << s.call;
         }

@@ -167,7 +167,7 @@ TEST_F(LoginItemsModelTest, SystemItemsSwitchThroughOneAdministratorLine)
     EXPECT_FALSE(item("com.example.agent").isDisabled);
 }
 
-TEST_F(LoginItemsModelTest, NoticesOfSwitchesThatDidNotWorkOut)
+TEST_F(LoginItemsModelTest, NoticesOfSwitchesThatDidNotWorkOutOrDoNotHoldYet)
 {
     const struct
     {
@@ -225,12 +225,23 @@ TEST_F(LoginItemsModelTest, NoticesOfSwitchesThatDidNotWorkOut)
         awaitFinished(model.toggle(before));
         ASSERT_EQ(toasts.count(), 1);
         const Toast toast = toasts.first().first().value<Toast>();
-        EXPECT_EQ(toast.title, QStringLiteral("“d” wasn't changed"));
         EXPECT_EQ(toast.detail, QString::fromUtf8(c.detail));
-        EXPECT_EQ(toast.symbol, QStringLiteral("exclamationmark.circle.fill"));
-        EXPECT_TRUE(Journal::load().isEmpty());
         const QString target = path.endsWith(".disabled") ? path.chopped(9) : path + ".disabled";
         EXPECT_EQ(QFileInfo::exists(target), c.moved);
+        if (c.moved) {
+            // The file was renamed: the switch is made and told as made, with
+            // what the user should still know; the journal keeps it.
+            const QString title = path.endsWith(".disabled") ? QStringLiteral("Re-enabled startup item d")
+                                                             : QStringLiteral("Turned off startup item d");
+            EXPECT_EQ(toast.title, title);
+            EXPECT_EQ(toast.symbol, QStringLiteral("info.circle.fill"));
+            ASSERT_EQ(Journal::load().size(), 1);
+            EXPECT_EQ(Journal::load().first().title, title);
+        } else {
+            EXPECT_EQ(toast.title, QStringLiteral("“d” wasn't changed"));
+            EXPECT_EQ(toast.symbol, QStringLiteral("exclamationmark.circle.fill"));
+            EXPECT_TRUE(Journal::load().isEmpty());
+        }
     }
 }
 

@@ -2,10 +2,13 @@
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkModelTestAccess.h"
 #include "cleaning/JunkReviewSession.h"
+#include "foundation/CleanRecord.h"
 #include "foundation/Defaults.h"
 #include "foundation/FileSnapshot.h"
+#include "foundation/Format.h"
 #include "overview/CheckupModel.h"
 #include "overview/HomeOrbLook.h"
+#include "overview/TimelineRows.h"
 #include "platform/Workspace.h"
 #include "security/SecurityModel.h"
 #include "support/Await.h"
@@ -229,6 +232,51 @@ TEST_F(DashboardModelTest, CleanShowsTheListFirstAndCleansNothingUntilConfirmed)
     EXPECT_EQ(page.review(), nullptr);
     EXPECT_TRUE(QFileInfo::exists(cache));
     EXPECT_FALSE(junk.cleaning());
+}
+
+// The orb after a clean-up and the journal's row of the same run tell one
+// figure: what left the disk is freed, what went to the Trash is not (yet).
+TEST_F(DashboardModelTest, FreedFigureAgreesWithTheJournal)
+{
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    const struct
+    {
+        const char *name;
+        qint64 removed;
+        qint64 trashed;
+        QString line;
+    } cases[] = {
+        {"deleted for good", 82'300'000, 0, QStringLiteral("Freed 82.3 MB")},
+        {"all to the Trash", 82'300'000, 82'300'000, QStringLiteral("82.3 MB to Trash")},
+        {"some of each", 82'300'000, 72'300'000, QStringLiteral("Freed 10 MB")},
+        {"nothing", 0, 0, QStringLiteral("Freed 0 KB")},
+    };
+    JunkModelTestAccess::setScannedOnce(junk, true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        JunkModelTestAccess::setLastFreed(junk, c.removed);
+        JunkModelTestAccess::setLastClean(junk, QUuid::createUuid(), c.trashed, RemoveResult{});
+        ASSERT_EQ(page.phaseName(), QStringLiteral("cleaned"));
+        EXPECT_EQ(page.orbLook().mainLine(), c.line);
+
+        CleanRecord record;
+        record.bytes = c.removed;
+        record.trashedBytes = c.trashed;
+        record.schema = CleanRecord::currentSchema;
+        if (c.trashed > 0)
+            record.undo = QList<UndoPair>{{QStringLiteral("/a"), QStringLiteral("/t/a")}};
+        const qint64 journalFreed = TimelineRows::freedBytes(record);
+        if (journalFreed >= 1 || c.trashed < 1)
+            EXPECT_EQ(page.orbLook().mainLine(), QStringLiteral("Freed ") + formatBytes(journalFreed));
+    }
+
+    // The run undone: the page forgets it, and the orb no longer claims it.
+    const QUuid id = QUuid::createUuid();
+    JunkModelTestAccess::setLastFreed(junk, 82'300'000);
+    JunkModelTestAccess::setLastClean(junk, id, 82'300'000, RemoveResult{});
+    junk.recordRestored(id);
+    EXPECT_FALSE(junk.lastFreed().has_value());
+    EXPECT_NE(page.phaseName(), QStringLiteral("cleaned"));
 }
 
 TEST_F(DashboardModelTest, StatusTilesAndAttentionActions)

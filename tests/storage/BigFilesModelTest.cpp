@@ -389,6 +389,48 @@ TEST_F(BigFiles, DefaultSelectionAndCopyChoices)
     EXPECT_EQ(model.selectedCount(), 0);
 }
 
+// The selection count names what the list shown now does not show: the
+// files of another category and the copies of duplicate groups.
+TEST_F(BigFiles, SelectionHiddenFromTheShownListIsCounted)
+{
+    BigFilesModel model;
+    model.setFiles({file("trip.MOV", 10, 50), file("setup.dmg", 10, 40), file("movie.mkv", 10, 10)});
+    DuplicateGroup group;
+    group.id = QUuid::createUuid();
+    for (const char *name : {"holiday.mp4", "holiday (1).mp4"}) {
+        LargeFile copy;
+        copy.id = QUuid::createUuid();
+        copy.url = home.filePath(QStringLiteral("Downloads/") + QLatin1String(name));
+        copy.size = 7;
+        group.files << copy;
+    }
+    group.files[1].selected = true; // as a scan selects it in Downloads
+    model.setGroups({group});
+    model.setCategory(QStringLiteral("video"));
+    model.toggleShownSelection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectionSettled(); }, 30000));
+    ASSERT_EQ(model.selectedCount(), 3);
+
+    const struct
+    {
+        const char *category;
+        int hidden;
+    } rows[] = {
+        {"installer", 3},  // both videos and the copy
+        {"video", 1},      // the copy
+        {"all", 1},        // the copy
+        {"duplicates", 2}, // both videos
+    };
+    QSignalSpy changes(&model, &BigFilesModel::selectionChanged);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.category);
+        changes.clear();
+        model.setCategory(QString::fromLatin1(row.category));
+        EXPECT_EQ(model.hiddenSelectedCount(), row.hidden);
+        EXPECT_GE(changes.count(), 1); // the count on screen follows the category
+    }
+}
+
 TEST_F(BigFiles, ForgetDropsRemovedFilesAndGroupsLeftWithOneCopy)
 {
     BigFilesModel model;

@@ -1,4 +1,5 @@
 #include "storage/DuplicateFinder.h"
+#include "storage/DuplicateChoice.h"
 #include "storage/LargeFileFinder.h"
 
 #include "foundation/Defaults.h"
@@ -117,6 +118,38 @@ TEST_F(Duplicates, Groups)
          1,
          {{"r/new.bin", "r/mid.bin", "r/old.bin"}},
          3},
+        // Copies of the same date: the one without a copy mark is kept,
+        // whatever order the folder lists them in.
+        {"same date: no copy mark before \" (1)\"",
+         {{"r/holiday (1).mp4", big, 5}, {"r/holiday.mp4", big, 5}},
+         {"r"},
+         1,
+         {{"r/holiday.mp4", "r/holiday (1).mp4"}},
+         2},
+        {"same date: no copy mark before \" copy\"",
+         {{"r/annual copy.pdf", big, 5}, {"r/annual.pdf", big, 5}},
+         {"r"},
+         1,
+         {{"r/annual.pdf", "r/annual copy.pdf"}},
+         2},
+        {"same date: no copy mark before \"副本\"",
+         {{"r/照片 副本.jpg", big, 5}, {"r/照片.jpg", big, 5}},
+         {"r"},
+         1,
+         {{"r/照片.jpg", "r/照片 副本.jpg"}},
+         2},
+        {"same date: a year in brackets is no copy mark",
+         {{"r/report (2019) (2).pdf", big, 5}, {"r/report (2019).pdf", big, 5}},
+         {"r"},
+         1,
+         {{"r/report (2019).pdf", "r/report (2019) (2).pdf"}},
+         2},
+        {"a newer copy with a copy mark is still the newest",
+         {{"r/holiday (1).mp4", big, 1}, {"r/holiday.mp4", big, 5}},
+         {"r"},
+         1,
+         {{"r/holiday (1).mp4", "r/holiday.mp4"}},
+         2},
         {"the most reclaimable group first",
          {{"r/k1", hundredK, 1}, {"r/k2", hundredK, 2}, {"r/k3", hundredK, 3}, {"r/m1", mb, 1}, {"r/m2", mb, 2}},
          {"r"},
@@ -348,6 +381,25 @@ TEST_F(Duplicates, UnreadableFilesMatchNothing)
     EXPECT_EQ(lines.takeLast(), "2");
     lines.sort();
     EXPECT_EQ(lines, (QStringList{root + "/dir", root + "/locked"}));
+}
+
+TEST(CopyMarks, NamesOfCopies)
+{
+    const struct
+    {
+        const char *path;
+        bool copy;
+    } rows[] = {
+        {"/d/holiday (1).mp4", true},    {"/d/holiday (12).mp4", true},     {"/d/holiday copy.mp4", true},
+        {"/d/holiday Copy 2.mp4", true}, {"/d/holiday copy (3).mp4", true}, {"/d/照片 副本.jpg", true},
+        {"/d/照片副本 2.jpg", true},     {"/d/a (copy).txt", true},         {"/d/a (another copy).txt", true},
+        {"/d/a (3rd copy).txt", true},   {"/d/a (1).tar.gz", true},         {"/d/a (1)", true},
+        {"/d/holiday.mp4", false},       {"/d/report (2019).pdf", false},   {"/d/(1).txt", false},
+        {"/d/copy.txt", false},          {"/d/copyright.txt", false},       {"/d/a (1) final.mp4", false},
+        {"/d (1)/holiday.mp4", false},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(DuplicateChoice::hasCopySuffix(QString::fromUtf8(row.path)), row.copy) << row.path;
 }
 
 TEST(ProjectPaths, MarkersAndFolderNames)

@@ -89,7 +89,8 @@ protected:
 TEST_F(SpaceLedgerStoreTest, TheFileIsACompactArrayWithEveryKeyAndFractionalSeconds)
 {
     SpaceSnapshot snapshot = snapshotAt(QDateTime::fromMSecsSinceEpoch(1'760'000'000'250, Qt::UTC), 7, {});
-    snapshot.folders.append({QStringLiteral("/h/Downloads"), 30 * kMiB, {{QStringLiteral("big.iso"), 25 * kMiB}}, false});
+    snapshot.folders.append(
+        {QStringLiteral("/h/Downloads"), 30 * kMiB, {{QStringLiteral("big.iso"), 25 * kMiB}}, false});
     const QByteArray data = SpaceSnapshot::encodeList({snapshot});
 
     EXPECT_FALSE(data.contains('\n'));
@@ -115,8 +116,10 @@ TEST_F(SpaceLedgerStoreTest, ReadingNeedsEveryKeyAndIgnoresOthers)
         bool reads;
     } rows[] = {
         {"all keys", QByteArray(R"([{"date":1.5,"free":1,"total":2,"folders":[)") + complete + "}]}]", true},
-        {"extra keys", QByteArray(R"([{"date":1.5,"free":1,"total":2,"v":3,"folders":[)") + complete + R"(,"x":0}]}])", true},
-        {"no complete", R"([{"date":1.5,"free":1,"total":2,"folders":[{"path":"/p","bytes":5,"children":{}}]}])", false},
+        {"extra keys", QByteArray(R"([{"date":1.5,"free":1,"total":2,"v":3,"folders":[)") + complete + R"(,"x":0}]}])",
+         true},
+        {"no complete", R"([{"date":1.5,"free":1,"total":2,"folders":[{"path":"/p","bytes":5,"children":{}}]}])",
+         false},
         {"no date", R"([{"free":1,"total":2,"folders":[]}])", false},
         {"no folders", R"([{"date":1,"free":1,"total":2}])", false},
         {"fractional bytes", R"([{"date":1,"free":1.5,"total":2,"folders":[]}])", false},
@@ -192,7 +195,7 @@ TEST_F(SpaceLedgerStoreTest, TwoCapturesInADayLeaveTheLaterOnDiskAndInMemory)
     EXPECT_EQ(model.snapshots().at(0).free, 120'000'000'000);
     EXPECT_EQ(model.snapshots().at(0).total, 500'000'000'000);
 
-    clock.setNow(localNoon().addSecs(8 * 3600)); // 20:00
+    clock.setNow(localNoon().addSecs(8 * 3600));                          // 20:00
     awaitFinished(model.capture(false, SpaceLedgerModel::dailyInterval)); // too young: skipped
     ASSERT_EQ(model.snapshots().size(), 1);
     awaitFinished(model.capture(true, SpaceLedgerModel::pageInterval));
@@ -204,7 +207,8 @@ TEST_F(SpaceLedgerStoreTest, TwoCapturesInADayLeaveTheLaterOnDiskAndInMemory)
 
 TEST_F(SpaceLedgerStoreTest, OldSnapshotsGoAtTheNextCaptureNotAtLoad)
 {
-    const QList<SpaceSnapshot> stored{snapshotAt(clock.now().addSecs(-121 * kDay)), snapshotAt(clock.now().addSecs(-kDay))};
+    const QList<SpaceSnapshot> stored{snapshotAt(clock.now().addSecs(-121 * kDay)),
+                                      snapshotAt(clock.now().addSecs(-kDay))};
     writeLedger(SpaceSnapshot::encodeList(stored));
     SpaceLedgerModel model;
     model.load();
@@ -312,9 +316,36 @@ TEST_F(SpaceLedgerStoreTest, ChildrenAreListedFrom20MiBAndPartialReadsMakeARootI
     }
 }
 
+TEST_F(SpaceLedgerStoreTest, SnapshotRecordsTheFreeSpaceTheVolumeReports)
+{
+    // A host without a separate figure for important use (as this one) still
+    // has free space: the snapshot records the plain available space then.
+    const struct
+    {
+        const char *name;
+        bool ok;
+        std::optional<qint64> important;
+        std::optional<qint64> available;
+        qint64 free;
+    } rows[] = {
+        {"both figures", true, 40'000'000'000, 34'000'000'000, 40'000'000'000},
+        {"only the available space", true, std::nullopt, 34'000'000'000, 34'000'000'000},
+        {"no figure", true, std::nullopt, std::nullopt, 0},
+        {"volume not asked", false, std::nullopt, 34'000'000'000, 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        volumes.figures.ok = row.ok;
+        volumes.figures.availableForImportantUsage = row.important;
+        volumes.figures.available = row.available;
+        EXPECT_EQ(SpaceLedgerModel::measureSnapshot({}, clock.now()).free, row.free);
+    }
+}
+
 TEST_F(SpaceLedgerStoreTest, WithoutFullDiskAccessTheSandboxRowsAreZeroAndIncomplete)
 {
-    for (const char *folder : {"Documents", "Library/Containers/com.x", "Library/Group Containers/g.x", "Library/Caches/c"})
+    for (const char *folder :
+         {"Documents", "Library/Containers/com.x", "Library/Group Containers/g.x", "Library/Caches/c"})
         home.makeFile(QString::fromLatin1(folder) + "/data.bin", 64 * 1024);
     home.makeFile("Documents/.hidden", 8192);
     home.makeDir("Music"); // empty: the root itself is measured

@@ -5,29 +5,41 @@ import Vesk.Storage
 
 // The large and duplicate files page: start, scanning, no results or the
 // category list beside the file list, with the action bar under it and the
-// confirmation of a permanent removal over it.
+// question asked before a removal over it.
 Item {
     id: view
     property BigFilesModel bigFiles
     property bool confirmPermanent: false
+    property bool confirmTrash: false
     objectName: "page_largeFiles"
 
+    // Selected files that the list shown now does not show (another
+    // category's files, or copies in the duplicate groups): the count says so.
+    readonly property int hiddenCount: view.bigFiles.hiddenSelectedCount
     readonly property string selectionInfo: {
         const n = view.bigFiles.selectedCount
         const s = view.bigFiles.selectedBytesText
+        const h = view.hiddenCount
         return Lang.english
-            ? n + " selected · " + s + (view.bigFiles.permanent ? " · permanent, can't be undone" : " · goes to Trash, undoable")
-            : "已选 " + n + " 个 · " + s + (view.bigFiles.permanent ? " · 永久删除，不能撤销" : " · 进废纸篓，可撤销")
+            ? n + " selected" + (h > 0 ? " (" + h + " not in this list)" : "") + " · " + s
+              + (view.bigFiles.permanent ? " · permanent, can't be undone" : " · goes to Trash, undoable")
+            : "已选 " + n + " 个" + (h > 0 ? "（" + h + " 个不在当前列表）" : "") + " · " + s
+              + (view.bigFiles.permanent ? " · 永久删除，不能撤销" : " · 进废纸篓，可撤销")
     }
+    readonly property string hiddenSentence: view.hiddenCount > 0
+        ? Lang.pick("其中 " + view.hiddenCount + " 个不在当前列表里。", " " + view.hiddenCount + " of them are not in the list shown now.")
+        : ""
 
     // Shown: a page that never scanned starts its scan (after its first frame).
     Component.onCompleted: view.bigFiles.pageShown()
 
+    // Every removal asks first, as removals elsewhere do; a permanent one
+    // says that it cannot be undone.
     function requestDelete() {
         if (view.bigFiles.permanent)
             confirmPermanent = true
         else
-            view.bigFiles.deleteSelected()
+            confirmTrash = true
     }
 
     PageHeader {
@@ -146,9 +158,27 @@ Item {
         confirmTitle: Lang.pick("永久删除", "Delete Permanently")
         message: Lang.pick("共 " + view.bigFiles.selectedBytesText + "。设置里选择了「直接永久删除」，删除后不会进废纸篓，不能撤销。",
                            view.bigFiles.selectedBytesText + " in total. Deletion is set to permanent — files skip the Trash and can't be restored.")
+                 + view.hiddenSentence
         onCancel: view.confirmPermanent = false
         onConfirm: {
             view.confirmPermanent = false
+            view.bigFiles.deleteSelected()
+        }
+    }
+
+    PemmoDialog {
+        objectName: "bigFilesConfirmTrash"
+        visible: view.confirmTrash
+        symbol: "trash.fill"
+        tone: "caution"
+        title: Lang.pick("把 " + view.bigFiles.selectedCount + " 个文件移到废纸篓？", "Move " + view.bigFiles.selectedCount + " files to the Trash?")
+        confirmTitle: Lang.pick("移到废纸篓", "Move to Trash")
+        message: Lang.pick("共 " + view.bigFiles.selectedBytesText + "。会移到废纸篓，可以一键撤销。",
+                           view.bigFiles.selectedBytesText + " in total. They go to the Trash and can be undone.")
+                 + view.hiddenSentence
+        onCancel: view.confirmTrash = false
+        onConfirm: {
+            view.confirmTrash = false
             view.bigFiles.deleteSelected()
         }
     }
