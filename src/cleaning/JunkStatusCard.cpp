@@ -2,6 +2,7 @@
 
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkRowInfo.h"
+#include "foundation/Feedback.h"
 #include "foundation/Format.h"
 #include "foundation/ItemOwners.h"
 #include "foundation/Lang.h"
@@ -28,7 +29,9 @@ void JunkStatusCard::setModel(JunkModel *model)
     m_settle.stop();
     if (model) {
         // Each new clean-up shows afresh, for as long as the window's feedback.
-        connect(model, &JunkModel::cleanupReported, this, [this] {
+        connect(model, &JunkModel::feedback, this, [this](const Feedback &feedback) {
+            if (feedback.kind != Feedback::Kind::cleanup)
+                return;
             m_settled = false;
             m_settle.start(shownMs);
             emit changed();

@@ -5,6 +5,7 @@
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkReviewSession.h"
 #include "cleaning/JunkStatusCard.h"
+#include "foundation/Feedback.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
@@ -461,7 +462,7 @@ TEST_F(JunkPageTest, CompletedCleanupCardClearsLikeTheFeedback)
             failures << failure;
         }
         JunkModelTestAccess::setCleanupFailures(model, failures);
-        emit model.cleanupReported(c.result);
+        emit model.feedback(Feedback::cleanup(c.result));
         page.refresh();
         JunkStatusCard *card = page.status();
         EXPECT_TRUE(card->visible());
@@ -472,7 +473,7 @@ TEST_F(JunkPageTest, CompletedCleanupCardClearsLikeTheFeedback)
         card->settleTimer().check();
         EXPECT_EQ(card->visible(), c.staysAfterwards);
         // The next clean-up shows afresh.
-        emit model.cleanupReported(c.result);
+        emit model.feedback(Feedback::cleanup(c.result));
         EXPECT_TRUE(card->visible());
     }
     Clock::install(nullptr);
