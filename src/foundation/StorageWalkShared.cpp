@@ -11,6 +11,8 @@
 
 #include "foundation/StorageWalk.h"
 
+#include "foundation/ScanFolder.h"
+
 #include "foundation/DirectoryIOBudget.h"
 #include "foundation/Task.h"
 #include "platform/DirectoryAccess.h"
@@ -293,8 +295,9 @@ bool StorageWalk::runShared(const QString &root, ScanCoverage &coverage, const V
 
     const QString given = QDir::cleanPath(root);
     const QByteArray native = QFile::encodeName(platform::openablePath(given));
-    // The root itself may be a link to a folder: it is listed as the folder.
-    const int fd = native.isEmpty() ? -1 : ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The root is opened as a scan opens its start folder: a link at its place
+    // (or, in the home, above it) is never walked.
+    const int fd = native.isEmpty() ? -1 : FS::openScanFolder(QFile::decodeName(native));
     if (fd < 0) {
         if (native.isEmpty() || errno != ENOENT)
             coverage.markUnreadable(given);
