@@ -177,18 +177,21 @@ bool WalkEntry::pathIsText() const
     return FS::nameRoundTrips(QByteArrayView(name)) && FS::nameRoundTrips(QByteArrayView(*folder));
 }
 
+int StorageWalk::openRoot(const QString &given, ScanCoverage &coverage)
+{
+    const QByteArray native = QFile::encodeName(platform::openablePath(given));
+    const int fd = native.isEmpty() ? -1 : FS::openScanFolder(QFile::decodeName(native));
+    if (fd < 0 && (native.isEmpty() || errno != ENOENT))
+        coverage.markUnreadable(given);
+    return fd;
+}
+
 bool StorageWalk::run(const QString &root, ScanCoverage &coverage, const Visitor &visit)
 {
     const QString given = QDir::cleanPath(root);
-    const QByteArray native = QFile::encodeName(platform::openablePath(given));
-    // The root is opened as a scan opens its start folder: a link at its place
-    // (or, in the home, above it) is never walked.
-    const int fd = native.isEmpty() ? -1 : FS::openScanFolder(QFile::decodeName(native));
-    if (fd < 0) {
-        if (native.isEmpty() || errno != ENOENT)
-            coverage.markUnreadable(given);
+    const int fd = openRoot(given, coverage);
+    if (fd < 0)
         return false;
-    }
     struct stat st;
     if (fstat(fd, &st) != 0) {
         coverage.markUnreadable(given);

@@ -83,4 +83,11 @@ public:
 
     // The pool the storage walks run on (they block their thread throughout).
     static QThreadPool &pool();
+
+private:
+    // Opens the walk's root (already cleaned) as a scan opens its start
+    // folder: a link at its place (or, in the home, above it) is never
+    // walked. -1 when it cannot be opened: a missing root silently, any other
+    // failure recorded in `coverage`.
+    static int openRoot(const QString &given, ScanCoverage &coverage);
 };

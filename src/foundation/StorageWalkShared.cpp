@@ -11,7 +11,6 @@
 
 #include "foundation/StorageWalk.h"
 
-#include "foundation/ScanFolder.h"
 
 #include "foundation/DirectoryIOBudget.h"
 #include "foundation/Task.h"
@@ -294,15 +293,9 @@ bool StorageWalk::runShared(const QString &root, ScanCoverage &coverage, const V
     } giveBack{holdsSlot};
 
     const QString given = QDir::cleanPath(root);
-    const QByteArray native = QFile::encodeName(platform::openablePath(given));
-    // The root is opened as a scan opens its start folder: a link at its place
-    // (or, in the home, above it) is never walked.
-    const int fd = native.isEmpty() ? -1 : FS::openScanFolder(QFile::decodeName(native));
-    if (fd < 0) {
-        if (native.isEmpty() || errno != ENOENT)
-            coverage.markUnreadable(given);
+    const int fd = openRoot(given, coverage);
+    if (fd < 0)
         return false;
-    }
     struct stat st;
     const int own = fstat(fd, &st) == 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
     if (own < 0) {
