@@ -151,7 +151,10 @@ TEST(OverviewFlow, CheckupCleanAndUndoFromTheOrb)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !review->checking(); }, 10000));
         review->confirm();
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return junk.lastCleanupResult().has_value() && !junk.cleaning(); }, 60000));
+    // The clean ends with a fresh scan of what is left; the page tells the
+    // outcome once that scan is done too (on a busy machine it takes a while).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return junk.lastCleanupResult().has_value() && !junk.cleaning() && !junk.scanning(); }, 60000));
     EXPECT_GT(heartbeat.ticks, before);
     SceneItems::settle();
     EXPECT_EQ(page.phaseName(), QStringLiteral("cleaned"));
