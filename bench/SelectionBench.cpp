@@ -9,12 +9,16 @@
 // 1. Checking each removed duplicate (BigFileRemoval::Check::validate), over
 //    n groups of two real files in a temporary folder, the second copy removed.
 // 2. Choosing what a duplicate removal takes (selectedCandidates), over n
-//    groups of three copies with two selected, plus files of their own.
+//    groups of three copies with two selected, plus files of their own; then
+//    all that a change of selection works out (BigFileSelection::workOut:
+//    the candidates, their bytes, what each category hides), and the order
+//    by path a removal hands them over in, once per removal.
 // 3. Grouping installer receipts (PackageScanner::makeGroup): one product
 //    with n roots beside an installed one with n roots.
 #include "apps/PackageScanner.h"
 #include "foundation/FileSnapshot.h"
 #include "storage/BigFileRemoval.h"
+#include "storage/BigFileSelection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -123,7 +127,9 @@ std::function<void()> validation(int groups)
     };
 }
 
-std::function<void()> selection(int groups)
+enum class SelectionStep { choose, facts, order };
+
+std::function<void()> selectionStep(int groups, SelectionStep step)
 {
     QList<DuplicateGroup> list;
     QList<BigFile> files;
@@ -142,13 +148,30 @@ std::function<void()> selection(int groups)
         own.selected = g % 2 == 0;
         files.append(own);
     }
-    return [list, files] {
-        const QList<BigFileCandidate> chosen =
-            BigFileRemoval::selectedCandidates(files, list, [](const QString &url) { return url; });
-        if (chosen.isEmpty())
+    const auto same = [](const QString &url) { return url; };
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QList<BigFileCandidate> chosen = BigFileRemoval::selectedCandidates(files, list, same);
+    return [list, files, same, now, chosen, step] {
+        qsizetype count = 0;
+        switch (step) {
+        case SelectionStep::choose:
+            count = BigFileRemoval::selectedCandidates(files, list, same).size();
+            break;
+        case SelectionStep::facts:
+            count = BigFileSelection::workOut(files, list, now, same).candidates.size();
+            break;
+        case SelectionStep::order:
+            count = BigFileRemoval::inPathOrder(chosen).size();
+            break;
+        }
+        if (count == 0)
             std::fprintf(stderr, "nothing chosen\n");
     };
 }
+
+std::function<void()> selection(int groups) { return selectionStep(groups, SelectionStep::choose); }
+std::function<void()> selectionFacts(int groups) { return selectionStep(groups, SelectionStep::facts); }
+std::function<void()> removalOrder(int groups) { return selectionStep(groups, SelectionStep::order); }
 
 std::function<void()> grouping(int roots)
 {
@@ -180,6 +203,8 @@ int main(int argc, char **argv)
     const int scale = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
     report("check removed duplicates (groups)", 1500 * scale, validation);
     report("choose duplicate removal (groups)", 2000 * scale, selection);
+    report("selection change, all of it (groups)", 2000 * scale, selectionFacts);
+    report("order a removal by path (groups)", 2000 * scale, removalOrder);
     report("group installer receipts (roots)", 1500 * scale, grouping);
     return 0;
 }

@@ -4,9 +4,15 @@
 # brightened copy, plus 300 single scenes (JPEG and PNG):
 #   vesk-similar search <dir>        (the default strictness)
 #   findimagedupes -R <dir>          (cold: no fingerprint database)
-# Both must give the planted groups (sorted path sets) or the run fails.
-# Prints the best wall time of RUNS runs of each and the ratio (below 1: ours
-# is faster).
+# Ours must give the planted groups (sorted path sets) or the run fails.
+# findimagedupes is compared with them too, and what it agrees on is printed
+# (planted groups found exactly, groups joining several scenes, scenes split):
+# it is a fuzzy matcher with its own 64-bit fingerprints, threshold and
+# transitive grouping, and on these pictures it joins some distinct noisy
+# scenes and splits some brightened copies, so its result is reported, not
+# required. Its raw output is kept beside the run's other files
+# (KEEP=<dir> copies them there). Prints the best wall time of RUNS runs of
+# each and the ratio (below 1: ours is faster).
 #   SCENES=300 RUNS=1 bash bench/similar_vs_findimagedupes.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,10 +33,11 @@ QT_QPA_PLATFORM=offscreen "$SIMILAR" generate "$P" "$SCENES" >"$WORK/planted"
 OUT="$WORK/out"
 
 # findimagedupes prints one group per line, paths separated by spaces (the
-# generated names hold none). Each line's paths are put in order with an
-# insertion sort in plain awk (mawk has no asort), compared as strings.
+# generated names hold none); its groups are what its pairwise matches join
+# transitively. Each line's paths are put in order with an insertion sort in
+# plain awk (mawk has no asort), compared as strings.
 run_peer() {
-  findimagedupes -q -R "$P" | LC_ALL=C awk '{
+  findimagedupes -q -R "$P" | tee "$WORK/peer.raw" | LC_ALL=C awk '{
     n = split($0, a, " ")
     for (i = 2; i <= n; i++) { v = a[i]; j = i - 1; while (j > 0 && a[j] "" > v "") { a[j + 1] = a[j]; j-- } a[j + 1] = v }
     s = a[1]; for (i = 2; i <= n; i++) s = s "\t" a[i]; print s
@@ -45,6 +52,8 @@ echo "vesk-similar search $(ms "$t_ours")"
 echo "findimagedupes -R   $(ms "$t_peer")"
 echo "ratio ours/findimagedupes $(ratio "$t_ours" "$t_peer")"
 fail=0
+echo "ours:           $(python3 bench/similar_groups.py "$WORK/planted" "$WORK/ours" || true)"
+echo "findimagedupes: $(python3 bench/similar_groups.py "$WORK/planted" "$WORK/peer" || true)"
 cmp -s "$WORK/ours" "$WORK/planted" || { echo "MISMATCH: ours"; diff "$WORK/ours" "$WORK/planted" | cut -c1-300 | head; fail=1; }
-cmp -s "$WORK/peer" "$WORK/planted" || { echo "MISMATCH: findimagedupes"; diff "$WORK/peer" "$WORK/planted" | cut -c1-300 | head; fail=1; }
+if [ -n "${KEEP:-}" ]; then mkdir -p "$KEEP" && cp "$WORK/planted" "$WORK/ours" "$WORK/peer" "$WORK/peer.raw" "$KEEP/"; fi
 exit $fail

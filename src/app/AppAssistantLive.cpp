@@ -156,7 +156,7 @@ qint64 AppAssistantLive::freeSpace(qint64 monitorFree, const QString &home)
     if (monitorFree >= 1)
         return monitorFree;
     const platform::VolumeCapacity capacity = platform::Volumes::shared().capacity(home);
-    return capacity.ok ? capacity.availableForImportantUsage.value_or(0) : 0;
+    return capacity.freeForUse();
 }
 
 QFuture<AssistantFacts::Space> AppAssistantLive::space()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cleaning/CleaningSettings.h"
 #include "foundation/Setting.h"
 #include "overview/OverviewSettings.h"
 
@@ -17,8 +18,9 @@ inline const Setting<bool> silentLoginLaunch{"silentLoginLaunch", true};
 inline const Setting<bool> autoUpdateCheck{"autoUpdateCheck", true};
 inline const Setting<bool> autoUpdateDownload{"autoUpdateDownload", true};
 
-// The low-disk alert and when it was last shown.
-inline const Setting<bool> diskAlertEnabled{"diskAlertEnabled", true};
+// The low-disk alert (its switch is the cleaning module's, beside the
+// scheduled clean-up) and when it was last shown.
+inline const Setting<bool> &diskAlertEnabled = CleaningSettings::diskAlertEnabled;
 inline const Setting<QDateTime> lastDiskAlert{"lastDiskAlert", {}};
 // The assistant's on-device classifier: the overview module's setting.
 inline const Setting<bool> &onDeviceModel = OverviewSettings::onDeviceModel;

@@ -69,6 +69,20 @@ void registerPlanned(Contributions &contributions)
         .searchWords = Contributions::words({"菜单栏", "menu bar"}),
     });
 
+    // Sections of the settings page whose features are not built yet: the
+    // app's own energy use (with system care's energy figures) shows
+    // nothing, the desktop widgets' row stays disabled.
+    contributions.addSettingsSection({
+        .place = QStringLiteral("advanced"),
+        .order = 10,
+        .view = QStringLiteral("qrc:/Vesk/App/qml/SelfEnergySection.qml"),
+    });
+    contributions.addSettingsSection({
+        .place = QStringLiteral("menuBar"),
+        .order = 30,
+        .view = QStringLiteral("qrc:/Vesk/App/qml/SettingsDesktop.qml"),
+    });
+
     const ServiceGate notInSafeMode = ServiceGate::notInSafeMode();
     contributions.addService<StatusBarService>(1, {&MenuBarSettings::menuBarEnabled, false});
     contributions.addService<LidAwakeService>(1, {});

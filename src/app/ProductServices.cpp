@@ -3,13 +3,12 @@
 #include "app/AppModules.h"
 #include "app/HotkeysService.h"
 #include "app/PlannedServices.h"
-#include "app/SettingsServices.h"
+#include "app/SafeModeServices.h"
 #include "app/UpdaterService.h"
 #include "cleaning/AutoClean.h"
 #include "cleaning/AutoCleanService.h"
 #include "foundation/Contributions.h"
 #include "foundation/Service.h"
-#include "mascot/PemmoRhythmService.h"
 #include "notch/NotchService.h"
 #include "security/AppWatcherService.h"
 
@@ -95,20 +94,21 @@ HotkeysService &ProductServices::hotkeys() const
     return get<HotkeysService>();
 }
 
-SettingsServices ProductServices::settingsServices()
+SafeModeServices ProductServices::safeModeServices() const
 {
-    AutoCleanService &autoCleanService = autoClean();
-    return SettingsServices{
-        .statusBar = get<StatusBarService>(),
+    return SafeModeServices{
         .notch = notch(),
         .appWatcher = get<AppWatcherService>(),
         .windowSnap = get<WindowSnapService>(),
         .lidDepth = get<LidDepthService>(),
         .headGuard = get<HeadGuardService>(),
-        .desktopWidgets = get<DesktopWidgetsService>(),
-        .pemmoRhythm = get<PemmoRhythmService>(),
-        .updater = updater(),
-        .autoClean = autoCleanService,
-        .runAutoClean = [&autoCleanService] { return autoCleanService.autoClean().run(); },
     };
+}
+
+QList<InstalledServices::Entry> ProductServices::installed() const
+{
+    QList<InstalledServices::Entry> list;
+    for (const Entry &entry : m_entries)
+        list.append({entry.service.get(), entry.gate});
+    return list;
 }

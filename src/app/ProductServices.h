@@ -4,6 +4,7 @@
 #include "app/Services.h"
 #include "app/UpdaterService.h"
 #include "cleaning/AutoCleanService.h"
+#include "foundation/InstalledServices.h"
 #include "notch/NotchService.h"
 
 #include <QList>
@@ -12,7 +13,7 @@
 
 class Contributions;
 class Service;
-struct SettingsServices;
+struct SafeModeServices;
 
 // The program's long-lived services, made from what the modules contribute
 // (one object of its own type each) and owned here. The application delegate
@@ -31,8 +32,11 @@ public:
     // service named in that order takes its place there, any other comes
     // after them in the order the modules added it.
     Services launchOrder() const;
-    // The ones the settings page switches.
-    SettingsServices settingsServices();
+    // The ones safe mode pauses, in the order the settings page pauses them.
+    SafeModeServices safeModeServices() const;
+    // Every service with its gate, in the order the modules added them, for
+    // the modules' settings sections (InstalledServices).
+    QList<InstalledServices::Entry> installed() const;
 
     // The one service of type T; the program has each of these.
     template<class T>

@@ -28,6 +28,18 @@ Notifier::Targets notificationTargets()
     return targets;
 }
 
+// The application's own sections of the settings page show the page's own
+// state (SettingsModel), which the page hands in as their parent.
+void addOwnSettingsSection(Contributions &contributions, const char *place, int order, const char *view)
+{
+    contributions.addSettingsSection({
+        .place = QString::fromLatin1(place),
+        .order = order,
+        .view = QStringLiteral("qrc:/Vesk/App/qml/") + QString::fromLatin1(view),
+        .makeModel = [](QObject *page) { return page; },
+    });
+}
+
 } // namespace
 
 void registerShell(Contributions &contributions)
@@ -42,4 +54,9 @@ void registerShell(Contributions &contributions)
     contributions.addService<NotifierService>(1, {}, notificationTargets());
     contributions.addService<HotkeysService>(1, {});
     contributions.addService<TelemetryService>(4, {});
+    addOwnSettingsSection(contributions, "general", 20, "SettingsBasics.qml");
+    addOwnSettingsSection(contributions, "general", 40, "SettingsAbout.qml");
+    addOwnSettingsSection(contributions, "privacy", 10, "SettingsPermissions.qml");
+    addOwnSettingsSection(contributions, "privacy", 20, "SettingsNetwork.qml");
+    addOwnSettingsSection(contributions, "advanced", 20, "SettingsTroubleshooting.qml");
 }

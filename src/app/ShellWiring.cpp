@@ -32,7 +32,10 @@
 #include "foundation/PowerManager.h"
 #include "mascot/PemmoDex.h"
 #include "mascot/PemmoMemory.h"
+#include "monitor/LocalModels.h"
 #include "monitor/MacStatus.h"
+#include "monitor/MonitorPages.h"
+#include "monitor/ReleaseSheet.h"
 #include "monitor/SystemMonitor.h"
 #include "monitor/SystemStatus.h"
 #include "notch/NotchController.h"
@@ -52,6 +55,7 @@
 #include "storage/StoragePages.h"
 #include <QWindow>
 #include "app/AppAssistantLive.h"
+#include "design/SettingsSections.h"
 
 #include <QSet>
 #include <QtConcurrent>
@@ -248,6 +252,7 @@ void connectShared()
         PhotosPages &photos = PhotosPages::shared();
         // What every page tells the user.
         connectFeedback(*cleaning.junk(), messages, navigation);
+        connectFeedback(*SettingsSections::shared(), messages, navigation);
         connectFeedback(*cleaning.chat(), messages, navigation);
         connectFeedback(*cleaning.slimmer(), messages, navigation);
         connectFeedback(*cleaning.privacy(), messages, navigation);
@@ -263,6 +268,11 @@ void connectShared()
         connectFeedback(*apps.packages(), messages, navigation);
         connectFeedback(*photos.similar(), messages, navigation);
         connectFeedback(*photos.slim(), messages, navigation);
+        // The busy-apps sheet's unload toasts.
+        connectFeedback(LocalModels::shared(), messages, navigation);
+        connectFeedback(ReleaseSheet::shared(), messages, navigation);
+        QObject::connect(&MonitorPages::shared(), &MonitorPages::releaseRequested, &WindowState::shared(),
+                         [] { WindowState::shared().setShowRelease(true); });
         // The other links between pages and the window.
         connectOverview(DashboardModel::shared(), navigation, status, WindowState::shared());
         QObject::connect(&DashboardModel::shared(), &DashboardModel::toastRequested, &messages,

@@ -5,9 +5,10 @@
 #include "app/ProductCommands.h"
 #include "app/ProductServices.h"
 #include "app/ProductWiring.h"
-#include "app/SettingsServices.h"
+#include "app/SafeModeServices.h"
 #include "app/ShellWiring.h"
 #include "app/SingleInstance.h"
+#include "foundation/InstalledServices.h"
 #include "monitor/SystemStatus.h"
 #include "app/UrlRouter.h"
 #include "app/Navigation.h"
@@ -84,8 +85,9 @@ int main(int argc, char *argv[])
     registerProductCommands(CommandRegistry::shared(), services);
     AppDelegate delegate(services.launchOrder());
     // The settings page switches the program's own services.
-    const SettingsServices settingsServices = services.settingsServices();
-    SettingsServices::install(&settingsServices);
+    const SafeModeServices safeModeServices = services.safeModeServices();
+    SafeModeServices::install(&safeModeServices);
+    InstalledServices::install(services.installed());
     MainWindowHandlers::connectTo(delegate);
     services.autoClean().setWiring(
         [](AutoClean &autoClean) { ShellWiring::connectAutoClean(autoClean, SystemStatus::shared()); });

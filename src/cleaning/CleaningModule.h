@@ -3,5 +3,6 @@
 class Contributions;
 
 // The cleaning pages (caches and temporary files, chat files, caches by
-// application, privacy) and the scheduled clean-up among the services.
+// application, privacy), the scheduled clean-up among the services, and the
+// cleaning sections of the settings page.
 void registerCleaning(Contributions &contributions);

@@ -16,6 +16,9 @@ inline const Setting<QStringList> autoCleanCategories{"autoCleanCategories",
                                                        QStringLiteral("temp")}};
 // When the last scheduled clean-up ran.
 inline const Setting<QDateTime> lastAutoClean{"lastAutoClean", {}};
+// The low-disk alert's switch; the application raises the alert.
+inline const Setting<bool> diskAlertEnabled{"diskAlertEnabled", true};
+
 // When the junk scan last finished.
 inline const Setting<QDateTime> lastJunkScan{"lastJunkScan", {}};
 

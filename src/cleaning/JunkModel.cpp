@@ -13,10 +13,10 @@
 #include "foundation/FS.h"
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
+#include "foundation/ScanFolder.h"
 #include "platform/HostPlaces.h"
 #include "platform/SystemLocations.h"
 
-#include <QDir>
 #include <QFuture>
 #include <QPointer>
 #include <QtConcurrent>
@@ -500,14 +500,17 @@ qint64 totalBytes(const JunkCategory &category)
 
 namespace {
 
+// The folders directly inside `folder`, by name. The folder is opened as every
+// scan opens one: a link at its place (or above it in the home) lists nothing,
+// so what lies behind it is never measured as the home's own.
 QStringList childFolders(const QString &folder, bool dotOnly = false, const QString &skip = QString())
 {
     QStringList out;
-    QDir dir(platform::openablePath(folder));
-    if (!dir.exists())
+    std::optional<QStringList> names = FS::scanFolderNames(platform::openablePath(folder), true);
+    if (!names)
         return out;
-    const QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks;
-    for (const QString &name : dir.entryList(filters, QDir::Name)) {
+    names->sort();
+    for (const QString &name : std::as_const(*names)) {
         if (dotOnly && !name.startsWith(QLatin1Char('.')))
             continue;
         if (!skip.isEmpty() && name == skip)

@@ -14,6 +14,7 @@
 #include "foundation/Lang.h"
 #include "foundation/NamedColor.h"
 #include "foundation/RunningApps.h"
+#include "foundation/ScanFolder.h"
 #include "foundation/Task.h"
 #include "foundation/UserTrash.h"
 #include "platform/HostPlaces.h"
@@ -48,10 +49,11 @@ QString cache(const QString &relative)
 
 QByteArray native(const QString &path) { return QFile::encodeName(platform::openablePath(path)); }
 
+// A folder of its own at the path: a link to one does not count.
 bool isDirectory(const QString &path)
 {
     struct stat st;
-    return ::stat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::lstat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool exists(const QString &path)
@@ -60,14 +62,32 @@ bool exists(const QString &path)
     return ::lstat(native(path).constData(), &st) == 0;
 }
 
-// True when the folder's contents can be listed.
-bool canList(const QString &path)
+// Opens a folder for listing as every scan does: never through a link at its
+// place (or, in the home, at any folder above it). nullptr with errno set.
+DIR *openFolder(const QString &path)
 {
-    DIR *dir = ::opendir(native(path).constData());
-    if (!dir)
+    const int fd = FS::openScanFolder(platform::openablePath(path));
+    if (fd < 0)
+        return nullptr;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return dir;
+}
+
+// True when the folder is there but closed to this program: listing it would
+// need more access. A link or anything else at its place is not such a folder.
+bool closedToUs(const QString &path)
+{
+    DIR *dir = openFolder(path);
+    if (dir) {
+        ::closedir(dir);
         return false;
-    ::closedir(dir);
-    return true;
+    }
+    return errno == EACCES || errno == EPERM;
 }
 
 QString parentOf(const QString &path)
@@ -371,11 +391,12 @@ Found enumerate(const Spec &spec)
             found.needsFDA = true;
             continue;
         }
-        const QByteArray rootNative = native(root);
-        DIR *dir = ::opendir(rootNative.constData());
+        // A link at the root (or above it in the home) is never walked: the
+        // entries it leads to are not this category's.
+        DIR *dir = openFolder(root);
         if (!dir) {
             const int error = errno;
-            if (error == ENOENT || error == ENOTDIR)
+            if (error == ENOENT || error == ENOTDIR || error == ELOOP)
                 continue;
             found.unreadable << root;
             if (error == EACCES || error == EPERM)
@@ -420,13 +441,13 @@ Found enumerate(const Spec &spec)
     for (const QString &single : spec.singles) {
         if (!exists(single)) {
             const QString parent = parentOf(single);
-            if (exists(parent) && !canList(parent)) {
+            if (exists(parent) && closedToUs(parent)) {
                 found.unreadable << single;
                 found.needsFDA = true;
             }
             continue;
         }
-        if (isDirectory(single) && !canList(single)) {
+        if (isDirectory(single) && closedToUs(single)) {
             found.unreadable << single;
             found.needsFDA = true;
             continue;

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 
+class QObject;
 class Service;
 
 // A page a module builds. Its identifier is one of the window's pages; the
@@ -37,13 +38,28 @@ struct ServiceContribution
     std::function<std::unique_ptr<Service>()> make;
 };
 
+// A part of the settings page a module draws: a view of its own module and,
+// when it has state, the model made for it each time the page is made. The
+// view is placed on a tab of the page ("general", "privacy", …) or, for
+// rows that belong in another module's group, in that group's named slot
+// ("automation.alerts"); within its place, lower orders come first.
+struct SettingsSectionContribution
+{
+    QString place = {};
+    int order = 0;
+    // The section's QML view ("qrc:/Vesk/Cleaning/qml/ScheduledCleanSection.qml").
+    // It gets its model as the property `section`; a view without a model
+    // declares none.
+    QString view = {};
+    // Makes the section's model, owned by `parent` (the page); none for a
+    // view that keeps no state.
+    std::function<QObject *(QObject *parent)> makeModel = {};
+};
+
 // What the modules hand to the application: each module's one registration
-// function adds its pages and services here, and the application reads the
-// whole, in the order of its one list of modules.
-//
-// Beside pages and services, the commands a module offers (menus, shortcuts,
-// links, the palette) and the sections it adds to the settings page will be
-// contributed here in the same way: one add function and one list each.
+// function adds its pages, services and settings sections here, and the
+// application reads the whole, in the order of its one list of modules.
+// Commands go to the command registry (foundation/CommandRegistry.h).
 class Contributions
 {
 public:
@@ -56,6 +72,7 @@ public:
                    [args...]() -> std::unique_ptr<Service> { return std::make_unique<T>(args...); });
     }
     void addService(int stage, ServiceGate gate, std::function<std::unique_ptr<Service>()> make);
+    void addSettingsSection(SettingsSectionContribution section);
 
     // Search words from UTF-8 literals, both languages in one list.
     static QStringList words(std::initializer_list<const char *> list);
@@ -66,8 +83,12 @@ public:
     const PageContribution *page(QStringView id) const;
     // In the order added.
     const QList<ServiceContribution> &services() const { return m_services; }
+    // Every settings section, sorted by place and then by order (equal
+    // orders keep the order added).
+    QList<SettingsSectionContribution> settingsSections() const;
 
 private:
     QList<PageContribution> m_pages;
     QList<ServiceContribution> m_services;
+    QList<SettingsSectionContribution> m_settingsSections;
 };

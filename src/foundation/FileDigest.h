@@ -4,13 +4,14 @@
 #include <optional>
 
 // SHA-256 digests of file contents for the duplicate search, as lower-case
-// hex. Reads go through one buffer of at most 1 MiB per thread, so memory
-// stays flat whatever the file size. The current task's cancellation is
+// hex. Reads go through one buffer of 128 KiB per thread (larger reads are
+// no faster from the page cache), so memory stays flat whatever the file
+// size. The current task's cancellation is
 // checked before every read.
 namespace FileDigest {
 
 constexpr qint64 kPrefixBytes = 65536;
-constexpr qint64 kReadBytes = 1048576;
+constexpr qint64 kReadBytes = 128 * 1024;
 
 // The digest of the first `limit` bytes from `offset` (to the end of the file
 // when `limit` is negative); none when the file cannot be opened or read, or

@@ -2,5 +2,5 @@
 
 class Contributions;
 
-// The mascot: its work rhythm among the services.
+// The mascot: its work rhythm among the services and its tab of the settings page.
 void registerMascot(Contributions &contributions);

@@ -202,7 +202,8 @@ QList<PemmoFlavor> PemmoFlavor::tastes(const QStringList &paths, const QString &
 namespace {
 
 // What the collection shows of each flavour, in the order of the cases:
-// title and taste note (Chinese, English), symbol, the page that cleans it.
+// title and taste note (Chinese, English), symbol, the page that cleans it
+// and the standard named colour it is tinted with.
 struct Display
 {
     const char *titleZh;
@@ -211,28 +212,29 @@ struct Display
     const char *noteEn;
     const char *symbol;
     const char *page;
+    const char *tint;
 };
 // clang-format off
 const Display kDisplay[PemmoFlavor::count] = {
-    {"应用缓存", "App Caches", "家常便饭，天天都有，吃完还会再长", "Everyday food. It grows back anyway", "archivebox.fill", "junk"}, // appCache
-    {"浏览器缓存", "Browser Caches", "脆脆的，像薯片，一口一个网页", "Crunchy like chips, one web page per bite", "globe", "junk"}, // browser
-    {"Xcode 缓存", "Xcode Caches", "又大又辣，吃完要喝水", "Huge and spicy. Need water after this", "hammer.fill", "junk"}, // xcode
-    {"开发工具缓存", "Developer Caches", "npm 和 Homebrew 味的压缩饼干，很顶饱", "Compressed biscuits, npm & Homebrew flavor", "shippingbox.fill", "junk"}, // devCache
-    {"AI 模型缓存", "AI Model Caches", "一口好几个 G，嚼得满嘴参数", "Gigabytes per bite, full of parameters", "brain.head.profile", "junk"}, // aiModel
-    {"聊天文件", "Chat Files", "表情包有点咸，转发的视频有点腻", "Salty stickers, greasy forwarded videos", "bubble.left.and.bubble.right.fill", "chatFiles"}, // chat
-    {"日志与崩溃报告", "Logs & Crash Reports", "像旧报纸，没什么味道，就是占地方", "Like old newspapers: bland but bulky", "doc.text.fill", "junk"}, // logs
-    {"废纸篓", "Trash", "早就扔掉的东西，终于收走啦", "Stuff you threw out ages ago, finally gone", "trash.fill", "junk"}, // trash
-    {"旧安装包", "Old Installers", "装完就没用的包装盒，嘎嘣脆", "Empty boxes after install. Extra crunchy", "opticaldiscdrive.fill", "junk"}, // installers
-    {"整只 App", "A Whole App", "整只 App！要细嚼慢咽", "A whole app! Chewing slowly", "app.dashed", "uninstaller"}, // uninstall
-    {"卸载残留", "Leftovers", "App 走了还留下的渣渣，凉凉的", "Crumbs an app left behind. A bit chilly", "aqi.low", "uninstaller"}, // leftovers
-    {"多余语言包", "Extra Languages", "各国风味拼盘，可惜你只看得懂一两种", "A world platter. You only read one or two", "character.bubble.fill", "slimmer"}, // langPack
-    {"大文件与重复文件", "Large & Duplicate Files", "双份的东西，留一份就够", "Two of the same. One is plenty", "doc.on.doc.fill", "largeFiles"}, // bigFiles
-    {"相似照片与截图", "Similar Photos & Screenshots", "连拍了十张一样的，吃掉九张", "Ten identical shots, ate nine", "photo.on.rectangle.angled", "similarPhotos"}, // photos
-    {"启动项", "Launch Items", "开机就偷偷跑的小虫子，抓到啦", "Caught a bug that sneaks in at startup", "ant.fill", "loginItems"}, // launchItem
-    {"插件与扩展", "Plug-ins & Extensions", "小零件，有点硌牙", "Tiny parts, a bit crunchy on the teeth", "puzzlepiece.extension.fill", "plugins"}, // plugin
-    {"隐私痕迹", "Privacy Traces", "吃掉脚印，谁也不知道你去过哪", "Ate the footprints. Nobody knows where you went", "hand.raised.fill", "privacy"}, // privacy
-    {"手机备份", "Phone Backups", "装满回忆的大便当，吃之前一定要确认", "A bento full of memories. Always double-check", "iphone", "systemData"}, // phoneBackup
-    {"邮件附件", "Mail Downloads", "邮差送来的小点心", "Little snacks from the mail carrier", "envelope.fill", "junk"}, // mail
+    {"应用缓存", "App Caches", "家常便饭，天天都有，吃完还会再长", "Everyday food. It grows back anyway", "archivebox.fill", "junk", "orange"}, // appCache
+    {"浏览器缓存", "Browser Caches", "脆脆的，像薯片，一口一个网页", "Crunchy like chips, one web page per bite", "globe", "junk", "blue"}, // browser
+    {"Xcode 缓存", "Xcode Caches", "又大又辣，吃完要喝水", "Huge and spicy. Need water after this", "hammer.fill", "junk", "red"}, // xcode
+    {"开发工具缓存", "Developer Caches", "npm 和 Homebrew 味的压缩饼干，很顶饱", "Compressed biscuits, npm & Homebrew flavor", "shippingbox.fill", "junk", "brown"}, // devCache
+    {"AI 模型缓存", "AI Model Caches", "一口好几个 G，嚼得满嘴参数", "Gigabytes per bite, full of parameters", "brain.head.profile", "junk", "purple"}, // aiModel
+    {"聊天文件", "Chat Files", "表情包有点咸，转发的视频有点腻", "Salty stickers, greasy forwarded videos", "bubble.left.and.bubble.right.fill", "chatFiles", "green"}, // chat
+    {"日志与崩溃报告", "Logs & Crash Reports", "像旧报纸，没什么味道，就是占地方", "Like old newspapers: bland but bulky", "doc.text.fill", "junk", "gray"}, // logs
+    {"废纸篓", "Trash", "早就扔掉的东西，终于收走啦", "Stuff you threw out ages ago, finally gone", "trash.fill", "junk", "secondary"}, // trash
+    {"旧安装包", "Old Installers", "装完就没用的包装盒，嘎嘣脆", "Empty boxes after install. Extra crunchy", "opticaldiscdrive.fill", "junk", "teal"}, // installers
+    {"整只 App", "A Whole App", "整只 App！要细嚼慢咽", "A whole app! Chewing slowly", "app.dashed", "uninstaller", "indigo"}, // uninstall
+    {"卸载残留", "Leftovers", "App 走了还留下的渣渣，凉凉的", "Crumbs an app left behind. A bit chilly", "aqi.low", "uninstaller", "cyan"}, // leftovers
+    {"多余语言包", "Extra Languages", "各国风味拼盘，可惜你只看得懂一两种", "A world platter. You only read one or two", "character.bubble.fill", "slimmer", "pink"}, // langPack
+    {"大文件与重复文件", "Large & Duplicate Files", "双份的东西，留一份就够", "Two of the same. One is plenty", "doc.on.doc.fill", "largeFiles", "mint"}, // bigFiles
+    {"相似照片与截图", "Similar Photos & Screenshots", "连拍了十张一样的，吃掉九张", "Ten identical shots, ate nine", "photo.on.rectangle.angled", "similarPhotos", "yellow"}, // photos
+    {"启动项", "Launch Items", "开机就偷偷跑的小虫子，抓到啦", "Caught a bug that sneaks in at startup", "ant.fill", "loginItems", "orange"}, // launchItem
+    {"插件与扩展", "Plug-ins & Extensions", "小零件，有点硌牙", "Tiny parts, a bit crunchy on the teeth", "puzzlepiece.extension.fill", "plugins", "indigo"}, // plugin
+    {"隐私痕迹", "Privacy Traces", "吃掉脚印，谁也不知道你去过哪", "Ate the footprints. Nobody knows where you went", "hand.raised.fill", "privacy", "green"}, // privacy
+    {"手机备份", "Phone Backups", "装满回忆的大便当，吃之前一定要确认", "A bento full of memories. Always double-check", "iphone", "systemData", "blue"}, // phoneBackup
+    {"邮件附件", "Mail Downloads", "邮差送来的小点心", "Little snacks from the mail carrier", "envelope.fill", "junk", "teal"}, // mail
 };
 // clang-format on
 
@@ -258,4 +260,9 @@ QString PemmoFlavor::symbol() const
 QString PemmoFlavor::page() const
 {
     return QString::fromLatin1(kDisplay[m_value].page);
+}
+
+QString PemmoFlavor::tint() const
+{
+    return QString::fromLatin1(kDisplay[m_value].tint);
 }

@@ -52,6 +52,9 @@ public:
     QString note() const;
     QString symbol() const;
     QString page() const;
+    // The standard named colour of its card: "orange", "blue", ..., or
+    // "secondary" for the trash.
+    QString tint() const;
 
     // The flavour a clean-up's title names; none for an uninstall or a reset.
     static std::optional<PemmoFlavor> fromTitle(const QString &title);

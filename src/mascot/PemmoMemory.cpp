@@ -238,6 +238,24 @@ void PemmoMemory::recordCheckup()
     announceChange();
 }
 
+std::optional<PemmoMemory::Pending> PemmoMemory::takePending()
+{
+    std::lock_guard guard(lock());
+    std::optional<PemmoMemory> memory = load();
+    if (!memory || (!memory->pendingFed && !memory->pendingGrowth))
+        return std::nullopt;
+    Pending pending;
+    pending.bytes = memory->pendingMeal;
+    pending.fed = memory->pendingFed;
+    pending.growth = memory->pendingGrowth;
+    pending.stage = memory->stage();
+    memory->pendingFed = false;
+    memory->pendingMeal = 0;
+    memory->pendingGrowth = false;
+    save(*memory);
+    return pending;
+}
+
 std::optional<PemmoMemory::Greeting> PemmoMemory::visitNow(const QDateTime &now)
 {
     std::lock_guard guard(lock());

@@ -90,5 +90,17 @@ struct PemmoMemory
     // The greeting of a visit now; a first meeting when nothing is stored.
     static std::optional<Greeting> visitNow(const QDateTime &now);
 
+    // A meal or a growth the big mascot has not reacted to yet.
+    struct Pending
+    {
+        qint64 bytes = 0;
+        bool fed = false;
+        bool growth = false;
+        PemmoStage stage;
+    };
+    // Takes what is pending and clears it in the stored memory, under the
+    // lock; nothing when no meal or growth waits.
+    static std::optional<Pending> takePending();
+
     bool operator==(const PemmoMemory &) const = default;
 };

@@ -1,6 +1,7 @@
 #include "monitor/MonitorModule.h"
 
 #include "foundation/Contributions.h"
+#include "monitor/MenuBarSettingsSection.h"
 #include "monitor/StatusRefreshService.h"
 #include "monitor/SystemMonitorService.h"
 
@@ -23,4 +24,10 @@ void registerMonitor(Contributions &contributions)
     });
     contributions.addService<SystemMonitorService>(1, {});
     contributions.addService<StatusRefreshService>(1, {});
+    contributions.addSettingsSection({
+        .place = QStringLiteral("menuBar"),
+        .order = 10,
+        .view = QStringLiteral("qrc:/Vesk/Monitor/qml/MenuBarSection.qml"),
+        .makeModel = [](QObject *parent) -> QObject * { return new MenuBarSettingsSection(parent); },
+    });
 }

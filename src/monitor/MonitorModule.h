@@ -2,5 +2,5 @@
 
 class Contributions;
 
-// The status tool of the toolbox.
+// The status tool of the toolbox and the menu bar group of the settings page.
 void registerMonitor(Contributions &contributions);

@@ -5,5 +5,8 @@ MonitorPages *MonitorPages::create(QQmlEngine *, QJSEngine *)
     static MonitorPages *pages = new MonitorPages;
     QQmlEngine::setObjectOwnership(pages, QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(&MacStatus::shared(), QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(&ReleaseSheet::shared(), QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(&LocalModels::shared(), QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(&ProcessMonitor::shared(), QQmlEngine::CppOwnership);
     return pages;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "monitor/LocalModels.h"
 #include "monitor/MacStatus.h"
+#include "monitor/ProcessMonitor.h"
+#include "monitor/ReleaseSheet.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -13,10 +16,23 @@ class MonitorPages : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(MacStatus *macStatus READ macStatus CONSTANT)
+    Q_PROPERTY(ReleaseSheet *release READ release CONSTANT)
+    Q_PROPERTY(LocalModels *localModels READ localModels CONSTANT)
+    Q_PROPERTY(ProcessMonitor *processMonitor READ processMonitor CONSTANT)
 public:
     static MonitorPages *create(QQmlEngine *, QJSEngine *);
+    static MonitorPages &shared() { return *create(nullptr, nullptr); }
 
     MacStatus *macStatus() const { return &MacStatus::shared(); }
+    ReleaseSheet *release() const { return &ReleaseSheet::shared(); }
+    LocalModels *localModels() const { return &LocalModels::shared(); }
+    ProcessMonitor *processMonitor() const { return &ProcessMonitor::shared(); }
+
+    // The page's "Free Up": the window opens the busy-apps sheet.
+    Q_INVOKABLE void requestRelease() { emit releaseRequested(); }
+
+signals:
+    void releaseRequested();
 
 private:
     using QObject::QObject;

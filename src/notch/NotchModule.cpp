@@ -1,10 +1,17 @@
-#include "notch/NotchSettings.h"
 #include "notch/NotchModule.h"
 
 #include "foundation/Contributions.h"
 #include "notch/NotchService.h"
+#include "notch/NotchSettings.h"
+#include "notch/NotchSettingsSection.h"
 
 void registerNotch(Contributions &contributions)
 {
     contributions.addService<NotchService>(1, ServiceGate{&NotchSettings::notchEnabled, true});
+    contributions.addSettingsSection({
+        .place = QStringLiteral("menuBar"),
+        .order = 20,
+        .view = QStringLiteral("qrc:/Vesk/Notch/qml/NotchSection.qml"),
+        .makeModel = [](QObject *parent) -> QObject * { return new NotchSettingsSection(parent); },
+    });
 }

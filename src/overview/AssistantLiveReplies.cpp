@@ -3,6 +3,8 @@
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "overview/AssistantReplies.h"
+#include "overview/CareReport.h"
+#include "overview/Journal.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -215,7 +217,7 @@ AssistantMessage diskHealth(const std::optional<AssistantFacts::DiskWear> &wear,
                           "This Mac's disk doesn't report detailed health data. You can test its speed to see if it's "
                           "slowing things down.");
     } else {
-        const qint64 left = std::max<qint64>(0, 100 - qint64(std::trunc(wear->percentageUsed)));
+        const qint64 left = std::max<qint64>(0, qint64(std::trunc(100 - wear->percentageUsed)));
         const QString written = formatBytes(qint64(std::trunc(wear->bytesWritten)));
         const bool clean = wear->criticalWarning == 0 && wear->mediaErrors == 0;
         const QString verdict = !clean ? tr("但它报告了错误，重要的文件请尽快另存一份。",
@@ -346,6 +348,48 @@ AssistantMessage drive(const QList<AssistantFacts::Drive> &drives, const Assista
         message.actions << eject;
     }
     message.actions << page("diskMap", pages);
+    return message;
+}
+
+AssistantMessage journal(const QList<TimelineItem> &timeline, const QDateTime &now, const AssistantPages *pages)
+{
+    // An item dated exactly 7 × 24 hours ago is outside the week.
+    const QDateTime since = now.addSecs(-7 * 24 * 3600);
+    int done = 0;
+    int undoable = 0;
+    for (const TimelineItem &item : timeline) {
+        if (item.date() <= since)
+            continue;
+        ++done;
+        if (item.isClean() && item.record().undo && !item.record().undo->isEmpty()
+            && !item.record().undone.value_or(false))
+            ++undoable;
+    }
+    AssistantMessage message;
+    if (done == 0)
+        message.text = tr("这一周我还没替你做过什么。以后做的每件事都会记下来，移进废纸篓的都能放回去。",
+                          "I haven't done anything for you this week. Everything I do gets recorded, and anything "
+                          "moved to the Trash can be put back.");
+    else if (Lang::isEnglish())
+        message.text = QStringLiteral("I did %1 things for you this week").arg(done)
+                       + (undoable > 0
+                              ? QStringLiteral("; %1 clean-ups are still in the Trash and can be undone.").arg(undoable)
+                              : QStringLiteral("."));
+    else
+        message.text = QString::fromUtf8("这一周我替你做了 %1 件事").arg(done)
+                       + (undoable > 0 ? QString::fromUtf8("，其中 %1 次清理的文件还在废纸篓里，随时可以撤回。").arg(undoable)
+                                       : QString::fromUtf8("。"));
+    message.actions << page("journal", pages);
+    return message;
+}
+
+AssistantMessage report(const CareReport &week, const AssistantPages *pages)
+{
+    AssistantMessage message;
+    message.text = CareReport::summary(week)
+                   + tr("。我把这周做的事整理成了卡片，可以保存或分享。",
+                        ". I've put this week together as a card you can save or share.");
+    message.actions << page("weeklyReport", pages);
     return message;
 }
 

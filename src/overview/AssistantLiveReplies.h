@@ -3,7 +3,12 @@
 #include "overview/AssistantFacts.h"
 #include "overview/AssistantMessage.h"
 
+#include <QDateTime>
+#include <QList>
+
 class AssistantPages;
+class TimelineItem;
+struct CareReport;
 
 // The assistant's replies built from live readings, in the language of the
 // moment; page buttons take their titles and symbols from `pages`. Fractions
@@ -20,6 +25,10 @@ AssistantMessage battery(const std::optional<AssistantFacts::Battery> &facts, co
 AssistantMessage startup(int launchItems, const AssistantPages *pages);
 AssistantMessage icloud(const AssistantFacts::Cloud &facts, const AssistantPages *pages);
 AssistantMessage drive(const QList<AssistantFacts::Drive> &drives, const AssistantPages *pages);
+// What was done in the 7 × 24 hours before `now`, from the merged timeline.
+AssistantMessage journal(const QList<TimelineItem> &timeline, const QDateTime &now, const AssistantPages *pages);
+// This week's care report in one line.
+AssistantMessage report(const CareReport &week, const AssistantPages *pages);
 
 // Whole units of a fraction of 1 as a percentage, truncated: 0.999 -> 99.
 int percent(double fraction);

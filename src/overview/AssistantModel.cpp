@@ -14,6 +14,7 @@
 #include "overview/Journal.h"
 
 #include <QPointer>
+#include <QtConcurrent>
 
 AssistantModel::AssistantModel(QObject *parent)
     : QObject(parent)
@@ -118,47 +119,11 @@ AssistantMessage AssistantModel::answer(AssistantIntent intent, const QString &)
     if (std::optional<AssistantMessage> message = AssistantReplies::fixed(intent, m_pages))
         return *message;
     const QDateTime now = Clock::shared().now();
-    if (intent == AssistantIntent::report) {
-        const CareReport report = CareReport::build(CareReport::Period::week, now, CleanHistory::load());
-        AssistantMessage message;
-        message.text = CareReport::summary(report)
-                       + Lang::pick("。我把这周做的事整理成了卡片，可以保存或分享。",
-                                    ". I've put this week together as a card you can save or share.");
-        message.actions << AssistantAction::forPage(QStringLiteral("weeklyReport"), m_pages);
-        return message;
-    }
-    if (intent == AssistantIntent::journal) {
-        // What was done in the last 7 × 24 hours, and what of it the Trash still holds.
-        const QDateTime since = now.addSecs(-7 * 24 * 3600);
-        int done = 0;
-        int undoable = 0;
-        for (const TimelineItem &item : Journal::timeline(CleanHistory::load(), Journal::load())) {
-            if (item.date() <= since)
-                continue;
-            ++done;
-            if (item.isClean() && item.record().undo && !item.record().undo->isEmpty()
-                && !item.record().undone.value_or(false))
-                ++undoable;
-        }
-        AssistantMessage message;
-        if (done == 0)
-            message.text = Lang::pick("这一周我还没替你做过什么。以后做的每件事都会记下来，移进废纸篓的都能放回去。",
-                                      "I haven't done anything for you this week. Everything I do gets recorded, and "
-                                      "anything moved to the Trash can be put back.");
-        else if (Lang::isEnglish())
-            message.text =
-                QStringLiteral("I did %1 things for you this week").arg(done)
-                + (undoable > 0
-                       ? QStringLiteral("; %1 clean-ups are still in the Trash and can be undone.").arg(undoable)
-                       : QStringLiteral("."));
-        else
-            message.text =
-                QString::fromUtf8("这一周我替你做了 %1 件事").arg(done)
-                + (undoable > 0 ? QString::fromUtf8("，其中 %1 次清理的文件还在废纸篓里，随时可以撤回。").arg(undoable)
-                                : QString::fromUtf8("。"));
-        message.actions << AssistantAction::forPage(QStringLiteral("journal"), m_pages);
-        return message;
-    }
+    if (intent == AssistantIntent::report)
+        return AssistantLiveReplies::report(CareReport::build(CareReport::Period::week, now, CleanHistory::load()),
+                                            m_pages);
+    if (intent == AssistantIntent::journal)
+        return AssistantLiveReplies::journal(Journal::timeline(CleanHistory::load(), Journal::load()), now, m_pages);
     // The replies built from readings come through answerLater; without
     // readings they offer what a question the assistant cannot place gets.
     return *AssistantReplies::fixed(AssistantIntent::unknown, m_pages);
@@ -183,6 +148,21 @@ QFuture<AssistantMessage> AssistantModel::answerLater(AssistantIntent intent, co
                      [pages](const AssistantFacts::FreeUp &facts) { return R::freeUp(facts, pages); });
     case I::todo:
         return QtFuture::makeReadyFuture(R::todo(m_live->checkup(), pages));
+    case I::journal: {
+        // The stores are read on a worker; the reply is built back here.
+        const QDateTime now = Clock::shared().now();
+        return later(QtConcurrent::run([] { return Journal::timeline(CleanHistory::load(), Journal::load()); }),
+                     [pages, now](const QList<TimelineItem> &timeline) { return R::journal(timeline, now, pages); });
+    }
+    case I::report: {
+        // The history is read on a worker; the care log (the user defaults)
+        // is read back here.
+        const QDateTime now = Clock::shared().now();
+        return later(QtConcurrent::run([] { return CleanHistory::load(); }),
+                     [pages, now](const QList<CleanRecord> &history) {
+                         return R::report(CareReport::build(CareReport::Period::week, now, history), pages);
+                     });
+    }
     case I::slow:
         return later(m_live->activity(),
                      [pages](const AssistantFacts::Activity &facts) { return R::slow(facts, pages); });

@@ -1,6 +1,7 @@
 #include "overview/OverviewModule.h"
 
 #include "foundation/Contributions.h"
+#include "overview/OnDeviceSection.h"
 #include "overview/WeeklyDigestService.h"
 
 void registerOverview(Contributions &contributions)
@@ -19,4 +20,11 @@ void registerOverview(Contributions &contributions)
         .searchWords = Contributions::words({"周报", "报告", "分享", "report", "share"}),
     });
     contributions.addService<WeeklyDigestService>(4, {});
+    // A row of the permissions group that the application draws.
+    contributions.addSettingsSection({
+        .place = QStringLiteral("privacy.permissions"),
+        .order = 10,
+        .view = QStringLiteral("qrc:/Vesk/Overview/qml/OnDeviceRow.qml"),
+        .makeModel = [](QObject *parent) -> QObject * { return new OnDeviceSection(parent); },
+    });
 }

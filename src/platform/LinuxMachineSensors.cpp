@@ -223,6 +223,29 @@ std::optional<double> LinuxMachineSensors::temperature() const
         return average(core);
     if (!all.empty())
         return *std::max_element(all.begin(), all.end());
+    // Without hardware monitors, the kernel's thermal zones: the processor
+    // package's zone when there is one, else the warmest.
+    const QString zones = m_sys + QStringLiteral("/class/thermal/");
+    std::vector<double> package, zoneAll;
+    for (const QString &zone : listFolder(zones).value_or(QStringList())) {
+        if (!zone.startsWith(QLatin1String("thermal_zone")))
+            continue;
+        const std::optional<qint64> milli = readNumber(zones + zone + QStringLiteral("/temp"));
+        if (!milli)
+            continue;
+        const double celsius = double(*milli) / 1000.0;
+        if (!(celsius > 5.0 && celsius < 130.0))
+            continue;
+        zoneAll.push_back(celsius);
+        const QString type = readText(zones + zone + QStringLiteral("/type"));
+        if (type.contains(QLatin1String("pkg"), Qt::CaseInsensitive)
+            || type.contains(QLatin1String("cpu"), Qt::CaseInsensitive))
+            package.push_back(celsius);
+    }
+    if (!package.empty())
+        return average(package);
+    if (!zoneAll.empty())
+        return *std::max_element(zoneAll.begin(), zoneAll.end());
     return std::nullopt;
 }
 

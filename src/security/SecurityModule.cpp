@@ -3,6 +3,7 @@
 
 #include "foundation/Contributions.h"
 #include "security/AppWatcherService.h"
+#include "security/LeftoverAlertsSection.h"
 
 void registerSecurity(Contributions &contributions)
 {
@@ -14,4 +15,11 @@ void registerSecurity(Contributions &contributions)
                                              "startup", "alert", "adware", "malware"}),
     });
     contributions.addService<AppWatcherService>(3, ServiceGate{&SecuritySettings::watchUninstalls, true});
+    // A row of the alerts group that the cleaning module draws.
+    contributions.addSettingsSection({
+        .place = QStringLiteral("automation.alerts"),
+        .order = 10,
+        .view = QStringLiteral("qrc:/Vesk/Security/qml/LeftoverAlertsRow.qml"),
+        .makeModel = [](QObject *parent) -> QObject * { return new LeftoverAlertsSection(parent); },
+    });
 }

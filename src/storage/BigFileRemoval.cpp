@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace BigFileRemoval {
@@ -63,7 +64,11 @@ struct Source
 QList<BigFileCandidate> selectedCandidates(const QList<BigFile> &files, const QList<DuplicateGroup> &groups,
                                            const Canonical &canonical)
 {
-    QHash<QString, Source> keyed;
+    // Every selected entry in listing order, with its canonical path; the
+    // table says which entry a path stands for (a later one wins).
+    std::vector<std::pair<QString, Source>> entries;
+    entries.reserve(size_t(files.size() + groups.size() * 2));
+    QHash<QString, size_t> keyed;
     keyed.reserve(files.size() + groups.size() * 2);
     // The listed entries alone: only they can be folders holding a copy (the
     // copies of a group are files), so only they are looked up as folders
@@ -71,29 +76,38 @@ QList<BigFileCandidate> selectedCandidates(const QList<BigFile> &files, const QL
     QSet<QString> listed;
     for (const BigFile &file : files) {
         if (file.selected) {
-            const QString key = canonical(file.url);
-            keyed.insert(key, {&file, nullptr});
+            QString key = canonical(file.url);
             listed.insert(key);
+            keyed.insert(key, entries.size());
+            entries.emplace_back(std::move(key), Source{&file, nullptr});
         }
     }
+    // Each copy's canonical path is worked out once, in group order.
+    QList<QString> copyKeys;
     for (const DuplicateGroup &group : groups) {
         for (const LargeFile &file : group.files) {
-            if (file.selected)
-                keyed.insert(canonical(file.url), {nullptr, &file});
+            copyKeys.append(canonical(file.url));
+            if (file.selected) {
+                keyed.insert(copyKeys.constLast(), entries.size());
+                entries.emplace_back(copyKeys.constLast(), Source{nullptr, &file});
+            }
         }
     }
+    qsizetype groupStart = 0;
     for (const DuplicateGroup &group : groups) {
+        const qsizetype start = groupStart;
+        groupStart += group.files.size();
         if (group.files.isEmpty())
             continue;
-        const bool all = std::all_of(group.files.cbegin(), group.files.cend(), [&](const LargeFile &file) {
-            const QString path = canonical(file.url);
+        const std::span<const QString> keys(copyKeys.constData() + start, size_t(group.files.size()));
+        const bool all = std::all_of(keys.begin(), keys.end(), [&](const QString &path) {
             return keyed.contains(path) || (!listed.isEmpty() && covered(path, listed));
         });
         if (!all)
             continue;
         // The first copy stays, and so does every folder entry holding it:
         // those are its ancestors, looked up one by one.
-        QString first = canonical(group.files.first().url);
+        QString first = copyKeys.at(start);
         keyed.remove(first);
         listed.remove(first);
         for (qsizetype slash = first.lastIndexOf(u'/'); slash >= 0; slash = first.lastIndexOf(u'/')) {
@@ -104,19 +118,21 @@ QList<BigFileCandidate> selectedCandidates(const QList<BigFile> &files, const QL
                 break;
         }
     }
-    // Sorted by path, each path seen through a view of its characters: the
-    // comparisons read the text directly, not through the entry and the
-    // string that hold it.
-    std::vector<std::pair<QStringView, Source>> chosen;
-    chosen.reserve(size_t(keyed.size()));
-    for (auto it = keyed.cbegin(); it != keyed.cend(); ++it)
-        chosen.emplace_back(QStringView(it.value().url()), it.value());
-    std::sort(chosen.begin(), chosen.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<BigFileCandidate> out;
-    out.reserve(qsizetype(chosen.size()));
-    for (const auto &[url, source] : chosen)
-        out.append(source.candidate());
+    out.reserve(keyed.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto found = keyed.constFind(entries[i].first);
+        if (found != keyed.constEnd() && found.value() == i)
+            out.append(entries[i].second.candidate());
+    }
     return out;
+}
+
+QList<BigFileCandidate> inPathOrder(QList<BigFileCandidate> candidates)
+{
+    std::sort(candidates.begin(), candidates.end(),
+              [](const BigFileCandidate &a, const BigFileCandidate &b) { return a.url < b.url; });
+    return candidates;
 }
 
 QString changedOrInaccessibleText()

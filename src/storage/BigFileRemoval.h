@@ -26,9 +26,14 @@ using Canonical = std::function<QString(const QString &)>;
 // The selected files and selected copies keyed by canonical path (a later
 // entry for the same path wins); from each group whose copies would all go,
 // the first copy (and any folder entry holding it) is taken out, so one copy
-// always survives. Sorted by path.
+// always survives. In listing order: the files, then the copies group by
+// group; an entry that a later one replaced is left out. Linear in the lists:
+// it runs at every change of selection.
 QList<BigFileCandidate> selectedCandidates(const QList<BigFile> &files, const QList<DuplicateGroup> &groups,
                                            const Canonical &canonical);
+
+// The candidates sorted by path: the order a removal hands them over in.
+QList<BigFileCandidate> inPathOrder(QList<BigFileCandidate> candidates);
 
 // Reason texts, by the language rule.
 QString changedOrInaccessibleText();

@@ -13,6 +13,7 @@
 #include "foundation/StorageWalk.h"
 #include "storage/BigFileList.h"
 #include "storage/BigFileRemoval.h"
+#include "storage/BigFileSelection.h"
 #include "storage/DuplicateChoice.h"
 #include "storage/DuplicateFinder.h"
 #include "storage/DuplicateRowList.h"
@@ -410,19 +411,7 @@ QList<int> BigFilesModel::visibleFiles(BigFileKind::Kind kind) const
     out.reserve(m_files.size());
     const QDateTime now = Clock::shared().now();
     for (int i = 0; i < m_files.size(); ++i) {
-        const BigFile &file = m_files.at(i);
-        bool shown = true;
-        switch (kind) {
-        case BigFileKind::all:
-        case BigFileKind::duplicates:
-            break;
-        case BigFileKind::old:
-            shown = file.unusedForAYear(now);
-            break;
-        default:
-            shown = BigFileKind::forFile(file.url) == kind;
-        }
-        if (shown)
+        if (BigFileSelection::showsFile(m_files.at(i), kind, now))
             out << i;
     }
     if (m_sortByAge) {
@@ -492,14 +481,21 @@ void BigFilesModel::refreshSelection()
 {
     const quint64 generation = ++m_selectionGeneration;
     QPointer<BigFilesModel> self(this);
-    candidatesNow().then(qApp, ifAlive(this, [self, generation](const QList<BigFileCandidate> &candidates) {
-                             // A later change of selection is already being worked out.
-                             if (!self || generation != self->m_selectionGeneration)
-                                 return;
-                             self->m_selected = candidates;
-                             self->m_selectionPublished = generation;
-                             emit self->selectionChanged();
-                         }));
+    // The candidates, their bytes and what each category's list hides of
+    // them, all on a worker: the GUI thread only copies the lists' handles.
+    QtConcurrent::run([files = m_files, groups = m_groups, known = m_canonical, now = Clock::shared().now()] {
+        return BigFileSelection::workOut(files, groups, now, [&known](const QString &url) {
+            const auto found = known.constFind(url);
+            return found != known.constEnd() ? found.value() : FS::canonicalPath(url);
+        });
+    }).then(qApp, ifAlive(this, [self, generation](const BigFileSelection &selection) {
+                // A later change of selection is already being worked out.
+                if (!self || generation != self->m_selectionGeneration)
+                    return;
+                self->m_selection = selection;
+                self->m_selectionPublished = generation;
+                emit self->selectionChanged();
+            }));
 }
 
 void BigFilesModel::setSelected(const QSet<QUuid> &ids, bool selected)
@@ -622,35 +618,16 @@ std::optional<QString> BigFilesModel::keptURL(int group) const
 QFuture<QList<BigFileCandidate>> BigFilesModel::candidatesNow() const
 {
     return QtConcurrent::run([files = m_files, groups = m_groups, known = m_canonical] {
-        return BigFileRemoval::selectedCandidates(files, groups, [&known](const QString &url) {
+        return BigFileRemoval::inPathOrder(BigFileRemoval::selectedCandidates(files, groups, [&known](const QString &url) {
             const auto found = known.constFind(url);
             return found != known.constEnd() ? found.value() : FS::canonicalPath(url);
-        });
+        }));
     });
 }
 
 int BigFilesModel::hiddenSelectedCount() const
 {
-    QSet<QString> shown;
-    if (m_category == BigFileKind::duplicates) {
-        for (const DuplicateGroup &group : m_groups) {
-            for (const LargeFile &file : group.files)
-                shown.insert(file.url);
-        }
-    } else {
-        for (int i : visibleFiles(m_category))
-            shown.insert(m_files.at(i).url);
-    }
-    return int(std::count_if(m_selected.cbegin(), m_selected.cend(),
-                             [&shown](const BigFileCandidate &candidate) { return !shown.contains(candidate.url); }));
-}
-
-qint64 BigFilesModel::selectedBytes() const
-{
-    qint64 bytes = 0;
-    for (const BigFileCandidate &candidate : m_selected)
-        bytes += candidate.size;
-    return bytes;
+    return m_selection.hiddenIn(m_category);
 }
 
 QString BigFilesModel::selectedBytesText() const

@@ -7,6 +7,7 @@
 #include "storage/BigFile.h"
 #include "storage/BigFileCandidate.h"
 #include "storage/BigFileKind.h"
+#include "storage/BigFileSelection.h"
 #include "storage/BigFileList.h"
 #include "storage/DuplicateGroup.h"
 #include "storage/DuplicateRowList.h"
@@ -128,15 +129,15 @@ public:
 
     // What the selection takes, as last worked out: a change of selection
     // works it out again on a worker and announces it with selectionChanged.
-    QList<BigFileCandidate> selectedCandidates() const { return m_selected; }
-    int selectedCount() const { return int(m_selected.size()); }
+    QList<BigFileCandidate> selectedCandidates() const { return m_selection.candidates; }
+    int selectedCount() const { return int(m_selection.candidates.size()); }
     // How many of those the list of the current category does not show: the
     // files of other categories, or the copies of the duplicate groups
     // outside the duplicates category.
     int hiddenSelectedCount() const;
     // True once the last change of selection has been worked out.
     bool selectionSettled() const { return m_selectionPublished == m_selectionGeneration; }
-    qint64 selectedBytes() const;
+    qint64 selectedBytes() const { return m_selection.bytes; }
     QString selectedBytesText() const;
 
     // Drops removed files from the list and from the groups; groups left
@@ -179,7 +180,8 @@ private:
     void refreshShown();
     void refreshSelection();
     QString canonicalOf(const QString &url) const;
-    // The candidates of the selection as it is now, worked out on a worker.
+    // The candidates of the selection as it is now, in the order a removal
+    // hands them over (by path), worked out on a worker.
     QFuture<QList<BigFileCandidate>> candidatesNow() const;
     void removeCandidates(const QList<BigFileCandidate> &candidates);
 
@@ -198,7 +200,7 @@ private:
     int m_minSizeMB = 100;
     std::optional<Task::Token> m_task;
     quint64 m_generation = 0;
-    QList<BigFileCandidate> m_selected;
+    BigFileSelection m_selection;
     quint64 m_selectionGeneration = 0;
     quint64 m_selectionPublished = 0;
     BigFileList *m_shownFiles = nullptr;

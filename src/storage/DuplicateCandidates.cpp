@@ -68,15 +68,15 @@ void DuplicateCandidates::add(const LargeFile &file)
 
 void DuplicateCandidates::take(DuplicateCandidates &&other)
 {
-    if (m_records.empty()) {
+    if (m_records.empty() && m_records.capacity() < other.m_records.size()) {
         *this = std::move(other);
         return;
     }
     m_records.insert(m_records.end(), other.m_records.begin(), other.m_records.end());
+    std::vector<Record>().swap(other.m_records);
     // The other list's blocks go in front, so that this list keeps filling its own last block.
     m_blocks.insert(m_blocks.begin(), std::make_move_iterator(other.m_blocks.begin()),
                     std::make_move_iterator(other.m_blocks.end()));
-    other.m_records.clear();
     other.m_blocks.clear();
     other.m_blockUsed = other.m_blockSize = 0;
 }

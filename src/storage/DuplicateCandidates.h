@@ -25,13 +25,14 @@ public:
         qint64 allocated = 0; // bytes on disk
         quint64 device = 0;
         quint64 inode = 0;
-        qint64 modifiedNs = 0; // since the epoch
-        bool hasModified = false;
+        qint64 modifiedNs = 0;      // since the epoch
         const char *path = nullptr; // bytes as on disk, not terminated
         quint32 pathLength = 0;
+        bool hasModified = false; // beside the length: the record stays 56 bytes
 
         std::string_view pathBytes() const { return {path, pathLength}; }
     };
+    static_assert(sizeof(Record) == 56);
 
     DuplicateCandidates() = default;
     DuplicateCandidates(DuplicateCandidates &&) noexcept = default;
@@ -41,8 +42,12 @@ public:
     void add(const WalkEntry &entry);
     // A row found by other means (its snapshot gives the identity).
     void add(const LargeFile &file);
-    // Takes over everything `other` holds; `other` is left empty.
+    // Takes over everything `other` holds; `other` is left empty and its
+    // record list freed at once.
     void take(DuplicateCandidates &&other);
+    // Room for this many records in all, so that taking several lists in
+    // turn never holds a grown copy beside the old one.
+    void reserve(qsizetype records) { m_records.reserve(size_t(records)); }
 
     const std::vector<Record> &records() const { return m_records; }
     qsizetype size() const { return qsizetype(m_records.size()); }

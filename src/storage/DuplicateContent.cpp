@@ -19,8 +19,8 @@ namespace {
 
 constexpr qint64 kFirstChunk = 4096;
 constexpr qint64 kMinChunk = 16 * 1024;
-constexpr qint64 kMaxChunk = 256 * 1024;
-constexpr qint64 kBufferBudget = 512 * 1024; // per call, for all files compared side by side
+constexpr qint64 kMaxChunk = 128 * 1024;
+constexpr qint64 kBufferBudget = 256 * 1024; // per call, for all files compared side by side
 
 QString text(std::string_view path)
 {
@@ -83,8 +83,15 @@ std::vector<std::vector<int>> sideBySide(const std::vector<int> &members, const 
     }
     const qint64 lanes = qint64(classes[0].size());
     const qint64 maxChunk = std::clamp(kBufferBudget / lanes / 4096 * 4096, kMinChunk, kMaxChunk);
+    // One buffer per thread, sized for the widest comparison it met; a
+    // wider one replaces it rather than growing it, so the old and the new
+    // are never held together.
     thread_local std::vector<char> buffer;
-    buffer.resize(size_t(lanes * maxChunk));
+    if (buffer.size() < size_t(lanes * maxChunk)) {
+        buffer.clear();
+        buffer.shrink_to_fit();
+        buffer.resize(size_t(lanes * maxChunk));
+    }
     qint64 chunk = offset == 0 ? kFirstChunk : maxChunk;
 
     while (offset < size && !classes.empty()) {

@@ -11,8 +11,8 @@
 // file stops being read as soon as it matches no other, and nothing is read
 // twice. Many files of one size are first told apart by the SHA-256 of their
 // first 64 KiB; the files that share it are then compared from there on, side
-// by side when few, else by the SHA-256 of the rest. Memory stays within a
-// MiB per call (a digest's read buffer aside) whatever the sizes.
+// by side when few, else by the SHA-256 of the rest. Memory stays within half a
+// MiB per thread (a digest's read buffer aside) whatever the sizes.
 namespace DuplicateContent {
 
 // `paths` holds one path per distinct file (bytes as on disk). Returns, per

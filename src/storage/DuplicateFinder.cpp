@@ -194,6 +194,7 @@ void compareInto(const DuplicateCandidates &candidates, Summary &summary, const 
         }
         kept.push_back(&r);
     }
+    std::vector<const Record *>().swap(sorted); // the full order is no longer needed
     summary.scanned = int(kept.size());
     compareSorted(kept, summary, progress);
 }
@@ -257,6 +258,10 @@ Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress
             summary.coverage.cancelled = true;
             return summary;
         }
+        qsizetype total = all.size();
+        for (const DuplicateCandidates &c : found)
+            total += c.size();
+        all.reserve(total);
         for (DuplicateCandidates &c : found)
             all.take(std::move(c));
     }

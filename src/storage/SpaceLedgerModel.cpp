@@ -5,6 +5,7 @@
 #include "foundation/DirectoryIOBudget.h"
 #include "foundation/IfAlive.h"
 #include "foundation/OwnPlaces.h"
+#include "foundation/ScanFolder.h"
 #include "foundation/Task.h"
 #include "platform/DailyScheduler.h"
 #include "platform/FileOps.h"
@@ -12,7 +13,6 @@
 #include "platform/Volumes.h"
 #include "storage/StorageSettings.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -248,8 +248,14 @@ std::optional<SpaceSnapshot::Folder> SpaceLedgerModel::measureFolder(const Space
     if (FS::isInContainers(inside) && !FS::hasFullDiskAccess())
         return SpaceSnapshot::Folder{root.path, 0, {}, false};
 
-    const QStringList names =
-        QDir(real).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    // Listed as every scan lists a folder: a link at the root's place (or
+    // above it in the home) is not the root, and what it leads to is neither
+    // listed nor measured.
+    const std::optional<QStringList> listing = FS::scanFolderNames(real);
+    const int listError = listing ? 0 : errno;
+    if (listError == ELOOP || (listError == ENOTDIR && info.isDir()))
+        return SpaceSnapshot::Folder{root.path, 0, {}, true};
+    const QStringList names = listing.value_or(QStringList());
     if (names.isEmpty()) {
         const FS::Measurement measured = FS::allocatedSize(real);
         const bool complete =

@@ -1,6 +1,7 @@
 #include "tools/ToolsModule.h"
 
 #include "foundation/Contributions.h"
+#include "tools/ShortcutsSettingsSection.h"
 
 void registerTools(Contributions &contributions)
 {
@@ -21,5 +22,11 @@ void registerTools(Contributions &contributions)
         .toolboxZh = QString::fromUtf8("整理窗口布局"),
         .toolboxEn = QString::fromUtf8("Arrange windows"),
         .searchWords = Contributions::words({"窗口", "分屏", "window", "snap", "layout"}),
+    });
+    contributions.addSettingsSection({
+        .place = QStringLiteral("shortcuts"),
+        .order = 10,
+        .view = QStringLiteral("qrc:/Vesk/Tools/qml/ShortcutsSection.qml"),
+        .makeModel = [](QObject *parent) -> QObject * { return new ShortcutsSettingsSection(parent); },
     });
 }

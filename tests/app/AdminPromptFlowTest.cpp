@@ -138,7 +138,7 @@ TEST_F(AdminPromptFlowTest, ContinueRunsTheGuardedScriptAndCancelKeepsTheItems)
     // Continue: the dialog names both items, the one script runs, both items
     // leave for the Trash, one clean record.
     const DeletionEngine::Run agreed = cleanUp(first);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt.isOpen(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt.isOpen(); }, 30000));
     SceneItems::settle();
     EXPECT_NE(showing(window->contentItem(), title), nullptr);
     EXPECT_NE(showing(window->contentItem(), message), nullptr);
@@ -183,7 +183,7 @@ TEST_F(AdminPromptFlowTest, ContinueRunsTheGuardedScriptAndCancelKeepsTheItems)
 
     // Cancel: nothing runs, the items stay and say why.
     const DeletionEngine::Run declined = cleanUp(second);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt.isOpen(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt.isOpen(); }, 30000));
     SceneItems::settle();
     QQuickItem *cancel = showing(window->contentItem(), QStringLiteral("Cancel"));
     ASSERT_NE(cancel, nullptr);

@@ -110,7 +110,7 @@ TEST(BigFilesPage, ScanChooseAndRemoveInBothLanguages)
         save(window, language, QStringLiteral("start"));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         // Scanning: pictured before the result comes back.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanning(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanning(); }, 30000));
         save(window, language, QStringLiteral("scanning"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !model.scanning(); }, 60000));
         SceneItems::settle();

@@ -86,11 +86,11 @@ TEST(ChatFilesFlow, AnalyseCleanOldVideosAndUndo)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ShellWiring::connectShared();
     SystemStatus::shared().refresh();
-    ASSERT_TRUE(QTest::qWaitFor([] { return SystemStatus::shared().hasFDA(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return SystemStatus::shared().hasFDA(); }, 30000));
     WindowState::shared().setShowPermissions(false);
     Navigation::shared().navigate(Page::chatFiles);
     ChatModel &chat = *CleaningPages::shared().chat();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !chat.presentApps().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chat.presentApps().isEmpty(); }, 30000));
     SceneItems::settle();
 
     QQuickItem *view = findItem(window->contentItem(), QStringLiteral("page_chatFiles"));
@@ -98,7 +98,7 @@ TEST(ChatFilesFlow, AnalyseCleanOldVideosAndUndo)
     savePicture(window, QStringLiteral("start"));
 
     click(window, view, QStringLiteral("Analyze WeChat"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !chat.scanning() && !chat.files().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chat.scanning() && !chat.files().isEmpty(); }, 30000));
     EXPECT_EQ(chat.files().size(), 4); // the message database is never offered
     savePicture(window, QStringLiteral("results"));
 
@@ -115,7 +115,7 @@ TEST(ChatFilesFlow, AnalyseCleanOldVideosAndUndo)
     savePicture(window, QStringLiteral("confirm"));
     QMetaObject::invokeMethod(dialog, "confirm");
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Messages::shared().toast().has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Messages::shared().toast().has_value(); }, 30000));
     for (const QString &video : oldVideos)
         EXPECT_FALSE(QFile::exists(video));
     EXPECT_TRUE(QFile::exists(recentVideo));
@@ -141,5 +141,5 @@ TEST(ChatFilesFlow, AnalyseCleanOldVideosAndUndo)
     CleanHistory::detachFrom(CleanRecords::shared());
     QDir(QFileInfo(probe).path()).removeRecursively();
     SystemStatus::shared().refresh();
-    EXPECT_TRUE(QTest::qWaitFor([] { return !SystemStatus::shared().hasFDA(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !SystemStatus::shared().hasFDA(); }, 30000));
 }

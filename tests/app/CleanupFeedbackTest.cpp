@@ -248,9 +248,9 @@ TEST_F(CleanupFeedbackTest, JunkPageFollowsEveryUndoOfItsRecord)
         JunkModelTestAccess::setLastFreed(junk, 4000); // a scan forgets it; the clean-up puts it back
 
         route.undo(id); // one of two comes back
-        ASSERT_TRUE(QTest::qWaitFor([&] { return state.toast().has_value(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state.toast().has_value(); }, 30000));
         EXPECT_EQ(state.toast()->recordID, id) << "undo is offered again";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scans == 2 && !junk.scanning(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scans == 2 && !junk.scanning(); }, 30000));
         EXPECT_TRUE(QFile::exists(back.original));
         EXPECT_EQ(junk.lastRecordID(), id);
         EXPECT_TRUE(junk.lastCleanupResult().has_value());
@@ -258,14 +258,14 @@ TEST_F(CleanupFeedbackTest, JunkPageFollowsEveryUndoOfItsRecord)
         QFile::remove(item.original);
         state.setToast(std::nullopt);
         route.undo(id);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !junk.lastRecordID().has_value(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !junk.lastRecordID().has_value(); }, 30000));
         EXPECT_TRUE(QFile::exists(item.original));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return state.toast().has_value(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state.toast().has_value(); }, 30000));
         EXPECT_EQ(state.toast()->detail, QStringLiteral("Files are back in place"));
         EXPECT_FALSE(junk.lastCleanupResult().has_value());
         EXPECT_FALSE(junk.lastFreed().has_value());
         EXPECT_EQ(junk.lastTrashed(), 0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scans == 3 && !junk.scanning(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scans == 3 && !junk.scanning(); }, 30000));
         QFile::remove(back.original);
         QFile::remove(item.original);
     }

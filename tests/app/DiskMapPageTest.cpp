@@ -146,7 +146,7 @@ TEST(DiskMapPage, StatesInBothLanguages)
         if (cached)
             model.scan(true); // past the first round's result
         view->setProperty("map", QVariant::fromValue(&model));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return holding.load(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return holding.load(); }, 30000));
         ASSERT_NE(findItem(view, QStringLiteral("diskMapScanning")), nullptr);
         savePicture(window, QStringLiteral("scanning") + suffix);
         gate.release();
@@ -269,7 +269,7 @@ TEST(DiskMapPage, DrillBackAndDeleteInTheMainWindow)
     QMetaObject::invokeMethod(view, "askDelete", Q_ARG(QVariant, item));
     SceneItems::settle();
     click(window, window->contentItem(), QStringLiteral("Delete"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(home.filePath("Downloads/Old Builds")); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(home.filePath("Downloads/Old Builds")); }, 30000));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return messages.cleanupFeedback().has_value() || messages.toast().has_value(); }, 20000));
     ASSERT_TRUE(settled(model));

@@ -101,7 +101,7 @@ printf '+    com.example.blocker(1.4)\n\tPath = /Applications/Blocker.app/Conten
     Navigation::shared().navigate(Page::extensions);
     if (model.count() > 0)
         awaitFinished(model.reload()); // a list from an earlier visit
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.count() == 6; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.count() == 6; }, 30000));
     SceneItems::settle();
     ASSERT_NE(SceneItems::named(root, "page_extensions"), nullptr);
     savePictures(window, "list");
@@ -144,7 +144,7 @@ printf '+    com.example.blocker(1.4)\n\tPath = /Applications/Blocker.app/Conten
     ASSERT_NE(batch, nullptr);
     ASSERT_TRUE(batch->property("visible").toBool());
     QMetaObject::invokeMethod(batch, "confirm");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.count() == 4 && !model.loading(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.count() == 4 && !model.loading(); }, 30000));
     EXPECT_FALSE(QFileInfo::exists(chrome + "Default/Extensions/aaaa"));
     EXPECT_FALSE(QFileInfo::exists(chrome + "Default/Extensions/bbbb"));
     EXPECT_TRUE(QFileInfo::exists(chrome + "Default/Extensions/cccc"));

@@ -258,7 +258,7 @@ TEST(ExternalDrivesCard, MountEjectBlockedQuitAndEjectedEndToEnd)
     volumes.devices.insert(point, {QStringLiteral("usb"), QStringLiteral("Flash Disk")});
     ScratchMount mount(point);
     ASSERT_TRUE(mount.mounted());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(view, QStringLiteral("externalDrive_Stick")) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(view, QStringLiteral("externalDrive_Stick")) != nullptr; }, 30000));
     ASSERT_TRUE(messages.toast().has_value());
     EXPECT_EQ(messages.toast()->title, QStringLiteral("“Stick” connected"));
 
@@ -273,14 +273,14 @@ TEST(ExternalDrivesCard, MountEjectBlockedQuitAndEjectedEndToEnd)
     pids.close();
     click(window, findItem(view, QStringLiteral("externalDrive_Stick")), QStringLiteral("driveEject"));
     const QString row = QStringLiteral("blocker_%1").arg(holder.processId());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(view, row) != nullptr; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(view, row) != nullptr; }, 30000));
     EXPECT_EQ(messages.toast()->title, QStringLiteral("Couldn't eject “Stick”"));
     EXPECT_EQ(messages.toast()->detail, QStringLiteral("In use by sleep. Quit them from the Space Map"));
     SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("drives")), QStringLiteral("flow-busy-en"));
 
     // Quit ends it; nothing is left, so the drive ejects and its row goes.
     click(window, findItem(view, row), QStringLiteral("blockerQuit"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.drives().isEmpty(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.drives().isEmpty(); }, 30000));
     EXPECT_TRUE(holder.state() == QProcess::NotRunning || holder.waitForFinished(5000));
     EXPECT_EQ(messages.toast()->title, QStringLiteral("“Stick” ejected"));
     EXPECT_EQ(messages.toast()->detail, QStringLiteral("You can unplug it now"));

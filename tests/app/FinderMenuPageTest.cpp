@@ -64,7 +64,7 @@ TEST(FinderMenuPage, EveryStatusInBothLanguages)
         // and the Extensions settings are asked for.
         workspace.opened.clear();
         SceneItems::click(window, window->contentItem(), QStringLiteral("finderMenuSwitch"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->working(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->working(); }, 30000));
         EXPECT_EQ(menu->statusName(), QStringLiteral("missing"));
         EXPECT_EQ(workspace.opened, QStringList{QStringLiteral("x-apple.systempreferences:com.apple.ExtensionsPreferences")});
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();

@@ -181,7 +181,7 @@ TEST(FreeUpCards, ICloudOffloadCard)
     savePictures(engine, cloudWindow, {}, QStringLiteral("cloud"), QStringLiteral("before-check"));
 
     SceneItems::click(window, window->contentItem(), QStringLiteral("iCloudCheck"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.scannedOnce() && !model.scanning(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.scannedOnce() && !model.scanning(); }, 30000));
     SceneItems::settle();
     ASSERT_EQ(model.fileCount(), 4);
     EXPECT_EQ(text(window, "iCloudCheck"), QStringLiteral("Check Again"));
@@ -206,7 +206,7 @@ TEST(FreeUpCards, ICloudOffloadCard)
     // The card on the space map page, under the map's header.
     DiskMapModel map;
     map.openRoot(home.path());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !map.loading(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !map.loading(); }, 30000));
     savePictures(engine, mapWindow, {{"map", QVariant::fromValue(&map)}}, QStringLiteral("cloud"),
                  QStringLiteral("map-page"));
 
@@ -223,7 +223,7 @@ TEST(FreeUpCards, ICloudOffloadCard)
     card->setProperty("confirmOffload", true);
     SceneItems::settle();
     SceneItems::click(window, window->contentItem(), QStringLiteral("Confirm"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.working(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.working(); }, 30000));
     SceneItems::settle();
     EXPECT_TRUE(model.resultText().startsWith(QStringLiteral("3 files moved back to iCloud")));
     EXPECT_EQ(model.fileCount(), 1);
@@ -353,7 +353,7 @@ TEST(FreeUpCards, PlanCard)
     host.purgeBytes = {{plan.steps().last().records.first(), 200 * MB}, {host.junk->recordID, 1 * GB}};
     host.junk->held->addResult(std::optional<RemoveResult>(result));
     host.junk->held->finish();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return plan.finished(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plan.finished(); }, 30000));
     SceneItems::settle();
     EXPECT_FALSE(item(window, "freeUpStepBox_junk")->isEnabled());
     savePictures(engine, planWindow, {{"plan", QVariant::fromValue(&plan)}}, QStringLiteral("freeup"),

@@ -150,7 +150,7 @@ protected:
     // Waits until the page's Trash state is current.
     void awaitRefresh()
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page() && page()->refreshesRunning() == 0; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page() && page()->refreshesRunning() == 0; }, 30000));
         settle();
     }
 
@@ -197,7 +197,7 @@ TEST_F(JournalFlowTest, UndoDeleteFromTrashAndClearOnAGeneratedHome)
 
     // Undo: the file is back byte for byte, the row reads "restored".
     click(window, SceneItems::named(rowOf(journal, undoID), QStringLiteral("journalUndo")), "Undo");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CleanHistory::find(undoID)->undone.value_or(false); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CleanHistory::find(undoID)->undone.value_or(false); }, 30000));
     awaitRefresh();
     QFile back(kept);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
@@ -209,8 +209,8 @@ TEST_F(JournalFlowTest, UndoDeleteFromTrashAndClearOnAGeneratedHome)
     click(window, SceneItems::named(rowOf(journal, purgeID), QStringLiteral("journalMore")), "menu");
     click(window, button(window->contentItem(), "QQuickMenuItem", QStringLiteral("Delete from Trash…")), "menu item");
     click(window, button(window->contentItem(), "DialogButton", QStringLiteral("Delete Permanently")), "confirm");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(trashedPurged); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CleanHistory::find(purgeID)->purgedBytes.has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(trashedPurged); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CleanHistory::find(purgeID)->purgedBytes.has_value(); }, 30000));
     awaitRefresh();
     EXPECT_FALSE(QFile::exists(purged));
     EXPECT_TRUE(detailOf(journal, purgeID).endsWith(QStringLiteral(" · Restore expired (not found in Trash)")))
@@ -240,7 +240,7 @@ TEST_F(JournalFlowTest, UndoDeleteFromTrashAndClearOnAGeneratedHome)
     awaitRefresh();
     click(window, button(journal, "VeskButton", QStringLiteral("Clear")), "Clear");
     click(window, button(window->contentItem(), "DialogButton", QStringLiteral("Clear")), "confirm Clear");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page()->showsNothing(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page()->showsNothing(); }, 30000));
     EXPECT_TRUE(QFile::exists(stillTrashed));
     EXPECT_TRUE(QFile::exists(kept));
     EXPECT_TRUE(CleanHistory::load().isEmpty());

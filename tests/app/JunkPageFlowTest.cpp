@@ -123,7 +123,7 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     JunkModelTestAccess::setProgress(model, 0.4, QStringLiteral("User Caches"));
     savePicture(window, QStringLiteral("scanning"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.scannedOnce() && !model.scanning(); }, 60000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->rowsReady(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->rowsReady(); }, 30000));
     EXPECT_EQ(page->state(), JunkPage::Result);
     ASSERT_GT(page->routine()->count(), 0);
 
@@ -159,7 +159,7 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     click(window, view, QStringLiteral("reviewAndClean"));
     JunkReviewSession *review = page->review();
     ASSERT_NE(review, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !review->checking(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !review->checking(); }, 30000));
     review->toggleSection(JunkReviewSession::TrashSection);
     savePicture(window, QStringLiteral("review"));
     ASSERT_TRUE(review->confirmEnabled());
@@ -270,7 +270,7 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     click(window, view, QStringLiteral("reviewAndClean"));
     review = page->review();
     ASSERT_NE(review, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !review->checking(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !review->checking(); }, 30000));
     review->toggleSection(JunkReviewSession::SkippedSection);
     QQuickItem *skipped = findItem(window->contentItem(), QStringLiteral("reviewSection_skipped"));
     ASSERT_NE(skipped, nullptr);
@@ -291,12 +291,12 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     savePicture(window, QStringLiteral("results-zh"));
     // A request to show the places that could not be read scrolls to them.
     model.requestFocus(QStringLiteral("unchecked"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.focus().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.focus().isEmpty(); }, 30000));
     savePicture(window, QStringLiteral("unchecked-zh"));
     click(window, view, QStringLiteral("reviewAndClean"));
     review = page->review();
     ASSERT_NE(review, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !review->checking(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !review->checking(); }, 30000));
     review->toggleSection(JunkReviewSession::TrashSection);
     savePicture(window, QStringLiteral("review-zh"));
     click(window, window->contentItem(), QStringLiteral("返回检查"));

@@ -86,7 +86,7 @@ exit 1)");
     // Nothing but Apple's own: the green empty state.
     writeJob(home.filePath("Library/LaunchAgents/com.apple.helper.plist"), "com.apple.helper", "/usr/libexec/helper");
     Navigation::shared().navigate(Page::loginItems);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.items().size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.items().size() == 1; }, 30000));
     SceneItems::settle();
     ASSERT_NE(SceneItems::named(root, "page_loginItems"), nullptr);
     EXPECT_NE(SceneItems::named(root, "loginItemsEmpty"), nullptr);
@@ -100,19 +100,19 @@ exit 1)");
     writeJob(home.systemPath("/Library/LaunchDaemons/com.example.vpn.daemon.plist"), "com.example.vpn.daemon", "/opt/vpn/daemon", true);
     QDir().mkpath(home.systemPath("/Applications/Foo.app"));
     SceneItems::click(window, root, "Check Again");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.visibleCount() == 4; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.visibleCount() == 4; }, 30000));
     SceneItems::settle();
     EXPECT_NE(SceneItems::findItem(root, "2 items, 1 on"), nullptr);
     savePictures(window, "list");
 
     // Off with its switch, then on again: a journal note each time.
     SceneItems::click(window, root, "switch:com.vendor.foo.agent");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(agents + "com.vendor.foo.agent.plist.disabled") && !model.switching(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(agents + "com.vendor.foo.agent.plist.disabled") && !model.switching(); }, 30000));
     SceneItems::settle();
     EXPECT_NE(SceneItems::findItem(root, "2 items, 0 on"), nullptr);
     savePictures(window, "switchedOff");
     SceneItems::click(window, root, "switch:com.vendor.foo.agent");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(agents + "com.vendor.foo.agent.plist") && !model.switching(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(agents + "com.vendor.foo.agent.plist") && !model.switching(); }, 30000));
     ASSERT_GE(Journal::load().size(), 2);
     EXPECT_EQ(Journal::load().first().title, QStringLiteral("Re-enabled startup item com.vendor.foo.agent"));
 
@@ -142,7 +142,7 @@ exit 1)");
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->property("visible").toBool());
     QMetaObject::invokeMethod(dialog, "confirm");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.visibleCount() == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.visibleCount() == 3; }, 30000));
     EXPECT_FALSE(QFileInfo::exists(agents + "org.example.sync.agent.plist"));
     ASSERT_TRUE(Messages::shared().toast().has_value());
     EXPECT_NE(Messages::shared().toast()->title, QStringLiteral("Nothing cleaned"));

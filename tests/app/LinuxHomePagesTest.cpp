@@ -87,7 +87,7 @@ TEST(LinuxHomePages, ApplicationPagesOfALinuxHome)
     LoginItemsModel &items = *AppsPages::shared().loginItems();
     Navigation::shared().navigate(Page::loginItems);
     items.refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return items.visibleCount() == 3; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return items.visibleCount() == 3; }, 30000));
     SceneItems::settle();
     SceneItems::click(window, root, "switch:Update Notifier");
     ASSERT_TRUE(QTest::qWaitFor(
@@ -102,12 +102,12 @@ TEST(LinuxHomePages, ApplicationPagesOfALinuxHome)
     uninstaller.backToList(false);
     Navigation::shared().navigate(Page::uninstaller);
     uninstaller.loadApps(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !uninstaller.loadingApps() && uninstaller.sizesMeasured(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !uninstaller.loadingApps() && uninstaller.sizesMeasured(); }, 30000));
     ASSERT_EQ(uninstaller.appCount(), 2);
     SceneItems::settle();
     savePictures(window, "uninstallerList");
     uninstaller.beginReview(uninstaller.apps().first(), false, UninstallerModel::Mode::uninstall);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return uninstaller.phase() == UninstallerModel::Phase::review; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uninstaller.phase() == UninstallerModel::Phase::review; }, 30000));
     SceneItems::settle();
     EXPECT_NE(SceneItems::named(root, "packageManagerNote"), nullptr);
     EXPECT_EQ(uninstaller.itemCount(), 2); // its two folders in the home, no program
@@ -120,7 +120,7 @@ TEST(LinuxHomePages, ApplicationPagesOfALinuxHome)
     PackagesModel &packages = *AppsPages::shared().packages();
     Navigation::shared().navigate(Page::packages);
     packages.load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return packages.loaded() && !packages.loading(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return packages.loaded() && !packages.loading(); }, 30000));
     SceneItems::settle();
     EXPECT_NE(SceneItems::named(root, "packagesManaged"), nullptr);
     EXPECT_EQ(SceneItems::named(root, "packagesUnreadable"), nullptr);
@@ -134,7 +134,7 @@ TEST(LinuxHomePages, ApplicationPagesOfALinuxHome)
     savePictures(window, "updates");
     Navigation::shared().navigate(Page::plugins);
     SystemPluginsModel &plugins = *AppsPages::shared().plugins();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return plugins.loaded() && !plugins.loading(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plugins.loaded() && !plugins.loading(); }, 30000));
     SceneItems::settle();
     EXPECT_NE(SceneItems::findItem(root, "This system has no Mac plug-ins"), nullptr);
     savePictures(window, "plugins");

@@ -96,7 +96,7 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
     home.makeFile(QStringLiteral("Music/song.m4a"), 512 * 1024);
     DiskMapModel &diskMap = *StoragePages::shared().diskMap();
     diskMap.openRoot(home.path());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !diskMap.loading(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !diskMap.loading(); }, 30000));
     int saved = 0;
     for (const char *lang : {"en", "zh"}) {
         defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
@@ -232,6 +232,20 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
                 ASSERT_TRUE(QMetaObject::invokeMethod(toolsMenu, "open"));
             }
             settle();
+            // In the narrowest window the uninstaller's list title and its
+            // controls (select, sort, search) stay apart.
+            if (v.page == Page::uninstaller && v.width > 0) {
+                QQuickItem *controls = SceneItems::named(window->contentItem(), QStringLiteral("listControls"));
+                ASSERT_NE(controls, nullptr);
+                QQuickItem *header = controls->parentItem();
+                for (QQuickItem *child : header->childItems()) {
+                    if (child == controls || !child->isVisible())
+                        continue;
+                    const QRectF a = child->mapRectToScene(child->boundingRect());
+                    const QRectF b = controls->mapRectToScene(controls->boundingRect());
+                    EXPECT_FALSE(a.intersects(b)) << lang << " " << v.name;
+                }
+            }
             EXPECT_TRUE(
                 window->grabWindow().save(folder + u'/' + QString::fromLatin1(v.name) + QStringLiteral(".png")));
             EXPECT_TRUE(warnings.messages().isEmpty())

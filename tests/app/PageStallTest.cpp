@@ -74,8 +74,9 @@ TEST(PageStallTest, NoPageBlocksTheGuiThreadWhileItLoads)
     ASSERT_NE(window, nullptr);
     SceneItems::settle();
     report("main window", watch);
-    if (limitEnforced())
+    if (limitEnforced()) {
         EXPECT_LE(watch.longest(), GuiStallWatch::limit) << "main window";
+    }
 
     Navigation &navigation = Navigation::shared();
     for (Page page : Page::allCases()) {
@@ -88,8 +89,9 @@ TEST(PageStallTest, NoPageBlocksTheGuiThreadWhileItLoads)
         }
         const std::string name = page.rawValue().toStdString();
         report(name.c_str(), watch);
-        if (limitEnforced())
+        if (limitEnforced()) {
             EXPECT_LE(watch.longest(), GuiStallWatch::limit) << name;
+        }
     }
 
     // The space map's actions: open the home, drill in, come back.
@@ -105,8 +107,9 @@ TEST(PageStallTest, NoPageBlocksTheGuiThreadWhileItLoads)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !diskMap.loading(); }, 60000));
     SceneItems::settle();
     report("diskMap actions", watch);
-    if (limitEnforced())
+    if (limitEnforced()) {
         EXPECT_LE(watch.longest(), GuiStallWatch::limit) << "diskMap actions";
+    }
 
     navigation.navigate(Page::dashboard);
     SceneItems::settle();

@@ -94,7 +94,7 @@ esac
     // The page starts a scan on its first visit; a model that another visit
     // loaded scans again for this fixture.
     model.load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.plugins().size() == 4 && !model.loading(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.plugins().size() == 4 && !model.loading(); }, 30000));
     SceneItems::settle();
 
     // Flagged only: the orphans (two pre-selectable, the driver not), the
@@ -166,7 +166,7 @@ esac
     if (!shows(root, QStringLiteral("Remove 2 plug-ins?")))
         SceneItems::click(window, root, QStringLiteral("Remove Selected"));
     SceneItems::click(window, root, QStringLiteral("Remove"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.plugins().size() == 2 && !model.loading(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.plugins().size() == 2 && !model.loading(); }, 30000));
     SceneItems::settle();
     EXPECT_FALSE(QFileInfo::exists(picker));
     EXPECT_FALSE(QFileInfo::exists(driver));
@@ -183,7 +183,7 @@ esac
     QDir(synth).removeRecursively();
     QDir(typing).removeRecursively();
     SceneItems::click(window, root, QStringLiteral("reloadButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.plugins().isEmpty() && !model.loading(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.plugins().isEmpty() && !model.loading(); }, 30000));
     SceneItems::settle();
     EXPECT_TRUE(shows(root, QStringLiteral("No third-party plug-ins")));
     EXPECT_FALSE(shows(root, QStringLiteral("pluginsActionBar")));

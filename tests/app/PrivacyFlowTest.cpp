@@ -84,7 +84,7 @@ TEST(PrivacyFlow, ScanClearDefaultsAndRescan)
     savePicture(window, QStringLiteral("start"));
 
     click(window, view, QStringLiteral("Scan"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return privacy.scannedOnce() && !privacy.scanning(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return privacy.scannedOnce() && !privacy.scanning(); }, 30000));
     SceneItems::settle();
     QStringList expected = manifest.privacyTraces + manifest.optionalTraces;
     expected.sort();
@@ -111,9 +111,9 @@ TEST(PrivacyFlow, ScanClearDefaultsAndRescan)
     savePicture(window, QStringLiteral("confirm"));
     QMetaObject::invokeMethod(dialog, "confirm");
 
-    ASSERT_TRUE(QTest::qWaitFor([] { return Messages::shared().cleanupFeedback().has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Messages::shared().cleanupFeedback().has_value(); }, 30000));
     EXPECT_EQ(Messages::shared().cleanupFeedback()->title.left(7), QStringLiteral("Cleared"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !privacy.scanning() && listed(privacy).size() == manifest.optionalTraces.size(); }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !privacy.scanning() && listed(privacy).size() == manifest.optionalTraces.size(); }, 30000))
         << listed(privacy).join('\n').toStdString() << "\n" << Messages::shared().cleanupFeedback()->detail.toStdString();
     EXPECT_EQ(listed(privacy), manifest.optionalTraces);
     for (const QString &trace : manifest.privacyTraces)

@@ -1,13 +1,31 @@
 #include "app/SettingsModel.h"
 #include "RecordingService.h"
+#include "app/AppModules.h"
 #include "app/CrashGuard.h"
 #include "app/CrashReports.h"
 #include "app/Messages.h"
 #include "app/PermissionCenter.h"
-#include "app/SettingsServices.h"
+#include "app/SafeModeServices.h"
+#include "app/ShellWiring.h"
 #include "app/WindowState.h"
+#include "cleaning/AlertsSection.h"
+#include "cleaning/AutoCleanService.h"
+#include "cleaning/CleaningPrefsSection.h"
 #include "cleaning/ScheduledCleanSettings.h"
+#include "design/DesignSettingsSection.h"
 #include "design/LangBridge.h"
+#include "design/SettingsSections.h"
+#include "foundation/Contributions.h"
+#include "foundation/InstalledServices.h"
+#include "mascot/MascotSettingsSection.h"
+#include "monitor/MenuBarSettings.h"
+#include "monitor/MenuBarSettingsSection.h"
+#include "notch/NotchSettings.h"
+#include "notch/NotchSettingsSection.h"
+#include "overview/OnDeviceSection.h"
+#include "security/LeftoverAlertsSection.h"
+#include "security/SecuritySettings.h"
+#include "tools/ShortcutsSettingsSection.h"
 #include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Defaults.h"
@@ -19,6 +37,7 @@
 #include "platform/Workspace.h"
 #include "security/AppWatcher.h"
 #include "security/AppWatcherService.h"
+#include "support/FeedbackSpy.h"
 #include "support/TempHome.h"
 
 #include <QFile>
@@ -41,13 +60,25 @@ struct RecordingWorkspace : platform::Workspace
 };
 
 // A fresh store, recording services (the notch and the application watcher
-// wrap the real ones), a login item in the test home and a quiet telemetry.
+// wrap the real ones) installed behind their switches, a login item in the
+// test home and a quiet telemetry. The page is made of the program's own
+// modules' sections.
 class SettingsModelTest : public ::testing::Test
 {
 protected:
-    SettingsModelTest() { Defaults::useMemoryBackend(); }
+    SettingsModelTest()
+    {
+        Defaults::useMemoryBackend();
+        InstalledServices::install({
+            {&statusBar, {&MenuBarSettings::menuBarEnabled, false}},
+            {&notch, {&NotchSettings::notchEnabled, true}},
+            {&appWatcher, {&SecuritySettings::watchUninstalls, true}},
+            {&windowSnap, ServiceGate::notInSafeMode()},
+        });
+    }
     ~SettingsModelTest() override
     {
+        InstalledServices::clear();
         // The permission probe reads the login item on the pool.
         EXPECT_TRUE(QTest::qWaitFor([this] { return !permissions.probing(); }, 30000));
         Telemetry::install(nullptr);
@@ -59,11 +90,12 @@ protected:
 
     std::unique_ptr<SettingsModel> makeModel()
     {
-        auto model = std::make_unique<SettingsModel>(services, permissions);
-        model->setFolderChooser([this](const QString &start, std::function<void(std::optional<QString>)> done) {
-            chooserStarts << start;
-            done(nextChoice);
-        });
+        auto model = std::make_unique<SettingsModel>(services, permissions, AppModules::contributions());
+        model->section<CleaningPrefsSection>()->setFolderChooser(
+            [this](const QString &start, std::function<void(std::optional<QString>)> done) {
+                chooserStarts << start;
+                done(nextChoice);
+            });
         return model;
     }
 
@@ -84,12 +116,7 @@ protected:
     RecordingService windowSnap{"windowSnap", log};
     RecordingService lidDepth{"lidDepth", log};
     RecordingService headGuard{"headGuard", log};
-    RecordingService desktopWidgets{"desktopWidgets", log, nullptr, true};
-    RecordingService pemmoRhythm{"pemmoRhythm", log, nullptr, true};
-    RecordingService updater{"updater", log};
-    RecordingService autoClean{"autoClean", log};
-    SettingsServices services{statusBar, notch,          appWatcher,  windowSnap, lidDepth,
-                              headGuard, desktopWidgets, pemmoRhythm, updater,    autoClean};
+    SafeModeServices services{notch, appWatcher, windowSnap, lidDepth, headGuard};
     platform::LoginItem loginItem{PermissionCenter::autostartFolder(), QStringLiteral("/opt/vesk/bin/vesk")};
     PermissionCenter permissions{permissionServices(loginItem)};
     Telemetry telemetry{Telemetry::Settings{}};
@@ -100,8 +127,8 @@ protected:
 
 } // namespace
 
-// Each control writes its key at once and switches its own service, and
-// nothing else.
+// Each control of every module's section writes its key at once and
+// switches its own service, and nothing else.
 TEST_F(SettingsModelTest, EveryControlWritesItsKeyAndSwitchesItsService)
 {
     struct Row
@@ -112,26 +139,26 @@ TEST_F(SettingsModelTest, EveryControlWritesItsKeyAndSwitchesItsService)
         QStringList calls;
     };
     const Row rows[] = {
-        {"textScale", 1.3, [](SettingsModel &m) { m.setTextScale(1.3); }, {}},
-        {"simpleMode", true, [](SettingsModel &m) { m.setSimpleMode(true); }, {}},
+        {"textScale", 1.3, [](SettingsModel &m) { m.section<DesignSettingsSection>()->setTextScale(1.3); }, {}},
+        {"simpleMode", true, [](SettingsModel &m) { m.section<DesignSettingsSection>()->setSimpleMode(true); }, {}},
         {"silentLoginLaunch", false, [](SettingsModel &m) { m.setSilentLogin(false); }, {}},
-        {"deleteMode", "permanent", [](SettingsModel &m) { m.setDeleteMode("permanent"); }, {}},
-        {"theme", "night", [](SettingsModel &m) { m.setTheme("night"); }, {}},
-        {"reducedEffects", true, [](SettingsModel &m) { m.setReducedEffects(true); }, {}},
-        {"pemmoChatty", 0, [](SettingsModel &m) { m.setPemmoChatty(0); }, {}},
-        {"pemmoWisdom", false, [](SettingsModel &m) { m.setPemmoWisdom(false); }, {}},
-        {"pemmoLookByTime", false, [](SettingsModel &m) { m.setPemmoLookByTime(false); }, {}},
-        {"pemmoCompanion", false, [](SettingsModel &m) { m.setPemmoCompanion(false); }, {}},
-        {"menuBarEnabled", false, [](SettingsModel &m) { m.setMenuBarOn(false); }, {"statusBar.stop"}},
-        {"menuBarEnabled", true, [](SettingsModel &m) { m.setMenuBarOn(true); }, {"statusBar.start"}},
-        {"menuBarStyle", "text", [](SettingsModel &m) { m.setMenuBarStyle("text"); }, {}},
-        {"notchEnabled", false, [](SettingsModel &m) { m.setNotchOn(false); }, {"notch.stop"}},
-        {"notchEnabled", true, [](SettingsModel &m) { m.setNotchOn(true); }, {"notch.start"}},
-        {"windowSnapTrigger", "rightOption", [](SettingsModel &m) { m.setSnapTrigger("rightOption"); }, {}},
-        {"diskAlertEnabled", false, [](SettingsModel &m) { m.setDiskAlert(false); }, {}},
-        {"watchUninstalls", false, [](SettingsModel &m) { m.setWatch(false); }, {"appWatcher.stop"}},
-        {"watchUninstalls", true, [](SettingsModel &m) { m.setWatch(true); }, {"appWatcher.start"}},
-        {"onDeviceModel", false, [](SettingsModel &m) { m.setOnDevice(false); }, {}},
+        {"deleteMode", "permanent", [](SettingsModel &m) { m.section<CleaningPrefsSection>()->setDeleteMode("permanent"); }, {}},
+        {"theme", "night", [](SettingsModel &m) { m.section<DesignSettingsSection>()->setTheme("night"); }, {}},
+        {"reducedEffects", true, [](SettingsModel &m) { m.section<DesignSettingsSection>()->setReducedEffects(true); }, {}},
+        {"pemmoChatty", 0, [](SettingsModel &m) { m.section<MascotSettingsSection>()->setChatty(0); }, {}},
+        {"pemmoWisdom", false, [](SettingsModel &m) { m.section<MascotSettingsSection>()->setWisdom(false); }, {}},
+        {"pemmoLookByTime", false, [](SettingsModel &m) { m.section<MascotSettingsSection>()->setLookByTime(false); }, {}},
+        {"pemmoCompanion", false, [](SettingsModel &m) { m.section<MascotSettingsSection>()->setCompanion(false); }, {}},
+        {"menuBarEnabled", false, [](SettingsModel &m) { m.section<MenuBarSettingsSection>()->setOn(false); }, {"statusBar.stop"}},
+        {"menuBarEnabled", true, [](SettingsModel &m) { m.section<MenuBarSettingsSection>()->setOn(true); }, {"statusBar.start"}},
+        {"menuBarStyle", "text", [](SettingsModel &m) { m.section<MenuBarSettingsSection>()->setStyle("text"); }, {}},
+        {"notchEnabled", false, [](SettingsModel &m) { m.section<NotchSettingsSection>()->setOn(false); }, {"notch.stop"}},
+        {"notchEnabled", true, [](SettingsModel &m) { m.section<NotchSettingsSection>()->setOn(true); }, {"notch.start"}},
+        {"windowSnapTrigger", "rightOption", [](SettingsModel &m) { m.section<ShortcutsSettingsSection>()->setSnapTrigger("rightOption"); }, {}},
+        {"diskAlertEnabled", false, [](SettingsModel &m) { m.section<AlertsSection>()->setDiskAlert(false); }, {}},
+        {"watchUninstalls", false, [](SettingsModel &m) { m.section<LeftoverAlertsSection>()->setWatch(false); }, {"appWatcher.stop"}},
+        {"watchUninstalls", true, [](SettingsModel &m) { m.section<LeftoverAlertsSection>()->setWatch(true); }, {"appWatcher.start"}},
+        {"onDeviceModel", false, [](SettingsModel &m) { m.section<OnDeviceSection>()->setOnDevice(false); }, {}},
         {"networkFeatures", false, [](SettingsModel &m) { m.setNetworkOn(false); }, {}},
         {"anonymousStats", false, [](SettingsModel &m) { m.setStatsOn(false); }, {}},
         {"autoUpdateCheck", false, [](SettingsModel &m) { m.setAutoUpdate(false); }, {}},
@@ -171,12 +198,15 @@ TEST_F(SettingsModelTest, SnapshotsAreReadOnceBoundValuesFollowTheStore)
     d.setValue("safeMode", true);
     EXPECT_TRUE(model->safeMode());
     EXPECT_EQ(bound.count(), 2);
+    // A bound value of a module's section follows as well.
+    d.setValue("theme", QStringLiteral("night"));
+    EXPECT_EQ(model->section<DesignSettingsSection>()->theme(), QStringLiteral("night"));
 
     // A snapshot keeps its value until the page is made again.
     d.setValue("diskAlertEnabled", false);
-    EXPECT_TRUE(model->diskAlert());
+    EXPECT_TRUE(model->section<AlertsSection>()->diskAlert());
     auto again = makeModel();
-    EXPECT_FALSE(again->diskAlert());
+    EXPECT_FALSE(again->section<AlertsSection>()->diskAlert());
 }
 
 TEST_F(SettingsModelTest, MetricChipsKeepTheOrderOfChoosing)
@@ -202,16 +232,17 @@ TEST_F(SettingsModelTest, MetricChipsKeepTheOrderOfChoosing)
             d.setValue("menuBarMetrics", QString::fromLatin1(row.stored));
         auto model = makeModel();
         for (const QString &key : row.toggles)
-            model->toggleMetric(key);
+            model->section<MenuBarSettingsSection>()->toggleMetric(key);
         EXPECT_EQ(d.value("menuBarMetrics"), QString::fromLatin1(row.expected));
     }
     d.setValue("menuBarMetrics", QStringLiteral("cpu,,gpu"));
-    EXPECT_EQ(makeModel()->selectedMetrics(), QStringList({"cpu", "gpu"}));
+    EXPECT_EQ(makeModel()->section<MenuBarSettingsSection>()->selectedMetrics(), QStringList({"cpu", "gpu"}));
 }
 
 TEST_F(SettingsModelTest, WhitelistAddsOnceAndRemovesEveryCopy)
 {
-    auto model = makeModel();
+    auto page = makeModel();
+    CleaningPrefsSection *model = page->section<CleaningPrefsSection>();
     const QString folder = home.makeDir("Projects/keep");
     nextChoice = folder;
     model->addWhitelistFolder();
@@ -231,7 +262,8 @@ TEST_F(SettingsModelTest, WhitelistAddsOnceAndRemovesEveryCopy)
 
     // An entry stored twice (by hand or an older version) goes entirely.
     d.setValue("whitelist", QStringList{"/a", "/b", "/a"});
-    auto fresh = makeModel();
+    auto freshPage = makeModel();
+    CleaningPrefsSection *fresh = freshPage->section<CleaningPrefsSection>();
     fresh->removeWhitelistPath("/a");
     EXPECT_EQ(CoreSettings::whitelist.get(), QStringList({"/b"}));
     EXPECT_EQ(fresh->whitelist(), QStringList({"/b"}));
@@ -284,7 +316,8 @@ TEST_F(SettingsModelTest, SafeModeStopsThenStartsInOrderAndRespectsEachSwitch)
 
 TEST_F(SettingsModelTest, LeftoverAlertsFollowTheirSwitchAndSafeMode)
 {
-    auto model = makeModel();
+    auto page = makeModel();
+    LeftoverAlertsSection *model = page->section<LeftoverAlertsSection>();
     model->setWatch(true);
     EXPECT_TRUE(AppWatcher::shared().isRunning());
     const quint64 generation = AppWatcher::shared().generation();
@@ -410,51 +443,74 @@ TEST_F(SettingsModelTest, OpenOnAHostThatCannotShowTheLogSaysWhy)
 TEST_F(SettingsModelTest, FeaturesWithoutTheirServiceAreNotOffered)
 {
     auto model = makeModel();
-    EXPECT_TRUE(model->isBuilt("statusBar"));
-    EXPECT_FALSE(model->isBuilt("desktopWidgets")); // a planned service
-    EXPECT_FALSE(model->isBuilt("mascot"));
-    EXPECT_FALSE(model->isBuilt("feedback"));   // no service at all
-    EXPECT_FALSE(model->isBuilt("appWatcher")); // switched, but watches nothing yet
-    EXPECT_FALSE(model->isBuilt("somethingElse"));
+    // The status item is installed and built here; the mascot's rhythm, the
+    // updater and the scheduled clean-up are not installed.
+    EXPECT_TRUE(model->section<MenuBarSettingsSection>()->built());
+    EXPECT_FALSE(model->section<MascotSettingsSection>()->built());
+    EXPECT_FALSE(model->updaterBuilt());
+    EXPECT_FALSE(model->section<ScheduledCleanSettings>()->built());
+    EXPECT_FALSE(model->section<AlertsSection>()->built());
+    EXPECT_FALSE(model->feedbackBuilt());                            // no service at all
+    EXPECT_FALSE(model->section<LeftoverAlertsSection>()->offered()); // switched, but watches nothing yet
+    EXPECT_FALSE(model->section<ShortcutsSettingsSection>()->snapBuilt());
+    // A status item that is still planned is not offered either.
+    RecordingService plannedBar{"statusBar", log, nullptr, true};
+    InstalledServices::install({{&plannedBar, {&MenuBarSettings::menuBarEnabled, false}}});
+    EXPECT_FALSE(makeModel()->section<MenuBarSettingsSection>()->built());
     d.setValue("scanIOConcurrency", 3);
     EXPECT_EQ(model->budgetIndex(), -1);
     d.setValue("scanIOConcurrency", 6);
     EXPECT_EQ(model->budgetIndex(), 2);
 }
 
-// The page hands its scheduled clean-up section the run of the installed
-// services, and the run's result shows as the clean-up message.
+// Every tab and slot gets the sections the modules place there, in their
+// order, each with its model; the page's sections go with the page.
+TEST_F(SettingsModelTest, SectionsArePublishedInOrderAndWithdrawnWithThePage)
+{
+    SettingsSections &sections = *SettingsSections::shared();
+    {
+        auto model = makeModel();
+        EXPECT_EQ(sections.views("general"),
+                  QStringList({"qrc:/Vesk/Design/qml/EaseOfUseSection.qml", "qrc:/Vesk/App/qml/SettingsBasics.qml",
+                               "qrc:/Vesk/Cleaning/qml/CleaningPrefsGroup.qml",
+                               "qrc:/Vesk/App/qml/SettingsAbout.qml"}));
+        EXPECT_EQ(sections.views("automation.alerts"),
+                  QStringList({"qrc:/Vesk/Security/qml/LeftoverAlertsRow.qml"}));
+        for (const char *tab : {"general", "appearance", "pemmo", "menuBar", "shortcuts", "automation", "privacy",
+                                "advanced"})
+            EXPECT_FALSE(sections.views(QString::fromLatin1(tab)).isEmpty()) << tab;
+        // The application's own sections show the page's own state.
+        const QVariantMap basics = sections.all().value("general").toList().at(1).toMap();
+        EXPECT_EQ(basics.value("model").value<QObject *>(), model.get());
+        // Another page made while this one lives (a test's) takes over; the
+        // first page's end then leaves the second's sections alone.
+        auto second = makeModel();
+        model.reset();
+        EXPECT_FALSE(sections.views("general").isEmpty());
+    }
+    EXPECT_TRUE(sections.views("general").isEmpty());
+}
+
+// A run started on the page shows its result as the clean-up message: the
+// section reports it, and the window presents it like any feature's report.
 TEST_F(SettingsModelTest, RunNowShowsItsResultAsTheCleanupMessage)
 {
-    int runs = 0;
-    QPromise<RemoveResult> pending;
-    services.runAutoClean = [&] {
-        ++runs;
-        return pending.future();
-    };
+    AutoCleanService autoCleanService;
+    InstalledServices::install({{&autoCleanService, ServiceGate::notInSafeMode()}});
     d.setValue("language", QStringLiteral("en"));
     d.setValue("autoCleanCategories", QStringList{"logs"});
     auto model = makeModel();
-    ScheduledCleanSettings &section = *model->scheduledClean();
+    ScheduledCleanSettings &section = *model->section<ScheduledCleanSettings>();
     EXPECT_TRUE(section.built());
+    EXPECT_TRUE(model->section<AlertsSection>()->built());
+
+    ShellWiring::connectShared();
+    FeedbackSpy reported(SettingsSections::shared(), Feedback::Kind::cleanup);
     Messages::shared().setToast(std::nullopt);
     section.runNow();
-    section.runNow();
-    EXPECT_EQ(runs, 1);
     EXPECT_TRUE(section.running());
-
-    RemoveResult total;
-    total.removed = {QStringLiteral("/tmp/a.log")};
-    total.freed = 4096;
-    pending.start();
-    pending.addResult(total);
-    pending.finish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !section.running(); }, 60000));
+    ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(Messages::shared().cleanupFeedback().has_value() || Messages::shared().toast().has_value());
-
-    // A page without a run offers none.
-    services.runAutoClean = {};
-    auto without = makeModel();
-    without->scheduledClean()->runNow();
-    EXPECT_FALSE(without->scheduledClean()->running());
+    Messages::shared().setToast(std::nullopt);
 }

@@ -1,8 +1,12 @@
 #include "RecordingService.h"
 #include "app/Navigation.h"
-#include "app/SettingsServices.h"
+#include "app/SafeModeServices.h"
 #include "app/WindowState.h"
 #include "foundation/Defaults.h"
+#include "foundation/InstalledServices.h"
+#include "monitor/MenuBarSettings.h"
+#include "notch/NotchSettings.h"
+#include "security/SecuritySettings.h"
 #include "notch/NotchController.h"
 #include "notch/NotchService.h"
 #include "security/AppWatcher.h"
@@ -57,9 +61,11 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
     defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
     defaults.setValue(QStringLiteral("scanIOConcurrency"), 3);
 
-    // The services as this build has them: the status item, window snapping,
-    // the widgets, the mascot, the updater and the scheduled clean-up are
-    // not built yet, and the application watcher does not watch yet.
+    // The services as this build has them, installed behind their switches:
+    // the status item and window snapping are not built yet, and the
+    // application watcher does not watch yet. The mascot's rhythm, the
+    // updater and the scheduled clean-up are not installed here, so their
+    // rows stay disabled.
     QStringList log;
     NotchService realNotch;
     AppWatcherService realWatcher;
@@ -69,13 +75,14 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
     RecordingService windowSnap{"windowSnap", log, nullptr, true};
     RecordingService lidDepth{"lidDepth", log, nullptr, true};
     RecordingService headGuard{"headGuard", log, nullptr, true};
-    RecordingService desktopWidgets{"desktopWidgets", log, nullptr, true};
-    RecordingService pemmoRhythm{"pemmoRhythm", log, nullptr, true};
-    RecordingService updater{"updater", log, nullptr, true};
-    RecordingService autoClean{"autoClean", log, nullptr, true};
-    const SettingsServices services{statusBar, notch,          appWatcher,  windowSnap, lidDepth,
-                                    headGuard, desktopWidgets, pemmoRhythm, updater,    autoClean};
-    SettingsServices::install(&services);
+    const SafeModeServices services{notch, appWatcher, windowSnap, lidDepth, headGuard};
+    SafeModeServices::install(&services);
+    InstalledServices::install({
+        {&statusBar, {&MenuBarSettings::menuBarEnabled, false}},
+        {&notch, {&NotchSettings::notchEnabled, true}},
+        {&appWatcher, {&SecuritySettings::watchUninstalls, true}},
+        {&windowSnap, ServiceGate::notInSafeMode()},
+    });
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
@@ -181,7 +188,8 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
 
     Navigation::shared().navigate(QStringLiteral("dashboard"));
     SceneItems::settle();
-    SettingsServices::install(nullptr);
+    SafeModeServices::install(nullptr);
+    InstalledServices::clear();
     NotchController::shared().stop();
     AppWatcher::shared().stop();
     Defaults::useMemoryBackend();

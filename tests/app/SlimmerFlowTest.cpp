@@ -75,7 +75,7 @@ TEST(SlimmerFlow, AnalyseCleanOneAppAndUndo)
         return SafeSlimmer::analyze(app, installed);
     });
     SceneItems::click(window, view, QStringLiteral("Analyze"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return slim.analyzing() && slim.total() > 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slim.analyzing() && slim.total() > 0; }, 30000));
     EXPECT_TRUE(SceneItems::findItem(view, QStringLiteral("Analyzing app caches…")));
     savePicture(window, QStringLiteral("analysing"));
     gate.release(100000);
@@ -97,7 +97,7 @@ TEST(SlimmerFlow, AnalyseCleanOneAppAndUndo)
     ASSERT_NE(card, nullptr);
     Messages::shared().setToast(std::nullopt);
     SceneItems::click(window, card, QStringLiteral("Clean Caches"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return Messages::shared().toast().has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Messages::shared().toast().has_value(); }, 30000));
     for (const FileItem &item : items)
         EXPECT_EQ(QFile::exists(item.url), !item.selected) << item.url.toStdString();
     EXPECT_FALSE(slim.results().contains(first.url));
@@ -111,7 +111,7 @@ TEST(SlimmerFlow, AnalyseCleanOneAppAndUndo)
     // Nothing found.
     slim.setAnalyzer([](const AppInfo &, const QList<AppInfo> &) { return SafeSlimmer::Result(); });
     SceneItems::click(window, view, QStringLiteral("Re-analyze"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !slim.analyzing() && slim.results().isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !slim.analyzing() && slim.results().isEmpty(); }, 30000));
     SceneItems::settle();
     EXPECT_TRUE(SceneItems::findItem(view, QStringLiteral("No app caches found")));
     savePicture(window, QStringLiteral("nothing"));

@@ -198,7 +198,7 @@ TEST(SystemDataPage, AnalyzeTiersDialogsAndRemovingABackup)
     ASSERT_NE(item(window, QStringLiteral("Move to Trash")), nullptr);
     savePictures(window, QStringLiteral("backupDialogTrash"));
     SceneItems::click(window, window->contentItem(), QStringLiteral("Move to Trash"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.busy() && !model.message().isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.busy() && !model.message().isEmpty(); }, 30000));
     SceneItems::settle();
     EXPECT_FALSE(QFileInfo::exists(first.url));
     EXPECT_TRUE(

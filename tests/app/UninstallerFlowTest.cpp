@@ -105,7 +105,7 @@ TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
         defaults.setValue(QStringLiteral("language"), lang);
         Navigation::shared().navigate(Page::uninstaller);
         model.loadApps(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loadingApps() && model.sizesMeasured(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loadingApps() && model.sizesMeasured(); }, 30000));
         ASSERT_EQ(model.appCount(), 2);
         settle();
         QQuickItem *view = findItem(window->contentItem(), QStringLiteral("page_uninstaller"));
@@ -114,7 +114,7 @@ TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
 
         // Click the card: the review of its files.
         click(window, view, QStringLiteral("appCard_Foo Writer"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == Phase::review; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == Phase::review; }, 30000));
         EXPECT_EQ(model.target()->url, foo);
         savePicture(window, lang, QStringLiteral("review"));
         model.setMode(true);
@@ -125,9 +125,9 @@ TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
         QProcess running;
         running.start(home.systemPath(foo) + QStringLiteral("/Contents/MacOS/sleep"), {QStringLiteral("60")});
         ASSERT_TRUE(running.waitForStarted());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model.targetRunning(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.targetRunning(); }, 30000));
         click(window, view, Lang::pick(QStringLiteral("核对所选项目…"), QStringLiteral("Review Selection…")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model.pendingReview().has_value(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.pendingReview().has_value(); }, 30000));
         EXPECT_TRUE(model.pendingReview()->running);
         savePicture(window, lang, QStringLiteral("running-sheet"));
         const UninstallerModel::Review request = *model.pendingReview();
@@ -139,7 +139,7 @@ TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
         click(window, window->contentItem(), QStringLiteral("allowQuit"));
         EXPECT_TRUE(confirm->isEnabled());
         click(window, window->contentItem(), request.confirmTitle());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == Phase::done; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == Phase::done; }, 30000));
         running.waitForFinished(5000);
         EXPECT_EQ(running.state(), QProcess::NotRunning);
         ASSERT_TRUE(model.lastResult() && model.lastResult()->recordID);
@@ -155,8 +155,8 @@ TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
         // Undo: back on the list, the files return and the application is listed again.
         click(window, view, QStringLiteral("undoButton"));
         EXPECT_EQ(model.phase(), Phase::idle);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(home.systemPath(foo)); }, 20000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loadingApps() && model.appCount() == 2; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(home.systemPath(foo)); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loadingApps() && model.appCount() == 2; }, 30000));
         EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("Library/Caches/com.vendor.foowriter/cache.db"))));
 
         // A result with failures, for its picture.

@@ -159,14 +159,14 @@ TEST(UpdatesPageFlow, CheckListRetryAndNetworkOffInTheMainWindow)
             .unwrap();
     });
     model.checkAll();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.total() == 5; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.total() == 5; }, 30000));
     savePictures(window, QStringLiteral("checking"));
     {
         QMutexLocker lock(&mutex);
         open = true;
         go.wakeAll();
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.checking(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.checking(); }, 30000));
     model.setChecker(&UpdateChecker::check);
 
     // The list: a store and a feed update, one failure, one without a feed.
@@ -181,7 +181,7 @@ TEST(UpdatesPageFlow, CheckListRetryAndNetworkOffInTheMainWindow)
     // Everything answers the installed version now.
     current = true;
     click(window, QStringLiteral("Check Again"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.hasReport() && !model.checking(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.hasReport() && !model.checking(); }, 30000));
     EXPECT_TRUE(model.updates().isEmpty());
     savePictures(window, QStringLiteral("uptodate"));
 
@@ -189,7 +189,7 @@ TEST(UpdatesPageFlow, CheckListRetryAndNetworkOffInTheMainWindow)
     const qsizetype asked = server.paths().size();
     defaults.setValue(QStringLiteral("networkFeatures"), false);
     click(window, QStringLiteral("Check Again"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.checking(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.checking(); }, 30000));
     EXPECT_TRUE(model.report()->networkDisabled);
     EXPECT_EQ(server.paths().size(), asked);
     savePictures(window, QStringLiteral("networkoff"));

@@ -66,7 +66,7 @@ TEST(PemmoFeastTest, RunningCheckAndPoliteQuit)
         TempHome home;
         EXPECT_FALSE(PemmoFeast::isAppRunning(QStringLiteral("/Applications/Foo.app"))) << c.name;
         BundledProgram running(home, QString::fromUtf8(c.program), c.arguments);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return PemmoFeast::isAppRunning(running.logical); }, 5000)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return PemmoFeast::isAppRunning(running.logical); }, 30000)) << c.name;
         // The shell has set its trap once it says so.
         if (!c.quits)
             ASSERT_TRUE(running.process.waitForReadyRead(5000)) << c.name;

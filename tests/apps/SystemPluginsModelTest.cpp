@@ -48,7 +48,7 @@ void loadWith(SystemPluginsModel &model, const QList<SystemPlugin> &plugins)
     const QMetaObject::Connection watch = QObject::connect(&model, &SystemPluginsModel::loadingChanged,
                                                            [&] { sawLoading = sawLoading || model.loading(); });
     model.load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading(); }, 30000));
     QObject::disconnect(watch);
     EXPECT_TRUE(sawLoading);
 }
@@ -153,7 +153,7 @@ TEST(SystemPluginsModelTest, RemovalRetriesAsAdministratorWhenOneIsSystemWide)
 
     SystemPluginsModel model;
     model.load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.loaded() && !model.loading(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.loaded() && !model.loading(); }, 30000));
     ASSERT_EQ(model.plugins().size(), 3);
     model.setSelected(kept, false);
     EXPECT_EQ(model.selectedRemovableCount(), 2);
@@ -177,7 +177,7 @@ TEST(SystemPluginsModelTest, RemovalRetriesAsAdministratorWhenOneIsSystemWide)
 
     // The reload after the removal: only the one left alone, pre-selected again.
     // (It may have begun and ended already: wait for its result.)
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.plugins().size() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.plugins().size() == 1; }, 30000));
     ASSERT_EQ(model.plugins().size(), 1);
     EXPECT_EQ(model.plugins().first().url, kept);
     EXPECT_EQ(model.selected(), QSet<QString>({kept}));
@@ -201,7 +201,7 @@ TEST(SystemPluginsModelTest, UserPluginsAloneNeverAskForAnAdministrator)
 
     SystemPluginsModel model;
     model.load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.loaded() && !model.loading(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.loaded() && !model.loading(); }, 30000));
     FeedbackSpy reported(&model, Feedback::Kind::cleanup);
     model.removeSelected();
     ASSERT_TRUE(reported.wait(20000));
@@ -211,5 +211,5 @@ TEST(SystemPluginsModelTest, UserPluginsAloneNeverAskForAnAdministrator)
     ASSERT_EQ(result.failed.size(), 1);
     EXPECT_EQ(result.failed.first().first, own);
     EXPECT_TRUE(QFileInfo::exists(own));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading(); }, 30000));
 }

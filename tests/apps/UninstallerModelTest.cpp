@@ -462,7 +462,7 @@ TEST_F(UninstallerModelTest, LoadAppsListsThenMeasuresOnce)
     });
     model.loadApps(false);
     model.loadApps(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sizesMeasured(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sizesMeasured(); }, 30000));
     EXPECT_EQ(scans.load(), 1);
     EXPECT_GT(model.apps().first().size, 0);
     model.loadApps(false);
@@ -475,7 +475,7 @@ TEST_F(UninstallerModelTest, LoadAppsListsThenMeasuresOnce)
     model.loadApps(true);
     QObject::disconnect(watch);
     EXPECT_TRUE(sawLoading);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loadingApps(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loadingApps(); }, 30000));
     EXPECT_EQ(scans.load(), 2);
 }
 

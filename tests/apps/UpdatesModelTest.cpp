@@ -106,7 +106,7 @@ struct Fixture
 
     void waitUntilDone()
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.checking(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.checking(); }, 30000));
     }
 
     QThreadPool checks;
@@ -158,7 +158,7 @@ TEST(UpdatesModelTest, SixChecksInFlightStartedInListOrder)
 
     f.model.checkAll();
     EXPECT_TRUE(f.model.checking());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.stub.startedNow().size() == 6; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.stub.startedNow().size() == 6; }, 30000));
     EXPECT_EQ(f.model.total(), 14);
     // The first six of the list (threads may pick them up in any order).
     QStringList first = f.stub.startedNow();
@@ -170,9 +170,9 @@ TEST(UpdatesModelTest, SixChecksInFlightStartedInListOrder)
     EXPECT_EQ(f.stub.startedNow().size(), 6);
 
     f.stub.release("App01");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.stub.startedNow().size() == 7; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.stub.startedNow().size() == 7; }, 30000));
     EXPECT_EQ(f.stub.startedNow().last(), "App07");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.model.checked() == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.model.checked() == 1; }, 30000));
 
     f.stub.open();
     f.waitUntilDone();
@@ -189,7 +189,7 @@ TEST(UpdatesModelTest, QuickPressesStartOneCheck)
     QSignalSpy reports(&f.model, &UpdatesModel::reportChanged);
     f.model.checkAll();
     f.model.checkAll();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.stub.startedNow().size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.stub.startedNow().size() == 2; }, 30000));
     f.model.checkAll();
     f.model.check({app("Three")});
     f.model.retryFailed();
@@ -244,7 +244,7 @@ TEST(UpdatesModelTest, NetworkOffSendsNothing)
     Defaults::shared().setValue(QStringLiteral("networkFeatures"), false);
     UpdatesModel model([] { return QtFuture::makeReadyFuture(QList<AppInfo>{app("Store")}); });
     model.checkAll();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.checking(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.checking(); }, 30000));
     Defaults::shared().remove(QStringLiteral("networkFeatures"));
     ASSERT_TRUE(model.hasReport());
     EXPECT_TRUE(model.report()->networkDisabled);

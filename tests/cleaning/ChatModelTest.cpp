@@ -1,6 +1,5 @@
 #include "cleaning/ChatModel.h"
 #include "CleaningTestSupport.h"
-#include "app/UrlRouter.h"
 #include "cleaning/CleaningCommands.h"
 #include "foundation/Clock.h"
 #include "foundation/CommandRegistry.h"
@@ -196,23 +195,24 @@ TEST_F(ChatModelTest, OnlyRemovedFilesLeaveTheListAndReplacedOnesAreKept)
 TEST_F(ChatModelTest, OutsideRequestSelectsByExactIdentifier)
 {
     // The program's command on this model (the program registers it on the
-    // shared one in the same way), alone in a registry of its own.
+    // shared one in the same way), alone in a registry of its own; the
+    // router hands it the application named by an outside request.
     CommandRegistry commands;
     ASSERT_TRUE(commands.add(chatSelectionCommand([this]() -> ChatModel & { return model; })));
     model.setScanner([](const ChatCleaner::ChatApp &) { return QList<ChatFile>{}; });
-    UrlRouter router(commands);
     const struct
     {
-        const char *url;
+        const char *argument;
         const char *selected;
     } cases[] = {
-        {"vesk://page/chatFiles?app=COM.TENCENT.QQ", ""},
-        {"vesk://page/chatFiles?app=com.example.unknown", ""},
-        {"vesk://page/chatFiles?app=com.tencent.qq", "com.tencent.qq"},
+        {"COM.TENCENT.QQ", ""},
+        {"com.example.unknown", ""},
+        {"", ""},
+        {"com.tencent.qq", "com.tencent.qq"},
     };
     for (const auto &c : cases) {
-        router.route(QString::fromLatin1(c.url));
-        EXPECT_EQ(model.appId(), QString::fromLatin1(c.selected)) << c.url;
+        EXPECT_TRUE(commands.run(QStringLiteral("chat.select"), QString::fromLatin1(c.argument)));
+        EXPECT_EQ(model.appId(), QString::fromLatin1(c.selected)) << c.argument;
     }
     awaitFinished(model.lastScan());
 }

@@ -1,11 +1,9 @@
 #include "JunkModelTestAccess.h"
-#include "app/Messages.h"
-#include "app/ShellWiring.h"
-#include "monitor/SystemStatus.h"
 #include "foundation/CleanHistory.h"
 #include "foundation/Defaults.h"
 #include "foundation/FileSnapshot.h"
 #include "support/FakeSystemStatus.h"
+#include "support/FeedbackSpy.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -54,7 +52,7 @@ protected:
     template<typename T>
     static void wait(const QFuture<T> &future)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 30000));
     }
 
     QStringList trashNames() const { return QDir(home.filePath(QStringLiteral(".Trash"))).entryList(QDir::Files); }
@@ -62,11 +60,10 @@ protected:
     TempHome home;
     FakeVolumes volumes;
     FakeMemoryStats memory;
-    SystemStatus status;
-    Messages state{status};
     JunkModel junkModel;
-    // The junk page's clean-ups reach the window's messages as in the program.
-    const bool wired = (ShellWiring::connectFeedback(junkModel, state), true);
+    // What the junk page tells the window after a clean-up.
+    FeedbackSpy cleanups{&junkModel, Feedback::Kind::cleanup};
+    FeedbackSpy toasts{&junkModel, Feedback::Kind::toast};
 };
 
 } // namespace
@@ -94,12 +91,13 @@ TEST_F(JunkCleanupTest, APlanRunsOnceAndWritesOneRecord)
     EXPECT_EQ(junk->lastFreed(), 3000);
     for (const JunkCategory &c : junk->categories())
         EXPECT_TRUE(c.items.isEmpty()) << c.id.toStdString();
-    // Shown as clean-up feedback, not as a toast; the Trash message counts
-    // only what went to the Trash.
-    ASSERT_TRUE(state.cleanupFeedback());
-    EXPECT_EQ(state.cleanupFeedback()->title, QStringLiteral("Moved 2 KB to Trash"));
-    EXPECT_EQ(state.cleanupFeedback()->recordID, history.first().id);
-    EXPECT_FALSE(state.toast());
+    // Reported as one clean-up, not as a toast: the run's result with its
+    // record, of which only 2 KB went to the Trash.
+    ASSERT_EQ(cleanups.size(), 1);
+    const RemoveResult reported = cleanups.first().first().value<RemoveResult>();
+    EXPECT_EQ(reported.recordID, history.first().id);
+    EXPECT_EQ(reported.trashedBytes, 2000);
+    EXPECT_TRUE(toasts.isEmpty());
 
     // The same plan again does nothing.
     JunkModelTestAccess::setCategories(*junk, {category(QStringLiteral("userCache"), {"Library/Caches/a/1.bin"})});

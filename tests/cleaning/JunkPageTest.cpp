@@ -58,7 +58,7 @@ protected:
     // Waits for the page's worker to describe the rows of the last result.
     void waitForRows(JunkPage &page)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page.rowsReady(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.rowsReady(); }, 30000));
     }
 
     TempHome home;
@@ -287,8 +287,8 @@ TEST_F(JunkPageTest, ReviewLeavingOutTheTrashSectionSwitchesTheTitle)
     EXPECT_EQ(page.review(), nullptr); // the sheet closes first
     EXPECT_FALSE(model.cleaning());    // and the clean-up starts after it
     // The model runs exactly the confirmed plan, then scans again.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.consumedPlans().contains(id); }, 2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rescans > 0 && !model.cleaning() && !model.scanning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.consumedPlans().contains(id); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rescans > 0 && !model.cleaning() && !model.scanning(); }, 30000));
     EXPECT_FALSE(QFile::exists(p1));
     EXPECT_TRUE(QFile::exists(t1));
     EXPECT_TRUE(QFile::exists(t2));

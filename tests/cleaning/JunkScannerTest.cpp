@@ -537,3 +537,40 @@ TEST_F(JunkScannerTest, GeneratedHomeGivesTheSameItemsPerCategory)
         EXPECT_EQ(table.value(it.key()).bytes, it->bytes) << it.key().toStdString();
     }
 }
+
+// A category's root, or a folder above it in the home, replaced by a link to
+// the user's own files: nothing behind the link is offered, and the link is
+// not reported as a folder that needs more access.
+TEST_F(JunkScannerTest, ALinkAtOrAboveARootIsNeverWalked)
+{
+    struct Case
+    {
+        const char *spec;
+        const char *linked;   // the folder replaced by a link, from the home
+        const char *inTarget; // what the root's place then shows, inside ~/Work
+    };
+    const Case cases[] = {
+        {"logs", "Library/Logs", "report.log"},
+        {"xcodeArchives", "Library/Developer", "Xcode/Archives/2026-01-01"},
+        {"trash", ".Trash", "notes.txt"},
+        {"userCache", "Library", "Caches/com.vendor.app"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.spec);
+        const QString target = home.filePath("Work");
+        QDir(target).removeRecursively();
+        home.makeFile(QStringLiteral("Work/%1/keep.bin").arg(QLatin1String(c.inTarget)), 10);
+        const QString linked = home.filePath(QLatin1String(c.linked));
+        QDir(linked).removeRecursively();
+        QFile::remove(linked);
+        ASSERT_TRUE(QFile::link(target, linked));
+
+        const auto found = JunkScanner::enumerate(specById(QLatin1String(c.spec)));
+        EXPECT_TRUE(found.paths.isEmpty()) << found.paths.join(u' ').toStdString();
+        EXPECT_TRUE(found.unreadable.isEmpty()) << found.unreadable.join(u' ').toStdString();
+        EXPECT_FALSE(found.needsFDA);
+        EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("Work/%1/keep.bin").arg(QLatin1String(c.inTarget)))));
+        QFile::remove(linked);
+        home.makeDir(QLatin1String(c.linked));
+    }
+}

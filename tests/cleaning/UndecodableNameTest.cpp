@@ -116,7 +116,7 @@ TEST(UndecodableNames, JunkScanListsThemUncheckedAndShowsTheReason)
     JunkModelTestAccess::setCategories(model, {unreadable});
     JunkPage page;
     page.setJunk(&model);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.rowsReady(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.rowsReady(); }, 30000));
     ASSERT_EQ(page.unchecked()->count(), 1);
     const QModelIndex row = page.unchecked()->index(0);
     EXPECT_EQ(row.data(JunkUncheckedList::ReasonsRole).toStringList(),

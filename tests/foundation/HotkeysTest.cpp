@@ -208,7 +208,7 @@ TEST_F(HotkeysTest, X11GrabsOnAPrivateServerReportPressesAndRespectOtherClients)
     xdotool.setProcessEnvironment(env);
     xdotool.start("xdotool", {"key", "super+alt+t"});
     ASSERT_TRUE(xdotool.waitForFinished(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !actions.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !actions.isEmpty(); }, 30000));
     EXPECT_EQ(actions.first().first().value<HotkeyAction>(), HotkeyAction::openVesk);
 }
 

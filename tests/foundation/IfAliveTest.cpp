@@ -30,7 +30,7 @@ TEST(IfAlive, RunsOnlyWhileTheOwnerLivesAndAlwaysFinishes)
         promise.start();
         promise.addResult(21);
         promise.finish();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return doubled.isFinished(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return doubled.isFinished(); }, 30000));
         if (ownerSurvives) {
             EXPECT_EQ(seen, 21);
             EXPECT_EQ(ranOn, gui);

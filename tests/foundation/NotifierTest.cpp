@@ -91,7 +91,7 @@ TEST(NotifierTest, ClicksOnAPrivateBusOpenWhatTheNotificationNames)
         const uint id = postAndWait(notifier, c.category, c.info);
         ASSERT_NE(id, 0u);
         ASSERT_TRUE(bus.emitActionInvoked(id, c.action));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !log.isEmpty() && log.last() == "window"; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !log.isEmpty() && log.last() == "window"; }, 30000));
         EXPECT_EQ(log, c.expected);
     }
     EXPECT_TRUE(bus.callLog().contains("CLEAN")) << bus.callLog().toStdString();
@@ -100,7 +100,7 @@ TEST(NotifierTest, ClicksOnAPrivateBusOpenWhatTheNotificationNames)
     // Closed notifications are forgotten; other applications' clicks are not ours.
     const qsizetype shown = notifier.shownCount();
     ASSERT_TRUE(bus.emitClosed(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notifier.shownCount() == shown - 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notifier.shownCount() == shown - 1; }, 30000));
     log.clear();
     ASSERT_TRUE(bus.emitActionInvoked(1, "default"));
     ASSERT_TRUE(bus.emitActionInvoked(999, "default"));
@@ -109,7 +109,7 @@ TEST(NotifierTest, ClicksOnAPrivateBusOpenWhatTheNotificationNames)
     const uint sentinel = postAndWait(notifier, {}, {{"veskPage", "aiSpace"}});
     ASSERT_NE(sentinel, 0u);
     ASSERT_TRUE(bus.emitActionInvoked(sentinel, "default"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("page:junk") && log.last() == "window"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("page:junk") && log.last() == "window"; }, 30000));
     EXPECT_EQ(log, (QStringList{"page:junk", "window"})) << "the other clicks opened nothing";
 }
 

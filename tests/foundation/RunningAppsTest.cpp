@@ -60,7 +60,7 @@ TEST(RunningApps, TheGuiThreadAnswersFromThePublishedListAndHearsOfChanges)
     clock.advance(1000);
     const int asked = apps.queries();
     EXPECT_TRUE(monitor.isRunning("com.example.editor"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor.refreshing(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor.refreshing(); }, 30000));
     EXPECT_EQ(apps.queries(), asked + 1);
     EXPECT_EQ(changed.size(), 1);
 

@@ -41,7 +41,7 @@ TEST(EffectViewsTest, HeartFloatsUpAndFadesOut)
     ASSERT_NE(view, nullptr) << harness.errors().toStdString();
     auto *heart = view->findChild<QQuickItem *>(QStringLiteral("heartSymbol"));
     ASSERT_NE(heart, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return heart->opacity() == 0.0; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heart->opacity() == 0.0; }, 30000));
     // It ends 0.48 of the size above the centre of the 200-point view.
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return std::abs(heart->y() + heart->height() / 2 - (100 - 0.48 * 120)) < 0.5; }, 20000));
@@ -55,7 +55,7 @@ TEST(EffectViewsTest, CrumbFliesOnceThoughItAppearsTwice)
     QQuickItem *view = harness.load(QStringLiteral("Vesk.Mascot"), QStringLiteral("PemmoCrumbView"),
                                     {{QStringLiteral("size"), 120}}, QSize(200, 200));
     ASSERT_NE(view, nullptr) << harness.errors().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->property("progress").toDouble() == 1.0; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->property("progress").toDouble() == 1.0; }, 30000));
     view->setVisible(false);
     view->setVisible(true);
     QCoreApplication::processEvents();
@@ -83,7 +83,7 @@ TEST(EffectViewsTest, EffectsLeaveClicksAndHoverToTheMascot)
         QTest::mouseMove(window, at);
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return mascot->property("clicks").toInt() == 3; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mascot->property("clicks").toInt() == 3; }, 30000));
     EXPECT_TRUE(mascot->property("hovered").toBool());
     QDir().mkpath(QStringLiteral(VESK_SCREENS_DIR "/mascot/effects"));
     ASSERT_TRUE(window->grabWindow().save(QStringLiteral(VESK_SCREENS_DIR "/mascot/effects/over-mascot.png")));

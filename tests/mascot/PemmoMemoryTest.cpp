@@ -138,6 +138,31 @@ TEST_F(PemmoMemoryTest, AMealThatReachesACupGrows)
     EXPECT_EQ(memory.grownStage, 2) << "never falls";
 }
 
+TEST_F(PemmoMemoryTest, PendingMealAndGrowthAreTakenOnce)
+{
+    EXPECT_FALSE(PemmoMemory::takePending()) << "nothing stored";
+    PemmoMemory::recordCheckup();
+    EXPECT_FALSE(PemmoMemory::takePending()) << "a checkup alone feeds nothing";
+
+    PemmoMemory::update([](PemmoMemory &m) { m.affinity = 29; }, Clock::shared().now());
+    PemmoMemory::recordMeal(300);
+    PemmoMemory::recordMeal(200);
+    const std::optional<PemmoMemory::Pending> pending = PemmoMemory::takePending();
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->bytes, 500);
+    EXPECT_TRUE(pending->fed);
+    EXPECT_TRUE(pending->growth);
+    EXPECT_EQ(pending->stage, PemmoStage::forAffinity(31));
+
+    const std::optional<PemmoMemory> stored = PemmoMemory::load();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->pendingMeal, 0);
+    EXPECT_FALSE(stored->pendingFed);
+    EXPECT_FALSE(stored->pendingGrowth);
+    EXPECT_EQ(stored->freedBytes, 500) << "only what was pending is cleared";
+    EXPECT_FALSE(PemmoMemory::takePending());
+}
+
 TEST_F(PemmoMemoryTest, ChangesAreAnnouncedOnTheGuiThread)
 {
     QSignalSpy treats(&PemmoTreats::shared(), &PemmoTreats::treat);

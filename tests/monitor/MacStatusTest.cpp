@@ -4,6 +4,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "monitor/MenuBarSettings.h"
+#include "monitor/ProcessMonitor.h"
 #include "monitor/SystemMonitor.h"
 #include "support/FakeMachineSensors.h"
 #include "support/FakeSystemStatus.h"
@@ -29,6 +30,22 @@ QList<SystemMonitor::Sample> samples(int count)
     for (int i = 0; i < count; ++i)
         out << SystemMonitor::Sample{i, {}, i / 200.0, 0.1, i / 100.0, 0, 0, 0.5};
     return out;
+}
+
+// Busy processes as one pass would leave them: an editor application, a
+// daemon, ourselves; traffic from two passes.
+void fillProcesses(ProcessMonitor &processes)
+{
+    const qint64 own = QCoreApplication::applicationPid();
+    processes.setApps({{4242, QStringLiteral("Text Editor")}, {own, QStringLiteral("Vesk")}});
+    processes.applyTable({{4242, QStringLiteral("gnome-text-edit"), 63.4, 420LL << 20, 1},
+                          {77, QStringLiteral("tracker-miner-fs-3"), 21.9, 96LL << 20, 1},
+                          {own, QStringLiteral("VeskTests"), 8.2, 210LL << 20, 1},
+                          {1200, QStringLiteral("pipewire"), 2.5, 24LL << 20, 1},
+                          {1300, QStringLiteral("systemd"), 0.1, 12LL << 20, 1}});
+    processes.applyNet({{4242, {QStringLiteral("gnome-text-edit"), 1000}}, {77, {QStringLiteral("curl"), 0}}}, 0);
+    processes.applyNet({{4242, {QStringLiteral("gnome-text-edit"), 251'000}}, {77, {QStringLiteral("curl"), 4000}}},
+                       2000);
 }
 
 } // namespace
@@ -107,12 +124,16 @@ TEST(MacStatus, ViewInBothLanguages)
                            clock.now().addSecs(-90'061), 16LL << 30});
         status.applyPressure({0, 0});
         status.setFreedBytes(3'500'000'000);
+        ProcessMonitor processes;
+        fillProcesses(processes);
         monitor.noteStorage(500'000'000'000, 250'000'000'000, 16LL << 30, 8LL << 30);
 
         ViewHarness harness;
         QQuickItem *view = harness.load(
             QStringLiteral("Vesk.Monitor"), QStringLiteral("MacStatusView"),
-            {{QStringLiteral("status"), QVariant::fromValue(&status)}, {QStringLiteral("readOnShow"), false}},
+            {{QStringLiteral("status"), QVariant::fromValue(&status)},
+             {QStringLiteral("processes"), QVariant::fromValue(&processes)},
+             {QStringLiteral("readOnShow"), false}},
             QSize(960, 900));
         ASSERT_NE(view, nullptr) << harness.errors().toStdString();
         EXPECT_TRUE(
@@ -132,6 +153,19 @@ TEST(MacStatus, ViewInBothLanguages)
             SceneItems::savePicture(harness.window(), folder, QStringLiteral("disk-%1").arg(percent) + suffix);
         }
         EXPECT_TRUE(status.memoryCard().value(QStringLiteral("line")).toString().contains(QStringLiteral("50%")));
+        // Each tab of the process card.
+        for (const int mode : {1, 2, 3, 0}) {
+            SceneItems::click(harness.window(), *SceneItems::named(view, QStringLiteral("processTab%1").arg(mode)));
+            EXPECT_EQ(processes.mode(), mode);
+            SceneItems::settle();
+            const QQuickItem *empty = SceneItems::named(view, QStringLiteral("processEmpty"));
+            EXPECT_EQ(empty && empty->isVisible(), mode == 2);
+            SceneItems::savePicture(harness.window(), folder, QStringLiteral("processes-tab-%1").arg(mode) + suffix);
+        }
+        // "Free Up" asks for the busy-apps sheet.
+        QSignalSpy freeUp(view, SIGNAL(freeUp()));
+        SceneItems::click(harness.window(), *SceneItems::named(view, QStringLiteral("freeUpButton")));
+        EXPECT_EQ(freeUp.count(), 1);
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
     Clock::install(nullptr);

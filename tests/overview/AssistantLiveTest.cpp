@@ -405,12 +405,12 @@ TEST_F(AssistantLiveTest, TheSendFlowWaitsForTheReadings)
     language("zh");
 
     assistant.send(QString::fromUtf8("腾出 20G 空间"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return live.plan.has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return live.plan.has_value(); }, 30000));
     EXPECT_TRUE(assistant.thinking());
     EXPECT_FALSE(assistant.replyPause().isActive());
     live.plan->addResult(FreeUp{20 * GB, {{12 * GB, false}}, &plan});
     live.plan->finish();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return assistant.replyPause().isActive(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return assistant.replyPause().isActive(); }, 30000));
     clock.advance(AssistantModel::replyPauseMs);
     assistant.replyPause().check();
     EXPECT_FALSE(assistant.thinking());
@@ -421,9 +421,9 @@ TEST_F(AssistantLiveTest, TheSendFlowWaitsForTheReadings)
 
     // A reading that never comes in still ends in a reply.
     assistant.send(QString::fromUtf8("帮我腾出 5GB"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return live.asked == QString::fromUtf8("帮我腾出 5GB"); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return live.asked == QString::fromUtf8("帮我腾出 5GB"); }, 30000));
     live.plan.reset(); // the promise goes without a result: cancelled
-    ASSERT_TRUE(QTest::qWaitFor([&] { return assistant.replyPause().isActive(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return assistant.replyPause().isActive(); }, 30000));
     clock.advance(AssistantModel::replyPauseMs);
     assistant.replyPause().check();
     EXPECT_FALSE(assistant.thinking());

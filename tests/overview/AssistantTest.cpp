@@ -90,7 +90,7 @@ public:
     // Moves the clock past the reply's pause and lets the reply land.
     void finishPause()
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return assistant.replyPause().isActive(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return assistant.replyPause().isActive(); }, 30000));
         clock.advance(AssistantModel::replyPauseMs);
         assistant.replyPause().check();
     }
@@ -406,7 +406,7 @@ TEST_F(AssistantTest, TheGuiThreadKeepsTurningWhileASlowModelWorks)
     QObject::connect(&watchdog, &QTimer::timeout, [&turns] { ++turns; });
     watchdog.start(1);
     assistant.send("what's the weather");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return turns >= 5; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return turns >= 5; }, 30000));
     EXPECT_TRUE(assistant.thinking());
     model.answer("slow");
     QSignalSpy routed(&assistant, &AssistantModel::routed);

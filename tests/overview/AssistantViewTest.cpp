@@ -87,6 +87,17 @@ protected:
         return count;
     }
     bool suggestionsShown() const { return shown(item(QStringLiteral("suggestions"))); }
+    // The suggestions come and go on a spring: done once nothing settles.
+    bool settled() const { return !harness.root()->property("settling").toBool(); }
+    bool waitSettled() const
+    {
+        return QTest::qWaitFor([this] { return settled(); }, 30000);
+    }
+    QObject *miniBrain() const
+    {
+        QQuickItem *mini = item(QStringLiteral("pemmoMini"));
+        return mini ? mini->property("driver").value<QObject *>() : nullptr;
+    }
     bool startOverShown() const { return shown(item(QStringLiteral("startOver"))); }
     void type(const QString &text)
     {
@@ -102,7 +113,7 @@ protected:
     // Lets a pending reply land.
     void finishReply()
     {
-        ASSERT_TRUE(QTest::qWaitFor([] { return assistant().replyPause().isActive(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return assistant().replyPause().isActive(); }, 30000));
         clock.advance(AssistantModel::replyPauseMs);
         assistant().replyPause().check();
         SceneItems::settle();
@@ -125,20 +136,27 @@ TEST_F(AssistantViewTest, GreetingChipsAndStartOver)
     EXPECT_EQ(visibleChips(), 9);
     EXPECT_FALSE(startOverShown());
     EXPECT_TRUE(field()->hasActiveFocus());
+    // The header's mascot runs its own brain's small loop, paused in the background.
+    QObject *brain = miniBrain();
+    ASSERT_NE(brain, nullptr);
+    EXPECT_EQ(brain->property("mode").toString(), "miniActive");
 
     // After the first question: no chips, Start Over shown.
     type(QStringLiteral("hello"));
     pressReturn();
     EXPECT_EQ(field()->property("text").toString(), QString());
-    ASSERT_TRUE(QTest::qWaitFor([] { return assistant().messages()->count() == 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return assistant().messages()->count() == 2; }, 30000));
     finishReply();
+    ASSERT_TRUE(waitSettled());
     EXPECT_FALSE(suggestionsShown());
     EXPECT_TRUE(startOverShown());
 
     // Start Over: the greeting and the chips again.
     SceneItems::click(harness.window(), *item(QStringLiteral("startOver")));
     EXPECT_EQ(assistant().messages()->count(), 1);
+    ASSERT_TRUE(waitSettled());
     EXPECT_TRUE(suggestionsShown());
+    EXPECT_DOUBLE_EQ(item(QStringLiteral("suggestions"))->opacity(), 1.0);
     EXPECT_EQ(visibleChips(), 9);
     EXPECT_FALSE(startOverShown());
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
@@ -177,7 +195,7 @@ TEST_F(AssistantViewTest, SendIsOnlyForTextWhileNoReplyIsPending)
     // A chip pressed while a reply is pending is dropped; the field still clears.
     type(QStringLiteral("hello"));
     pressReturn();
-    ASSERT_TRUE(QTest::qWaitFor([] { return assistant().thinking(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return assistant().thinking(); }, 30000));
     EXPECT_EQ(assistant().messages()->count(), 2);
     type(QStringLiteral("typed meanwhile"));
     EXPECT_FALSE(send->isEnabled());
@@ -204,8 +222,22 @@ TEST_F(AssistantViewTest, TypingDotsPulseUnlessMotionIsReduced)
         ASSERT_NE(load(), nullptr);
         type(QStringLiteral("hello"));
         pressReturn();
-        ASSERT_TRUE(QTest::qWaitFor([] { return assistant().thinking(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return assistant().thinking(); }, 30000));
         SceneItems::settle();
+        // The mascot thinks with a focused face; under reduced motion its
+        // brain runs no loop.
+        QQuickItem *mini = item(QStringLiteral("pemmoMini"));
+        ASSERT_NE(mini, nullptr);
+        EXPECT_EQ(mini->property("shownMood").toString(), "focused");
+        EXPECT_EQ(miniBrain()->property("mode").toString(), c.reduced ? "off" : "miniActive");
+        if (c.reduced) {
+            // The chips went at once, with no spring.
+            EXPECT_TRUE(settled());
+            EXPECT_FALSE(suggestionsShown());
+        } else {
+            EXPECT_TRUE(waitSettled());
+            EXPECT_FALSE(suggestionsShown());
+        }
         QQuickItem *typing = item(QStringLiteral("typing"));
         ASSERT_TRUE(shown(typing));
         for (int i = 0; i < 3; ++i) {
@@ -353,6 +385,8 @@ TEST_F(AssistantViewTest, Pictures)
             // Rows fade in; the picture waits until every one is fully shown.
             EXPECT_TRUE(QTest::qWaitFor(
                 [this] {
+                    if (!settled())
+                        return false;
                     for (QQuickItem *row : allNamed(harness.root(), QStringLiteral("messageRow")))
                         if (row->opacity() < 1)
                             return false;

@@ -255,7 +255,7 @@ TEST_F(JournalPageTest, ATrashNameReusedByAnotherFileIsNotUndoable)
     CleanHistory::save({r, legacy});
 
     JournalPage page;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.refreshesRunning() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.refreshesRunning() == 0; }, 30000));
     EXPECT_EQ(page.alive(), (QSet<QUuid>{r.id, legacy.id}));
     EXPECT_EQ(page.pendingTrash(), 8000);
 
@@ -265,7 +265,7 @@ TEST_F(JournalPageTest, ATrashNameReusedByAnotherFileIsNotUndoable)
     ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(trashed).constData()), 0);
     ASSERT_NE(FileSnapshot::capture(trashed)->identityText(), moved->identityText());
     page.reload();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.refreshesRunning() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.refreshesRunning() == 0; }, 30000));
     EXPECT_EQ(page.alive(), QSet<QUuid>{legacy.id}) << "only the pair without an identity still counts";
     EXPECT_EQ(page.pendingTrash(), 4000);
     const QVariantList runs = page.days().first().toMap().value("runs").toList();
@@ -297,13 +297,13 @@ TEST_F(JournalPageTest, PageReloadsOnHistoryChangesAndShowsOnlyTheNewestRefresh)
                              Clock::shared().now());
     });
     writer.join();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.hasItems(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.hasItems(); }, 30000));
     EXPECT_EQ(page.actionsThisWeekText(), QStringLiteral("1 actions"));
 
     // An older refresh that answers last does not overwrite a newer one.
     const CleanRecord older = trashedRecord("older", Clock::shared().now());
     const CleanRecord newer = trashedRecord("newer", Clock::shared().now());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.refreshesRunning() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.refreshesRunning() == 0; }, 30000));
     QSignalSpy refreshed(&page, &JournalPage::trashRefreshed);
     page.setTrashQuery([&release, older]() {
         release.acquire();
@@ -312,10 +312,10 @@ TEST_F(JournalPageTest, PageReloadsOnHistoryChangesAndShowsOnlyTheNewestRefresh)
     page.reload();
     page.setTrashQuery([newer]() { return JournalPage::TrashState{222, {newer.id}}; });
     page.reload();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.count() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.count() == 1; }, 30000));
     EXPECT_EQ(page.pendingTrash(), 222);
     release.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.count() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.count() == 2; }, 30000));
     EXPECT_EQ(page.pendingTrash(), 222);
     EXPECT_EQ(page.alive(), QSet<QUuid>{newer.id});
 

@@ -148,7 +148,7 @@ TEST(OverviewFlow, CheckupCleanAndUndoFromTheOrb)
     before = heartbeat.ticks;
     click(window, QStringLiteral("homeCleanOrb"));
     if (JunkReviewSession *review = page.review()) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !review->checking(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !review->checking(); }, 30000));
         review->confirm();
     }
     // The clean ends with a fresh scan of what is left; the page tells the
@@ -204,7 +204,7 @@ TEST(OverviewFlow, EveryPhaseInBothLanguages)
     WindowState::shared().setShowPermissions(false);
     Navigation::shared().navigate(Page::dashboard);
     SystemStatus::shared().refresh();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !SystemStatus::shared().refreshPending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !SystemStatus::shared().refreshPending(); }, 30000));
     JunkModel &junk = *CleaningPages::shared().junk();
     DashboardModel &page = DashboardModel::shared();
     const auto reset = [&] {

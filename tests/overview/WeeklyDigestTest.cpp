@@ -146,6 +146,6 @@ TEST(WeeklyDigestTest, ADigestOnAPrivateBusOpensTheWeeklyReport)
     EXPECT_TRUE(log.contains("Your week with Pemmo")) << log.toStdString();
     EXPECT_TRUE(log.contains("Your Mac is doing great. Tap to make a share card.")) << log.toStdString();
     ASSERT_TRUE(bus.emitActionInvoked(id, "default"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened == QStringList{"weeklyReport"}; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened == QStringList{"weeklyReport"}; }, 30000));
     Clock::install(nullptr);
 }

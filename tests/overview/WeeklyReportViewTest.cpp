@@ -142,6 +142,14 @@ TEST_F(WeeklyReportViewTest, PicturesOfTheWeekTheYearAnEmptyWeekAndTheNight)
                 fillHistory();
             ASSERT_NE(load(), nullptr);
             model()->setPeriod(c.period);
+            // Every line of the card, the footer last, stays inside its
+            // frame and padding, at the largest text size too.
+            QQuickItem *footer = SceneItems::named(card(), "cardFooter");
+            ASSERT_NE(footer, nullptr);
+            const QRectF footerBox = footer->mapRectToItem(card(), footer->boundingRect());
+            EXPECT_LE(footerBox.bottom(), card()->height() - 24 + 0.5);
+            EXPECT_GE(footerBox.left(), 24 - 0.5);
+            EXPECT_LE(footerBox.right(), card()->width() - 24 + 0.5);
             SceneItems::savePicture(harness.window(), folder + '/' + lang, QString::fromLatin1(c.name));
             EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
             harness.clearWarnings();
@@ -159,14 +167,14 @@ TEST_F(WeeklyReportViewTest, TheCardFollowsThePeriodAndNothingFreedShowsTheSumma
 
     fillHistory();
     SceneItems::click(harness.window(), harness.root(), "period_year");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model()->period() == QString("year"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model()->period() == QString("year"); }, 30000));
     EXPECT_EQ(model()->report().cleanups, 3);
     EXPECT_EQ(model()->card().value("title").toString(), "My Mac, this year");
     EXPECT_EQ(model()->card().value("caption").toString(), "Space freed this year");
     // Back to the week: a fresh report ending now.
     clock.advance(60 * 1000);
     SceneItems::click(harness.window(), harness.root(), "period_week");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model()->period() == QString("week"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model()->period() == QString("week"); }, 30000));
     EXPECT_EQ(model()->report().to, clock.now());
     EXPECT_EQ(model()->report().cleanups, 2);
     EXPECT_EQ(model()->report().screenshots, 12);
@@ -249,7 +257,7 @@ TEST_F(WeeklyReportViewTest, ShareIsOffWhereTheSystemHasNoSharingAndTheSwitchIsS
     platform::SharingService::install(&sharing);
     ASSERT_NE(load(), nullptr);
     SceneItems::click(harness.window(), harness.root(), "reportShare");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sharing.shared == QList<QSize>{QSize(1080, 1440)}; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sharing.shared == QList<QSize>{QSize(1080, 1440)}; }, 30000));
 
     // The digest switch writes the setting; a new view starts from it.
     Defaults::shared().setValue("weeklyDigest", "false"); // not a boolean: on

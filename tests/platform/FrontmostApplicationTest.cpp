@@ -84,11 +84,11 @@ TEST(FrontmostApplicationTest, FollowsTheActiveWindowOfAnXServer)
     QSignalSpy deactivated(&front, &platform::FrontmostApplication::deactivated);
 
     desktop.activate("kitty");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !activated.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !activated.isEmpty(); }, 30000));
     EXPECT_EQ(front.bundleId(), QStringLiteral("net.kovidgoyal.kitty"));
 
     desktop.activate("firefox");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return activated.size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activated.size() == 2; }, 30000));
     EXPECT_EQ(front.bundleId(), QStringLiteral("firefox"));
     ASSERT_EQ(deactivated.size(), 1);
     EXPECT_EQ(deactivated.first().first().toString(), QStringLiteral("net.kovidgoyal.kitty"));

@@ -189,6 +189,37 @@ TEST(MachineSensors, TemperaturePrefersDieThenCoresThenTheHottest)
     }
 }
 
+TEST(MachineSensors, TemperatureFromThermalZonesWithoutMonitors)
+{
+    struct Zone
+    {
+        const char *type;
+        int milli;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Zone> zones;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {"the package zone", {{"acpitz", 70000}, {"x86_pkg_temp", 51000}}, 51.0},
+        {"otherwise the warmest", {{"acpitz", 44000}, {"iwlwifi_1", 47000}}, 47.0},
+        {"out of range", {{"acpitz", 0}}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SensorTree tree;
+        int index = 0;
+        for (const Zone &zone : c.zones) {
+            const QString folder = QStringLiteral("sys/class/thermal/thermal_zone%1/").arg(index++);
+            tree.write(folder + "type", QByteArray(zone.type) + "\n");
+            tree.write(folder + "temp", QByteArray::number(zone.milli) + "\n");
+        }
+        tree.write("sys/class/thermal/cooling_device0/type", "Processor\n");
+        EXPECT_EQ(tree.sensors().temperature(), c.expected) << c.name;
+    }
+}
+
 TEST(MachineSensors, BatteryAndExternalPower)
 {
     struct Case

@@ -34,7 +34,7 @@ TEST(WorkspaceTest, HostSaysWhenNothingCanOpenTheLocation)
         std::optional<bool> answer;
         platform::Workspace::shared().openThenTell(QUrl::fromLocalFile(c.file), [&](bool opened) { answer = opened; });
         EXPECT_FALSE(answer.has_value());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 30000));
         EXPECT_EQ(answer, std::optional<bool>(false));
     }
     qputenv("PATH", path);

@@ -197,7 +197,7 @@ TEST_F(Removal, SelectedCandidatesAlwaysKeepOneCopy)
     const BigFileRemoval::Canonical canonical = [](const QString &path) { return FS::canonicalPath(path); };
     const auto paths = [&](const QList<BigFileCandidate> &candidates) {
         QStringList out;
-        for (const BigFileCandidate &candidate : candidates)
+        for (const BigFileCandidate &candidate : BigFileRemoval::inPathOrder(candidates))
             out << candidate.url;
         return out;
     };

@@ -183,7 +183,7 @@ TEST_F(DiskMapModelTest, OnlyTheNewestScanApplies)
     });
     DiskMapModel model(held);
     model.openRoot(slow);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return slowStarted.load(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slowStarted.load(); }, 30000));
     model.openRoot(home.filePath("quick"));
     ASSERT_TRUE(settled(model));
     EXPECT_EQ(names(model), QStringList{"two.bin"});

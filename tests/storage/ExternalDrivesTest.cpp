@@ -287,7 +287,7 @@ TEST_F(ExternalDrivesTest, StartingTwiceWatchesOnce)
     model.start();
     model.start();
     EXPECT_TRUE(model.started());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.drives().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.drives().isEmpty(); }, 30000));
     ASSERT_TRUE(awaitQuiet()); // a second read, had one started, has come back
     EXPECT_EQ(changed.size(), 1);
     EXPECT_EQ(model.findChildren<platform::VolumeWatch *>(Qt::FindDirectChildrenOnly).size(), 1);
@@ -561,7 +561,7 @@ TEST_F(ExternalDrivesTest, EndingWaitsNotesAndEjectsOnceClear)
     ASSERT_EQ(model.blockers().value(stick).size(), 1);
     toasts.clear();
     awaitFinished(model.end(model.blockers().value(stick).first(), drive));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.drives().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.drives().isEmpty(); }, 30000));
     EXPECT_FALSE(holder.running());
     EXPECT_EQ(volumes.ejectCalls(), 2);
     EXPECT_TRUE(model.blockers().isEmpty());

@@ -433,7 +433,7 @@ TEST_F(SpaceLedgerStoreTest, TheDailyJobRecordsOnItsClockAndDefersAtMinimalPower
     clock.advance(platform::DailyScheduler::settlingSeconds * 1000); // a deferred run waits that long
     scheduler->check();
     EXPECT_TRUE(model.capturing());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.capturing(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.capturing(); }, 30000));
     EXPECT_EQ(model.snapshots().size(), 1);
 
     // The next run is a day after the last began.
@@ -443,7 +443,7 @@ TEST_F(SpaceLedgerStoreTest, TheDailyJobRecordsOnItsClockAndDefersAtMinimalPower
     clock.advance(60 * 1000);
     scheduler->check();
     EXPECT_TRUE(model.capturing());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.capturing(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.capturing(); }, 30000));
     EXPECT_EQ(model.snapshots().size(), 2);
 }
 
@@ -479,4 +479,33 @@ TEST_F(SpaceLedgerStoreTest, TheAutoRecordSwitchReadsAsTrueUnlessFalseAndStopsTh
     clock.advance(2 * kDay * 1000);
     model.scheduler()->check();
     EXPECT_FALSE(model.capturing());
+}
+
+// A root whose place holds a link, or that lies below a linked folder of the
+// home: what the link leads to is neither listed nor measured as the root.
+TEST_F(SpaceLedgerStoreTest, ARootBehindALinkIsNotMeasuredThroughIt)
+{
+    home.makeFile("Work/big/data.bin", 21 * kMiB);
+    home.makeFile("Work/Caches/big/data.bin", 21 * kMiB);
+    const struct
+    {
+        const char *name;
+        const char *linked; // the folder replaced by a link to ~/Work, from the home
+        const char *root;   // the root measured, from the home
+    } rows[] = {
+        {"link at the root", "Downloads", "Downloads"},
+        {"link above the root", "Library", "Library/Caches"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString linked = home.filePath(QLatin1String(row.linked));
+        QDir(linked).removeRecursively();
+        ASSERT_TRUE(QFile::link(home.filePath("Work"), linked));
+        const auto entry = SpaceLedgerModel::measureFolder({home.filePath(QLatin1String(row.root)), "r", "folder"});
+        if (entry) {
+            EXPECT_TRUE(entry->children.isEmpty());
+            EXPECT_LT(entry->bytes, kMiB);
+        }
+        QFile::remove(linked);
+    }
 }

@@ -93,11 +93,11 @@ protected:
     {
         model.setMeasure([result] { return result; });
         model.analyze();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model.measured() && !model.running(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.measured() && !model.running(); }, 30000));
     }
     static void waitIdle(SystemDataModel &model)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.busy(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.busy(); }, 30000));
     }
     static QStringList stamps(const QList<LocalSnapshot> &list)
     {

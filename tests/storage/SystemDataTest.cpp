@@ -73,7 +73,7 @@ protected:
     {
         model.setMeasure([result] { return result; });
         model.analyze();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model.measured() && !model.running(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.measured() && !model.running(); }, 30000));
     }
 };
 

@@ -55,7 +55,9 @@ void LoopbackHttpServer::serve(QTcpSocket *socket)
     request.body = data.mid(headEnd + 4, length);
     socket->setProperty("pending", QByteArray());
     m_requests.append(request);
-    socket->write("HTTP/1.1 " + QByteArray::number(m_status) + " Status\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    const QByteArray body = m_bodies.value(request.path);
+    socket->write("HTTP/1.1 " + QByteArray::number(m_status) + " Status\r\nContent-Length: "
+                  + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     socket->disconnectFromHost();
     emit requestReceived();
 }

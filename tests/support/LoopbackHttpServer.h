@@ -7,8 +7,8 @@
 #include <QTcpServer>
 
 // A small HTTP server on 127.0.0.1 for tests of code that posts requests. It
-// records every request and answers each with the status set, with an empty
-// body, then closes the connection.
+// records every request and answers each with the status set and the body set
+// for its path (empty unless set), then closes the connection.
 class LoopbackHttpServer : public QObject
 {
     Q_OBJECT
@@ -26,6 +26,8 @@ public:
     // "http://127.0.0.1:<port>"
     QString address() const;
     void setStatus(int status) { m_status = status; }
+    void setBody(const QByteArray &path, const QByteArray &body) { m_bodies.insert(path, body); }
+    quint16 port() const { return m_server.serverPort(); }
     const QList<Request> &requests() const { return m_requests; }
 
     // An address on which nothing listens: connections are refused.
@@ -39,5 +41,6 @@ private:
 
     QTcpServer m_server;
     int m_status = 200;
+    QHash<QByteArray, QByteArray> m_bodies;
     QList<Request> m_requests;
 };

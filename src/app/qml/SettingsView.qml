@@ -3,28 +3,20 @@ import QtQuick.Controls
 import Vesk.Design
 import Vesk.App
 
-// The settings page: its header, the tab bar, the chosen tab's groups and a
-// footnote, in one scrolling column at most 860 pt wide. Every control
-// writes its setting at once; there is no Apply.
+// The settings page: its header, the tab bar, the chosen tab's sections (as
+// the modules contribute them) and a footnote, in one scrolling column at
+// most 860 pt wide. Every control writes its setting at once; there is no
+// Apply.
 Item {
     id: view
     objectName: "page_settings"
 
-    // Made with the page: its snapshot values are read now.
+    // Made with the page: its snapshot values are read now, and the
+    // modules' sections are made and published for the tabs.
     SettingsModel {
         id: settingsModel
-        onFolderDialogRequested: start => {
-            folderDialog.currentFolder = start
-            folderDialog.open()
-        }
     }
     property alias settings: settingsModel
-
-    FolderPicker {
-        id: folderDialog
-        onAccepted: settingsModel.folderChosen(folderDialog.selectedFolder)
-        onRejected: settingsModel.folderCancelled()
-    }
 
     // A change of language, theme, text size or simple mode builds the
     // window's content, and with it this page, again (the main window's
@@ -81,20 +73,15 @@ Item {
                     onPicked: raw => settingsModel.setTab(raw)
                 }
 
-                Loader {
+                // The chosen tab: the sections the modules place on it.
+                SettingsPlace {
                     id: tabHost
-                    objectName: "settingsTab_" + settingsModel.tab
+                    objectName: "settingsTab_" + tabHost.name
                     width: column.width
-                    readonly property string tab: settingsModel.tab
-                    sourceComponent: tab === "appearance" ? appearanceTab
-                                   : tab === "pemmo" ? pemmoTab
-                                   : tab === "menuBar" ? menuBarTab
-                                   : tab === "shortcuts" ? shortcutsTab
-                                   : tab === "automation" ? automationTab
-                                   : tab === "privacy" ? privacyTab
-                                   : tab === "advanced" ? advancedTab : generalTab
+                    name: settingsModel.tab
+                    gap: 18
                     // A new tab fades in, rising 6 pt.
-                    onTabChanged: {
+                    onNameChanged: {
                         if (MotionPolicy.reduced)
                             return
                         tabHost.opacity = 0
@@ -123,16 +110,5 @@ Item {
         }
     }
 
-    // Loaded components reach this file's ids through their context: a Loader
-    // of Qt 6.4 cannot create bound components (ComponentBehavior: Bound), so
-    // the linter's unqualified warning cannot be met here.
-    Component { id: generalTab; SettingsGeneral { settings: settingsModel } }
-    Component { id: appearanceTab; SettingsAppearance { settings: settingsModel } }
-    Component { id: pemmoTab; SettingsPemmo { settings: settingsModel } }
-    Component { id: menuBarTab; SettingsMenuBar { settings: settingsModel } }
-    Component { id: shortcutsTab; SettingsShortcuts { settings: settingsModel } }
-    Component { id: automationTab; SettingsAutomation { settings: settingsModel } }
-    Component { id: privacyTab; SettingsPrivacy { settings: settingsModel } }
-    Component { id: advancedTab; SettingsAdvanced { settings: settingsModel } }
     // qmllint enable unqualified
 }

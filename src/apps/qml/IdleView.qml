@@ -129,20 +129,26 @@ Item {
             Text { text: idle.model ? idle.model.error : ""; color: Colors.orange; font: Fonts.scaledSystem12 }
         }
 
-        // The list header.
+        // The list header. Where the title and the controls do not fit on
+        // one line (a narrow window, large text), the controls move under
+        // the title instead of running over it.
         Item {
+            id: listHeader
+            objectName: "listHeader"
+            readonly property bool stacked: sectionTitle.implicitWidth + 16 + controls.width > width
             x: 28
             width: parent.width - 56
-            height: Math.max(sectionTitle.height, controls.height)
+            height: stacked ? sectionTitle.height + 10 + controls.height : Math.max(sectionTitle.height, controls.height)
             SectionTitle {
                 id: sectionTitle
-                anchors.verticalCenter: parent.verticalCenter
+                y: listHeader.stacked ? 0 : (listHeader.height - height) / 2
                 text: Lang.pick("已安装的应用（%1）", "Installed Apps (%1)").arg(idle.model ? idle.model.appCount : 0)
             }
             Row {
                 id: controls
+                objectName: "listControls"
                 anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
+                y: listHeader.stacked ? sectionTitle.height + 10 : (listHeader.height - height) / 2
                 spacing: 8
                 VeskButton {
                     objectName: "selectButton"

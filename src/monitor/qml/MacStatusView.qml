@@ -7,13 +7,15 @@ import Vesk.Monitor
 
 // Mac Status: the disk gauge, four rings and the battery gauge, the processor
 // and graphics charts, and the memory card with the pressure, the memory line
-// and the space freed so far.
+// and the space freed so far; the busiest processes.
 Item {
     id: view
     required property MacStatus status
+    required property ProcessMonitor processes
     // Reads while shown; off, the state is only what it is given.
     property bool readOnShow: true
     signal openPage(string page)
+    signal freeUp()
     objectName: "page_monitor"
 
     Binding {
@@ -73,10 +75,20 @@ Item {
                 }
             }
 
-            MacStatusMemoryCard {
+            Row {
                 width: column.width
-                card: view.status.memoryCard
-                onOpenHistory: view.openPage("journal")
+                spacing: 18
+                ProcessCard {
+                    width: (column.width - 18) / 2
+                    monitor: view.processes
+                    sampleOnShow: view.readOnShow
+                    onFreeUp: view.freeUp()
+                }
+                MacStatusMemoryCard {
+                    width: (column.width - 18) / 2
+                    card: view.status.memoryCard
+                    onOpenHistory: view.openPage("journal")
+                }
             }
         }
     }

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vesk.Design
+import Vesk.Mascot
 import Vesk.Overview
 
 // Ask Pemmo: the header with the small mascot, the conversation (replies
@@ -16,6 +17,8 @@ Item {
     readonly property alias input: inputBar.field
     readonly property alias talking: talk.talking
     readonly property bool canSend: inputBar.canSend
+    // True while the conversation's rows or the suggestions still settle.
+    readonly property bool settling: settle.running || chipsFade.running || chipsScale.running
 
     // The field clears at once; the model decides whether the text counts,
     // on the next turn of the event loop rather than inside the key handler.
@@ -95,6 +98,11 @@ Item {
             mood: Assistant.thinking ? "focused" : "happy"
             thinking: Assistant.thinking
             talking: talk.talking
+            followsMouse: true
+            requireActive: true
+            pokeable: true
+            showsBubble: true
+            bubbleOnRight: false
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
@@ -157,6 +165,15 @@ Item {
             width: Math.min(conversation.width - 56, 860)
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 14
+            // When the count of messages changes, what stays in the column
+            // settles on a spring of response 0.35 s and damping fraction
+            // 0.85 (Qt's spring steps every 16 ms: stiffness 5.15 and damping
+            // 0.49 per step); under reduced motion it jumps.
+            move: Transition {
+                id: settle
+                enabled: !MotionPolicy.reduced
+                SpringAnimation { property: "y"; spring: 5.15; damping: 0.49; epsilon: 0.25 }
+            }
             Repeater {
                 model: Assistant.messages
                 AssistantBubble {
@@ -169,9 +186,24 @@ Item {
                 visible: Assistant.thinking
             }
             AssistantSuggestions {
+                id: suggestions
+                // Shown while the chat holds at most one message; they come
+                // and go on the same spring, at once under reduced motion.
+                readonly property bool wanted: Assistant.messages.count <= 1
                 width: column.width
-                visible: Assistant.messages.count <= 1
+                opacity: wanted ? 1 : 0
+                scale: wanted ? 1 : 0.96
+                transformOrigin: Item.TopLeft
+                visible: opacity > 0
                 onPicked: text => view.submit(text)
+                Behavior on opacity {
+                    enabled: !MotionPolicy.reduced
+                    SpringAnimation { id: chipsFade; spring: 5.15; damping: 0.49; epsilon: 0.01 }
+                }
+                Behavior on scale {
+                    enabled: !MotionPolicy.reduced
+                    SpringAnimation { id: chipsScale; spring: 5.15; damping: 0.49; epsilon: 0.005 }
+                }
             }
         }
     }

@@ -53,9 +53,21 @@ Rectangle {
     Glow { tint: Colors.alpha(Theme.palette.highlight, 0.28); cx: 300; cy: 90; reach: 180 }
     Glow { tint: Colors.alpha(Theme.palette.soft, 0.22); cx: 50; cy: 410; reach: 160 }
 
+    // The texts follow the text scale; where the largest sizes would push
+    // the footer past the card's frame, the whole column shrinks evenly
+    // (about its top centre) until it fits within the 24-point padding.
+    readonly property real inner: root.height - 48
+    readonly property real fit: content.implicitHeight > root.inner ? root.inner / content.implicitHeight : 1
+
     ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: 24
+        id: content
+        objectName: "cardContent"
+        x: 24
+        y: 24
+        width: root.width - 48
+        height: root.inner / root.fit
+        scale: root.fit
+        transformOrigin: Item.Top
         spacing: 0
 
         RowLayout {
@@ -160,6 +172,7 @@ Rectangle {
         Item { Layout.fillHeight: true; Layout.minimumHeight: 16 }
 
         RowLayout {
+            objectName: "cardFooter"
             Layout.fillWidth: true
             Text {
                 Layout.fillWidth: true

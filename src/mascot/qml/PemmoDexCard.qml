@@ -1,0 +1,202 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Shapes
+import Vesk.Design
+
+// One flavour's card in the collection: tasted, its tinted icon, title,
+// taste note, first-taste date and count; not yet, a locked icon, "Not tasted
+// yet" and the shortcut to the page where that junk is cleaned.
+Item {
+    id: card
+
+    required property string flavor
+    required property string title
+    required property string note
+    required property string symbol
+    required property string tint
+    required property string page
+    required property bool collected
+    required property string firstTaste
+    required property string times
+    // "Find it in <page>", worded by the collection.
+    property string findText
+    signal findIt(string page)
+
+    readonly property color tintColor: {
+        switch (card.tint) {
+        case "orange": return Colors.orange
+        case "blue": return Colors.blue
+        case "red": return Colors.red
+        case "green": return Colors.green
+        case "yellow": return Colors.yellow
+        case "brown": return "#A2845E"
+        case "purple": return "#AF52DE"
+        case "gray": return "#8E8E93"
+        case "teal": return "#30B0C7"
+        case "indigo": return "#5856D6"
+        case "cyan": return "#32ADE6"
+        case "pink": return "#FF2D55"
+        case "mint": return "#00C7BE"
+        default: return Colors.secondary
+        }
+    }
+
+    implicitHeight: Math.max(138, column.implicitHeight + 28)
+
+    SoftShadow {
+        anchors.fill: ground
+        anchors.margins: -blur
+        visible: card.collected
+        color: Colors.alpha(card.tintColor, 0.12)
+        radius: 16
+        blur: 8
+        offsetY: 3
+    }
+    Rectangle {
+        id: ground
+        anchors.fill: parent
+        radius: 16
+        color: Colors.alpha(Theme.palette.surface, card.collected ? 1 : 0.45)
+    }
+    // A soft circle of the tint peeking in at the top-trailing corner, kept
+    // inside the card's rounded outline.
+    Canvas {
+        id: glow
+        anchors.fill: parent
+        visible: card.collected
+        readonly property color tint: card.tintColor
+        onTintChanged: requestPaint()
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            ctx.beginPath()
+            ctx.roundedRect(0, 0, width, height, 16, 16)
+            ctx.clip()
+            ctx.fillStyle = Colors.alpha(tint, 0.12)
+            ctx.beginPath()
+            ctx.arc(width + 30 - 45, -36 + 45, 45, 0, 2 * Math.PI)
+            ctx.fill()
+        }
+    }
+    // The border: a tinted line once tasted, a dashed one before.
+    Rectangle {
+        anchors.fill: parent
+        visible: card.collected
+        radius: 16
+        color: "transparent"
+        border.width: 1
+        border.color: Colors.alpha(card.tintColor, 0.28)
+    }
+    Shape {
+        anchors.fill: parent
+        visible: !card.collected
+        ShapePath {
+            strokeColor: Colors.ink(0.1)
+            strokeWidth: 1
+            fillColor: "transparent"
+            strokeStyle: ShapePath.DashLine
+            dashPattern: [5, 4]
+            startX: 16.5; startY: 0.5
+            PathLine { x: card.width - 16.5; y: 0.5 }
+            PathArc { x: card.width - 0.5; y: 16.5; radiusX: 16; radiusY: 16 }
+            PathLine { x: card.width - 0.5; y: card.height - 16.5 }
+            PathArc { x: card.width - 16.5; y: card.height - 0.5; radiusX: 16; radiusY: 16 }
+            PathLine { x: 16.5; y: card.height - 0.5 }
+            PathArc { x: 0.5; y: card.height - 16.5; radiusX: 16; radiusY: 16 }
+            PathLine { x: 0.5; y: 16.5 }
+            PathArc { x: 16.5; y: 0.5; radiusX: 16; radiusY: 16 }
+        }
+    }
+
+    Column {
+        id: column
+        x: 14
+        y: 14
+        width: card.width - 28
+        spacing: 10
+
+        Row {
+            spacing: 10
+            width: parent.width
+            Rectangle {
+                id: icon
+                anchors.verticalCenter: parent.verticalCenter
+                width: 36
+                height: 36
+                radius: 11
+                gradient: Gradient {
+                    GradientStop { position: 0; color: card.collected ? Qt.lighter(card.tintColor, 1.15) : Colors.ink(0.06) }
+                    GradientStop { position: 1; color: card.collected ? card.tintColor : Colors.ink(0.06) }
+                }
+                Symbol {
+                    anchors.centerIn: parent
+                    name: card.collected ? card.symbol : "lock.fill"
+                    size: (card.collected ? 15 : 12) * TextScale.current
+                    color: card.collected ? "white" : Colors.alpha(Colors.secondary, 0.7)
+                }
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - icon.width - 10
+                text: card.title
+                font: Fonts.brand(14.5, Font.Bold)
+                color: card.collected ? Colors.primary : Colors.secondary
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+        }
+
+        Text {
+            width: parent.width
+            text: card.collected ? card.note : Lang.pick("还没尝过这个味道", "Not tasted yet")
+            font: Fonts.scaledSystem12
+            color: card.collected ? Colors.alpha(Colors.primary, 0.85) : Colors.secondary
+            wrapMode: Text.Wrap
+        }
+
+        Row {
+            visible: card.collected
+            spacing: 6
+            Repeater {
+                model: [card.firstTaste, "·", card.times]
+                Text {
+                    required property string modelData
+                    text: modelData
+                    font: Fonts.scaledSystem10_5
+                    color: Colors.secondary
+                }
+            }
+        }
+
+        // The shortcut to the page that cleans this kind of junk.
+        AbstractButton {
+            id: findIt
+            objectName: "findIt_" + card.flavor
+            visible: !card.collected
+            hoverEnabled: true
+            text: card.findText
+            Accessible.name: findIt.text
+            onClicked: card.findIt(card.page)
+            contentItem: Row {
+                spacing: 4
+                Symbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "arrow.right"
+                    size: 10.5 * TextScale.current
+                    color: Theme.palette.accent
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: findIt.text
+                    font: Fonts.scaledSystem10_5
+                    color: Theme.palette.accent
+                    opacity: findIt.hovered ? 0.8 : 1
+                }
+            }
+            background: Item {}
+        }
+    }
+}

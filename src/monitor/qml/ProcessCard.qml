@@ -1,0 +1,156 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Vesk.Design
+import Vesk.Monitor
+
+// The busiest processes: tabs for processor, memory, energy and network, a
+// quit button on application rows (not on ours), and the way to the free-up
+// sheet. The monitor samples while the card is shown.
+GlassCard {
+    id: card
+    required property ProcessMonitor monitor
+    // Off in tests that drive the monitor themselves.
+    property bool sampleOnShow: true
+    signal freeUp()
+    objectName: "processCard"
+    padding: 16
+    radius: 16
+
+    Binding {
+        target: card.monitor
+        property: "active"
+        value: card.visible && card.Window.window !== null && card.Window.window.visibility !== Window.Minimized
+               && card.Window.window.visibility !== Window.Hidden
+        when: card.sampleOnShow
+    }
+
+    Column {
+        width: parent.width
+        spacing: 10
+        // The title with "Free Up"; the tabs under them, as the card shares
+        // the page's width with the memory card.
+        Item {
+            width: parent.width
+            height: Math.max(heading.height, freeUp.height)
+            Row {
+                id: heading
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+                Symbol { anchors.verticalCenter: parent.verticalCenter; name: "list.number"; size: 14; color: Colors.primary }
+                Text {
+                    text: Lang.pick("占用排行", "Top Processes")
+                    font: Fonts.brand(14, Font.Bold)
+                    color: Colors.primary
+                }
+            }
+            VeskButton {
+                id: freeUp
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                objectName: "freeUpButton"
+                text: Lang.pick("释放", "Free Up")
+                symbol: "bolt.badge.checkmark"
+                ToolTip.visible: hovered
+                ToolTip.text: Lang.pick("检查高占用应用：选中后退出不需要的程序",
+                                        "Check busy apps and quit the ones you don't need")
+                onClicked: card.freeUp()
+            }
+        }
+        SegmentedPicker {
+            id: tabs
+            objectName: "processTabs"
+            width: 240
+            segmentName: "processTab"
+            options: [
+                { value: 0, label: "CPU" },
+                { value: 1, label: Lang.pick("内存", "Memory") },
+                { value: 2, label: Lang.pick("耗电", "Energy") },
+                { value: 3, label: Lang.pick("网络", "Network") }
+            ]
+            value: card.monitor.mode
+            onPicked: value => card.monitor.mode = value
+        }
+
+        Repeater {
+            model: card.monitor.rows
+            delegate: Item {
+                id: row
+                required property var modelData
+                objectName: "processRow_" + modelData.pid
+                width: parent.width
+                height: 24
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 10
+                    Symbol {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 22
+                        name: row.modelData.app ? "macwindow" : "gearshape.fill"
+                        size: 16
+                        color: Colors.secondary
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: row.width - 150
+                        text: row.modelData.name
+                        elide: Text.ElideRight
+                        font: Fonts.scaledSystem12
+                        color: Colors.primary
+                    }
+                }
+                Text {
+                    anchors.right: quitSlot.left
+                    anchors.rightMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.modelData.value
+                    font: Fonts.scaledSystem12
+                    color: Colors.secondary
+                }
+                Item {
+                    id: quitSlot
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 16
+                    height: 16
+                    Symbol {
+                        objectName: "quit_" + row.modelData.pid
+                        visible: row.modelData.canQuit
+                        anchors.centerIn: parent
+                        name: "xmark.circle.fill"
+                        size: 14
+                        color: Colors.tertiary
+                        ToolTip.visible: quitHover.hovered
+                        ToolTip.text: Lang.pick("退出此应用", "Quit this app")
+                        HoverHandler { id: quitHover }
+                        TapHandler { onTapped: card.monitor.quit(row.modelData.pid) }
+                    }
+                }
+            }
+        }
+
+        // The empty states: no energy figure exists here; the network list
+        // fills a pass after the first; the others are being read.
+        Text {
+            objectName: "processEmpty"
+            visible: card.monitor.rows.length === 0 && card.monitor.mode >= 2
+            width: parent.width
+            height: 60
+            verticalAlignment: Text.AlignVCenter
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: card.monitor.mode === 2 ? Lang.pick("此系统无法提供能耗数据", "Not available on this system")
+                                          : Lang.pick("正在统计网速…（没有程序在联网时这里为空）",
+                                                      "Measuring… (empty when nothing is using the network)")
+            font: Fonts.scaledSystem10_5
+            color: Colors.secondary
+        }
+        Item {
+            visible: card.monitor.rows.length === 0 && card.monitor.mode < 2
+            width: parent.width
+            height: 60
+            Spinner { anchors.centerIn: parent; size: 16 }
+        }
+    }
+}

@@ -1,0 +1,51 @@
+#include "storage/BigFileSelection.h"
+
+#include <QHash>
+
+bool BigFileSelection::showsFile(const BigFile &file, BigFileKind::Kind kind, const QDateTime &now)
+{
+    switch (kind) {
+    case BigFileKind::all:
+    case BigFileKind::duplicates:
+        return true;
+    case BigFileKind::old:
+        return file.unusedForAYear(now);
+    default:
+        return BigFileKind::forFile(file.url) == kind;
+    }
+}
+
+BigFileSelection BigFileSelection::workOut(const QList<BigFile> &files, const QList<DuplicateGroup> &groups,
+                                           const QDateTime &now, const BigFileRemoval::Canonical &canonical)
+{
+    BigFileSelection out;
+    out.candidates = BigFileRemoval::selectedCandidates(files, groups, canonical);
+
+    // Where each shown path appears: one bit per category whose list shows
+    // it. The duplicates category shows the copies of the groups; the other
+    // categories show the files their rule admits.
+    QHash<QString, unsigned> shownIn;
+    shownIn.reserve(files.size());
+    for (const BigFile &file : files) {
+        unsigned bits = 0;
+        for (BigFileKind::Kind kind : BigFileKind::allCases) {
+            if (kind != BigFileKind::duplicates && showsFile(file, kind, now))
+                bits |= 1u << kind;
+        }
+        shownIn[file.url] |= bits;
+    }
+    for (const DuplicateGroup &group : groups) {
+        for (const LargeFile &copy : group.files)
+            shownIn[copy.url] |= 1u << BigFileKind::duplicates;
+    }
+
+    for (const BigFileCandidate &candidate : std::as_const(out.candidates)) {
+        out.bytes += candidate.size;
+        const unsigned bits = shownIn.value(candidate.url);
+        for (BigFileKind::Kind kind : BigFileKind::allCases) {
+            if (!(bits & (1u << kind)))
+                ++out.hidden[size_t(kind)];
+        }
+    }
+    return out;
+}

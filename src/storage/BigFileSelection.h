@@ -1,0 +1,31 @@
+#pragma once
+
+#include "storage/BigFile.h"
+#include "storage/BigFileCandidate.h"
+#include "storage/BigFileKind.h"
+#include "storage/BigFileRemoval.h"
+#include "storage/DuplicateGroup.h"
+
+#include <QDateTime>
+#include <QList>
+#include <array>
+
+// What a selection on the large-files page takes, and what the page says of
+// it, worked out in one pass on a worker from a copy of the lists: a change of
+// selection costs the GUI thread nothing that grows with the lists.
+struct BigFileSelection
+{
+    QList<BigFileCandidate> candidates; // as BigFileRemoval::selectedCandidates gives them
+    qint64 bytes = 0;
+    // Per category: how many candidates that category's list does not show.
+    std::array<int, BigFileKind::count> hidden{};
+
+    int hiddenIn(BigFileKind::Kind kind) const { return hidden.at(size_t(kind)); }
+
+    // True when the list of `kind` shows the file (the duplicates category
+    // shows the listed files too, as the file list underneath the groups).
+    static bool showsFile(const BigFile &file, BigFileKind::Kind kind, const QDateTime &now);
+
+    static BigFileSelection workOut(const QList<BigFile> &files, const QList<DuplicateGroup> &groups,
+                                    const QDateTime &now, const BigFileRemoval::Canonical &canonical);
+};

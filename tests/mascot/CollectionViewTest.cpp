@@ -1,0 +1,270 @@
+#include "MascotFixture.h"
+#include "mascot/PemmoAppearance.h"
+#include "mascot/PemmoDex.h"
+#include "mascot/PemmoDexModel.h"
+#include "mascot/PemmoMemory.h"
+#include "mascot/PemmoProfile.h"
+#include "support/SceneItems.h"
+#include "support/ViewHarness.h"
+
+#include <QAbstractItemModelTester>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString kViews = QStringLiteral(VESK_MASCOT_TEST_VIEWS);
+
+void storeMemory(qint64 affinity, const QDateTime &now, bool pendingGrowth = false)
+{
+    PemmoMemory memory = PemmoMemory::firstMeeting(now);
+    memory.affinity = affinity;
+    memory.pendingGrowth = pendingGrowth;
+    PemmoMemory::save(memory);
+}
+
+// A stored collection holding the first `count` flavours, tasted twice on
+// the fixture's day.
+void storeCollection(int count, const QDateTime &when)
+{
+    PemmoDex dex;
+    dex.backfilled = true;
+    const QList<PemmoFlavor> all = PemmoFlavor::allCases();
+    for (int i = 0; i < count; ++i)
+        dex.entries.insert(all[i].rawValue(), {when, 2});
+    PemmoDex::save(dex);
+}
+
+class ProfileTest : public MascotFixture
+{
+};
+
+TEST_F(ProfileTest, GrowthDaysAndCollectionFromTheStoredMemory)
+{
+    const struct
+    {
+        const char *name;
+        std::optional<qint64> affinity; // none: no stored memory
+        bool pending;
+        qint64 stageAffinity; // what the shared appearance was made from
+        double value, total;
+        const char *line;
+        bool grownUp;
+    } rows[] = {
+        {"no memory", std::nullopt, false, 0, 0, 30, "Affinity 0 · 30 more to become Cup Pemmo", false},
+        {"affinity 29", 29, false, 29, 29, 30, "Affinity 29 · 1 more to become Cup Pemmo", false},
+        {"pending growth past 100 while cup", 104, true, 60, 70, 70, "Affinity 104 · 1 more to become Unmolding",
+         false},
+        {"done at 300", 300, false, 300, 0, 0, "Affinity 300 · all grown up", true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Defaults::shared().remove(QLatin1String(PemmoMemory::key));
+        if (row.affinity)
+            storeMemory(row.stageAffinity, clock.now());
+        PemmoAppearance appearance;
+        if (row.affinity)
+            storeMemory(*row.affinity, clock.now(), row.pending);
+        PemmoProfile profile;
+        profile.setAppearance(&appearance);
+        profile.reload();
+        EXPECT_EQ(profile.hasMemory(), row.affinity.has_value());
+        EXPECT_EQ(profile.grownUp(), row.grownUp);
+        if (!row.grownUp) {
+            EXPECT_EQ(profile.progressValue(), row.value);
+            EXPECT_EQ(profile.progressTotal(), row.total);
+        }
+        EXPECT_EQ(profile.affinityText(), QString::fromUtf8(row.line));
+        EXPECT_EQ(profile.daysText(), row.affinity ? QStringLiteral("1 days together") : QString());
+        EXPECT_EQ(profile.flavorsText(), QStringLiteral("Flavors 0/19")) << "the button stays";
+    }
+}
+
+TEST_F(ProfileTest, TheCountFollowsTheCollectionAndTheLanguage)
+{
+    storeCollection(4, clock.now());
+    PemmoProfile profile;
+    profile.reload();
+    EXPECT_EQ(profile.flavorsText(), QStringLiteral("Flavors 4/19"));
+    storeCollection(19, clock.now());
+    EXPECT_EQ(profile.collected(), 19);
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    EXPECT_EQ(profile.flavorsText(), QString::fromUtf8("图鉴 19/19"));
+}
+
+class DexModelTest : public MascotFixture
+{
+};
+
+TEST_F(DexModelTest, FiltersKeepTheFlavourOrder)
+{
+    const struct
+    {
+        int collected;
+        int all, tasted, notYet;
+    } rows[] = {{0, 19, 0, 19}, {5, 19, 5, 14}, {19, 19, 19, 0}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.collected);
+        storeCollection(row.collected, clock.now());
+        PemmoDexModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        EXPECT_EQ(model.collected(), row.collected);
+        const int counts[] = {row.all, row.tasted, row.notYet};
+        for (int filter = 0; filter < 3; ++filter) {
+            model.setFilter(filter);
+            ASSERT_EQ(model.rowCount(), counts[filter]) << "filter " << filter;
+            for (int r = 0; r < model.rowCount(); ++r) {
+                const QModelIndex at = model.index(r);
+                const bool collected = model.data(at, PemmoDexModel::CollectedRole).toBool();
+                EXPECT_EQ(collected, filter == 1 || (filter == 0 && r < row.collected));
+                EXPECT_EQ(model.data(at, PemmoDexModel::FirstTasteRole).toString().isEmpty(), !collected);
+                if (r > 0) {
+                    const auto previous = PemmoFlavor::fromRawValue(model.data(model.index(r - 1), PemmoDexModel::FlavorRole).toString());
+                    const auto current = PemmoFlavor::fromRawValue(model.data(at, PemmoDexModel::FlavorRole).toString());
+                    ASSERT_TRUE(previous && current);
+                    EXPECT_LT(*previous, *current);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(DexModelTest, ACardSaysWhatItIsAndWhereToFindIt)
+{
+    storeCollection(1, localAt(3, QTime(12, 0)));
+    PemmoDexModel model;
+    const QModelIndex first = model.index(0);
+    EXPECT_EQ(model.data(first, PemmoDexModel::TitleRole).toString(), QStringLiteral("App Caches"));
+    EXPECT_EQ(model.data(first, PemmoDexModel::TintRole).toString(), QStringLiteral("orange"));
+    EXPECT_EQ(model.data(first, PemmoDexModel::TimesRole).toString(), QString::fromUtf8("2×"));
+    EXPECT_EQ(model.data(first, PemmoDexModel::FirstTasteRole).toString(),
+              QLocale::system().toString(QDate(2026, 12, 3), QLocale::ShortFormat));
+    const QModelIndex chat = model.index(5);
+    EXPECT_EQ(model.data(chat, PemmoDexModel::PageRole).toString(), QStringLiteral("chatFiles"));
+    EXPECT_EQ(PemmoDexModel::findItIn(QStringLiteral("Chat Files")), QStringLiteral("Find it in Chat Files"));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(model.data(first, PemmoDexModel::TimesRole).toString(), QString::fromUtf8("吃过 2 次"));
+    EXPECT_EQ(PemmoDexModel::findItIn(QString::fromUtf8("聊天文件")), QString::fromUtf8("去「聊天文件」找找"));
+}
+
+// The sheet and the card, offscreen.
+class CollectionViewTest : public MascotFixture
+{
+protected:
+    QQuickWindow *open(const char *view)
+    {
+        harness = std::make_unique<ViewHarness>();
+        QQuickWindow *window = harness->loadWindow(QUrl::fromLocalFile(kViews + u'/' + QString::fromLatin1(view)));
+        EXPECT_NE(window, nullptr) << harness->errors().toStdString();
+        if (window)
+            SceneItems::settle();
+        return window;
+    }
+    QQuickItem *named(QQuickWindow *window, const QString &name)
+    {
+        return SceneItems::named(window->contentItem(), name);
+    }
+    // Items of a popup live under the window's overlay, not its content.
+    QQuickItem *inSheet(QQuickWindow *window, const QString &name)
+    {
+        QQuickItem *overlay = window->contentItem()->parentItem();
+        return SceneItems::named(overlay ? overlay : window->contentItem(), name);
+    }
+    std::unique_ptr<ViewHarness> harness;
+};
+
+TEST_F(CollectionViewTest, FindItInOpensThePageAndClosesTheSheet)
+{
+    storeCollection(3, clock.now());
+    QQuickWindow *window = open("DexHost.qml");
+    ASSERT_NE(window, nullptr);
+    QQuickItem *find = inSheet(window, QStringLiteral("findIt_chat"));
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(find->property("text").toString(), QStringLiteral("Find it in Chat Files"));
+    SceneItems::click(window, *find);
+    EXPECT_EQ(window->property("opened").toString(), QStringLiteral("chatFiles"));
+    EXPECT_FALSE(window->property("showDex").toBool());
+    EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warnings().join('\n').toStdString();
+}
+
+TEST_F(CollectionViewTest, DoneAnswersReturnAndTheFilterStartsAtAll)
+{
+    storeCollection(3, clock.now());
+    QQuickWindow *window = open("DexHost.qml");
+    ASSERT_NE(window, nullptr);
+    QObject *sheet = window->property("sheet").value<QObject *>();
+    ASSERT_NE(sheet, nullptr);
+    auto *model = sheet->property("model").value<PemmoDexModel *>();
+    ASSERT_NE(model, nullptr);
+    model->setFilter(2);
+    QTest::keyClick(window, Qt::Key_Return);
+    SceneItems::settle();
+    EXPECT_FALSE(window->property("showDex").toBool());
+    window->setProperty("showDex", true);
+    SceneItems::settle();
+    EXPECT_EQ(model->filter(), 0) << "All again on each opening";
+    EXPECT_EQ(model->rowCount(), 19);
+}
+
+TEST_F(CollectionViewTest, TheCardOpensTheCollection)
+{
+    storeMemory(42, clock.now());
+    QQuickWindow *window = open("ProfileHost.qml");
+    ASSERT_NE(window, nullptr);
+    QQuickItem *button = named(window, QStringLiteral("profileFlavors"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->property("text").toString(), QStringLiteral("Flavors 0/19"));
+    SceneItems::click(window, *button);
+    QQuickItem *find = inSheet(window, QStringLiteral("findIt_chat"));
+    ASSERT_NE(find, nullptr) << "the sheet is open";
+    SceneItems::click(window, *find);
+    EXPECT_EQ(window->property("opened").toString(), QStringLiteral("chatFiles"));
+    QObject *card = window->property("card").value<QObject *>();
+    EXPECT_FALSE(card->property("showDex").toBool());
+    EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warnings().join('\n').toStdString();
+}
+
+TEST_F(CollectionViewTest, PicturesOfTheCardAndTheSheet)
+{
+    for (const char *lang : {"en", "zh"}) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        const QString cards = SceneItems::screensDir(QStringLiteral("mascot/profile/") + QString::fromLatin1(lang));
+        for (qint64 affinity : {0, 29, 120, 300}) {
+            Defaults::shared().remove(QLatin1String(PemmoMemory::key));
+            if (affinity > 0)
+                storeMemory(affinity, clock.now());
+            PemmoAppearance::shared().refresh(clock.now());
+            QQuickWindow *window = open("ProfileHost.qml");
+            ASSERT_NE(window, nullptr);
+            SceneItems::savePicture(window, cards, QStringLiteral("affinity-%1").arg(affinity));
+            EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warnings().join('\n').toStdString();
+        }
+        const QString sheets = SceneItems::screensDir(QStringLiteral("mascot/dex/") + QString::fromLatin1(lang));
+        const struct
+        {
+            const char *name;
+            int count;
+        } collections[] = {{"none", 0}, {"some", 7}, {"all", 19}};
+        for (const auto &collection : collections) {
+            storeCollection(collection.count, clock.now());
+            QQuickWindow *window = open("DexHost.qml");
+            ASSERT_NE(window, nullptr);
+            auto *model = window->property("sheet").value<QObject *>()->property("model").value<PemmoDexModel *>();
+            ASSERT_NE(model, nullptr);
+            const char *filters[] = {"all", "tasted", "notyet"};
+            for (int filter = 0; filter < 3; ++filter) {
+                model->setFilter(filter);
+                SceneItems::savePicture(window, sheets,
+                                        QStringLiteral("%1-%2").arg(QString::fromLatin1(collection.name),
+                                                                    QString::fromLatin1(filters[filter])));
+            }
+            EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warnings().join('\n').toStdString();
+        }
+    }
+}
+
+} // namespace

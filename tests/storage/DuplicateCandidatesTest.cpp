@@ -1,0 +1,81 @@
+#include "storage/DuplicateCandidates.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace {
+
+LargeFile file(const QString &path, qint64 size, quint64 inode)
+{
+    LargeFile f;
+    f.url = path;
+    f.size = size;
+    f.logicalSize = size;
+    FileSnapshot snapshot;
+    snapshot.device = 7;
+    snapshot.inode = inode;
+    f.snapshot = snapshot;
+    return f;
+}
+
+DuplicateCandidates list(const QStringList &paths, quint64 firstInode)
+{
+    DuplicateCandidates c;
+    for (const QString &p : paths) {
+        c.add(file(p, 100 + qint64(firstInode), firstInode));
+        ++firstInode;
+    }
+    return c;
+}
+
+QStringList pathsOf(const DuplicateCandidates &c)
+{
+    QStringList out;
+    for (const DuplicateCandidates::Record &r : c.records())
+        out << DuplicateCandidates::path(r);
+    return out;
+}
+
+// Merging the walkers' lists: into an empty list with room reserved (the
+// records are copied into the reserved room), into an empty list without
+// room (the list is taken whole) and after records of its own. Paths stay
+// valid while further files are added after the merge, and the merged lists
+// are left empty.
+TEST(DuplicateCandidatesTest, TakingListsKeepsEveryRecordAndPath)
+{
+    struct Case
+    {
+        const char *name;
+        qsizetype reserve;
+        QStringList own;
+    };
+    const Case cases[] = {
+        {"reserved", 16, {}},
+        {"unreserved", 0, {}},
+        {"own records first", 16, {"/h/own/one", "/h/own/two"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DuplicateCandidates all = list(c.own, 1);
+        all.reserve(c.reserve);
+        DuplicateCandidates a = list({"/h/a/1", "/h/a/2", "/h/a/3"}, 10);
+        DuplicateCandidates b = list({QStringLiteral("/h/b/") + QString(300, u'x')}, 20);
+        all.take(std::move(a));
+        all.take(std::move(b));
+        all.add(file("/h/after", 5, 30));
+        EXPECT_TRUE(a.isEmpty());
+        EXPECT_TRUE(b.isEmpty());
+
+        const QStringList expected = c.own + QStringList{"/h/a/1", "/h/a/2", "/h/a/3", QStringLiteral("/h/b/") + QString(300, u'x'),
+                                                         "/h/after"};
+        EXPECT_EQ(pathsOf(all), expected);
+        ASSERT_EQ(all.size(), expected.size());
+        const DuplicateCandidates::Record &third = all.records()[size_t(c.own.size()) + 2];
+        EXPECT_EQ(third.inode, 12u);
+        EXPECT_EQ(third.size, 112);
+        EXPECT_EQ(third.device, 7u);
+    }
+}
+
+} // namespace
