@@ -1,5 +1,7 @@
 #include "photos/PhotoSlimModel.h"
 
+#include "foundation/CareLog.h"
+#include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
@@ -210,8 +212,10 @@ void PhotoSlimModel::removeSelected()
     DeletionEngine::run(request).result().then(
         qApp, ifAlive(this, [this](const RemoveResult &result) {
             const int count = int(result.removed.size());
-            if (count > 0)
+            if (count > 0) {
+                CareLog::bump(CareLog::Counter::photosCleaned, count, Clock::shared().now());
                 emit photosCleaned(count);
+            }
             const QSet<QString> removed(result.removed.cbegin(), result.removed.cend());
             m_files.removeIf([&removed](const PhotoSlim::SlimFile &file) { return removed.contains(file.url); });
             publish();

@@ -1,5 +1,7 @@
 #include "photos/PhotoSlim.h"
+#include "foundation/CareLog.h"
 #include "foundation/CleanRecords.h"
+#include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/UserTrash.h"
 #include "photos/PhotoSlimModel.h"
@@ -180,6 +182,9 @@ TEST(PhotoSlimModel, KeepsWhatTheEngineLeft)
     EXPECT_FALSE(model.removing());
     ASSERT_EQ(cleaned.size(), 1);
     EXPECT_EQ(cleaned.first().first().toInt(), 3);
+    // The care log counts what went, on today's page.
+    const QString today = CareLog::dayKey(Clock::shared().now());
+    EXPECT_EQ(CareLog::sum(CareLog::load(), CareLog::Counter::photosCleaned, today, today), 3);
     EXPECT_EQ(model.files().size(), 2);
     EXPECT_EQ(model.selectedFiles().size(), 2);
     EXPECT_EQ(model.notice(), QStringLiteral("Moved 3 files; undo from cleanup history"));
