@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
+#include <QQuickPaintedItem>
+#include <QtMath>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -145,6 +147,42 @@ QString WeeklyReportModel::proposedFileName(const QDateTime &now)
            + QStringLiteral(".png");
 }
 
+namespace {
+
+void collectPainted(QQuickItem *item, QList<QQuickPaintedItem *> &out)
+{
+    if (auto *painted = qobject_cast<QQuickPaintedItem *>(item))
+        out << painted;
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        collectPainted(child, out);
+}
+
+} // namespace
+
+QList<WeeklyReportModel::PaintedTexture> WeeklyReportModel::paintAtScale(QQuickItem *card, int scale)
+{
+    QList<QQuickPaintedItem *> items;
+    collectPainted(card, items);
+    QList<PaintedTexture> saved;
+    for (QQuickPaintedItem *item : items) {
+        saved.append({QPointer<QQuickPaintedItem>(item), item->textureSize()});
+        item->setTextureSize(QSize(qCeil(item->width() * scale), qCeil(item->height() * scale)));
+        item->update();
+    }
+    return saved;
+}
+
+void WeeklyReportModel::restoreTextures(const QList<PaintedTexture> &saved)
+{
+    for (const PaintedTexture &entry : saved) {
+        if (entry.item) {
+            entry.item->setTextureSize(entry.size);
+            entry.item->update();
+        }
+    }
+}
+
 void WeeklyReportModel::render(QQuickItem *card, const std::function<void(const QImage &)> &done)
 {
     if (!card || !card->window()) {
@@ -152,14 +190,20 @@ void WeeklyReportModel::render(QQuickItem *card, const std::function<void(const 
         return;
     }
     const QSize size(qRound(card->width()) * exportScale, qRound(card->height()) * exportScale);
+    // The grab draws shapes and text at the export size; what is painted into
+    // a texture (the symbols) is painted afresh at that size too, rather than
+    // magnified from its on-screen texture, and set back once the grab is made.
+    const QList<PaintedTexture> painted = paintAtScale(card, exportScale);
     const QSharedPointer<QQuickItemGrabResult> grab = card->grabToImage(size);
     if (!grab) {
+        restoreTextures(painted);
         done(QImage());
         return;
     }
     QObject::connect(
         grab.data(), &QQuickItemGrabResult::ready, card,
-        [grab, done] {
+        [grab, done, painted] {
+            restoreTextures(painted);
             QImage image = grab->image();
             image.setDevicePixelRatio(1);
             // The result goes only after its signal has returned.

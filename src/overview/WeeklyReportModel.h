@@ -4,12 +4,15 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
+#include <QSize>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
 
 class QQuickItem;
+class QQuickPaintedItem;
 
 // The weekly report page's state: the period shown, its care report and the
 // card's texts, the digest switch, and the last line of a save or copy. Its
@@ -61,6 +64,15 @@ public:
     // Renders `card` at the export scale; `done` gets the image, or nothing
     // when rendering fails.
     static void render(QQuickItem *card, const std::function<void(const QImage &)> &done);
+    // Painted items below `card` take a texture `scale` times their size for
+    // the grab; `restoreTextures` gives them back their own.
+    struct PaintedTexture
+    {
+        QPointer<QQuickPaintedItem> item;
+        QSize size;
+    };
+    static QList<PaintedTexture> paintAtScale(QQuickItem *card, int scale);
+    static void restoreTextures(const QList<PaintedTexture> &saved);
 
 signals:
     void reportChanged();

@@ -19,9 +19,12 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QQuickItem>
+#include <QQuickPaintedItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
@@ -190,6 +193,23 @@ TEST_F(WeeklyReportViewTest, SavedCardsAreExactly1080By1440InTheThemesLook)
     const QString target = home.filePath("Pictures/card.png");
     QDir().mkpath(home.filePath("Pictures"));
     panel.answer = target;
+    auto *card = harness.root()->property("card").value<QQuickItem *>();
+    ASSERT_NE(card, nullptr);
+    struct Painted
+    {
+        QQuickPaintedItem *item;
+        QSize texture;
+        QRectF onCard;
+    };
+    QList<Painted> symbols;
+    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (auto *painted = qobject_cast<QQuickPaintedItem *>(item))
+            symbols.append({painted, painted->textureSize(), painted->mapRectToItem(card, painted->boundingRect())});
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    collect(card);
+    ASSERT_FALSE(symbols.isEmpty());
     QSignalSpy notice(model(), &WeeklyReportModel::noticeChanged);
     SceneItems::click(harness.window(), harness.root(), "reportSave");
     ASSERT_TRUE(notice.count() > 0 || notice.wait(20000));
@@ -198,6 +218,10 @@ TEST_F(WeeklyReportViewTest, SavedCardsAreExactly1080By1440InTheThemesLook)
     EXPECT_EQ(panel.asked.first().proposedName, "Pemmo-Summary-2026-03-07.png");
     EXPECT_EQ(panel.asked.first().pattern, "*.png");
     EXPECT_EQ(revealed, QStringList{target});
+    // The symbols were painted at the export's size for it, and then went
+    // back to their own textures.
+    for (const Painted &symbol : symbols)
+        EXPECT_EQ(symbol.item->textureSize(), symbol.texture);
 
     QImageReader reader(target);
     EXPECT_EQ(reader.format(), "png");
@@ -205,6 +229,20 @@ TEST_F(WeeklyReportViewTest, SavedCardsAreExactly1080By1440InTheThemesLook)
     EXPECT_EQ(image.size(), QSize(1080, 1440));
     // The night background, inside the rounded corners.
     EXPECT_LT(qGray(image.pixel(30, 720)), 90);
+    // A symbol is drawn at the export's own pixels: a texture enlarged three
+    // times changes colour mostly every third pixel, so its steps crowd into
+    // one column of every three; drawn at the export's size they spread
+    // evenly.
+    const QRect box = QRectF(symbols.first().onCard.topLeft() * 3, symbols.first().onCard.size() * 3).toRect();
+    int steps[3] = {0, 0, 0};
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x < box.right(); ++x)
+            if (std::abs(qGray(image.pixel(x + 1, y)) - qGray(image.pixel(x, y))) > 8)
+                ++steps[x % 3];
+    const int all = steps[0] + steps[1] + steps[2];
+    ASSERT_GT(all, 0);
+    EXPECT_GE(*std::min_element(steps, steps + 3) * 5, *std::max_element(steps, steps + 3) * 4)
+        << steps[0] << " " << steps[1] << " " << steps[2];
     image.save(SceneItems::screensDir(QStringLiteral("weekly")) + "/exported-night-scale-1.4.png");
 
     // Copying puts the same image on the clipboard.
