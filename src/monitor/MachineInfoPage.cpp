@@ -56,7 +56,7 @@ QString orDash(const QString &text)
 
 MachineInfoPage::MachineInfoPage(QObject *parent)
     : QObject(parent)
-    , m_timer(new ClockTimer(this))
+    , m_timer(new ClockTimer(ClockTimer::Basis::boot, this))
 {
     connect(m_timer, &ClockTimer::timeout, this, &MachineInfoPage::refresh);
     connect(&m_gathering, &QFutureWatcher<MachineInfo>::finished, this, [this] {

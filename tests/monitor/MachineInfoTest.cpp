@@ -1,6 +1,7 @@
 #include "monitor/MachineInfo.h"
 #include "monitor/MachineInfoPage.h"
 
+#include "foundation/BootClock.h"
 #include "foundation/Clock.h"
 #include "foundation/ClockTimer.h"
 #include "foundation/Defaults.h"
@@ -198,6 +199,8 @@ TEST(MachineInfoPageView, PicturesAndLiveRefresh)
     volumes.figures = {true, 512'000'000'000, 200'000'000'000, 210'000'000'000};
     ManualClock clock;
     Clock::install(&clock);
+    ManualBootClock boot;
+    BootClock::install(&boot);
     Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
     MachineTree laptop;
     laptop.addBattery(64, "Discharging");
@@ -249,13 +252,15 @@ TEST(MachineInfoPageView, PicturesAndLiveRefresh)
     EXPECT_EQ(rowValue(page, 2), "PF2ABCDE9XYZ");
     EXPECT_EQ(page.battery().value(QStringLiteral("charge")).toString(), "64");
 
-    // 15 s on the shared clock: the battery figure follows the files.
+    // 15 s of boot time (which runs on while the machine sleeps): the battery
+    // figure follows the files.
     laptop.write("sys/class/power_supply/BAT0/capacity", "63");
-    clock.advance(15'000);
+    boot.advance(15'000);
     page.findChild<ClockTimer *>()->check();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return page.battery().value(QStringLiteral("charge")).toString() == "63"; }, 30'000));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     MachineInfoPage::setFactsRootForTesting(QString());
+    BootClock::install(nullptr);
     Clock::install(nullptr);
 }
