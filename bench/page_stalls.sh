@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The longest time the GUI thread is held while the main window opens, while
-# each page loads and during the space map's and the large-files page's main
-# actions, with the 50 ms limit enforced. Run it on an idle machine.
+# The longest time the GUI thread is held while each page loads and during
+# the space map's and the large-files page's main actions, with the 50 ms
+# limit enforced, and how long opening the main window took (the program's
+# start, told but not held to the limit). Run it on an idle machine.
 #   bash bench/page_stalls.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
