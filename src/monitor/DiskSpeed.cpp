@@ -70,6 +70,9 @@ SpeedOutcome speedTest(const QString &volume, qint64 bytes, const std::function<
             progress(value);
     };
 
+    // Stopped while the free space was read: nothing is made.
+    if (Task::isCancelled())
+        return SpeedError::cancelled;
     RemoveOnExit removal{file};
     if (!file.create(path))
         return SpeedError::cannotWrite;
