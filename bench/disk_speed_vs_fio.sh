@@ -13,12 +13,12 @@
 #   DIR=/var/tmp bash bench/disk_speed_vs_fio.sh
 #
 # Recorded on the development machine, a shared virtual machine (virtio disk,
-# ext4) with other builds running and under 2 GB free, so SIZE_MB=256; three
-# runs, each ratio as ours ÷ theirs:
-#   write  ÷ fio 0.92  1.35  1.06     ÷ dd 0.97  1.52  1.32
-#   read   ÷ fio 1.03  1.39  1.00     ÷ dd 1.04  1.13  1.14
-# The spread is the machine's (fio alone moves by a third between runs); strace
-# shows both phases with O_DIRECT set. Measure on a quiet machine with 1 GiB.
+# ext4) with other builds running; three runs of 1 GiB, ours ÷ theirs:
+#   write  ÷ fio 1.13  1.01  0.86     ÷ dd 1.28  1.01  1.28
+#   read   ÷ fio 1.00  0.96  0.78     ÷ dd 1.13  0.86  0.68
+# (first run: ours 1988 / 1996 MB/s, fio 1760 / 1992, dd 1555 / 1770). The
+# spread is the machine's: fio alone moves by a quarter between runs. strace
+# shows both of our phases with O_DIRECT set. Measure on a quiet machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build}"
