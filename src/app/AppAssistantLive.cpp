@@ -6,6 +6,7 @@
 #include "foundation/FS.h"
 #include "foundation/IfAlive.h"
 #include "foundation/LaunchItem.h"
+#include "monitor/DiskHealth.h"
 #include "monitor/HeavyProcess.h"
 #include "monitor/SystemMonitor.h"
 #include "overview/DashboardModel.h"
@@ -20,6 +21,7 @@
 #include <QCoreApplication>
 #include <QPromise>
 #include <QtConcurrent>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -174,8 +176,14 @@ QFuture<AssistantFacts::Space> AppAssistantLive::space()
 
 QFuture<std::optional<AssistantFacts::DiskWear>> AppAssistantLive::diskWear()
 {
-    // No disk here offers its own health log yet.
-    return ready(std::optional<DiskWear>());
+    // Device and bus calls: on a worker.
+    return QtConcurrent::run([]() -> std::optional<DiskWear> {
+        const std::optional<DiskHealthInfo::SMART> smart = DiskHealth::bootDisk();
+        if (!smart)
+            return std::nullopt;
+        return DiskWear{double(smart->percentUsed), smart->bytesWritten, qint64(smart->criticalWarning),
+                        qint64(std::min<quint64>(smart->mediaErrors, quint64(std::numeric_limits<qint64>::max())))};
+    });
 }
 
 QFuture<std::optional<AssistantFacts::Battery>> AppAssistantLive::battery()

@@ -21,13 +21,6 @@ void registerPlanned(Contributions &contributions)
         .searchWords = Contributions::words({"电池", "充电", "battery", "charge"}),
     });
     contributions.addPage({
-        .id = QStringLiteral("diskHealth"),
-        .toolboxZh = QString::fromUtf8("硬盘健康指标与读写速度"),
-        .toolboxEn = QString::fromUtf8("Disk health indicators and speed"),
-        .searchWords =
-            Contributions::words({"硬盘", "SSD", "寿命", "测速", "读写", "坏道", "disk", "health", "speed", "SMART"}),
-    });
-    contributions.addPage({
         .id = QStringLiteral("openFixer"),
         .toolboxZh = QString::fromUtf8("软件提示已损坏、解压乱码或解不开"),
         .toolboxEn = QString::fromUtf8("Apps that say damaged, archives that won't extract"),

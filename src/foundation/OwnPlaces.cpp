@@ -21,4 +21,12 @@ QString logFolder(const QString &name)
     return FS::userLibrary(QStringLiteral("Logs/") + name);
 }
 
+QString cacheFolder()
+{
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    if (places.isXdg())
+        return places.cacheHome() + QStringLiteral("/Vesk");
+    return FS::userLibrary(QStringLiteral("Caches/Vesk"));
+}
+
 } // namespace OwnPlaces

@@ -12,4 +12,7 @@ namespace OwnPlaces {
 QString dataFolder();
 // The folder of one of the program's own logs ("Dravelin").
 QString logFolder(const QString &name);
+// The folder of the program's own caches and scratch files
+// ("Library/Caches/Vesk", ~/.cache/Vesk on a Linux home).
+QString cacheFolder();
 } // namespace OwnPlaces

@@ -22,6 +22,14 @@ void registerMonitor(Contributions &contributions)
         .toolboxEn = QString::fromUtf8("View device and battery details"),
         .searchWords = Contributions::words({"电池", "battery", "device", "hardware", "设备", "硬件"}),
     });
+    contributions.addPage({
+        .id = QStringLiteral("diskHealth"),
+        .view = QStringLiteral("qrc:/Vesk/Monitor/qml/pages/DiskPage.qml"),
+        .toolboxZh = QString::fromUtf8("硬盘健康指标与读写速度"),
+        .toolboxEn = QString::fromUtf8("Disk health indicators and speed"),
+        .searchWords =
+            Contributions::words({"硬盘", "SSD", "寿命", "测速", "读写", "坏道", "disk", "health", "speed", "SMART"}),
+    });
     contributions.addService<SystemMonitorService>(1, {});
     contributions.addService<StatusRefreshService>(1, {});
     contributions.addSettingsSection({

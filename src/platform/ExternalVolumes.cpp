@@ -1,7 +1,7 @@
 #include "platform/ExternalVolumes.h"
 
 #include "platform/MountedVolumes.h"
-#include "platform/ProcessInfo.h"
+#include "platform/UDisksBus.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -110,16 +110,6 @@ std::optional<QString> fileSystemLabel(dev_t devno)
     if (!label || !*label)
         return std::nullopt;
     return QString::fromUtf8(label);
-}
-
-// UDisks2 lives on the system bus. In the test program only, the variable
-// VESK_TEST_SYSTEM_BUS may name a private bus that stands in for it.
-QDBusConnection udisksBus()
-{
-    const QString address = testValueOverride("VESK_TEST_SYSTEM_BUS");
-    if (address.isEmpty())
-        return QDBusConnection::systemBus();
-    return QDBusConnection::connectToBus(address, QStringLiteral("vesk-test-system-bus ") + address);
 }
 
 QDBusMessage udisksCall(const QString &path, const QString &interface, const QString &method,

@@ -8,9 +8,6 @@
 
 namespace platform {
 
-namespace {
-
-// /proc/self/mounts writes blanks, tabs, new lines and backslashes in octal.
 QString unescapeMountField(const QByteArray &field)
 {
     QByteArray out;
@@ -29,8 +26,6 @@ QString unescapeMountField(const QByteArray &field)
     }
     return QFile::decodeName(out);
 }
-
-} // namespace
 
 QStringList mountedVolumes()
 {

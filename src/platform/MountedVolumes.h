@@ -15,6 +15,10 @@ QStringList pseudoFileSystemMounts();
 // The same, from the text of a mountinfo table.
 QStringList pseudoFileSystemMounts(const QByteArray &mountinfo);
 
+// One field of the mount tables, which write blanks, tabs, new lines and
+// backslashes in octal ("\040" for a blank).
+QString unescapeMountField(const QByteArray &field);
+
 // The current user's numeric id.
 uint currentUserId();
 

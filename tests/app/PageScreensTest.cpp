@@ -9,6 +9,7 @@
 #include "foundation/Lang.h"
 #include "storage/DiskMapModel.h"
 #include "storage/StoragePages.h"
+#include "support/DiskTree.h"
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
@@ -94,6 +95,18 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
     home.makeFile(QStringLiteral("Downloads/installer.dmg"), 3 * 1024 * 1024);
     home.makeFile(QStringLiteral("Documents/Reports/annual.pdf"), 1024 * 1024);
     home.makeFile(QStringLiteral("Music/song.m4a"), 512 * 1024);
+    // The disk health page shows a planted NVMe disk with its log and a stick.
+    DiskTree disks;
+    disks.addNvme("nvme0n1", 259, 0, 1'000'204'886'016);
+    disks.addPartition("nvme0n1", "nvme0n1p2", 259, 2);
+    disks.addUsb("sdb", 8, 16, 61'530'439'680);
+    disks.mount("/", 259, 2, "ext4", "/dev/nvme0n1p2");
+    FixtureDisks diskDevices(disks.root(), true);
+    diskDevices.logs.insert(QStringLiteral("nvme0n1"), DiskTree::healthLog({.used = 4,
+                                                                            .unitsRead = 70'000'000,
+                                                                            .unitsWritten = 52'000'000,
+                                                                            .powerCycles = 812,
+                                                                            .unsafeShutdowns = 23}));
     DiskMapModel &diskMap = *StoragePages::shared().diskMap();
     diskMap.openRoot(home.path());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !diskMap.loading(); }, 30000));
@@ -107,6 +120,17 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
             settle();
             if (page == Page::largeFiles) {
                 ASSERT_TRUE(QTest::qWaitFor([] { return !StoragePages::shared().bigFiles()->scanning(); }, 30000));
+                settle();
+            }
+            if (page == Page::diskHealth) {
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        QQuickItem *diskPage =
+                            SceneItems::named(window->contentItem(), QStringLiteral("page_diskHealth"));
+                        const QObject *model = diskPage ? diskPage->property("model").value<QObject *>() : nullptr;
+                        return model && model->property("loaded").toBool();
+                    },
+                    30000));
                 settle();
             }
             // The detail column shows the page's section, toolbox or own page.

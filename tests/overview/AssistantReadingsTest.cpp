@@ -1,7 +1,7 @@
 // The assistant's week replies and the application's readings behind the
 // live replies: free space with its fallbacks, and the diagnosis snapshot
 // as the "slow" reply takes it (temperature only outside safe mode, the
-// thermal state from the power source).
+// thermal state from the power source), and the start-up disk's wear.
 #include "app/AppAssistantLive.h"
 #include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
@@ -12,6 +12,7 @@
 #include "platform/PowerSource.h"
 #include "storage/ExternalDrives.h"
 #include "support/Await.h"
+#include "support/DiskTree.h"
 #include "support/FakeMachineSensors.h"
 #include "support/FakeSystemStatus.h"
 #include "support/FakeTools.h"
@@ -206,4 +207,29 @@ TEST(AssistantReadings, DrivesAreTheEjectableOnesThatAreNotDiskImages)
     volumes.remove(stick);
     volumes.remove(image);
     awaitFinished(ExternalDrives::shared().refresh());
+}
+
+TEST(AssistantReadings, DiskWearIsTheStartUpDisksOwnLog)
+{
+    TempHome home;
+    DiskTree tree;
+    tree.addNvme("nvme0n1", 259, 0, 512'110'190'592);
+    tree.addPartition("nvme0n1", "nvme0n1p2", 259, 2);
+    tree.addUsb("sdb", 8, 16, 1'000'204'886'016, false, "Portable SSD T7");
+    tree.mount("/", 259, 2, "ext4", "/dev/nvme0n1p2");
+    FixtureDisks devices(tree.root(), true);
+    devices.logs.insert(QStringLiteral("nvme0n1"),
+                        DiskTree::healthLog({.warning = 1, .used = 48, .unitsWritten = 2'000, .mediaErrors = 3}));
+    const std::optional<AssistantFacts::DiskWear> wear = awaitResult(AppAssistantLive::shared().diskWear());
+    ASSERT_TRUE(wear.has_value());
+    EXPECT_EQ(wear->percentageUsed, 48);
+    EXPECT_EQ(wear->bytesWritten, 1'024'000'000.0);
+    EXPECT_EQ(wear->criticalWarning, 1);
+    EXPECT_EQ(wear->mediaErrors, 3);
+
+    // Only an external disk has a log: the reply has no details rather than
+    // the external disk's wear.
+    devices.logs.clear();
+    devices.logs.insert(QStringLiteral("sdb"), DiskTree::healthLog({.used = 90}));
+    EXPECT_FALSE(awaitResult(AppAssistantLive::shared().diskWear()).has_value());
 }

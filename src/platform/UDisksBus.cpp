@@ -1,0 +1,15 @@
+#include "platform/UDisksBus.h"
+
+#include "platform/ProcessInfo.h"
+
+namespace platform {
+
+QDBusConnection udisksBus()
+{
+    const QString address = testValueOverride("VESK_TEST_SYSTEM_BUS");
+    if (address.isEmpty())
+        return QDBusConnection::systemBus();
+    return QDBusConnection::connectToBus(address, QStringLiteral("vesk-test-system-bus ") + address);
+}
+
+} // namespace platform
