@@ -49,11 +49,14 @@ TEST_P(FolderPickerTest, PathAndNamesReadAndChooseHandsTheFolderOn)
     picker->setProperty("currentFolder", QUrl::fromLocalFile(home.path()));
     ASSERT_TRUE(QMetaObject::invokeMethod(picker, "open"));
     QQuickItem *scene = harness.window()->contentItem();
-    QQuickItem *list = nullptr;
+    // The folder list fills as the listing comes in: wait for the row itself.
+    QQuickItem *name = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            list = SceneItems::named(scene, QStringLiteral("folderPickerList"));
-            return list && list->property("count").toInt() >= 2;
+            name = SceneItems::find(scene, [](const QQuickItem &item) {
+                return item.property("text").toString() == QLatin1String("Projects");
+            });
+            return name != nullptr;
         },
         20000));
     SceneItems::settle();
@@ -62,7 +65,8 @@ TEST_P(FolderPickerTest, PathAndNamesReadAndChooseHandsTheFolderOn)
     QQuickItem *path = SceneItems::named(scene, QStringLiteral("folderPickerPath"));
     ASSERT_NE(path, nullptr);
     EXPECT_GE(contrastOn(path->property("color").value<QColor>(), p.surface), Palette::kTextContrast);
-    QQuickItem *name = SceneItems::find(
+    // Found again once the list has settled: an earlier row may have been replaced.
+    name = SceneItems::find(
         scene, [](const QQuickItem &item) { return item.property("text").toString() == QLatin1String("Projects"); });
     ASSERT_NE(name, nullptr);
     EXPECT_GE(contrastOn(name->property("color").value<QColor>(), p.background), Palette::kTextContrast);

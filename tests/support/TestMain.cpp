@@ -1,11 +1,13 @@
 #include "support/TestState.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -21,6 +23,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    // A temporary folder of the program's own: what other programs leave in
+    // the shared one (scans read it for leftovers) never reaches a test.
+    const QByteArray shared = qEnvironmentVariableIsEmpty("TMPDIR") ? QByteArray("/tmp") : qgetenv("TMPDIR");
+    QByteArray temporary = shared + "/VeskTests-tmp-XXXXXX";
+    const bool ownTemporary = ::mkdtemp(temporary.data()) != nullptr;
+    if (ownTemporary)
+        qputenv("TMPDIR", temporary);
     int status = 0;
     {
         QGuiApplication app(argc, argv);
@@ -36,6 +45,8 @@ int main(int argc, char **argv)
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_do_leak_check();
 #endif
+    if (ownTemporary)
+        QDir(QString::fromLocal8Bit(temporary)).removeRecursively();
     std::fflush(nullptr);
     std::_Exit(status);
 }
