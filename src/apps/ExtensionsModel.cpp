@@ -26,9 +26,17 @@ struct Scanned
     QHash<QString, QString> apps;
 };
 
+// The browser that owns the extension runs, under any of its identifiers.
+bool browserRuns(const BrowserExtensions::Ext &ext)
+{
+    return RunningApps::isRunning(ext.bundleID)
+           || std::any_of(ext.alsoRunsAs.begin(), ext.alsoRunsAs.end(),
+                          [](const QString &id) { return RunningApps::isRunning(id); });
+}
+
 bool blocked(const BrowserExtensions::Ext &ext)
 {
-    return ext.removable && RunningApps::isRunning(ext.bundleID);
+    return ext.removable && browserRuns(ext);
 }
 
 } // namespace
@@ -99,7 +107,7 @@ QList<ExtensionsModel::Ext> ExtensionsModel::removableNow() const
 {
     QList<Ext> now;
     for (const Ext &ext : m_exts)
-        if (ext.removable && !RunningApps::isRunning(ext.bundleID))
+        if (ext.removable && !browserRuns(ext))
             now.append(ext);
     return now;
 }

@@ -248,7 +248,7 @@ QFuture<void> ChatModel::clean()
 
 QFuture<void> ChatModel::refreshPresentAppsFuture()
 {
-    const QList<ChatApp> all = ChatCleaner::apps();
+    const QList<ChatApp> all = ChatCleaner::homeApps();
     // Presence and the applications' places are looked up on the worker.
     using Found = std::pair<QList<ChatApp>, QHash<QString, QString>>;
     QFuture<Found> lookup = QtConcurrent::run([all] {
