@@ -130,8 +130,11 @@ QList<Source> chromiumSources()
         return sources;
     }
     for (const Browser &browser : chromiumBrowsers())
-        sources.append({QString::fromUtf8(browser.label), QString::fromUtf8(browser.bundleID), {},
-                        FS::userLibrary(QStringLiteral("Application Support/") + QString::fromUtf8(browser.dataFolder))});
+        sources.append(
+            {QString::fromUtf8(browser.label),
+             QString::fromUtf8(browser.bundleID),
+             {},
+             FS::userLibrary(QStringLiteral("Application Support/") + QString::fromUtf8(browser.dataFolder))});
     return sources;
 }
 
@@ -142,7 +145,9 @@ Source firefoxSource()
         if (b.family == platform::BrowserFamily::firefox)
             return {QStringLiteral("Firefox"), b.ownerIds.value(0), b.ownerIds.mid(1), b.profileRoot};
     }
-    return {QStringLiteral("Firefox"), QStringLiteral("org.mozilla.firefox"), {},
+    return {QStringLiteral("Firefox"),
+            QStringLiteral("org.mozilla.firefox"),
+            {},
             FS::userLibrary(QStringLiteral("Application Support/Firefox/Profiles"))};
 }
 

@@ -138,8 +138,8 @@ void addFirefoxProfiles(QList<FileItem> &items, const QString &profiles, const Q
         for (const PrivacyModel::Trace &trace : traces)
             add(items, traceItem(profile + u'/' + trace.file, trace.label, true, exclusions));
         add(items, traceItem(profile + QStringLiteral("/formhistory.sqlite"),
-                             Lang::pick("表单自动填充记录（默认不选）", "Form autofill history (off by default)"), false,
-                             exclusions));
+                             Lang::pick("表单自动填充记录（默认不选）", "Form autofill history (off by default)"),
+                             false, exclusions));
     }
 }
 
@@ -527,8 +527,8 @@ QVariantList PrivacyModel::groupsVariant() const
             {QStringLiteral("title"), group.title},
             {QStringLiteral("symbol"), group.symbol},
             {QStringLiteral("labels"), sorted.join(QStringLiteral(" · "))},
-            {QStringLiteral("running"), std::any_of(ids.begin(), ids.end(),
-                                                    [&](const QString &id) { return running.isRunning(id); })},
+            {QStringLiteral("running"),
+             std::any_of(ids.begin(), ids.end(), [&](const QString &id) { return running.isRunning(id); })},
             {QStringLiteral("allSelected"), all},
             {QStringLiteral("items"), items},
         };
