@@ -9,6 +9,7 @@
 #include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
 #include "foundation/RunningApps.h"
+#include "platform/HostPlaces.h"
 #include "platform/SystemLocations.h"
 
 #include <QMap>
@@ -115,6 +116,14 @@ QList<ExtensionsModel::Ext> ExtensionsModel::removableNow() const
 bool ExtensionsModel::anyRemovable() const
 {
     return std::any_of(m_exts.begin(), m_exts.end(), [](const Ext &ext) { return ext.removable; });
+}
+
+QStringList ExtensionsModel::hostBrowsers() const
+{
+    QStringList names;
+    for (const platform::BrowserPlaces &browser : platform::HostPlaces::forHome(FS::home()).browsers())
+        names.append(browser.name);
+    return names;
 }
 
 int ExtensionsModel::selectedNowCount() const

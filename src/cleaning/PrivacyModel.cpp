@@ -498,6 +498,14 @@ bool PrivacyModel::allSelected() const
     return true;
 }
 
+QStringList PrivacyModel::hostBrowsers() const
+{
+    QStringList names;
+    for (const platform::BrowserPlaces &browser : platform::HostPlaces::forHome(FS::home()).browsers())
+        names.append(browser.name);
+    return names;
+}
+
 QVariantList PrivacyModel::groupsVariant() const
 {
     RunningAppsMonitor &running = RunningAppsMonitor::shared();
