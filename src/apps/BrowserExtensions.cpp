@@ -4,6 +4,7 @@
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "foundation/ScanFolder.h"
+#include "platform/HostPlaces.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,13 +107,57 @@ QString localizedName(const QString &name, const QString &versionFolder, const s
     return name;
 }
 
+namespace {
+
+// Where one browser's profiles are and who it is, for the walks below.
+struct Source
+{
+    QString label;
+    QString bundleID;
+    QStringList alsoRunsAs;
+    QString data; // the Chromium data folder, or Firefox's profiles folder
+};
+
+QList<Source> chromiumSources()
+{
+    QList<Source> sources;
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    if (places.isXdg()) {
+        for (const platform::BrowserPlaces &b : places.browsers()) {
+            if (b.family == platform::BrowserFamily::chromium)
+                sources.append({b.name, b.ownerIds.value(0), b.ownerIds.mid(1), b.profileRoot});
+        }
+        return sources;
+    }
+    for (const Browser &browser : chromiumBrowsers())
+        sources.append(
+            {QString::fromUtf8(browser.label),
+             QString::fromUtf8(browser.bundleID),
+             {},
+             FS::userLibrary(QStringLiteral("Application Support/") + QString::fromUtf8(browser.dataFolder))});
+    return sources;
+}
+
+Source firefoxSource()
+{
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    for (const platform::BrowserPlaces &b : places.browsers()) {
+        if (b.family == platform::BrowserFamily::firefox)
+            return {QStringLiteral("Firefox"), b.ownerIds.value(0), b.ownerIds.mid(1), b.profileRoot};
+    }
+    return {QStringLiteral("Firefox"),
+            QStringLiteral("org.mozilla.firefox"),
+            {},
+            FS::userLibrary(QStringLiteral("Application Support/Firefox/Profiles"))};
+}
+
+} // namespace
+
 QList<Ext> chromiumExtensions()
 {
     QList<Ext> found;
-    for (const Browser &browser : chromiumBrowsers()) {
-        const QString data =
-            FS::userLibrary(QStringLiteral("Application Support/") + QString::fromUtf8(browser.dataFolder));
-        for (const QString &profile : children(data)) {
+    for (const Source &browser : chromiumSources()) {
+        for (const QString &profile : children(browser.data)) {
             const QString profileName = profile.section(u'/', -1);
             if (profileName != QLatin1String("Default") && !profileName.startsWith(QLatin1String("Profile ")))
                 continue;
@@ -133,14 +178,15 @@ QList<Ext> chromiumExtensions()
                 Ext ext;
                 ext.name = localizedName(stringOr(manifest->value(QStringLiteral("name")), folderName), versionFolder,
                                          locale.isString() ? std::optional<QString>(locale.toString()) : std::nullopt);
-                ext.browser = QString::fromUtf8(browser.label);
+                ext.browser = browser.label;
                 if (profileName != QLatin1String("Default"))
                     ext.browser += kSeparator + profileName;
                 ext.version = stringOr(manifest->value(QStringLiteral("version")), QString());
                 ext.url = identifier;
                 ext.snapshot = FileSnapshot::capture(identifier);
                 ext.removable = true;
-                ext.bundleID = QString::fromUtf8(browser.bundleID);
+                ext.bundleID = browser.bundleID;
+                ext.alsoRunsAs = browser.alsoRunsAs;
                 found.append(ext);
             }
         }
@@ -151,7 +197,8 @@ QList<Ext> chromiumExtensions()
 QList<Ext> firefoxExtensions()
 {
     QList<Ext> found;
-    for (const QString &profile : children(FS::userLibrary(QStringLiteral("Application Support/Firefox/Profiles")))) {
+    const Source firefox = firefoxSource();
+    for (const QString &profile : children(firefox.data)) {
         const std::optional<QJsonObject> list = readObject(profile + QStringLiteral("/extensions.json"));
         if (!list)
             continue;
@@ -166,7 +213,7 @@ QList<Ext> firefoxExtensions()
             if (addon.isEmpty() || addon.value(QStringLiteral("location")) != QJsonValue(QStringLiteral("app-profile")))
                 continue;
             Ext ext;
-            ext.browser = QStringLiteral("Firefox");
+            ext.browser = firefox.label;
             const QJsonValue localeName =
                 addon.value(QStringLiteral("defaultLocale")).toObject().value(QStringLiteral("name"));
             ext.name = localeName.isString() ? localeName.toString()
@@ -176,7 +223,8 @@ QList<Ext> firefoxExtensions()
             ext.removable = liesInside(ext.url, profile + QStringLiteral("/extensions"));
             if (ext.removable)
                 ext.snapshot = FileSnapshot::capture(ext.url);
-            ext.bundleID = QStringLiteral("org.mozilla.firefox");
+            ext.bundleID = firefox.bundleID;
+            ext.alsoRunsAs = firefox.alsoRunsAs;
             found.append(ext);
         }
     }
@@ -233,6 +281,9 @@ QList<Ext> parsePluginkit(const QString &output)
 QList<Ext> safariExtensions()
 {
     QList<Ext> found;
+    // A Linux home's host has no Safari and no plug-in registry to ask.
+    if (platform::HostPlaces::forHome(FS::home()).isXdg())
+        return found;
     for (const char *point :
          {"com.apple.Safari.web-extension", "com.apple.Safari.extension", "com.apple.Safari.content-blocker"}) {
         const ProcessOutput out = CommandRunner::run(

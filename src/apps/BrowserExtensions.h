@@ -4,13 +4,15 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 #include <optional>
 
 // The extensions installed in the user's browsers: six of the Chromium
 // family (a table), Firefox's profiles and Safari's app extensions (asked of
-// /usr/bin/pluginkit). Only reads; every source that cannot be read gives
-// nothing. Blocks: call it from a worker.
+// /usr/bin/pluginkit). On a Linux home, the browsers of that host in their
+// profile folders there (no Safari). Only reads; every source that cannot be
+// read gives nothing. Blocks: call it from a worker.
 namespace BrowserExtensions {
 
 struct Ext
@@ -23,6 +25,9 @@ struct Ext
     bool removable = false;
     QString bundleID;                     // of the browser that owns it
     std::optional<FileSnapshot> snapshot; // identity of `url` when the scan found it
+    // Other identifiers that browser runs under (a Linux desktop's Firefox
+    // is "firefox" or "firefox-esr").
+    QStringList alsoRunsAs;
 
     friend bool operator==(const Ext &, const Ext &) = default;
 };

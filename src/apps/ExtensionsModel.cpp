@@ -9,6 +9,7 @@
 #include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
 #include "foundation/RunningApps.h"
+#include "platform/HostPlaces.h"
 #include "platform/SystemLocations.h"
 
 #include <QMap>
@@ -26,9 +27,17 @@ struct Scanned
     QHash<QString, QString> apps;
 };
 
+// The browser that owns the extension runs, under any of its identifiers.
+bool browserRuns(const BrowserExtensions::Ext &ext)
+{
+    return RunningApps::isRunning(ext.bundleID)
+           || std::any_of(ext.alsoRunsAs.begin(), ext.alsoRunsAs.end(),
+                          [](const QString &id) { return RunningApps::isRunning(id); });
+}
+
 bool blocked(const BrowserExtensions::Ext &ext)
 {
-    return ext.removable && RunningApps::isRunning(ext.bundleID);
+    return ext.removable && browserRuns(ext);
 }
 
 } // namespace
@@ -99,7 +108,7 @@ QList<ExtensionsModel::Ext> ExtensionsModel::removableNow() const
 {
     QList<Ext> now;
     for (const Ext &ext : m_exts)
-        if (ext.removable && !RunningApps::isRunning(ext.bundleID))
+        if (ext.removable && !browserRuns(ext))
             now.append(ext);
     return now;
 }
@@ -107,6 +116,14 @@ QList<ExtensionsModel::Ext> ExtensionsModel::removableNow() const
 bool ExtensionsModel::anyRemovable() const
 {
     return std::any_of(m_exts.begin(), m_exts.end(), [](const Ext &ext) { return ext.removable; });
+}
+
+QStringList ExtensionsModel::hostBrowsers() const
+{
+    QStringList names;
+    for (const platform::BrowserPlaces &browser : platform::HostPlaces::forHome(FS::home()).browsers())
+        names.append(browser.name);
+    return names;
 }
 
 int ExtensionsModel::selectedNowCount() const

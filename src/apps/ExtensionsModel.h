@@ -31,6 +31,9 @@ class ExtensionsModel : public QObject
     // every change, with the running browsers of that moment.
     Q_PROPERTY(QVariantList groups READ groupRows NOTIFY changed)
     Q_PROPERTY(bool anyRemovable READ anyRemovable NOTIFY changed)
+    // The browsers of a Linux home's host by name, for the page's texts;
+    // empty on a Mac-layout home, whose texts name the Mac's browsers.
+    Q_PROPERTY(QStringList hostBrowsers READ hostBrowsers NOTIFY changed)
     Q_PROPERTY(int removableNowCount READ removableNowCount NOTIFY changed)
     // The ticked extensions that a batch removal would remove now.
     Q_PROPERTY(int selectedNowCount READ selectedNowCount NOTIFY changed)
@@ -53,6 +56,7 @@ public:
     // The removable extensions whose browser is not running, in scan order.
     QList<Ext> removableNow() const;
     bool anyRemovable() const;
+    QStringList hostBrowsers() const;
     int removableNowCount() const { return int(removableNow().size()); }
     int selectedNowCount() const;
 

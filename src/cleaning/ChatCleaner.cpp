@@ -5,6 +5,7 @@
 #include "foundation/FS.h"
 #include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
+#include "platform/HostPlaces.h"
 
 #include <QFile>
 
@@ -77,6 +78,21 @@ QString container(const QString &id, const QString &path)
     return FS::userLibrary(QStringLiteral("Containers/") + id + QStringLiteral("/Data/") + path);
 }
 
+namespace {
+
+// The chat applications of a Linux home, each with its data folder there.
+QList<ChatApp> hostApps(const platform::HostPlaces &places)
+{
+    QList<ChatApp> found;
+    for (const platform::ChatPlaces &chat : places.chats()) {
+        const QString name = chat.name == QLatin1String("WeChat") ? Lang::pick("微信", "WeChat") : chat.name;
+        found.append({chat.ownerIds.value(0), name, {chat.dataRoot}});
+    }
+    return found;
+}
+
+} // namespace
+
 QList<ChatApp> apps()
 {
     const QString caches = QStringLiteral("Library/Caches");
@@ -116,11 +132,20 @@ QList<ChatApp> apps()
     };
 }
 
+QList<ChatApp> homeApps()
+{
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    return places.isXdg() ? hostApps(places) : apps();
+}
+
 std::optional<ChatApp> app(const QString &id)
 {
-    for (const ChatApp &candidate : apps()) {
-        if (candidate.id == id)
-            return candidate;
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    for (const QList<ChatApp> &table : {apps(), hostApps(places)}) {
+        for (const ChatApp &candidate : table) {
+            if (candidate.id == id)
+                return candidate;
+        }
     }
     return std::nullopt;
 }

@@ -61,7 +61,12 @@ QDateTime distantPast();
 
 // The supported applications, built on each call so names follow the language.
 QList<ChatApp> apps();
-// The app with exactly this identifier (case-sensitive); none when unknown.
+// The applications of the current home: the table above on a Mac-layout
+// home; on a Linux home the chat applications that exist there (Telegram,
+// Slack, Discord, WeChat) with their data folders in the home.
+QList<ChatApp> homeApps();
+// The app with exactly this identifier (case-sensitive), in the table above
+// or among the current home's; none when unknown.
 std::optional<ChatApp> app(const QString &id);
 
 // <home>/Library/Containers/<id>/Data/<path>.

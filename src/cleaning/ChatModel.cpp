@@ -3,11 +3,13 @@
 #include "foundation/Clock.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
+#include "foundation/FS.h"
 #include "foundation/FileItem.h"
 #include "foundation/Format.h"
 #include "foundation/IfAlive.h"
 #include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
+#include "platform/HostPlaces.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -248,7 +250,7 @@ QFuture<void> ChatModel::clean()
 
 QFuture<void> ChatModel::refreshPresentAppsFuture()
 {
-    const QList<ChatApp> all = ChatCleaner::apps();
+    const QList<ChatApp> all = ChatCleaner::homeApps();
     // Presence and the applications' places are looked up on the worker.
     using Found = std::pair<QList<ChatApp>, QHash<QString, QString>>;
     QFuture<Found> lookup = QtConcurrent::run([all] {
@@ -273,6 +275,11 @@ QFuture<void> ChatModel::refreshPresentAppsFuture()
 void ChatModel::refreshPresentApps()
 {
     refreshPresentAppsFuture();
+}
+
+bool ChatModel::hostApps() const
+{
+    return platform::HostPlaces::forHome(FS::home()).isXdg();
 }
 
 QVariantList ChatModel::presentAppsVariant() const

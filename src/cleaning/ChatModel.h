@@ -28,6 +28,9 @@ class ChatModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("owned by CleaningPages")
     Q_PROPERTY(QVariantList apps READ presentAppsVariant NOTIFY presentAppsChanged)
+    // The applications are a Linux home's own chat applications, not the
+    // Mac's table, whose page texts name WeChat and QQ.
+    Q_PROPERTY(bool hostApps READ hostApps NOTIFY presentAppsChanged)
     Q_PROPERTY(QString appId READ appId NOTIFY appChanged)
     Q_PROPERTY(QString appName READ appName NOTIFY appChanged)
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
@@ -109,6 +112,7 @@ public:
 
     // For the page.
     QVariantList presentAppsVariant() const;
+    bool hostApps() const;
     QVariantList kindsVariant() const;
     QVariantList rowsVariant() const;
     int filteredCount() const { return int(m_filtered.size()); }

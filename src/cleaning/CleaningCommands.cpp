@@ -33,7 +33,7 @@ Command chatSelectionCommand(std::function<ChatModel &()> model)
             std::nullopt,
             [model](const QVariant &argument) {
                 const QString id = argument.toString();
-                for (const ChatCleaner::ChatApp &app : ChatCleaner::apps()) {
+                for (const ChatCleaner::ChatApp &app : ChatCleaner::homeApps()) {
                     if (app.id == id) {
                         model().selectId(id);
                         return;

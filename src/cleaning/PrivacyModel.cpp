@@ -8,15 +8,18 @@
 #include "foundation/Lang.h"
 #include "foundation/RunningAppsMonitor.h"
 #include "foundation/ScanFolder.h"
+#include "platform/HostPlaces.h"
 #include "platform/RecentItems.h"
 #include "platform/RunningApplications.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
 #include <QtConcurrent>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -91,6 +94,106 @@ bool isProfileFolder(const QString &name)
     return name == QLatin1String("Default") || name.startsWith(QLatin1String("Profile "));
 }
 
+// A real folder at `path`, not a link to one.
+bool isFolder(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The traces of every "Default" and "Profile …" folder of a Chromium
+// browser's data folder. A profile is entered only when it is a folder of its
+// own, never through a link.
+void addChromiumProfiles(QList<FileItem> &items, const QString &data, const QList<PrivacyModel::Trace> &chromium,
+                         const QStringList &exclusions)
+{
+    for (const QString &name : entries(data)) {
+        if (!isProfileFolder(name) || !isFolder(data + u'/' + name))
+            continue;
+        const QString profile = data + u'/' + name;
+        for (const PrivacyModel::Trace &trace : chromium) {
+            QString candidate = profile + u'/' + trace.file;
+            // Newer versions keep the cookies in the profile's Network folder.
+            if (!QFileInfo::exists(candidate) && trace.file.startsWith(QLatin1String("Cookies"))
+                && isFolder(profile + QStringLiteral("/Network")))
+                candidate = profile + QStringLiteral("/Network/") + trace.file;
+            add(items, traceItem(candidate, trace.label, true, exclusions));
+        }
+    }
+}
+
+// The traces of every profile in Firefox's profiles folder; the form history
+// starts unselected.
+void addFirefoxProfiles(QList<FileItem> &items, const QString &profiles, const QStringList &exclusions)
+{
+    const PrivacyModel::Trace traces[] = {
+        {QStringLiteral("cookies.sqlite"), cookiesLabel()},
+        {QStringLiteral("cookies.sqlite-wal"), cookiesLabel()},
+        {QStringLiteral("sessionstore.jsonlz4"), lastSessionLabel()},
+    };
+    for (const QString &name : entries(profiles)) {
+        const QString profile = profiles + u'/' + name;
+        if (!isFolder(profile))
+            continue;
+        for (const PrivacyModel::Trace &trace : traces)
+            add(items, traceItem(profile + u'/' + trace.file, trace.label, true, exclusions));
+        add(items, traceItem(profile + QStringLiteral("/formhistory.sqlite"),
+                             Lang::pick("表单自动填充记录（默认不选）", "Form autofill history (off by default)"),
+                             false, exclusions));
+    }
+}
+
+PrivacyGroup systemGroup()
+{
+    return {QStringLiteral("system"),
+            Lang::pick("系统记录", "System Traces"),
+            QStringLiteral("clock.arrow.circlepath"),
+            std::nullopt,
+            {},
+            {}};
+}
+
+QString terminalHistoryLabel()
+{
+    return Lang::pick("终端命令历史", "Terminal history");
+}
+
+// The traces of a Linux home: the browsers in their profile folders there,
+// the desktop's list of recently used files and the shells' histories.
+QList<PrivacyGroup> scanHost(const platform::HostPlaces &places, const QStringList &exclusions)
+{
+    QList<PrivacyGroup> groups;
+    const QList<PrivacyModel::Trace> chromium = PrivacyModel::chromiumTraces();
+    for (const platform::BrowserPlaces &browser : places.browsers()) {
+        const QString id = browser.ownerIds.value(0);
+        const bool firefox = browser.family == platform::BrowserFamily::firefox;
+        PrivacyGroup group{firefox ? QStringLiteral("firefox") : id,
+                           browser.name,
+                           firefox ? QStringLiteral("flame") : QStringLiteral("globe"),
+                           id,
+                           {},
+                           browser.ownerIds.mid(1)};
+        if (firefox)
+            addFirefoxProfiles(group.items, browser.profileRoot, exclusions);
+        else
+            addChromiumProfiles(group.items, browser.profileRoot, chromium, exclusions);
+        addGroup(groups, std::move(group));
+    }
+    PrivacyGroup system = systemGroup();
+    add(system.items,
+        traceItem(places.recentlyUsedList(), Lang::pick("最近使用的项目", "Recent items"), true, exclusions));
+    for (const QString &history : places.shellHistories())
+        add(system.items, traceItem(history, terminalHistoryLabel(), false, exclusions));
+    addGroup(groups, std::move(system));
+    return groups;
+}
+
+// Every identifier the group's browser runs under.
+QStringList runsAs(const PrivacyGroup &group)
+{
+    return group.bundleID ? QStringList{*group.bundleID} + group.alsoRunsAs : QStringList();
+}
+
 } // namespace
 
 PrivacyModel::PrivacyModel(QObject *parent)
@@ -132,6 +235,9 @@ std::optional<FileItem> PrivacyModel::optionalItem(const QString &path, const QS
 QList<PrivacyGroup> PrivacyModel::scan()
 {
     const QStringList exclusions = DeletionEngine::userExclusions();
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    if (places.isXdg())
+        return scanHost(places, exclusions);
     const QString library = FS::userLibrary();
     const QString support = FS::userLibrary(QStringLiteral("Application Support"));
     QList<PrivacyGroup> groups;
@@ -142,6 +248,7 @@ QList<PrivacyGroup> PrivacyModel::scan()
                             QStringLiteral("Safari"),
                             QStringLiteral("safari"),
                             QStringLiteral("com.apple.Safari"),
+                            {},
                             {}};
         const QString history = historyLabel();
         const Trace traces[] = {
@@ -162,20 +269,9 @@ QList<PrivacyGroup> PrivacyModel::scan()
     const QList<Trace> chromium = chromiumTraces();
     for (const Browser &browser : chromiumBrowsers) {
         const QString id = QString::fromLatin1(browser.bundleID);
-        PrivacyGroup group{id, QString::fromLatin1(browser.name), QStringLiteral("globe"), id, {}};
-        const QString data = support + u'/' + QString::fromLatin1(browser.dataFolder);
-        for (const QString &name : entries(data)) {
-            if (!isProfileFolder(name))
-                continue;
-            const QString profile = data + u'/' + name;
-            for (const Trace &trace : chromium) {
-                QString candidate = profile + u'/' + trace.file;
-                // Newer versions keep the cookies in the profile's Network folder.
-                if (!QFileInfo::exists(candidate) && trace.file.startsWith(QLatin1String("Cookies")))
-                    candidate = profile + QStringLiteral("/Network/") + trace.file;
-                add(group.items, traceItem(candidate, trace.label, true, exclusions));
-            }
-        }
+        PrivacyGroup group{id, QString::fromLatin1(browser.name), QStringLiteral("globe"), id, {}, {}};
+        addChromiumProfiles(group.items, support + u'/' + QString::fromLatin1(browser.dataFolder), chromium,
+                            exclusions);
         addGroup(groups, std::move(group));
     }
 
@@ -185,32 +281,15 @@ QList<PrivacyGroup> PrivacyModel::scan()
                              QStringLiteral("Firefox"),
                              QStringLiteral("flame"),
                              QStringLiteral("org.mozilla.firefox"),
+                             {},
                              {}};
-        const QString profiles = support + QStringLiteral("/Firefox/Profiles");
-        const Trace traces[] = {
-            {QStringLiteral("cookies.sqlite"), cookiesLabel()},
-            {QStringLiteral("cookies.sqlite-wal"), cookiesLabel()},
-            {QStringLiteral("sessionstore.jsonlz4"), lastSessionLabel()},
-        };
-        for (const QString &name : entries(profiles)) {
-            const QString profile = profiles + u'/' + name;
-            for (const Trace &trace : traces)
-                add(firefox.items, traceItem(profile + u'/' + trace.file, trace.label, true, exclusions));
-            add(firefox.items,
-                traceItem(profile + QStringLiteral("/formhistory.sqlite"),
-                          Lang::pick("表单自动填充记录（默认不选）", "Form autofill history (off by default)"), false,
-                          exclusions));
-        }
+        addFirefoxProfiles(firefox.items, support + QStringLiteral("/Firefox/Profiles"), exclusions);
         addGroup(groups, std::move(firefox));
     }
 
     // The system's recent-items lists, recent documents and the shell history.
     {
-        PrivacyGroup system{QStringLiteral("system"),
-                            Lang::pick("系统记录", "System Traces"),
-                            QStringLiteral("clock.arrow.circlepath"),
-                            std::nullopt,
-                            {}};
+        PrivacyGroup system = systemGroup();
         const QString lists = support + QStringLiteral("/com.apple.sharedfilelist");
         const QString recentItems = Lang::pick("最近使用的项目", "Recent items");
         // The recent-documents folder has "Recent" in its name: it is an item
@@ -223,8 +302,8 @@ QList<PrivacyGroup> PrivacyModel::scan()
         const QString recentDocuments = Lang::pick("App 最近打开的文件", "Recent documents");
         for (const QString &name : entries(documents))
             add(system.items, traceItem(documents + u'/' + name, recentDocuments, true, exclusions));
-        add(system.items, traceItem(FS::home() + QStringLiteral("/.zsh_history"),
-                                    Lang::pick("终端命令历史", "Terminal history"), false, exclusions));
+        for (const QString &history : places.shellHistories())
+            add(system.items, traceItem(history, terminalHistoryLabel(), false, exclusions));
         addGroup(groups, std::move(system));
     }
     return groups;
@@ -270,11 +349,10 @@ QFuture<void> PrivacyModel::clean()
     QSet<QString> asked;
     QSet<QString> browsers;
     for (const PrivacyGroup &group : std::as_const(m_groups)) {
-        if (!group.bundleID)
-            continue;
-        browsers.insert(*group.bundleID);
+        const QStringList ids = runsAs(group);
+        browsers.unite(QSet<QString>(ids.begin(), ids.end()));
         if (std::any_of(group.items.begin(), group.items.end(), [](const FileItem &item) { return item.selected; }))
-            asked.insert(*group.bundleID);
+            asked.unite(QSet<QString>(ids.begin(), ids.end()));
     }
     const AppQuit::Lister instances = [asked] {
         QList<platform::RunningApplication> running;
@@ -316,7 +394,8 @@ QFuture<void> PrivacyModel::removeSelected(const QSet<QString> &stillRunning)
         if (selected.isEmpty())
             continue;
         // A browser that still runs would write its data back: all of it stays.
-        if (group.bundleID && stillRunning.contains(*group.bundleID)) {
+        const QStringList ids = runsAs(group);
+        if (std::any_of(ids.begin(), ids.end(), [&](const QString &id) { return stillRunning.contains(id); })) {
             skipped << group.title;
             continue;
         }
@@ -419,6 +498,14 @@ bool PrivacyModel::allSelected() const
     return true;
 }
 
+QStringList PrivacyModel::hostBrowsers() const
+{
+    QStringList names;
+    for (const platform::BrowserPlaces &browser : platform::HostPlaces::forHome(FS::home()).browsers())
+        names.append(browser.name);
+    return names;
+}
+
 QVariantList PrivacyModel::groupsVariant() const
 {
     RunningAppsMonitor &running = RunningAppsMonitor::shared();
@@ -442,12 +529,14 @@ QVariantList PrivacyModel::groupsVariant() const
         }
         QStringList sorted(labels.begin(), labels.end());
         sorted.sort();
+        const QStringList ids = runsAs(group);
         list << QVariantMap{
             {QStringLiteral("id"), group.id},
             {QStringLiteral("title"), group.title},
             {QStringLiteral("symbol"), group.symbol},
             {QStringLiteral("labels"), sorted.join(QStringLiteral(" · "))},
-            {QStringLiteral("running"), group.bundleID && running.isRunning(*group.bundleID)},
+            {QStringLiteral("running"),
+             std::any_of(ids.begin(), ids.end(), [&](const QString &id) { return running.isRunning(id); })},
             {QStringLiteral("allSelected"), all},
             {QStringLiteral("items"), items},
         };

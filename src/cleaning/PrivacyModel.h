@@ -30,6 +30,9 @@ class PrivacyModel : public QObject
     Q_PROPERTY(QVariantList groups READ groupsVariant NOTIFY viewChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY viewChanged)
     Q_PROPERTY(bool allSelected READ allSelected NOTIFY viewChanged)
+    // The browsers of a Linux home's host by name, for the page's texts;
+    // empty on a Mac-layout home, whose texts name the Mac's browsers.
+    Q_PROPERTY(QStringList hostBrowsers READ hostBrowsers NOTIFY viewChanged)
 
 public:
     // One trace file of a table, with its label.
@@ -76,6 +79,7 @@ public:
     int selectedCount() const;
     bool allSelected() const;
     QVariantList groupsVariant() const;
+    QStringList hostBrowsers() const;
 
     // The wording of the clean-up report, and the toast of skipped browsers.
     static QString cleanedTitle();

@@ -63,7 +63,7 @@ std::tuple<QList<std::pair<QString, QStringList>>, QString, bool> resolvedFolder
             o.folders.append({FS::canonicalPath(browser.profileRoot), browser.ownerIds});
         }
         for (const platform::ChatPlaces &chat : places.chats())
-            o.folders.append({FS::canonicalPath(chat.dataRoot), {chat.ownerId}});
+            o.folders.append({FS::canonicalPath(chat.dataRoot), chat.ownerIds});
         o.cachesPrefix = FS::canonicalPath(places.userCacheRoots().constFirst()) + QLatin1Char('/');
     }
     return {o.folders, o.cachesPrefix, o.anyCacheName};

@@ -123,7 +123,8 @@ QList<BrowserPlaces> HostPlaces::browsers() const
         {QStringLiteral("Firefox"),
          {QStringLiteral("firefox"), QStringLiteral("firefox-esr")},
          m_home + QStringLiteral("/.mozilla/firefox"),
-         m_cache + QStringLiteral("/mozilla/firefox")},
+         m_cache + QStringLiteral("/mozilla/firefox"),
+         BrowserFamily::firefox},
     };
 }
 
@@ -131,12 +132,27 @@ QList<ChatPlaces> HostPlaces::chats() const
 {
     if (!isXdg())
         return {};
+    // Telegram's packages name their entry after its application id.
     return {
-        {QStringLiteral("Telegram"), QStringLiteral("telegram-desktop"), m_data + QStringLiteral("/TelegramDesktop")},
-        {QStringLiteral("Slack"), QStringLiteral("slack"), m_config + QStringLiteral("/Slack")},
-        {QStringLiteral("Discord"), QStringLiteral("discord"), m_config + QStringLiteral("/discord")},
-        {QStringLiteral("WeChat"), QStringLiteral("wechat"), m_home + QStringLiteral("/Documents/xwechat_files")},
+        {QStringLiteral("Telegram"),
+         {QStringLiteral("org.telegram.desktop"), QStringLiteral("telegram-desktop")},
+         m_data + QStringLiteral("/TelegramDesktop")},
+        {QStringLiteral("Slack"), {QStringLiteral("slack")}, m_config + QStringLiteral("/Slack")},
+        {QStringLiteral("Discord"), {QStringLiteral("discord")}, m_config + QStringLiteral("/discord")},
+        {QStringLiteral("WeChat"), {QStringLiteral("wechat")}, m_home + QStringLiteral("/Documents/xwechat_files")},
     };
+}
+
+QString HostPlaces::recentlyUsedList() const
+{
+    return isXdg() ? m_data + QStringLiteral("/recently-used.xbel") : QString();
+}
+
+QStringList HostPlaces::shellHistories() const
+{
+    if (!isXdg())
+        return {m_home + QStringLiteral("/.zsh_history")};
+    return {m_home + QStringLiteral("/.bash_history"), m_home + QStringLiteral("/.zsh_history")};
 }
 
 QStringList HostPlaces::applicationFolders() const

@@ -14,6 +14,13 @@ enum class HomeLayout {
     xdg,
 };
 
+// How a browser lays out its profiles: the Chromium family's "Default" and
+// "Profile …" folders, or Firefox's profile folders.
+enum class BrowserFamily {
+    chromium,
+    firefox,
+};
+
 // One browser's places on this host: where its profiles live and the folders
 // that hold only its rebuildable caches.
 struct BrowserPlaces
@@ -22,13 +29,14 @@ struct BrowserPlaces
     QStringList ownerIds; // the applications (desktop entry ids) that block a clean while they run
     QString profileRoot;  // the folder of its profiles
     QString cacheRoot;    // its cache folder (everything inside is rebuilt)
+    BrowserFamily family = BrowserFamily::chromium;
 };
 
 // One chat application's data folder on this host.
 struct ChatPlaces
 {
     QString name;
-    QString ownerId;
+    QStringList ownerIds; // the applications (desktop entry ids) that block a clean while they run
     QString dataRoot;
 };
 
@@ -88,6 +96,12 @@ public:
     QList<BrowserPlaces> browsers() const;
     // The chat applications whose places this host knows.
     QList<ChatPlaces> chats() const;
+    // The desktop's list of recently used files (recently-used.xbel in the
+    // data folder); empty on a Mac-layout home, whose lists are the system's.
+    QString recentlyUsedList() const;
+    // The shells' command histories of the home: zsh's on a Mac-layout home,
+    // bash's and zsh's on a Linux home.
+    QStringList shellHistories() const;
     // Folders where applications are found: .app bundles on a Mac-layout
     // home, desktop entries on a Linux home.
     QStringList applicationFolders() const;

@@ -5,10 +5,12 @@
 #include "foundation/Defaults.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
+#include "foundation/FS.h"
 #include "foundation/Format.h"
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "foundation/StorageWalk.h"
+#include "platform/HostPlaces.h"
 #include "storage/DiskMapModel.h"
 
 #include <QLocale>
@@ -386,4 +388,9 @@ double SystemDataModel::barWidth(double tierBytes, double sum, double width)
 bool SystemDataModel::deletesPermanently()
 {
     return DeleteMode::current() == DeleteMode::permanent;
+}
+
+bool SystemDataModel::hostHasSnapshots() const
+{
+    return !platform::HostPlaces::forHome(FS::home()).isXdg();
 }

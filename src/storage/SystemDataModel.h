@@ -38,12 +38,16 @@ class SystemDataModel : public QObject
     // The shown sections: key, title, backups, snapshotCount, parts.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY resultChanged)
     Q_PROPERTY(bool anyUnreadable READ anyUnreadable NOTIFY resultChanged)
+    // Whether this host keeps local snapshots at all: a Linux home's host has
+    // neither them nor a purgeable-space figure, and the page says so.
+    Q_PROPERTY(bool hostHasSnapshots READ hostHasSnapshots NOTIFY resultChanged)
 public:
     using Measure = std::function<SystemDataResult()>;
 
     explicit SystemDataModel(QObject *parent = nullptr);
 
     bool running() const { return m_running; }
+    bool hostHasSnapshots() const;
     bool measured() const { return m_measured; }
     bool busy() const { return m_busy; }
     QString message() const { return m_message.value_or(QString()); }

@@ -1,18 +1,29 @@
 // The application pages on a Linux home in the main window: launch items from
 // autostart entries and user units, the uninstaller's desktop applications
 // and the package manager's note in a review, the package manager's install
-// records, and the pages whose service this host lacks (the App Store, Mac
-// plug-ins with their signatures) saying so. Keeps pictures in both languages.
+// records, the privacy traces, chat files and browser extensions in the home's
+// own places, and the pages whose service this host lacks (the App Store, Mac
+// plug-ins with their signatures, local snapshots, iCloud Drive) saying so.
+// Keeps pictures in both languages.
 #include "app/Navigation.h"
 #include "app/ShellWiring.h"
 #include "apps/AppsPages.h"
+#include "apps/ExtensionsModel.h"
 #include "apps/LoginItemsModel.h"
 #include "apps/PackagesModel.h"
 #include "apps/SystemPluginsModel.h"
 #include "apps/UninstallerModel.h"
 #include "apps/UpdatesModel.h"
+#include "cleaning/ChatModel.h"
+#include "cleaning/CleaningPages.h"
+#include "cleaning/PrivacyModel.h"
+#include "fixtures/LinuxHomeGenerator.h"
 #include "foundation/Defaults.h"
+#include "storage/DiskMapModel.h"
+#include "storage/StoragePages.h"
+#include "storage/SystemDataModel.h"
 #include "support/FakeAdminShell.h"
+#include "support/FakeRunningApps.h"
 #include "support/FakeSystemStatus.h"
 #include "support/FakeTools.h"
 #include "support/OpenMainWindow.h"
@@ -138,6 +149,146 @@ TEST(LinuxHomePages, ApplicationPagesOfALinuxHome)
     SceneItems::settle();
     EXPECT_NE(SceneItems::findItem(root, "This system has no Mac plug-ins"), nullptr);
     savePictures(window, "plugins");
+
+    EXPECT_TRUE(admin->lines.isEmpty());
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
+// The browsers' traces, the chat applications and the extensions of a
+// generated Linux home, as the pages show them.
+TEST(LinuxHomePages, TracesChatFilesAndExtensionsOfALinuxHome)
+{
+    TempHome home{TempHome::LinuxLayout{}};
+    fixtures::LinuxHomeOptions options;
+    options.files = 200;
+    const fixtures::LinuxHomeManifest m = fixtures::generateLinuxHome(home.path(), options);
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    FakeRunningApps running;
+    FakeTools tools;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = openMainWindow(engine);
+    ASSERT_NE(window, nullptr);
+    ShellWiring::connectShared();
+    QQuickItem *root = window->contentItem();
+
+    // Privacy: the start view names this host's browsers, then their traces.
+    PrivacyModel &privacy = *CleaningPages::shared().privacy();
+    Navigation::shared().navigate(Page::privacy);
+    SceneItems::settle();
+    if (!privacy.scannedOnce()) {
+        EXPECT_NE(SceneItems::findItem(root, "Checks Chromium, Google Chrome, Microsoft Edge, Brave, Firefox and the "
+                                             "desktop's recently used files"),
+                  nullptr);
+        savePictures(window, "privacyStart");
+    }
+    privacy.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return privacy.scannedOnce() && !privacy.scanning(); }, 30000));
+    ASSERT_EQ(privacy.groups().size(), 3);
+    SceneItems::settle();
+    savePictures(window, "privacy");
+
+    // Chat files: the host's chat applications; Slack's caches.
+    ChatModel &chat = *CleaningPages::shared().chat();
+    Navigation::shared().navigate(Page::chatFiles);
+    chat.refreshPresentApps();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chat.presentApps().size() == 3; }, 30000));
+    SceneItems::settle();
+    if (chat.appId().isEmpty())
+        EXPECT_NE(
+            SceneItems::findItem(root, "Chat apps' media often take tens of GB. Pick another app above if you like."),
+            nullptr);
+    savePictures(window, "chatStart");
+    chat.setOlderThanMonths(0);
+    chat.selectId(QStringLiteral("slack"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chat.scanning() && !chat.files().isEmpty(); }, 30000));
+    EXPECT_EQ(chat.files().size(), m.chatFiles.at(1).second.size());
+    SceneItems::settle();
+    savePictures(window, "chatResults");
+
+    // Extensions: Chromium's and Firefox's, in their profiles.
+    ExtensionsModel &extensions = *AppsPages::shared().extensions();
+    Navigation::shared().navigate(Page::extensions);
+    extensions.reload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !extensions.loading() && extensions.count() == 2; }, 30000));
+    SceneItems::settle();
+    EXPECT_NE(SceneItems::findItem(root, "Reader"), nullptr);
+    EXPECT_NE(SceneItems::findItem(root, "Blocker"), nullptr);
+    savePictures(window, "extensions");
+
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
+// An empty Linux home: no traces, no extensions, System Data without local
+// snapshots and the space map without iCloud Drive, each said plainly.
+TEST(LinuxHomePages, EmptyStatesOfServicesThisHostLacks)
+{
+    TempHome home{TempHome::LinuxLayout{}};
+    home.makeFile("Documents/notes.txt", 200000);
+    home.makeFile(".cache/app/blob", 300000);
+    FakeVolumes volumes;
+    volumes.figures.ok = true;
+    volumes.figures.total = 494384795648;
+    volumes.figures.available = 161061273600;
+    FakeMemoryStats memory;
+    FakeRunningApps running;
+    FakeTools tools; // no tmutil, no pluginkit
+    FakeAdminShell::Scope admin;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = openMainWindow(engine);
+    ASSERT_NE(window, nullptr);
+    ShellWiring::connectShared();
+    QQuickItem *root = window->contentItem();
+
+    PrivacyModel &privacy = *CleaningPages::shared().privacy();
+    Navigation::shared().navigate(Page::privacy);
+    privacy.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return privacy.scannedOnce() && !privacy.scanning(); }, 30000));
+    SceneItems::settle();
+    EXPECT_NE(SceneItems::findItem(root, "No traces found"), nullptr);
+    EXPECT_EQ(SceneItems::findItem(root, "Safari needs Full Disk Access to be checked"), nullptr);
+    savePictures(window, "privacyEmpty");
+
+    ExtensionsModel &extensions = *AppsPages::shared().extensions();
+    Navigation::shared().navigate(Page::extensions);
+    extensions.reload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !extensions.loading(); }, 30000));
+    SceneItems::settle();
+    EXPECT_NE(SceneItems::findItem(root, "No extensions in Chromium, Google Chrome, Microsoft Edge, Brave, Firefox."),
+              nullptr);
+    savePictures(window, "extensionsEmpty");
+
+    SystemDataModel &systemData = *StoragePages::shared().systemData();
+    Navigation::shared().navigate(Page::systemData);
+    SceneItems::settle();
+    systemData.analyze();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return systemData.measured() && !systemData.running(); }, 30000));
+    SceneItems::settle();
+    EXPECT_EQ(SceneItems::named(root, "snapshotRow"), nullptr);
+    EXPECT_NE(SceneItems::named(root, "systemDataHostNote"), nullptr);
+    savePictures(window, "systemData");
+
+    DiskMapModel &map = *StoragePages::shared().diskMap();
+    map.openRoot(home.path());
+    Navigation::shared().navigate(Page::diskMap);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !map.loading(); }, 30000));
+    SceneItems::settle();
+    EXPECT_EQ(SceneItems::findItem(root, "iCloud Drive: Keep in the Cloud"), nullptr);
+    savePictures(window, "diskMap");
 
     EXPECT_TRUE(admin->lines.isEmpty());
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();

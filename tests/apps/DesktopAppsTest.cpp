@@ -14,6 +14,24 @@
 
 namespace {
 
+// The temporary folder of the test's own, for the life of the fixture: the
+// machine's shared one may hold anything another program left there.
+class OwnTemporaryFolder
+{
+public:
+    explicit OwnTemporaryFolder(const QString &folder)
+        : m_had(qEnvironmentVariableIsSet("TMPDIR"))
+        , m_previous(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~OwnTemporaryFolder() { m_had ? qputenv("TMPDIR", m_previous) : qunsetenv("TMPDIR"); }
+
+private:
+    bool m_had;
+    QByteArray m_previous;
+};
+
 class DesktopAppsTest : public ::testing::Test
 {
 protected:
@@ -87,6 +105,7 @@ protected:
     }
 
     TempHome home{TempHome::LinuxLayout{}};
+    OwnTemporaryFolder temporary{home.makeDir(QStringLiteral("tmp"))};
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "support/Await.h"
+#include "support/FakeRunningApps.h"
 #include "support/TempHome.h"
 
 #include <QAbstractItemModelTester>
@@ -119,6 +120,9 @@ protected:
     }
 
     TempHome home;
+    // The engine asks for running owners: never the machine's own processes,
+    // where another test may run a program of the same identifier.
+    FakeRunningApps runningApps;
     Control control;
     UninstallerModel model{control.make()};
 };

@@ -4,6 +4,7 @@
 // test says; nothing real is signalled.
 #include "CleaningTestSupport.h"
 #include "cleaning/PrivacyModel.h"
+#include "fixtures/LinuxHomeGenerator.h"
 #include "foundation/Defaults.h"
 #include "foundation/RunZsh.h"
 #include "platform/RecentItems.h"
@@ -307,6 +308,109 @@ TEST(PrivacyModel, SelectionOfGroupsAndAll)
     model.setAllSelected(true);
     EXPECT_EQ(model.selectedCount(), 4);
     EXPECT_TRUE(model.allSelected());
+}
+
+// On a Linux home the traces are the host's: the browsers' profiles under the
+// configuration folder and ~/.mozilla, the desktop's list of recently used
+// files and the shells' histories, each with the identity the scan saw and
+// its real path.
+TEST(PrivacyModel, ALinuxHomesTracesAreInItsOwnPlaces)
+{
+    EnglishTexts english;
+    TempHome home{TempHome::LinuxLayout{}};
+    const fixtures::LinuxHomeManifest m = fixtures::generateLinuxHome(home.path(), {});
+    const QList<PrivacyGroup> groups = PrivacyModel::scan();
+
+    QStringList ids, urls;
+    for (const PrivacyGroup &group : groups) {
+        ids << group.id;
+        for (const FileItem &item : group.items) {
+            urls << item.url;
+            EXPECT_TRUE(item.snapshot.has_value()) << item.url.toStdString();
+            for (const QString &place : m.protectedPlaces)
+                EXPECT_FALSE(place == item.url || place.startsWith(item.url + "/")) << place.toStdString();
+        }
+    }
+    EXPECT_EQ(ids, (QStringList{"chromium", "firefox", "system"}));
+    EXPECT_EQ(urls, m.privacyTraces);
+    EXPECT_EQ(groups.at(1).bundleID, QStringLiteral("firefox"));
+    EXPECT_EQ(groups.at(1).alsoRunsAs, QStringList{"firefox-esr"});
+
+    struct Case
+    {
+        const char *path;
+        bool selected;
+        const char *label;
+    } cases[] = {
+        {".config/chromium/Default/Network/Cookies", true, "Cookies"},
+        {".mozilla/firefox/abcd1234.default-esr/formhistory.sqlite", false, "Form autofill history (off by default)"},
+        {".local/share/recently-used.xbel", true, "Recent items"},
+        {".bash_history", false, "Terminal history"},
+    };
+    const QList<Found> all = found(home, groups);
+    for (const Case &c : cases) {
+        const auto it = std::find_if(all.begin(), all.end(), [&](const Found &f) { return f.path == c.path; });
+        ASSERT_NE(it, all.end()) << c.path;
+        EXPECT_EQ(it->selected, c.selected) << c.path;
+        EXPECT_EQ(it->label, QString::fromUtf8(c.label)) << c.path;
+    }
+    PrivacyModel model;
+    awaitFinished(model.refresh());
+    const QVariantMap chromium = model.groupsVariant().first().toMap();
+    EXPECT_EQ(chromium.value("title").toString(), QStringLiteral("Chromium"));
+    EXPECT_EQ(chromium.value("items").toList().first().toMap().value("path").toString(),
+              QStringLiteral("~/.config/chromium/Default/History"));
+}
+
+// A profile, or the folder that holds its cookies, reached through a link is
+// never entered: what lies behind the link is not the browser's to offer.
+TEST(PrivacyModel, ALinkAtAProfilesPlaceIsNeverEntered)
+{
+    TempHome home{TempHome::LinuxLayout{}};
+    home.makeFile("elsewhere/History", 100);
+    home.makeFile("elsewhere/cookies.sqlite", 100);
+    home.makeFile("elsewhere/Cookies", 100);
+    home.makeDir(".config/google-chrome/Profile 1");
+    home.makeDir(".mozilla/firefox");
+    ASSERT_TRUE(QFile::link(home.filePath("elsewhere"), home.filePath(".config/google-chrome/Default")));
+    ASSERT_TRUE(QFile::link(home.filePath("elsewhere"), home.filePath(".config/google-chrome/Profile 1/Network")));
+    ASSERT_TRUE(QFile::link(home.filePath("elsewhere"), home.filePath(".mozilla/firefox/x.default")));
+    EXPECT_TRUE(PrivacyModel::scan().isEmpty());
+}
+
+// The clean-up of a Linux home: a browser is asked to quit under the desktop
+// id it runs as, and Firefox running as "firefox-esr" keeps its traces.
+TEST(PrivacyModel, ALinuxHomesCleanUpWaitsForTheBrowserUnderAnyOfItsIds)
+{
+    EnglishTexts english;
+    TempHome home{TempHome::LinuxLayout{}};
+    const fixtures::LinuxHomeManifest m = fixtures::generateLinuxHome(home.path(), {});
+    Browsers browsers;
+    browsers.run(QStringLiteral("chromium"), 2);
+    browsers.run(QStringLiteral("firefox-esr"), 0);
+    ASSERT_TRUE(browsers.apps.waitUntilPublished());
+    PrivacyModel model;
+    model.setQuitOpener(browsers.opener());
+    model.setQuitPace({51, 1});
+    awaitFinished(model.refresh());
+    const QVariantList shown = model.groupsVariant();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown.at(1).toMap().value("running").toBool()); // Firefox, as firefox-esr
+    FeedbackSpy toasts(&model, Feedback::Kind::toast);
+
+    awaitFinished(model.clean());
+
+    QStringList asked = browsers.asked();
+    asked.sort();
+    EXPECT_EQ(asked, (QStringList{"chromium", "firefox-esr"}));
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts.first().first().value<Toast>().title, QStringLiteral("Firefox didn't quit — skipped"));
+    for (const QString &trace : m.privacyTraces) {
+        const bool kept = trace.contains("/.mozilla/") || trace.endsWith("/.bash_history");
+        EXPECT_EQ(QFile::exists(trace), kept) << trace.toStdString();
+    }
+    for (const QString &place : m.protectedPlaces)
+        EXPECT_TRUE(QFile::exists(place)) << place.toStdString();
 }
 
 TEST(RunZsh, StatusOutputAndArgumentsKeptOutOfTheLine)

@@ -146,6 +146,14 @@ TEST(HostPlaces, EachRoleResolvesToTheHostsPlaces)
          },
          {},
          {"~/.local/share/TelegramDesktop", "~/.config/Slack", "~/.config/discord", "~/Documents/xwechat_files"}},
+        {"recently used files",
+         [](const HostPlaces &p) { return QStringList{p.recentlyUsedList()}; },
+         {""},
+         {"~/.local/share/recently-used.xbel"}},
+        {"shell histories",
+         [](const HostPlaces &p) { return p.shellHistories(); },
+         {"~/.zsh_history"},
+         {"~/.bash_history", "~/.zsh_history"}},
     };
     for (const Role &role : roles) {
         EXPECT_EQ(underHome(m, role.places(m)), role.mac) << role.name;

@@ -15,6 +15,8 @@ Item {
     // The extension whose removal waits for confirmation: { id, name, browser }, or null.
     property var pending: null
     property bool confirmBatch: false
+    // This host's browsers by name; empty on a Mac-layout home.
+    readonly property var hostBrowsers: model.hostBrowsers
 
     Component.onCompleted: {
         if (model.count === 0)
@@ -59,8 +61,11 @@ Item {
             symbol: "puzzlepiece.fill"
             color: Theme.palette.accent
             title: Lang.pick("没有发现扩展", "No extensions found")
-            detail: Lang.pick("Chrome、Edge、Brave、Arc、Firefox、Safari 中都没有找到扩展。",
-                              "No extensions in Chrome, Edge, Brave, Arc, Firefox or Safari.")
+            detail: view.hostBrowsers.length > 0
+                    ? Lang.pick(view.hostBrowsers.join("、") + " 中都没有找到扩展。",
+                                "No extensions in " + view.hostBrowsers.join(", ") + ".")
+                    : Lang.pick("Chrome、Edge、Brave、Arc、Firefox、Safari 中都没有找到扩展。",
+                                "No extensions in Chrome, Edge, Brave, Arc, Firefox or Safari.")
             button: Lang.pick("重新读取", "Reload")
             onAction: view.model.load()
         }

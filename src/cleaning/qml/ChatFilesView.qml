@@ -153,8 +153,11 @@ Item {
             symbol: "bubble.left.and.bubble.right.fill"
             color: Theme.palette.accent
             title: Lang.pick("聊天文件", "Chat Files")
-            detail: Lang.pick("微信、QQ 的图片和视频往往能占用几十 GB。也可以点上方的图标换成别的聊天软件。",
-                              "WeChat and QQ media often take tens of GB. Pick another app above if you like.")
+            detail: view.chat && view.chat.hostApps
+                    ? Lang.pick("聊天软件的图片和视频往往能占用几十 GB。也可以点上方的图标换成别的聊天软件。",
+                                "Chat apps' media often take tens of GB. Pick another app above if you like.")
+                    : Lang.pick("微信、QQ 的图片和视频往往能占用几十 GB。也可以点上方的图标换成别的聊天软件。",
+                                "WeChat and QQ media often take tens of GB. Pick another app above if you like.")
             button: view.firstApp ? Lang.pick("分析「" + view.firstApp.name + "」", "Analyze " + view.firstApp.name) : ""
             onAction: {
                 if (view.hasFDA)

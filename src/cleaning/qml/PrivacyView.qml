@@ -18,6 +18,7 @@ Item {
     readonly property bool scanning: !!privacy && privacy.scanning
     readonly property bool scanned: !!privacy && privacy.scannedOnce
     readonly property int groupCount: privacy ? privacy.groups.length : 0
+    readonly property var hostBrowsers: privacy ? privacy.hostBrowsers : []
 
     Item {
         id: top
@@ -56,8 +57,11 @@ Item {
             symbol: "hand.raised"
             color: Theme.palette.accent
             title: Lang.pick("隐私清理", "Privacy")
-            detail: Lang.pick("检查 Safari、Chrome、Edge、Brave、Arc、Firefox 和系统的「最近使用」记录",
-                              "Checks Safari, Chrome, Edge, Brave, Arc, Firefox and macOS recent items")
+            detail: view.hostBrowsers.length > 0
+                    ? Lang.pick("检查 " + view.hostBrowsers.join("、") + " 和桌面的「最近使用」记录",
+                                "Checks " + view.hostBrowsers.join(", ") + " and the desktop's recently used files")
+                    : Lang.pick("检查 Safari、Chrome、Edge、Brave、Arc、Firefox 和系统的「最近使用」记录",
+                                "Checks Safari, Chrome, Edge, Brave, Arc, Firefox and macOS recent items")
             button: Lang.pick("开始扫描", "Scan")
             onAction: view.privacy.startRefresh()
         }
@@ -76,7 +80,10 @@ Item {
             visible: view.scanned && !view.scanning && view.groupCount === 0
             anchors.fill: parent
             title: Lang.pick("没有发现隐私痕迹", "No traces found")
-            lines: [Lang.pick("如果用 Safari，需要先开启完全磁盘访问权限才能检查", "Safari needs Full Disk Access to be checked")]
+            // A Linux home has no Safari and no Full Disk Access to ask for.
+            lines: view.hostBrowsers.length > 0
+                   ? []
+                   : [Lang.pick("如果用 Safari，需要先开启完全磁盘访问权限才能检查", "Safari needs Full Disk Access to be checked")]
         }
 
         Flickable {

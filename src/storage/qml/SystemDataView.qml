@@ -130,8 +130,12 @@ Item {
                 spacing: 6
                 Text {
                     width: column.width - 4
-                    text: Lang.pick("系统设置里显示的数字通常比这里大，多出来的是 macOS 自己管理的部分，不用处理。",
-                                    "Settings usually shows a bigger number; the rest is managed by macOS itself and needs no action.")
+                    objectName: view.model.hostHasSnapshots ? "systemDataMacNote" : "systemDataHostNote"
+                    text: view.model.hostHasSnapshots
+                          ? Lang.pick("系统设置里显示的数字通常比这里大，多出来的是 macOS 自己管理的部分，不用处理。",
+                                      "Settings usually shows a bigger number; the rest is managed by macOS itself and needs no action.")
+                          : Lang.pick("这台电脑没有时间机器本地快照，也没有可显示的「可清除」空间。",
+                                      "This system keeps no Time Machine local snapshots and has no purgeable space to show.")
                     font: Fonts.scaledSystem10_5
                     color: Colors.tertiary
                     wrapMode: Text.Wrap

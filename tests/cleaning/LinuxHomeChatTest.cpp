@@ -1,0 +1,106 @@
+// The chat files of a Linux home: the chat applications that exist there with
+// their real data folders, what their walks offer, and a clean-up that takes
+// exactly the offered files.
+#include "CleaningTestSupport.h"
+#include "cleaning/ChatCleaner.h"
+#include "cleaning/ChatModel.h"
+#include "fixtures/LinuxHomeGenerator.h"
+#include "foundation/Clock.h"
+#include "support/Await.h"
+#include "support/FeedbackSpy.h"
+#include "support/TempHome.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList ids(const QList<ChatCleaner::ChatApp> &apps)
+{
+    QStringList out;
+    for (const ChatCleaner::ChatApp &app : apps)
+        out << app.id;
+    return out;
+}
+
+} // namespace
+
+TEST(LinuxHomeChat, TheHostsChatApplicationsInTheirDataFolders)
+{
+    TempHome home{TempHome::LinuxLayout{}};
+    const fixtures::LinuxHomeManifest m = fixtures::generateLinuxHome(home.path(), {});
+    struct Case
+    {
+        const char *language;
+        QStringList names;
+    } cases[] = {
+        {"en", {"Telegram", "Slack", "Discord", "WeChat"}},
+        {"zh", {"Telegram", "Slack", "Discord", "微信"}},
+    };
+    for (const Case &c : cases) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.language));
+        const QList<ChatCleaner::ChatApp> apps = ChatCleaner::homeApps();
+        QStringList names;
+        for (const ChatCleaner::ChatApp &app : apps)
+            names << app.name;
+        EXPECT_EQ(names, c.names) << c.language;
+    }
+    Defaults::shared().remove(QStringLiteral("language"));
+
+    const QList<ChatCleaner::ChatApp> apps = ChatCleaner::homeApps();
+    EXPECT_EQ(ids(apps), (QStringList{"org.telegram.desktop", "slack", "discord", "wechat"}));
+    const QStringList roots{home.filePath(".local/share/TelegramDesktop"), home.filePath(".config/Slack"),
+                            home.filePath(".config/discord"), home.filePath("Documents/xwechat_files")};
+    for (qsizetype i = 0; i < apps.size(); ++i)
+        EXPECT_EQ(apps[i].roots, QStringList{roots.value(i)}) << apps[i].id.toStdString();
+    // Outside requests find the host's applications and the table's alike.
+    EXPECT_TRUE(ChatCleaner::app("slack"));
+    EXPECT_TRUE(ChatCleaner::app("com.tencent.qq"));
+
+    ASSERT_EQ(m.chatFiles.size(), 3);
+    for (const auto &[id, files] : m.chatFiles) {
+        const QList<ChatCleaner::ChatFile> found = ChatCleaner::scan(*ChatCleaner::app(id));
+        QStringList urls;
+        for (const ChatCleaner::ChatFile &file : found) {
+            urls << file.url;
+            EXPECT_TRUE(file.snapshot.has_value()) << file.url.toStdString();
+            EXPECT_EQ(file.type, ChatCleaner::FileType::cache) << file.url.toStdString();
+        }
+        urls.sort();
+        EXPECT_EQ(urls, files) << id.toStdString();
+    }
+}
+
+// Only the applications whose folders exist are listed; a clean-up takes
+// exactly the offered files and leaves settings and databases beside them.
+TEST(LinuxHomeChat, OnlyPresentAppsAreListedAndTheCleanUpTakesTheOfferedFiles)
+{
+    EnglishTexts english;
+    TempHome home{TempHome::LinuxLayout{}};
+    const fixtures::LinuxHomeManifest m = fixtures::generateLinuxHome(home.path(), {});
+    // The files carry today's dates: the clock moves past them.
+    ManualClock clock{QDateTime::currentDateTimeUtc().addSecs(60)};
+    Clock::install(&clock);
+
+    ChatModel model;
+    awaitFinished(model.refreshPresentAppsFuture());
+    // No WeChat folder in this home.
+    EXPECT_EQ(ids(model.presentApps()), (QStringList{"org.telegram.desktop", "slack", "discord"}));
+
+    const QStringList slackFiles = m.chatFiles.at(1).second;
+    model.setOlderThanMonths(0);
+    model.selectId(QStringLiteral("slack"));
+    awaitFinished(model.lastScan());
+    ASSERT_EQ(model.filteredCount(), slackFiles.size());
+    FeedbackSpy reported(&model, Feedback::Kind::cleanup);
+    awaitFinished(model.clean());
+    ASSERT_EQ(reported.size(), 1);
+    QStringList removed = reported.first().first().value<RemoveResult>().removed;
+    removed.sort();
+    EXPECT_EQ(removed, slackFiles);
+    for (const QString &file : slackFiles)
+        EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+    for (const QString &place : m.protectedPlaces)
+        EXPECT_TRUE(QFile::exists(place)) << place.toStdString();
+    Clock::install(nullptr);
+}
