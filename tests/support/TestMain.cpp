@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -28,8 +29,12 @@ int main(int argc, char **argv)
     const QByteArray shared = qEnvironmentVariableIsEmpty("TMPDIR") ? QByteArray("/tmp") : qgetenv("TMPDIR");
     QByteArray temporary = shared + "/VeskTests-tmp-XXXXXX";
     const bool ownTemporary = ::mkdtemp(temporary.data()) != nullptr;
-    if (ownTemporary)
+    if (ownTemporary) {
+        // Open to everyone as the shared one is: tests that drop privileges
+        // in a child still reach their files below it.
+        ::chmod(temporary.constData(), 01777);
         qputenv("TMPDIR", temporary);
+    }
     int status = 0;
     {
         QGuiApplication app(argc, argv);
