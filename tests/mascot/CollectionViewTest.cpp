@@ -64,7 +64,7 @@ TEST_F(ProfileTest, GrowthDaysAndCollectionFromTheStoredMemory)
         Defaults::shared().remove(QLatin1String(PemmoMemory::key));
         if (row.affinity)
             storeMemory(row.stageAffinity, clock.now());
-        PemmoAppearance appearance;
+        PemmoAppearance appearance(false);
         if (row.affinity)
             storeMemory(*row.affinity, clock.now(), row.pending);
         PemmoProfile profile;

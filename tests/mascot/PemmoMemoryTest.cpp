@@ -238,7 +238,7 @@ TEST_F(PemmoMemoryTest, AppearanceHoldsTheStageWhileAGrowthIsPending)
     PemmoMemory memory = PemmoMemory::firstMeeting(clock.now());
     memory.affinity = 10;
     PemmoMemory::save(memory);
-    PemmoAppearance appearance;
+    PemmoAppearance appearance(false);
     ASSERT_EQ(appearance.stage(), PemmoStage(PemmoStage::liquid));
     QSignalSpy stage(&appearance, &PemmoAppearance::stageChanged);
     QSignalSpy look(&appearance, &PemmoAppearance::lookChanged);
