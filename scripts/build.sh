@@ -20,7 +20,7 @@ if [ ! -f "$deps_stamp" ] || [ "$(cat "$deps_stamp")" != "$deps_sum" ] \
   echo "$deps_sum" >"$deps_stamp"
 fi
 
-# VESK_CMAKE_ARGS: further configure options (scripts/test.sh --sanitize sets them).
+# VESK_CMAKE_ARGS: further configure options (scripts/test.sh --sanitize and --tsan set them).
 # Configuring again is needed only for a new build folder or other options:
 # otherwise the build itself reruns cmake when a CMakeLists.txt changed.
 configure_args="-G Ninja -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} ${VESK_CMAKE_ARGS:-}"

@@ -3,13 +3,22 @@
 #   bash scripts/test.sh              into build/ (BUILD_DIR)
 #   bash scripts/test.sh --sanitize   with AddressSanitizer and UndefinedBehaviorSanitizer,
 #                                     into build-sanitize/ (BUILD_DIR); any finding fails the test
+#   bash scripts/test.sh --tsan       with ThreadSanitizer, into build-tsan/ (BUILD_DIR); any
+#                                     data race or lock-order inversion fails the test. Qt is
+#                                     not instrumented, so programs that render views or use
+#                                     D-Bus report Qt's own threads: pick tests with -R, e.g.
+#                                     --tsan -R 'PemmoMemory|PemmoDex'
 # Jobs: CMAKE_BUILD_PARALLEL_LEVEL when set (CTEST_PARALLEL_LEVEL for the tests), else one per processor.
 # Further arguments go to ctest (for example -R UninstallerModel).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sanitize=0
+tsan=0
 if [[ "${1:-}" == "--sanitize" ]]; then
   sanitize=1
+  shift
+elif [[ "${1:-}" == "--tsan" ]]; then
+  tsan=1
   shift
 fi
 if ((sanitize)); then
@@ -21,10 +30,18 @@ if ((sanitize)); then
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
+if ((tsan)); then
+  export BUILD_DIR="${BUILD_DIR:-build-tsan}"
+  export VESK_CMAKE_ARGS="-DVESK_TSAN=ON"
+  # The first report fails the test (exit code 66), with the second stack of
+  # a lock-order inversion. Qt is not instrumented: tests/tsan.supp names the
+  # Qt functions whose own locking the sanitizer cannot see.
+  export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
+fi
 bash scripts/build.sh
 BUILD_DIR="${BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
 JOBS="${CTEST_PARALLEL_LEVEL:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}"
 TIMEOUT=300
-((sanitize)) && TIMEOUT=900
+((sanitize || tsan)) && TIMEOUT=900
 ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS" --timeout "$TIMEOUT" "$@"

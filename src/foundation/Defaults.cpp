@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <climits>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -71,7 +72,7 @@ void Defaults::useMemoryBackend()
     d.m_writer.setPath({});
     QVariantMap before;
     {
-        QWriteLocker lock(&d.m_lock);
+        std::unique_lock lock(d.m_lock);
         d.m_path.clear();
         before = std::exchange(d.m_values, {});
     }
@@ -84,7 +85,7 @@ void Defaults::useFileBackend(const QString &path)
     d.m_writer.setPath({});
     QVariantMap before;
     {
-        QWriteLocker lock(&d.m_lock);
+        std::unique_lock lock(d.m_lock);
         d.m_path = path;
         before = std::exchange(d.m_values, {});
     }
@@ -97,7 +98,7 @@ void Defaults::announceSwitch(const QVariantMap &before)
     // Whoever holds a value read from the old store hears of every key that
     // now reads differently.
     const QVariantMap after = [this] {
-        QReadLocker lock(&m_lock);
+        std::shared_lock lock(m_lock);
         return m_values;
     }();
     QStringList changedKeys;
@@ -122,7 +123,7 @@ void Defaults::flush()
 void Defaults::load()
 {
     m_writer.setPath(m_path); // flushes first: a write in progress reads the values
-    QWriteLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     if (m_path.isEmpty())
         return;
     AtomicFile::removeStaleTemporaries(m_path);
@@ -152,7 +153,7 @@ QByteArray Defaults::encoded() const
 {
     QVariantMap values;
     {
-        QReadLocker lock(&m_lock);
+        std::shared_lock lock(m_lock);
         values = m_values; // shared, not copied: encoding runs without the lock
     }
     QJsonObject root;
@@ -171,13 +172,13 @@ void Defaults::save()
 
 QVariant Defaults::value(const QString &key) const
 {
-    QReadLocker lock(&m_lock);
+    std::shared_lock lock(m_lock);
     return m_values.value(key);
 }
 
 bool Defaults::contains(const QString &key) const
 {
-    QReadLocker lock(&m_lock);
+    std::shared_lock lock(m_lock);
     return m_values.contains(key);
 }
 
@@ -188,7 +189,7 @@ void Defaults::setValue(const QString &key, const QVariant &value)
         return;
     }
     {
-        QWriteLocker lock(&m_lock);
+        std::unique_lock lock(m_lock);
         const auto it = m_values.constFind(key);
         if (it != m_values.constEnd() && it->typeId() == value.typeId() && *it == value)
             return;
@@ -201,7 +202,7 @@ void Defaults::setValue(const QString &key, const QVariant &value)
 void Defaults::remove(const QString &key)
 {
     {
-        QWriteLocker lock(&m_lock);
+        std::unique_lock lock(m_lock);
         if (m_values.remove(key) == 0)
             return;
     }
@@ -211,7 +212,7 @@ void Defaults::remove(const QString &key)
 
 QStringList Defaults::keys() const
 {
-    QReadLocker lock(&m_lock);
+    std::shared_lock lock(m_lock);
     return m_values.keys();
 }
 

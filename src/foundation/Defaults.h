@@ -4,12 +4,12 @@
 
 #include <QDateTime>
 #include <QObject>
-#include <QReadWriteLock>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <optional>
+#include <shared_mutex>
 
 // The user-defaults store: flat keys holding typed values (bool, integer,
 // double, string, date, data, array, dictionary). Values keep their type, so a
@@ -79,7 +79,9 @@ private:
     // Announces every key whose value differs from `before` (after a switch of backend).
     void announceSwitch(const QVariantMap &before);
 
-    mutable QReadWriteLock m_lock;
+    // A standard lock, whose locking ThreadSanitizer sees (it cannot see into
+    // Qt's QReadWriteLock).
+    mutable std::shared_mutex m_lock;
     QVariantMap m_values;
     QString m_path; // empty: in memory only
     CoalescedWriter m_writer;

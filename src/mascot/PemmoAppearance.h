@@ -22,8 +22,10 @@ public:
     static PemmoAppearance &shared();
     static PemmoAppearance *create(QQmlEngine *, QJSEngine *);
     // Reads the stored memory and the outfit of the moment; follows the
-    // application's activation when `followActivation`.
-    explicit PemmoAppearance(bool followActivation = false, QObject *parent = nullptr);
+    // application's activation when `followActivation`. Not constructible
+    // without arguments: QML would make an instance of its own with that
+    // constructor instead of asking create() for the shared one.
+    explicit PemmoAppearance(bool followActivation, QObject *parent = nullptr);
 
     PemmoStage stage() const { return m_stage; }
     PemmoLook look() const { return m_look; }

@@ -10,7 +10,7 @@
 
 PemmoGaze &PemmoGaze::shared()
 {
-    static PemmoGaze *gaze = new PemmoGaze;
+    static PemmoGaze *gaze = new PemmoGaze(nullptr);
     return *gaze;
 }
 

@@ -25,7 +25,9 @@ class PemmoGaze : public QObject
 public:
     static PemmoGaze &shared();
     static PemmoGaze *create(QQmlEngine *, QJSEngine *);
-    explicit PemmoGaze(QObject *parent = nullptr);
+    // The parent is not optional: with a constructor taking no arguments, QML
+    // would make a gaze of its own instead of asking create() for the shared one.
+    explicit PemmoGaze(QObject *parent);
 
     // A position refreshes `lastActivity`; `point` follows only moves of 3
     // points or more. No position: the pointer left, `lastActivity` stays.

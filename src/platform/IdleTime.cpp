@@ -1,12 +1,13 @@
 #include "platform/IdleTime.h"
 
-#include <QDBusConnection>
+#include "platform/LogindBus.h"
+#include "platform/X11IdleTime.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusVariant>
 #include <QDateTime>
-#include <unistd.h>
+#include <QGuiApplication>
 
 namespace platform {
 
@@ -14,20 +15,41 @@ namespace {
 
 IdleTime *g_testing = nullptr;
 
-const QString kLogind = QStringLiteral("org.freedesktop.login1");
-const QString kManagerPath = QStringLiteral("/org/freedesktop/login1");
-const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
-const QString kSession = QStringLiteral("org.freedesktop.login1.Session");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+// Says "unknown" to every question.
+class NoIdleTime final : public IdleTime
+{
+public:
+    std::optional<double> idleSeconds() const override { return std::nullopt; }
+    bool canAnswer() const override { return false; }
+};
 
 } // namespace
+
+std::unique_ptr<IdleTime> IdleTime::choose(const std::vector<Candidate> &candidates)
+{
+    for (const Candidate &make : candidates) {
+        std::unique_ptr<IdleTime> source = make();
+        if (source && source->canAnswer())
+            return source;
+    }
+    return std::make_unique<NoIdleTime>();
+}
 
 IdleTime &IdleTime::shared()
 {
     if (g_testing)
         return *g_testing;
-    static LogindIdleTime host;
-    return host;
+    static const std::unique_ptr<IdleTime> host = choose({
+        // Only the X server the windows are on sees the user's input: an X
+        // server beside a Wayland session (Xwayland) sees only its own clients'.
+        []() -> std::unique_ptr<IdleTime> {
+            if (QGuiApplication::platformName() != QLatin1String("xcb"))
+                return nullptr;
+            return std::make_unique<X11IdleTime>();
+        },
+        [] { return std::make_unique<LogindIdleTime>(); },
+    });
+    return *host;
 }
 
 void IdleTime::setForTesting(IdleTime *idle)
@@ -35,31 +57,28 @@ void IdleTime::setForTesting(IdleTime *idle)
     g_testing = idle;
 }
 
-LogindIdleTime::LogindIdleTime(QObject *parent)
+LogindIdleTime::LogindIdleTime(const QString &busAddress, QObject *parent)
     : IdleTime(parent)
+    , m_bus(std::make_unique<LogindBus>(busAddress))
 {
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected())
-        return;
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kLogind, kManagerPath, kManager, QStringLiteral("GetSessionByPID"));
-    call << quint32(::getpid());
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
-        w->deleteLater();
-        const QDBusPendingReply<QDBusObjectPath> reply = *w;
-        if (!reply.isError())
-            sessionFound(reply.value().path());
-    });
+    m_bus->findSession(this, [this](const QString &path) { sessionFound(path); });
+}
+
+LogindIdleTime::~LogindIdleTime() = default;
+
+bool LogindIdleTime::canAnswer() const
+{
+    return m_bus->isConnected();
 }
 
 void LogindIdleTime::sessionFound(const QString &path)
 {
-    QDBusConnection bus = QDBusConnection::systemBus();
-    bus.connect(kLogind, path, kProperties, QStringLiteral("PropertiesChanged"), this,
+    QDBusConnection bus = m_bus->connection();
+    bus.connect(LogindBus::service, path, LogindBus::propertiesInterface, QStringLiteral("PropertiesChanged"), this,
                 SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
-    QDBusMessage call = QDBusMessage::createMethodCall(kLogind, path, kProperties, QStringLiteral("GetAll"));
-    call << kSession;
+    QDBusMessage call = QDBusMessage::createMethodCall(LogindBus::service, path, LogindBus::propertiesInterface,
+                                                       QStringLiteral("GetAll"));
+    call << LogindBus::sessionInterface;
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
         w->deleteLater();
@@ -71,7 +90,7 @@ void LogindIdleTime::sessionFound(const QString &path)
 
 void LogindIdleTime::propertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &)
 {
-    if (interface == kSession)
+    if (interface == LogindBus::sessionInterface)
         apply(changed);
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform {
+
+class LogindBus;
 
 // How long the whole desktop session has seen no input of any kind (keys,
 // pointer, touch), in seconds; empty when the host cannot tell, so that a
@@ -14,8 +19,18 @@ class IdleTime : public QObject
 public:
     using QObject::QObject;
     virtual std::optional<double> idleSeconds() const = 0;
+    // Whether this source can tell anything on this host at all.
+    virtual bool canAnswer() const { return true; }
 
-    // The host's idle time; tests put a fake in its place (null restores).
+    // Makes one source; null when it does not apply here.
+    using Candidate = std::function<std::unique_ptr<IdleTime>()>;
+    // The first of `candidates` that can answer, made in order until one can;
+    // one that always says "unknown" when none can.
+    static std::unique_ptr<IdleTime> choose(const std::vector<Candidate> &candidates);
+
+    // The host's idle time, chosen once: the X server's screen-saver counter
+    // when the program shows its windows on X11, else logind's idle hint, else
+    // unknown. Tests put a fake in its place (null restores).
     static IdleTime &shared();
     static void setForTesting(IdleTime *idle);
 };
@@ -28,14 +43,20 @@ class LogindIdleTime final : public IdleTime
 {
     Q_OBJECT
 public:
-    explicit LogindIdleTime(QObject *parent = nullptr);
+    // On the system bus, or on a private bus at `busAddress` (tests).
+    explicit LogindIdleTime(const QString &busAddress = QString(), QObject *parent = nullptr);
+    ~LogindIdleTime() override;
     std::optional<double> idleSeconds() const override;
+    bool canAnswer() const override;
+
+private slots:
+    void propertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &invalidated);
 
 private:
     void sessionFound(const QString &path);
-    void propertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &invalidated);
     void apply(const QVariantMap &properties);
 
+    std::unique_ptr<LogindBus> m_bus;
     std::optional<bool> m_idle;
     qint64 m_idleSinceUsec = 0;
 };

@@ -1,23 +1,18 @@
 #include "platform/SessionResume.h"
 
+#include "platform/LogindBus.h"
+
+#include <QAtomicInt>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
 SessionResume *g_testing = nullptr;
-
-const QString kLogind = QStringLiteral("org.freedesktop.login1");
-const QString kManagerPath = QStringLiteral("/org/freedesktop/login1");
-const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
-const QString kSession = QStringLiteral("org.freedesktop.login1.Session");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
 } // namespace
 
@@ -34,37 +29,54 @@ void SessionResume::setForTesting(SessionResume *resume)
     g_testing = resume;
 }
 
-LogindSessionResume::LogindSessionResume(QObject *parent)
+LogindSessionResume::LogindSessionResume(const QString &systemBusAddress, const QString &sessionBusAddress,
+                                         QObject *parent)
     : SessionResume(parent)
+    , m_system(std::make_unique<LogindBus>(systemBusAddress))
 {
-    QDBusConnection system = QDBusConnection::systemBus();
+    QDBusConnection system = m_system->connection();
     if (system.isConnected()) {
-        system.connect(kLogind, kManagerPath, kManager, QStringLiteral("PrepareForSleep"), this,
-                       SLOT(prepareForSleep(bool)));
-        QDBusMessage call =
-            QDBusMessage::createMethodCall(kLogind, kManagerPath, kManager, QStringLiteral("GetSessionByPID"));
-        call << quint32(::getpid());
-        auto *watcher = new QDBusPendingCallWatcher(system.asyncCall(call), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
-            w->deleteLater();
-            const QDBusPendingReply<QDBusObjectPath> reply = *w;
-            if (!reply.isError())
-                sessionFound(reply.value().path());
-        });
+        system.connect(LogindBus::service, LogindBus::managerPath, LogindBus::managerInterface,
+                       QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
+        m_system->findSession(this, [this](const QString &path) { sessionFound(path); });
     }
     QDBusConnection session = QDBusConnection::sessionBus();
+    if (!sessionBusAddress.isEmpty()) {
+        static QAtomicInt counter;
+        m_sessionBusName = QStringLiteral("vesk-session-resume-%1").arg(counter.fetchAndAddRelaxed(1));
+        session = QDBusConnection::connectToBus(sessionBusAddress, m_sessionBusName);
+    }
     if (session.isConnected()) {
         session.connect(QString(), QString(), QStringLiteral("org.freedesktop.ScreenSaver"),
                         QStringLiteral("ActiveChanged"), this, SLOT(screenSaverChanged(bool)));
     }
 }
 
+LogindSessionResume::~LogindSessionResume()
+{
+    if (!m_sessionBusName.isEmpty())
+        QDBusConnection::disconnectFromBus(m_sessionBusName);
+}
+
 void LogindSessionResume::sessionFound(const QString &path)
 {
-    QDBusConnection system = QDBusConnection::systemBus();
-    system.connect(kLogind, path, kSession, QStringLiteral("Unlock"), this, SLOT(unlocked()));
-    system.connect(kLogind, path, kProperties, QStringLiteral("PropertiesChanged"), this,
+    QDBusConnection system = m_system->connection();
+    system.connect(LogindBus::service, path, LogindBus::sessionInterface, QStringLiteral("Unlock"), this,
+                   SLOT(unlocked()));
+    system.connect(LogindBus::service, path, LogindBus::propertiesInterface, QStringLiteral("PropertiesChanged"), this,
                    SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    // The state at this moment, so that the first change is judged from it.
+    QDBusMessage call = QDBusMessage::createMethodCall(LogindBus::service, path, LogindBus::propertiesInterface,
+                                                       QStringLiteral("GetAll"));
+    call << LogindBus::sessionInterface;
+    auto *watcher = new QDBusPendingCallWatcher(system.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, path](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        const QDBusPendingReply<QVariantMap> reply = *w;
+        if (!reply.isError())
+            apply(reply.value());
+        m_sessionPath = path;
+    });
 }
 
 void LogindSessionResume::prepareForSleep(bool sleeping)
@@ -86,21 +98,24 @@ void LogindSessionResume::screenSaverChanged(bool active)
 
 void LogindSessionResume::propertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &)
 {
-    if (interface != kSession)
-        return;
+    if (interface == LogindBus::sessionInterface && apply(changed))
+        emit resumed();
+}
+
+bool LogindSessionResume::apply(const QVariantMap &properties)
+{
     bool back = false;
-    if (changed.contains(QStringLiteral("LockedHint"))) {
-        const bool locked = changed.value(QStringLiteral("LockedHint")).toBool();
+    if (properties.contains(QStringLiteral("LockedHint"))) {
+        const bool locked = properties.value(QStringLiteral("LockedHint")).toBool();
         back = back || (m_locked && !locked);
         m_locked = locked;
     }
-    if (changed.contains(QStringLiteral("Active"))) {
-        const bool active = changed.value(QStringLiteral("Active")).toBool();
+    if (properties.contains(QStringLiteral("Active"))) {
+        const bool active = properties.value(QStringLiteral("Active")).toBool();
         back = back || (!m_active && active);
         m_active = active;
     }
-    if (back)
-        emit resumed();
+    return back;
 }
 
 } // namespace platform

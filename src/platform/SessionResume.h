@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <memory>
 
 namespace platform {
+
+class LogindBus;
 
 // Announces that the user is back at the machine after the system slept, the
 // screen was unlocked, the login session became active again or the screens
@@ -29,7 +32,15 @@ class LogindSessionResume final : public SessionResume
 {
     Q_OBJECT
 public:
-    explicit LogindSessionResume(QObject *parent = nullptr);
+    // The system and the session bus, or private buses at the given addresses
+    // (tests).
+    explicit LogindSessionResume(const QString &systemBusAddress = QString(),
+                                 const QString &sessionBusAddress = QString(), QObject *parent = nullptr);
+    ~LogindSessionResume() override;
+
+    // The login session followed, once it was found and its state read; empty
+    // before and where there is none.
+    QString sessionPath() const { return m_sessionPath; }
 
 private slots:
     void prepareForSleep(bool sleeping);
@@ -39,7 +50,12 @@ private slots:
 
 private:
     void sessionFound(const QString &path);
+    // Follows LockedHint and Active; true when one of them says the user is back.
+    bool apply(const QVariantMap &properties);
 
+    std::unique_ptr<LogindBus> m_system;
+    QString m_sessionBusName; // a private session bus's connection; empty for the real one
+    QString m_sessionPath;
     bool m_locked = false;
     bool m_active = true;
 };

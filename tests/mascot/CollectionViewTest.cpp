@@ -64,7 +64,7 @@ TEST_F(ProfileTest, GrowthDaysAndCollectionFromTheStoredMemory)
         Defaults::shared().remove(QLatin1String(PemmoMemory::key));
         if (row.affinity)
             storeMemory(row.stageAffinity, clock.now());
-        PemmoAppearance appearance;
+        PemmoAppearance appearance(false);
         if (row.affinity)
             storeMemory(*row.affinity, clock.now(), row.pending);
         PemmoProfile profile;
@@ -234,10 +234,12 @@ TEST_F(CollectionViewTest, PicturesOfTheCardAndTheSheet)
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
         const QString cards = SceneItems::screensDir(QStringLiteral("mascot/profile/") + QString::fromLatin1(lang));
         for (qint64 affinity : {0, 29, 120, 300}) {
-            Defaults::shared().remove(QLatin1String(PemmoMemory::key));
-            if (affinity > 0)
-                storeMemory(affinity, clock.now());
+            // Without a memory the shared appearance keeps its stage: bring it
+            // back to the newcomer's, as a new user sees the card.
+            storeMemory(affinity, clock.now());
             PemmoAppearance::shared().refresh(clock.now());
+            if (affinity == 0)
+                Defaults::shared().remove(QLatin1String(PemmoMemory::key));
             QQuickWindow *window = open("ProfileHost.qml");
             ASSERT_NE(window, nullptr);
             SceneItems::savePicture(window, cards, QStringLiteral("affinity-%1").arg(affinity));

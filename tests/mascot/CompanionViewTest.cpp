@@ -2,8 +2,11 @@
 #include "design/DesignSettings.h"
 #include "foundation/CoreSettings.h"
 #include "mascot/MascotSettings.h"
+#include "mascot/PemmoAppearance.h"
 #include "mascot/PemmoBrain.h"
 #include "mascot/PemmoCompanionState.h"
+#include "mascot/PemmoGaze.h"
+#include "mascot/PemmoMemory.h"
 #include "mascot/PemmoMiniRules.h"
 #include "support/SceneItems.h"
 #include "support/ViewHarness.h"
@@ -167,13 +170,16 @@ TEST_F(CompanionViewTest, EveryPageWithALineInBothLanguages)
             ASSERT_EQ(bubble(), PemmoCompanionState::line(QString::fromLatin1(page)).value_or(QString()));
             // The bubble fades and grows in before the picture.
             QQuickItem *shown = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((shown = SceneItems::named(window->contentItem(), QStringLiteral("miniBubble")))
-                                         && shown->opacity() == 1 && shown->scale() == 1,
-                                     30000);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    shown = SceneItems::named(window->contentItem(), QStringLiteral("miniBubble"));
+                    return shown && shown->opacity() == 1 && shown->scale() == 1;
+                },
+                30000));
             // And the hop has landed.
             QQuickItem *arrival = SceneItems::named(window->contentItem(), QStringLiteral("companionArrival"));
             ASSERT_NE(arrival, nullptr);
-            QTRY_COMPARE_WITH_TIMEOUT(arrival->property("v").toDouble(), 1.0, 30000);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return arrival->property("v").toDouble() == 1.0; }, 30000));
             SceneItems::savePicture(window, folder, QString::fromLatin1(page));
             EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warnings().join('\n').toStdString();
         }
@@ -203,6 +209,38 @@ TEST_F(MiniViewTest, TwoMinisOnOneBrainShowOneBubble)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// QML reaches the program's one appearance and gaze, not instances of its
+// own: what C++ sets there is what the small figure draws.
+TEST_F(MiniViewTest, DrawsTheSharedStageAndLooksAtTheSharedPointer)
+{
+    PemmoMemory memory = PemmoMemory::firstMeeting(clock.now());
+    memory.affinity = 42;
+    PemmoMemory::save(memory);
+    PemmoAppearance::shared().refresh(clock.now());
+    ASSERT_EQ(PemmoAppearance::shared().stage(), PemmoStage::cup);
+
+    ViewHarness harness;
+    QQuickItem *mini = harness.load(QStringLiteral("Vesk.Mascot"), QStringLiteral("PemmoMini"),
+                                    {{QStringLiteral("size"), 80.0}}, QSize(80, 80));
+    ASSERT_NE(mini, nullptr) << harness.errors().toStdString();
+    QQuickItem *canvas = SceneItems::find(mini, [](const QQuickItem &item) {
+        return QLatin1String(item.metaObject()->className()).startsWith(QLatin1String("PemmoFigureCanvas"));
+    });
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->property("stage").toString(), QStringLiteral("cup"));
+    memory.affinity = 120;
+    PemmoMemory::save(memory);
+    PemmoAppearance::shared().refresh(clock.now());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return canvas->property("stage").toString() == QLatin1String("unmolding"); }, 30000))
+        << "still " << canvas->property("stage").toString().toStdString();
+
+    PemmoGaze::shared().update(QPointF(1000, 40));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mini->property("gaze").toPointF().x() > 0; }, 30000));
+    PemmoGaze::shared().update(std::nullopt);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 TEST_F(MiniViewTest, ThinkingEyesCircleAboveTheCentre)
 {
     const double ts[] = {0, 0.45, 1, 2.5};
@@ -218,7 +256,7 @@ TEST_F(MiniViewTest, ThinkingEyesCircleAboveTheCentre)
     QQuickItem *mini = harness.load(QStringLiteral("Vesk.Mascot"), QStringLiteral("PemmoMini"),
                                     {{QStringLiteral("size"), 80.0}, {QStringLiteral("thinking"), true}}, QSize(80, 80));
     ASSERT_NE(mini, nullptr) << harness.errors().toStdString();
-    QTRY_VERIFY_WITH_TIMEOUT(mini->property("t").toDouble() != 0, 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mini->property("t").toDouble() != 0; }, 30000));
     const double t = mini->property("t").toDouble();
     EXPECT_DOUBLE_EQ(t, PemmoMiniRules::now());
     const QPointF gaze = mini->property("gaze").toPointF();

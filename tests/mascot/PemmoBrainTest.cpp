@@ -13,7 +13,7 @@ protected:
     {
         MascotFixture::SetUp();
         clock.setNow(localAt(16, QTime(10, 0)));
-        gaze = std::make_unique<PemmoGaze>();
+        gaze = std::make_unique<PemmoGaze>(nullptr);
         brain = std::make_unique<PemmoBrain>();
         brain->setRandomSeed(11);
         brain->setSenses(&senses);

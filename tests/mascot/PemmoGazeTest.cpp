@@ -13,7 +13,7 @@ protected:
     // A mascot whose eyes sit at (100, 158): frame 200 wide and 100 high from (0, 100).
     const QRectF frame{0, 100, 200, 100};
     const QPointF eye{100, 158};
-    PemmoGaze gaze;
+    PemmoGaze gaze{nullptr};
 };
 
 TEST_F(PemmoGazeTest, EyesFollowThePointerInSteps)

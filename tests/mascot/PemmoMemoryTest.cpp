@@ -2,12 +2,15 @@
 #include "MascotFixture.h"
 #include "foundation/Defaults.h"
 #include "mascot/PemmoAppearance.h"
+#include "mascot/PemmoBrain.h"
+#include "mascot/PemmoDex.h"
 #include "mascot/PemmoTreats.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -173,22 +176,51 @@ TEST_F(PemmoMemoryTest, ChangesAreAnnouncedOnTheGuiThread)
     EXPECT_EQ(PemmoMemory::load()->checkups, 1);
 }
 
+// Clean-ups record meals and tastes on workers while the GUI thread visits,
+// pets and finishes checkups; every writer's load-change-save holds the lock.
 TEST_F(PemmoMemoryTest, NoMealOrAffinityIsLostBetweenThreads)
 {
-    constexpr int meals = 40;
-    constexpr int checkups = 40;
-    std::thread eater([] {
-        for (int i = 0; i < meals; ++i)
-            PemmoMemory::recordMeal(10);
+    constexpr int eaters = 3;
+    constexpr int mealsEach = 30;
+    constexpr int checkups = 30;
+    constexpr int pets = 8;
+    ASSERT_TRUE(PemmoMemory::visitNow(clock.now())) << "first meeting";
+    PemmoBrain brain;
+    const QString flavoured[] = {"/Users/me/Library/Logs/a.log", "/Users/me/.Trash/x", "/Users/me/Downloads/a.dmg",
+                                 "/Users/me/Library/Caches/y"};
+    const QDateTime now = clock.now();
+
+    std::vector<std::thread> workers;
+    for (int e = 0; e < eaters; ++e) {
+        workers.emplace_back([] {
+            for (int i = 0; i < mealsEach; ++i)
+                PemmoMemory::recordMeal(10);
+        });
+    }
+    // Each flavour is new once: +3 each, the second taste adds nothing.
+    workers.emplace_back([&] {
+        for (int round = 0; round < 2; ++round) {
+            for (const QString &path : flavoured)
+                PemmoDex::recordTastes({path}, QStringLiteral("Junk"), now, {});
+        }
     });
-    for (int i = 0; i < checkups; ++i)
+    for (int i = 0; i < checkups; ++i) {
         PemmoMemory::recordCheckup();
-    eater.join();
+        if (i < pets)
+            brain.pet(now);
+        PemmoMemory::visitNow(now);
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+
     const PemmoMemory memory = *PemmoMemory::load();
-    EXPECT_EQ(memory.meals, meals);
-    EXPECT_EQ(memory.freedBytes, meals * 10);
+    EXPECT_EQ(memory.meals, eaters * mealsEach);
+    EXPECT_EQ(memory.freedBytes, eaters * mealsEach * 10);
     EXPECT_EQ(memory.checkups, checkups);
-    EXPECT_EQ(memory.affinity, checkups + 3);
+    EXPECT_EQ(memory.pokesToday, pets);
+    // Checkups, the day's first three meals, the first five pets, the flavours.
+    EXPECT_EQ(memory.affinity, checkups + 3 + 5 + 3 * 4);
+    EXPECT_EQ(PemmoDex::load({}).entries.size(), 4);
 }
 
 TEST_F(PemmoMemoryTest, FirstVisitMeetsAndStores)
@@ -206,7 +238,7 @@ TEST_F(PemmoMemoryTest, AppearanceHoldsTheStageWhileAGrowthIsPending)
     PemmoMemory memory = PemmoMemory::firstMeeting(clock.now());
     memory.affinity = 10;
     PemmoMemory::save(memory);
-    PemmoAppearance appearance;
+    PemmoAppearance appearance(false);
     ASSERT_EQ(appearance.stage(), PemmoStage(PemmoStage::liquid));
     QSignalSpy stage(&appearance, &PemmoAppearance::stageChanged);
     QSignalSpy look(&appearance, &PemmoAppearance::lookChanged);

@@ -1,7 +1,11 @@
 #include "MascotFixture.h"
 #include "foundation/Defaults.h"
+#include "platform/SessionResume.h"
+#include "support/PrivateLogind.h"
 
 #include <QSignalSpy>
+#include <QTest>
+#include <functional>
 
 namespace {
 
@@ -40,6 +44,44 @@ TEST_F(PemmoRhythmTest, AReturnToTheMachineStartsANewStretch)
     EXPECT_EQ(rhythm.reminded(), 0);
     EXPECT_EQ(rhythm.dueBreak(clock.now().addSecs(89 * 60)), std::nullopt);
     EXPECT_EQ(rhythm.dueBreak(clock.now().addSecs(90 * 60)), 90);
+}
+
+// The host's watcher over a stand-in logind: each way back to the machine
+// starts a new stretch with its reminders rearmed.
+TEST_F(PemmoRhythmTest, LoginManagerReturnsStartANewStretch)
+{
+    PrivateLogind logind;
+    if (!logind.isUp())
+        GTEST_SKIP() << logind.error().toStdString();
+    platform::LogindSessionResume host(logind.address(), logind.address());
+    PemmoRhythm watched(clock.now(), host, front);
+    watched.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.sessionPath().isEmpty(); }, 30000));
+
+    const struct
+    {
+        const char *name;
+        std::function<bool()> away;
+        std::function<bool()> back;
+    } returns[] = {
+        {"unlock", [] { return true; }, [&] { return logind.unlockSession(); }},
+        {"wake", [&] { return logind.emitPrepareForSleep(true); }, [&] { return logind.emitPrepareForSleep(false); }},
+        {"locked hint", [&] { return logind.setSessionProperty("LockedHint", true); },
+         [&] { return logind.setSessionProperty("LockedHint", false); }},
+        {"active session", [&] { return logind.setSessionProperty("Active", false); },
+         [&] { return logind.setSessionProperty("Active", true); }},
+    };
+    for (const auto &r : returns) {
+        clock.advance(100 * 60 * 1000);
+        watched.dueBreak(clock.now());
+        ASSERT_GT(watched.reminded(), 0) << r.name;
+        ASSERT_TRUE(r.away()) << r.name;
+        ASSERT_TRUE(r.back()) << r.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watched.workStart() == clock.now(); }, 30000)) << r.name;
+        EXPECT_EQ(watched.reminded(), 0) << r.name;
+        EXPECT_EQ(watched.dueBreak(clock.now().addSecs(89 * 60)), std::nullopt) << r.name;
+        EXPECT_EQ(watched.dueBreak(clock.now().addSecs(90 * 60)), 90) << r.name;
+    }
 }
 
 TEST_F(PemmoRhythmTest, StartsOnceAndMarksCodingApplications)

@@ -62,7 +62,7 @@ protected:
     QStringList said;
 
 private:
-    PemmoGaze m_gaze;
+    PemmoGaze m_gaze{nullptr};
 };
 
 TEST_F(PemmoTouchTest, ZonesOfTheBody)

@@ -1,77 +1,12 @@
 #include "platform/FrontmostApplication.h"
+#include "PrivateDesktop.h"
 #include "platform/X11FrontmostApplication.h"
 
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
-#include <cstring>
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 namespace {
-
-// A private X server without a window manager: the test plays the window
-// manager's part and names the active window on the root itself.
-class PrivateDesktop
-{
-public:
-    PrivateDesktop()
-    {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
-            return;
-        m_server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
-        if (!m_server.waitForReadyRead(10000))
-            return;
-        m_display = ":" + QString::fromLatin1(m_server.readLine()).trimmed();
-        m_connection = xcb_connect(m_display.toLocal8Bit().constData(), nullptr);
-        if (xcb_connection_has_error(m_connection)) {
-            xcb_disconnect(m_connection);
-            m_connection = nullptr;
-            m_display.clear();
-            return;
-        }
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    }
-    ~PrivateDesktop()
-    {
-        if (m_connection)
-            xcb_disconnect(m_connection);
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
-    QString display() const { return m_display; }
-
-    // A window of class `windowClass`, made the active one.
-    void activate(const char *windowClass)
-    {
-        const xcb_window_t window = xcb_generate_id(m_connection);
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 10, 10, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-        QByteArray value(windowClass);
-        value = value + '\0' + value + '\0';
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                            uint32_t(value.size()), value.constData());
-        const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW");
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, active, XCB_ATOM_WINDOW, 32, 1, &window);
-        xcb_flush(m_connection);
-    }
-
-private:
-    xcb_atom_t atom(const char *name)
-    {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    }
-
-    QProcess m_server;
-    QString m_display;
-    xcb_connection_t *m_connection = nullptr;
-    xcb_window_t m_root = 0;
-};
 
 TEST(FrontmostApplicationTest, FollowsTheActiveWindowOfAnXServer)
 {
