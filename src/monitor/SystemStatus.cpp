@@ -12,7 +12,7 @@ SystemStatus::SystemStatus(QObject *parent)
 
 SystemStatus &SystemStatus::shared()
 {
-    static SystemStatus *instance = new SystemStatus;
+    static SystemStatus *instance = new SystemStatus(nullptr);
     return *instance;
 }
 

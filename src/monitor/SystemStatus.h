@@ -24,8 +24,10 @@ class SystemStatus : public QObject
     Q_PROPERTY(bool hasFDA READ hasFDA NOTIFY hasFDAChanged)
 public:
     // Tests build their own; the program uses shared(). The first read starts
-    // at once; the figures arrive a moment later.
-    explicit SystemStatus(QObject *parent = nullptr);
+    // at once; the figures arrive a moment later. No constructor without
+    // arguments: QML would build its own instance with it instead of asking
+    // create() for the shared one.
+    explicit SystemStatus(QObject *parent);
 
     static SystemStatus &shared();
     static SystemStatus *create(QQmlEngine *, QJSEngine *);

@@ -75,7 +75,7 @@ protected:
     TempHome home;
     FakeVolumes volumes;
     FakeMemoryStats memory;
-    SystemStatus status;
+    SystemStatus status{nullptr};
     Messages state{status};
     JunkModel junk;
 };

@@ -79,7 +79,7 @@ TEST(FreeUpFlow, MakeTickAllAndRun)
     CleanHistory::attachTo(CleanRecords::shared());
     FakeVolumes volumes;
     FakeMemoryStats memory;
-    SystemStatus status;
+    SystemStatus status{nullptr};
     FakeCloudItems cloud;
 
     // Junk: caches to clean, a review category and an always-permanent one

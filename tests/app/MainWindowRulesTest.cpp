@@ -86,7 +86,7 @@ TEST_F(MainWindowRulesTest, ToastStaysForItsOwnTime)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.symbol);
-        SystemStatus status;
+        SystemStatus status{nullptr};
         Messages state(status);
         ToastDismissal dismissal(state);
         state.setToast(toast(QString::fromLatin1(c.symbol), c.record));
@@ -101,7 +101,7 @@ TEST_F(MainWindowRulesTest, ToastStaysForItsOwnTime)
 
 TEST_F(MainWindowRulesTest, NewToastRestartsTheWaitAndIsNotClearedByTheOld)
 {
-    SystemStatus status;
+    SystemStatus status{nullptr};
     Messages state(status);
     ToastDismissal dismissal(state);
     state.setToast(toast(QStringLiteral("checkmark")));
@@ -123,7 +123,7 @@ TEST_F(MainWindowRulesTest, NewToastRestartsTheWaitAndIsNotClearedByTheOld)
 
 TEST_F(MainWindowRulesTest, ToastIsClearedWhenTheWindowViewGoesAway)
 {
-    SystemStatus status;
+    SystemStatus status{nullptr};
     Messages state(status);
     auto dismissal = std::make_unique<ToastDismissal>(state);
     state.setToast(toast(QStringLiteral("checkmark")));
@@ -135,7 +135,7 @@ TEST_F(MainWindowRulesTest, HidingTheSidebarFoldsItToIcons)
 {
     Navigation navigation;
     WindowState windowState;
-    SystemStatus status;
+    SystemStatus status{nullptr};
     MainWindowController controller(navigation, windowState, status, FileWorkbench::shared());
     QSignalSpy columns(&controller, &MainWindowController::columnsChanged);
     controller.setColumns(MainWindowController::DetailOnly);
@@ -334,7 +334,7 @@ TEST_F(MainWindowRulesTest, ContentIdentityFollowsTheFourSettings)
 {
     Navigation navigation;
     WindowState windowState;
-    SystemStatus status;
+    SystemStatus status{nullptr};
     MainWindowController controller(navigation, windowState, status, FileWorkbench::shared());
     QSignalSpy changed(&controller, &MainWindowController::identityChanged);
     QString last = controller.identity();
@@ -355,7 +355,7 @@ TEST_F(MainWindowRulesTest, WorkbenchDropKeepsTheCapAndReportsTheRest)
 {
     Navigation state;
     WindowState windowState;
-    SystemStatus status;
+    SystemStatus status{nullptr};
     FileWorkbench workbench;
     MainWindowController controller(state, windowState, status, workbench);
     state.navigate(Page::workbench);
@@ -393,7 +393,7 @@ TEST_F(MainWindowRulesTest, DropElsewhereHandsOnlyTheFirstItemToTheUninstaller)
 {
     Navigation state;
     WindowState windowState;
-    SystemStatus status;
+    SystemStatus status{nullptr};
     FileWorkbench workbench;
     MainWindowController controller(state, windowState, status, workbench);
     QList<QList<QUrl>> handed;

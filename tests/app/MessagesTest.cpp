@@ -15,7 +15,7 @@ protected:
     TempHome home;
     FakeVolumes volumes;
     FakeMemoryStats memory;
-    SystemStatus status;
+    SystemStatus status{nullptr};
 };
 
 } // namespace

@@ -3,10 +3,13 @@
 #include "support/FakeSystemStatus.h"
 #include "support/TempHome.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -31,7 +34,7 @@ TEST_F(SystemStatusTest, StatusRefreshReadsFiguresAndPushesThemToTheMonitor)
     volumes.figures = {true, 500'000'000'000LL, std::nullopt, 100'000'000'000LL};
     memory.physical = 16'000'000'000LL;
     memory.used = 20'000'000'000LL; // more than installed: capped
-    SystemStatus state;
+    SystemStatus state{nullptr};
     ASSERT_TRUE(settled(state));
     EXPECT_EQ(state.disk().total, 500'000'000'000LL);
     // Without a figure for important writes, the plain available space counts.
@@ -60,7 +63,7 @@ TEST_F(SystemStatusTest, StatusRefreshReadsFiguresAndPushesThemToTheMonitor)
 
 TEST_F(SystemStatusTest, FullDiskAccessIsProbedAfresh)
 {
-    SystemStatus state;
+    SystemStatus state{nullptr};
     ASSERT_TRUE(settled(state));
     EXPECT_FALSE(state.hasFDA());
     home.makeFile(QStringLiteral("Library/Safari/Bookmarks.plist"), 10);
@@ -73,7 +76,7 @@ TEST_F(SystemStatusTest, FullDiskAccessIsProbedAfresh)
 
 TEST_F(SystemStatusTest, StatusIsReadOffTheGuiThread)
 {
-    SystemStatus state;
+    SystemStatus state{nullptr};
     state.refresh();
     ASSERT_TRUE(settled(state));
     const QList<QThread *> readers = volumes.readers();
@@ -84,7 +87,7 @@ TEST_F(SystemStatusTest, StatusIsReadOffTheGuiThread)
 TEST_F(SystemStatusTest, ABurstOfStatusRefreshesCostsTwoReads)
 {
     volumes.figures = {true, 1'000'000LL, std::nullopt, 400'000LL};
-    SystemStatus state; // asks for the first read
+    SystemStatus state{nullptr}; // asks for the first read
     QSignalSpy published(&state, &SystemStatus::refreshed);
     QSignalSpy diskChanged(&state, &SystemStatus::diskChanged);
     for (int i = 0; i < 10; ++i)
@@ -95,4 +98,17 @@ TEST_F(SystemStatusTest, ABurstOfStatusRefreshesCostsTwoReads)
     EXPECT_EQ(published.size(), 2);
     EXPECT_EQ(diskChanged.size(), 1);
     EXPECT_EQ(state.disk().free, 400'000LL);
+}
+
+// QML's SystemStatus is the program's one instance, not a copy of its own.
+TEST_F(SystemStatusTest, QmlSeesTheSharedInstance)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport Vesk.Monitor\nQtObject { property QtObject status: SystemStatus }",
+                      QUrl(QStringLiteral("inline.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_NE(object, nullptr) << component.errorString().toStdString();
+    EXPECT_EQ(object->property("status").value<QObject *>(), &SystemStatus::shared());
 }
