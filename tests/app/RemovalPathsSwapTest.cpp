@@ -103,35 +103,32 @@ TEST(RemovalPathsSwap, PrivacyLaunchItemsAndExtensions)
         {"launch items: removing a user agent", "Library/LaunchAgents/com.vendor.sync.plist", "Library/LaunchAgents",
          allRoads(), plantLaunchJob("Library/LaunchAgents/com.vendor.sync.plist"),
          [](TempHome &, SwapAttack &attack) {
-             return onLaunchItem(attack, [](LoginItemsModel &model, const LaunchItem &item) {
-                 awaitFinished(model.remove(item));
-             });
+             return onLaunchItem(
+                 attack, [](LoginItemsModel &model, const LaunchItem &item) { awaitFinished(model.remove(item)); });
          }},
         {"launch items: removing a system daemon", "/Library/LaunchDaemons/com.vendor.sync.plist",
          "/Library/LaunchDaemons", allRoads(), plantLaunchJob("/Library/LaunchDaemons/com.vendor.sync.plist"),
          [](TempHome &, SwapAttack &attack) {
-             return onLaunchItem(attack, [](LoginItemsModel &model, const LaunchItem &item) {
-                 awaitFinished(model.remove(item));
-             });
+             return onLaunchItem(
+                 attack, [](LoginItemsModel &model, const LaunchItem &item) { awaitFinished(model.remove(item)); });
          }},
         // Switching off renames the job beside itself: the same attack may
         // not make it rename ~/Work's file.
         {"launch items: switching a user agent off", "Library/LaunchAgents/com.vendor.sync.plist",
          "Library/LaunchAgents", userRoads(), plantLaunchJob("Library/LaunchAgents/com.vendor.sync.plist"),
          [](TempHome &, SwapAttack &attack) {
-             return onLaunchItem(attack, [](LoginItemsModel &model, const LaunchItem &item) {
-                 awaitFinished(model.toggle(item));
-             });
+             return onLaunchItem(
+                 attack, [](LoginItemsModel &model, const LaunchItem &item) { awaitFinished(model.toggle(item)); });
          }},
         // A system job is switched by the administrator alone.
-        {"launch items: switching a system daemon off", "/Library/LaunchDaemons/com.vendor.sync.plist",
+        {"launch items: switching a system daemon off",
+         "/Library/LaunchDaemons/com.vendor.sync.plist",
          "/Library/LaunchDaemons",
          {SwapAttack::Road::afterScan, SwapAttack::Road::adminUnchanged, SwapAttack::Road::whilePromptOpen},
          plantLaunchJob("/Library/LaunchDaemons/com.vendor.sync.plist"),
          [](TempHome &, SwapAttack &attack) {
-             return onLaunchItem(attack, [](LoginItemsModel &model, const LaunchItem &item) {
-                 awaitFinished(model.toggle(item));
-             });
+             return onLaunchItem(
+                 attack, [](LoginItemsModel &model, const LaunchItem &item) { awaitFinished(model.toggle(item)); });
          }},
         {"extensions: the extensions folder", chromeDefault + "/Extensions/" + extensionID,
          chromeDefault + "/Extensions", userRoads(),

@@ -33,9 +33,9 @@ public:
 namespace {
 
 // Every entry below `root` with its kind, size and inode, links not followed.
-QMap<QString, QString> tree(const QString &root)
+QString tree(const QString &root)
 {
-    QMap<QString, QString> out;
+    QStringList out;
     QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -44,10 +44,14 @@ QMap<QString, QString> tree(const QString &root)
         if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
             continue;
         const char kind = S_ISDIR(st.st_mode) ? 'd' : S_ISLNK(st.st_mode) ? 'l' : 'f';
-        out.insert(path.mid(root.size() + 1),
-                   QStringLiteral("%1 %2 %3").arg(kind).arg(qint64(st.st_size)).arg(quint64(st.st_ino)));
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(path.mid(root.size() + 1))
+                   .arg(kind)
+                   .arg(qint64(st.st_size))
+                   .arg(quint64(st.st_ino));
     }
-    return out;
+    out.sort();
+    return out.join(u'\n');
 }
 
 bool present(const QString &path)
@@ -129,9 +133,8 @@ void SwapAttack::afterScan()
     }
     if (throughAdministrator(m_road)) {
         const QString offered = m_offered;
-        platform::setFileFaultForTesting([offered](const QString &path) {
-            return path == offered || path.startsWith(offered + u'/') ? EACCES : 0;
-        });
+        platform::setFileFaultForTesting(
+            [offered](const QString &path) { return path == offered || path.startsWith(offered + u'/') ? EACCES : 0; });
     }
 }
 
@@ -148,7 +151,7 @@ QString SwapAttack::moved() const
 void SwapAttack::expectHeld(const std::optional<RemoveResult> &result) const
 {
     ASSERT_TRUE(m_recorded) << "the row never reached its removal";
-    EXPECT_EQ(tree(m_work), m_workBefore) << "~/Work was changed";
+    EXPECT_EQ(tree(m_work).toStdString(), m_workBefore.toStdString()) << "~/Work was changed";
     const bool attacked = m_road == Road::afterScan || m_road == Road::whilePromptOpen;
     if (attacked) {
         EXPECT_TRUE(present(moved())) << "the offered item left " << moved().toStdString();

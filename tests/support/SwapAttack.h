@@ -4,7 +4,6 @@
 #include "support/FakeAdminShell.h"
 #include "support/FeedbackSpy.h"
 
-#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -35,7 +34,10 @@ public:
         whilePromptOpen, // refused to the user, swapped while the administrator prompt is open
     };
     static const char *name(Road road);
-    static bool throughAdministrator(Road road) { return road == Road::adminUnchanged || road == Road::whilePromptOpen; }
+    static bool throughAdministrator(Road road)
+    {
+        return road == Road::adminUnchanged || road == Road::whilePromptOpen;
+    }
 
     // `offered` and `above` are real paths; `above` holds `offered`. Installs
     // a fresh fake administrator shell for the attack's lifetime.
@@ -70,7 +72,7 @@ private:
     QString m_offered;
     QString m_above;
     QString m_work;
-    QMap<QString, QString> m_workBefore;
+    QString m_workBefore; // its tree, one entry a line
     bool m_recorded = false;
     std::shared_ptr<Shell> m_shell;
 };
