@@ -4,7 +4,7 @@
 // The removal must leave ~/Work alone, whatever the path, the deletion mode
 // and the road (as the user, or as the administrator with the swap made while
 // the prompt is open). This file: privacy traces, launch items (removed and
-// switched off) and browser extensions; the other pages follow in
+// switched off and on) and browser extensions; the other pages follow in
 // RemovalPathsSwap{Apps,Cleaning,Storage}Test.cpp.
 #include "apps/ExtensionsModel.h"
 #include "apps/LoginItemsModel.h"
@@ -126,6 +126,22 @@ TEST(RemovalPathsSwap, PrivacyLaunchItemsAndExtensions)
          "/Library/LaunchDaemons",
          {SwapAttack::Road::afterScan, SwapAttack::Road::adminUnchanged, SwapAttack::Road::whilePromptOpen},
          plantLaunchJob("/Library/LaunchDaemons/com.vendor.sync.plist"),
+         [](TempHome &, SwapAttack &attack) {
+             return onLaunchItem(
+                 attack, [](LoginItemsModel &model, const LaunchItem &item) { awaitFinished(model.toggle(item)); });
+         }},
+        // Switched off by an earlier rename: switching it on renames it back.
+        {"launch items: switching a user agent on", "Library/LaunchAgents/com.vendor.sync.plist.disabled",
+         "Library/LaunchAgents", userRoads(), plantLaunchJob("Library/LaunchAgents/com.vendor.sync.plist.disabled"),
+         [](TempHome &, SwapAttack &attack) {
+             return onLaunchItem(
+                 attack, [](LoginItemsModel &model, const LaunchItem &item) { awaitFinished(model.toggle(item)); });
+         }},
+        {"launch items: switching a system daemon on",
+         "/Library/LaunchDaemons/com.vendor.sync.plist.disabled",
+         "/Library/LaunchDaemons",
+         {SwapAttack::Road::afterScan, SwapAttack::Road::adminUnchanged, SwapAttack::Road::whilePromptOpen},
+         plantLaunchJob("/Library/LaunchDaemons/com.vendor.sync.plist.disabled"),
          [](TempHome &, SwapAttack &attack) {
              return onLaunchItem(
                  attack, [](LoginItemsModel &model, const LaunchItem &item) { awaitFinished(model.toggle(item)); });
