@@ -138,11 +138,6 @@ void SwapAttack::afterScan()
     }
 }
 
-void SwapAttack::swapWhenPromptOpens()
-{
-    afterScan();
-}
-
 QString SwapAttack::moved() const
 {
     return m_above + QStringLiteral(".real") + m_offered.mid(m_above.size());

@@ -52,9 +52,6 @@ public:
     // EACCES so that the administrator is asked (the administrator roads;
     // the swap then happens when the prompt opens, before the line runs).
     void afterScan();
-    // Runs `afterScan` when the page asks for the administrator instead: for
-    // paths that go to the administrator without trying as the user first.
-    void swapWhenPromptOpens();
     // Where the offered item is after the swap.
     QString moved() const;
 
