@@ -508,9 +508,15 @@ QFuture<std::optional<UninstallerModel::Review>> UninstallerModel::prepareReview
     QPointer<UninstallerModel> self(this);
     return QtConcurrent::run([review, isRunning]() mutable {
                review.running = isRunning && isRunning(review.target.url);
+               // The confirmation holds each item to what it is now, but only
+               // while it is still the entry the scan found: one replaced since,
+               // or reached now through a folder swapped for a link, gets no
+               // identity and is refused.
                for (const FileItem &item : std::as_const(review.items)) {
-                   if (const std::optional<FileSnapshot> snapshot =
-                           FileSnapshot::capture(platform::systemLocation(item.url)))
+                   const std::optional<FileSnapshot> snapshot =
+                       FileSnapshot::capture(platform::systemLocation(item.url));
+                   if (snapshot && item.snapshot && snapshot->device == item.snapshot->device
+                       && snapshot->inode == item.snapshot->inode && snapshot->directory == item.snapshot->directory)
                        review.snapshots.insert(item.url, *snapshot);
                }
                return review;

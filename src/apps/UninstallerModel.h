@@ -182,7 +182,9 @@ public:
 
     // Builds the confirmation request of the selection: snapshots and the
     // running check are taken on a worker; the request lands in
-    // `pendingReview` unless the review changed meanwhile.
+    // `pendingReview` unless the review changed meanwhile. An item that is no
+    // longer the entry its scan found (device and inode) gets no snapshot, so
+    // its removal is refused.
     QFuture<std::optional<Review>> prepareReview();
     Q_INVOKABLE void requestReview() { prepareReview(); }
     Q_INVOKABLE void cancelReview();

@@ -55,11 +55,13 @@ struct Placement
     std::optional<FileSnapshot> installed; // identity of the copy in place now
 };
 
-Placement place(const QString &backup)
+Placement place(const QString &backup, const std::optional<FileSnapshot> &listed)
 {
     Placement placement;
-    placement.valid = isBundleFolder(backup);
-    placement.backup = FileSnapshot::capture(backup);
+    // Still the folder the listing found: a folder above swapped for a link
+    // since then reaches another entry, which is never taken.
+    placement.valid = listed && isBundleFolder(backup) && FileSnapshot::matches(FileSnapshot::capture(backup), *listed);
+    placement.backup = listed;
     const QString logical = destinationOf(backup);
     placement.destination = platform::systemLocation(logical);
     placement.occupied = exists(placement.destination);
@@ -124,15 +126,20 @@ QString setAsideTitle(const QString &backup)
 
 } // namespace
 
-QStringList list()
+QList<Backup> list()
 {
-    QStringList backups;
+    QList<Backup> backups;
     const QDir dir(folder());
     // Never through a link at the backups folder or above it in the home.
-    for (const QString &entry : FS::scanFolderNames(dir.path(), true).value_or(QStringList()))
-        if (!entry.startsWith(QLatin1Char('.')) && QFileInfo(entry).suffix() == QLatin1String("app")
-            && isBundleFolder(dir.filePath(entry)))
-            backups << dir.filePath(entry);
+    for (const QString &entry : FS::scanFolderNames(dir.path(), true).value_or(QStringList())) {
+        if (entry.startsWith(QLatin1Char('.')) || QFileInfo(entry).suffix() != QLatin1String("app"))
+            continue;
+        const QString path = dir.filePath(entry);
+        if (!isBundleFolder(path))
+            continue;
+        if (const std::optional<FileSnapshot> identity = FileSnapshot::capture(path))
+            backups.append({path, *identity});
+    }
     return backups;
 }
 
@@ -147,10 +154,10 @@ QString destinationOf(const QString &backup)
     return QStringLiteral("/Applications/") + name;
 }
 
-QFuture<Toast> restore(const QString &backup, QObject *context)
+QFuture<Toast> restore(const QString &backup, const std::optional<FileSnapshot> &listed, QObject *context)
 {
     QPointer<QObject> owner(context);
-    return QtConcurrent::run(place, backup)
+    return QtConcurrent::run(place, backup, listed)
         .then(
             context,
             [backup, owner](const Placement &placement) -> QFuture<Toast> {
@@ -191,13 +198,9 @@ QFuture<Toast> restore(const QString &backup, QObject *context)
         .unwrap();
 }
 
-QFuture<void> moveToTrash(const QString &backup)
+QFuture<void> moveToTrash(const QString &backup, const FileSnapshot &listed)
 {
-    return QtConcurrent::run([backup] { return FileSnapshot::capture(backup); })
-        .then(QCoreApplication::instance(),
-              [backup](const std::optional<FileSnapshot> &identity) { return trash(backup, identity).result(); })
-        .unwrap()
-        .then([](const RemoveResult &) {});
+    return trash(backup, listed).result().then([](const RemoveResult &) {});
 }
 
 } // namespace SlimBackups

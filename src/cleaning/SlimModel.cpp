@@ -21,13 +21,13 @@
 
 SlimModel::SlimModel(QObject *parent)
     : QObject(parent)
-    , m_backups(loadBackups())
     , m_analyzer(
           [](const AppInfo &app, const QList<AppInfo> &installed) { return SafeSlimmer::analyze(app, installed); })
 {
     for (auto signal : {&SlimModel::resultsChanged, &SlimModel::expandedChanged, &SlimModel::workingChanged,
                         &SlimModel::batchRunningChanged})
         connect(this, signal, this, &SlimModel::viewChanged);
+    setBackups(loadBackups());
     // A card tells whether its application runs.
     connect(&RunningAppsMonitor::shared(), &RunningAppsMonitor::changed, this, &SlimModel::viewChanged);
 }
@@ -266,7 +266,7 @@ QString SlimModel::confirmMessage() const
 
 // --- Backups -------------------------------------------------------------------
 
-QStringList SlimModel::loadBackups()
+QList<SlimBackups::Backup> SlimModel::loadBackups()
 {
     return SlimBackups::list();
 }
@@ -274,21 +274,27 @@ QStringList SlimModel::loadBackups()
 QFuture<void> SlimModel::restoreBackup(const QString &backup)
 {
     QPointer<SlimModel> self(this);
-    return SlimBackups::restore(backup, this).then(qApp, ifAlive(this, [self](const Toast &toast) {
-                                                       if (!self)
-                                                           return;
-                                                       emit self->feedback(Feedback::toastMessage(toast));
-                                                       self->setBackups(loadBackups());
-                                                   }));
+    const auto listed = m_backupIdentities.constFind(backup);
+    const std::optional<FileSnapshot> identity =
+        listed != m_backupIdentities.constEnd() ? std::optional<FileSnapshot>(*listed) : std::nullopt;
+    return SlimBackups::restore(backup, identity, this).then(qApp, ifAlive(this, [self](const Toast &toast) {
+                                                                 if (!self)
+                                                                     return;
+                                                                 emit self->feedback(Feedback::toastMessage(toast));
+                                                                 self->setBackups(loadBackups());
+                                                             }));
 }
 
 QFuture<void> SlimModel::deleteBackup(const QString &backup)
 {
+    const auto listed = m_backupIdentities.constFind(backup);
+    if (listed == m_backupIdentities.constEnd())
+        return QtFuture::makeReadyFuture();
     QPointer<SlimModel> self(this);
-    return SlimBackups::moveToTrash(backup).then(qApp, ifAlive(this, [self] {
-                                                     if (self)
-                                                         self->setBackups(loadBackups());
-                                                 }));
+    return SlimBackups::moveToTrash(backup, *listed).then(qApp, ifAlive(this, [self] {
+                                                              if (self)
+                                                                  self->setBackups(loadBackups());
+                                                          }));
 }
 
 // --- For the page --------------------------------------------------------------
@@ -397,11 +403,17 @@ void SlimModel::setAnalyzedOnce(bool on)
     emit analyzedOnceChanged();
 }
 
-void SlimModel::setBackups(const QStringList &backups)
+void SlimModel::setBackups(const QList<SlimBackups::Backup> &backups)
 {
-    if (m_backups == backups)
+    QStringList paths;
+    m_backupIdentities.clear();
+    for (const SlimBackups::Backup &backup : backups) {
+        paths << backup.path;
+        m_backupIdentities.insert(backup.path, backup.identity);
+    }
+    if (m_backups == paths)
         return;
-    m_backups = backups;
+    m_backups = paths;
     emit backupsChanged();
 }
 

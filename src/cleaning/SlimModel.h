@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cleaning/SafeSlimmer.h"
+#include "cleaning/SlimBackups.h"
 #include "foundation/AppInfo.h"
 #include "foundation/Feedback.h"
 #include "foundation/RemoveResult.h"
@@ -90,8 +91,9 @@ public:
     // items go to the Trash.
     Q_INVOKABLE QString confirmMessage() const;
 
-    // Old slimming backups: listed at creation and after each change.
-    static QStringList loadBackups();
+    // Old slimming backups: listed at creation and after each change, each
+    // restored or moved to the Trash only while it is the folder listed.
+    static QList<SlimBackups::Backup> loadBackups();
     QFuture<void> restoreBackup(const QString &backup);
     QFuture<void> deleteBackup(const QString &backup);
     Q_INVOKABLE void startRestoreBackup(const QString &backup) { restoreBackup(backup); }
@@ -136,7 +138,7 @@ private:
     void setWorking(const std::optional<QString> &url);
     void setBatchRunning(bool on);
     void setAnalyzedOnce(bool on);
-    void setBackups(const QStringList &backups);
+    void setBackups(const QList<SlimBackups::Backup> &backups);
     void setResults(const QHash<QString, SafeSlimmer::Result> &results);
 
     QHash<QString, SafeSlimmer::Result> m_results;
@@ -149,6 +151,7 @@ private:
     bool m_batchRunning = false;
     bool m_analyzedOnce = false;
     QStringList m_backups;
+    QHash<QString, FileSnapshot> m_backupIdentities; // by path, as listed
     quint64 m_generation = 0;
     QFuture<void> m_lastAnalysis;
     std::shared_ptr<QPromise<void>> m_analysisDone;

@@ -65,6 +65,8 @@ esac
 
     bool knows(const QString &id) const { return QFile::exists(m_state.path() + u'/' + id + QStringLiteral(".plist")); }
     QString scriptPath() const { return m_tools.path() + QStringLiteral("/pkgutil"); }
+    // The folder of fake tools it lives in, for tools a test adds beside it.
+    FakeTools &tools() { return m_tools; }
 
 private:
     void write(const QString &name, const QByteArray &bytes)

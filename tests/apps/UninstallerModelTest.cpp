@@ -287,6 +287,28 @@ TEST_F(UninstallerModelTest, StaleRequestsChangeNothing)
     EXPECT_TRUE(QFileInfo::exists(home.systemPath(foo)));
 }
 
+// The confirmation lists the items again, but holds each only to the entry its
+// scan found: a folder put in the cache's place in between is not taken.
+TEST_F(UninstallerModelTest, AnItemReplacedBeforeTheConfirmationIsRefused)
+{
+    const QString foo = makeFoo();
+    review(foo);
+    const QString cache = home.filePath(QStringLiteral("Library/Caches/com.vendor.foo"));
+    ASSERT_TRUE(QDir().rename(cache, cache + QStringLiteral(".old")));
+    home.makeFile(QStringLiteral("Library/Caches/com.vendor.foo/other"), 10);
+    const std::optional<UninstallerModel::Review> request = awaitResult(model.prepareReview());
+    ASSERT_TRUE(request);
+    EXPECT_FALSE(request->snapshots.contains(cache));
+    awaitFinished(model.execute(*request, false));
+    ASSERT_EQ(model.phase(), Phase::done);
+    ASSERT_TRUE(model.lastResult());
+    EXPECT_FALSE(model.lastResult()->removed.contains(cache));
+    EXPECT_TRUE(QFileInfo::exists(cache + QStringLiteral("/other")));
+    EXPECT_TRUE(QFileInfo::exists(cache + QStringLiteral(".old/blob")));
+    // The rest of the review still went.
+    EXPECT_FALSE(QFileInfo::exists(home.systemPath(foo)));
+}
+
 TEST_F(UninstallerModelTest, UninstallMovesToTheTrashAndDropsTheApplication)
 {
     const QString foo = makeFoo();
