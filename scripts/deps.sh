@@ -22,6 +22,7 @@ PACKAGES=(
   xvfb xauth dbus-x11 policykit-1 zsh
   dbus-daemon python3-dbusmock xdotool
   libmount-dev libudev-dev lsof
+  libglib2.0-dev libglib2.0-bin
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "tools/ToolsModule.h"
 
 #include "foundation/Contributions.h"
+#include "tools/LidAwakeService.h"
 #include "tools/ShortcutsSettingsSection.h"
 
 void registerTools(Contributions &contributions)
@@ -23,6 +24,7 @@ void registerTools(Contributions &contributions)
         .toolboxEn = QString::fromUtf8("Arrange windows"),
         .searchWords = Contributions::words({"窗口", "分屏", "window", "snap", "layout"}),
     });
+    contributions.addService<LidAwakeService>(1, {});
     contributions.addSettingsSection({
         .place = QStringLiteral("shortcuts"),
         .order = 10,
