@@ -8,6 +8,7 @@ void registerTools(Contributions &contributions)
 {
     contributions.addPage({
         .id = QStringLiteral("quickTools"),
+        .view = QStringLiteral("qrc:/Vesk/Tools/qml/pages/QuickTools.qml"),
         .toolboxZh = QString::fromUtf8("常用系统操作"),
         .toolboxEn = QString::fromUtf8("Common system actions"),
         .searchWords = Contributions::words({"亮屏", "keyboard", "键盘", "awake"}),
