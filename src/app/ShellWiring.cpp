@@ -53,6 +53,7 @@
 #include "storage/FreeUpPlans.h"
 #include "storage/ICloudOffloadModel.h"
 #include "storage/StoragePages.h"
+#include "tools/CleaningMode.h"
 #include "tools/QuickToolsModel.h"
 #include <QWindow>
 #include "app/AppAssistantLive.h"
@@ -274,6 +275,7 @@ void connectShared()
         connectFeedback(ReleaseSheet::shared(), messages, navigation);
         // The quick tools' messages, from every surface that runs them.
         connectFeedback(QuickToolsModel::shared(), messages, navigation);
+        connectFeedback(CleaningMode::shared(), messages, navigation);
         QObject::connect(&MonitorPages::shared(), &MonitorPages::releaseRequested, &WindowState::shared(),
                          [] { WindowState::shared().setShowRelease(true); });
         // The other links between pages and the window.

@@ -7,6 +7,7 @@
 #include "platform/DesktopSwitches.h"
 #include "platform/ForeignDefaults.h"
 #include "platform/ScreenSaver.h"
+#include "tools/CleaningMode.h"
 #include "tools/QuickToolMessages.h"
 #include "tools/ToolsSettings.h"
 
@@ -134,7 +135,13 @@ QuickToolsModel &QuickToolsModel::shared()
 }
 
 QuickToolsModel::QuickToolsModel(QObject *parent)
+    : QuickToolsModel(CleaningMode::shared(), parent)
+{
+}
+
+QuickToolsModel::QuickToolsModel(CleaningMode &cleaning, QObject *parent)
     : QObject(parent)
+    , m_cleaning(cleaning)
     , m_needsLidRecovery(ToolsSettings::lidAwakeByVesk.get())
 {
 }
@@ -281,7 +288,7 @@ void QuickToolsModel::toggle(Tool tool)
     switch (tool) {
     case QuickTool::cleanKeyboard:
     case QuickTool::cleanScreen:
-        return;
+        return m_cleaning.start(tool == QuickTool::cleanScreen);
     case QuickTool::keepAwake:
         return switchKeepAwake();
     case QuickTool::darkMode:

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class CleaningMode;
+
 // The quick tools' one state: which switches are on, which this machine does
 // not expose, and the actions behind every tile, shortcut, palette entry and
 // file-manager request. Every reading and every switch that waits on the
@@ -21,7 +23,9 @@ class QuickToolsModel : public QObject
 public:
     // The program's model, made on first use.
     static QuickToolsModel &shared();
+    // A model that starts the program's cleaning mode for the two wiping tools.
     explicit QuickToolsModel(QObject *parent = nullptr);
+    explicit QuickToolsModel(CleaningMode &cleaning, QObject *parent = nullptr);
     ~QuickToolsModel() override;
 
     // The last known state of each toggle (a missing key is off; actions
@@ -96,6 +100,7 @@ private:
     template<typename R>
     void runSwitch(QuickTool::Tool tool, std::function<R()> work, std::function<void(const R &)> done);
 
+    CleaningMode &m_cleaning;
     QHash<QuickTool::Tool, bool> m_on;
     QSet<QuickTool::Tool> m_unsupported;
     bool m_needsLidRecovery = false;

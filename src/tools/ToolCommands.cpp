@@ -1,6 +1,7 @@
 #include "tools/ToolCommands.h"
 
 #include "foundation/CommandRegistry.h"
+#include "tools/CleaningMode.h"
 #include "tools/QuickTool.h"
 #include "tools/QuickToolsModel.h"
 
@@ -21,7 +22,7 @@ void registerToolCommands(CommandRegistry &registry)
                   {}});
     registry.add({QStringLiteral("a.cleanKeyboard"), QStringLiteral("清洁键盘"), QStringLiteral("Clean Keyboard"),
                   QuickTool::symbol(QuickTool::cleanKeyboard), HotkeyAction::cleanKeyboard,
-                  [](const QVariant &) { QuickToolsModel::shared().toggle(QuickTool::cleanKeyboard); }});
+                  [](const QVariant &) { CleaningMode::shared().start(false); }});
     registry.add({QStringLiteral("a.lockScreen"), QStringLiteral("锁屏"), QStringLiteral("Lock Screen"),
                   QuickTool::symbol(QuickTool::lockScreen), HotkeyAction::lockScreen,
                   [](const QVariant &) { QuickToolsModel::shared().lockScreen(); }});

@@ -12,6 +12,7 @@
 #include "platform/IdleTime.h"
 #include "platform/ForeignDefaults.h"
 #include "platform/InstalledApplications.h"
+#include "platform/KeyboardGrab.h"
 #include "platform/MachineSensors.h"
 #include "platform/MemoryPressureSource.h"
 #include "platform/MemoryStats.h"
@@ -69,6 +70,7 @@ void reset()
     platform::SessionLock::install(nullptr);
     platform::DesktopSwitches::install(nullptr);
     platform::AppleScriptRunner::install(nullptr);
+    platform::KeyboardGrab::install(nullptr);
 }
 
 void resetBeforeEachTest()
