@@ -150,6 +150,27 @@ TEST_F(CleaningModeTest, ADoubleClickOrFinishEndsTheRunAndGivesTheKeyboardBack)
     }
 }
 
+TEST_F(CleaningModeTest, ScreenModeHidesThePointerUntilItMoves)
+{
+    for (const bool screen : {true, false}) {
+        SCOPED_TRACE(screen ? "screen mode" : "keyboard mode");
+        mode.start(screen);
+        QQuickWindow *window = mode.windows().first();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QQuickItem *surface = SceneItems::named(window->contentItem(), QStringLiteral("cleaningSurface"));
+        ASSERT_NE(surface, nullptr);
+        const auto shape = [surface] { return surface->property("cursorShape").value<Qt::CursorShape>(); };
+        // Where the pointer already is when the window comes up.
+        QTest::mouseMove(window, QPoint(50, 50));
+        SceneItems::settle();
+        EXPECT_EQ(shape(), screen ? Qt::BlankCursor : Qt::ArrowCursor);
+        QTest::mouseMove(window, QPoint(70, 60));
+        SceneItems::settle();
+        EXPECT_EQ(shape(), Qt::ArrowCursor);
+        mode.stop();
+    }
+}
+
 TEST_F(CleaningModeTest, Pictures)
 {
     Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);

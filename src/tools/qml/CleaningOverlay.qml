@@ -35,12 +35,11 @@ Window {
         cursorShape: overlay.pointerHidden ? Qt.BlankCursor : Qt.ArrowCursor
         onDoubleClicked: overlay.mode.stop()
         onPositionChanged: mouse => {
-            const here = Qt.point(mouse.x, mouse.y)
             if (overlay.firstPointer.x < 0) {
-                overlay.firstPointer = here
+                overlay.firstPointer = Qt.point(mouse.x, mouse.y)
                 return
             }
-            if (here === overlay.firstPointer)
+            if (mouse.x === overlay.firstPointer.x && mouse.y === overlay.firstPointer.y)
                 return
             overlay.pointerHidden = false
             overlay.showHint = true
