@@ -23,6 +23,7 @@ PACKAGES=(
   dbus-daemon python3-dbusmock xdotool
   libmount-dev libudev-dev lsof
   libnvme-dev fio
+  libglib2.0-dev libglib2.0-bin
 )
 
 missing=()

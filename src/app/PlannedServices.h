@@ -8,8 +8,6 @@
 
 // Installs the menu bar item (behind the "menuBarEnabled" switch).
 using StatusBarService = PlannedService<"StatusBarController">;
-// Start: checks whether a lid-awake session was left on; stop: undoes it.
-using LidAwakeService = PlannedService<"LidAwake">;
 using ClipboardHistoryService = PlannedService<"ClipboardHistory">;
 using WindowSnapService = PlannedService<"WindowSnap">;
 using LidDepthService = PlannedService<"LidDepth">;

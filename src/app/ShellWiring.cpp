@@ -53,6 +53,8 @@
 #include "storage/FreeUpPlans.h"
 #include "storage/ICloudOffloadModel.h"
 #include "storage/StoragePages.h"
+#include "tools/CleaningMode.h"
+#include "tools/QuickToolsModel.h"
 #include <QWindow>
 #include "app/AppAssistantLive.h"
 #include "design/SettingsSections.h"
@@ -271,6 +273,9 @@ void connectShared()
         // The busy-apps sheet's unload toasts.
         connectFeedback(LocalModels::shared(), messages, navigation);
         connectFeedback(ReleaseSheet::shared(), messages, navigation);
+        // The quick tools' messages, from every surface that runs them.
+        connectFeedback(QuickToolsModel::shared(), messages, navigation);
+        connectFeedback(CleaningMode::shared(), messages, navigation);
         QObject::connect(&MonitorPages::shared(), &MonitorPages::releaseRequested, &WindowState::shared(),
                          [] { WindowState::shared().setShowRelease(true); });
         // The other links between pages and the window.

@@ -21,6 +21,13 @@ std::optional<QString> ForeignDefaults::string(const QString &, const QString &)
     return std::nullopt;
 }
 
+std::optional<QVariant> ForeignDefaults::value(const QString &domain, const QString &key) const
+{
+    if (const std::optional<QString> text = string(domain, key))
+        return QVariant(*text);
+    return std::nullopt;
+}
+
 const ForeignDefaults &ForeignDefaults::shared()
 {
     const ForeignDefaults *defaults = installed.load();

@@ -106,4 +106,22 @@ QString symbol(Tool tool)
     return QString::fromLatin1(rows[tool].symbol);
 }
 
+bool isDestructive(Tool tool)
+{
+    return tool == emptyTrash;
+}
+
+QString settingsAddress(Tool tool)
+{
+    switch (tool) {
+    case nightShift:
+    case trueTone:
+        return QStringLiteral("x-apple.systempreferences:com.apple.Displays-Settings.extension");
+    case naturalScroll:
+        return QStringLiteral("x-apple.systempreferences:com.apple.Trackpad-Settings.extension");
+    default:
+        return QString();
+    }
+}
+
 } // namespace QuickTool

@@ -33,5 +33,12 @@ QString titleEn(Tool tool);
 QString detail(Tool tool);
 // Symbol name of the tool's icon.
 QString symbol(Tool tool);
+// Whether the tool's accent is red (it removes something for good) rather
+// than the theme's accent.
+bool isDestructive(Tool tool);
+// The pane of the system's settings where the user changes the switch by
+// hand, for the switches a display or input device may lack; empty for the
+// others.
+QString settingsAddress(Tool tool);
 
 } // namespace QuickTool

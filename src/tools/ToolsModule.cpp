@@ -1,12 +1,14 @@
 #include "tools/ToolsModule.h"
 
 #include "foundation/Contributions.h"
+#include "tools/LidAwakeService.h"
 #include "tools/ShortcutsSettingsSection.h"
 
 void registerTools(Contributions &contributions)
 {
     contributions.addPage({
         .id = QStringLiteral("quickTools"),
+        .view = QStringLiteral("qrc:/Vesk/Tools/qml/pages/QuickTools.qml"),
         .toolboxZh = QString::fromUtf8("常用系统操作"),
         .toolboxEn = QString::fromUtf8("Common system actions"),
         .searchWords = Contributions::words({"亮屏", "keyboard", "键盘", "awake"}),
@@ -23,6 +25,7 @@ void registerTools(Contributions &contributions)
         .toolboxEn = QString::fromUtf8("Arrange windows"),
         .searchWords = Contributions::words({"窗口", "分屏", "window", "snap", "layout"}),
     });
+    contributions.addService<LidAwakeService>(1, {});
     contributions.addSettingsSection({
         .place = QStringLiteral("shortcuts"),
         .order = 10,

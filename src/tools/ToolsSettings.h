@@ -9,4 +9,8 @@ namespace ToolsSettings {
 // The key held down to snap windows; `fn` when unset or unknown.
 inline const ChoiceSetting<SnapTrigger> windowSnapTrigger{"windowSnapTrigger", SnapTrigger::fn};
 
+// An older installation turned a system-wide sleep override on and may have
+// left it so. This program only reads and clears it.
+inline const Setting<bool> lidAwakeByVesk{"lidAwakeByVesk", false};
+
 } // namespace ToolsSettings

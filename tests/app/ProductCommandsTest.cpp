@@ -13,8 +13,11 @@
 #include "support/Printers.h"
 #include "support/TempHome.h"
 #include "tools/QuickTool.h"
+#include "tools/QuickToolsModel.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -98,17 +101,38 @@ TEST_F(ProductCommandsTest, ShortcutServiceRunsTheBoundCommand)
 TEST_F(ProductCommandsTest, ToolsNotBuiltYetDoNothingAndReportNothing)
 {
     Messages::shared().setToast(std::nullopt);
-    QStringList ids = {"a.capture", "a.clipboard", "a.cleanKeyboard", "a.lockScreen"};
-    for (QuickTool::Tool tool : QuickTool::allCases())
-        ids << QStringLiteral("t.") + QuickTool::rawValue(tool);
-    for (const QString &id : ids) {
-        const Command *command = registry().find(id);
-        ASSERT_NE(command, nullptr) << id.toStdString();
-        EXPECT_FALSE(command->invoke) << id.toStdString();
+    for (const char *id : {"a.capture", "a.clipboard"}) {
+        const Command *command = registry().find(QString::fromLatin1(id));
+        ASSERT_NE(command, nullptr) << id;
+        EXPECT_FALSE(command->invoke) << id;
         command->run();
     }
     QCoreApplication::processEvents();
     EXPECT_FALSE(Messages::shared().toast().has_value());
+}
+
+TEST_F(ProductCommandsTest, EveryQuickToolAndTheLockRunTheirTool)
+{
+    for (QuickTool::Tool tool : QuickTool::allCases()) {
+        const Command *command = registry().find(QStringLiteral("t.") + QuickTool::rawValue(tool));
+        ASSERT_NE(command, nullptr) << QuickTool::rawValue(tool).toStdString();
+        EXPECT_TRUE(command->invoke) << QuickTool::rawValue(tool).toStdString();
+    }
+    for (const char *id : {"a.cleanKeyboard", "a.lockScreen"})
+        EXPECT_TRUE(registry().find(QString::fromLatin1(id))->invoke) << id;
+
+    // Emptying the Trash from the quick search only asks, on the quick tools page.
+    TempHome home;
+    home.makeFile(QStringLiteral(".Trash/old.zip"), 100);
+    QuickToolsModel &tools = QuickToolsModel::shared();
+    Navigation::shared().navigate(Page::junk);
+    registry().run(QStringLiteral("t.emptyTrash"));
+    EXPECT_TRUE(tools.confirmingTrash());
+    EXPECT_EQ(Navigation::shared().visiblePage(), Page(Page::quickTools));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral(".Trash/old.zip"))));
+    tools.cancelEmptyTrash();
 }
 
 // The checkup is started by the request, runs on the temporary home and ends.

@@ -4,12 +4,15 @@
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/Telemetry.h"
+#include "platform/AppleScriptRunner.h"
 #include "platform/CloudItems.h"
+#include "platform/DesktopSwitches.h"
 #include "platform/ExternalVolumes.h"
 #include "platform/FrontmostApplication.h"
 #include "platform/IdleTime.h"
 #include "platform/ForeignDefaults.h"
 #include "platform/InstalledApplications.h"
+#include "platform/KeyboardGrab.h"
 #include "platform/MachineSensors.h"
 #include "platform/MemoryPressureSource.h"
 #include "platform/MemoryStats.h"
@@ -18,6 +21,8 @@
 #include "platform/LanguageModel.h"
 #include "platform/MachineInfo.h"
 #include "platform/SaveFilePanel.h"
+#include "platform/ScreenSaver.h"
+#include "platform/SessionLock.h"
 #include "platform/SharingService.h"
 #include "platform/Volumes.h"
 #include "platform/Workspace.h"
@@ -61,6 +66,11 @@ void reset()
     platform::IdleTime::setForTesting(nullptr);
     platform::SessionResume::setForTesting(nullptr);
     platform::ForeignDefaults::install(nullptr);
+    platform::ScreenSaver::install(nullptr);
+    platform::SessionLock::install(nullptr);
+    platform::DesktopSwitches::install(nullptr);
+    platform::AppleScriptRunner::install(nullptr);
+    platform::KeyboardGrab::install(nullptr);
 }
 
 void resetBeforeEachTest()
