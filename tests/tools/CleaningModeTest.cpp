@@ -175,6 +175,7 @@ TEST_F(CleaningModeTest, Pictures)
 {
     Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
     const QString folder = SceneItems::screensDir(QStringLiteral("cleaning"));
+    ASSERT_TRUE(QDir().mkpath(folder));
     for (const bool screen : {true, false}) {
         mode.start(screen);
         QQuickWindow *window = mode.windows().first();
