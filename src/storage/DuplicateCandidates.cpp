@@ -25,9 +25,10 @@ const char *DuplicateCandidates::store(std::string_view a, std::string_view b, s
         m_blockUsed = 0;
     }
     char *at = m_blocks.back().get() + m_blockUsed;
-    std::memcpy(at, a.data(), a.size());
-    std::memcpy(at + a.size(), b.data(), b.size());
-    std::memcpy(at + a.size() + b.size(), c.data(), c.size());
+    // std::copy, not memcpy: an empty part may have no data pointer at all.
+    std::copy(a.begin(), a.end(), at);
+    std::copy(b.begin(), b.end(), at + a.size());
+    std::copy(c.begin(), c.end(), at + a.size() + b.size());
     m_blockUsed += length;
     return at;
 }

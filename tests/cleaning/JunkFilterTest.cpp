@@ -5,6 +5,7 @@
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -55,7 +56,11 @@ TEST_P(JunkFilterCases, SearchesNamePathAndOwner)
     JunkFilter f;
     f.query = QString::fromUtf8(c.query);
     f.onlySelected = c.onlySelected;
-    EXPECT_EQ(f.visibleIndices(items, rows), c.expected) << c.query;
+    // Compared as vectors: Qt 6.4's own list comparison hands memcmp a null
+    // pointer for two empty lists, which the undefined-behaviour check stops.
+    const QList<int> visible = f.visibleIndices(items, rows);
+    EXPECT_EQ(std::vector<int>(visible.cbegin(), visible.cend()), std::vector<int>(c.expected.cbegin(), c.expected.cend()))
+        << c.query;
 }
 
 INSTANTIATE_TEST_SUITE_P(
