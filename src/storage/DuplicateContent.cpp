@@ -5,12 +5,12 @@
 #include "platform/SystemLocations.h"
 
 #include <QFile>
-#include <QHash>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
 namespace DuplicateContent {
@@ -27,9 +27,18 @@ QString text(std::string_view path)
     return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
 }
 
-QByteArray openable(std::string_view path)
+// The bytes to open for a path, ended by a zero byte: the path itself unless
+// it is a "/private" key (only those can differ from what exists).
+const char *openable(std::string_view path)
 {
-    return QFile::encodeName(platform::openablePath(text(path)));
+    thread_local std::string bytes;
+    if (path.substr(0, 9) == "/private/") {
+        const QByteArray native = QFile::encodeName(platform::openablePath(text(path)));
+        bytes.assign(native.constData(), size_t(native.size()));
+    } else {
+        bytes.assign(path);
+    }
+    return bytes.c_str();
 }
 
 // Reads `want` bytes at `offset`; the count read (short at the end of the
@@ -65,7 +74,7 @@ std::vector<std::vector<int>> sideBySide(const std::vector<int> &members, const 
 {
     std::vector<std::vector<Open>> classes(1);
     for (int file : members) {
-        const int fd = ::open(openable(paths[size_t(file)]).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+        const int fd = ::open(openable(paths[size_t(file)]), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
         if (fd < 0) {
             unreadable << text(paths[size_t(file)]);
             continue;
@@ -149,24 +158,32 @@ std::vector<std::vector<int>> sideBySide(const std::vector<int> &members, const 
 std::vector<std::vector<int>> byDigest(const std::vector<int> &members, const std::vector<std::string_view> &paths,
                                        qint64 offset, qint64 limit, QStringList &unreadable)
 {
-    QHash<QString, size_t> index;
-    std::vector<std::vector<int>> groups;
+    std::vector<std::pair<FileDigest::Sha256, int>> digests;
+    digests.reserve(members.size());
     for (int file : members) {
-        const std::optional<QString> digest = FileDigest::sha256(text(paths[size_t(file)]), limit, offset);
+        const std::optional<FileDigest::Sha256> digest =
+            FileDigest::sha256Bytes(openable(paths[size_t(file)]), limit, offset);
         if (!digest) {
             if (!Task::isCancelled())
                 unreadable << text(paths[size_t(file)]);
             continue;
         }
-        const auto at = index.constFind(*digest);
-        if (at == index.cend()) {
-            index.insert(*digest, groups.size());
-            groups.push_back({file});
-        } else {
-            groups[*at].push_back(file);
-        }
+        digests.emplace_back(*digest, file);
     }
-    std::erase_if(groups, [](const std::vector<int> &g) { return g.size() < 2; });
+    // Equal digests side by side, each group's files in their order.
+    std::sort(digests.begin(), digests.end());
+    std::vector<std::vector<int>> groups;
+    for (size_t i = 0; i < digests.size();) {
+        size_t end = i + 1;
+        while (end < digests.size() && digests[end].first == digests[i].first)
+            ++end;
+        if (end - i >= 2) {
+            std::vector<int> &group = groups.emplace_back();
+            for (size_t k = i; k < end; ++k)
+                group.push_back(digests[k].second);
+        }
+        i = end;
+    }
     return groups;
 }
 
