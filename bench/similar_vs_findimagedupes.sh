@@ -3,7 +3,8 @@
 # 1,500 pictures: 300 scenes, each as an original, a re-encoded, a halved and a
 # brightened copy, plus 300 single scenes (JPEG and PNG):
 #   vesk-similar search <dir>        (the default strictness)
-#   findimagedupes -R <dir>          (cold: no fingerprint database)
+#   findimagedupes -R <dir>          (no fingerprint database; its C part
+#                                    compiled by a first run beforehand)
 # Ours must give the planted groups (sorted path sets) or the run fails.
 # findimagedupes is compared with them too, and what it agrees on is printed
 # (planted groups found exactly, groups joining several scenes, scenes split):
@@ -44,6 +45,13 @@ sorted_groups() {
     s = a[1]; for (i = 2; i <= n; i++) s = s "\t" a[i]; print s
   }' "$1" | LC_ALL=C sort
 }
+# findimagedupes compiles its C part on its first run on a machine: that run
+# is made on two pictures before the rounds, so the timed runs compare the
+# searches themselves (still without a fingerprint database).
+mkdir -p "$WORK/warm"
+cp "$(find "$P" -type f -name '*.jpg' | head -1)" "$WORK/warm/a.jpg"
+cp "$WORK/warm/a.jpg" "$WORK/warm/b.jpg"
+findimagedupes -q -R "$WORK/warm" >/dev/null 2>&1 || true
 for ((r = 0; r < RUNS; r++)); do
   timed "$WORK/ours.times" "$WORK/ours" env QT_QPA_PLATFORM=offscreen "$SIMILAR" search "$P"
   timed "$WORK/peer.times" "$WORK/peer.raw" findimagedupes -q -R "$P"

@@ -4,6 +4,8 @@
 #   vesk-storage large <home> N
 #   fdfind --no-ignore -t f -S +Nb -E /Library -E /node_modules . <home>
 #        (hidden entries are left out by fd itself: the same exclusions as ours)
+#   fdfind -j4 ... the same with as many threads as our walk may take (the
+#        I/O budget's default of 4 walks)
 #   find <home> (hidden entries and the top-level Library, node_modules
 #        pruned) -type f -size +(N-1)c
 # Every payload file is N bytes, allocated and logical alike; ordinary files
@@ -57,6 +59,7 @@ for ((r = 0; r < RUNS; r++)); do
   cold; timed ours "$WORK/ours.out" "$STORAGE" large "$H" "$N"
   [ -z "${BEFORE:-}" ] || { cold; timed before "$WORK/before.out" "$BEFORE" large "$H" "$N"; }
   cold; timed fd "$WORK/fd.out" fdfind "${fd_args[@]}"
+  cold; timed fd-j4 "$WORK/fd4.out" fdfind -j4 "${fd_args[@]}"
   cold; timed find "$WORK/find.out" find "$H" -mindepth 1 "${prune[@]}" -type f -size +$((N - 1))c -print
 done
 sort "$WORK/ours.out" >"$WORK/ours"
@@ -64,8 +67,9 @@ sort "$WORK/fd.out" >"$WORK/fd"
 sort "$WORK/find.out" >"$WORK/find"
 
 echo "== large files (>= $N bytes) among $entries entries, $cache cache, $RUNS rounds: $(wc -l <"$WORK/ours") found"
-report ours fd find ${BEFORE:+before}
+report ours fd fd-j4 find ${BEFORE:+before}
 echo "ratio ours/fd   wall $(ratio_of ours fd wall)  cpu $(ratio_of ours fd cpu)  memory $(ratio_of ours fd rss)"
+echo "ratio ours/fd-j4 wall $(ratio_of ours fd-j4 wall)  cpu $(ratio_of ours fd-j4 cpu)  memory $(ratio_of ours fd-j4 rss)"
 echo "ratio ours/find wall $(ratio_of ours find wall)  cpu $(ratio_of ours find cpu)  memory $(ratio_of ours find rss)"
 [ -z "${BEFORE:-}" ] ||
   echo "ratio before/fd wall $(ratio_of before fd wall)  cpu $(ratio_of before fd cpu)  memory $(ratio_of before fd rss)"

@@ -21,7 +21,7 @@ std::optional<QString> sha256(const QString &path, qint64 limit, qint64 offset =
 
 // The same as the 32 bytes of the digest, for a file named by the bytes of a
 // path that is opened as it stands (no "/private" key): what a search over
-// many small files asks for, without text conversions per file.
+// many files asks for, without text conversions per file.
 using Sha256 = std::array<unsigned char, 32>;
 std::optional<Sha256> sha256Bytes(const char *nativePath, qint64 limit, qint64 offset = 0);
 
