@@ -17,7 +17,8 @@
 
 namespace {
 
-const char *const kExtensions[] = {"png", "jpg", "pdf", "docx", "txt", "mov", "mp3", "zip", "dmg", "csv", "heic", "key"};
+const char *const kExtensions[] = {"png", "jpg", "pdf", "docx", "txt",  "mov",
+                                   "mp3", "zip", "dmg", "csv",  "heic", "key"};
 
 QSet<OrganizeCategory::Category> everyCategory()
 {

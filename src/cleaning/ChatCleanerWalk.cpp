@@ -24,8 +24,8 @@
 #include <functional>
 #include <mutex>
 #include <string_view>
-#include <thread>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 

@@ -103,8 +103,7 @@ bool sameMove(const OrganizeMove &a, const OrganizeMove &b)
 
 } // namespace
 
-OrganizerJournal::RunWriter::RunWriter(OrganizerJournal journal, const QList<OrganizeBatch> &history,
-                                       qsizetype running)
+OrganizerJournal::RunWriter::RunWriter(OrganizerJournal journal, const QList<OrganizeBatch> &history, qsizetype running)
     : m_journal(std::move(journal))
 {
     // A compact array is its members' compact texts between "[" and "]",

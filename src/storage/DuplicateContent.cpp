@@ -186,7 +186,7 @@ std::optional<ContentHash> hashOf(const char *path, qint64 offset, qint64 limit)
         return std::nullopt;
     thread_local const std::unique_ptr<char[]> buffer(new char[FileDigest::kReadBytes]);
     thread_local const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t *)> state(XXH3_createState(),
-                                                                                               XXH3_freeState);
+                                                                                              XXH3_freeState);
     bool ok = state && XXH3_128bits_reset(state.get()) == XXH_OK;
     qint64 fed = 0;
     while (ok && (limit < 0 || fed < limit)) {
