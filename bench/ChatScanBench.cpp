@@ -5,12 +5,16 @@
 //   vesk-chat-scan walk <root>...              walks; prints "files <n> bytes <b>"
 //   vesk-chat-scan rows <root>...              the same, also building the page's rows
 //   vesk-chat-scan list <root>...              prints "<blocks> <path>" per file found
+// The walk runs off the application's thread, as the page runs it: it takes a
+// slot of the I/O budget and its helpers the free ones.
 #include "cleaning/ChatCleaner.h"
 #include "cleaning/ChatFileList.h"
+#include "foundation/Defaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cstdio>
 
@@ -62,23 +66,34 @@ int generate(const QString &data, int files)
     return made;
 }
 
+ChatFileList walk(const QStringList &roots)
+{
+    return QtConcurrent::run([roots] { return ChatCleaner::walkRoots(roots); }).takeResult();
+}
+
+QList<ChatCleaner::ChatFile> rows(const QStringList &roots)
+{
+    return QtConcurrent::run([roots] { return ChatCleaner::walkRoots(roots).toFiles(); }).takeResult();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    Defaults::useMemoryBackend();
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args.at(1) == QLatin1String("gen")) {
         std::printf("%d\n", generate(args.at(2), args.at(3).toInt()));
         return 0;
     }
     if (args.size() >= 3 && args.at(1) == QLatin1String("walk")) {
-        const ChatFileList files = ChatCleaner::walkRoots(args.mid(2));
+        const ChatFileList files = walk(args.mid(2));
         std::printf("files %lld bytes %lld\n", qlonglong(files.size()), qlonglong(files.totalAllocated()));
         return 0;
     }
     if (args.size() >= 3 && args.at(1) == QLatin1String("rows")) {
-        const QList<ChatCleaner::ChatFile> files = ChatCleaner::walkRoots(args.mid(2)).toFiles();
+        const QList<ChatCleaner::ChatFile> files = rows(args.mid(2));
         qint64 bytes = 0;
         for (const ChatCleaner::ChatFile &f : files)
             bytes += f.size;
@@ -86,7 +101,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if (args.size() >= 3 && args.at(1) == QLatin1String("list")) {
-        const ChatFileList files = ChatCleaner::walkRoots(args.mid(2));
+        const ChatFileList files = walk(args.mid(2));
         for (qsizetype i = 0; i < files.size(); ++i)
             std::printf("%lld %s\n", qlonglong(files.seen(i).allocated / 512), files.path(i).c_str());
         return 0;

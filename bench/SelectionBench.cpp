@@ -2,7 +2,8 @@
 // n and at 10n items: the ratio of the times should stay near 10 (work that
 // grows with the input, or with n·log n), far from the 100 of a square.
 // Wall time and this process's processor time are both printed: on a
-// shared, loaded machine the processor time is the one to compare.
+// shared, loaded machine the processor time is the one to compare. The
+// program ends with status 1 when a step's processor-time ratio is over 12.
 //
 //   vesk-selection [scale]   scale multiplies every n (default 1)
 //
@@ -62,7 +63,10 @@ Timing bestOf(const std::function<void()> &work)
     return best;
 }
 
-void report(const char *name, int n, const std::function<std::function<void()>(int)> &prepare)
+constexpr double kMaxRatio = 12.0; // 10 times the input may take at most this many times as long
+
+// Times the step at n and 10n; false when the processor time grew more than kMaxRatio times.
+bool report(const char *name, int n, const std::function<std::function<void()>(int)> &prepare)
 {
     const Timing small = bestOf(prepare(n));
     const Timing large = bestOf(prepare(10 * n));
@@ -71,6 +75,7 @@ void report(const char *name, int n, const std::function<std::function<void()>(i
                 small.wallMs > 0 ? large.wallMs / small.wallMs : 0.0,
                 small.cpuMs > 0 ? large.cpuMs / small.cpuMs : 0.0);
     std::fflush(stdout);
+    return small.cpuMs <= 0 || large.cpuMs / small.cpuMs <= kMaxRatio;
 }
 
 LargeFile copyAt(const QString &path, bool selected)
@@ -201,10 +206,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int scale = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
-    report("check removed duplicates (groups)", 1500 * scale, validation);
-    report("choose duplicate removal (groups)", 2000 * scale, selection);
-    report("selection change, all of it (groups)", 2000 * scale, selectionFacts);
-    report("order a removal by path (groups)", 2000 * scale, removalOrder);
-    report("group installer receipts (roots)", 1500 * scale, grouping);
-    return 0;
+    int over = 0;
+    over += report("check removed duplicates (groups)", 1500 * scale, validation) ? 0 : 1;
+    over += report("choose duplicate removal (groups)", 2000 * scale, selection) ? 0 : 1;
+    over += report("selection change, all of it (groups)", 2000 * scale, selectionFacts) ? 0 : 1;
+    over += report("order a removal by path (groups)", 2000 * scale, removalOrder) ? 0 : 1;
+    over += report("group installer receipts (roots)", 1500 * scale, grouping) ? 0 : 1;
+    if (over > 0)
+        std::printf("%d of 5 steps took more than %.0f times as long at 10n (processor time)\n", over, kMaxRatio);
+    return over > 0 ? 1 : 0;
 }

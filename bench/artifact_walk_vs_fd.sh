@@ -2,8 +2,10 @@
 # Compares the project-artefact search with fd on the same generated home:
 # both look for the artefact folder names up to six levels below the project
 # roots; the search prunes (hidden folders, Library, photo libraries, packages,
-# matched artefacts), fd walks everything. Prints one ratio (ours / fd; below
-# 1 means faster than fd).
+# matched artefacts), fd walks everything. Ours (one search per process) and
+# fd take turns for RUNS rounds, each timed as a whole process; prints the
+# median wall time, CPU time and peak memory of both and their ratios (ours /
+# fd; below 1 means ours uses less).
 #   bash bench/artifact_walk_vs_fd.sh [files] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +14,7 @@ RUNS="${2:-5}"
 BUILD_DIR="${BUILD_DIR:-build}"
 
 source bench/timing.sh
+source bench/rounds.sh
 need_tool fdfind fd-find
 cmake --build "$BUILD_DIR" --target vesk-gen-home vesk-artifact-walk -j3 >/dev/null
 
@@ -30,19 +33,13 @@ PATTERN='^(node_modules|\.next|\.nuxt|\.turbo|\.parcel-cache|\.svelte-kit|\.venv
 "$BUILD_DIR/bench/vesk-artifact-walk" 1 "${ROOTS[@]}" >/dev/null
 fdfind -H -t d -d 6 "$PATTERN" "${ROOTS[@]}" >/dev/null
 
-ours=$("$BUILD_DIR/bench/vesk-artifact-walk" "$RUNS" "${ROOTS[@]}")
-fd_times=()
-fd_count=0
-for _ in $(seq "$RUNS"); do
-  start=$(date +%s%N)
-  fd_count=$(fdfind -H -t d -d 6 "$PATTERN" "${ROOTS[@]}" | wc -l)
-  end=$(date +%s%N)
-  fd_times+=($(( (end - start) / 1000 )))
+for ((r = 0; r < RUNS; r++)); do
+  timed "$WORK/ours.times" "$WORK/ours.out" "$BUILD_DIR/bench/vesk-artifact-walk" 1 "${ROOTS[@]}"
+  timed "$WORK/fd.times" "$WORK/fd.out" fdfind -H -t d -d 6 "$PATTERN" "${ROOTS[@]}"
 done
-fd_median_us=$(printf '%s\n' "${fd_times[@]}" | sort -n | sed -n "$(( (RUNS + 1) / 2 ))p")
-ours_ms=$(echo "$ours" | awk '{print $4}')
-ours_found=$(echo "$ours" | awk '{print $2}')
 echo "generated home: $FILES files"
-echo "artefact search: $ours_found folders offered, median ${ours_ms} ms"
-echo "fdfind -H -t d -d 6: $fd_count folders named alike, median $(awk "BEGIN{printf \"%.1f\", $fd_median_us/1000}") ms"
-awk "BEGIN{printf \"ratio (search / fd): %.2f\n\", $ours_ms / ($fd_median_us/1000)}"
+echo "artefact search: $(awk '{ print $2 }' "$WORK/ours.out") folders offered; fdfind -H -t d -d 6: $(wc -l <"$WORK/fd.out") folders named alike"
+report "artefact search" "$WORK/ours.times"
+report "fdfind -H -t d -d 6" "$WORK/fd.times"
+ratios "$WORK/ours.times" "$WORK/fd.times"
+echo "load: $(uptime)"

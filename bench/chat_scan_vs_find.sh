@@ -34,6 +34,10 @@ if ! cmp -s "$WORK/ours.list" "$WORK/find.list"; then
   exit 1
 fi
 
+# Our process's own footprint (libraries, start-up) with nothing to walk.
+mkdir -p "$WORK/empty"
+timed "$WORK/idle.times" "$WORK/idle.out" "$SCAN" walk "$WORK/empty"
+
 for ((r = 0; r < RUNS; r++)); do
   timed "$WORK/ours.times" "$WORK/ours.out" "$SCAN" walk "${ROOTS[@]}"
   timed "$WORK/find.times" "$WORK/find.out" find "${ROOTS[@]}" -type f -printf '%b %T@\n'
@@ -46,5 +50,10 @@ echo "ours: $(cat "$WORK/ours.out")"
 report "chat walk" "$WORK/ours.times"
 report "find -printf" "$WORK/find.times"
 report "walk + page rows" "$WORK/rows.times"
+report "ours, nothing walked" "$WORK/idle.times"
 ratios "$WORK/ours.times" "$WORK/find.times"
+read -r _ _ ours_rss < <(medians "$WORK/ours.times")
+read -r _ _ idle_rss < <(medians "$WORK/idle.times")
+awk -v o="$ours_rss" -v i="$idle_rss" -v n="$(wc -l <"$WORK/find.list")" 'BEGIN {
+  printf "ours above its idle footprint: %.1f MiB (%.0f bytes per file)\n", o - i, (o - i) * 1048576 / (n > 0 ? n : 1) }'
 echo "load: $(uptime)"

@@ -4,12 +4,15 @@
 # Generates a Linux-layout home of about FILES files (vesk-gen-home --linux:
 # application caches, thumbnails, browser caches, the desktop's Trash, logs,
 # a program's cache whose owner runs, places never cleaned), starts the
-# running program, then times (best of RUNS, warm cache, taking turns):
+# running program, then times (RUNS rounds, warm cache, taking turns, each
+# as a whole process; the best wall and CPU time and the largest peak memory
+# of each are kept):
 #   - the junk scan (vesk-junk-scan, $HOME pointed at the generated home),
 #   - bleachbit --preview of system.cache, system.trash, thumbnails.cache and
 #     the browsers' caches.
 # Prints the share of BleachBit's bytes that the scan finds (at least 0.90
-# wanted), the time ratio (below 1: ours is faster), and fails when the
+# wanted), the wall, CPU and memory ratios (below 1: ours uses less), and fails
+# when the scan is slower than BleachBit, when the
 # running program's cache is offered selected or a protected place is offered.
 #
 #   FILES=200000 RUNS=3 bash bench/junk_scan_vs_bleachbit.sh
@@ -41,18 +44,13 @@ cp /bin/sleep "$WORK/$program"
 player_pid=$!
 
 OPTIONS=(system.cache system.trash thumbnails.cache chromium.cache google_chrome.cache brave.cache firefox.cache)
-scan() { env -u XDG_CACHE_HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME HOME="$HOME_DIR" \
-  "$BUILD_DIR/bench/vesk-junk-scan" --items; }
-peer() { env -u XDG_CACHE_HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME HOME="$HOME_DIR" \
-  bleachbit --preview "${OPTIONS[@]}" 2>/dev/null; }
+CLEAN_ENV=(env -u XDG_CACHE_HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME HOME="$HOME_DIR")
+source bench/storage_rounds.sh
 
 du -sxB1 "$HOME_DIR" >/dev/null # warm the cache
-timed() { local out=$1 start end; shift; start=$(date +%s%N); "$@" >"$out"; end=$(date +%s%N); echo $(((end - start) / 1000)); }
-keep() { if [ -z "${!1:-}" ] || [ "$2" -lt "${!1}" ]; then printf -v "$1" '%s' "$2"; fi; }
-t_scan="" t_peer=""
 for ((r = 0; r < RUNS; r++)); do
-  keep t_scan "$(timed "$WORK/out.ours" scan)"
-  keep t_peer "$(timed "$WORK/out.peer" peer)"
+  timed scan "$WORK/out.ours" "${CLEAN_ENV[@]}" "$BUILD_DIR/bench/vesk-junk-scan" --items
+  timed bleachbit "$WORK/out.peer" "${CLEAN_ENV[@]}" bleachbit --preview "${OPTIONS[@]}" 2>/dev/null
 done
 
 # Bytes: BleachBit's listed files (allocated sizes), and the part of them that
@@ -106,10 +104,11 @@ open(os.path.join(work, "verdict"), "w").write(str(fail))
 PY
 
 echo "home: $files_in_home files"
-echo "junk scan            $(ms "$t_scan")"
-echo "bleachbit --preview  $(ms "$t_peer")"
-echo "ratio scan/bleachbit $(ratio "$t_scan" "$t_peer")"
+report scan bleachbit
+echo "ratio scan/bleachbit wall $(ratio_of scan bleachbit wall)  cpu $(ratio_of scan bleachbit cpu)  memory $(ratio_of scan bleachbit rss)"
 echo "load (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) processors"
 fail=$(cat "$WORK/verdict")
-if [ "$t_scan" -gt "$t_peer" ]; then echo "SLOWER than bleachbit"; fail=1; fi
+if awk -v a="$(best_of scan 2)" -v b="$(best_of bleachbit 2)" 'BEGIN { exit !(a > b) }'; then
+  echo "SLOWER than bleachbit"; fail=1
+fi
 exit "$fail"

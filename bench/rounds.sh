@@ -40,6 +40,6 @@ ratios() {
   read -r ow oc orss < <(medians "$1")
   read -r pw pc prss < <(medians "$2")
   awk -v ow="$ow" -v oc="$oc" -v ors="$orss" -v pw="$pw" -v pc="$pc" -v pr="$prss" 'BEGIN {
-    printf "ratio ours/peer        wall %.2f   CPU %.2f   max RSS %.2f\n",
+    printf "ratio ours/peer        wall %.3g   CPU %.3g   max RSS %.3g\n",
       ow / (pw > 0 ? pw : 0.001), oc / (pc > 0 ? pc : 0.001), ors / (pr > 0 ? pr : 0.001) }'
 }

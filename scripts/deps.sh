@@ -15,7 +15,7 @@ PACKAGES=(
   qml6-module-qt-labs-folderlistmodel
   qt6-qpa-plugins qt6-image-formats-plugins qt6-image-formats-plugin-pdf libqt6svg6
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libplist-dev libarchive-dev libssl-dev libicu-dev
+  libplist-dev libarchive-dev libssl-dev libicu-dev libxxhash-dev
   libheif-dev libexiv2-dev
   libxcb-keysyms1-dev libxcb1-dev libxcb-screensaver0-dev
   fonts-noto-cjk fonts-noto-core adwaita-icon-theme

@@ -6,23 +6,26 @@
 
 #include "cleaning/ChatFileList.h"
 
+#include "foundation/DirectoryIOBudget.h"
 #include "foundation/FS.h"
 #include "foundation/Task.h"
 #include "platform/DirectoryAccess.h"
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QtConcurrent>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
-#include <numeric>
 #include <string_view>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -272,6 +275,24 @@ std::optional<FileType> classify(const QString &path)
 
 ChatFileList walkRoots(const QStringList &roots)
 {
+    // The walk takes a slot of the I/O budget, as every folder walk does (the
+    // GUI thread walks alone, without one), and its helpers take only the
+    // slots free at the start: more threads on one disk add processor time in
+    // the kernel without ending the walk sooner.
+    const QCoreApplication *app = QCoreApplication::instance();
+    const bool holdsSlot = !app || QThread::currentThread() != app->thread();
+    if (holdsSlot && !DirectoryIOBudget::shared().acquire())
+        return {};
+    struct GiveBack
+    {
+        int held;
+        ~GiveBack()
+        {
+            for (int i = 0; i < held; ++i)
+                DirectoryIOBudget::shared().release();
+        }
+    } giveBack{holdsSlot ? 1 : 0};
+
     // The upper levels are read here, one level at a time, until there are
     // enough folders to share out; those are then walked in parallel.
     Walk top;
@@ -296,20 +317,31 @@ ChatFileList walkRoots(const QStringList &roots)
         frontier.clear();
     ChatFileList list;
     list.adopt(top.take());
-    // Each worker follows this thread's task, so cancelling it stops them all.
-    // The workers' parts are moved into the list as they are.
+
+    // Every worker takes the next folder of the frontier until none is left;
+    // each folder's files form a part of their own, moved into the list as
+    // they are. Each helper follows this thread's task, so cancelling it
+    // stops them all.
     std::mutex mutex;
     std::vector<std::pair<qsizetype, ChatFileList::Part>> parts;
-    std::vector<qsizetype> indices(size_t(frontier.size()));
-    std::iota(indices.begin(), indices.end(), qsizetype(0));
-    const std::function<void(qsizetype &)> walkOne = Task::inherit([&](qsizetype &index) {
-        Walk walk;
-        walk.run(frontier.at(index));
-        ChatFileList::Part part = walk.take();
-        const std::lock_guard<std::mutex> lock(mutex);
-        parts.emplace_back(index, std::move(part));
-    });
-    QtConcurrent::blockingMap(indices, walkOne);
+    std::atomic<qsizetype> nextJob{0};
+    const auto work = [&] {
+        for (qsizetype index = nextJob++; index < frontier.size() && !Task::isCancelled(); index = nextJob++) {
+            Walk walk;
+            walk.run(frontier.at(index));
+            ChatFileList::Part part = walk.take();
+            const std::lock_guard<std::mutex> lock(mutex);
+            parts.emplace_back(index, std::move(part));
+        }
+    };
+    std::vector<std::thread> helpers;
+    while (holdsSlot && qsizetype(helpers.size()) + 1 < frontier.size() && DirectoryIOBudget::shared().tryAcquire()) {
+        ++giveBack.held;
+        helpers.emplace_back(Task::inherit(work));
+    }
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
     // In the order of the folders, so equal sizes keep one order run to run.
     std::sort(parts.begin(), parts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     qsizetype total = list.size();

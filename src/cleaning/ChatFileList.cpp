@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <limits>
 
 using ChatCleaner::ChatFile;
 using ChatCleaner::FileType;
@@ -71,15 +73,38 @@ qint64 ChatFileList::Part::allocated(quint32 index) const
     return it->second;
 }
 
+quint32 ChatFileList::sizeKey(qint64 allocated)
+{
+    return quint32(std::min<qint64>(allocated / 512, std::numeric_limits<quint32>::max()));
+}
+
+quint64 ChatFileList::orderWord(qint64 allocated, quint32 ordinal)
+{
+    return (quint64(sizeKey(allocated)) << 32) | quint64(std::numeric_limits<quint32>::max() - ordinal);
+}
+
+ChatFileList::Ref ChatFileList::at(quint32 ordinal) const
+{
+    const auto next = std::upper_bound(m_firstOrdinal.begin(), m_firstOrdinal.end(), ordinal);
+    const size_t part = size_t(next - m_firstOrdinal.begin()) - 1;
+    return {quint32(part), ordinal - m_firstOrdinal[part]};
+}
+
+ChatFileList::Ref ChatFileList::refAt(qsizetype i) const
+{
+    return at(std::numeric_limits<quint32>::max() - quint32(m_order[size_t(i)]));
+}
+
 void ChatFileList::adopt(Part &&part)
 {
     if (part.m_records.empty())
         return;
-    const quint32 index = quint32(m_parts.size());
-    const size_t count = part.m_records.size();
+    const quint32 first = quint32(m_order.size());
+    const quint32 count = quint32(part.m_records.size());
+    for (quint32 i = 0; i < count; ++i)
+        m_order.push_back(orderWord(part.allocated(i), first + i));
+    m_firstOrdinal.push_back(first);
     m_parts.push_back(std::move(part));
-    for (size_t i = 0; i < count; ++i)
-        m_order.push_back({index, quint32(i)});
 }
 
 void ChatFileList::reserve(qsizetype files)
@@ -91,18 +116,23 @@ void ChatFileList::sortLargestFirst()
 {
     // Ties go by adoption order, which makes the order the same run to run
     // without the extra buffer a stable sort would take.
-    std::sort(m_order.begin(), m_order.end(), [this](const Ref &a, const Ref &b) {
-        const qint64 left = m_parts[a.part].allocated(a.index);
-        const qint64 right = m_parts[b.part].allocated(b.index);
-        if (left != right)
-            return left > right;
-        return a.part != b.part ? a.part < b.part : a.index < b.index;
+    std::sort(m_order.begin(), m_order.end(), std::greater<quint64>());
+    // Files of 2 TiB or more share the largest key and lead the order: among
+    // them the exact sizes decide.
+    const quint64 largest = quint64(std::numeric_limits<quint32>::max()) << 32;
+    const auto end = std::find_if(m_order.begin(), m_order.end(), [largest](quint64 w) { return w < largest; });
+    std::sort(m_order.begin(), end, [this](quint64 a, quint64 b) {
+        const Ref left = at(std::numeric_limits<quint32>::max() - quint32(a));
+        const Ref right = at(std::numeric_limits<quint32>::max() - quint32(b));
+        const qint64 l = m_parts[left.part].allocated(left.index);
+        const qint64 r = m_parts[right.part].allocated(right.index);
+        return l != r ? l > r : a > b;
     });
 }
 
 ChatFileList::Seen ChatFileList::seen(qsizetype i) const
 {
-    const Ref &ref = m_order[size_t(i)];
+    const Ref ref = refAt(i);
     const Part &part = m_parts[ref.part];
     const Part::Record &r = part.m_records[ref.index];
     Seen out;
@@ -117,7 +147,7 @@ ChatFileList::Seen ChatFileList::seen(qsizetype i) const
 
 std::string ChatFileList::path(qsizetype i) const
 {
-    const Ref &ref = m_order[size_t(i)];
+    const Ref ref = refAt(i);
     const Part &part = m_parts[ref.part];
     const Part::Record &r = part.m_records[ref.index];
     std::string out(part.m_paths.c_str() + part.m_folders[r.folder].path);

@@ -11,8 +11,9 @@
 // What a chat-files walk found, kept small: one 32-byte record per file,
 // names in one byte arena and each folder's path stored once. Every worker of
 // the walk fills a part of its own; the parts are moved in whole, never copied
-// file by file, and the order (largest first) is a list of references into
-// them. The rich `ChatFile` rows are built only when asked for.
+// file by file, and the order (largest first) is one 8-byte word per file
+// holding its size key and its place among the parts, so that ordering sorts
+// plain integers. The rich `ChatFile` rows are built only when asked for.
 class ChatFileList
 {
 public:
@@ -96,7 +97,20 @@ private:
         quint32 part;
         quint32 index;
     };
+    // The file at `ordinal`: its place counted over the parts in the order
+    // they were adopted.
+    Ref at(quint32 ordinal) const;
+    Ref refAt(qsizetype i) const;
+    // The size key of a file: its bytes on disk in 512-byte units, up to the
+    // largest 32-bit value (larger files are told apart by their exact size).
+    static quint32 sizeKey(qint64 allocated);
+    static quint64 orderWord(qint64 allocated, quint32 ordinal);
 
     std::vector<Part> m_parts;
-    std::vector<Ref> m_order;
+    std::vector<quint32> m_firstOrdinal; // per part, the ordinal of its first file
+    // Per file, in order: the size key in the upper half, and in the lower
+    // half the ordinal subtracted from the largest value, so that a descending
+    // sort of the words puts larger files first and equal ones in adoption
+    // order.
+    std::vector<quint64> m_order;
 };

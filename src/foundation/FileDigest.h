@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <optional>
 
 // SHA-256 digests of file contents for the duplicate search, as lower-case
@@ -17,6 +18,12 @@ constexpr qint64 kReadBytes = 128 * 1024;
 // when `limit` is negative); none when the file cannot be opened or read, or
 // the task is cancelled while reading.
 std::optional<QString> sha256(const QString &path, qint64 limit, qint64 offset = 0);
+
+// The same as the 32 bytes of the digest, for a file named by the bytes of a
+// path that is opened as it stands (no "/private" key): what a search over
+// many files asks for, without text conversions per file.
+using Sha256 = std::array<unsigned char, 32>;
+std::optional<Sha256> sha256Bytes(const char *nativePath, qint64 limit, qint64 offset = 0);
 
 // Closes a file descriptor, ignoring a failure to close.
 void closeFileHandle(int fd);

@@ -70,11 +70,10 @@ std::optional<OrganizeBatch> FolderOrganizer::apply(const OrganizePlan &plan, co
         return std::nullopt;
     }
     history->append(batch);
-    const auto save = [&] {
-        history->last() = batch;
-        return journal.save(*history, error);
-    };
-    if (!journal.save(*history, error))
+    // The earlier runs are encoded once; each save writes them with this run.
+    OrganizerJournal::RunWriter writer(journal, *history, history->size() - 1);
+    const auto save = [&] { return writer.save(batch, error); };
+    if (!save())
         return std::nullopt;
 
     for (OrganizeMove &move : batch.moves) {
@@ -148,10 +147,8 @@ std::optional<OrganizeBatch> FolderOrganizer::undo(const QUuid &batchId, const O
         error = Lang::pick("原文件夹已变为链接，未撤销", "Source folder changed; undo stopped");
         return std::nullopt;
     }
-    const auto save = [&](QString &failure) {
-        (*history)[index] = batch;
-        return journal.save(*history, failure);
-    };
+    OrganizerJournal::RunWriter writer(journal, *history, index);
+    const auto save = [&](QString &failure) { return writer.save(batch, failure); };
     for (qsizetype i = batch.moves.size() - 1; i >= 0; --i) {
         OrganizeMove &move = batch.moves[i];
         if (move.status != QLatin1String("moved") && move.status != QLatin1String("moving")

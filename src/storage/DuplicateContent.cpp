@@ -5,12 +5,16 @@
 #include "platform/SystemLocations.h"
 
 #include <QFile>
-#include <QHash>
+
+#include <xxhash.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 namespace DuplicateContent {
@@ -27,9 +31,18 @@ QString text(std::string_view path)
     return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
 }
 
-QByteArray openable(std::string_view path)
+// The bytes to open for a path, ended by a zero byte: the path itself unless
+// it is a "/private" key (only those can differ from what exists).
+const char *openable(std::string_view path)
 {
-    return QFile::encodeName(platform::openablePath(text(path)));
+    thread_local std::string bytes;
+    if (path.substr(0, 9) == "/private/") {
+        const QByteArray native = QFile::encodeName(platform::openablePath(text(path)));
+        bytes.assign(native.constData(), size_t(native.size()));
+    } else {
+        bytes.assign(path);
+    }
+    return bytes.c_str();
 }
 
 // Reads `want` bytes at `offset`; the count read (short at the end of the
@@ -59,13 +72,16 @@ struct Open
 };
 
 // Splits `members` (indices into `paths`) by their bytes from `offset` to
-// `size`, reading them side by side. Only classes of two or more come back.
+// `size`, reading them side by side. Only classes of two or more come back;
+// the files read to the end of the part compared that match no other go to
+// `alone` when it is given.
 std::vector<std::vector<int>> sideBySide(const std::vector<int> &members, const std::vector<std::string_view> &paths,
-                                         qint64 size, qint64 offset, QStringList &unreadable)
+                                         qint64 size, qint64 offset, QStringList &unreadable,
+                                         std::vector<int> *alone = nullptr)
 {
     std::vector<std::vector<Open>> classes(1);
     for (int file : members) {
-        const int fd = ::open(openable(paths[size_t(file)]).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+        const int fd = ::open(openable(paths[size_t(file)]), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
         if (fd < 0) {
             unreadable << text(paths[size_t(file)]);
             continue;
@@ -77,8 +93,15 @@ std::vector<std::vector<int>> sideBySide(const std::vector<int> &members, const 
         for (const Open &o : files)
             FileDigest::closeFileHandle(o.fd);
     };
+    const auto leaveAlone = [&](const std::vector<Open> &files) {
+        if (alone) {
+            for (const Open &o : files)
+                alone->push_back(o.file);
+        }
+        closeAll(files);
+    };
     if (classes[0].size() < 2) {
-        closeAll(classes[0]);
+        leaveAlone(classes[0]);
         return {};
     }
     const qint64 lanes = qint64(classes[0].size());
@@ -123,7 +146,7 @@ std::vector<std::vector<int>> sideBySide(const std::vector<int> &members, const 
             }
             for (std::vector<Open> &c : split) {
                 if (c.size() < 2)
-                    closeAll(c);
+                    leaveAlone(c);
                 else
                     next.push_back(std::move(c));
             }
@@ -144,33 +167,179 @@ std::vector<std::vector<int>> sideBySide(const std::vector<int> &members, const 
     return out;
 }
 
+// A 128-bit XXH3 hash of a file's bytes: it only sorts files into
+// candidates, which are then compared byte by byte.
+struct ContentHash
+{
+    quint64 low = 0;
+    quint64 high = 0;
+    auto operator<=>(const ContentHash &) const = default;
+};
+
+// The hash of the bytes of the file at `path` from `offset` (to the end, or
+// `limit` bytes); none when it cannot be opened or read, or the task is
+// cancelled while reading.
+std::optional<ContentHash> hashOf(const char *path, qint64 offset, qint64 limit)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    thread_local const std::unique_ptr<char[]> buffer(new char[FileDigest::kReadBytes]);
+    thread_local const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t *)> state(XXH3_createState(),
+                                                                                              XXH3_freeState);
+    bool ok = state && XXH3_128bits_reset(state.get()) == XXH_OK;
+    qint64 fed = 0;
+    while (ok && (limit < 0 || fed < limit)) {
+        if (Task::isCancelled()) {
+            ok = false;
+            break;
+        }
+        const qint64 want = limit < 0 ? FileDigest::kReadBytes : std::min(FileDigest::kReadBytes, limit - fed);
+        const ssize_t got = ::pread(fd, buffer.get(), size_t(want), off_t(offset + fed));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break; // the end of the file
+        ok = XXH3_128bits_update(state.get(), buffer.get(), size_t(got)) == XXH_OK;
+        fed += got;
+    }
+    FileDigest::closeFileHandle(fd);
+    if (!ok)
+        return std::nullopt;
+    const XXH128_hash_t hash = XXH3_128bits_digest(state.get());
+    return ContentHash{hash.low64, hash.high64};
+}
+
+// Splits `members` by the hash of their bytes from `offset` (to the end, or
+// `limit` bytes). Only groups of two or more come back, each in its files'
+// order: candidates, not yet proven alike.
+std::vector<std::vector<int>> byHash(const std::vector<int> &members, const std::vector<std::string_view> &paths,
+                                     qint64 offset, qint64 limit, QStringList &unreadable)
+{
+    std::vector<std::pair<ContentHash, int>> hashes;
+    hashes.reserve(members.size());
+    for (int file : members) {
+        const std::optional<ContentHash> hash = hashOf(openable(paths[size_t(file)]), offset, limit);
+        if (!hash) {
+            if (!Task::isCancelled())
+                unreadable << text(paths[size_t(file)]);
+            continue;
+        }
+        hashes.emplace_back(*hash, file);
+    }
+    std::sort(hashes.begin(), hashes.end());
+    std::vector<std::vector<int>> groups;
+    for (size_t i = 0; i < hashes.size();) {
+        size_t end = i + 1;
+        while (end < hashes.size() && hashes[end].first == hashes[i].first)
+            ++end;
+        if (end - i >= 2) {
+            std::vector<int> &group = groups.emplace_back();
+            for (size_t k = i; k < end; ++k)
+                group.push_back(hashes[k].second);
+        }
+        i = end;
+    }
+    return groups;
+}
+
 // Splits `members` by the SHA-256 of their bytes from `offset` (to the end,
-// or `limit` bytes). Only groups of two or more come back.
+// or `limit` bytes). Only groups of two or more come back, each in its files'
+// order.
 std::vector<std::vector<int>> byDigest(const std::vector<int> &members, const std::vector<std::string_view> &paths,
                                        qint64 offset, qint64 limit, QStringList &unreadable)
 {
-    QHash<QString, size_t> index;
-    std::vector<std::vector<int>> groups;
+    std::vector<std::pair<FileDigest::Sha256, int>> digests;
+    digests.reserve(members.size());
     for (int file : members) {
-        const std::optional<QString> digest = FileDigest::sha256(text(paths[size_t(file)]), limit, offset);
+        const std::optional<FileDigest::Sha256> digest =
+            FileDigest::sha256Bytes(openable(paths[size_t(file)]), limit, offset);
         if (!digest) {
             if (!Task::isCancelled())
                 unreadable << text(paths[size_t(file)]);
             continue;
         }
-        const auto at = index.constFind(*digest);
-        if (at == index.cend()) {
-            index.insert(*digest, groups.size());
-            groups.push_back({file});
-        } else {
-            groups[*at].push_back(file);
-        }
+        digests.emplace_back(*digest, file);
     }
-    std::erase_if(groups, [](const std::vector<int> &g) { return g.size() < 2; });
+    std::sort(digests.begin(), digests.end());
+    std::vector<std::vector<int>> groups;
+    for (size_t i = 0; i < digests.size();) {
+        size_t end = i + 1;
+        while (end < digests.size() && digests[end].first == digests[i].first)
+            ++end;
+        if (end - i >= 2) {
+            std::vector<int> &group = groups.emplace_back();
+            for (size_t k = i; k < end; ++k)
+                group.push_back(digests[k].second);
+        }
+        i = end;
+    }
     return groups;
 }
 
 } // namespace
+
+// Side by side when few; else each against the first file, a few dozen at a
+// time, and the files that differ from it (which a shared hash makes rare)
+// the same way afterwards. Should candidates keep falling apart, the rest are
+// told apart by the SHA-256 of their whole content, so that made-up
+// collisions cannot make the work grow with the square of their number.
+std::vector<std::vector<int>> proveAlike(std::vector<int> candidates, const std::vector<std::string_view> &paths,
+                                         qint64 size, QStringList &unreadable)
+{
+    if (candidates.size() <= size_t(kSideBySide))
+        return sideBySide(candidates, paths, size, 0, unreadable);
+    std::vector<std::vector<int>> out;
+    for (int round = 0; candidates.size() >= 2 && !Task::isCancelled(); ++round) {
+        if (round == kSideBySide) {
+            const auto rest = byDigest(candidates, paths, 0, -1, unreadable);
+            out.insert(out.end(), rest.begin(), rest.end());
+            break;
+        }
+        const int first = candidates.front();
+        std::vector<int> same{first};
+        std::vector<int> other;
+        for (size_t at = 1; at < candidates.size(); at += kSideBySide - 1) {
+            const size_t end = std::min(candidates.size(), at + kSideBySide - 1);
+            std::vector<int> batch{first};
+            batch.insert(batch.end(), candidates.begin() + qsizetype(at), candidates.begin() + qsizetype(end));
+            std::vector<int> alone;
+            bool firstRead = false;
+            for (const std::vector<int> &c : sideBySide(batch, paths, size, 0, unreadable, &alone)) {
+                if (c.front() == first) { // classes are in file order: the first file leads its own
+                    firstRead = true;
+                    same.insert(same.end(), c.begin() + 1, c.end());
+                } else {
+                    other.insert(other.end(), c.begin(), c.end());
+                }
+            }
+            for (int file : alone) {
+                if (file == first)
+                    firstRead = true;
+                else
+                    other.push_back(file);
+            }
+            if (!firstRead) {
+                // The first file could not be read this time: the files found
+                // alike with it and those not yet compared wait for the next
+                // round.
+                other.insert(other.end(), same.begin() + 1, same.end());
+                other.insert(other.end(), candidates.begin() + qsizetype(end), candidates.end());
+                same = {};
+                break;
+            }
+        }
+        if (same.size() >= 2)
+            out.push_back(std::move(same));
+        std::sort(other.begin(), other.end());
+        candidates = std::move(other);
+    }
+    return out;
+}
 
 std::vector<int> classify(const std::vector<std::string_view> &paths, qint64 size, QStringList &unreadable)
 {
@@ -187,16 +356,18 @@ std::vector<int> classify(const std::vector<std::string_view> &paths, qint64 siz
     } else if (all.size() <= size_t(kSideBySide)) {
         classes = sideBySide(all, paths, size, 0, unreadable);
     } else {
-        for (const std::vector<int> &group : byDigest(all, paths, 0, FileDigest::kPrefixBytes, unreadable)) {
-            if (size <= FileDigest::kPrefixBytes) {
-                classes.push_back(group); // the prefix was the whole file
+        // Hashes of the first 64 KiB, then of the rest where many files share
+        // them, narrow the candidates; every class is then proven byte by byte.
+        for (const std::vector<int> &group : byHash(all, paths, 0, FileDigest::kPrefixBytes, unreadable)) {
+            if (size <= FileDigest::kPrefixBytes || group.size() <= size_t(kSideBySide)) {
+                const auto proven = proveAlike(group, paths, size, unreadable);
+                classes.insert(classes.end(), proven.begin(), proven.end());
                 continue;
             }
-            // The rest only: the first 64 KiB are known to be alike.
-            const auto rest = group.size() <= size_t(kSideBySide)
-                                  ? sideBySide(group, paths, size, FileDigest::kPrefixBytes, unreadable)
-                                  : byDigest(group, paths, FileDigest::kPrefixBytes, -1, unreadable);
-            classes.insert(classes.end(), rest.begin(), rest.end());
+            for (const std::vector<int> &candidates : byHash(group, paths, FileDigest::kPrefixBytes, -1, unreadable)) {
+                const auto proven = proveAlike(candidates, paths, size, unreadable);
+                classes.insert(classes.end(), proven.begin(), proven.end());
+            }
         }
     }
     if (Task::isCancelled())

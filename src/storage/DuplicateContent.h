@@ -8,11 +8,14 @@
 // Tells which files of one byte size have identical content. A few files
 // are read side by side, chunk by chunk (small chunks first: most files that
 // differ do so near their start), and split wherever their bytes differ; a
-// file stops being read as soon as it matches no other, and nothing is read
-// twice. Many files of one size are first told apart by the SHA-256 of their
-// first 64 KiB; the files that share it are then compared from there on, side
-// by side when few, else by the SHA-256 of the rest. Memory stays within half a
-// MiB per thread (a digest's read buffer aside) whatever the sizes.
+// file stops being read as soon as it matches no other. Many files of one
+// size are first sorted into candidates by a fast 128-bit hash (XXH3) of
+// their first 64 KiB, and where many share it, of the rest (the hash of the
+// rest does not read the first 64 KiB again); the candidates are then proven
+// alike byte by byte, side by side, or where dozens share one content by the
+// SHA-256 of their whole content. A hash alone never makes a group. Memory
+// stays within half a MiB per thread (a hash's read buffer aside) whatever
+// the sizes.
 namespace DuplicateContent {
 
 // `paths` holds one path per distinct file (bytes as on disk). Returns, per
@@ -25,5 +28,12 @@ std::vector<int> classify(const std::vector<std::string_view> &paths, qint64 siz
 
 // How many files are compared side by side at most.
 constexpr int kSideBySide = 32;
+
+// The classes of identical content among `candidates` (indices into
+// `paths`, ascending; files of `size` bytes that share a hash), proven from
+// their first byte: only classes of two or more, each in file order. A file
+// that cannot be read is added to `unreadable` and matches nothing.
+std::vector<std::vector<int>> proveAlike(std::vector<int> candidates, const std::vector<std::string_view> &paths,
+                                         qint64 size, QStringList &unreadable);
 
 } // namespace DuplicateContent

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QSet>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -143,20 +144,28 @@ TEST_F(ChatWalkTest, AWalkSharedAmongWorkersFindsEveryFileOnce)
     ASSERT_EQ(::lstat(QFile::encodeName(sparse).constData(), &sparseStat), 0);
     expected.insert(sparse, qint64(sparseStat.st_blocks) * 512);
 
-    const ChatFileList list = ChatCleaner::walkRoots(wechat.roots);
+    // Off the GUI thread the walk takes helpers from the I/O budget; on it,
+    // it walks alone (the rows below).
+    const ChatFileList list =
+        QtConcurrent::run([roots = wechat.roots] { return ChatCleaner::walkRoots(roots); }).takeResult();
     QMap<QString, qint64> walked;
+    QStringList order;
     for (qsizetype i = 0; i < list.size(); ++i) {
         EXPECT_FALSE(walked.contains(QFile::decodeName(list.path(i).c_str())));
         walked.insert(QFile::decodeName(list.path(i).c_str()), list.seen(i).allocated);
-        if (i > 0)
+        order << QFile::decodeName(list.path(i).c_str());
+        if (i > 0) {
             EXPECT_GE(list.seen(i - 1).allocated, list.seen(i).allocated);
+        }
     }
     EXPECT_EQ(walked, expected);
 
     const QList<ChatCleaner::ChatFile> rows = ChatCleaner::scan(wechat);
     QMap<QString, qint64> fromRows;
     QSet<QUuid> ids;
+    QStringList rowOrder;
     for (const ChatCleaner::ChatFile &f : rows) {
+        rowOrder << f.url;
         fromRows.insert(f.url, f.size);
         ids.insert(f.id);
         EXPECT_EQ(f.type, f.url == sparse ? FileType::video : FileType::image);
@@ -164,6 +173,9 @@ TEST_F(ChatWalkTest, AWalkSharedAmongWorkersFindsEveryFileOnce)
     }
     EXPECT_EQ(fromRows, expected);
     EXPECT_EQ(ids.size(), rows.size());
+    // Files of one size keep the order of their folders, however many
+    // threads walked them.
+    EXPECT_EQ(rowOrder, order);
 }
 
 TEST_F(ChatWalkTest, ALinkAnywhereInAContainerPathIsNeverWalked)

@@ -162,6 +162,80 @@ TEST(OrganizerJournal, ReadsOrRefuses)
     }
 }
 
+// The writer a run saves through writes, at every step, the very bytes a
+// save of the whole history writes, wherever the changing run stands.
+TEST(OrganizerJournal, RunWriterWritesWhatAWholeSaveWrites)
+{
+    Fixture f;
+    const auto run = [&](int n, int moves) {
+        OrganizeBatch batch;
+        batch.date = QDateTime(QDate(2025, 3, 1 + n), QTime(9, 30, 15, 250), Qt::UTC);
+        batch.root = f.root + QStringLiteral("/桌面 %1").arg(n);
+        for (int m = 0; m < moves; ++m) {
+            OrganizeMove move;
+            const QString name = QStringLiteral("shot %1 \"%2\" #1.png").arg(n).arg(m);
+            move.source = batch.root + u'/' + name;
+            move.destination = batch.root + QStringLiteral("/Pemmo收纳/Screenshots/") + name;
+            move.fingerprint = {quint64(4000000000ull + m), 2049, 1234 + m, batch.date.addSecs(-m)};
+            move.category = Category::screenshots;
+            move.oldInstaller = m % 2 == 1;
+            move.selected = m != 1;
+            if (m == 2)
+                move.issue = QStringLiteral("earlier: \"why\"");
+            batch.moves << move;
+        }
+        return batch;
+    };
+    // What happens to the changing run, step by step, as a run goes.
+    const std::vector<std::function<void(OrganizeBatch &)>> steps = {
+        [](OrganizeBatch &) {},
+        [](OrganizeBatch &b) { b.moves[0].status = QStringLiteral("moving"); },
+        [](OrganizeBatch &b) { b.moves[0].status = QStringLiteral("moved"); },
+        [](OrganizeBatch &b) {
+            b.moves[1].status = QStringLiteral("skipped");
+            b.moves[1].issue = QStringLiteral("File changed since preview; skipped");
+        },
+        [](OrganizeBatch &b) { b.moves[2].issue.reset(); },
+        [](OrganizeBatch &b) { b.date = b.date.addSecs(1); },
+    };
+    const struct
+    {
+        const char *what;
+        int runs;
+        int changing;
+    } cases[] = {
+        {"the only run", 1, 0},
+        {"the last of three", 3, 2},
+        {"the middle of three", 3, 1},
+        {"the first of three", 3, 0},
+    };
+    const OrganizerJournal whole(f.dir.filePath(QStringLiteral("whole/history.json")));
+    const auto bytesOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<OrganizeBatch> history;
+        for (int n = 0; n < c.runs; ++n)
+            history << run(n, 4);
+        OrganizeBatch batch = history[c.changing];
+        OrganizerJournal::RunWriter writer(f.journal, history, c.changing);
+        for (size_t s = 0; s < steps.size(); ++s) {
+            SCOPED_TRACE(s);
+            steps[s](batch);
+            history[c.changing] = batch;
+            QString error;
+            ASSERT_TRUE(writer.save(batch, error)) << error.toStdString();
+            ASSERT_TRUE(whole.save(history, error)) << error.toStdString();
+            const QByteArray written = bytesOf(f.journal.path());
+            EXPECT_FALSE(written.isEmpty());
+            EXPECT_EQ(written, bytesOf(whole.path()));
+        }
+        EXPECT_EQ(f.history().size(), c.runs);
+    }
+}
+
 // One file of three changes between preview and apply: it is skipped with
 // its reason, the others move, and the journal holds the outcome.
 TEST(FolderOrganizerApply, SkipsWhatChangedSincePreview)

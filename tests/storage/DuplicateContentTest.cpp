@@ -7,6 +7,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 
@@ -55,7 +58,8 @@ Files plant(TempHome &home, const QString &folder, qint64 size, const QList<Vari
 } // namespace
 
 // Files of one size split into classes of identical content, whichever way
-// they are compared: side by side, or first by digest when there are many.
+// they are compared: side by side, or first sorted by hash when there are
+// many.
 TEST(DuplicateContent, ClassesOfIdenticalContent)
 {
     const qint64 prefix = FileDigest::kPrefixBytes;
@@ -102,6 +106,62 @@ TEST(DuplicateContent, ClassesOfIdenticalContent)
         QStringList unreadable;
         EXPECT_EQ(DuplicateContent::classify(files.views(), c.size, unreadable), c.classes);
         EXPECT_TRUE(unreadable.isEmpty());
+    }
+}
+
+// Candidates that share a hash are proven alike byte by byte: more of them
+// than are read side by side, some of which differ after all (as files that
+// share a hash by chance would), the first among them, or a first that cannot
+// be read.
+TEST(DuplicateContent, CandidatesAreProvenAlike)
+{
+    const int many = DuplicateContent::kSideBySide + 8;
+    const qint64 size = FileDigest::kPrefixBytes + 9;
+    struct Case
+    {
+        const char *name;
+        std::map<int, Variant> differing; // the others are alike
+        bool firstMissing;
+        std::vector<std::vector<int>> classes;
+    };
+    const auto allBut = [many](std::set<int> left) {
+        std::vector<int> files;
+        for (int i = 0; i < many; ++i)
+            if (!left.count(i))
+                files.push_back(i);
+        return files;
+    };
+    std::map<int, Variant> everyOneOwn;
+    for (int i = 1; i < many; ++i)
+        everyOneOwn[i] = Variant{8 + i, 1};
+    const Case cases[] = {
+        {"all alike", {}, false, {allBut({})}},
+        {"a pair and a single apart, late and early",
+         {{5, {size - 1, 1}}, {20, {size - 1, 1}}, {33, {0, 2}}},
+         false,
+         {allBut({5, 20, 33}), {5, 20}}},
+        {"the first apart", {{0, {1, 1}}}, false, {allBut({0})}},
+        {"a pair in the last batch", {{38, {3, 1}}, {39, {3, 1}}}, false, {allBut({38, 39}), {38, 39}}},
+        {"a pair split between batches", {{3, {7, 1}}, {36, {7, 1}}}, false, {allBut({3, 36}), {3, 36}}},
+        {"the first cannot be read", {}, true, {allBut({0})}},
+        {"every one its own", everyOneOwn, false, {}},
+    };
+    TempHome home;
+    int folder = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<Variant> variants;
+        for (int i = 0; i < many; ++i)
+            variants.append(c.differing.count(i) ? c.differing.at(i) : Variant{});
+        const Files files = plant(home, QStringLiteral("p%1").arg(folder++), size, variants);
+        if (c.firstMissing)
+            QFile::remove(QFile::decodeName(QByteArray::fromStdString(files.paths[0])));
+        QStringList unreadable;
+        std::vector<std::vector<int>> classes =
+            DuplicateContent::proveAlike(allBut({}), files.views(), size, unreadable);
+        std::sort(classes.begin(), classes.end());
+        EXPECT_EQ(classes, c.classes);
+        EXPECT_EQ(unreadable.size(), c.firstMissing ? 1 : 0);
     }
 }
 
