@@ -66,6 +66,9 @@ SwapRow uninstallerRow(const char *name, Mode mode, ReviewSwap when)
                 return tools;
             },
             [mode, when](TempHome &, SwapAttack &attack) -> std::optional<RemoveResult> {
+                // Nothing runs but what the row says: another test program
+                // may be running a real Foo of its own meanwhile.
+                FakeRunningApps running;
                 UninstallAppControl control;
                 control.isRunning = [](const QString &) { return false; };
                 control.quit = [](const QString &) { return QtFuture::makeReadyFuture(true); };
