@@ -1,6 +1,6 @@
 // One reading of the process table, printed as ps prints its columns (pid,
 // uid, resident kilobytes, name), for bench/sampler_vs_ps.sh.
-#include "platform/ProcessTable.h"
+#include "platform/processes/ProcessTable.h"
 
 #include <cstdio>
 

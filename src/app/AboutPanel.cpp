@@ -5,7 +5,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/Workspace.h"
 
 #include <QClipboard>
 #include <QDate>

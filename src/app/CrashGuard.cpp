@@ -6,7 +6,7 @@
 #include "foundation/CoreSettings.h"
 #include "foundation/FS.h"
 #include "foundation/OwnPlaces.h"
-#include "platform/ProcessSignals.h"
+#include "platform/processes/ProcessSignals.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,11 +4,11 @@
 #include "foundation/CommandRegistry.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
-#include "platform/FileViewer.h"
-#include "platform/MountedVolumes.h"
-#include "platform/OpenFolder.h"
-#include "platform/SystemLocations.h"
-#include "platform/Terminal.h"
+#include "platform/desktop/FileViewer.h"
+#include "platform/volumes/MountedVolumes.h"
+#include "platform/files/OpenFolder.h"
+#include "platform/system/SystemLocations.h"
+#include "platform/processes/Terminal.h"
 
 #include <QDir>
 #include <QFile>

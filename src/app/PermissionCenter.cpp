@@ -4,11 +4,11 @@
 #include "foundation/FS.h"
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
-#include "platform/LoginItem.h"
-#include "platform/NotificationAuthorization.h"
-#include "platform/SystemLocations.h"
-#include "platform/SystemSettings.h"
-#include "platform/Workspace.h"
+#include "platform/apps/LoginItem.h"
+#include "platform/desktop/NotificationAuthorization.h"
+#include "platform/system/SystemLocations.h"
+#include "platform/desktop/SystemSettings.h"
+#include "platform/desktop/Workspace.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -23,7 +23,7 @@
 #include "foundation/Service.h"
 #include "foundation/Telemetry.h"
 #include "overview/FreedSpace.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/Workspace.h"
 
 #include <QFileInfo>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "app/WindowState.h"
 
-#include "platform/Workspace.h"
+#include "platform/desktop/Workspace.h"
 
 #include <QGuiApplication>
 #include <QScreen>

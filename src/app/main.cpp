@@ -23,9 +23,9 @@
 #include "foundation/StoreMigration.h"
 #include "monitor/SystemMonitor.h"
 #include "mascot/PemmoGaze.h"
-#include "platform/MemoryStats.h"
-#include "platform/RuntimeFolder.h"
-#include "platform/SceneRenderer.h"
+#include "platform/sensors/MemoryStats.h"
+#include "platform/system/RuntimeFolder.h"
+#include "platform/desktop/SceneRenderer.h"
 
 #include <QDir>
 #include <QElapsedTimer>

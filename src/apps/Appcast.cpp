@@ -1,7 +1,7 @@
 #include "apps/Appcast.h"
 
 #include "apps/UpdateChecker.h"
-#include "platform/SystemVersion.h"
+#include "platform/system/SystemVersion.h"
 
 #include <QXmlStreamReader>
 

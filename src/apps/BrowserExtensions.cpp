@@ -4,7 +4,7 @@
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "foundation/ScanFolder.h"
-#include "platform/HostPlaces.h"
+#include "platform/system/HostPlaces.h"
 
 #include <QDir>
 #include <QFile>

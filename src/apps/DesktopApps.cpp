@@ -2,11 +2,11 @@
 
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
-#include "platform/DesktopEntries.h"
-#include "platform/HostPlaces.h"
-#include "platform/PackageDatabase.h"
-#include "platform/SpotlightMetadata.h"
-#include "platform/SystemLocations.h"
+#include "platform/apps/DesktopEntries.h"
+#include "platform/system/HostPlaces.h"
+#include "platform/apps/PackageDatabase.h"
+#include "platform/files/SpotlightMetadata.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QCollator>
 #include <QFileInfo>

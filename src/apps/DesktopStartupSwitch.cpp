@@ -3,9 +3,9 @@
 #include "foundation/CommandRunner.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
-#include "platform/AutostartSwitch.h"
-#include "platform/HostPlaces.h"
-#include "platform/SystemLocations.h"
+#include "platform/apps/AutostartSwitch.h"
+#include "platform/system/HostPlaces.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

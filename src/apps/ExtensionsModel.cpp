@@ -9,8 +9,8 @@
 #include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
 #include "foundation/RunningApps.h"
-#include "platform/HostPlaces.h"
-#include "platform/SystemLocations.h"
+#include "platform/system/HostPlaces.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QMap>
 #include <QPointer>

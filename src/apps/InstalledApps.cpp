@@ -4,8 +4,8 @@
 #include "foundation/AppBundle.h"
 #include "foundation/FS.h"
 #include "foundation/FinderOrder.h"
-#include "platform/CodeSignature.h"
-#include "platform/SystemLocations.h"
+#include "platform/apps/CodeSignature.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>

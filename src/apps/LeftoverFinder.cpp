@@ -5,7 +5,7 @@
 #include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
-#include "platform/SystemLocations.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,11 +11,11 @@
 #include "foundation/IfAlive.h"
 #include "foundation/JournalEntry.h"
 #include "foundation/Lang.h"
-#include "platform/FileOps.h"
-#include "platform/FileViewer.h"
-#include "platform/SystemLocations.h"
-#include "platform/SystemSettings.h"
-#include "platform/ToolPaths.h"
+#include "platform/files/FileOps.h"
+#include "platform/desktop/FileViewer.h"
+#include "platform/system/SystemLocations.h"
+#include "platform/desktop/SystemSettings.h"
+#include "platform/processes/ToolPaths.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

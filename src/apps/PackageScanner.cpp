@@ -7,9 +7,9 @@
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "foundation/PropertyList.h"
-#include "platform/HostPlaces.h"
-#include "platform/PackageDatabase.h"
-#include "platform/SystemLocations.h"
+#include "platform/system/HostPlaces.h"
+#include "platform/apps/PackageDatabase.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "apps/UninstallerModel.h"
 
-#include "platform/RunningApplications.h"
+#include "platform/processes/RunningApplications.h"
 
 #include <QFuture>
 #include <QList>

@@ -3,9 +3,9 @@
 #include "foundation/CommandRunner.h"
 #include "foundation/FS.h"
 #include "foundation/PropertyList.h"
-#include "platform/CodeSignature.h"
-#include "platform/RunningApplications.h"
-#include "platform/SystemLocations.h"
+#include "platform/apps/CodeSignature.h"
+#include "platform/processes/RunningApplications.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "apps/UninstallReview.h"
 
 #include "foundation/Lang.h"
-#include "platform/SystemLocations.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QFileInfo>
 

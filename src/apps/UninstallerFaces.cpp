@@ -2,7 +2,7 @@
 
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
-#include "platform/SystemLocations.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -11,10 +11,10 @@
 #include "foundation/DeletionEngine.h"
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
-#include "platform/FileViewer.h"
-#include "platform/ProcessInfo.h"
-#include "platform/SystemAreas.h"
-#include "platform/SystemLocations.h"
+#include "platform/desktop/FileViewer.h"
+#include "platform/processes/ProcessInfo.h"
+#include "platform/system/SystemAreas.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -2,8 +2,8 @@
 
 #include "apps/Appcast.h"
 #include "foundation/PropertyList.h"
-#include "platform/ProcessInfo.h"
-#include "platform/SystemLocations.h"
+#include "platform/processes/ProcessInfo.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

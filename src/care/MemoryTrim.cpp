@@ -1,7 +1,7 @@
 #include "care/MemoryTrim.h"
 
 #include "foundation/Clock.h"
-#include "platform/MemoryStats.h"
+#include "platform/sensors/MemoryStats.h"
 
 #include <QMutex>
 #include <QThreadPool>

@@ -6,9 +6,9 @@
 #include "foundation/Lang.h"
 #include "foundation/ScanFolder.h"
 #include "foundation/Task.h"
-#include "platform/DirectoryListing.h"
-#include "platform/PackageTypes.h"
-#include "platform/SystemLocations.h"
+#include "platform/files/DirectoryListing.h"
+#include "platform/apps/PackageTypes.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "foundation/FS.h"
 #include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
-#include "platform/HostPlaces.h"
+#include "platform/system/HostPlaces.h"
 
 #include <QFile>
 

@@ -9,7 +9,7 @@
 #include "foundation/DirectoryIOBudget.h"
 #include "foundation/FS.h"
 #include "foundation/Task.h"
-#include "platform/DirectoryAccess.h"
+#include "platform/files/DirectoryAccess.h"
 
 #include <QCoreApplication>
 #include <QFile>

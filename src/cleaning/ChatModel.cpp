@@ -9,7 +9,7 @@
 #include "foundation/IfAlive.h"
 #include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
-#include "platform/HostPlaces.h"
+#include "platform/system/HostPlaces.h"
 
 #include <QFileInfo>
 #include <QLocale>

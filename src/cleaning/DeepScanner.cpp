@@ -13,7 +13,7 @@
 #include "foundation/RunningApps.h"
 #include "foundation/ScanFolder.h"
 #include "foundation/Task.h"
-#include "platform/ProcessInfo.h"
+#include "platform/processes/ProcessInfo.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

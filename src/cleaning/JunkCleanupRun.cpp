@@ -2,7 +2,7 @@
 
 #include "foundation/DeletionEngine.h"
 #include "foundation/IfAlive.h"
-#include "platform/FileAccess.h"
+#include "platform/files/FileAccess.h"
 
 #include <QObject>
 

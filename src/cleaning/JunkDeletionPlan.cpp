@@ -4,7 +4,7 @@
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "foundation/ItemOwners.h"
-#include "platform/SystemLocations.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QFile>
 

@@ -14,8 +14,8 @@
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "foundation/ScanFolder.h"
-#include "platform/HostPlaces.h"
-#include "platform/SystemLocations.h"
+#include "platform/system/HostPlaces.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QFuture>
 #include <QPointer>

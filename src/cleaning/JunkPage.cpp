@@ -10,8 +10,8 @@
 #include "foundation/ItemOwners.h"
 #include "foundation/Lang.h"
 #include "foundation/RunningAppsMonitor.h"
-#include "platform/FileViewer.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/FileViewer.h"
+#include "platform/desktop/Workspace.h"
 
 #include <QCoreApplication>
 #include <QLocale>

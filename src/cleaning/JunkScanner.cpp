@@ -17,10 +17,10 @@
 #include "foundation/ScanFolder.h"
 #include "foundation/Task.h"
 #include "foundation/UserTrash.h"
-#include "platform/HostPlaces.h"
-#include "platform/LogFiles.h"
-#include "platform/ProcessInfo.h"
-#include "platform/SystemLocations.h"
+#include "platform/system/HostPlaces.h"
+#include "platform/files/LogFiles.h"
+#include "platform/processes/ProcessInfo.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QDir>
 #include <QHash>

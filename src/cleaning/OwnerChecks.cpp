@@ -1,6 +1,6 @@
 #include "cleaning/OwnerChecks.h"
 
-#include "platform/FileAccess.h"
+#include "platform/files/FileAccess.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/AppInfo.h"
-#include "platform/RunningApplications.h"
+#include "platform/processes/RunningApplications.h"
 
 #include <QList>
 #include <QString>

@@ -8,9 +8,9 @@
 #include "foundation/Lang.h"
 #include "foundation/RunningAppsMonitor.h"
 #include "foundation/ScanFolder.h"
-#include "platform/HostPlaces.h"
-#include "platform/RecentItems.h"
-#include "platform/RunningApplications.h"
+#include "platform/system/HostPlaces.h"
+#include "platform/files/RecentItems.h"
+#include "platform/processes/RunningApplications.h"
 
 #include <QDir>
 #include <QFile>

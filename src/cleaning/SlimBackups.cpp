@@ -7,8 +7,8 @@
 #include "foundation/FileSnapshot.h"
 #include "foundation/Lang.h"
 #include "foundation/ScanFolder.h"
-#include "platform/FileOps.h"
-#include "platform/SystemLocations.h"
+#include "platform/files/FileOps.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QDir>
 #include <QFileInfo>

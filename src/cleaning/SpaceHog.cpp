@@ -3,7 +3,7 @@
 #include "foundation/FS.h"
 #include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
-#include "platform/SystemLocations.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
-#include "platform/FontDownloads.h"
+#include "platform/desktop/FontDownloads.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 #include "design/Files.h"
 
 #include "foundation/FS.h"
-#include "platform/FileViewer.h"
+#include "platform/desktop/FileViewer.h"
 
 Files *Files::shared()
 {

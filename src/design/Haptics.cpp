@@ -1,7 +1,7 @@
 #include "design/Haptics.h"
 
 #include "foundation/Clock.h"
-#include "platform/HapticFeedback.h"
+#include "platform/desktop/HapticFeedback.h"
 
 Haptics *Haptics::shared()
 {

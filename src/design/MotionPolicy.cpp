@@ -2,7 +2,7 @@
 
 #include "design/DesignSettings.h"
 #include "foundation/Clock.h"
-#include "platform/Appearance.h"
+#include "platform/desktop/Appearance.h"
 
 MotionPolicy::MotionPolicy(QObject *parent)
     : QObject(parent)

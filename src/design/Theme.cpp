@@ -3,7 +3,7 @@
 #include "design/DesignSettings.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
-#include "platform/Appearance.h"
+#include "platform/desktop/Appearance.h"
 
 #include <QCoreApplication>
 #include <QEvent>

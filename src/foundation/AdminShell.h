@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AdminShellBackend.h"
+#include "platform/processes/AdminShellBackend.h"
 
 #include <QFuture>
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "foundation/FS.h"
 #include "foundation/PropertyList.h"
-#include "platform/CodeSignature.h"
-#include "platform/SpotlightMetadata.h"
-#include "platform/SystemLocations.h"
+#include "platform/apps/CodeSignature.h"
+#include "platform/files/SpotlightMetadata.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QDir>
 #include <QFileInfo>

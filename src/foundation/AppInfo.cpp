@@ -1,6 +1,6 @@
 #include "foundation/AppInfo.h"
 
-#include "platform/SystemLocations.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QFileInfo>
 

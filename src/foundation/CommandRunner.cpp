@@ -1,7 +1,7 @@
 #include "foundation/CommandRunner.h"
 
-#include "platform/ChildProcess.h"
-#include "platform/ToolPaths.h"
+#include "platform/processes/ChildProcess.h"
+#include "platform/processes/ToolPaths.h"
 
 #include <QThread>
 #include <QThreadPool>

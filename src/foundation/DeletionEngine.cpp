@@ -9,10 +9,10 @@
 #include "foundation/Lang.h"
 #include "foundation/OutermostPaths.h"
 #include "foundation/UserTrash.h"
-#include "platform/FileOps.h"
-#include "platform/MountedVolumes.h"
-#include "platform/SystemLocations.h"
-#include "platform/TrashInfo.h"
+#include "platform/files/FileOps.h"
+#include "platform/volumes/MountedVolumes.h"
+#include "platform/system/SystemLocations.h"
+#include "platform/files/TrashInfo.h"
 
 #include <QCoreApplication>
 #include <QFile>

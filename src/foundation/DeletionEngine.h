@@ -9,8 +9,8 @@
 #include "foundation/Task.h"
 #include "foundation/UndoPair.h"
 #include "foundation/UserTrash.h"
-#include "platform/FileOps.h"
-#include "platform/Trash.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/Trash.h"
 
 #include <QFuture>
 #include <QList>

@@ -7,10 +7,10 @@
 #include "foundation/ItemOwners.h"
 #include "foundation/Lang.h"
 #include "foundation/UserTrash.h"
-#include "platform/FileOps.h"
-#include "platform/SystemLocations.h"
-#include "platform/ToolPaths.h"
-#include "platform/TrashInfo.h"
+#include "platform/files/FileOps.h"
+#include "platform/system/SystemLocations.h"
+#include "platform/processes/ToolPaths.h"
+#include "platform/files/TrashInfo.h"
 
 #include <QDateTime>
 #include <QSet>

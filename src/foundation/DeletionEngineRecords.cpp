@@ -10,9 +10,9 @@
 #include "foundation/FileSnapshot.h"
 #include "foundation/Lang.h"
 #include "foundation/UserTrash.h"
-#include "platform/FileOps.h"
-#include "platform/SystemLocations.h"
-#include "platform/TrashInfo.h"
+#include "platform/files/FileOps.h"
+#include "platform/system/SystemLocations.h"
+#include "platform/files/TrashInfo.h"
 
 #include <QDir>
 #include <QDirIterator>

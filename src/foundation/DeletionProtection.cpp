@@ -2,9 +2,9 @@
 
 #include "foundation/CoreSettings.h"
 #include "foundation/FS.h"
-#include "platform/HostPlaces.h"
-#include "platform/SystemAreas.h"
-#include "platform/SystemLocations.h"
+#include "platform/system/HostPlaces.h"
+#include "platform/system/SystemAreas.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QFileInfo>
 #include <QMutex>

@@ -2,9 +2,9 @@
 
 #include "foundation/Lang.h"
 
-#include "platform/HostPlaces.h"
-#include "platform/ProcessInfo.h"
-#include "platform/SystemLocations.h"
+#include "platform/system/HostPlaces.h"
+#include "platform/processes/ProcessInfo.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "foundation/FileIcon.h"
 
-#include "platform/FileIcons.h"
+#include "platform/files/FileIcons.h"
 
 #include <QCache>
 #include <QMutex>

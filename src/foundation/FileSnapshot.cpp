@@ -1,8 +1,8 @@
 #include "foundation/FileSnapshot.h"
 
 #include "foundation/Lang.h"
-#include "platform/FileOps.h"
-#include "platform/SystemLocations.h"
+#include "platform/files/FileOps.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QFile>
 #include <QHashFunctions>

@@ -1,6 +1,6 @@
 #include "foundation/HelperFinding.h"
 
-#include "platform/Workspace.h"
+#include "platform/desktop/Workspace.h"
 
 #include <QUrl>
 

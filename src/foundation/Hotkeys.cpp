@@ -1,7 +1,7 @@
 #include "foundation/Hotkeys.h"
 
 #include "foundation/Defaults.h"
-#include "platform/GlobalHotkeys.h"
+#include "platform/windows/GlobalHotkeys.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -2,8 +2,8 @@
 
 #include "foundation/Clock.h"
 #include "foundation/FS.h"
-#include "platform/InstalledApplications.h"
-#include "platform/SystemLocations.h"
+#include "platform/apps/InstalledApplications.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QHash>
 #include <QMutex>

@@ -1,6 +1,6 @@
 #include "foundation/ItemOwners.h"
 
-#include "platform/HostPlaces.h"
+#include "platform/system/HostPlaces.h"
 #include <tuple>
 
 #include "foundation/FS.h"

@@ -1,7 +1,7 @@
 #include "foundation/Lang.h"
 
 #include "foundation/CoreSettings.h"
-#include "platform/SystemLocale.h"
+#include "platform/system/SystemLocale.h"
 
 namespace Lang {
 

@@ -5,9 +5,9 @@
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "foundation/PropertyList.h"
-#include "platform/DesktopEntries.h"
-#include "platform/HostPlaces.h"
-#include "platform/SystemLocations.h"
+#include "platform/apps/DesktopEntries.h"
+#include "platform/system/HostPlaces.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "foundation/MemoryPressure.h"
 
 #include "foundation/Lang.h"
-#include "platform/MemoryPressureSource.h"
+#include "platform/sensors/MemoryPressureSource.h"
 
 MemoryPressure::Value MemoryPressure::fromKernel(std::optional<int> kernelLevel)
 {

@@ -1,8 +1,8 @@
 #include "foundation/Notifier.h"
 
 #include "foundation/Lang.h"
-#include "platform/NotificationCenter.h"
-#include "platform/SystemSettings.h"
+#include "platform/desktop/NotificationCenter.h"
+#include "platform/desktop/SystemSettings.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,7 +1,7 @@
 #include "foundation/OwnPlaces.h"
 
 #include "foundation/FS.h"
-#include "platform/HostPlaces.h"
+#include "platform/system/HostPlaces.h"
 
 namespace OwnPlaces {
 

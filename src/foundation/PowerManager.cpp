@@ -1,7 +1,7 @@
 #include "foundation/PowerManager.h"
 
 #include "foundation/DirectoryIOBudget.h"
-#include "platform/PowerSource.h"
+#include "platform/power/PowerSource.h"
 
 PowerManager::PowerManager(QObject *parent)
     : QObject(parent)

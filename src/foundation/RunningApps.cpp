@@ -2,8 +2,8 @@
 
 #include "foundation/Clock.h"
 #include "foundation/RunningAppsMonitor.h"
-#include "platform/RunningApplications.h"
-#include "platform/SystemLocations.h"
+#include "platform/processes/RunningApplications.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RunningApplications.h"
+#include "platform/processes/RunningApplications.h"
 
 #include <QHash>
 #include <QList>

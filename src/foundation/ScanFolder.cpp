@@ -1,7 +1,7 @@
 #include "foundation/ScanFolder.h"
 
 #include "foundation/FS.h"
-#include "platform/DirectoryAccess.h"
+#include "platform/files/DirectoryAccess.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 #include "foundation/ScanFolder.h"
 
 #include "foundation/FS.h"
-#include "platform/PackageTypes.h"
-#include "platform/SystemLocations.h"
+#include "platform/apps/PackageTypes.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QDir>
 #include <QFile>

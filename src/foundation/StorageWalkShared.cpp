@@ -14,9 +14,9 @@
 
 #include "foundation/DirectoryIOBudget.h"
 #include "foundation/Task.h"
-#include "platform/DirectoryAccess.h"
-#include "platform/DirectoryListing.h"
-#include "platform/SystemLocations.h"
+#include "platform/files/DirectoryAccess.h"
+#include "platform/files/DirectoryListing.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "foundation/StoreAside.h"
 
 #include "foundation/Clock.h"
-#include "platform/FileOps.h"
+#include "platform/files/FileOps.h"
 
 #include <cerrno>
 

@@ -5,9 +5,9 @@
 #include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
-#include "platform/ProcessInfo.h"
-#include "platform/SystemSettings.h"
-#include "platform/SystemVersion.h"
+#include "platform/processes/ProcessInfo.h"
+#include "platform/desktop/SystemSettings.h"
+#include "platform/system/SystemVersion.h"
 
 #include "TelemetryBackend.h"
 

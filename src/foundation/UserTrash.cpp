@@ -2,7 +2,7 @@
 
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
-#include "platform/MountedVolumes.h"
+#include "platform/volumes/MountedVolumes.h"
 
 #include <cerrno>
 

@@ -2,8 +2,8 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Lang.h"
-#include "platform/FrontmostApplication.h"
-#include "platform/SessionResume.h"
+#include "platform/windows/FrontmostApplication.h"
+#include "platform/session/SessionResume.h"
 
 #include <QFile>
 #include <QSet>

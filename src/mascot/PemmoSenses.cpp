@@ -1,6 +1,6 @@
 #include "mascot/PemmoSenses.h"
 
-#include "platform/IdleTime.h"
+#include "platform/session/IdleTime.h"
 
 #include <QGuiApplication>
 

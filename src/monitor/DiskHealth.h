@@ -1,7 +1,7 @@
 #pragma once
 
 #include "monitor/DiskHealthInfo.h"
-#include "platform/DiskDevices.h"
+#include "platform/volumes/DiskDevices.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Task.h"
-#include "platform/Volumes.h"
+#include "platform/volumes/Volumes.h"
 
 #include <QDir>
 #include <QRandomGenerator>

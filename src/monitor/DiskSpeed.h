@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SpeedTestFile.h"
+#include "platform/volumes/SpeedTestFile.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "monitor/DiskStatus.h"
 
-#include "platform/Volumes.h"
+#include "platform/volumes/Volumes.h"
 
 DiskStatus DiskStatus::read()
 {

@@ -1,7 +1,7 @@
 #include "monitor/HeavyProcess.h"
 
-#include "platform/RunningApplications.h"
-#include "platform/WindowedPrograms.h"
+#include "platform/processes/RunningApplications.h"
+#include "platform/windows/WindowedPrograms.h"
 
 #include <QCoreApplication>
 #include <QDir>

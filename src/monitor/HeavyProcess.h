@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProcessTable.h"
+#include "platform/processes/ProcessTable.h"
 
 #include <QFuture>
 #include <QHash>

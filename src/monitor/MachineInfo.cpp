@@ -1,8 +1,8 @@
 #include "monitor/MachineInfo.h"
 
 #include "foundation/Lang.h"
-#include "platform/MemoryStats.h"
-#include "platform/Volumes.h"
+#include "platform/sensors/MemoryStats.h"
+#include "platform/volumes/Volumes.h"
 
 #include <QRegularExpression>
 #include <algorithm>

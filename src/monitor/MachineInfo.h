@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MachineFacts.h"
+#include "platform/sensors/MachineFacts.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "monitor/MemoryStatus.h"
 
-#include "platform/MemoryStats.h"
+#include "platform/sensors/MemoryStats.h"
 
 #include <algorithm>
 

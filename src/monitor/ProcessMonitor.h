@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ProcessTable.h"
-#include "platform/SocketTraffic.h"
+#include "platform/processes/ProcessTable.h"
+#include "platform/processes/SocketTraffic.h"
 
 #include <QHash>
 #include <QList>

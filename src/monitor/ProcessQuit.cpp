@@ -1,7 +1,7 @@
 #include "monitor/ProcessQuit.h"
 
-#include "platform/ProcessTable.h"
-#include "platform/WindowedPrograms.h"
+#include "platform/processes/ProcessTable.h"
+#include "platform/windows/WindowedPrograms.h"
 
 namespace {
 

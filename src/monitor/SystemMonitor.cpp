@@ -5,8 +5,8 @@
 #include "foundation/CoreSettings.h"
 #include "monitor/MenuBarSettings.h"
 #include "monitor/Metric.h"
-#include "platform/MemoryStats.h"
-#include "platform/Volumes.h"
+#include "platform/sensors/MemoryStats.h"
+#include "platform/volumes/Volumes.h"
 
 #include <QStringList>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/PowerLevel.h"
-#include "platform/MachineSensors.h"
+#include "platform/sensors/MachineSensors.h"
 
 #include <QDateTime>
 #include <QFuture>

@@ -6,7 +6,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Lang.h"
-#include "platform/FileOps.h"
+#include "platform/files/FileOps.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "overview/AssistantClassifier.h"
 
 #include "overview/OverviewSettings.h"
-#include "platform/LanguageModel.h"
+#include "platform/desktop/LanguageModel.h"
 
 #include <utility>
 

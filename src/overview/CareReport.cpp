@@ -5,8 +5,8 @@
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "overview/TimelineRows.h"
-#include "platform/MachineInfo.h"
-#include "platform/Volumes.h"
+#include "platform/sensors/MachineInfo.h"
+#include "platform/volumes/Volumes.h"
 
 namespace {
 

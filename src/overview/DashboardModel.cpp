@@ -12,7 +12,7 @@
 #include "foundation/OpenNotice.h"
 #include "overview/CheckupModel.h"
 #include "overview/SpaceLevel.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/Workspace.h"
 #include "security/SecurityModel.h"
 
 #include <QFileInfo>

@@ -6,9 +6,9 @@
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "overview/OverviewSettings.h"
-#include "platform/FileViewer.h"
-#include "platform/SaveFilePanel.h"
-#include "platform/SharingService.h"
+#include "platform/desktop/FileViewer.h"
+#include "platform/desktop/SaveFilePanel.h"
+#include "platform/desktop/SharingService.h"
 
 #include <QBuffer>
 #include <QClipboard>

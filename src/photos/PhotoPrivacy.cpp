@@ -2,7 +2,7 @@
 
 #include "foundation/Lang.h"
 #include "photos/HeifImage.h"
-#include "platform/OpenFolder.h"
+#include "platform/files/OpenFolder.h"
 
 #include <QFile>
 #include <QFileInfo>

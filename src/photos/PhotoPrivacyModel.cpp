@@ -1,7 +1,7 @@
 #include "photos/PhotoPrivacyModel.h"
 
 #include "foundation/IfAlive.h"
-#include "platform/FileViewer.h"
+#include "platform/desktop/FileViewer.h"
 
 #include <QFileInfo>
 #include <QThreadPool>

@@ -3,7 +3,7 @@
 #include "foundation/FS.h"
 #include "foundation/ScanCoverage.h"
 #include "foundation/StorageWalk.h"
-#include "platform/ForeignDefaults.h"
+#include "platform/desktop/ForeignDefaults.h"
 
 #include <QDir>
 #include <QFileInfo>

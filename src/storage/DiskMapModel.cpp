@@ -8,8 +8,8 @@
 #include "foundation/Format.h"
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
-#include "platform/FileViewer.h"
-#include "platform/SystemLocations.h"
+#include "platform/desktop/FileViewer.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QFileInfo>
 #include <QPromise>

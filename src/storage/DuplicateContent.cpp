@@ -2,7 +2,7 @@
 
 #include "foundation/FileDigest.h"
 #include "foundation/Task.h"
-#include "platform/SystemLocations.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QFile>
 

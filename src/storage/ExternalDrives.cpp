@@ -6,10 +6,10 @@
 #include "foundation/IfAlive.h"
 #include "foundation/JournalEntry.h"
 #include "foundation/Lang.h"
-#include "platform/ExternalVolumes.h"
-#include "platform/ProcessIdentity.h"
-#include "platform/VolumeWatch.h"
-#include "platform/Workspace.h"
+#include "platform/volumes/ExternalVolumes.h"
+#include "platform/processes/ProcessIdentity.h"
+#include "platform/volumes/VolumeWatch.h"
+#include "platform/desktop/Workspace.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "foundation/Feedback.h"
 #include "foundation/Toast.h"
-#include "platform/RunningApplications.h"
+#include "platform/processes/RunningApplications.h"
 #include "storage/DriveBlocker.h"
 #include "storage/ExternalDrive.h"
 

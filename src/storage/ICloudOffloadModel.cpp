@@ -9,7 +9,7 @@
 #include "foundation/ScanFolder.h"
 #include "foundation/StorageWalk.h"
 #include "foundation/Task.h"
-#include "platform/PackageTypes.h"
+#include "platform/apps/PackageTypes.h"
 #include "storage/CloudFileList.h"
 #include "storage/FreeUpPlan.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CloudItems.h"
+#include "platform/files/CloudItems.h"
 #include "storage/CloudFile.h"
 #include "storage/CloudFileList.h"
 

@@ -4,7 +4,7 @@
 #include "foundation/FS.h"
 #include "foundation/StorageWalk.h"
 #include "foundation/Task.h"
-#include "platform/HostPlaces.h"
+#include "platform/system/HostPlaces.h"
 
 #include <QElapsedTimer>
 #include <QtConcurrent/QtConcurrentRun>

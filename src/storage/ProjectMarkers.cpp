@@ -1,6 +1,6 @@
 #include "storage/ProjectMarkers.h"
 
-#include "platform/SystemLocations.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QDir>
 #include <QFile>

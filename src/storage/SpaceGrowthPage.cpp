@@ -6,7 +6,7 @@
 #include "foundation/IfAlive.h"
 #include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
-#include "platform/FileViewer.h"
+#include "platform/desktop/FileViewer.h"
 
 #include <QLocale>
 #include <QThreadPool>

@@ -7,10 +7,10 @@
 #include "foundation/OwnPlaces.h"
 #include "foundation/ScanFolder.h"
 #include "foundation/Task.h"
-#include "platform/DailyScheduler.h"
-#include "platform/FileOps.h"
-#include "platform/SystemLocations.h"
-#include "platform/Volumes.h"
+#include "platform/system/DailyScheduler.h"
+#include "platform/files/FileOps.h"
+#include "platform/system/SystemLocations.h"
+#include "platform/volumes/Volumes.h"
 #include "storage/StorageSettings.h"
 
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "foundation/FS.h"
 #include "foundation/StorageWalk.h"
 #include "foundation/Task.h"
-#include "platform/FileDates.h"
-#include "platform/SystemLocations.h"
+#include "platform/files/FileDates.h"
+#include "platform/system/SystemLocations.h"
 
 #include <algorithm>
 

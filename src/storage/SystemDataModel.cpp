@@ -10,7 +10,7 @@
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "foundation/StorageWalk.h"
-#include "platform/HostPlaces.h"
+#include "platform/system/HostPlaces.h"
 #include "storage/DiskMapModel.h"
 
 #include <QLocale>

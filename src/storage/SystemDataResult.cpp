@@ -1,9 +1,9 @@
 #include "storage/SystemDataResult.h"
 
 #include "foundation/Lang.h"
-#include "platform/MemoryStats.h"
-#include "platform/SystemLocations.h"
-#include "platform/Volumes.h"
+#include "platform/sensors/MemoryStats.h"
+#include "platform/system/SystemLocations.h"
+#include "platform/volumes/Volumes.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "tools/CleaningMode.h"
 
 #include "foundation/Clock.h"
-#include "platform/KeyboardGrab.h"
+#include "platform/windows/KeyboardGrab.h"
 #include "tools/QuickToolMessages.h"
 
 #include <QGuiApplication>

@@ -9,7 +9,7 @@
 #include "foundation/FS.h"
 #include "foundation/IfAlive.h"
 #include "foundation/UserTrash.h"
-#include "platform/SessionLock.h"
+#include "platform/session/SessionLock.h"
 #include "tools/QuickToolMessages.h"
 #include "tools/ToolsSettings.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
-#include "platform/SystemSettings.h"
+#include "platform/desktop/SystemSettings.h"
 #include "tools/QuickTool.h"
 #include "tools/QuickToolsModel.h"
 

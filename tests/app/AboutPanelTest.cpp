@@ -4,7 +4,7 @@
 #include "app/WindowState.h"
 #include "foundation/Bundle.h"
 #include "foundation/Defaults.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/Workspace.h"
 #include "support/Printers.h"
 #include "support/QmlWarnings.h"
 

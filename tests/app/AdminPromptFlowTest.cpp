@@ -13,7 +13,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/FileSnapshot.h"
-#include "platform/FileOps.h"
+#include "platform/files/FileOps.h"
 #include "support/Await.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeRunningApps.h"

@@ -7,7 +7,7 @@
 #include "foundation/CleanHistory.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
-#include "platform/FileOps.h"
+#include "platform/files/FileOps.h"
 #include "support/Await.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeSystemStatus.h"

@@ -1,7 +1,7 @@
 #include "app/CommandPalette.h"
 #include "app/WindowState.h"
 #include "foundation/Defaults.h"
-#include "platform/SystemLocale.h"
+#include "platform/system/SystemLocale.h"
 #include "support/Printers.h"
 
 #include <QAbstractItemModelTester>

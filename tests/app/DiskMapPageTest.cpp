@@ -13,7 +13,7 @@
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "foundation/StorageWalk.h"
-#include "platform/FileViewer.h"
+#include "platform/desktop/FileViewer.h"
 #include "storage/DiskMapModel.h"
 #include "storage/DiskMapScanner.h"
 #include "storage/StoragePages.h"

@@ -2,7 +2,7 @@
 // pressed the way a person would.
 #include "app/FinderMenu.h"
 #include "foundation/Defaults.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/Workspace.h"
 #include "support/FakeTools.h"
 #include "support/SceneItems.h"
 #include "support/ViewHarness.h"

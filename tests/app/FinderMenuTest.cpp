@@ -2,7 +2,7 @@
 #include "app/FinderMenu.h"
 #include "app/Messages.h"
 #include "foundation/Defaults.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/Workspace.h"
 #include "support/Await.h"
 #include "support/FakeTools.h"
 

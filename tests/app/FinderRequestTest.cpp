@@ -3,9 +3,9 @@
 #include "app/FinderRequest.h"
 #include "foundation/CommandRegistry.h"
 #include "foundation/Defaults.h"
-#include "platform/FileViewer.h"
-#include "platform/OpenFolder.h"
-#include "platform/Terminal.h"
+#include "platform/desktop/FileViewer.h"
+#include "platform/files/OpenFolder.h"
+#include "platform/processes/Terminal.h"
 #include "support/TempHome.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "foundation/AtomicFile.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
-#include "platform/LoginItem.h"
+#include "platform/apps/LoginItem.h"
 #include "storage/SpaceLedgerModel.h"
 #include "support/TempHome.h"
 

@@ -11,7 +11,7 @@
 #include "apps/PackagesModel.h"
 #include "foundation/Defaults.h"
 #include "foundation/JournalNotes.h"
-#include "platform/ToolPaths.h"
+#include "platform/processes/ToolPaths.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"

@@ -1,8 +1,8 @@
 #include "app/PermissionCenter.h"
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
-#include "platform/LoginItem.h"
-#include "platform/NotificationAuthorization.h"
+#include "platform/apps/LoginItem.h"
+#include "platform/desktop/NotificationAuthorization.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>

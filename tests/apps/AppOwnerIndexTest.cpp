@@ -1,5 +1,5 @@
 #include "apps/AppOwnerIndex.h"
-#include "platform/CodeSignature.h"
+#include "platform/apps/CodeSignature.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 

@@ -3,7 +3,7 @@
 // that the package manager removes them, and never removes anything itself.
 #include "apps/PackagesModel.h"
 #include "foundation/Defaults.h"
-#include "platform/PackageDatabase.h"
+#include "platform/apps/PackageDatabase.h"
 #include "support/FeedbackSpy.h"
 #include "support/FakeAdminShell.h"
 #include "support/TempHome.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CodeSignature.h"
+#include "platform/apps/CodeSignature.h"
 #include "support/TempHome.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "apps/PluginFixture.h"
 #include "foundation/AdminShell.h"
 #include "foundation/Defaults.h"
-#include "platform/FileOps.h"
+#include "platform/files/FileOps.h"
 #include "support/FakeAdminShell.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"

@@ -1,7 +1,7 @@
 #include "apps/UpdatesModel.h"
 #include "UpdateTestServer.h"
 #include "foundation/Defaults.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/Workspace.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 #include "support/FeedbackSpy.h"

@@ -4,7 +4,7 @@
 #include "foundation/Clock.h"
 #include "foundation/CommandRegistry.h"
 #include "foundation/DeletionEngine.h"
-#include "platform/FileOps.h"
+#include "platform/files/FileOps.h"
 #include "support/Await.h"
 #include "support/TempHome.h"
 #include "support/FeedbackSpy.h"

@@ -12,7 +12,7 @@
 #include "fixtures/MacHomeGenerator.h"
 #include "foundation/FileSnapshot.h"
 #include "foundation/Task.h"
-#include "platform/SystemLocale.h"
+#include "platform/system/SystemLocale.h"
 #include "support/FakeRunningApps.h"
 #include "support/TempHome.h"
 #include "support/Unprivileged.h"

@@ -7,7 +7,7 @@
 #include "fixtures/LinuxHomeGenerator.h"
 #include "foundation/Defaults.h"
 #include "foundation/RunZsh.h"
-#include "platform/RecentItems.h"
+#include "platform/files/RecentItems.h"
 #include "support/Await.h"
 #include "support/FakeRunningApps.h"
 #include "support/FakeTools.h"

@@ -6,7 +6,7 @@
 #include "cleaning/SlimBackups.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
-#include "platform/FileOps.h"
+#include "platform/files/FileOps.h"
 #include "support/FeedbackSpy.h"
 #include "support/Await.h"
 #include "support/FakeRunningApps.h"

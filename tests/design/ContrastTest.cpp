@@ -1,7 +1,7 @@
 #include "design/Colors.h"
 #include "design/Theme.h"
 #include "foundation/Defaults.h"
-#include "platform/Appearance.h"
+#include "platform/desktop/Appearance.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "design/SoftShadow.h"
 #include "design/Symbols.h"
 #include "foundation/Defaults.h"
-#include "platform/FileViewer.h"
-#include "platform/SystemLocations.h"
+#include "platform/desktop/FileViewer.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QFile>
 #include <QUrl>

@@ -2,8 +2,8 @@
 #include "design/MotionPolicy.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
-#include "platform/Appearance.h"
-#include "platform/HapticFeedback.h"
+#include "platform/desktop/Appearance.h"
+#include "platform/desktop/HapticFeedback.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "design/BrandFont.h"
 #include "design/TextScale.h"
 #include "foundation/Defaults.h"
-#include "platform/FontDownloads.h"
+#include "platform/desktop/FontDownloads.h"
 
 #include <QFont>
 #include <gtest/gtest.h>

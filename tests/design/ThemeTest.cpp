@@ -1,6 +1,6 @@
 #include "design/Theme.h"
 #include "foundation/Defaults.h"
-#include "platform/Appearance.h"
+#include "platform/desktop/Appearance.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

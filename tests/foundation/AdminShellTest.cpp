@@ -1,6 +1,6 @@
 #include "foundation/AdminShell.h"
 #include "foundation/Defaults.h"
-#include "platform/PkexecAdminShell.h"
+#include "platform/processes/PkexecAdminShell.h"
 #include "support/Await.h"
 #include "support/FakeAdminShell.h"
 

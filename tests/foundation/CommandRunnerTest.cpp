@@ -1,6 +1,6 @@
 #include "foundation/CommandRunner.h"
 #include "foundation/Defaults.h"
-#include "platform/ToolPaths.h"
+#include "platform/processes/ToolPaths.h"
 #include "support/FakeTools.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/DeleteQueue.h"
 #include "foundation/FileSnapshot.h"
-#include "platform/FileOps.h"
+#include "platform/files/FileOps.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeRunningApps.h"
 #include "support/Printers.h"

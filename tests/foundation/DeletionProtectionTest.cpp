@@ -2,7 +2,7 @@
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"
-#include "platform/SystemAreas.h"
+#include "platform/system/SystemAreas.h"
 #include "support/TempHome.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/Hotkeys.h"
-#include "platform/KeyTables.h"
-#include "platform/X11GlobalHotkeys.h"
+#include "platform/windows/KeyTables.h"
+#include "platform/windows/X11GlobalHotkeys.h"
 #include "support/FakeGlobalHotkeys.h"
 #include "support/Printers.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
-#include "platform/SystemLocale.h"
+#include "platform/system/SystemLocale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "foundation/Notifier.h"
-#include "platform/NotificationCenter.h"
+#include "platform/desktop/NotificationCenter.h"
 #include "support/PrivateNotificationBus.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "foundation/Defaults.h"
 #include "foundation/UserTrash.h"
-#include "platform/MountedVolumes.h"
+#include "platform/volumes/MountedVolumes.h"
 #include "support/TempHome.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "MascotFixture.h"
 #include "foundation/Defaults.h"
-#include "platform/SessionResume.h"
+#include "platform/session/SessionResume.h"
 #include "support/PrivateLogind.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "foundation/Defaults.h"
 #include "mascot/PemmoVitals.h"
-#include "platform/ThermalZones.h"
+#include "platform/power/ThermalZones.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // times from DRM descriptors, and the rules of one reading (thresholds,
 // folding, kinds, caps, pre-selection).
 #include "monitor/HeavyProcess.h"
-#include "platform/ProcessTable.h"
+#include "platform/processes/ProcessTable.h"
 #include "support/Await.h"
 #include "support/TempHome.h"
 

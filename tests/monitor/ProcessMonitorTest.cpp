@@ -2,9 +2,9 @@
 // rates between readings, the rows of each tab and the pinned quit.
 #include "monitor/ProcessMonitor.h"
 #include "foundation/Defaults.h"
-#include "platform/ProcessTable.h"
-#include "platform/SocketTraffic.h"
-#include "platform/WindowedPrograms.h"
+#include "platform/processes/ProcessTable.h"
+#include "platform/processes/SocketTraffic.h"
+#include "platform/windows/WindowedPrograms.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -2,7 +2,7 @@
 // temporary folders.
 #include "foundation/Defaults.h"
 #include "organizer/FolderOrganizer.h"
-#include "platform/FileOps.h"
+#include "platform/files/FileOps.h"
 #include "support/Printers.h"
 
 #include <QDir>

@@ -21,7 +21,7 @@
 #include "foundation/UserTrash.h"
 #include "monitor/SystemStatus.h"
 #include "overview/AssistantModel.h"
-#include "platform/LinuxMachineSensors.h"
+#include "platform/sensors/LinuxMachineSensors.h"
 #include "storage/FreeUpPlan.h"
 #include "support/FakeRunningApps.h"
 #include "support/FakeSystemStatus.h"

@@ -9,7 +9,7 @@
 #include "overview/AssistantLiveReplies.h"
 #include "overview/CareReport.h"
 #include "overview/Journal.h"
-#include "platform/PowerSource.h"
+#include "platform/power/PowerSource.h"
 #include "storage/ExternalDrives.h"
 #include "support/Await.h"
 #include "support/DiskTree.h"

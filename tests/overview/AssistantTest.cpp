@@ -7,7 +7,7 @@
 #include "overview/AssistantModel.h"
 #include "overview/AssistantPages.h"
 #include "overview/AssistantReplies.h"
-#include "platform/LanguageModel.h"
+#include "platform/desktop/LanguageModel.h"
 #include "support/Printers.h"
 
 #include <QAbstractItemModelTester>

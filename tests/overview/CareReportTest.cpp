@@ -3,8 +3,8 @@
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
 #include "overview/WeeklyReportModel.h"
-#include "platform/MachineInfo.h"
-#include "platform/Volumes.h"
+#include "platform/sensors/MachineInfo.h"
+#include "platform/volumes/Volumes.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 

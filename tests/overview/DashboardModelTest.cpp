@@ -9,7 +9,7 @@
 #include "overview/CheckupModel.h"
 #include "overview/HomeOrbLook.h"
 #include "overview/TimelineRows.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/Workspace.h"
 #include "security/SecurityModel.h"
 #include "support/Await.h"
 #include "support/TempHome.h"

@@ -2,7 +2,7 @@
 #include "foundation/MemoryPressure.h"
 #include "overview/AttentionRules.h"
 #include "overview/FreeUpTarget.h"
-#include "platform/MemoryPressureSource.h"
+#include "platform/sensors/MemoryPressureSource.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/Notifier.h"
 #include "overview/OverviewSettings.h"
-#include "platform/NotificationCenter.h"
+#include "platform/desktop/NotificationCenter.h"
 #include "support/PrivateNotificationBus.h"
 #include "support/TempHome.h"
 

@@ -8,7 +8,7 @@
 #include "foundation/UserTrash.h"
 #include "photos/PhotoPrivacyModel.h"
 #include "photos/PhotoSlimModel.h"
-#include "platform/FileViewer.h"
+#include "platform/desktop/FileViewer.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"

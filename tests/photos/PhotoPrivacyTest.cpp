@@ -3,7 +3,7 @@
 #include "foundation/Defaults.h"
 #include "photos/HeifImage.h"
 #include "photos/PhotoPrivacyModel.h"
-#include "platform/FileViewer.h"
+#include "platform/desktop/FileViewer.h"
 #include "support/Printers.h"
 #include "support/Unprivileged.h"
 

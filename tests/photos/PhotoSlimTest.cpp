@@ -5,7 +5,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/UserTrash.h"
 #include "photos/PhotoSlimModel.h"
-#include "platform/ForeignDefaults.h"
+#include "platform/desktop/ForeignDefaults.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 

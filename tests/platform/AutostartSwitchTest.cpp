@@ -1,4 +1,4 @@
-#include "platform/AutostartSwitch.h"
+#include "platform/apps/AutostartSwitch.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // This host has no cloud drive: files read as plain local files and nothing
 // can be evicted.
-#include "platform/CloudItems.h"
+#include "platform/files/CloudItems.h"
 #include "support/TempHome.h"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "platform/DailyScheduler.h"
+#include "platform/system/DailyScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/DesktopSwitches.h"
-#include "platform/ScreenSaver.h"
-#include "platform/SessionLock.h"
+#include "platform/desktop/DesktopSwitches.h"
+#include "platform/desktop/ScreenSaver.h"
+#include "platform/session/SessionLock.h"
 #include "support/PrivateMockBus.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "PrivateDesktop.h"
-#include "platform/IdleTime.h"
-#include "platform/SessionResume.h"
-#include "platform/X11IdleTime.h"
+#include "platform/session/IdleTime.h"
+#include "platform/session/SessionResume.h"
+#include "platform/session/X11IdleTime.h"
 #include "support/PrivateLogind.h"
 
 #include <QDateTime>

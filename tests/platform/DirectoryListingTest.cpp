@@ -1,5 +1,5 @@
-#include "platform/DirectoryListing.h"
-#include "platform/DirectoryAccess.h"
+#include "platform/files/DirectoryListing.h"
+#include "platform/files/DirectoryAccess.h"
 
 #include "support/ScratchMount.h"
 #include "support/TempHome.h"

@@ -1,4 +1,4 @@
-#include "platform/DiskDevices.h"
+#include "platform/volumes/DiskDevices.h"
 
 #include "support/DiskTree.h"
 #include "support/PrivateSystemBus.h"

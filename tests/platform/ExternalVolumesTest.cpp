@@ -1,10 +1,10 @@
 // The host's side of attached volumes: the mount table as volume facts, the
 // watch that sees a volume come and go, lsof's place on this host, and
 // process identity by start time.
-#include "platform/ExternalVolumes.h"
-#include "platform/ProcessIdentity.h"
-#include "platform/ToolPaths.h"
-#include "platform/VolumeWatch.h"
+#include "platform/volumes/ExternalVolumes.h"
+#include "platform/processes/ProcessIdentity.h"
+#include "platform/processes/ToolPaths.h"
+#include "platform/volumes/VolumeWatch.h"
 #include "support/ScratchMount.h"
 
 #include <QDBusConnection>

@@ -1,6 +1,6 @@
-#include "platform/FrontmostApplication.h"
+#include "platform/windows/FrontmostApplication.h"
 #include "PrivateDesktop.h"
-#include "platform/X11FrontmostApplication.h"
+#include "platform/windows/X11FrontmostApplication.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "platform/MachineFacts.h"
+#include "platform/sensors/MachineFacts.h"
 
 #include <QDir>
 #include <QFile>

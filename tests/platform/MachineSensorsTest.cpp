@@ -1,4 +1,4 @@
-#include "platform/LinuxMachineSensors.h"
+#include "platform/sensors/LinuxMachineSensors.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

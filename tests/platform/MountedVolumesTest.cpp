@@ -1,4 +1,4 @@
-#include "platform/MountedVolumes.h"
+#include "platform/volumes/MountedVolumes.h"
 
 #include <gtest/gtest.h>
 

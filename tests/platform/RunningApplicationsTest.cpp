@@ -1,4 +1,4 @@
-#include "platform/RunningApplications.h"
+#include "platform/processes/RunningApplications.h"
 #include "support/TempHome.h"
 
 #include <QFile>

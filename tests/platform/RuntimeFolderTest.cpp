@@ -1,4 +1,4 @@
-#include "platform/RuntimeFolder.h"
+#include "platform/system/RuntimeFolder.h"
 
 #include <QFile>
 #include <QFileInfo>

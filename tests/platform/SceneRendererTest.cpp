@@ -1,4 +1,4 @@
-#include "platform/SceneRenderer.h"
+#include "platform/desktop/SceneRenderer.h"
 
 #include <QByteArray>
 #include <QDir>

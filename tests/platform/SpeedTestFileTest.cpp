@@ -1,4 +1,4 @@
-#include "platform/SpeedTestFile.h"
+#include "platform/volumes/SpeedTestFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "platform/FileOps.h"
-#include "platform/Trash.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/Trash.h"
 #include "support/ScratchMount.h"
 #include "support/TempHome.h"
 #include "support/Unprivileged.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/Defaults.h"
 #include "foundation/StorageWalk.h"
-#include "platform/FileViewer.h"
+#include "platform/desktop/FileViewer.h"
 #include "storage/DiskMapScanner.h"
 #include "storage/DiskMapTiles.h"
 #include "support/FeedbackSpy.h"

@@ -3,7 +3,7 @@
 #include "storage/SpaceLedgerModel.h"
 
 #include "foundation/Defaults.h"
-#include "platform/FileDates.h"
+#include "platform/files/FileDates.h"
 #include "support/TempHome.h"
 
 #include <QHash>

@@ -5,7 +5,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/DirectoryIOBudget.h"
 #include "foundation/FS.h"
-#include "platform/DailyScheduler.h"
+#include "platform/system/DailyScheduler.h"
 #include "support/Await.h"
 #include "support/FakeSystemStatus.h"
 #include "support/TempHome.h"

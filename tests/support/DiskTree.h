@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DiskDevices.h"
+#include "platform/volumes/DiskDevices.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "support/FakeAdminShell.h"
 
-#include "platform/ChildProcess.h"
+#include "platform/processes/ChildProcess.h"
 
 #include <QTemporaryFile>
 #include <QThread>

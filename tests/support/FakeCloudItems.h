@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CloudItems.h"
+#include "platform/files/CloudItems.h"
 
 #include <QDateTime>
 #include <QHash>

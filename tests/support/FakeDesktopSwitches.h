@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AppleScriptRunner.h"
-#include "platform/DesktopSwitches.h"
+#include "platform/desktop/AppleScriptRunner.h"
+#include "platform/desktop/DesktopSwitches.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/GlobalHotkeys.h"
+#include "platform/windows/GlobalHotkeys.h"
 
 #include <QMap>
 #include <QPair>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/KeyboardGrab.h"
+#include "platform/windows/KeyboardGrab.h"
 
 // A keyboard a test lets the program take, or not; installed while the
 // object lives.

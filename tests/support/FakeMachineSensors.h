@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MachineSensors.h"
+#include "platform/sensors/MachineSensors.h"
 
 #include <QList>
 #include <QMutex>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScreenSaver.h"
+#include "platform/desktop/ScreenSaver.h"
 
 #include <QCoreApplication>
 #include <QList>

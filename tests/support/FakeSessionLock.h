@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SessionLock.h"
+#include "platform/session/SessionLock.h"
 
 #include <QCoreApplication>
 

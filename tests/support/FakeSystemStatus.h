@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/CoalescedSampler.h"
-#include "platform/MemoryStats.h"
-#include "platform/Volumes.h"
+#include "platform/sensors/MemoryStats.h"
+#include "platform/volumes/Volumes.h"
 
 #include <QMutex>
 #include <QThread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ExternalVolumes.h"
+#include "platform/volumes/ExternalVolumes.h"
 
 #include <QHash>
 #include <QMutex>

@@ -2,7 +2,7 @@
 #include "foundation/Clock.h"
 #include "foundation/ClockTimer.h"
 #include "foundation/Defaults.h"
-#include "platform/X11KeyboardGrab.h"
+#include "platform/windows/X11KeyboardGrab.h"
 #include "support/FakeKeyboardGrab.h"
 #include "support/FeedbackSpy.h"
 #include "support/QmlWarnings.h"

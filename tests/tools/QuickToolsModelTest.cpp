@@ -4,7 +4,7 @@
 #include "foundation/CoreSettings.h"
 #include "foundation/Defaults.h"
 #include "foundation/UserTrash.h"
-#include "platform/ForeignDefaults.h"
+#include "platform/desktop/ForeignDefaults.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeDesktopSwitches.h"
 #include "support/FakeScreenSaver.h"

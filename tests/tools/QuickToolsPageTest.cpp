@@ -1,6 +1,6 @@
 #include "tools/QuickToolsPage.h"
 #include "foundation/Defaults.h"
-#include "platform/ForeignDefaults.h"
+#include "platform/desktop/ForeignDefaults.h"
 #include "support/FakeDesktopSwitches.h"
 #include "support/FakeScreenSaver.h"
 #include "support/SceneItems.h"

@@ -1,0 +1,136 @@
+#include "platform/apps/DesktopEntries.h"
+
+#include "platform/system/SystemLocations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+
+QString folderOf(const QString &path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')));
+}
+
+bool isSharedProgramFolder(const QString &folder)
+{
+    static const QSet<QString> shared{QStringLiteral("/usr/bin"),       QStringLiteral("/bin"),
+                                      QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/sbin"),
+                                      QStringLiteral("/sbin"),          QStringLiteral("/usr/games"),
+                                      QStringLiteral("/usr/libexec"),   QStringLiteral("/usr/lib")};
+    return shared.contains(folder);
+}
+
+} // namespace
+
+std::optional<DesktopEntry> DesktopEntries::read(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    DesktopEntry entry;
+    entry.file = file;
+    entry.id = QFileInfo(file).completeBaseName();
+    bool inMain = false;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine(64 * 1024)).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inMain = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!inMain || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (key == QLatin1String("Name"))
+            entry.name = value;
+        else if (key == QLatin1String("Exec"))
+            entry.exec = value;
+        else if (key == QLatin1String("Type"))
+            entry.type = value;
+        else if (key == QLatin1String("Hidden"))
+            entry.hidden = value == QLatin1String("true");
+        else if (key == QLatin1String("NoDisplay"))
+            entry.noDisplay = value == QLatin1String("true");
+        else if (key == QLatin1String("X-GNOME-Autostart-enabled"))
+            entry.autostartEnabled = value != QLatin1String("false");
+        else if (key == QLatin1String("Icon"))
+            entry.icon = value;
+        else if (key == QLatin1String("X-Flatpak"))
+            entry.flatpakId = value;
+    }
+    if (entry.name.isEmpty())
+        entry.name = entry.id;
+    entry.program = programOf(entry.exec);
+    return entry;
+}
+
+QString DesktopEntries::programOf(const QString &exec)
+{
+    QStringList words = exec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!words.isEmpty() && QFileInfo(words.first()).fileName() == QLatin1String("env")) {
+        words.removeFirst();
+        while (!words.isEmpty() && words.first().contains(QLatin1Char('=')))
+            words.removeFirst();
+    }
+    if (words.isEmpty())
+        return QString();
+    QString program = words.first();
+    if (program.size() > 1 && program.startsWith(QLatin1Char('"')) && program.endsWith(QLatin1Char('"')))
+        program = program.mid(1, program.size() - 2);
+    if (!program.startsWith(QLatin1Char('/'))) {
+        const QString found = QStandardPaths::findExecutable(program);
+        if (found.isEmpty())
+            return program; // a bare name: matched by name
+        program = found;
+    }
+    const QString canonical = QFileInfo(program).canonicalFilePath();
+    return canonical.isEmpty() ? program : canonical;
+}
+
+DesktopEntries::DesktopEntries(const QStringList &folders)
+{
+    QSet<QString> seen;
+    for (const QString &folder : folders) {
+        const QDir dir(systemLocation(folder));
+        const QStringList names = dir.entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
+        for (const QString &name : names) {
+            const std::optional<DesktopEntry> entry = read(dir.filePath(name));
+            if (!entry || seen.contains(entry->id))
+                continue;
+            seen.insert(entry->id);
+            m_entries.append(*entry);
+        }
+    }
+}
+
+const DesktopEntry *DesktopEntries::entryOfProgram(const QString &executable) const
+{
+    if (executable.isEmpty())
+        return nullptr;
+    const QString name = executable.mid(executable.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString folder = folderOf(executable);
+    const DesktopEntry *sameFolder = nullptr;
+    for (const DesktopEntry &entry : m_entries) {
+        if (entry.hidden || entry.program.isEmpty() || entry.type == QLatin1String("Link"))
+            continue;
+        if (entry.program == executable)
+            return &entry;
+        if (!entry.program.contains(QLatin1Char('/')) && entry.program == name)
+            return &entry;
+        if (!sameFolder && entry.program.startsWith(QLatin1Char('/')) && folderOf(entry.program) == folder
+            && !isSharedProgramFolder(folder))
+            sameFolder = &entry;
+    }
+    return sameFolder;
+}
+
+} // namespace platform

@@ -1,0 +1,25 @@
+#include "platform/files/FileAccess.h"
+
+#include "platform/system/SystemLocations.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+std::optional<ChangeRights> changeRights(const QString &path)
+{
+    const QByteArray p = QFile::encodeName(openablePath(path));
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0)
+        return std::nullopt;
+    ChangeRights rights;
+    rights.ownedByCurrentUser = st.st_uid == ::getuid();
+    rights.writable = S_ISLNK(st.st_mode) ? ::faccessat(AT_FDCWD, p.constData(), W_OK, AT_SYMLINK_NOFOLLOW) == 0
+                                          : ::access(p.constData(), W_OK) == 0;
+    return rights;
+}
+
+} // namespace platform

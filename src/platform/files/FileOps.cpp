@@ -1,0 +1,563 @@
+#include "platform/files/FileOps.h"
+
+#include "platform/volumes/MountedVolumes.h"
+#include "platform/system/SystemLocations.h"
+
+#include <QByteArrayList>
+#include <QFile>
+#include <QMutex>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#ifndef STATX_ATTR_MOUNT_ROOT
+#define STATX_ATTR_MOUNT_ROOT 0x00002000
+#endif
+
+namespace platform {
+
+namespace {
+
+QByteArray encode(const QString &path)
+{
+    return QFile::encodeName(openablePath(path));
+}
+
+QMutex &faultMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::function<int(const QString &)> &faultHook()
+{
+    static std::function<int(const QString &)> hook;
+    return hook;
+}
+
+// The names in an open folder, "." and ".." left out. Collected first so that
+// removing entries does not disturb the listing.
+bool listNames(int dirFd, QByteArrayList &names, int &error)
+{
+    const int listFd = fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    if (listFd < 0) {
+        error = errno;
+        return false;
+    }
+    DIR *dir = fdopendir(listFd);
+    if (!dir) {
+        error = errno;
+        close(listFd);
+        return false;
+    }
+    errno = 0;
+    while (const dirent *entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.append(QByteArray(entry->d_name));
+        errno = 0;
+    }
+    const int readError = errno;
+    closedir(dir);
+    if (readError != 0) {
+        error = readError;
+        return false;
+    }
+    return true;
+}
+
+void note(int &first, int error)
+{
+    if (first == 0)
+        first = error;
+}
+
+// What one removal walk did: its first error and how many entries it removed.
+struct Removal
+{
+    int first = 0;
+    qint64 removed = 0;
+};
+
+// Empties the folder open as `dirFd`. Subfolders are opened relative to it and
+// never through a link, so a link planted inside cannot lead the walk outside;
+// a mount point (another volume, or a bind mount from this one) is not entered.
+void removeContents(int dirFd, dev_t device, Removal &r)
+{
+    QByteArrayList names;
+    int error = 0;
+    if (!listNames(dirFd, names, error)) {
+        note(r.first, error);
+        return;
+    }
+    for (const QByteArray &name : names) {
+        struct stat st;
+        bool mountPoint = false;
+        if (const int e = statEntry(dirFd, name.constData(), st, mountPoint)) {
+            if (e != ENOENT)
+                note(r.first, e);
+            continue;
+        }
+        if (mountPoint || (S_ISDIR(st.st_mode) && st.st_dev != device)) {
+            note(r.first, EXDEV);
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            const int sub = openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub < 0) {
+                note(r.first, errno);
+                continue;
+            }
+            removeContents(sub, device, r);
+            close(sub);
+            if (unlinkat(dirFd, name.constData(), AT_REMOVEDIR) == 0)
+                ++r.removed;
+            else if (errno != ENOENT)
+                note(r.first, errno);
+        } else if (unlinkat(dirFd, name.constData(), 0) == 0) {
+            ++r.removed;
+        } else if (errno != ENOENT) {
+            note(r.first, errno);
+        }
+    }
+}
+
+Removal removeTree(const QString &path)
+{
+    Removal r;
+    if ((r.first = testFault(path)))
+        return r;
+    const QByteArray p = encode(path);
+    struct stat st;
+    bool mountPoint = false;
+    if ((r.first = statEntry(AT_FDCWD, p.constData(), st, mountPoint)))
+        return r;
+    if (mountPoint) {
+        r.first = EXDEV;
+        return r;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        if (unlink(p.constData()) == 0)
+            r.removed = 1;
+        else
+            r.first = errno;
+        return r;
+    }
+    const int dirFd = open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0) {
+        r.first = errno;
+        return r;
+    }
+    removeContents(dirFd, st.st_dev, r);
+    close(dirFd);
+    if (rmdir(p.constData()) == 0)
+        ++r.removed;
+    else
+        note(r.first, errno);
+    return r;
+}
+
+// `path` with its folder's links resolved, the last component kept as it is.
+QByteArray canonicalEntry(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0 || path.size() == 1)
+        return path;
+    const QByteArray parent = slash == 0 ? QByteArray("/") : path.left(slash);
+    char *real = realpath(parent.constData(), nullptr);
+    if (!real)
+        return path;
+    QByteArray out(real);
+    std::free(real);
+    if (!out.endsWith('/'))
+        out += '/';
+    return out + path.mid(slash + 1);
+}
+
+// The mount table's word on the entry `name` of the folder open as `dirFd`,
+// for kernels whose statx cannot tell mount points.
+bool inMountTable(int dirFd, const char *name)
+{
+    QByteArray path;
+    if (name[0] != '/') {
+        char buffer[PATH_MAX];
+        if (dirFd == AT_FDCWD) {
+            if (!getcwd(buffer, sizeof buffer))
+                return false;
+            path = buffer;
+        } else {
+            const QByteArray link = "/proc/self/fd/" + QByteArray::number(dirFd);
+            const ssize_t n = readlink(link.constData(), buffer, sizeof buffer);
+            if (n <= 0)
+                return false;
+            path = QByteArray(buffer, n);
+        }
+        if (!path.endsWith('/'))
+            path += '/';
+    }
+    path += name;
+    return mountedVolumes().contains(QFile::decodeName(canonicalEntry(path)));
+}
+
+int copyFileContents(int in, int out)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n == 0)
+            return 0;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        ssize_t written = 0;
+        while (written < n) {
+            const ssize_t w = write(out, buffer + written, size_t(n - written));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            written += w;
+        }
+    }
+}
+
+// One copy walk: the device of its top, and whether every source entry must
+// also be found removable (for a move by copy and removal).
+struct CopyWalk
+{
+    dev_t device = 0;
+    bool checkRemovable = false;
+    bool madeTop = false; // the top of the copy was created by this walk
+};
+
+// Whether the sticky-bit rule lets this process unlink an entry with status
+// `st` from a folder with status `folder`: 0 or EPERM.
+int stickyAllows(const struct stat &folder, const struct stat &st)
+{
+    const uid_t me = geteuid();
+    if ((folder.st_mode & S_ISVTX) && me != 0 && st.st_uid != me && folder.st_uid != me)
+        return EPERM;
+    return 0;
+}
+
+// Whether entries can be unlinked from the folder at `path`: 0 or the errno.
+int entriesRemovable(const QByteArray &path)
+{
+    return faccessat(AT_FDCWD, path.constData(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// Immutable or append-only items cannot be removed (and nothing can be
+// unlinked from such a folder); file systems without these flags say nothing.
+int flagsAllowRemoval(int fd)
+{
+    int flags = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+        return 0;
+    return (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) ? EPERM : 0;
+}
+
+int copyTree(const QByteArray &from, const QByteArray &to, CopyWalk &walk, const struct stat *parent)
+{
+    struct stat st;
+    bool mountPoint = false;
+    if (const int e = statEntry(AT_FDCWD, from.constData(), st, mountPoint))
+        return e;
+    if (!parent)
+        walk.device = st.st_dev;
+    if (mountPoint || (S_ISDIR(st.st_mode) && st.st_dev != walk.device))
+        return EXDEV;
+    if (walk.checkRemovable) {
+        struct stat folderStatus;
+        const struct stat *folder = parent;
+        if (!folder) { // the item's own folder must let it go
+            const qsizetype slash = from.lastIndexOf('/');
+            const QByteArray folderPath = slash > 0 ? from.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+            if (stat(folderPath.constData(), &folderStatus) != 0)
+                return errno;
+            if (const int e = entriesRemovable(folderPath))
+                return e;
+            folder = &folderStatus;
+        }
+        if (const int e = stickyAllows(*folder, st))
+            return e;
+    }
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    const mode_t mode = st.st_mode & 07777;
+
+    if (S_ISLNK(st.st_mode)) {
+        QByteArray target(st.st_size > 0 ? st.st_size + 1 : 4096, '\0');
+        const ssize_t n = readlink(from.constData(), target.data(), size_t(target.size()));
+        if (n < 0)
+            return errno;
+        target.truncate(n);
+        if (symlink(target.constData(), to.constData()) != 0)
+            return errno;
+        walk.madeTop = true;
+        utimensat(AT_FDCWD, to.constData(), times, AT_SYMLINK_NOFOLLOW);
+        return 0;
+    }
+    if (S_ISREG(st.st_mode)) {
+        const int in = open(from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (in < 0)
+            return errno;
+        if (const int e = walk.checkRemovable ? flagsAllowRemoval(in) : 0) {
+            close(in);
+            return e;
+        }
+        const int out = open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (out < 0) {
+            const int e = errno;
+            close(in);
+            return e;
+        }
+        walk.madeTop = true;
+        int e = copyFileContents(in, out);
+        if (e == 0 && fchmod(out, mode) != 0)
+            e = errno;
+        if (e == 0)
+            futimens(out, times);
+        close(in);
+        if (close(out) != 0 && e == 0)
+            e = errno;
+        return e;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        const int dirFd = open(from.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (dirFd < 0)
+            return errno;
+        int e = walk.checkRemovable ? flagsAllowRemoval(dirFd) : 0;
+        QByteArrayList names;
+        const bool listed = e == 0 && listNames(dirFd, names, e);
+        close(dirFd);
+        if (!listed)
+            return e;
+        if (walk.checkRemovable && !names.isEmpty() && (e = entriesRemovable(from)) != 0)
+            return e;
+        if (mkdir(to.constData(), S_IRWXU) != 0)
+            return errno;
+        walk.madeTop = true;
+        for (const QByteArray &name : names) {
+            e = copyTree(from + '/' + name, to + '/' + name, walk, &st);
+            if (e != 0)
+                return e;
+        }
+        if (chmod(to.constData(), mode) != 0)
+            return errno;
+        utimensat(AT_FDCWD, to.constData(), times, 0);
+        return 0;
+    }
+    if (S_ISFIFO(st.st_mode)) {
+        if (mkfifo(to.constData(), mode) != 0)
+            return errno;
+        walk.madeTop = true;
+        return 0;
+    }
+    return EOPNOTSUPP; // sockets and device nodes are not copied
+}
+
+} // namespace
+
+bool FileError::isPermission() const
+{
+    return code == EACCES || code == EPERM;
+}
+
+bool FileError::isMissing() const
+{
+    return code == ENOENT;
+}
+
+QString FileError::text() const
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+FileError renameNoReplace(const QString &from, const QString &to)
+{
+    if (const int fault = testFault(from))
+        return {fault};
+    const QByteArray f = encode(from);
+    const QByteArray t = encode(to);
+    if (syscall(SYS_renameat2, AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+        return {};
+    return {errno};
+}
+
+namespace {
+
+// The folder reached from `base` through `folders`, each opened without
+// following a link; -1 with errno set on failure.
+int openFolderChain(const QString &base, const QStringList &folders)
+{
+    int fd = ::open(encode(base).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    for (const QString &name : folders) {
+        if (fd < 0)
+            return -1;
+        const int next = ::openat(fd, encode(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        fd = next;
+    }
+    return fd;
+}
+
+} // namespace
+
+FileError moveEntryNoReplace(const QString &fromBase, const QStringList &fromFolders, const QString &fromName,
+                             const QString &toBase, const QStringList &toFolders, const QString &toName)
+{
+    if (const int fault = testFault(fromBase + u'/' + fromFolders.join(u'/') + u'/' + fromName))
+        return {fault};
+    if (fromName.isEmpty() || toName.isEmpty() || fromName.contains(u'/') || toName.contains(u'/'))
+        return {EINVAL};
+    const int from = openFolderChain(fromBase, fromFolders);
+    if (from < 0)
+        return {errno};
+    const int to = openFolderChain(toBase, toFolders);
+    if (to < 0) {
+        const int saved = errno;
+        ::close(from);
+        return {saved};
+    }
+    const int result = int(
+        syscall(SYS_renameat2, from, encode(fromName).constData(), to, encode(toName).constData(), RENAME_NOREPLACE));
+    const int saved = result == 0 ? 0 : errno;
+    ::close(from);
+    ::close(to);
+    return {saved};
+}
+
+FileError removeItem(const QString &path)
+{
+    return {removeTree(path).first};
+}
+
+FileError copyItem(const QString &from, const QString &to)
+{
+    CopyWalk walk;
+    return {copyTree(encode(from), encode(to), walk, nullptr)};
+}
+
+CopyMove moveByCopy(const QString &from, const QString &to)
+{
+    return moveByCopy(from, to, {});
+}
+
+CopyMove moveByCopy(const QString &from, const QString &to, const std::function<int()> &confirm)
+{
+    if (const int fault = testFault(from))
+        return {{fault}};
+    if (containsMountPoint(from)) // known at once from the mount table: copy nothing
+        return {{EXDEV}};
+    CopyWalk walk;
+    walk.checkRemovable = true;
+    if (const int e = copyTree(encode(from), encode(to), walk, nullptr)) {
+        if (walk.madeTop) // never what was at `to` before
+            removeTree(to);
+        return {{e}};
+    }
+    if (confirm) {
+        if (const int e = confirm()) {
+            removeTree(to);
+            return {{e}};
+        }
+    }
+    const Removal removal = removeTree(from);
+    if (removal.first == 0)
+        return {};
+    if (removal.removed == 0) { // the original is whole: the copy goes
+        removeTree(to);
+        return {{removal.first}};
+    }
+    return {{removal.first}, true};
+}
+
+FileError linkStatus(const QString &path)
+{
+    struct stat st;
+    return {lstat(encode(path).constData(), &st) == 0 ? 0 : errno};
+}
+
+int statEntry(int dirFd, const char *name, struct stat &st, bool &mountPoint)
+{
+    struct statx sx;
+    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS, &sx) != 0) {
+        if (errno != ENOSYS)
+            return errno;
+        if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno;
+        mountPoint = S_ISDIR(st.st_mode) && inMountTable(dirFd, name);
+        return 0;
+    }
+    st = {};
+    st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    st.st_ino = sx.stx_ino;
+    st.st_mode = sx.stx_mode;
+    st.st_nlink = sx.stx_nlink;
+    st.st_uid = sx.stx_uid;
+    st.st_gid = sx.stx_gid;
+    st.st_rdev = makedev(sx.stx_rdev_major, sx.stx_rdev_minor);
+    st.st_size = off_t(sx.stx_size);
+    st.st_blksize = blksize_t(sx.stx_blksize);
+    st.st_blocks = blkcnt_t(sx.stx_blocks);
+    st.st_atim = {sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec};
+    st.st_mtim = {sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec};
+    st.st_ctim = {sx.stx_ctime.tv_sec, sx.stx_ctime.tv_nsec};
+    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        mountPoint = (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    else
+        mountPoint = S_ISDIR(st.st_mode) && inMountTable(dirFd, name);
+    return 0;
+}
+
+bool isMountPoint(const QString &path)
+{
+    struct stat st;
+    bool mountPoint = false;
+    return statEntry(AT_FDCWD, encode(path).constData(), st, mountPoint) == 0 && mountPoint;
+}
+
+bool containsMountPoint(const QString &path)
+{
+    const QByteArray p = encode(path);
+    struct stat st;
+    if (lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    char *real = realpath(p.constData(), nullptr);
+    if (!real)
+        return false;
+    QString inside = QFile::decodeName(real);
+    std::free(real);
+    if (!inside.endsWith(QLatin1Char('/')))
+        inside += QLatin1Char('/');
+    const QStringList points = mountedVolumes();
+    return std::any_of(points.begin(), points.end(), [&](const QString &point) { return point.startsWith(inside); });
+}
+
+void setFileFaultForTesting(std::function<int(const QString &path)> fault)
+{
+    QMutexLocker lock(&faultMutex());
+    faultHook() = std::move(fault);
+}
+
+int testFault(const QString &path)
+{
+    QMutexLocker lock(&faultMutex());
+    return faultHook() ? faultHook()(path) : 0;
+}
+
+} // namespace platform
