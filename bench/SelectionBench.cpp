@@ -174,9 +174,18 @@ std::function<void()> selectionStep(int groups, SelectionStep step)
     };
 }
 
-std::function<void()> selection(int groups) { return selectionStep(groups, SelectionStep::choose); }
-std::function<void()> selectionFacts(int groups) { return selectionStep(groups, SelectionStep::facts); }
-std::function<void()> removalOrder(int groups) { return selectionStep(groups, SelectionStep::order); }
+std::function<void()> selection(int groups)
+{
+    return selectionStep(groups, SelectionStep::choose);
+}
+std::function<void()> selectionFacts(int groups)
+{
+    return selectionStep(groups, SelectionStep::facts);
+}
+std::function<void()> removalOrder(int groups)
+{
+    return selectionStep(groups, SelectionStep::order);
+}
 
 std::function<void()> grouping(int roots)
 {

@@ -109,7 +109,8 @@ QString AboutPanel::badgeText() const
 {
     const QString kind = badge();
     if (kind == QLatin1String("available"))
-        return Lang::pick(QStringLiteral("有新版本 %1"), QStringLiteral("%1 available")).arg(m_updater.latest()->version);
+        return Lang::pick(QStringLiteral("有新版本 %1"), QStringLiteral("%1 available"))
+            .arg(m_updater.latest()->version);
     if (kind == QLatin1String("upToDate"))
         return Lang::pick("已是最新", "Up to date");
     return QString();
@@ -118,7 +119,8 @@ QString AboutPanel::badgeText() const
 QString AboutPanel::notesHeading() const
 {
     if (m_updater.availableUpdate() && hasManifest())
-        return Lang::pick(QStringLiteral("新版本 %1 带来"), QStringLiteral("New in %1")).arg(m_updater.latest()->version);
+        return Lang::pick(QStringLiteral("新版本 %1 带来"), QStringLiteral("New in %1"))
+            .arg(m_updater.latest()->version);
     return Lang::pick("本版新功能", "What's New");
 }
 

@@ -14,7 +14,10 @@ void answer(QPromise<bool> &promise, bool agreed)
 
 } // namespace
 
-AdminPrompt::AdminPrompt(QObject *parent) : QObject(parent) {}
+AdminPrompt::AdminPrompt(QObject *parent)
+    : QObject(parent)
+{
+}
 
 AdminPrompt::~AdminPrompt()
 {
@@ -77,10 +80,10 @@ QString AdminPrompt::message() const
     const platform::AdminRequest &request = m_queue.front().request;
     if (request.itemCount <= 0)
         return request.prompt;
-    const QString count = request.itemCount == 1
-                              ? Lang::pick("1 项需要管理员权限。", "1 item needs administrator permission.")
-                              : Lang::pick("%1 项需要管理员权限。", "%1 items need administrator permission.")
-                                    .arg(request.itemCount);
+    const QString count =
+        request.itemCount == 1
+            ? Lang::pick("1 项需要管理员权限。", "1 item needs administrator permission.")
+            : Lang::pick("%1 项需要管理员权限。", "%1 items need administrator permission.").arg(request.itemCount);
     if (request.reason.isEmpty())
         return count;
     return count + (Lang::isEnglish() ? QStringLiteral(" ") : QString()) + request.reason;

@@ -9,8 +9,8 @@
 #include "foundation/Defaults.h"
 #include "monitor/MenuBarSettings.h"
 #include "notch/NotchSettings.h"
-#include "platform/files/FileOps.h"
 #include "platform/apps/LoginItem.h"
+#include "platform/files/FileOps.h"
 #include "security/SecuritySettings.h"
 
 #include <QCoreApplication>

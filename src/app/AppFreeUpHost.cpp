@@ -1,11 +1,11 @@
 #include "app/AppFreeUpHost.h"
 
-#include "monitor/SystemStatus.h"
 #include "cleaning/AutoClean.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkDeletionPlan.h"
 #include "cleaning/JunkModel.h"
 #include "foundation/CleanHistory.h"
+#include "monitor/SystemStatus.h"
 
 #include <QPointer>
 
@@ -65,8 +65,8 @@ QFuture<std::shared_ptr<FreeUpHost::JunkPlan>> AppFreeUpHost::junkPlan()
     JunkModel *junk = m_junk;
     // A Mac never scanned gets a full scan first; a scan under way is not
     // waited for: its categories are taken as they stand.
-    QFuture<void> ready = !junk->scannedOnce() && !junk->scanning() ? junk->startScanFuture()
-                                                                     : QtFuture::makeReadyFuture();
+    QFuture<void> ready =
+        !junk->scannedOnce() && !junk->scanning() ? junk->startScanFuture() : QtFuture::makeReadyFuture();
     QPointer<JunkModel> model(junk);
     return ready.then(junk, [model]() -> std::shared_ptr<FreeUpHost::JunkPlan> {
         if (!model)

@@ -16,7 +16,10 @@ class BalancedGridRows : public QObject
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit BalancedGridRows(QObject *parent = nullptr) : QObject(parent) {}
+    explicit BalancedGridRows(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // The width the grid takes: the offered one, or four columns when none is offered.
     static double width(std::optional<double> offered, double minWidth, double spacing);

@@ -1,8 +1,8 @@
 #include "app/CrashReports.h"
 
 #include "app/CrashGuard.h"
-#include "foundation/Format.h"
 #include "foundation/FS.h"
+#include "foundation/Format.h"
 #include "foundation/Lang.h"
 
 #include <QDirIterator>

@@ -4,9 +4,9 @@
 #include "foundation/CommandRunner.h"
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
-#include "platform/system/SystemAreas.h"
 #include "platform/desktop/SystemSettings.h"
 #include "platform/desktop/Workspace.h"
+#include "platform/system/SystemAreas.h"
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -5,10 +5,10 @@
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "platform/desktop/FileViewer.h"
-#include "platform/volumes/MountedVolumes.h"
 #include "platform/files/OpenFolder.h"
-#include "platform/system/SystemLocations.h"
 #include "platform/processes/Terminal.h"
+#include "platform/system/SystemLocations.h"
+#include "platform/volumes/MountedVolumes.h"
 
 #include <QDir>
 #include <QFile>

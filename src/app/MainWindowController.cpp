@@ -2,7 +2,6 @@
 
 #include "app/AppSettings.h"
 #include "app/Navigation.h"
-#include "monitor/SystemStatus.h"
 #include "app/UninstallRequests.h"
 #include "app/WindowState.h"
 #include "design/DesignSettings.h"
@@ -10,6 +9,7 @@
 #include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
 #include "mascot/MascotSettings.h"
+#include "monitor/SystemStatus.h"
 #include "tools/FileWorkbench.h"
 
 #include <QQuickWindow>

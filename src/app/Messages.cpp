@@ -3,11 +3,11 @@
 #include "foundation/Defaults.h"
 #include "foundation/IfAlive.h"
 
-#include "monitor/SystemStatus.h"
 #include "foundation/CleanHistory.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
+#include "monitor/SystemStatus.h"
 #include "notch/NotchController.h"
 
 #include <QFileInfo>

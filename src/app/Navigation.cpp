@@ -21,7 +21,6 @@ Navigation *Navigation::create(QQmlEngine *, QJSEngine *)
     return navigation;
 }
 
-
 void Navigation::setPage(Page page)
 {
     if (m_page == page)

@@ -16,19 +16,62 @@ class Page
 public:
     // Declaration order is the order of allCases().
     enum Id : quint8 {
-        dashboard, assistant, journal, clean, apps, space, system, settings,
-        junk, chatFiles, photos, privacy, uninstaller, slimmer, updates, extensions,
-        loginItems, plugins, packages, diskMap, spaceGrowth, systemData, largeFiles,
-        similarPhotos, diagnose, weeklyReport, batteryCare, desktopVesk, photoPrivacy,
-        machine, monitor, diskHealth, security, maintenance, quickTools, openFixer,
-        screenshots, workbench, clipboard, windowSnap, lidDepth, headGuard,
-        menuBarIcons, finderMenu,
+        dashboard,
+        assistant,
+        journal,
+        clean,
+        apps,
+        space,
+        system,
+        settings,
+        junk,
+        chatFiles,
+        photos,
+        privacy,
+        uninstaller,
+        slimmer,
+        updates,
+        extensions,
+        loginItems,
+        plugins,
+        packages,
+        diskMap,
+        spaceGrowth,
+        systemData,
+        largeFiles,
+        similarPhotos,
+        diagnose,
+        weeklyReport,
+        batteryCare,
+        desktopVesk,
+        photoPrivacy,
+        machine,
+        monitor,
+        diskHealth,
+        security,
+        maintenance,
+        quickTools,
+        openFixer,
+        screenshots,
+        workbench,
+        clipboard,
+        windowSnap,
+        lidDepth,
+        headGuard,
+        menuBarIcons,
+        finderMenu,
     };
     Q_ENUM(Id)
     static constexpr int count = finderMenu + 1;
 
-    constexpr Page() : m_id(dashboard) {}
-    constexpr Page(Id id) : m_id(id) {}
+    constexpr Page()
+        : m_id(dashboard)
+    {
+    }
+    constexpr Page(Id id)
+        : m_id(id)
+    {
+    }
 
     // The page whose identifier equals `raw` exactly (case-sensitive).
     static std::optional<Page> fromRawValue(QStringView raw);

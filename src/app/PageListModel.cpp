@@ -66,7 +66,7 @@ QVariant PageListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> PageListModel::roleNames() const
 {
     return {
-        {PageIDRole, "pageID"}, {TitleRole, "title"}, {SymbolRole, "symbol"},
-        {AccentRole, "accent"}, {UnreadCountRole, "unreadCount"}, {IsSectionRole, "isSection"},
+        {PageIDRole, "pageID"},           {TitleRole, "title"},         {SymbolRole, "symbol"}, {AccentRole, "accent"},
+        {UnreadCountRole, "unreadCount"}, {IsSectionRole, "isSection"},
     };
 }

@@ -6,9 +6,9 @@
 #include "foundation/Lang.h"
 #include "platform/apps/LoginItem.h"
 #include "platform/desktop/NotificationAuthorization.h"
-#include "platform/system/SystemLocations.h"
 #include "platform/desktop/SystemSettings.h"
 #include "platform/desktop/Workspace.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -21,7 +21,10 @@ public:
     };
 
     // Tests build their own; the program uses shared().
-    explicit Updater(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Updater(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
     static Updater &shared()
     {
         static Updater instance;

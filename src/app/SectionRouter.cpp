@@ -82,7 +82,8 @@ QList<Page> SectionRouter::subTabs(const Navigation &navigation, Page section)
 
 bool SectionRouter::subTabsHidden(const Navigation &navigation, const UninstallerModel &uninstaller, Page section)
 {
-    return currentChild(navigation, section) == Page::uninstaller && uninstaller.phase() == UninstallerModel::Phase::removing;
+    return currentChild(navigation, section) == Page::uninstaller
+           && uninstaller.phase() == UninstallerModel::Phase::removing;
 }
 
 bool SectionRouter::selectTab(Navigation &navigation, Page section, Page chosen)

@@ -16,7 +16,10 @@ public:
     Q_ENUM(Id)
     static constexpr int count = advanced + 1;
 
-    constexpr SettingsTab(Id id = general) : m_id(id) {}
+    constexpr SettingsTab(Id id = general)
+        : m_id(id)
+    {
+    }
     // The tab with exactly this identifier; none for any other string.
     static std::optional<SettingsTab> fromRawValue(const QString &raw);
     static QList<SettingsTab> allCases();

@@ -43,7 +43,7 @@ const QList<Page> &SidebarLayout::simpleMore()
 const QList<Page> &SidebarLayout::keyboardOrder()
 {
     static const QList<Page> pages = {Page::dashboard, Page::assistant, Page::journal, Page::clean,
-                                      Page::space, Page::apps, Page::system};
+                                      Page::space,     Page::apps,      Page::system};
     return pages;
 }
 
@@ -52,7 +52,8 @@ QList<SidebarLayout::Entry> SidebarLayout::entries(bool simpleMode, bool compact
     QList<Entry> list;
     const auto row = [&list](Page page, int reveal) { list.append({Entry::Row, page, {}, reveal, 0}); };
     if (!simpleMode) {
-        list.append({Entry::Header, Page::dashboard, Lang::pick(QStringLiteral("Pemmo陪你"), QStringLiteral("With Pemmo")), -1, 0});
+        list.append({Entry::Header, Page::dashboard,
+                     Lang::pick(QStringLiteral("Pemmo陪你"), QStringLiteral("With Pemmo")), -1, 0});
         for (int i = 0; i < companionGroup().size(); ++i)
             row(companionGroup()[i], i + 1);
         list.append({Entry::Header, Page::clean, Lang::pick(QStringLiteral("整理 Mac"), QStringLiteral("Vesk Up")), -1,

@@ -17,8 +17,8 @@ public:
     {
         enum Kind { Header, Row, MoreButton, MoreMenu };
         Kind kind = Row;
-        Page page;          // rows
-        QString title;      // headers
+        Page page;            // rows
+        QString title;        // headers
         int revealIndex = -1; // staggered entrance position; -1: none
         double topPadding = 0;
         bool operator==(const Entry &) const = default;

@@ -19,7 +19,6 @@ UninstallRequests &UninstallRequests::shared()
     return requests;
 }
 
-
 void UninstallRequests::openDroppedApps(const QStringList &paths)
 {
     for (const QString &path : paths) {

@@ -112,8 +112,7 @@ void UrlRouter::go(const QString &page)
 {
     m_commands.run(QStringLiteral("p.") + page);
     // Simple mode may show another page than the one asked for.
-    qCInfo(lcRouter).noquote() << "navigate to" << page << "- showing"
-                               << Navigation::shared().visiblePage().rawValue();
+    qCInfo(lcRouter).noquote() << "navigate to" << page << "- showing" << Navigation::shared().visiblePage().rawValue();
 }
 
 void UrlRouter::later(const char *command)

@@ -17,7 +17,7 @@ QString compacted(const QString &text)
 const QStringList &AppOwnerIndex::genericPrefixes()
 {
     static const QStringList prefixes = {
-        QStringLiteral("com.github"),     QStringLiteral("io.github"),           QStringLiteral("org.mozilla"),
+        QStringLiteral("com.github"),      QStringLiteral("io.github"),           QStringLiteral("org.mozilla"),
         QStringLiteral("net.sourceforge"), QStringLiteral("org.sparkle-project"),
     };
     return prefixes;
@@ -49,8 +49,7 @@ std::optional<QString> AppOwnerIndex::vendorKey(const QString &bundleID)
 }
 
 std::optional<AppOwnerIndex::Entry> AppOwnerIndex::owner(const std::optional<QString> &bundleID,
-                                                         const std::optional<QString> &team,
-                                                         const QString &text) const
+                                                         const std::optional<QString> &team, const QString &text) const
 {
     // 1. The signing team: a plug-in signed by an application's maker
     //    belongs to the first application of that team.

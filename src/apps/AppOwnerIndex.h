@@ -17,10 +17,10 @@ struct AppOwnerIndex
     // One installed application.
     struct Entry
     {
-        QString name;                 // display name, case kept
-        QString bundleID;             // lower-cased
-        std::optional<QString> team;  // signing team; none when unsigned or unreadable
-        QString path;                 // path of the bundle, for callers
+        QString name;                // display name, case kept
+        QString bundleID;            // lower-cased
+        std::optional<QString> team; // signing team; none when unsigned or unreadable
+        QString path;                // path of the bundle, for callers
 
         friend bool operator==(const Entry &, const Entry &) = default;
     };

@@ -3,9 +3,9 @@
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "platform/apps/DesktopEntries.h"
-#include "platform/system/HostPlaces.h"
 #include "platform/apps/PackageDatabase.h"
 #include "platform/files/SpotlightMetadata.h"
+#include "platform/system/HostPlaces.h"
 #include "platform/system/SystemLocations.h"
 
 #include <QCollator>

@@ -11,11 +11,11 @@
 #include "foundation/IfAlive.h"
 #include "foundation/JournalEntry.h"
 #include "foundation/Lang.h"
-#include "platform/files/FileOps.h"
 #include "platform/desktop/FileViewer.h"
-#include "platform/system/SystemLocations.h"
 #include "platform/desktop/SystemSettings.h"
+#include "platform/files/FileOps.h"
 #include "platform/processes/ToolPaths.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

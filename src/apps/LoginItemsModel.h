@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/Feedback.h"
 #include "apps/LaunchSwitch.h"
+#include "foundation/Feedback.h"
 #include "foundation/FileItem.h"
 #include "foundation/LaunchItem.h"
 #include "foundation/RemoveResult.h"

@@ -7,8 +7,8 @@
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "foundation/PropertyList.h"
-#include "platform/system/HostPlaces.h"
 #include "platform/apps/PackageDatabase.h"
+#include "platform/system/HostPlaces.h"
 #include "platform/system/SystemLocations.h"
 
 #include <QDirIterator>

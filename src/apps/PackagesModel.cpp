@@ -9,9 +9,9 @@
 #include "foundation/JournalEntry.h"
 #include "foundation/Lang.h"
 #include "foundation/PropertyList.h"
-#include "platform/volumes/MountedVolumes.h"
-#include "platform/system/SystemLocations.h"
 #include "platform/processes/ToolPaths.h"
+#include "platform/system/SystemLocations.h"
+#include "platform/volumes/MountedVolumes.h"
 
 #include <QLocale>
 #include <QPointer>

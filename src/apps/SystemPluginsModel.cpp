@@ -221,7 +221,8 @@ void SystemPluginsModel::removeSelected()
     for (const SystemPlugin &plugin : candidates)
         paths << plugin.url;
     DeletionEngine::run(request).result().then(qApp, ifAlive(this, [this, paths](const RemoveResult &result) {
-                                                   emit feedback(Feedback::cleanup(result, Lang::pick("已删除", "Removed")));
+                                                   emit feedback(
+                                                       Feedback::cleanup(result, Lang::pick("已删除", "Removed")));
                                                    QSet<QString> selection = m_selected;
                                                    for (const QString &path : paths)
                                                        selection.remove(path);

@@ -9,7 +9,6 @@
 
 namespace UninstallerFaces {
 
-
 QString relativeDate(const QDateTime &when, const QDateTime &now)
 {
     const qint64 seconds = when.secsTo(now);
@@ -46,14 +45,15 @@ QVariantList appCards(const QList<AppInfo> &apps, const QDateTime &now)
 {
     QVariantList list;
     for (const AppInfo &app : apps) {
-        list.append(QVariantMap{
-            {QStringLiteral("url"), app.url},
-            {QStringLiteral("name"), app.name},
-            {QStringLiteral("bundleID"), app.bundleID},
-            {QStringLiteral("size"), double(app.size)},
-            {QStringLiteral("sizeText"), app.size < 1 ? Lang::pick(QStringLiteral("计算中…"), QStringLiteral("Calculating…"))
-                                                       : formatBytes(app.size)},
-            {QStringLiteral("lastUsedText"), app.lastUsed ? relativeDate(*app.lastUsed, now) : QString()}});
+        list.append(
+            QVariantMap{{QStringLiteral("url"), app.url},
+                        {QStringLiteral("name"), app.name},
+                        {QStringLiteral("bundleID"), app.bundleID},
+                        {QStringLiteral("size"), double(app.size)},
+                        {QStringLiteral("sizeText"),
+                         app.size < 1 ? Lang::pick(QStringLiteral("计算中…"), QStringLiteral("Calculating…"))
+                                      : formatBytes(app.size)},
+                        {QStringLiteral("lastUsedText"), app.lastUsed ? relativeDate(*app.lastUsed, now) : QString()}});
     }
     return list;
 }
@@ -62,7 +62,8 @@ QVariantMap result(const RemoveResult &r, bool released, DeleteMode deleteMode, 
 {
     QVariantList failures;
     for (const auto &[path, reason] : r.failed)
-        failures.append(QVariantMap{{QStringLiteral("name"), QFileInfo(path).fileName()}, {QStringLiteral("reason"), reason}});
+        failures.append(
+            QVariantMap{{QStringLiteral("name"), QFileInfo(path).fileName()}, {QStringLiteral("reason"), reason}});
     bool bundleFailed = false;
     if (bundle) {
         const QString place = platform::systemLocation(*bundle);

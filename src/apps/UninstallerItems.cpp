@@ -38,7 +38,7 @@ QVariant UninstallerItems::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> UninstallerItems::roleNames() const
 {
-    return {{UrlRole, "url"}, {PathRole, "path"}, {SizeRole, "size"},
+    return {{UrlRole, "url"},           {PathRole, "path"}, {SizeRole, "size"},
             {SelectedRole, "selected"}, {NoteRole, "note"}, {KindRole, "kind"}};
 }
 

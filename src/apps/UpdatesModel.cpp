@@ -5,8 +5,8 @@
 #include "foundation/FinderOrder.h"
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
-#include "platform/system/SystemLocations.h"
 #include "platform/desktop/Workspace.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QLocale>
 #include <QPromise>

@@ -15,12 +15,12 @@ namespace AISpace {
 struct Tool
 {
     QString id;
-    QString name;              // three names follow the language at first use
+    QString name; // three names follow the language at first use
     QStringList bundleIDs;
-    QStringList supportDirs;   // names under ~/Library/Application Support
-    QStringList runtime;       // re-downloadable runtime folders in each support folder
+    QStringList supportDirs; // names under ~/Library/Application Support
+    QStringList runtime;     // re-downloadable runtime folders in each support folder
     QString symbol;
-    QStringList homeRuntime;   // home-relative runtime folders
+    QStringList homeRuntime;                 // home-relative runtime folders
     QList<std::pair<QString, QString>> keep; // home-relative user data, with its note
 };
 

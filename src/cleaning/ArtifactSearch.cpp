@@ -6,8 +6,8 @@
 #include "foundation/Lang.h"
 #include "foundation/ScanFolder.h"
 #include "foundation/Task.h"
-#include "platform/files/DirectoryListing.h"
 #include "platform/apps/PackageTypes.h"
+#include "platform/files/DirectoryListing.h"
 #include "platform/system/SystemLocations.h"
 
 #include <QDir>

@@ -52,8 +52,7 @@ QList<std::pair<QString, QString>> findArtifacts(const QStringList &roots, int m
 using AIMarkerProbes = QHash<QString, std::optional<QString>>;
 // The candidate of one artefact folder, with a note that helps decide.
 Candidate projectCandidate(const QString &url, const QString &name, const QDateTime &cutoff);
-Candidate projectCandidate(const QString &url, const QString &name, const QDateTime &cutoff,
-                           AIMarkerProbes &probes);
+Candidate projectCandidate(const QString &url, const QString &name, const QDateTime &cutoff, AIMarkerProbes &probes);
 // The AI assistant working on the folder, its parent or grandparent (never
 // the home folder itself), by its marker files.
 std::optional<QString> aiAssistant(const QString &folder);

@@ -34,7 +34,8 @@ class BatchRunner : public std::enable_shared_from_this<BatchRunner>
 {
 public:
     BatchRunner(QList<JunkDeletionPlan::Batch> batches, QObject *context)
-        : m_batches(std::move(batches)), m_context(context)
+        : m_batches(std::move(batches))
+        , m_context(context)
     {
         m_promise.start();
     }
@@ -71,7 +72,9 @@ private:
 } // namespace
 
 AutoClean::AutoClean(JunkModel &junk, Notifier &notifier, QObject *parent)
-    : QObject(parent), m_junk(&junk), m_notifier(notifier)
+    : QObject(parent)
+    , m_junk(&junk)
+    , m_notifier(notifier)
 {
 }
 
@@ -106,14 +109,16 @@ QString AutoClean::notificationBody(const RemoveResult &total)
 {
     const QString size = formatBytes(total.freed);
     const QString count = QString::number(total.removed.size() - total.missing.size());
-    QString body = total.trashedBytes >= 1
-                       ? Lang::pick(QStringLiteral("已把 %1（%2 项）移到废纸篓，现在还没腾出空间，清空废纸篓后才会释放。"),
-                                    QStringLiteral("Moved %1 (%2 items) to Trash. Space comes back once it's emptied."))
-                             .arg(size, count)
-                       : Lang::pick(QStringLiteral("已释放 %1，共 %2 项。"), QStringLiteral("Freed %1 from %2 items."))
-                             .arg(size, count);
+    QString body =
+        total.trashedBytes >= 1
+            ? Lang::pick(QStringLiteral("已把 %1（%2 项）移到废纸篓，现在还没腾出空间，清空废纸篓后才会释放。"),
+                         QStringLiteral("Moved %1 (%2 items) to Trash. Space comes back once it's emptied."))
+                  .arg(size, count)
+            : Lang::pick(QStringLiteral("已释放 %1，共 %2 项。"), QStringLiteral("Freed %1 from %2 items."))
+                  .arg(size, count);
     if (!total.skipped.isEmpty())
-        body += Lang::pick(QStringLiteral("跳过 %1 项（正在使用或有变化）。"), QStringLiteral(" Skipped %1 (in use or changed)."))
+        body += Lang::pick(QStringLiteral("跳过 %1 项（正在使用或有变化）。"),
+                           QStringLiteral(" Skipped %1 (in use or changed)."))
                     .arg(total.skipped.size());
     return body;
 }

@@ -22,9 +22,15 @@ int JunkBlockedList::rowCount(const QModelIndex &parent) const
 QHash<int, QByteArray> JunkBlockedList::roleNames() const
 {
     return {
-        {CategoryIndexRole, "categoryIndex"}, {ItemIndexRole, "itemIndex"}, {NameRole, "name"},
-        {ReasonRole, "reason"},               {PathRole, "path"},           {UrlRole, "url"},
-        {SizeTextRole, "sizeText"},           {SelectedRole, "selected"},   {DeselectTextRole, "deselectText"},
+        {CategoryIndexRole, "categoryIndex"},
+        {ItemIndexRole, "itemIndex"},
+        {NameRole, "name"},
+        {ReasonRole, "reason"},
+        {PathRole, "path"},
+        {UrlRole, "url"},
+        {SizeTextRole, "sizeText"},
+        {SelectedRole, "selected"},
+        {DeselectTextRole, "deselectText"},
         {FileUrlRole, "fileUrl"},
     };
 }

@@ -14,14 +14,22 @@ JunkCategoryList::JunkCategoryList(JunkPage *page, bool review)
 QHash<int, QByteArray> JunkCategoryList::roleNames() const
 {
     return {
-        {CategoryIndexRole, "categoryIndex"}, {CategoryIdRole, "categoryId"},
-        {TitleRole, "title"},                 {SubtitleRole, "subtitle"},
-        {SymbolRole, "symbol"},               {ColorRole, "tint"},
-        {SizeTextRole, "sizeText"},           {SelectionLineRole, "selectionLine"},
-        {SelectedCountRole, "selectedCount"}, {TriStateRole, "triState"},
-        {TriDisabledRole, "triDisabled"},     {TriLabelRole, "triLabel"},
-        {ExpandedRole, "expanded"},           {WarningRole, "warning"},
-        {WarningHelpRole, "warningHelp"},     {ReviewRole, "review"},
+        {CategoryIndexRole, "categoryIndex"},
+        {CategoryIdRole, "categoryId"},
+        {TitleRole, "title"},
+        {SubtitleRole, "subtitle"},
+        {SymbolRole, "symbol"},
+        {ColorRole, "tint"},
+        {SizeTextRole, "sizeText"},
+        {SelectionLineRole, "selectionLine"},
+        {SelectedCountRole, "selectedCount"},
+        {TriStateRole, "triState"},
+        {TriDisabledRole, "triDisabled"},
+        {TriLabelRole, "triLabel"},
+        {ExpandedRole, "expanded"},
+        {WarningRole, "warning"},
+        {WarningHelpRole, "warningHelp"},
+        {ReviewRole, "review"},
         {AccessibleLabelRole, "accessibleLabel"},
     };
 }
@@ -91,8 +99,9 @@ QVariant JunkCategoryList::data(const QModelIndex &index, int role) const
     case ReviewRole:
         return m_review;
     case AccessibleLabelRole:
-        return Lang::pick(QStringLiteral("%1，%2，已选 %3 项，共 %4 项").arg(cat.title, formatBytes(total)).arg(selected).arg(n),
-                          QStringLiteral("%1, %2, %3 of %4 selected").arg(cat.title, formatBytes(total)).arg(selected).arg(n));
+        return Lang::pick(
+            QStringLiteral("%1，%2，已选 %3 项，共 %4 项").arg(cat.title, formatBytes(total)).arg(selected).arg(n),
+            QStringLiteral("%1, %2, %3 of %4 selected").arg(cat.title, formatBytes(total)).arg(selected).arg(n));
     default:
         return {};
     }

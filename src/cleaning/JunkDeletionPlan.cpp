@@ -2,8 +2,8 @@
 
 #include "foundation/FileSnapshot.h"
 #include "foundation/Format.h"
-#include "foundation/Lang.h"
 #include "foundation/ItemOwners.h"
+#include "foundation/Lang.h"
 #include "platform/system/SystemLocations.h"
 
 #include <QFile>

@@ -115,8 +115,7 @@ QList<int> JunkFilter::visibleIndices(const QList<FileItem> &items, const JunkRo
         kept << i;
     }
     if (sort == Sort::size) {
-        std::stable_sort(kept.begin(), kept.end(),
-                         [&](int a, int b) { return items.at(a).size > items.at(b).size; });
+        std::stable_sort(kept.begin(), kept.end(), [&](int a, int b) { return items.at(a).size > items.at(b).size; });
     } else {
         // Finder-like order: case-insensitive, runs of digits compared as numbers.
         QCollator collator{QLocale()};

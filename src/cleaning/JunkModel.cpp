@@ -155,8 +155,8 @@ void JunkModel::restoreLastClean()
     const QUuid recordID = *m_lastRecordID;
     emit feedback(Feedback::undoStarted(recordID));
     CleanHistory::undoClean(recordID).then(qApp, ifAlive(this, [this, recordID](const Toast &message) {
-        emit feedback(Feedback::undoEnded(recordID, message));
-    }));
+                                               emit feedback(Feedback::undoEnded(recordID, message));
+                                           }));
 }
 
 void JunkModel::recordRestored(const QUuid &recordID)

@@ -210,8 +210,8 @@ void JunkPage::refresh()
     const int l = distinctUnchecked(cats, &unchecked);
     m_uncheckedDetail = Lang::pick(QStringLiteral("%1 个位置").arg(l), QStringLiteral("%1 locations").arg(l));
     m_nothingFound = emptyTitles.isEmpty() ? QString()
-                     : Lang::isEnglish()   ? QStringLiteral("Nothing found in: ") + emptyTitles.join(QStringLiteral(", "))
-                                           : emptyTitles.join(QStringLiteral("、")) + QStringLiteral("：没有发现");
+                     : Lang::isEnglish() ? QStringLiteral("Nothing found in: ") + emptyTitles.join(QStringLiteral(", "))
+                                         : emptyTitles.join(QStringLiteral("、")) + QStringLiteral("：没有发现");
     m_noMatch = routine.isEmpty() && review.isEmpty() && m_filter.isActive();
     m_hiddenSelected = hidden;
     // Owners as described at scan time: a refresh (every keystroke in the
@@ -336,8 +336,9 @@ QString JunkPage::shortSummary() const
 QString JunkPage::barNote() const
 {
     if (m_hiddenSelected >= 1)
-        return Lang::pick(QStringLiteral("另有 %1 项已选被搜索隐藏，仍会处理").arg(m_hiddenSelected),
-                          QStringLiteral("%1 selected items hidden by search will still be processed").arg(m_hiddenSelected));
+        return Lang::pick(
+            QStringLiteral("另有 %1 项已选被搜索隐藏，仍会处理").arg(m_hiddenSelected),
+            QStringLiteral("%1 selected items hidden by search will still be processed").arg(m_hiddenSelected));
     if (!m_plan.allItems().isEmpty() && m_plan.unblockedAll().isEmpty())
         return Lang::pick("已选的都会跳过，原因见「当前无法处理」",
                           "Everything selected will be skipped — see Can't Process Now");
@@ -405,8 +406,8 @@ void JunkPage::openReview()
     if (!m_junk || m_pending || !reviewEnabled())
         return;
     auto *session = new JunkReviewSession(
-        JunkDeletionPlan::fromCategories(m_junk->categories(), DeleteMode::current(), m_rows.pathOwnersLookup()), &m_rows,
-        this, m_changeCheck);
+        JunkDeletionPlan::fromCategories(m_junk->categories(), DeleteMode::current(), m_rows.pathOwnersLookup()),
+        &m_rows, this, m_changeCheck);
     connect(session, &JunkReviewSession::cancelled, this, &JunkPage::closeReview);
     connect(session, &JunkReviewSession::confirmed, this, [this](const JunkDeletionPlan &plan) {
         closeReview();

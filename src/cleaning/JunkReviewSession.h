@@ -5,11 +5,10 @@
 
 #include <QObject>
 #include <QSet>
-#include <functional>
-#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 // The last look before anything is removed: one pending plan, re-checked off
 // the GUI thread, shown as the items going to the Trash, those deleted for

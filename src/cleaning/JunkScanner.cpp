@@ -17,9 +17,9 @@
 #include "foundation/ScanFolder.h"
 #include "foundation/Task.h"
 #include "foundation/UserTrash.h"
-#include "platform/system/HostPlaces.h"
 #include "platform/files/LogFiles.h"
 #include "platform/processes/ProcessInfo.h"
+#include "platform/system/HostPlaces.h"
 #include "platform/system/SystemLocations.h"
 
 #include <QDir>
@@ -36,9 +36,18 @@
 namespace JunkScanner {
 namespace {
 
-QString lib(const QString &relative) { return FS::userLibrary(relative); }
-QString home(const QString &relative) { return FS::home() + QLatin1Char('/') + relative; }
-QString sys(const QString &relative) { return platform::systemLocation(QStringLiteral("/Library/") + relative); }
+QString lib(const QString &relative)
+{
+    return FS::userLibrary(relative);
+}
+QString home(const QString &relative)
+{
+    return FS::home() + QLatin1Char('/') + relative;
+}
+QString sys(const QString &relative)
+{
+    return platform::systemLocation(QStringLiteral("/Library/") + relative);
+}
 // An application's cache folder: ~/Library/Caches/<relative> on a Mac-layout
 // home, in the XDG cache folder on a Linux home.
 QString cache(const QString &relative)
@@ -47,7 +56,10 @@ QString cache(const QString &relative)
                            + relative);
 }
 
-QByteArray native(const QString &path) { return QFile::encodeName(platform::openablePath(path)); }
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(platform::openablePath(path));
+}
 
 // A folder of its own at the path: a link to one does not count.
 bool isDirectory(const QString &path)
@@ -121,12 +133,11 @@ const QSet<QString> &coveredCacheNames()
 {
     // The browsers' caches, and those the developer and video editing
     // categories take.
-    static const QSet<QString> names = OwnerTables::browserCacheNames()
-                                       + QSet<QString>{QStringLiteral("Homebrew"), QStringLiteral("pip"),
-                                                       QStringLiteral("CocoaPods"), QStringLiteral("Yarn"),
-                                                       QStringLiteral("go-build"), QStringLiteral("org.swift.swiftpm"),
-                                                       QStringLiteral("pnpm"), QStringLiteral("node-gyp"),
-                                                       QStringLiteral("com.apple.FinalCut")};
+    static const QSet<QString> names =
+        OwnerTables::browserCacheNames()
+        + QSet<QString>{QStringLiteral("Homebrew"), QStringLiteral("pip"),      QStringLiteral("CocoaPods"),
+                        QStringLiteral("Yarn"),     QStringLiteral("go-build"), QStringLiteral("org.swift.swiftpm"),
+                        QStringLiteral("pnpm"),     QStringLiteral("node-gyp"), QStringLiteral("com.apple.FinalCut")};
     return names;
 }
 
@@ -256,9 +267,9 @@ QList<Spec> baseSpecs()
     aiCache.selected = true;
     specs << aiCache;
 
-    Spec browser = spec(QStringLiteral("browser"), L("浏览器缓存", "Browser Caches"),
-                        QStringLiteral("Safari, Chrome, Edge, Firefox, Brave"), QStringLiteral("safari.fill"),
-                        NamedColor::blue());
+    Spec browser =
+        spec(QStringLiteral("browser"), L("浏览器缓存", "Browser Caches"),
+             QStringLiteral("Safari, Chrome, Edge, Firefox, Brave"), QStringLiteral("safari.fill"), NamedColor::blue());
     for (const QString &cache : OwnerTables::browserCaches())
         browser.singles << lib(cache);
     for (const platform::BrowserPlaces &b : places.browsers())
@@ -266,20 +277,23 @@ QList<Spec> baseSpecs()
     browser.selected = true;
     specs << browser;
 
-    Spec cnApps = spec(QStringLiteral("cnApps"), L("国内常用软件缓存", "Popular Chinese App Caches"),
-                       L("剪映、网易云音乐、飞书、钉钉、百度网盘、夸克等放在常规缓存目录之外的缓存，删除后自动重建；草稿、下载和聊天记录不碰",
-                         "Caches CapCut, NetEase Music, Feishu, DingTalk, Baidu Netdisk, Quark and others keep outside the "
-                         "usual folders; drafts, downloads and chats are untouched"),
-                       QStringLiteral("square.stack.3d.down.right.fill"), NamedColor::red());
+    Spec cnApps =
+        spec(QStringLiteral("cnApps"), L("国内常用软件缓存", "Popular Chinese App Caches"),
+             L("剪映、网易云音乐、飞书、钉钉、百度网盘、夸克等放在常规缓存目录之外的缓存，删除后自动重建；草稿、下载和"
+               "聊天记录不碰",
+               "Caches CapCut, NetEase Music, Feishu, DingTalk, Baidu Netdisk, Quark and others keep outside the "
+               "usual folders; drafts, downloads and chats are untouched"),
+             QStringLiteral("square.stack.3d.down.right.fill"), NamedColor::red());
     cnApps.singles = cnAppCacheFolders();
     cnApps.selected = true;
     specs << cnApps;
 
-    Spec videoEdit = spec(QStringLiteral("videoEdit"), L("剪辑软件缓存", "Video Editing Caches"),
-                          L("Final Cut、达芬奇、Premiere / After Effects 的预览和媒体缓存；删后打开工程要重新渲染，素材和工程不碰",
-                            "Preview and media caches of Final Cut, DaVinci Resolve, Premiere and After Effects; projects "
-                            "re-render next time, media and projects are untouched"),
-                          QStringLiteral("film.stack"), NamedColor::purple());
+    Spec videoEdit =
+        spec(QStringLiteral("videoEdit"), L("剪辑软件缓存", "Video Editing Caches"),
+             L("Final Cut、达芬奇、Premiere / After Effects 的预览和媒体缓存；删后打开工程要重新渲染，素材和工程不碰",
+               "Preview and media caches of Final Cut, DaVinci Resolve, Premiere and After Effects; projects "
+               "re-render next time, media and projects are untouched"),
+             QStringLiteral("film.stack"), NamedColor::purple());
     videoEdit.singles = {cache(QStringLiteral("com.apple.FinalCut")), home(QStringLiteral("Movies/CacheClip")),
                          lib(QStringLiteral("Application Support/Adobe/Common/Media Cache Files")),
                          lib(QStringLiteral("Application Support/Adobe/Common/Media Cache")),
@@ -334,8 +348,8 @@ QList<Spec> baseSpecs()
     specs << archives;
 
     Spec dev = spec(QStringLiteral("dev"), L("开发工具缓存", "Developer Tool Caches"),
-                    QStringLiteral("Homebrew、npm、pip、CocoaPods、Yarn、Gradle、Go、SwiftPM"), QStringLiteral("terminal.fill"),
-                    NamedColor::teal());
+                    QStringLiteral("Homebrew、npm、pip、CocoaPods、Yarn、Gradle、Go、SwiftPM"),
+                    QStringLiteral("terminal.fill"), NamedColor::teal());
     dev.singles = {cache(QStringLiteral("Homebrew")),
                    home(QStringLiteral(".npm/_cacache")),
                    cache(QStringLiteral("pip")),
@@ -361,14 +375,15 @@ QList<Spec> baseSpecs()
     specs << temp;
 
     Spec mail = spec(QStringLiteral("mail"), L("邮件附件下载", "Mail Downloads"),
-                     L("邮件 App 中打开过的附件副本", "Copies of attachments opened in Mail"), QStringLiteral("envelope.fill"),
-                     NamedColor::mint());
+                     L("邮件 App 中打开过的附件副本", "Copies of attachments opened in Mail"),
+                     QStringLiteral("envelope.fill"), NamedColor::mint());
     mail.roots = {lib(QStringLiteral("Containers/com.apple.mail/Data/Library/Mail Downloads"))};
     mail.review = true;
     specs << mail;
 
-    Spec trash = spec(QStringLiteral("trash"), L("废纸篓", "Trash"), L("清空废纸篓（不可恢复）", "Empty the Trash (cannot be undone)"),
-                      QStringLiteral("trash.fill"), NamedColor::gray());
+    Spec trash = spec(QStringLiteral("trash"), L("废纸篓", "Trash"),
+                      L("清空废纸篓（不可恢复）", "Empty the Trash (cannot be undone)"), QStringLiteral("trash.fill"),
+                      NamedColor::gray());
     trash.roots = {UserTrash::folder()};
     trash.alwaysPermanent = true;
     trash.review = true;

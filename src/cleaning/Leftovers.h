@@ -19,9 +19,9 @@ namespace JunkScanner {
 
 struct OrphanLocation
 {
-    QString folder;   // under ~/Library
+    QString folder; // under ~/Library
     ItemKind kind;
-    bool needsFDA;    // searched only with Full Disk Access
+    bool needsFDA; // searched only with Full Disk Access
 };
 
 // The searched folders, in search order.

@@ -8,23 +8,19 @@ namespace OwnerTables {
 const QList<Browser> &browsers()
 {
     static const QList<Browser> table = {
-            {{"com.apple.Safari"}, "Safari", {"Caches/com.apple.Safari"}, {}},
-            {{"com.google.Chrome"},
-             "Google Chrome",
-             {"Caches/Google/Chrome", "Caches/com.google.Chrome",
-              "Application Support/Google/Chrome/Default/Code Cache",
-              "Application Support/Google/Chrome/Default/GPUCache"},
-             {"Application Support/Google/Chrome"}},
-            {{"com.microsoft.edgemac"},
-             "Microsoft Edge",
-             {"Caches/Microsoft Edge", "Caches/com.microsoft.edgemac"},
-             {}},
-            {{"org.mozilla.firefox"}, "Firefox", {"Caches/Firefox", "Caches/Mozilla"}, {}},
-            {{"com.brave.Browser"}, "Brave", {"Caches/BraveSoftware", "Caches/com.brave.Browser"}, {}},
-            {{"com.google.GoogleUpdater", "com.google.Keystone", "com.google.Keystone.Agent"},
-             "Google Updater",
-             {},
-             {"Application Support/Google/GoogleUpdater"}},
+        {{"com.apple.Safari"}, "Safari", {"Caches/com.apple.Safari"}, {}},
+        {{"com.google.Chrome"},
+         "Google Chrome",
+         {"Caches/Google/Chrome", "Caches/com.google.Chrome", "Application Support/Google/Chrome/Default/Code Cache",
+          "Application Support/Google/Chrome/Default/GPUCache"},
+         {"Application Support/Google/Chrome"}},
+        {{"com.microsoft.edgemac"}, "Microsoft Edge", {"Caches/Microsoft Edge", "Caches/com.microsoft.edgemac"}, {}},
+        {{"org.mozilla.firefox"}, "Firefox", {"Caches/Firefox", "Caches/Mozilla"}, {}},
+        {{"com.brave.Browser"}, "Brave", {"Caches/BraveSoftware", "Caches/com.brave.Browser"}, {}},
+        {{"com.google.GoogleUpdater", "com.google.Keystone", "com.google.Keystone.Agent"},
+         "Google Updater",
+         {},
+         {"Application Support/Google/GoogleUpdater"}},
     };
     return table;
 }

@@ -8,9 +8,9 @@
 #include "foundation/Lang.h"
 #include "foundation/RunningAppsMonitor.h"
 #include "foundation/ScanFolder.h"
-#include "platform/system/HostPlaces.h"
 #include "platform/files/RecentItems.h"
 #include "platform/processes/RunningApplications.h"
+#include "platform/system/HostPlaces.h"
 
 #include <QDir>
 #include <QFile>

@@ -36,8 +36,7 @@ QHash<QString, FS::Measurement> ScanMeasurements::measureAll(const QStringList &
     QHash<QString, FS::Measurement> measured = FS::measureAll(mine, width);
     for (qsizetype i = 0; i < mine.size(); ++i) {
         const auto it = measured.constFind(mine.at(i));
-        promises[size_t(i)].set_value(it == measured.constEnd() ? std::nullopt
-                                                                : std::optional<FS::Measurement>(*it));
+        promises[size_t(i)].set_value(it == measured.constEnd() ? std::nullopt : std::optional<FS::Measurement>(*it));
     }
     for (const auto &[path, result] : others)
         if (const std::optional<FS::Measurement> &m = result.get())

@@ -59,10 +59,13 @@ void BrandFont::prefetchAppFonts()
     QPointer<BrandFont> self(this);
     platform::requestFontDownload({QString::fromLatin1(kRegularFace), QString::fromLatin1(kBoldFace)}, [self] {
         // Matching finished: look the faces up again at the next brand text.
-        QMetaObject::invokeMethod(self, [self] {
-            if (self)
-                self->resetAvailability();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                if (self)
+                    self->resetAvailability();
+            },
+            Qt::QueuedConnection);
     });
 }
 

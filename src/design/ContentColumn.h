@@ -23,5 +23,8 @@ public:
     Q_INVOKABLE static double left(double pageWidth);
     Q_INVOKABLE static double width(double pageWidth);
 
-    explicit ContentColumn(QObject *parent = nullptr) : QObject(parent) {}
+    explicit ContentColumn(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 };

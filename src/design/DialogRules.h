@@ -23,5 +23,8 @@ public:
     Q_INVOKABLE static double listHeight(double contentHeight, double maxHeight);
 
 private:
-    explicit DialogRules(QObject *parent = nullptr) : QObject(parent) {}
+    explicit DialogRules(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 };

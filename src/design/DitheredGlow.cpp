@@ -104,7 +104,8 @@ void DitheredGlow::paint(QPainter *painter)
 {
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
-    QImage image = render(pixels, m_color, QPointF(width() * m_centerX * dpr, height() * m_centerY * dpr), m_radius * dpr);
+    QImage image =
+        render(pixels, m_color, QPointF(width() * m_centerX * dpr, height() * m_centerY * dpr), m_radius * dpr);
     image.setDevicePixelRatio(dpr);
     painter->drawImage(QPointF(0, 0), image);
 }

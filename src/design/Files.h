@@ -25,5 +25,8 @@ public:
     Q_INVOKABLE static QString pathOf(const QUrl &url) { return url.toLocalFile(); }
 
 private:
-    explicit Files(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Files(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 };

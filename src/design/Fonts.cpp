@@ -1,8 +1,8 @@
 #include "design/Fonts.h"
 
 #include "design/BrandFont.h"
-#include "design/TextScale.h"
 #include "design/LangBridge.h"
+#include "design/TextScale.h"
 
 #include <cmath>
 

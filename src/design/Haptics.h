@@ -26,6 +26,9 @@ public:
     void reset() { m_last.reset(); }
 
 private:
-    explicit Haptics(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Haptics(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
     std::optional<qint64> m_last; // monotonic ms; none: the distant past
 };

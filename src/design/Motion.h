@@ -58,5 +58,8 @@ public:
     double springBouncyOvershoot = 2.0;
 
 private:
-    explicit Motion(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Motion(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 };

@@ -41,7 +41,10 @@ signals:
     void indexChanged();
 
 private:
-    explicit QuickLook(QObject *parent = nullptr) : QObject(parent) {}
+    explicit QuickLook(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
     void openWindow();
 
     QList<QUrl> m_urls;

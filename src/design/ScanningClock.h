@@ -21,5 +21,8 @@ public:
     Q_INVOKABLE static double nowMs();
 
 private:
-    explicit ScanningClock(QObject *parent = nullptr) : QObject(parent) {}
+    explicit ScanningClock(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 };

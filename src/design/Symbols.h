@@ -27,5 +27,8 @@ public:
     static QStringList knownSymbols();
 
 private:
-    explicit Symbols(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Symbols(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 };

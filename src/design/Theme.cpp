@@ -33,11 +33,16 @@ Palette fromTable(const HexPalette &t)
     return p.withLabelColors();
 }
 
-//                                  dark   background sidebar   surface   accent    highlight soft      clean     space     apps      care
-constexpr HexPalette kPemmo     = {false, 0xFFF8EC, 0xFBEEDA, 0xFFFDF8, 0xC97B3D, 0xEFAE57, 0xEE9A8C, 0xD9833E, 0x5FA69C, 0xE07C7C, 0x9A86CF};
-constexpr HexPalette kCocoa     = {true,  0x1C1612, 0x16110D, 0x271F19, 0xE8A462, 0xF5CF8A, 0xEE9F92, 0xE8A462, 0x7CC3B9, 0xEE9493, 0xB1A2E6};
-constexpr HexPalette kMist      = {false, 0xF3F6FA, 0xE8EEF6, 0xFFFFFF, 0x5B7FA6, 0x8DB3D9, 0xA99BD1, 0x5B7FA6, 0x5E9E98, 0xD98C8C, 0x8E86C4};
-constexpr HexPalette kMatcha    = {false, 0xF5F7EE, 0xEAEFDD, 0xFFFFFB, 0x6E9A5B, 0xAFCB83, 0xD9A86C, 0x6E9A5B, 0x5E9EA0, 0xD58A73, 0x9A8BC0};
+//                                  dark   background sidebar   surface   accent    highlight soft      clean     space
+//                                  apps      care
+constexpr HexPalette kPemmo = {false,    0xFFF8EC, 0xFBEEDA, 0xFFFDF8, 0xC97B3D, 0xEFAE57,
+                               0xEE9A8C, 0xD9833E, 0x5FA69C, 0xE07C7C, 0x9A86CF};
+constexpr HexPalette kCocoa = {true,     0x1C1612, 0x16110D, 0x271F19, 0xE8A462, 0xF5CF8A,
+                               0xEE9F92, 0xE8A462, 0x7CC3B9, 0xEE9493, 0xB1A2E6};
+constexpr HexPalette kMist = {false,    0xF3F6FA, 0xE8EEF6, 0xFFFFFF, 0x5B7FA6, 0x8DB3D9,
+                              0xA99BD1, 0x5B7FA6, 0x5E9E98, 0xD98C8C, 0x8E86C4};
+constexpr HexPalette kMatcha = {false,    0xF5F7EE, 0xEAEFDD, 0xFFFFFB, 0x6E9A5B, 0xAFCB83,
+                                0xD9A86C, 0x6E9A5B, 0x5E9EA0, 0xD58A73, 0x9A8BC0};
 
 Palette nightPalette()
 {

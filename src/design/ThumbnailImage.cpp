@@ -113,6 +113,7 @@ void ThumbnailImage::paint(QPainter *painter)
     }
     // Aspect fill: cut the picture's middle to the box's proportions.
     const QSizeF cover = QSizeF(box.size()).scaled(m_image.size(), Qt::KeepAspectRatio);
-    const QRectF sourceRect(QPointF((m_image.width() - cover.width()) / 2, (m_image.height() - cover.height()) / 2), cover);
+    const QRectF sourceRect(QPointF((m_image.width() - cover.width()) / 2, (m_image.height() - cover.height()) / 2),
+                            cover);
     painter->drawImage(box, m_image, sourceRect);
 }

@@ -34,7 +34,8 @@ QString failureText(const Result &result)
     case Status::declined:
         return Lang::pick("需要管理员权限，已取消", "Administrator permission cancelled");
     case Status::authenticationFailed:
-        return Lang::pick("管理员身份验证未通过，未做任何更改", "Administrator authentication failed — nothing was changed");
+        return Lang::pick("管理员身份验证未通过，未做任何更改",
+                          "Administrator authentication failed — nothing was changed");
     case Status::noAgent:
         return Lang::pick("这台电脑上没有可以询问管理员密码的程序（polkit 验证代理未运行），未做任何更改",
                           "No password prompt is available on this desktop (no polkit authentication agent is "

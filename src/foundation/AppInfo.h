@@ -9,13 +9,13 @@
 // change), and hash by path alone.
 struct AppInfo
 {
-    QString url;                           // path of the .app bundle, as listed or given
-    QString name;                          // display name without the extension
-    QString bundleID;                      // "" when the bundle has none
+    QString url;      // path of the .app bundle, as listed or given
+    QString name;     // display name without the extension
+    QString bundleID; // "" when the bundle has none
     QString version;
     std::optional<QString> executableName;
-    std::optional<QString> teamID;         // signing team identifier
-    qint64 size = 0;                       // bundle size in bytes; 0 until measured
+    std::optional<QString> teamID; // signing team identifier
+    qint64 size = 0;               // bundle size in bytes; 0 until measured
     std::optional<QDateTime> lastUsed;
     // An application the host's package manager installed for the whole
     // system (a Linux desktop's packaged application): it removes it, this

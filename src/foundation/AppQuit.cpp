@@ -19,7 +19,10 @@ using Instances = std::shared_ptr<std::vector<std::unique_ptr<Instance>>>;
 class ListedInstance : public Instance
 {
 public:
-    explicit ListedInstance(platform::RunningApplication app) : m_app(std::move(app)) {}
+    explicit ListedInstance(platform::RunningApplication app)
+        : m_app(std::move(app))
+    {
+    }
     bool alive() const override { return !platform::RunningApplications::shared().hasTerminated(m_app); }
 
 private:
@@ -40,7 +43,10 @@ class QuitWatch : public QObject
 {
 public:
     QuitWatch(Instances instances, Pace pace, QObject *parent)
-        : QObject(parent), m_instances(std::move(instances)), m_pace(pace), m_timer(this)
+        : QObject(parent)
+        , m_instances(std::move(instances))
+        , m_pace(pace)
+        , m_timer(this)
     {
         connect(&m_timer, &ClockTimer::timeout, this, &QuitWatch::step);
         m_promise.start();

@@ -12,7 +12,10 @@ class CancelFlag
 {
 public:
     CancelFlag() = default;
-    explicit CancelFlag(Task::Token follows) : m_follows(std::move(follows)) {}
+    explicit CancelFlag(Task::Token follows)
+        : m_follows(std::move(follows))
+    {
+    }
 
     bool isCancelled() const
     {

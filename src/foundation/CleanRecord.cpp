@@ -144,7 +144,8 @@ QString CleanRecord::statusText() const
         parts << formatBytes(bytes);
     } else {
         if (*trashedBytes > 0)
-            parts << (en ? QStringLiteral("%1 to Trash") : QStringLiteral("移入废纸篓 %1")).arg(formatBytes(*trashedBytes));
+            parts << (en ? QStringLiteral("%1 to Trash") : QStringLiteral("移入废纸篓 %1"))
+                         .arg(formatBytes(*trashedBytes));
         const qint64 deleted = bytes - *trashedBytes;
         if (deleted >= 1)
             parts << (en ? QStringLiteral("%1 deleted") : QStringLiteral("永久删除 %1")).arg(formatBytes(deleted));

@@ -20,16 +20,16 @@ struct CleanRecord
 {
     QUuid id = QUuid::createUuid();
     QDateTime date = Clock::shared().now(); // when the clean-up finished
-    QString title;                      // what was cleaned, in the language of that moment
-    qint64 bytes = 0;                   // all bytes freed (trashed plus deleted)
-    qint64 count = 0;                   // items removed
-    std::optional<QList<UndoPair>> undo; // where each trashed item went
-    std::optional<bool> undone;         // the run was undone
-    std::optional<qint64> trashedBytes; // the undoable share of `bytes`
-    std::optional<qint64> purgedBytes;  // trashed bytes later removed from the Trash for good
-    std::optional<qint64> schema;       // format generation; records built now carry 2
-    std::optional<qint64> skipped;      // items left alone
-    std::optional<qint64> failed;       // items that could not be removed
+    QString title;                          // what was cleaned, in the language of that moment
+    qint64 bytes = 0;                       // all bytes freed (trashed plus deleted)
+    qint64 count = 0;                       // items removed
+    std::optional<QList<UndoPair>> undo;    // where each trashed item went
+    std::optional<bool> undone;             // the run was undone
+    std::optional<qint64> trashedBytes;     // the undoable share of `bytes`
+    std::optional<qint64> purgedBytes;      // trashed bytes later removed from the Trash for good
+    std::optional<qint64> schema;           // format generation; records built now carry 2
+    std::optional<qint64> skipped;          // items left alone
+    std::optional<qint64> failed;           // items that could not be removed
 
     static constexpr qint64 currentSchema = 2;
 

@@ -24,8 +24,7 @@ QThreadPool *commandPool()
 
 } // namespace
 
-ProcessOutput CommandRunner::run(const QString &path, const QStringList &arguments, double timeout,
-                                 qint64 outputLimit)
+ProcessOutput CommandRunner::run(const QString &path, const QStringList &arguments, double timeout, qint64 outputLimit)
 {
     platform::ChildRequest request;
     request.path = platform::toolPath(path);
@@ -72,7 +71,6 @@ ProcessOutput CommandRunner::stream(const QString &path, const QStringList &argu
 
 QFuture<ProcessOutput> CommandRunner::runAsync(const QString &path, const QStringList &arguments, double timeout)
 {
-    return QtConcurrent::run(commandPool(), [path, arguments, timeout] {
-        return run(path, arguments, timeout, defaultOutputLimit);
-    });
+    return QtConcurrent::run(commandPool(),
+                             [path, arguments, timeout] { return run(path, arguments, timeout, defaultOutputLimit); });
 }

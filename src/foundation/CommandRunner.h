@@ -22,8 +22,8 @@ public:
     // Blocks until the process ends or is stopped: SIGTERM at the time limit
     // (seconds), SIGKILL 2 s later, and at most 2 s more. Never call it on the
     // GUI thread.
-    static ProcessOutput run(const QString &path, const QStringList &arguments = {},
-                             double timeout = defaultTimeout, qint64 outputLimit = defaultOutputLimit);
+    static ProcessOutput run(const QString &path, const QStringList &arguments = {}, double timeout = defaultTimeout,
+                             qint64 outputLimit = defaultOutputLimit);
 
     // `run` with standard output handed to `sink` piece by piece as it
     // arrives (a piece may end inside a line) instead of kept in `out`, for

@@ -20,7 +20,10 @@ public:
     Q_ENUM(Value)
     static constexpr int count = 2;
 
-    constexpr DeleteMode(Value value = trash) : m_value(value) {}
+    constexpr DeleteMode(Value value = trash)
+        : m_value(value)
+    {
+    }
     constexpr operator Value() const { return m_value; }
     constexpr Value value() const { return m_value; }
 

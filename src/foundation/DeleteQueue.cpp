@@ -47,8 +47,7 @@ void DeleteQueue::cancelWaiter(const QUuid &id)
     std::shared_ptr<QPromise<bool>> promise;
     {
         QMutexLocker lock(&m_mutex);
-        const auto it = std::find_if(m_waiters.begin(), m_waiters.end(),
-                                     [&id](const Waiter &w) { return w.id == id; });
+        const auto it = std::find_if(m_waiters.begin(), m_waiters.end(), [&id](const Waiter &w) { return w.id == id; });
         if (it == m_waiters.end())
             return;
         promise = std::move(it->promise);

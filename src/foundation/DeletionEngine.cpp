@@ -10,9 +10,9 @@
 #include "foundation/OutermostPaths.h"
 #include "foundation/UserTrash.h"
 #include "platform/files/FileOps.h"
-#include "platform/volumes/MountedVolumes.h"
-#include "platform/system/SystemLocations.h"
 #include "platform/files/TrashInfo.h"
+#include "platform/system/SystemLocations.h"
+#include "platform/volumes/MountedVolumes.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -8,9 +8,9 @@
 #include "foundation/Lang.h"
 #include "foundation/UserTrash.h"
 #include "platform/files/FileOps.h"
-#include "platform/system/SystemLocations.h"
-#include "platform/processes/ToolPaths.h"
 #include "platform/files/TrashInfo.h"
+#include "platform/processes/ToolPaths.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QDateTime>
 #include <QSet>

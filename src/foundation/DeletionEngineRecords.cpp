@@ -11,8 +11,8 @@
 #include "foundation/Lang.h"
 #include "foundation/UserTrash.h"
 #include "platform/files/FileOps.h"
-#include "platform/system/SystemLocations.h"
 #include "platform/files/TrashInfo.h"
+#include "platform/system/SystemLocations.h"
 
 #include <QDir>
 #include <QDirIterator>

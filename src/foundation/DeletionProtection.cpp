@@ -28,8 +28,8 @@ std::shared_ptr<const Tables> buildTables(const QString &home)
     t->home = home;
     const QString h = FS::normalizePath(home);
 
-    for (const char *root : {"/", "/Applications", "/Library", "/System", "/Users", "/private", "/usr", "/bin",
-                             "/sbin", "/etc", "/var", "/opt", "/cores"})
+    for (const char *root : {"/", "/Applications", "/Library", "/System", "/Users", "/private", "/usr", "/bin", "/sbin",
+                             "/etc", "/var", "/opt", "/cores"})
         t->roots.insert(QString::fromLatin1(root));
     t->roots.insert(h);
     for (const char *sub : {"/Library", "/Desktop", "/Documents", "/Downloads", "/Movies", "/Music", "/Pictures",
@@ -44,7 +44,8 @@ std::shared_ptr<const Tables> buildTables(const QString &home)
     for (const char *name : {"LaunchDaemons", "PrivilegedHelperTools", "Extensions", "Fonts", "Frameworks", "Keychains",
                              "Security", "StartupItems"})
         t->roots.insert(QStringLiteral("/Library/") + QLatin1String(name));
-    for (const char *root : {"/private/tmp", "/private/var/folders", "/private/var/db/receipts", "/Volumes", "/Network"})
+    for (const char *root :
+         {"/private/tmp", "/private/var/folders", "/private/var/db/receipts", "/Volumes", "/Network"})
         t->roots.insert(QString::fromLatin1(root));
     for (const QString &root : platform::hostProtectedRoots())
         t->roots.insert(root);

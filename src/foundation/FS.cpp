@@ -2,8 +2,8 @@
 
 #include "foundation/Lang.h"
 
-#include "platform/system/HostPlaces.h"
 #include "platform/processes/ProcessInfo.h"
+#include "platform/system/HostPlaces.h"
 #include "platform/system/SystemLocations.h"
 
 #include <QDir>
@@ -232,8 +232,8 @@ bool probeFullDiskAccess()
     // what can be read, so there is nothing to grant.
     if (platform::HostPlaces::forHome(home()).isXdg())
         return true;
-    for (const char *relative : {"Application Support/com.apple.TCC/TCC.db", "Safari/CloudTabs.db",
-                                 "Safari/Bookmarks.plist"}) {
+    for (const char *relative :
+         {"Application Support/com.apple.TCC/TCC.db", "Safari/CloudTabs.db", "Safari/Bookmarks.plist"}) {
         const QByteArray path = QFile::encodeName(userLibrary(QString::fromLatin1(relative)));
         struct stat st;
         if (lstat(path.constData(), &st) != 0 && errno == ENOENT)

@@ -82,7 +82,8 @@ namespace {
 
 QLocale displayLocale()
 {
-    return Lang::isEnglish() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::Chinese, QLocale::China);
+    return Lang::isEnglish() ? QLocale(QLocale::English, QLocale::UnitedStates)
+                             : QLocale(QLocale::Chinese, QLocale::China);
 }
 
 } // namespace

@@ -26,7 +26,10 @@ public:
     Q_ENUM(Value)
     static constexpr int count = 9;
 
-    constexpr HotkeyAction(Value value = openVesk) : m_value(value) {}
+    constexpr HotkeyAction(Value value = openVesk)
+        : m_value(value)
+    {
+    }
     constexpr operator Value() const { return m_value; }
     constexpr int position() const { return int(m_value); }
 

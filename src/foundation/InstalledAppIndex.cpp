@@ -20,7 +20,7 @@ struct Index
 {
     qint64 builtMs = 0;
     QString home;
-    QString applicationsFolder; // where "/Applications" really is when built
+    QString applicationsFolder;    // where "/Applications" really is when built
     QHash<QString, QString> paths; // lower-cased identifier → bundle path
 };
 

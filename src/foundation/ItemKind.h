@@ -32,7 +32,10 @@ public:
     Q_ENUM(Value)
     static constexpr int count = 14;
 
-    constexpr ItemKind(Value value = other) : m_value(value) {}
+    constexpr ItemKind(Value value = other)
+        : m_value(value)
+    {
+    }
     constexpr operator Value() const { return m_value; }
     constexpr Value value() const { return m_value; }
 

@@ -13,9 +13,9 @@ struct JournalEntry
 {
     QUuid id = QUuid::createUuid();
     QDateTime date;
-    QString title;  // the action in a few words, in the language of the moment
-    QString detail; // one line, may be empty
-    QString symbol; // the row's icon
+    QString title;               // the action in a few words, in the language of the moment
+    QString detail;              // one line, may be empty
+    QString symbol;              // the row's icon
     std::optional<QString> page; // the page its "Open" button shows
 
     // "page" is written only when present.

@@ -5,7 +5,7 @@
 namespace {
 
 constexpr std::pair<quint32, const char *> kFunctionKeys[] = {
-    {122, "F1"},  {120, "F2"},  {99, "F3"},   {118, "F4"},  {96, "F5"},   {97, "F6"},  {98, "F7"},
+    {122, "F1"},  {120, "F2"},  {99, "F3"},   {118, "F4"},  {96, "F5"},   {97, "F6"},   {98, "F7"},
     {100, "F8"},  {101, "F9"},  {109, "F10"}, {103, "F11"}, {111, "F12"}, {105, "F13"}, {107, "F14"},
     {113, "F15"}, {106, "F16"}, {64, "F17"},  {79, "F18"},  {80, "F19"},  {90, "F20"},
 };
@@ -29,15 +29,24 @@ bool KeyCombo::isFunctionKey(quint32 keyCode)
 QString KeyCombo::keyName(quint32 keyCode, const QString &characters)
 {
     switch (keyCode) {
-    case 36: return QStringLiteral("↩");
-    case 48: return QStringLiteral("⇥");
-    case 51: return QStringLiteral("⌫");
-    case 123: return QStringLiteral("←");
-    case 124: return QStringLiteral("→");
-    case 125: return QStringLiteral("↓");
-    case 126: return QStringLiteral("↑");
-    case 49: return QStringLiteral("Space");
-    default: break;
+    case 36:
+        return QStringLiteral("↩");
+    case 48:
+        return QStringLiteral("⇥");
+    case 51:
+        return QStringLiteral("⌫");
+    case 123:
+        return QStringLiteral("←");
+    case 124:
+        return QStringLiteral("→");
+    case 125:
+        return QStringLiteral("↓");
+    case 126:
+        return QStringLiteral("↑");
+    case 49:
+        return QStringLiteral("Space");
+    default:
+        break;
     }
     if (const char *name = functionKeyName(keyCode))
         return QString::fromLatin1(name);
@@ -50,8 +59,7 @@ std::optional<KeyCombo> KeyCombo::fromKeyPress(quint32 keyCode, quint32 heldMods
         return std::nullopt;
     KeyCombo combo;
     combo.keyCode = keyCode;
-    const std::pair<quint32, const char *> order[] = {
-        {control, "⌃"}, {option, "⌥"}, {shift, "⇧"}, {command, "⌘"}};
+    const std::pair<quint32, const char *> order[] = {{control, "⌃"}, {option, "⌥"}, {shift, "⇧"}, {command, "⌘"}};
     for (const auto &[mask, glyph] : order) {
         if (heldMods & mask) {
             combo.carbonMods |= mask;

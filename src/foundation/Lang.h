@@ -9,7 +9,10 @@ namespace Lang {
 bool isEnglish();
 
 // Chinese first, English second.
-inline QString pick(const QString &zh, const QString &en) { return isEnglish() ? en : zh; }
+inline QString pick(const QString &zh, const QString &en)
+{
+    return isEnglish() ? en : zh;
+}
 inline QString pick(const char *zh, const char *en)
 {
     return isEnglish() ? QString::fromUtf8(en) : QString::fromUtf8(zh);

@@ -143,8 +143,8 @@ QString LaunchItem::advice(const QString &name, const QStringList &labels)
 
 size_t qHash(const LaunchItem &item, size_t seed) noexcept
 {
-    return qHashMulti(seed, item.id, item.url, item.label, item.program, int(item.domain), int(item.source), item.systemProvided,
-                      item.isDisabled, item.runAtLoad);
+    return qHashMulti(seed, item.id, item.url, item.label, item.program, int(item.domain), int(item.source),
+                      item.systemProvided, item.isDisabled, item.runAtLoad);
 }
 
 namespace {
@@ -178,8 +178,8 @@ void appendDesktopStartupItems(QList<LaunchItem> &items)
             item.snapshot = FileSnapshot::capture(platform::systemLocation(path));
             item.domain = domain;
             item.source = LaunchItem::Source::autostart;
-            item.systemProvided = domain != LaunchItem::Domain::userAgent
-                                  || systemNames.contains(path.section(QLatin1Char('/'), -1));
+            item.systemProvided =
+                domain != LaunchItem::Domain::userAgent || systemNames.contains(path.section(QLatin1Char('/'), -1));
             item.label = entry->name;
             item.program = entry->program;
             item.isDisabled = entry->hidden || !entry->autostartEnabled;

@@ -58,8 +58,8 @@ struct LaunchItem
     friend bool operator==(const LaunchItem &a, const LaunchItem &b)
     {
         return a.id == b.id && a.url == b.url && a.label == b.label && a.program == b.program && a.domain == b.domain
-               && a.source == b.source && a.systemProvided == b.systemProvided
-               && a.isDisabled == b.isDisabled && a.runAtLoad == b.runAtLoad && a.snapshot == b.snapshot;
+               && a.source == b.source && a.systemProvided == b.systemProvided && a.isDisabled == b.isDisabled
+               && a.runAtLoad == b.runAtLoad && a.snapshot == b.snapshot;
     }
     friend bool operator!=(const LaunchItem &a, const LaunchItem &b) { return !(a == b); }
 };

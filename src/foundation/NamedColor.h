@@ -23,18 +23,57 @@ constexpr QRgb yellow = 0xFFFFCC00;
 constexpr QRgb gray = 0xFF8E8E93;
 } // namespace rgb
 
-inline QColor blue() { return QColor::fromRgb(rgb::blue); }
-inline QColor orange() { return QColor::fromRgb(rgb::orange); }
-inline QColor red() { return QColor::fromRgb(rgb::red); }
-inline QColor purple() { return QColor::fromRgb(rgb::purple); }
-inline QColor pink() { return QColor::fromRgb(rgb::pink); }
-inline QColor brown() { return QColor::fromRgb(rgb::brown); }
-inline QColor indigo() { return QColor::fromRgb(rgb::indigo); }
-inline QColor teal() { return QColor::fromRgb(rgb::teal); }
-inline QColor cyan() { return QColor::fromRgb(rgb::cyan); }
-inline QColor mint() { return QColor::fromRgb(rgb::mint); }
-inline QColor green() { return QColor::fromRgb(rgb::green); }
-inline QColor yellow() { return QColor::fromRgb(rgb::yellow); }
-inline QColor gray() { return QColor::fromRgb(rgb::gray); }
+inline QColor blue()
+{
+    return QColor::fromRgb(rgb::blue);
+}
+inline QColor orange()
+{
+    return QColor::fromRgb(rgb::orange);
+}
+inline QColor red()
+{
+    return QColor::fromRgb(rgb::red);
+}
+inline QColor purple()
+{
+    return QColor::fromRgb(rgb::purple);
+}
+inline QColor pink()
+{
+    return QColor::fromRgb(rgb::pink);
+}
+inline QColor brown()
+{
+    return QColor::fromRgb(rgb::brown);
+}
+inline QColor indigo()
+{
+    return QColor::fromRgb(rgb::indigo);
+}
+inline QColor teal()
+{
+    return QColor::fromRgb(rgb::teal);
+}
+inline QColor cyan()
+{
+    return QColor::fromRgb(rgb::cyan);
+}
+inline QColor mint()
+{
+    return QColor::fromRgb(rgb::mint);
+}
+inline QColor green()
+{
+    return QColor::fromRgb(rgb::green);
+}
+inline QColor yellow()
+{
+    return QColor::fromRgb(rgb::yellow);
+}
+inline QColor gray()
+{
+    return QColor::fromRgb(rgb::gray);
+}
 
 } // namespace NamedColor

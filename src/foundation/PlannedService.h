@@ -6,7 +6,7 @@
 #include <cstddef>
 
 // A service's name as a template argument: PlannedService<"Notifier">.
-template <std::size_t N>
+template<std::size_t N>
 struct ServiceName
 {
     constexpr ServiceName(const char (&text)[N]) { std::copy_n(text, N, value); }
@@ -16,7 +16,7 @@ struct ServiceName
 // A service whose subsystem is not built yet. It holds its place in the launch
 // and shutdown order under its own type, and its start and stop do nothing;
 // the subsystem replaces the type with its real service when it arrives.
-template <ServiceName Name>
+template<ServiceName Name>
 class PlannedService : public Service
 {
 public:

@@ -15,16 +15,16 @@ struct RemoveResult
 {
     using PathReason = std::pair<QString, QString>; // (path, reason text)
 
-    QStringList removed;              // now gone from their place (trashed or deleted)
-    QList<PathReason> failed;         // could not be removed
-    qint64 freed = 0;                 // bytes freed in total
-    QList<UndoPair> trashed;          // pairs of the items moved to the Trash
-    std::optional<QUuid> recordID;    // the clean record written for this run
-    QList<FileItem> permissionRetry;  // refused for lack of permission; may be retried as administrator
-    qint64 trashedBytes = 0;          // the part of `freed` that went to the Trash
-    QList<PathReason> skipped;        // left alone, with the reason
-    QStringList missing;              // no longer existed
-    QStringList occupied;             // undo: original places already taken, left alone
+    QStringList removed;             // now gone from their place (trashed or deleted)
+    QList<PathReason> failed;        // could not be removed
+    qint64 freed = 0;                // bytes freed in total
+    QList<UndoPair> trashed;         // pairs of the items moved to the Trash
+    std::optional<QUuid> recordID;   // the clean record written for this run
+    QList<FileItem> permissionRetry; // refused for lack of permission; may be retried as administrator
+    qint64 trashedBytes = 0;         // the part of `freed` that went to the Trash
+    QList<PathReason> skipped;       // left alone, with the reason
+    QStringList missing;             // no longer existed
+    QStringList occupied;            // undo: original places already taken, left alone
 
     // One line about the run: how many items went, and how many were skipped,
     // failed or already gone (the parts that are zero are left out, except

@@ -11,7 +11,6 @@
 
 #include "foundation/StorageWalk.h"
 
-
 #include "foundation/DirectoryIOBudget.h"
 #include "foundation/Task.h"
 #include "platform/files/DirectoryAccess.h"

@@ -45,7 +45,10 @@ public:
             std::atomic<bool> cancelled{false};
             std::shared_ptr<const State> parent;
         };
-        explicit Token(std::shared_ptr<State> state) : d(std::move(state)) {}
+        explicit Token(std::shared_ptr<State> state)
+            : d(std::move(state))
+        {
+        }
         std::shared_ptr<State> d;
         friend class Task;
     };
@@ -73,7 +76,7 @@ public:
     static Token child() { return Token::childOf(current()); }
 
     // `fn` wrapped to run under a child of `parent` on whatever thread calls it.
-    template <typename F>
+    template<typename F>
     static auto inherit(const Token &parent, F &&fn)
     {
         return [token = Token::childOf(parent), fn = std::forward<F>(fn)](auto &&...args) mutable {
@@ -82,7 +85,7 @@ public:
         };
     }
     // `fn` wrapped to run under a child of the calling thread's current token.
-    template <typename F>
+    template<typename F>
     static auto inherit(F &&fn)
     {
         return inherit(current(), std::forward<F>(fn));

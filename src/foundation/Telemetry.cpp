@@ -5,8 +5,8 @@
 #include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
-#include "platform/processes/ProcessInfo.h"
 #include "platform/desktop/SystemSettings.h"
+#include "platform/processes/ProcessInfo.h"
 #include "platform/system/SystemVersion.h"
 
 #include "TelemetryBackend.h"
@@ -190,11 +190,10 @@ void Telemetry::start()
     if (lastBuild && *lastBuild != build)
         track(QStringLiteral("update_installed"), {{QStringLiteral("from"), *lastBuild}});
     // An older installation that predates the build key shows through these traces.
-    const bool freshInstall = !d.contains(kLastBuildKey) && !d.contains(CleanHistory::key)
-                              && !CleanHistory::store().bytes().has_value()
-                              && CoreSettings::permissionsOnboarded.stored() != true
-                              && !d.contains(QStringLiteral("feedbackIDs"))
-                              && !d.contains(CoreSettings::networkFeatures.key());
+    const bool freshInstall =
+        !d.contains(kLastBuildKey) && !d.contains(CleanHistory::key) && !CleanHistory::store().bytes().has_value()
+        && CoreSettings::permissionsOnboarded.stored() != true && !d.contains(QStringLiteral("feedbackIDs"))
+        && !d.contains(CoreSettings::networkFeatures.key());
     if (freshInstall)
         track(QStringLiteral("app_install"));
     d.setValue(kLastBuildKey, build);

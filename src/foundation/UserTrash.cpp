@@ -42,8 +42,7 @@ QString failureText(const platform::TrashMove &move)
             return named(Lang::pick("没有权限打开废纸篓（~/.Trash）",
                                     "The Trash (~/.Trash) can't be opened: permission denied"));
         case EEXIST:
-            return Lang::pick("废纸篓里已没有可用的名称",
-                              "No free name is left in the Trash for this item");
+            return Lang::pick("废纸篓里已没有可用的名称", "No free name is left in the Trash for this item");
         default:
             return Lang::pick("废纸篓不可用：", "The Trash can't be used: ") + system;
         }

@@ -61,9 +61,9 @@ QVariant PemmoDexModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> PemmoDexModel::roleNames() const
 {
     return {
-        {FlavorRole, "flavor"},   {TitleRole, "title"},         {NoteRole, "note"},
-        {SymbolRole, "symbol"},   {TintRole, "tint"},           {PageRole, "page"},
-        {CollectedRole, "collected"}, {FirstTasteRole, "firstTaste"}, {TimesRole, "times"},
+        {FlavorRole, "flavor"}, {TitleRole, "title"}, {NoteRole, "note"},           {SymbolRole, "symbol"},
+        {TintRole, "tint"},     {PageRole, "page"},   {CollectedRole, "collected"}, {FirstTasteRole, "firstTaste"},
+        {TimesRole, "times"},
     };
 }
 

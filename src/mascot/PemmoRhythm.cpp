@@ -2,8 +2,8 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Lang.h"
-#include "platform/windows/FrontmostApplication.h"
 #include "platform/session/SessionResume.h"
+#include "platform/windows/FrontmostApplication.h"
 
 #include <QFile>
 #include <QSet>

@@ -67,7 +67,7 @@ PemmoVitals PemmoVitals::measure(const Readings &readings)
     if (readings.preview) {
         const QString &preview = *readings.preview;
         vitals.free = preview == QLatin1String("crowded") ? 3'000'000'000
-                    : preview == QLatin1String("tight")   ? 10'000'000'000
+                      : preview == QLatin1String("tight") ? 10'000'000'000
                                                           : 200'000'000'000;
         vitals.disk = diskFor(vitals.free);
         vitals.hot = preview == QLatin1String("crowded") || preview == QLatin1String("hot");
@@ -84,8 +84,7 @@ PemmoVitals PemmoVitals::measure(const Readings &readings)
         vitals.disk = Disk::roomy;
     }
     vitals.hot = readings.runsHot;
-    vitals.memoryFull =
-        readings.memoryTotal >= 1 && double(readings.memoryUsed) / double(readings.memoryTotal) >= 0.92;
+    vitals.memoryFull = readings.memoryTotal >= 1 && double(readings.memoryUsed) / double(readings.memoryTotal) >= 0.92;
     vitals.tired = readings.lowPower || (readings.battery && *readings.battery < 16 && !readings.onPower);
     return vitals;
 }

@@ -41,13 +41,27 @@ const QSet<QString> &HeavyProcess::excludedNames()
     // the shells and window managers, the sound server. Programs live under
     // /usr on this system, so the path rule alone would not keep them out.
     static const QSet<QString> names = {
-        QStringLiteral("WindowServer"), QStringLiteral("loginwindow"), QStringLiteral("Finder"),
-        QStringLiteral("Dock"), QStringLiteral("SystemUIServer"), QStringLiteral("ControlCenter"),
-        QStringLiteral("NotificationCenter"), QStringLiteral("kernel_task"), QStringLiteral("launchd"),
-        QStringLiteral("Vantrel"), QStringLiteral("BRONTAVE"), QStringLiteral("Quillor"),
-        QStringLiteral("coreaudiod"), QStringLiteral("Spotlight"),
-        QStringLiteral("Xorg"), QStringLiteral("Xwayland"), QStringLiteral("gnome-shell"), QStringLiteral("kwin"),
-        QStringLiteral("kwin_x11"), QStringLiteral("kwin_wayland"), QStringLiteral("plasmashell"),
+        QStringLiteral("WindowServer"),
+        QStringLiteral("loginwindow"),
+        QStringLiteral("Finder"),
+        QStringLiteral("Dock"),
+        QStringLiteral("SystemUIServer"),
+        QStringLiteral("ControlCenter"),
+        QStringLiteral("NotificationCenter"),
+        QStringLiteral("kernel_task"),
+        QStringLiteral("launchd"),
+        QStringLiteral("Vantrel"),
+        QStringLiteral("BRONTAVE"),
+        QStringLiteral("Quillor"),
+        QStringLiteral("coreaudiod"),
+        QStringLiteral("Spotlight"),
+        QStringLiteral("Xorg"),
+        QStringLiteral("Xwayland"),
+        QStringLiteral("gnome-shell"),
+        QStringLiteral("kwin"),
+        QStringLiteral("kwin_x11"),
+        QStringLiteral("kwin_wayland"),
+        QStringLiteral("plasmashell"),
         QStringLiteral("pipewire"),
     };
     return names;
@@ -69,9 +83,15 @@ QString HeavyProcess::folderOfExecutable(const QString &executable)
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     static const QStringList shared = {
-        QStringLiteral("/"),          QStringLiteral("/bin/"),           QStringLiteral("/sbin/"),
-        QStringLiteral("/usr/bin/"),  QStringLiteral("/usr/sbin/"),      QStringLiteral("/usr/local/bin/"),
-        QStringLiteral("/usr/local/sbin/"), QStringLiteral("/usr/games/"), QStringLiteral("/usr/lib/"),
+        QStringLiteral("/"),
+        QStringLiteral("/bin/"),
+        QStringLiteral("/sbin/"),
+        QStringLiteral("/usr/bin/"),
+        QStringLiteral("/usr/sbin/"),
+        QStringLiteral("/usr/local/bin/"),
+        QStringLiteral("/usr/local/sbin/"),
+        QStringLiteral("/usr/games/"),
+        QStringLiteral("/usr/lib/"),
         QStringLiteral("/usr/libexec/"),
     };
     if (shared.contains(folder) || folder.endsWith(QLatin1String("/.local/bin/")))

@@ -41,7 +41,7 @@ struct HeavyProcess
     {
         QList<platform::ProcessRecord> processes;
         QHash<qint64, double> cpu;
-        QHash<qint64, double> gpu; // not capped
+        QHash<qint64, double> gpu;          // not capped
         QHash<qint64, QString> executables; // looked up for busy processes only
         QList<App> apps;
         qint64 ownPid = 0;

@@ -30,7 +30,9 @@ LocalModels &LocalModels::shared()
     return *models;
 }
 
-LocalModels::LocalModels(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this))
+LocalModels::LocalModels(QObject *parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
 {
     // A system proxy must never see requests to our own machine.
     m_network->setProxy(QNetworkProxy::NoProxy);
@@ -122,16 +124,18 @@ void LocalModels::unload(const QString &name, qint64 size)
             const bool gone = std::none_of(m_loaded.begin(), m_loaded.end(),
                                            [&name](const Loaded &model) { return model.name == name; });
             Toast toast;
-            toast.symbol = gone ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("exclamationmark.triangle.fill");
+            toast.symbol =
+                gone ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("exclamationmark.triangle.fill");
             toast.compose([name, size, gone] {
                 if (!gone)
-                    return std::pair{Lang::pick(QString::fromUtf8("未能释放 ") + name, QStringLiteral("Couldn't unload ") + name),
-                                     QString()};
+                    return std::pair{
+                        Lang::pick(QString::fromUtf8("未能释放 ") + name, QStringLiteral("Couldn't unload ") + name),
+                        QString()};
                 const QString bytes = formatBytes(size);
-                return std::pair{Lang::pick(QString::fromUtf8("已释放 ") + name, QStringLiteral("Unloaded ") + name),
-                                 Lang::pick(QString::fromUtf8("腾出约 ") + bytes + QString::fromUtf8(" 内存，模型文件仍保留"),
-                                            QStringLiteral("Freed about ") + bytes
-                                                + QStringLiteral(" of memory; files kept"))};
+                return std::pair{
+                    Lang::pick(QString::fromUtf8("已释放 ") + name, QStringLiteral("Unloaded ") + name),
+                    Lang::pick(QString::fromUtf8("腾出约 ") + bytes + QString::fromUtf8(" 内存，模型文件仍保留"),
+                               QStringLiteral("Freed about ") + bytes + QStringLiteral(" of memory; files kept"))};
             });
             emit feedback(Feedback::toastMessage(toast));
         });

@@ -12,5 +12,8 @@ struct MemoryStatus
     // more than `total`.
     static MemoryStatus read();
 
-    friend bool operator==(const MemoryStatus &a, const MemoryStatus &b) { return a.total == b.total && a.used == b.used; }
+    friend bool operator==(const MemoryStatus &a, const MemoryStatus &b)
+    {
+        return a.total == b.total && a.used == b.used;
+    }
 };

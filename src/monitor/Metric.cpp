@@ -52,7 +52,7 @@ QString Metric::title() const
 QString Metric::symbol() const
 {
     static constexpr std::array<const char *, 7> symbols = {
-        "cpu", "square.stack.3d.up.fill", "memorychip", "thermometer.medium", "arrow.up.arrow.down", "internaldrive",
-        "battery.75percent"};
+        "cpu",           "square.stack.3d.up.fill", "memorychip", "thermometer.medium", "arrow.up.arrow.down",
+        "internaldrive", "battery.75percent"};
     return QString::fromLatin1(symbols[m_id]);
 }

@@ -13,7 +13,10 @@ public:
     // Declaration order is the order of allCases().
     enum Id : quint8 { cpu, gpu, memory, temperature, network, disk, battery };
 
-    constexpr Metric(Id id) : m_id(id) {}
+    constexpr Metric(Id id)
+        : m_id(id)
+    {
+    }
 
     // The metric named exactly by `raw`; none for any other text.
     static std::optional<Metric> fromRawValue(QStringView raw);

@@ -34,7 +34,9 @@ ProcessMonitor &ProcessMonitor::shared()
     return *monitor;
 }
 
-ProcessMonitor::ProcessMonitor(QObject *parent) : QObject(parent), m_timer(new ClockTimer(this))
+ProcessMonitor::ProcessMonitor(QObject *parent)
+    : QObject(parent)
+    , m_timer(new ClockTimer(this))
 {
     connect(m_timer, &ClockTimer::timeout, this, &ProcessMonitor::pass);
 }
@@ -77,13 +79,14 @@ void ProcessMonitor::pass()
     m_collecting = true;
     if (m_mode == 3) {
         const qint64 now = Clock::shared().monotonicMs();
-        QtConcurrent::run([] { return platform::tcpTrafficByProcess(); })
-            .then(qApp, ifAlive(this, [this, now](const QHash<qint64, platform::ProcessTraffic> &reading) {
-                      m_collecting = false;
-                      applyNet(reading, now);
-                      emit passApplied();
-                      schedule();
-                  }));
+        QtConcurrent::run([] {
+            return platform::tcpTrafficByProcess();
+        }).then(qApp, ifAlive(this, [this, now](const QHash<qint64, platform::ProcessTraffic> &reading) {
+                    m_collecting = false;
+                    applyNet(reading, now);
+                    emit passApplied();
+                    schedule();
+                }));
         return;
     }
     if (m_mode == 2) {
@@ -112,8 +115,8 @@ void ProcessMonitor::pass()
         } else {
             reading.records = table.read();
         }
-        reading.shares =
-            platform::ProcessTable::cpuShares(before, reading.records, seconds, platform::ProcessTable::ticksPerSecond());
+        reading.shares = platform::ProcessTable::cpuShares(before, reading.records, seconds,
+                                                           platform::ProcessTable::ticksPerSecond());
         for (const HeavyProcess::App &app : HeavyProcess::runningApps(table))
             reading.apps.insert(app.pid, app.name);
         return reading;
@@ -125,8 +128,8 @@ void ProcessMonitor::pass()
                 QList<Proc> processes;
                 processes.reserve(reading.records.size());
                 for (const platform::ProcessRecord &record : reading.records)
-                    processes.append({record.pid, record.name, reading.shares.value(record.pid), record.memory,
-                                      record.started});
+                    processes.append(
+                        {record.pid, record.name, reading.shares.value(record.pid), record.memory, record.started});
                 applyTable(processes);
                 emit passApplied();
                 schedule();
@@ -139,7 +142,8 @@ void ProcessMonitor::applyTable(const QList<Proc> &processes)
     std::stable_sort(byCPU.begin(), byCPU.end(), [](const Proc &a, const Proc &b) { return a.cpu > b.cpu; });
     byCPU = byCPU.mid(0, listLength);
     QList<Proc> byMemory = processes;
-    std::stable_sort(byMemory.begin(), byMemory.end(), [](const Proc &a, const Proc &b) { return a.memory > b.memory; });
+    std::stable_sort(byMemory.begin(), byMemory.end(),
+                     [](const Proc &a, const Proc &b) { return a.memory > b.memory; });
     byMemory = byMemory.mid(0, listLength);
     if (byCPU == m_byCPU && byMemory == m_byMemory)
         return;
@@ -166,9 +170,8 @@ void ProcessMonitor::applyNet(const QHash<qint64, platform::ProcessTraffic> &rea
             ranks.append({it.key(), it.value().name, rate});
     }
     m_lastNet = next;
-    std::sort(ranks.begin(), ranks.end(), [](const Rank &a, const Rank &b) {
-        return a.value != b.value ? a.value > b.value : a.pid < b.pid;
-    });
+    std::sort(ranks.begin(), ranks.end(),
+              [](const Rank &a, const Rank &b) { return a.value != b.value ? a.value > b.value : a.pid < b.pid; });
     ranks = ranks.mid(0, listLength);
     if (ranks == m_byNet)
         return;

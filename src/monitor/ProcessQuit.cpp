@@ -9,7 +9,10 @@ namespace {
 class PinnedInstance : public AppQuit::Instance
 {
 public:
-    explicit PinnedInstance(platform::ProcessHandle handle) : m_handle(std::move(handle)) {}
+    explicit PinnedInstance(platform::ProcessHandle handle)
+        : m_handle(std::move(handle))
+    {
+    }
     bool alive() const override { return m_handle.alive(); }
 
 private:
@@ -20,12 +23,14 @@ private:
 
 AppQuit::Opener ProcessQuit::opener(qint64 started, bool viaWindows, std::shared_ptr<std::atomic<bool>> signalled)
 {
-    return [started, viaWindows, signalled](const platform::RunningApplication &app) -> std::unique_ptr<AppQuit::Instance> {
+    return [started, viaWindows,
+            signalled](const platform::RunningApplication &app) -> std::unique_ptr<AppQuit::Instance> {
         // Pinned first: the number may name another process by now.
         std::optional<platform::ProcessHandle> handle = platform::openProcessStartedAt(app.pid, started);
         if (!handle)
             return nullptr;
-        const bool sent = (viaWindows && platform::WindowedPrograms::shared().closeWindows(app.pid)) || handle->terminate();
+        const bool sent =
+            (viaWindows && platform::WindowedPrograms::shared().closeWindows(app.pid)) || handle->terminate();
         if (!sent)
             return nullptr;
         if (signalled)

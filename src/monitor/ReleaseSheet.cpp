@@ -29,7 +29,11 @@ ReleaseSheet &ReleaseSheet::shared()
     return *sheet;
 }
 
-ReleaseSheet::ReleaseSheet(LocalModels &models, QObject *parent) : QObject(parent), m_models(models) {}
+ReleaseSheet::ReleaseSheet(LocalModels &models, QObject *parent)
+    : QObject(parent)
+    , m_models(models)
+{
+}
 
 void ReleaseSheet::setSortByGPU(bool byGPU)
 {
@@ -82,8 +86,8 @@ QVariantList ReleaseSheet::cards() const
     for (int index : order(false)) {
         const HeavyProcess &p = m_list.at(index);
         const double value = m_sortByGPU ? p.gpu : p.cpu;
-        const QString kind = p.kind == HeavyProcess::Kind::app ? Lang::pick("应用", "App")
-                                                               : Lang::pick("后台进程", "Background");
+        const QString kind =
+            p.kind == HeavyProcess::Kind::app ? Lang::pick("应用", "App") : Lang::pick("后台进程", "Background");
         cards.append(QVariantMap{{QStringLiteral("pid"), p.pid},
                                  {QStringLiteral("name"), p.name},
                                  {QStringLiteral("value"), value},
@@ -103,8 +107,8 @@ QVariantList ReleaseSheet::systemRows() const
         rows.append(QVariantMap{{QStringLiteral("pid"), p.pid},
                                 {QStringLiteral("name"), p.name},
                                 {QStringLiteral("cpuText"), QString::asprintf("CPU %.0f%%", p.cpu)},
-                                {QStringLiteral("gpuText"), p.gpu < 1 ? QString::fromUtf8("GPU —")
-                                                                      : QString::asprintf("GPU %.0f%%", p.gpu)}});
+                                {QStringLiteral("gpuText"),
+                                 p.gpu < 1 ? QString::fromUtf8("GPU —") : QString::asprintf("GPU %.0f%%", p.gpu)}});
     }
     return rows;
 }
@@ -121,9 +125,8 @@ QString ReleaseSheet::totalsText() const
 
 int ReleaseSheet::selectedCount() const
 {
-    return int(std::count_if(m_list.begin(), m_list.end(), [](const HeavyProcess &p) {
-        return p.selected && p.kind != HeavyProcess::Kind::system;
-    }));
+    return int(std::count_if(m_list.begin(), m_list.end(),
+                             [](const HeavyProcess &p) { return p.selected && p.kind != HeavyProcess::Kind::system; }));
 }
 
 QString ReleaseSheet::summary() const
@@ -153,8 +156,8 @@ QString ReleaseSheet::summaryText(int count, double cpu, double gpu)
     return text;
 }
 
-QString ReleaseSheet::resultText(int quitCount, double cpuBefore, double gpuBefore, double cpuAfter,
-                                 double gpuAfter, const QStringList &remaining)
+QString ReleaseSheet::resultText(int quitCount, double cpuBefore, double gpuBefore, double cpuAfter, double gpuAfter,
+                                 const QStringList &remaining)
 {
     if (Lang::isEnglish()) {
         QString text = QStringLiteral("Quit %1. Listed totals: CPU %2% → %3%, GPU %4% → %5%")
@@ -201,18 +204,18 @@ void ReleaseSheet::measure(std::function<void()> then)
     m_sampling = true;
     emit stateChanged();
     m_scan().then(qApp, ifAlive(this, [this, generation, chosen, then](const QList<HeavyProcess> &sampled) {
-        if (generation != m_generation)
-            return;
-        m_list = sampled;
-        for (HeavyProcess &p : m_list)
-            p.selected = p.kind != HeavyProcess::Kind::system && chosen.contains(p.pid);
-        m_sampling = false;
-        emit listChanged();
-        emit stateChanged();
-        emit measured();
-        if (then)
-            then();
-    }));
+                      if (generation != m_generation)
+                          return;
+                      m_list = sampled;
+                      for (HeavyProcess &p : m_list)
+                          p.selected = p.kind != HeavyProcess::Kind::system && chosen.contains(p.pid);
+                      m_sampling = false;
+                      emit listChanged();
+                      emit stateChanged();
+                      emit measured();
+                      if (then)
+                          then();
+                  }));
 }
 
 void ReleaseSheet::toggle(qint64 pid)
@@ -228,7 +231,7 @@ void ReleaseSheet::toggle(qint64 pid)
 }
 
 QFuture<ReleaseSheet::QuitOutcome> ReleaseSheet::quitTargets(const QList<HeavyProcess> &targets, QObject *context,
-                                                            AppQuit::Pace pace)
+                                                             AppQuit::Pace pace)
 {
     struct Job
     {
@@ -286,27 +289,27 @@ void ReleaseSheet::quitSelected()
     emit stateChanged();
     quitTargets(targets, this, m_pace)
         .then(qApp, ifAlive(this, [this, cpuBefore, gpuBefore](const QuitOutcome &outcome) {
-            const int count = int(outcome.quit.size());
-            if (count > 0) {
-                const QStringList firstNames = outcome.quit.mid(0, 4);
-                JournalEntry::record(
-                    Lang::pick(QString::fromUtf8("退出了 %1 个占资源的程序").arg(count),
-                               QStringLiteral("Quit %1 busy apps").arg(count)),
-                    QStringLiteral("bolt.badge.checkmark"),
-                    firstNames.join(Lang::isEnglish() ? QStringLiteral(", ") : QString::fromUtf8("、")), std::nullopt,
-                    Clock::shared().now());
-            }
-            measure([this, count, cpuBefore, gpuBefore, outcome] {
-                double cpuAfter = 0, gpuAfter = 0;
-                for (const HeavyProcess &p : m_list) {
-                    cpuAfter += p.cpu;
-                    gpuAfter += p.gpu;
-                }
-                m_result = resultText(count, cpuBefore, gpuBefore, cpuAfter, gpuAfter, outcome.remaining);
-                m_working = false;
-                emit stateChanged();
-            });
-        }));
+                  const int count = int(outcome.quit.size());
+                  if (count > 0) {
+                      const QStringList firstNames = outcome.quit.mid(0, 4);
+                      JournalEntry::record(
+                          Lang::pick(QString::fromUtf8("退出了 %1 个占资源的程序").arg(count),
+                                     QStringLiteral("Quit %1 busy apps").arg(count)),
+                          QStringLiteral("bolt.badge.checkmark"),
+                          firstNames.join(Lang::isEnglish() ? QStringLiteral(", ") : QString::fromUtf8("、")),
+                          std::nullopt, Clock::shared().now());
+                  }
+                  measure([this, count, cpuBefore, gpuBefore, outcome] {
+                      double cpuAfter = 0, gpuAfter = 0;
+                      for (const HeavyProcess &p : m_list) {
+                          cpuAfter += p.cpu;
+                          gpuAfter += p.gpu;
+                      }
+                      m_result = resultText(count, cpuBefore, gpuBefore, cpuAfter, gpuAfter, outcome.remaining);
+                      m_working = false;
+                      emit stateChanged();
+                  });
+              }));
 }
 
 void ReleaseSheet::unloadModel(const QString &name, qint64 size)

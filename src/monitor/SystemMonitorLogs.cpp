@@ -4,8 +4,8 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
-#include "platform/sensors/MemoryStats.h"
 #include "platform/power/PowerSource.h"
+#include "platform/sensors/MemoryStats.h"
 
 #include <QMutex>
 #include <QThread>

@@ -11,5 +11,4 @@ public:
     void start() override;
     // Turns it off and closes the panel.
     void stop() override;
-
 };

@@ -371,14 +371,15 @@ AssistantMessage journal(const QList<TimelineItem> &timeline, const QDateTime &n
                           "I haven't done anything for you this week. Everything I do gets recorded, and anything "
                           "moved to the Trash can be put back.");
     else if (Lang::isEnglish())
-        message.text = QStringLiteral("I did %1 things for you this week").arg(done)
-                       + (undoable > 0
-                              ? QStringLiteral("; %1 clean-ups are still in the Trash and can be undone.").arg(undoable)
-                              : QStringLiteral("."));
+        message.text =
+            QStringLiteral("I did %1 things for you this week").arg(done)
+            + (undoable > 0 ? QStringLiteral("; %1 clean-ups are still in the Trash and can be undone.").arg(undoable)
+                            : QStringLiteral("."));
     else
-        message.text = QString::fromUtf8("这一周我替你做了 %1 件事").arg(done)
-                       + (undoable > 0 ? QString::fromUtf8("，其中 %1 次清理的文件还在废纸篓里，随时可以撤回。").arg(undoable)
-                                       : QString::fromUtf8("。"));
+        message.text =
+            QString::fromUtf8("这一周我替你做了 %1 件事").arg(done)
+            + (undoable > 0 ? QString::fromUtf8("，其中 %1 次清理的文件还在废纸篓里，随时可以撤回。").arg(undoable)
+                            : QString::fromUtf8("。"));
     message.actions << page("journal", pages);
     return message;
 }

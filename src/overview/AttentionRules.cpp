@@ -25,16 +25,19 @@ std::optional<HomeAttention> protectionItem(const OverviewFacts &facts)
                                       [](const SecurityFinding &x) { return x.level != SecurityFinding::Level::info; });
     const qsizetype o = std::count_if(facts.checks.begin(), facts.checks.end(),
                                       [](const SystemCheck &c) { return c.ok.has_value() && !*c.ok; });
-    const bool unreadable = facts.checks.isEmpty() || std::any_of(facts.checks.begin(), facts.checks.end(),
-                                                                  [](const SystemCheck &c) { return !c.ok.has_value(); });
+    const bool unreadable = facts.checks.isEmpty()
+                            || std::any_of(facts.checks.begin(), facts.checks.end(),
+                                           [](const SystemCheck &c) { return !c.ok.has_value(); });
     if (f > 0)
-        return item("protection", "checkmark.shield",
-                    Lang::pick(QStringLiteral("%1 个后台程序建议看看"), QStringLiteral("%1 background items to review")).arg(f),
-                    Lang::pick("确认是不是你自己装的", "Check that you installed them"), true, open);
+        return item(
+            "protection", "checkmark.shield",
+            Lang::pick(QStringLiteral("%1 个后台程序建议看看"), QStringLiteral("%1 background items to review")).arg(f),
+            Lang::pick("确认是不是你自己装的", "Check that you installed them"), true, open);
     if (o >= 1)
-        return item("protection", "checkmark.shield",
-                    Lang::pick(QStringLiteral("%1 项系统防护没有开启"), QStringLiteral("%1 protections are off")).arg(o),
-                    Lang::pick("建议打开", "Turning them on is recommended"), true, open);
+        return item(
+            "protection", "checkmark.shield",
+            Lang::pick(QStringLiteral("%1 项系统防护没有开启"), QStringLiteral("%1 protections are off")).arg(o),
+            Lang::pick("建议打开", "Turning them on is recommended"), true, open);
     if (const qsizetype k = facts.findings.size(); k >= 1)
         return item("protection", "checkmark.shield",
                     Lang::pick(QStringLiteral("%1 个残留的后台启动项可以移除"),
@@ -43,7 +46,8 @@ std::optional<HomeAttention> protectionItem(const OverviewFacts &facts)
                     Lang::pick("对应的 App 已经卸载了", "Their apps were removed"), false, open);
     if (unreadable)
         return item("protection", "checkmark.shield",
-                    Lang::pick("部分系统防护状态读不出来", "Some protections couldn't be read"), std::nullopt, false, open);
+                    Lang::pick("部分系统防护状态读不出来", "Some protections couldn't be read"), std::nullopt, false,
+                    open);
     return std::nullopt;
 }
 
@@ -69,11 +73,14 @@ QList<HomeAttention> startupAttention(const OverviewFacts &facts)
                 bytes += file.size;
         }
         if (n > 0)
-            items << item("review", "checklist",
-                          Lang::pick(QStringLiteral("%1 类文件要你自己挑"), QStringLiteral("%1 categories for you to pick from")).arg(n),
-                          Lang::pick(QStringLiteral("共 %1，不会自动清"), QStringLiteral("%1 in total, not part of one-click clean"))
-                              .arg(formatBytes(bytes)),
-                          false, {HomeAttention::Action::junkFocus, QStringLiteral("review")});
+            items << item(
+                "review", "checklist",
+                Lang::pick(QStringLiteral("%1 类文件要你自己挑"), QStringLiteral("%1 categories for you to pick from"))
+                    .arg(n),
+                Lang::pick(QStringLiteral("共 %1，不会自动清"),
+                           QStringLiteral("%1 in total, not part of one-click clean"))
+                    .arg(formatBytes(bytes)),
+                false, {HomeAttention::Action::junkFocus, QStringLiteral("review")});
     }
     if (facts.securityScannedOnce) {
         if (std::optional<HomeAttention> protection = protectionItem(facts))
@@ -84,17 +91,20 @@ QList<HomeAttention> startupAttention(const OverviewFacts &facts)
             const HeavyProcess &p = facts.heavy.first();
             const int cpu = int(p.cpu);
             items << item("busy", "gauge.with.dots.needle.67percent",
-                          Lang::pick(QStringLiteral("%1 正在大量占用 CPU"), QStringLiteral("%1 is using a lot of CPU")).arg(p.name),
-                          Lang::pick(QStringLiteral("约 %1%，不用的话可以退出"), QStringLiteral("About %1% — quit it if you don't need it"))
+                          Lang::pick(QStringLiteral("%1 正在大量占用 CPU"), QStringLiteral("%1 is using a lot of CPU"))
+                              .arg(p.name),
+                          Lang::pick(QStringLiteral("约 %1%，不用的话可以退出"),
+                                     QStringLiteral("About %1% — quit it if you don't need it"))
                               .arg(cpu),
                           false, {HomeAttention::Action::release, {}});
         }
         if (facts.loginItemCount && *facts.loginItemCount >= 16)
-            items << item("login", "power",
-                          Lang::pick(QStringLiteral("开机自动运行的有 %1 个"), QStringLiteral("%1 items start at login"))
-                              .arg(*facts.loginItemCount),
-                          Lang::pick("用不上的关掉，开机更快", "Turn off unused ones for faster startup"), false,
-                          {HomeAttention::Action::page, QStringLiteral("loginItems")});
+            items << item(
+                "login", "power",
+                Lang::pick(QStringLiteral("开机自动运行的有 %1 个"), QStringLiteral("%1 items start at login"))
+                    .arg(*facts.loginItemCount),
+                Lang::pick("用不上的关掉，开机更快", "Turn off unused ones for faster startup"), false,
+                {HomeAttention::Action::page, QStringLiteral("loginItems")});
     }
     return items;
 }
@@ -117,8 +127,9 @@ QList<HomeAttention> attentionItems(const OverviewFacts &facts)
             for (const QString &path : c.unchecked)
                 paths.insert(path);
         const qsizetype k = paths.size();
-        const QString title = k > 0 ? Lang::pick(QStringLiteral("%1 个位置没查到"), QStringLiteral("%1 spots unchecked")).arg(k)
-                                    : Lang::pick("有位置没查到", "Some spots unchecked");
+        const QString title =
+            k > 0 ? Lang::pick(QStringLiteral("%1 个位置没查到"), QStringLiteral("%1 spots unchecked")).arg(k)
+                  : Lang::pick("有位置没查到", "Some spots unchecked");
         if (facts.hasFDA)
             items << item("unchecked", "exclamationmark.triangle", title, Lang::pick("看看原因", "See why"), true,
                           {HomeAttention::Action::junkFocus, QStringLiteral("unchecked")});
@@ -127,7 +138,8 @@ QList<HomeAttention> attentionItems(const OverviewFacts &facts)
                           {HomeAttention::Action::permissions, {}});
     } else if (!facts.hasFDA) {
         items << item("fda", "lock.shield", Lang::pick("磁盘访问权限", "Disk Access"),
-                      Lang::pick("授权后查得更全", "Grant for a fuller check"), false, {HomeAttention::Action::permissions, {}});
+                      Lang::pick("授权后查得更全", "Grant for a fuller check"), false,
+                      {HomeAttention::Action::permissions, {}});
     }
     if (facts.crash && facts.crash->crashedLastTime)
         items << item("crash", "stethoscope", Lang::pick("上次异常退出", "Last Quit Unexpectedly"),

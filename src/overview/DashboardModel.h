@@ -2,8 +2,8 @@
 
 #include "cleaning/JunkReviewSession.h"
 #include "foundation/MemoryPressure.h"
-#include "overview/AssistantFacts.h"
 #include "foundation/Toast.h"
+#include "overview/AssistantFacts.h"
 #include "overview/AttentionRules.h"
 #include "overview/HomeOrbLook.h"
 

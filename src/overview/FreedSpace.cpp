@@ -1,7 +1,7 @@
 #include "overview/FreedSpace.h"
 
-#include "foundation/CleanRecord.h"
 #include "foundation/CleanHistory.h"
+#include "foundation/CleanRecord.h"
 #include "overview/TimelineRows.h"
 
 namespace FreedSpace {

@@ -11,8 +11,14 @@
 class TimelineItem
 {
 public:
-    TimelineItem(CleanRecord record) : m_value(std::move(record)) {}
-    TimelineItem(JournalEntry note) : m_value(std::move(note)) {}
+    TimelineItem(CleanRecord record)
+        : m_value(std::move(record))
+    {
+    }
+    TimelineItem(JournalEntry note)
+        : m_value(std::move(note))
+    {
+    }
 
     bool isClean() const { return std::holds_alternative<CleanRecord>(m_value); }
     bool isNote() const { return !isClean(); }

@@ -44,7 +44,9 @@ QVariantMap rowMap(const TimelineItem &item, bool inTrash, const QStringList &kn
 
 } // namespace
 
-JournalPage::JournalPage(QObject *parent) : QObject(parent), m_query(&queryTrash)
+JournalPage::JournalPage(QObject *parent)
+    : QObject(parent)
+    , m_query(&queryTrash)
 {
     connect(&CleanHistory::shared(), &CleanHistory::historyChanged, this, &JournalPage::reload);
     reload();

@@ -18,9 +18,9 @@
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickPaintedItem>
-#include <QtMath>
 #include <QSaveFile>
 #include <QTimer>
+#include <QtMath>
 
 namespace {
 

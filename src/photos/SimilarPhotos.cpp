@@ -138,9 +138,8 @@ QList<Photo> collect(const QStringList &roots)
     // Photos taken in the same instant keep their order by path, never the
     // order the folder happened to list them in, so one search groups them
     // the same way every time.
-    std::stable_sort(photos.begin(), photos.end(), [](const Photo &a, const Photo &b) {
-        return a.date != b.date ? a.date < b.date : a.url < b.url;
-    });
+    std::stable_sort(photos.begin(), photos.end(),
+                     [](const Photo &a, const Photo &b) { return a.date != b.date ? a.date < b.date : a.url < b.url; });
     return photos;
 }
 

@@ -1,5 +1,5 @@
-#include "security/SecuritySettings.h"
 #include "security/SecurityModule.h"
+#include "security/SecuritySettings.h"
 
 #include "foundation/Contributions.h"
 #include "security/AppWatcherService.h"

@@ -9,12 +9,18 @@ namespace BigFileKind {
 QString rawValue(Kind kind)
 {
     switch (kind) {
-    case all: return QStringLiteral("all");
-    case video: return QStringLiteral("video");
-    case installer: return QStringLiteral("installer");
-    case archive: return QStringLiteral("archive");
-    case old: return QStringLiteral("old");
-    case duplicates: return QStringLiteral("duplicates");
+    case all:
+        return QStringLiteral("all");
+    case video:
+        return QStringLiteral("video");
+    case installer:
+        return QStringLiteral("installer");
+    case archive:
+        return QStringLiteral("archive");
+    case old:
+        return QStringLiteral("old");
+    case duplicates:
+        return QStringLiteral("duplicates");
     }
     return QString();
 }
@@ -31,12 +37,18 @@ std::optional<Kind> fromRawValue(const QString &raw)
 QString title(Kind kind)
 {
     switch (kind) {
-    case all: return Lang::pick("全部大文件", "All Large Files");
-    case video: return Lang::pick("视频", "Videos");
-    case installer: return Lang::pick("安装包与镜像", "Installers & Images");
-    case archive: return Lang::pick("压缩包", "Archives");
-    case old: return Lang::pick("一年没打开", "Unused for a Year");
-    case duplicates: return Lang::pick("重复文件", "Duplicates");
+    case all:
+        return Lang::pick("全部大文件", "All Large Files");
+    case video:
+        return Lang::pick("视频", "Videos");
+    case installer:
+        return Lang::pick("安装包与镜像", "Installers & Images");
+    case archive:
+        return Lang::pick("压缩包", "Archives");
+    case old:
+        return Lang::pick("一年没打开", "Unused for a Year");
+    case duplicates:
+        return Lang::pick("重复文件", "Duplicates");
     }
     return QString();
 }
@@ -44,12 +56,18 @@ QString title(Kind kind)
 QString symbol(Kind kind)
 {
     switch (kind) {
-    case all: return QStringLiteral("square.grid.2x2");
-    case video: return QStringLiteral("film");
-    case installer: return QStringLiteral("shippingbox");
-    case archive: return QStringLiteral("doc.zipper");
-    case old: return QStringLiteral("clock.arrow.circlepath");
-    case duplicates: return QStringLiteral("square.on.square");
+    case all:
+        return QStringLiteral("square.grid.2x2");
+    case video:
+        return QStringLiteral("film");
+    case installer:
+        return QStringLiteral("shippingbox");
+    case archive:
+        return QStringLiteral("doc.zipper");
+    case old:
+        return QStringLiteral("clock.arrow.circlepath");
+    case duplicates:
+        return QStringLiteral("square.on.square");
     }
     return QString();
 }

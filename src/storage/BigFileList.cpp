@@ -78,8 +78,8 @@ QVariant BigFileList::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> BigFileList::roleNames() const
 {
-    return {{IndexRole, "fileIndex"},  {NameRole, "name"},         {UrlRole, "url"},
-            {PathRole, "path"},        {DetailRole, "detail"},     {SizeTextRole, "sizeText"},
+    return {{IndexRole, "fileIndex"},   {NameRole, "name"},         {UrlRole, "url"},
+            {PathRole, "path"},         {DetailRole, "detail"},     {SizeTextRole, "sizeText"},
             {SelectedRole, "selected"}, {FallbackRole, "fallback"}, {CheckLabelRole, "checkLabel"}};
 }
 
@@ -96,7 +96,8 @@ void BigFileList::reload()
 {
     const int before = int(m_rows.size());
     beginResetModel();
-    m_rows = m_model.categoryKind() == BigFileKind::duplicates ? QList<int>() : m_model.visibleFiles(m_model.categoryKind());
+    m_rows =
+        m_model.categoryKind() == BigFileKind::duplicates ? QList<int>() : m_model.visibleFiles(m_model.categoryKind());
     m_rowOfFile.clear();
     for (int row = 0; row < m_rows.size(); ++row)
         m_rowOfFile.insert(m_rows.at(row), row);

@@ -51,6 +51,6 @@ signals:
 
 private:
     const BigFilesModel &m_model;
-    QList<int> m_rows;          // file indexes
+    QList<int> m_rows;           // file indexes
     QHash<int, int> m_rowOfFile; // file index -> row
 };

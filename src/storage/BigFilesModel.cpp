@@ -279,8 +279,8 @@ void BigFilesModel::startScan()
         }
 
         post([] { return Lang::pick("正在查找重复文件…", "Finding duplicates…"); });
-        const DuplicateFinder::Summary duplicates = DuplicateFinder::compare(
-            std::move(candidates), [post](const DuplicateFinder::Line &line) { post(line); });
+        const DuplicateFinder::Summary duplicates =
+            DuplicateFinder::compare(std::move(candidates), [post](const DuplicateFinder::Line &line) { post(line); });
         result.coverage.markUnreadable(duplicates.coverage.unchecked, duplicates.coverage.reasons,
                                        duplicates.coverage.cancelled);
         if (Task::isCancelled()) {
@@ -618,10 +618,11 @@ std::optional<QString> BigFilesModel::keptURL(int group) const
 QFuture<QList<BigFileCandidate>> BigFilesModel::candidatesNow() const
 {
     return QtConcurrent::run([files = m_files, groups = m_groups, known = m_canonical] {
-        return BigFileRemoval::inPathOrder(BigFileRemoval::selectedCandidates(files, groups, [&known](const QString &url) {
-            const auto found = known.constFind(url);
-            return found != known.constEnd() ? found.value() : FS::canonicalPath(url);
-        }));
+        return BigFileRemoval::inPathOrder(
+            BigFileRemoval::selectedCandidates(files, groups, [&known](const QString &url) {
+                const auto found = known.constFind(url);
+                return found != known.constEnd() ? found.value() : FS::canonicalPath(url);
+            }));
     });
 }
 
@@ -704,11 +705,11 @@ void BigFilesModel::removeCandidates(const QList<BigFileCandidate> &candidates)
     request.recordTitle = Lang::pick("删除大文件与重复文件", "Remove large & duplicate files");
     request.check = [check](const FileItem &item) { return check->validate(item); };
 
-    DeletionEngine::run(request).result().then(qApp, ifAlive(this, [this](const RemoveResult &result) {
-                                                   m_removing = false;
-                                                   emit removingChanged();
-                                                   emit feedback(Feedback::cleanup(result, Lang::pick("已删除", "Removed")));
-                                                   forget(
-                                                       QSet<QString>(result.removed.cbegin(), result.removed.cend()));
-                                               }));
+    DeletionEngine::run(request).result().then(
+        qApp, ifAlive(this, [this](const RemoveResult &result) {
+            m_removing = false;
+            emit removingChanged();
+            emit feedback(Feedback::cleanup(result, Lang::pick("已删除", "Removed")));
+            forget(QSet<QString>(result.removed.cbegin(), result.removed.cend()));
+        }));
 }

@@ -7,8 +7,8 @@
 #include "storage/BigFile.h"
 #include "storage/BigFileCandidate.h"
 #include "storage/BigFileKind.h"
-#include "storage/BigFileSelection.h"
 #include "storage/BigFileList.h"
+#include "storage/BigFileSelection.h"
 #include "storage/DuplicateGroup.h"
 #include "storage/DuplicateRowList.h"
 

@@ -46,10 +46,8 @@ QVariant CloudFileList::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> CloudFileList::roleNames() const
 {
     return {
-        {UrlRole, "url"},
-        {DisplayPathRole, "displayPath"},
-        {SizeTextRole, "sizeText"},
-        {LastUsedTextRole, "lastUsedText"},
+        {UrlRole, "url"},           {DisplayPathRole, "displayPath"},
+        {SizeTextRole, "sizeText"}, {LastUsedTextRole, "lastUsedText"},
         {SelectedRole, "selected"},
     };
 }

@@ -199,7 +199,8 @@ QFuture<void> DiskMapModel::remove(const DiskNode &node)
     QFuture<void> done = promise->future();
     const QString url = node.url;
     DeletionEngine::run(request).result().then(qApp, ifAlive(this, [this, url, promise](const RemoveResult &result) {
-                                                   emit feedback(Feedback::cleanup(result, Lang::pick("已删除", "Deleted")));
+                                                   emit feedback(
+                                                       Feedback::cleanup(result, Lang::pick("已删除", "Deleted")));
                                                    m_scanner.invalidate(url);
                                                    scan(true);
                                                    promise->finish();

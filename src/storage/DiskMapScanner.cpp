@@ -4,9 +4,9 @@
 #include "foundation/ScanFolder.h"
 #include "foundation/StorageWalk.h"
 #include "foundation/Task.h"
-#include "platform/volumes/MountedVolumes.h"
 #include "platform/apps/PackageTypes.h"
 #include "platform/system/SystemLocations.h"
+#include "platform/volumes/MountedVolumes.h"
 
 #include <QDir>
 #include <QFile>

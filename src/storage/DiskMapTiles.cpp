@@ -138,7 +138,8 @@ void DiskMapTiles::recompute()
         // Only the area changed: the delegates stay and move.
         m_cells = cells;
         if (!m_cells.isEmpty())
-            emit dataChanged(index(0), index(int(m_cells.size()) - 1), {TileXRole, TileYRole, TileWidthRole, TileHeightRole});
+            emit dataChanged(index(0), index(int(m_cells.size()) - 1),
+                             {TileXRole, TileYRole, TileWidthRole, TileHeightRole});
         return;
     }
     beginResetModel();

@@ -9,7 +9,6 @@
 #include <QQmlEngine>
 #include <QVariantList>
 
-
 // The space map's tiles for a map area of a given size: the tile selection
 // of the model's nodes laid out as a squarified treemap, each rectangle inset
 // by 2 points. Recomputed whenever the nodes or the area's size change.

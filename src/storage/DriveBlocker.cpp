@@ -58,11 +58,8 @@ QString DriveBlocker::key(Kind kind)
 QVariantMap DriveBlocker::toVariant() const
 {
     return {
-        {QStringLiteral("pid"), pid},
-        {QStringLiteral("name"), name},
-        {QStringLiteral("kind"), key(kind)},
-        {QStringLiteral("symbol"), symbol(kind)},
-        {QStringLiteral("hint"), hint(kind)},
-        {QStringLiteral("quittable"), quittable(kind)},
+        {QStringLiteral("pid"), pid},         {QStringLiteral("name"), name},
+        {QStringLiteral("kind"), key(kind)},  {QStringLiteral("symbol"), symbol(kind)},
+        {QStringLiteral("hint"), hint(kind)}, {QStringLiteral("quittable"), quittable(kind)},
     };
 }

@@ -44,8 +44,11 @@ QVariant DuplicateRowList::data(const QModelIndex &index, int role) const
     case FolderRole:
         return FS::tildePath(file.url.left(file.url.lastIndexOf(u'/')));
     case CopiesLineRole:
-        return Lang::isEnglish() ? QStringLiteral("%1 identical copies · %2 each").arg(group.files.size()).arg(formatBytes(group.size))
-                                 : QStringLiteral("%1 份一模一样 · 每份 %2").arg(group.files.size()).arg(formatBytes(group.size));
+        return Lang::isEnglish()
+                   ? QStringLiteral("%1 identical copies · %2 each")
+                         .arg(group.files.size())
+                         .arg(formatBytes(group.size))
+                   : QStringLiteral("%1 份一模一样 · 每份 %2").arg(group.files.size()).arg(formatBytes(group.size));
     case FootprintRole:
         return Lang::pick("预计重复占用 ", "Estimated duplicate footprint ") + formatBytes(group.reclaimable());
     case ProjectRole:
@@ -53,7 +56,8 @@ QVariant DuplicateRowList::data(const QModelIndex &index, int role) const
     case ModifiedRole: {
         if (header || !file.modified)
             return QString();
-        const QLocale locale = Lang::isEnglish() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::Chinese, QLocale::China);
+        const QLocale locale = Lang::isEnglish() ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                 : QLocale(QLocale::Chinese, QLocale::China);
         return Lang::pick("修改于 ", "Modified ") + locale.toString(file.modified->toLocalTime(), QLocale::ShortFormat);
     }
     case SelectedRole:
@@ -73,11 +77,21 @@ QVariant DuplicateRowList::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> DuplicateRowList::roleNames() const
 {
-    return {{HeaderRole, "header"},       {GroupRole, "group"},         {CopyRole, "copy"},
-            {NameRole, "name"},           {UrlRole, "url"},             {PathRole, "path"},
-            {FolderRole, "folder"},       {CopiesLineRole, "copiesLine"}, {FootprintRole, "footprint"},
-            {ProjectRole, "project"},     {ModifiedRole, "modified"},   {SelectedRole, "selected"},
-            {KeptRole, "kept"},           {ExcludedRole, "excluded"},   {CheckableRole, "checkable"},
+    return {{HeaderRole, "header"},
+            {GroupRole, "group"},
+            {CopyRole, "copy"},
+            {NameRole, "name"},
+            {UrlRole, "url"},
+            {PathRole, "path"},
+            {FolderRole, "folder"},
+            {CopiesLineRole, "copiesLine"},
+            {FootprintRole, "footprint"},
+            {ProjectRole, "project"},
+            {ModifiedRole, "modified"},
+            {SelectedRole, "selected"},
+            {KeptRole, "kept"},
+            {ExcludedRole, "excluded"},
+            {CheckableRole, "checkable"},
             {LastRole, "last"}};
 }
 

@@ -19,20 +19,20 @@ public:
     enum Role {
         HeaderRole = Qt::UserRole + 1, // a group's header row
         GroupRole,
-        CopyRole,           // -1 on a header row
+        CopyRole, // -1 on a header row
         NameRole,
         UrlRole,
-        PathRole,           // the full path
-        FolderRole,         // the parent folder with "~"
-        CopiesLineRole,     // header: "3 identical copies · 1.2 MB each"
-        FootprintRole,      // header: "Estimated duplicate footprint 2.4 MB"
+        PathRole,       // the full path
+        FolderRole,     // the parent folder with "~"
+        CopiesLineRole, // header: "3 identical copies · 1.2 MB each"
+        FootprintRole,  // header: "Estimated duplicate footprint 2.4 MB"
         ProjectRole,
-        ModifiedRole,       // copy: "Modified …", empty without a date
+        ModifiedRole, // copy: "Modified …", empty without a date
         SelectedRole,
         KeptRole,
         ExcludedRole,
         CheckableRole,
-        LastRole,           // the group's last copy
+        LastRole, // the group's last copy
     };
 
     DuplicateRowList(const BigFilesModel &model, QObject *parent = nullptr);

@@ -6,10 +6,10 @@
 #include "foundation/IfAlive.h"
 #include "foundation/JournalEntry.h"
 #include "foundation/Lang.h"
-#include "platform/volumes/ExternalVolumes.h"
-#include "platform/processes/ProcessIdentity.h"
-#include "platform/volumes/VolumeWatch.h"
 #include "platform/desktop/Workspace.h"
+#include "platform/processes/ProcessIdentity.h"
+#include "platform/volumes/ExternalVolumes.h"
+#include "platform/volumes/VolumeWatch.h"
 
 #include <QCoreApplication>
 #include <QDir>

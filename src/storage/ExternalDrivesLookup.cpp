@@ -5,9 +5,9 @@
 #include "foundation/CommandRunner.h"
 #include "foundation/FinderOrder.h"
 #include "foundation/Lang.h"
-#include "platform/volumes/ExternalVolumes.h"
 #include "platform/processes/ProcessIdentity.h"
 #include "platform/processes/RunningApplications.h"
+#include "platform/volumes/ExternalVolumes.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -51,10 +51,10 @@ public:
         QString symbol;
         qint64 bytes = 0;
         bool selected = false;
-        bool permanent = false;              // only the purge step
-        QList<FileItem> items;               // empty for the purge step
+        bool permanent = false;                         // only the purge step
+        QList<FileItem> items;                          // empty for the purge step
         std::shared_ptr<FreeUpHost::JunkPlan> junkPlan; // the junk step's
-        QList<QUuid> records;                // the purge step's earlier clean records
+        QList<QUuid> records;                           // the purge step's earlier clean records
         QString id() const { return kindName(kind); }
     };
 
@@ -71,11 +71,11 @@ public:
     // What a run did, for its sentence.
     struct Totals
     {
-        qint64 moved = 0;    // bytes moved to the Trash
-        qint64 deleted = 0;  // bytes deleted for good
-        qint64 freed = 0;    // bytes freed locally by eviction
-        qint64 evicted = 0;  // files handed back to the cloud
-        qint64 skipped = 0;  // items not handled
+        qint64 moved = 0;   // bytes moved to the Trash
+        qint64 deleted = 0; // bytes deleted for good
+        qint64 freed = 0;   // bytes freed locally by eviction
+        qint64 evicted = 0; // files handed back to the cloud
+        qint64 skipped = 0; // items not handled
     };
 
     FreeUpPlan(std::optional<qint64> target, QList<Step> steps, FreeUpHost *host, QObject *parent = nullptr);

@@ -14,7 +14,6 @@
 #include <functional>
 #include <optional>
 
-
 // Large iCloud Drive files that are downloaded to this Mac and unused for 30
 // days, the user's choice among them, and the offload that lets the chosen
 // ones drop their local copies. One process-wide instance on the GUI thread;
@@ -152,5 +151,8 @@ struct ICloudOffloadModelForeign
     QML_NAMED_ELEMENT(ICloudOffloadModel)
     QML_SINGLETON
 public:
-    static ICloudOffloadModel *create(QQmlEngine *engine, QJSEngine *js) { return ICloudOffloadModel::create(engine, js); }
+    static ICloudOffloadModel *create(QQmlEngine *engine, QJSEngine *js)
+    {
+        return ICloudOffloadModel::create(engine, js);
+    }
 };

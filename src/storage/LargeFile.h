@@ -11,13 +11,13 @@
 // finder. Two values are equal when every field is; the hash covers them all.
 struct LargeFile
 {
-    QUuid id;                            // new for every find
-    QString url;                         // the file or package
-    qint64 size = 0;                     // allocated bytes on disk
-    std::optional<QDateTime> modified;   // from the snapshot
-    std::optional<QDateTime> accessed;   // last access (large-file finder only)
-    bool selected = false;               // chosen for removal
-    std::optional<qint64> logicalSize;   // logical byte size
+    QUuid id;                             // new for every find
+    QString url;                          // the file or package
+    qint64 size = 0;                      // allocated bytes on disk
+    std::optional<QDateTime> modified;    // from the snapshot
+    std::optional<QDateTime> accessed;    // last access (large-file finder only)
+    bool selected = false;                // chosen for removal
+    std::optional<qint64> logicalSize;    // logical byte size
     std::optional<FileSnapshot> snapshot; // identity at scan time
 
     bool operator==(const LargeFile &other) const = default;

@@ -33,7 +33,8 @@ QList<LocalSnapshot> LocalSnapshot::list(const QString &output)
 
 QList<LocalSnapshot> LocalSnapshot::listLocal()
 {
-    const ProcessOutput output = CommandRunner::run(tmutil, {QStringLiteral("listlocalsnapshotdates"), QStringLiteral("/")}, 15);
+    const ProcessOutput output =
+        CommandRunner::run(tmutil, {QStringLiteral("listlocalsnapshotdates"), QStringLiteral("/")}, 15);
     return list(output.out);
 }
 
@@ -41,7 +42,8 @@ QList<LocalSnapshot> LocalSnapshot::deleteAsUser(const QList<LocalSnapshot> &sna
 {
     QList<LocalSnapshot> failed;
     for (const LocalSnapshot &snapshot : snapshots) {
-        const ProcessOutput output = CommandRunner::run(tmutil, {QStringLiteral("deletelocalsnapshots"), snapshot.stamp}, 60);
+        const ProcessOutput output =
+            CommandRunner::run(tmutil, {QStringLiteral("deletelocalsnapshots"), snapshot.stamp}, 60);
         if (!output.launched || output.timedOut || output.status != 0)
             failed.append(snapshot);
     }

@@ -13,7 +13,8 @@ bool ProjectMarkers::isProjectPath(const QString &path)
     static const QSet<QString> folderNames{
         QStringLiteral("src"),   QStringLiteral("public"), QStringLiteral("assets"),       QStringLiteral("dist"),
         QStringLiteral("build"), QStringLiteral(".build"), QStringLiteral("node_modules"), QStringLiteral(".git")};
-    const QString standard = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    const QString standard =
+        QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
     const QStringList components = standard.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString &component : components)
         if (folderNames.contains(component.toLower()))
@@ -35,7 +36,7 @@ bool ProjectMarkers::holdsMarker(const QString &folder)
     const auto known = m_folders.constFind(folder);
     if (known != m_folders.cend())
         return *known;
-    static const char *const markers[] = {"package.json", "Package.swift",  "Cargo.toml",
+    static const char *const markers[] = {"package.json",   "Package.swift",  "Cargo.toml",
                                           "pyproject.toml", "CMakeLists.txt", ".git"};
     const QByteArray base = QFile::encodeName(platform::openablePath(folder)) + '/';
     bool found = false;

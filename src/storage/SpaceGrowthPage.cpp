@@ -122,7 +122,8 @@ QVariantMap SpaceGrowthPage::summary() const
     switch (kind) {
     case SpaceLedger::Drop::dropped:
         headline = Lang::pick(QStringLiteral("这 ") + count + QStringLiteral(" 天可用空间少了 ") + formatBytes(drop),
-                              QStringLiteral("Free space dropped ") + formatBytes(drop) + QStringLiteral(" in ") + count + dayWord);
+                              QStringLiteral("Free space dropped ") + formatBytes(drop) + QStringLiteral(" in ") + count
+                                  + dayWord);
         break;
     case SpaceLedger::Drop::barelyChanged:
         headline = Lang::pick(QStringLiteral("这 ") + count + QStringLiteral(" 天可用空间基本没变"),
@@ -130,22 +131,24 @@ QVariantMap SpaceGrowthPage::summary() const
         break;
     case SpaceLedger::Drop::grew:
         headline = Lang::pick(QStringLiteral("这 ") + count + QStringLiteral(" 天可用空间多了 ") + formatBytes(-drop),
-                              QStringLiteral("Free space grew ") + formatBytes(-drop) + QStringLiteral(" in ") + count + dayWord);
+                              QStringLiteral("Free space grew ") + formatBytes(-drop) + QStringLiteral(" in ") + count
+                                  + dayWord);
         break;
     }
     QString body;
     const QList<SpaceChange> grown = SpaceLedger::growers(changes());
     if (!grown.isEmpty()) {
         const SpaceChange &top = grown.first();
-        body = Lang::pick(QStringLiteral("长得最多的是「") + top.root.title + QStringLiteral("」（+") + formatBytes(top.growth())
-                              + QStringLiteral("）。"),
+        body = Lang::pick(QStringLiteral("长得最多的是「") + top.root.title + QStringLiteral("」（+")
+                              + formatBytes(top.growth()) + QStringLiteral("）。"),
                           QStringLiteral("The biggest grower is ") + top.root.title + QStringLiteral(" (+")
                               + formatBytes(top.growth()) + QStringLiteral("). "));
     }
-    body += Lang::pick(QStringLiteral("对比 ") + dateTimeText(base->date) + QStringLiteral(" 和 ") + dateTimeText(last->date)
-                           + QStringLiteral("，现在还剩 ") + freeText(*last) + QStringLiteral("。"),
-                       QStringLiteral("Comparing ") + dateTimeText(base->date) + QStringLiteral(" with ")
-                           + dateTimeText(last->date) + QStringLiteral("; ") + freeText(*last) + QStringLiteral(" free now."));
+    body += Lang::pick(
+        QStringLiteral("对比 ") + dateTimeText(base->date) + QStringLiteral(" 和 ") + dateTimeText(last->date)
+            + QStringLiteral("，现在还剩 ") + freeText(*last) + QStringLiteral("。"),
+        QStringLiteral("Comparing ") + dateTimeText(base->date) + QStringLiteral(" with ") + dateTimeText(last->date)
+            + QStringLiteral("; ") + freeText(*last) + QStringLiteral(" free now."));
     return {
         {QStringLiteral("symbol"), kind == SpaceLedger::Drop::dropped ? QStringLiteral("chart.line.uptrend.xyaxis")
                                                                       : QStringLiteral("checkmark.seal.fill")},
@@ -234,11 +237,13 @@ QString SpaceGrowthPage::firstDayBody() const
     if (!last)
         return {};
     const QString free = freeText(*last);
-    return Lang::pick(QStringLiteral("现在还剩 ") + free + QStringLiteral("。") + QStringLiteral("Pemmo")
-                          + QStringLiteral("之后每天会自动记一笔，明天起就能看到哪些文件夹在变大。下面先按文件日期列出最近 7 天新加的大文件。"),
-                      free + QStringLiteral(" free now. ") + QStringLiteral("Pemmo")
-                          + QStringLiteral(" records daily from here on — check back tomorrow to see what's growing. "
-                                           "Meanwhile, here are large files added in the last 7 days."));
+    return Lang::pick(
+        QStringLiteral("现在还剩 ") + free + QStringLiteral("。") + QStringLiteral("Pemmo")
+            + QStringLiteral(
+                "之后每天会自动记一笔，明天起就能看到哪些文件夹在变大。下面先按文件日期列出最近 7 天新加的大文件。"),
+        free + QStringLiteral(" free now. ") + QStringLiteral("Pemmo")
+            + QStringLiteral(" records daily from here on — check back tomorrow to see what's growing. "
+                             "Meanwhile, here are large files added in the last 7 days."));
 }
 
 QVariantList SpaceGrowthPage::recent() const
@@ -256,7 +261,8 @@ QVariantList SpaceGrowthPage::folderSizes() const
         if (const auto entry = last->folder(root.path))
             rows.append({root, *entry});
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.second.bytes > b.second.bytes; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto &a, const auto &b) { return a.second.bytes > b.second.bytes; });
     QVariantList list;
     for (const auto &[root, entry] : rows) {
         list.append(QVariantMap{
@@ -295,7 +301,8 @@ void SpaceGrowthPage::toggle(const QString &path)
     m_expanded.insert(path);
     const auto base = baseline();
     const QList<SpaceChange> all = changes();
-    const auto change = std::find_if(all.cbegin(), all.cend(), [&](const SpaceChange &c) { return c.root.path == path; });
+    const auto change =
+        std::find_if(all.cbegin(), all.cend(), [&](const SpaceChange &c) { return c.root.path == path; });
     const bool search = base && change != all.cend() && change->root.personal && change->growth() >= 1
                         && !m_newFiles.contains(path) && !m_loadingFiles.contains(path);
     if (search) {
@@ -364,7 +371,8 @@ void SpaceGrowthPage::reveal(const QString &path)
 
 QString SpaceGrowthPage::childDisplayName(const QString &rootPath, const QString &name)
 {
-    const bool sandbox = rootPath.endsWith(QStringLiteral("/Containers")) || rootPath.endsWith(QStringLiteral("/Group Containers"));
+    const bool sandbox =
+        rootPath.endsWith(QStringLiteral("/Containers")) || rootPath.endsWith(QStringLiteral("/Group Containers"));
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (!sandbox || dot < 0)
         return name;

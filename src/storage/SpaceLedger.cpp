@@ -96,7 +96,8 @@ QList<SpaceChange> changes(const SpaceSnapshot &from, const SpaceSnapshot &to, c
         }
         QList<SpaceChange::Child> children;
         for (const QString &name : std::as_const(names)) {
-            SpaceChange::Child child{name, earlier ? earlier->children.value(name, 0) : 0, later->children.value(name, 0)};
+            SpaceChange::Child child{name, earlier ? earlier->children.value(name, 0) : 0,
+                                     later->children.value(name, 0)};
             if (std::abs(child.growth()) >= childMovement)
                 children.append(child);
         }

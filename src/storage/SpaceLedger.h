@@ -51,8 +51,8 @@ struct NewFile
 
 // Thresholds the comparison and the page share.
 constexpr qint64 kMiB = 1024 * 1024;
-constexpr qint64 childListing = 20 * kMiB;       // a child is listed in a snapshot from here
-constexpr qint64 childMovement = 50 * kMiB;      // a child's change is shown from here
+constexpr qint64 childListing = 20 * kMiB;  // a child is listed in a snapshot from here
+constexpr qint64 childMovement = 50 * kMiB; // a child's change is shown from here
 constexpr int childLimit = 8;
 constexpr qint64 growerLimit = kMiB;             // a folder grew or shrank from here
 constexpr qint64 dropLimit = 512 * kMiB;         // free space changed beyond this

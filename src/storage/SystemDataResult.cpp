@@ -20,10 +20,8 @@ constexpr qint64 droppedBelow = 50000000;
 SystemDataTier tierOf(const QString &id)
 {
     static const QHash<QString, SystemDataTier> rule = {
-        {QStringLiteral("caches"), SystemDataTier::safe},
-        {QStringLiteral("logs"), SystemDataTier::safe},
-        {QStringLiteral("developer"), SystemDataTier::safe},
-        {QStringLiteral("systemCaches"), SystemDataTier::safe},
+        {QStringLiteral("caches"), SystemDataTier::safe},    {QStringLiteral("logs"), SystemDataTier::safe},
+        {QStringLiteral("developer"), SystemDataTier::safe}, {QStringLiteral("systemCaches"), SystemDataTier::safe},
         {QStringLiteral("temp"), SystemDataTier::autoFrees},
     };
     return rule.value(id, SystemDataTier::review);
@@ -75,16 +73,17 @@ qint64 SystemDataResult::totalBytes() const
 QList<SystemDataResult::Row> SystemDataResult::rows()
 {
     return {
-        row("caches", "应用缓存", "App Caches", "App 的临时文件，删了会自动重建", "Temp files apps rebuild automatically",
-            "archivebox", {library("Caches")}, Action::page(QStringLiteral("junk")), "清理缓存", "Clean"),
+        row("caches", "应用缓存", "App Caches", "App 的临时文件，删了会自动重建",
+            "Temp files apps rebuild automatically", "archivebox", {library("Caches")},
+            Action::page(QStringLiteral("junk")), "清理缓存", "Clean"),
         row("containers", "App 的沙盒数据", "App Sandbox Data", "App 存的数据，微信聊天文件也在这里",
             "App data, including WeChat files", "shippingbox", {library("Containers"), library("Group Containers")},
             Action::page(QStringLiteral("slimmer")), "按应用看", "By App"),
         row("support", "应用支持文件", "Application Support", "App 的资料，卸载后常有残留",
             "App data, often left after uninstalling", "folder", {library("Application Support")},
             Action::page(QStringLiteral("uninstaller")), "找残留", "Leftovers"),
-        row("developer", "开发工具数据", "Developer Data", "写代码的工具留下的文件", "Files left by coding tools", "hammer",
-            {library("Developer")}, Action::page(QStringLiteral("junk")), "清理", "Clean"),
+        row("developer", "开发工具数据", "Developer Data", "写代码的工具留下的文件", "Files left by coding tools",
+            "hammer", {library("Developer")}, Action::page(QStringLiteral("junk")), "清理", "Clean"),
         row("logs", "日志与崩溃报告", "Logs & Crash Reports", "程序运行记录", "App run records", "doc.text",
             {library("Logs")}, Action::page(QStringLiteral("junk")), "清理", "Clean"),
         row("mail", "邮件与信息", "Mail & Messages", "收到的附件和图片", "Received attachments and images", "envelope",
@@ -101,15 +100,16 @@ QList<SystemDataResult::Row> SystemDataResult::rows()
             Action::page(QStringLiteral("junk")), "清理", "Clean"),
         row("temp", "临时文件", "Temporary Files", "重启后大部分会自动清掉", "Mostly cleared on restart",
             "clock.arrow.circlepath", FS::userTempRoots()),
-        row("updates", "系统更新下载", "Downloaded Updates", "装完更新后会自动删除", "Removed once the update is installed",
-            "arrow.down.circle", {platform::systemLocation(QStringLiteral("/Library/Updates"))},
+        row("updates", "系统更新下载", "Downloaded Updates", "装完更新后会自动删除",
+            "Removed once the update is installed", "arrow.down.circle",
+            {platform::systemLocation(QStringLiteral("/Library/Updates"))},
             Action::url(QStringLiteral("x-apple.systempreferences:com.apple.Software-Update-Settings.extension")),
             "去安装", "Install", true),
     };
 }
 
-QList<SystemDataPart> SystemDataResult::partsFrom(const QList<Row> &rows, const QHash<QString, FS::Measurement> &measured,
-                                                  qint64 swapUsed)
+QList<SystemDataPart> SystemDataResult::partsFrom(const QList<Row> &rows,
+                                                  const QHash<QString, FS::Measurement> &measured, qint64 swapUsed)
 {
     QList<SystemDataPart> parts;
     for (const Row &row : rows) {

@@ -21,7 +21,8 @@ struct Row
 };
 
 constexpr std::array<Row, count> rows = {{
-    {cleanKeyboard, false, "keyboard", "Clean Keyboard", "清洁键盘", "Disable keys while wiping", "暂时禁用键盘，放心擦拭"},
+    {cleanKeyboard, false, "keyboard", "Clean Keyboard", "清洁键盘", "Disable keys while wiping",
+     "暂时禁用键盘，放心擦拭"},
     {cleanScreen, false, "sparkles.tv", "Clean Screen", "清洁屏幕", "Black screen to spot dust", "全屏纯黑，看清灰尘"},
     {keepAwake, true, "cup.and.saucer.fill", "Keep Awake", "保持亮屏", "Prevent sleep", "防止自动睡眠熄屏"},
     {darkMode, true, "circle.lefthalf.filled", "Dark Mode", "深色模式", "Toggle appearance", "切换深色 / 浅色"},

@@ -12,8 +12,22 @@ namespace QuickTool {
 Q_NAMESPACE
 
 enum Tool {
-    cleanKeyboard, cleanScreen, keepAwake, darkMode, dockHide, menuBarHide, desktopIcons, hiddenFiles,
-    emptyTrash, lockScreen, screenSaver, nightShift, trueTone, naturalScroll, pathBar, fileExtensions,
+    cleanKeyboard,
+    cleanScreen,
+    keepAwake,
+    darkMode,
+    dockHide,
+    menuBarHide,
+    desktopIcons,
+    hiddenFiles,
+    emptyTrash,
+    lockScreen,
+    screenSaver,
+    nightShift,
+    trueTone,
+    naturalScroll,
+    pathBar,
+    fileExtensions,
 };
 Q_ENUM_NS(Tool)
 constexpr int count = fileExtensions + 1;

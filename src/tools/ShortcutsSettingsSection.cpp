@@ -17,7 +17,8 @@ QVariantList ShortcutsSettingsSection::hotkeyActions() const
 {
     QVariantList actions;
     for (HotkeyAction action : HotkeyAction::allCases())
-        actions.append(QVariantMap{{QStringLiteral("id"), action.rawValue()}, {QStringLiteral("title"), action.title()}});
+        actions.append(
+            QVariantMap{{QStringLiteral("id"), action.rawValue()}, {QStringLiteral("title"), action.title()}});
     return actions;
 }
 

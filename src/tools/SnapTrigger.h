@@ -11,7 +11,10 @@ class SnapTrigger
 public:
     enum Id { fn, rightOption, rightCommand };
 
-    constexpr SnapTrigger(Id id = fn) : m_id(id) {}
+    constexpr SnapTrigger(Id id = fn)
+        : m_id(id)
+    {
+    }
 
     // The trigger named exactly by `raw`; none for any other text.
     static std::optional<SnapTrigger> fromRawValue(const QString &raw);

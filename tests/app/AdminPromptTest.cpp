@@ -44,7 +44,8 @@ TEST_F(AdminPromptTest, ShowsTheCountAndReasonAndAnswersTheFuture)
         {"en", 1, why, false, "Administrator permission needed",
          "1 item needs administrator permission. They belong to another user."},
         {"en", 3, QString(), true, "Administrator permission needed", "3 items need administrator permission."},
-        {"zh", 2, QStringLiteral("它们属于其他用户。"), false, "需要管理员权限", "2 项需要管理员权限。它们属于其他用户。"},
+        {"zh", 2, QStringLiteral("它们属于其他用户。"), false, "需要管理员权限",
+         "2 项需要管理员权限。它们属于其他用户。"},
         // Not about items: the shell's own question.
         {"en", 0, why, true, "Administrator permission needed", request(0).prompt},
     };

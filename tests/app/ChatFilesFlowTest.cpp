@@ -7,14 +7,14 @@
 #include "app/Navigation.h"
 #include "app/Page.h"
 #include "app/ShellWiring.h"
-#include "monitor/SystemStatus.h"
 #include "app/WindowState.h"
 #include "cleaning/ChatModel.h"
 #include "cleaning/CleaningPages.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
-#include "foundation/CleanHistory.h"
+#include "monitor/SystemStatus.h"
 #include "support/Await.h"
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"
@@ -49,7 +49,8 @@ void savePicture(QQuickWindow *window, const QString &name)
 QString chatFile(TempHome &home, const QString &relative, qint64 bytes, int age)
 {
     const QString path = home.makeFile(
-        QStringLiteral("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/wxid_a/msg/") + relative, bytes);
+        QStringLiteral("Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/wxid_a/msg/") + relative,
+        bytes);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadWrite));
     EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-age), QFileDevice::FileModificationTime));

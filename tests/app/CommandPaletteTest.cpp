@@ -18,7 +18,10 @@ protected:
         Defaults::shared().remove(QStringLiteral("language"));
         platform::clearPreferredLanguagesOverride();
     }
-    static void setLanguage(const char *value) { Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(value)); }
+    static void setLanguage(const char *value)
+    {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(value));
+    }
 };
 
 const PaletteItem *find(const QList<PaletteItem> &items, const QString &id)
@@ -40,8 +43,8 @@ QStringList ids(const QList<PaletteItem> &items)
 
 PaletteItem item(const char *id, const char *title, std::function<void()> run = {})
 {
-    return PaletteItem(QString::fromLatin1(id), QString::fromUtf8(title), QStringLiteral("Action"), QStringLiteral("sparkles"),
-                       QString(), std::move(run));
+    return PaletteItem(QString::fromLatin1(id), QString::fromUtf8(title), QStringLiteral("Action"),
+                       QStringLiteral("sparkles"), QString(), std::move(run));
 }
 
 } // namespace
@@ -81,7 +84,7 @@ TEST_F(CommandPaletteTest, ListHoldsActionsPagesAndToolsWithLowercaseSearchText)
         const QList<PaletteItem> &items = CommandPalette::items();
         ASSERT_EQ(items.size(), 64);
         EXPECT_EQ(ids(items.mid(0, 8)), QStringList({"a.capture", "a.clean", "a.scan", "a.notch", "a.shelf",
-                                                      "a.release", "a.aireach", "a.perm"}));
+                                                     "a.release", "a.aireach", "a.perm"}));
         int pages = 0, tools = 0;
         QSet<QString> seen;
         for (const PaletteItem &entry : items) {
@@ -98,7 +101,8 @@ TEST_F(CommandPaletteTest, ListHoldsActionsPagesAndToolsWithLowercaseSearchText)
         EXPECT_EQ(tools, 16);
         for (const char *section : {"p.clean", "p.apps", "p.space", "p.system"})
             EXPECT_EQ(find(items, QString::fromLatin1(section)), nullptr) << section;
-        for (const char *present : {"p.settings", "p.junk", "p.diskMap", "p.finderMenu", "t.cleanKeyboard", "t.fileExtensions"})
+        for (const char *present :
+             {"p.settings", "p.junk", "p.diskMap", "p.finderMenu", "t.cleanKeyboard", "t.fileExtensions"})
             EXPECT_NE(find(items, QString::fromLatin1(present)), nullptr) << present;
     }
     setLanguage("en");
@@ -134,9 +138,16 @@ TEST_F(CommandPaletteTest, ListIsRebuiltOnlyWhenTheLanguageSettingChanges)
 TEST_F(CommandPaletteTest, FilterKeepsEntriesHoldingEveryWordTitleMatchesFirst)
 {
     const QList<PaletteItem> all = {
-        item("a", "Open Settings"), item("b", "Clean Junk Files"), item("c", "Junk Review"), item("d", "Clean Mail"),
-        item("e", "Junk Clean"), item("f", "Photos"), item("g", "Clean junk later"), item("h", "Lock"),
-        item("i", "Ninth"), item("j", "Tenth"),
+        item("a", "Open Settings"),
+        item("b", "Clean Junk Files"),
+        item("c", "Junk Review"),
+        item("d", "Clean Mail"),
+        item("e", "Junk Clean"),
+        item("f", "Photos"),
+        item("g", "Clean junk later"),
+        item("h", "Lock"),
+        item("i", "Ninth"),
+        item("j", "Tenth"),
     };
     struct Row
     {
@@ -164,7 +175,11 @@ TEST_F(CommandPaletteTest, SelectionWrapsResetsOnTypingAndRunClosesFirst)
     bool openWhenRun = true;
     QString ran;
     const QList<PaletteItem> all = {
-        item("one", "Clean One", [&] { ran = QStringLiteral("one"); openWhenRun = window.paletteOpen(); }),
+        item("one", "Clean One",
+             [&] {
+                 ran = QStringLiteral("one");
+                 openWhenRun = window.paletteOpen();
+             }),
         item("two", "Clean Two", [&] { ran = QStringLiteral("two"); }),
         item("three", "Clean Three", [&] { ran = QStringLiteral("three"); }),
         item("other", "Other", [&] { ran = QStringLiteral("other"); }),

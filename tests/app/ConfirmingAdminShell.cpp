@@ -56,7 +56,8 @@ QList<platform::AdminRequest> ConfirmingAdminShell::requests() const
     return m_requests;
 }
 
-ConfirmingAdminShell::Scope::Scope() : m_shell(std::make_shared<ConfirmingAdminShell>())
+ConfirmingAdminShell::Scope::Scope()
+    : m_shell(std::make_shared<ConfirmingAdminShell>())
 {
     platform::AdminShellBackend::setCurrent(m_shell);
 }

@@ -39,7 +39,7 @@ TEST_F(CrashGuardTest, LogTrimsOnlyAboveTheLimit)
     const QByteArray line = "[2025-03-01T08:15:30Z] x\n";
     for (qint64 size : {262144, 262145}) {
         QByteArray content(size, 'a');
-        content[0] = 'S'; // start marker
+        content[0] = 'S';             // start marker
         content[size - 131072] = 'K'; // first byte that survives a cut
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -62,7 +62,8 @@ TEST_F(CrashGuardTest, FirstEntryCreatesTheLog)
 {
     home.makeDir("Library/Logs/Dravelin");
     CrashGuard::log("界面卡顿：主线程无响应 12 秒");
-    EXPECT_EQ(QString::fromUtf8(readAll(CrashGuard::logPath())), "[2025-03-01T08:15:30Z] 界面卡顿：主线程无响应 12 秒\n");
+    EXPECT_EQ(QString::fromUtf8(readAll(CrashGuard::logPath())),
+              "[2025-03-01T08:15:30Z] 界面卡顿：主线程无响应 12 秒\n");
 }
 
 TEST_F(CrashGuardTest, CountsUncleanExitsAndEntersSafeModeAtTwo)
@@ -95,8 +96,8 @@ TEST_F(CrashGuardTest, SystemReportNewerThanTheSessionCountsAsACrash)
         utime(path.toLocal8Bit().constData(), &times);
         return path;
     };
-    touch("Library/Logs/DiagnosticReports/Vesk_same.ips", 0);           // equal: not newer
-    touch("Library/Logs/DiagnosticReports/vesk_lower.ips", 50);         // not our prefix
+    touch("Library/Logs/DiagnosticReports/Vesk_same.ips", 0);   // equal: not newer
+    touch("Library/Logs/DiagnosticReports/vesk_lower.ips", 50); // not our prefix
     touch("Library/Logs/DiagnosticReports/Other.ips", 60);
     touch("Library/Logs/DiagnosticReports/Dravelin_a.ips", 1);
     const QString newest = touch("Library/Logs/DiagnosticReports/Retired/Quillor_b.ips", 5);
@@ -111,7 +112,8 @@ TEST_F(CrashGuardTest, SystemReportNewerThanTheSessionCountsAsACrash)
     EXPECT_TRUE(report.crashedLastTime);
     EXPECT_EQ(report.consecutiveCrashes, 2);
     EXPECT_EQ(report.systemReport, newest);
-    EXPECT_TRUE(QString::fromUtf8(readAll(CrashGuard::logPath())).contains("上次运行异常退出（连续 2 次），系统报告：Quillor_b.ips\n"));
+    EXPECT_TRUE(QString::fromUtf8(readAll(CrashGuard::logPath()))
+                    .contains("上次运行异常退出（连续 2 次），系统报告：Quillor_b.ips\n"));
 }
 
 TEST_F(CrashGuardTest, WatchdogReportsAStallOnceAndClearsBelowEightSeconds)

@@ -19,7 +19,8 @@ protected:
     void SetUp() override
     {
         Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
-        apps.uninstaller()->setOwnBundleIdentifier([] { return std::optional<QString>(QStringLiteral("com.vesk.app")); });
+        apps.uninstaller()->setOwnBundleIdentifier(
+            [] { return std::optional<QString>(QStringLiteral("com.vesk.app")); });
     }
     void TearDown() override
     {
@@ -63,7 +64,8 @@ TEST_F(DroppedAppsTest, TheFirstApplicationOpensInTheUninstaller)
 
     const QString editor = makeBundle(QStringLiteral("Applications/Editor.app"), QStringLiteral("org.example.editor"));
     const QString other = makeBundle(QStringLiteral("Applications/Other.app"), QStringLiteral("org.example.other"));
-    requests.openDroppedApps(QList<QUrl>{QUrl::fromLocalFile(doc), QUrl::fromLocalFile(editor), QUrl::fromLocalFile(other)});
+    requests.openDroppedApps(
+        QList<QUrl>{QUrl::fromLocalFile(doc), QUrl::fromLocalFile(editor), QUrl::fromLocalFile(other)});
     EXPECT_EQ(navigation.page(), Page::apps);
     EXPECT_EQ(navigation.visibleAppsPage(), Page::uninstaller);
     UninstallerModel *uninstaller = apps.uninstaller();
@@ -98,7 +100,8 @@ TEST_F(DroppedAppsTest, RefusalsAreExplainedInTheErrorLine)
     // While another application is being removed, only the page switches.
     navigation.navigate(Page::dashboard);
     apps.uninstaller()->setPhase(UninstallerModel::Phase::removing);
-    requests.openDroppedApps(QStringList{makeBundle(QStringLiteral("Applications/Late.app"), QStringLiteral("org.late"))});
+    requests.openDroppedApps(
+        QStringList{makeBundle(QStringLiteral("Applications/Late.app"), QStringLiteral("org.late"))});
     EXPECT_EQ(navigation.page(), Page::apps);
     EXPECT_EQ(apps.uninstaller()->phase(), UninstallerModel::Phase::removing);
     EXPECT_EQ(apps.uninstaller()->error(), cases[2].error);
@@ -109,8 +112,9 @@ TEST_F(DroppedAppsTest, LeftoversOfARemovedApplicationAreReviewedWithoutItsBundl
     requests.showRemovedAppLeftovers(QStringLiteral("/Applications/Gone.app"));
     EXPECT_EQ(navigation.page(), Page::dashboard) << "a path the watcher does not remember";
 
-    AppWatcher::shared().removed.insert(QStringLiteral("/Applications/Gone.app"),
-                                        {QStringLiteral("org.example.gone"), QStringLiteral("Gone"), QStringLiteral("gone"), std::nullopt});
+    AppWatcher::shared().removed.insert(
+        QStringLiteral("/Applications/Gone.app"),
+        {QStringLiteral("org.example.gone"), QStringLiteral("Gone"), QStringLiteral("gone"), std::nullopt});
     requests.showRemovedAppLeftovers(QStringLiteral("/Applications/Gone.app"));
     EXPECT_EQ(navigation.page(), Page::apps);
     UninstallerModel *uninstaller = apps.uninstaller();

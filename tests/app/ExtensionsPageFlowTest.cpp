@@ -14,10 +14,10 @@
 #include "support/FakeRunningApps.h"
 #include "support/FakeSystemStatus.h"
 #include "support/FakeTools.h"
+#include "support/OpenMainWindow.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
-#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +86,8 @@ printf '+    com.example.blocker(1.4)\n\tPath = /Applications/Blocker.app/Conten
     const QString profile = home.filePath("Library/Application Support/Firefox/Profiles/x1.default-release");
     home.makeFile("Library/Application Support/Firefox/Profiles/x1.default-release/extensions/ublock@x.xpi", 100);
     writeJson(profile + "/extensions.json",
-              {{"addons", QJsonArray{QJsonObject{{"location", "app-profile"}, {"path", profile + "/extensions/ublock@x.xpi"},
+              {{"addons", QJsonArray{QJsonObject{{"location", "app-profile"},
+                                                 {"path", profile + "/extensions/ublock@x.xpi"},
                                                  {"defaultLocale", QJsonObject{{"name", "uBlock Origin"}}},
                                                  {"version", "1.58.0"}}}}});
 
@@ -116,7 +117,8 @@ printf '+    com.example.blocker(1.4)\n\tPath = /Applications/Blocker.app/Conten
     ASSERT_NE(single, nullptr);
     ASSERT_TRUE(single->property("visible").toBool());
     EXPECT_EQ(single->property("message").toString(),
-              QStringLiteral("It will be removed from Google Chrome · Profile 1. If browser sync is on, also remove it inside the browser."));
+              QStringLiteral("It will be removed from Google Chrome · Profile 1. If browser sync is on, also remove it "
+                             "inside the browser."));
     savePictures(window, "removeOneConfirm", [&] { SceneItems::click(window, root, "remove:Tab Suspender"); });
     single = dialog("extensionRemoveConfirm"); // a change of language builds the page anew
     ASSERT_NE(single, nullptr);

@@ -10,8 +10,8 @@
 #include "app/ShellWiring.h"
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
-#include "platform/volumes/VolumeWatch.h"
 #include "platform/desktop/Workspace.h"
+#include "platform/volumes/VolumeWatch.h"
 #include "storage/DiskMapModel.h"
 #include "storage/ExternalDrives.h"
 #include "support/FakeTools.h"
@@ -136,8 +136,9 @@ TEST(ExternalDrivesCard, StatesInBothLanguages)
         const QString suffix = QStringLiteral("-") + QString::fromLatin1(lang);
         ExternalDrives model;
         DiskMapModel map;
-        std::unique_ptr<QObject> root(component.createWithInitialProperties(
-            {{QStringLiteral("testDrives"), QVariant::fromValue(&model)}, {QStringLiteral("testMap"), QVariant::fromValue(&map)}}));
+        std::unique_ptr<QObject> root(
+            component.createWithInitialProperties({{QStringLiteral("testDrives"), QVariant::fromValue(&model)},
+                                                   {QStringLiteral("testMap"), QVariant::fromValue(&map)}}));
         auto *window = qobject_cast<QQuickWindow *>(root.get());
         ASSERT_NE(window, nullptr);
         auto *view = root->property("view").value<QQuickItem *>();
@@ -153,7 +154,8 @@ TEST(ExternalDrivesCard, StatesInBothLanguages)
         QQuickItem *camera = findItem(view, QStringLiteral("externalDrive_Old Camera"));
         ASSERT_NE(camera, nullptr);
         EXPECT_EQ(findItem(camera, QStringLiteral("driveEject")), nullptr); // not ejectable
-        EXPECT_NE(findItem(findItem(view, QStringLiteral("externalDrive_Installer")), QStringLiteral("driveEject")), nullptr);
+        EXPECT_NE(findItem(findItem(view, QStringLiteral("externalDrive_Installer")), QStringLiteral("driveEject")),
+                  nullptr);
         SceneItems::savePicture(window, folder, QStringLiteral("drives") + suffix);
         // The location menu lists each drive after the fixed places.
         auto *menu = view->findChild<QObject *>(QStringLiteral("diskMapLocationMenu"));
@@ -175,8 +177,10 @@ TEST(ExternalDrivesCard, StatesInBothLanguages)
         ExternalDrivesTestAccess::set(
             model, drives.mid(0, 2), {},
             {{drives[0].url,
-              {blocker(311, QStringLiteral("Preview"), BK::app), blocker(qint32(QCoreApplication::applicationPid()), QStringLiteral("Pemmo"), BK::own),
-               blocker(312, QStringLiteral("Spotlight"), BK::spotlight), blocker(313, Lang::pick("终端命令行", "Terminal shell"), BK::shell),
+              {blocker(311, QStringLiteral("Preview"), BK::app),
+               blocker(qint32(QCoreApplication::applicationPid()), QStringLiteral("Pemmo"), BK::own),
+               blocker(312, QStringLiteral("Spotlight"), BK::spotlight),
+               blocker(313, Lang::pick("终端命令行", "Terminal shell"), BK::shell),
                blocker(314, QStringLiteral("rsync"), BK::background)}},
              {drives[1].url, {}}});
         SceneItems::settle();
@@ -226,12 +230,13 @@ TEST(ExternalDrivesCard, MountEjectBlockedQuitAndEjectedEndToEnd)
     };
     FakeTools tools;
     const QString pidFile = QDir(media.path()).filePath(QStringLiteral("holders"));
-    tools.add(QStringLiteral("lsof"), QStringLiteral("for pid in $(cat '%1' 2>/dev/null); do\n"
-                                                     "  state=$(cut -d' ' -f3 /proc/$pid/stat 2>/dev/null)\n"
-                                                     "  [ -n \"$state\" ] && [ \"$state\" != Z ] && printf 'p%s\\ncsleep\\n' $pid\n"
-                                                     "done\n")
-                                          .arg(pidFile)
-                                          .toUtf8());
+    tools.add(QStringLiteral("lsof"),
+              QStringLiteral("for pid in $(cat '%1' 2>/dev/null); do\n"
+                             "  state=$(cut -d' ' -f3 /proc/$pid/stat 2>/dev/null)\n"
+                             "  [ -n \"$state\" ] && [ \"$state\" != Z ] && printf 'p%s\\ncsleep\\n' $pid\n"
+                             "done\n")
+                  .arg(pidFile)
+                  .toUtf8());
 
     ExternalDrives model;
     Messages &messages = Messages::shared();
@@ -243,8 +248,9 @@ TEST(ExternalDrivesCard, MountEjectBlockedQuitAndEjectedEndToEnd)
     QQmlComponent component(&engine);
     component.setData(kWindow, QUrl(QStringLiteral("qrc:/test/ExternalDrivesFlowTest.qml")));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-    std::unique_ptr<QObject> root(component.createWithInitialProperties(
-        {{QStringLiteral("testDrives"), QVariant::fromValue(&model)}, {QStringLiteral("testMap"), QVariant::fromValue(&map)}}));
+    std::unique_ptr<QObject> root(
+        component.createWithInitialProperties({{QStringLiteral("testDrives"), QVariant::fromValue(&model)},
+                                               {QStringLiteral("testMap"), QVariant::fromValue(&map)}}));
     auto *window = qobject_cast<QQuickWindow *>(root.get());
     ASSERT_NE(window, nullptr);
     auto *view = root->property("view").value<QQuickItem *>();
@@ -258,7 +264,8 @@ TEST(ExternalDrivesCard, MountEjectBlockedQuitAndEjectedEndToEnd)
     volumes.devices.insert(point, {QStringLiteral("usb"), QStringLiteral("Flash Disk")});
     ScratchMount mount(point);
     ASSERT_TRUE(mount.mounted());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(view, QStringLiteral("externalDrive_Stick")) != nullptr; }, 30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return findItem(view, QStringLiteral("externalDrive_Stick")) != nullptr; }, 30000));
     ASSERT_TRUE(messages.toast().has_value());
     EXPECT_EQ(messages.toast()->title, QStringLiteral("“Stick” connected"));
 

@@ -57,7 +57,8 @@ TEST(FinderMenuPage, EveryStatusInBothLanguages)
         };
         for (const auto &[name, status] : states) {
             menu->setStatus(status);
-            SceneItems::savePicture(window, folder, QString::fromLatin1(name) + QLatin1Char('-') + QString::fromLatin1(lang));
+            SceneItems::savePicture(window, folder,
+                                    QString::fromLatin1(name) + QLatin1Char('-') + QString::fromLatin1(lang));
         }
 
         // Turning on without a registry: the card shows what was read back
@@ -66,7 +67,8 @@ TEST(FinderMenuPage, EveryStatusInBothLanguages)
         SceneItems::click(window, window->contentItem(), QStringLiteral("finderMenuSwitch"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->working(); }, 30000));
         EXPECT_EQ(menu->statusName(), QStringLiteral("missing"));
-        EXPECT_EQ(workspace.opened, QStringList{QStringLiteral("x-apple.systempreferences:com.apple.ExtensionsPreferences")});
+        EXPECT_EQ(workspace.opened,
+                  QStringList{QStringLiteral("x-apple.systempreferences:com.apple.ExtensionsPreferences")});
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
     platform::Workspace::install(nullptr);

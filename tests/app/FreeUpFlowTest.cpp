@@ -5,7 +5,6 @@
 // finished elsewhere during the run keeps its items — the evicted files take
 // less room, and the run leaves its sentence and a journal note.
 #include "app/AppFreeUpHost.h"
-#include "monitor/SystemStatus.h"
 #include "cleaning/JunkModel.h"
 #include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
@@ -13,6 +12,7 @@
 #include "foundation/DeletionEngine.h"
 #include "foundation/FileSnapshot.h"
 #include "foundation/JournalNotes.h"
+#include "monitor/SystemStatus.h"
 #include "storage/FreeUpPlan.h"
 #include "support/Await.h"
 #include "support/FakeCloudItems.h"

@@ -5,23 +5,23 @@
 #include "app/AppEngine.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
+#include "app/Page.h"
 #include "app/ShellWiring.h"
 #include "app/WindowState.h"
 #include "cleaning/CleaningPages.h"
-#include "app/Page.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkModelTestAccess.h"
 #include "cleaning/JunkPage.h"
 #include "cleaning/JunkReviewSession.h"
 #include "cleaning/JunkStatusCard.h"
 #include "fixtures/MacHomeGenerator.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/CleanRecord.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
 #include "foundation/UndoPair.h"
 #include "foundation/UserTrash.h"
-#include "foundation/CleanHistory.h"
 #include "support/FakeRunningApps.h"
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"
@@ -189,13 +189,15 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     const qint64 trashed = model.lastCleanupResult()->trashedBytes;
     EXPECT_GT(trashed, 0);
     ASSERT_TRUE(messages.cleanupFeedback().has_value());
-    EXPECT_EQ(messages.cleanupFeedback()->title, QStringLiteral("Moved ") + formatBytes(trashed) + QStringLiteral(" to Trash"));
+    EXPECT_EQ(messages.cleanupFeedback()->title,
+              QStringLiteral("Moved ") + formatBytes(trashed) + QStringLiteral(" to Trash"));
     EXPECT_EQ(messages.cleanupFeedback()->recordID, model.lastRecordID());
 
     // Result: the status card reports what went to the Trash.
     EXPECT_EQ(page->state(), JunkPage::Result);
     EXPECT_EQ(page->status()->title(), QStringLiteral("Cleanup Complete"));
-    EXPECT_TRUE(page->status()->detail().endsWith(QStringLiteral(" · ") + formatBytes(trashed) + QStringLiteral(" in Trash")))
+    EXPECT_TRUE(
+        page->status()->detail().endsWith(QStringLiteral(" · ") + formatBytes(trashed) + QStringLiteral(" in Trash")))
         << page->status()->detail().toStdString();
     EXPECT_TRUE(page->status()->canRestore());
     QQuickItem *statusCard = findItem(view, QStringLiteral("cleanupStatusCard"));
@@ -207,7 +209,8 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     const QList<UndoPair> moved = *records.first().undo;
     const auto listsTrashed = [&] {
         const QStringList listed = scannedUrls(model);
-        return std::any_of(moved.cbegin(), moved.cend(), [&](const UndoPair &pair) { return listed.contains(pair.trashed); });
+        return std::any_of(moved.cbegin(), moved.cend(),
+                           [&](const UndoPair &pair) { return listed.contains(pair.trashed); });
     };
     EXPECT_TRUE(listsTrashed());
 
@@ -251,7 +254,8 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     QString runningID;
     for (const FileItem &item : page->plan().unblockedAll()) {
         const QString id = QFileInfo(item.url).fileName();
-        if (item.url == home.path() + QStringLiteral("/Library/Caches/") + id && manifest.installedBundleIDs.contains(id)) {
+        if (item.url == home.path() + QStringLiteral("/Library/Caches/") + id
+            && manifest.installedBundleIDs.contains(id)) {
             runningID = id;
             break;
         }
@@ -262,7 +266,8 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     ASSERT_TRUE(running.waitUntilPublished());
     ASSERT_EQ(page->plan().blocked.size(), 1);
     EXPECT_EQ(page->status()->title(), QStringLiteral("Some Items Will Be Skipped"));
-    EXPECT_EQ(page->status()->detail(), QStringLiteral("Sketchbook is running; skip 1 items and continue with the rest."));
+    EXPECT_EQ(page->status()->detail(),
+              QStringLiteral("Sketchbook is running; skip 1 items and continue with the rest."));
     // The card stays open from the result above.
     EXPECT_NE(findItem(statusCard, QStringLiteral("Hide")), nullptr);
     savePicture(window, QStringLiteral("skips"));

@@ -13,10 +13,10 @@
 #include "support/FakeAdminShell.h"
 #include "support/FakeSystemStatus.h"
 #include "support/FakeTools.h"
+#include "support/OpenMainWindow.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
-#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,8 +43,8 @@ void writeJob(const QString &path, const QString &label, const QString &program,
     QDir().mkpath(path.section(u'/', 0, -2));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    QByteArray body = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Label</key><string>" + label.toUtf8()
-                      + "</string>";
+    QByteArray body =
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Label</key><string>" + label.toUtf8() + "</string>";
     if (!program.isEmpty())
         body += "<key>ProgramArguments</key><array><string>" + program.toUtf8() + "</string></array>";
     if (runAtLoad)
@@ -94,10 +94,13 @@ exit 1)");
 
     // Two of Foo's jobs (one off), a sync agent, a system daemon.
     const QString agents = home.filePath("Library/LaunchAgents/");
-    writeJob(agents + "com.vendor.foo.agent.plist", "com.vendor.foo.agent", "/Applications/FooHelper.app/Contents/MacOS/helper", true);
-    writeJob(agents + "com.vendor.foo.updater.plist.disabled", "com.vendor.foo.updater", "/Applications/Foo.app/Contents/MacOS/updater");
+    writeJob(agents + "com.vendor.foo.agent.plist", "com.vendor.foo.agent",
+             "/Applications/FooHelper.app/Contents/MacOS/helper", true);
+    writeJob(agents + "com.vendor.foo.updater.plist.disabled", "com.vendor.foo.updater",
+             "/Applications/Foo.app/Contents/MacOS/updater");
     writeJob(agents + "org.example.sync.agent.plist", "org.example.sync.agent", "");
-    writeJob(home.systemPath("/Library/LaunchDaemons/com.example.vpn.daemon.plist"), "com.example.vpn.daemon", "/opt/vpn/daemon", true);
+    writeJob(home.systemPath("/Library/LaunchDaemons/com.example.vpn.daemon.plist"), "com.example.vpn.daemon",
+             "/opt/vpn/daemon", true);
     QDir().mkpath(home.systemPath("/Applications/Foo.app"));
     SceneItems::click(window, root, "Check Again");
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.visibleCount() == 4; }, 30000));
@@ -107,12 +110,15 @@ exit 1)");
 
     // Off with its switch, then on again: a journal note each time.
     SceneItems::click(window, root, "switch:com.vendor.foo.agent");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(agents + "com.vendor.foo.agent.plist.disabled") && !model.switching(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFileInfo::exists(agents + "com.vendor.foo.agent.plist.disabled") && !model.switching(); },
+        30000));
     SceneItems::settle();
     EXPECT_NE(SceneItems::findItem(root, "2 items, 0 on"), nullptr);
     savePictures(window, "switchedOff");
     SceneItems::click(window, root, "switch:com.vendor.foo.agent");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(agents + "com.vendor.foo.agent.plist") && !model.switching(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFileInfo::exists(agents + "com.vendor.foo.agent.plist") && !model.switching(); }, 30000));
     ASSERT_GE(Journal::load().size(), 2);
     EXPECT_EQ(Journal::load().first().title, QStringLiteral("Re-enabled startup item com.vendor.foo.agent"));
 
@@ -128,8 +134,9 @@ exit 1)");
     QObject *dialog = confirmation();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->property("visible").toBool());
-    EXPECT_EQ(dialog->property("message").toString(),
-              QStringLiteral("org.example.sync.agent.plist will be removed. Its app may recreate it if still installed."));
+    EXPECT_EQ(
+        dialog->property("message").toString(),
+        QStringLiteral("org.example.sync.agent.plist will be removed. Its app may recreate it if still installed."));
     const auto askDelete = [&] {
         SceneItems::click(window, root, "menu:org.example.sync.agent");
         if (QQuickItem *entry = SceneItems::findItem(root, "loginItemDelete"))

@@ -1,22 +1,22 @@
+#include "app/AppDelegate.h"
+#include "app/MainWindowController.h"
+#include "app/MainWindowHandlers.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
-#include "monitor/SystemStatus.h"
-#include "app/WindowState.h"
-#include "apps/AppsPages.h"
-#include "apps/UninstallerModel.h"
-#include "app/MainWindowController.h"
-#include "app/AppDelegate.h"
-#include "app/MainWindowHandlers.h"
 #include "app/ProductServices.h"
-#include "care/MemoryTrim.h"
-#include "cleaning/CleanupProgress.h"
 #include "app/SectionRouter.h"
 #include "app/SettingsTab.h"
 #include "app/SidebarLayout.h"
 #include "app/SidebarWidthSync.h"
 #include "app/ToastDismissal.h"
+#include "app/WindowState.h"
+#include "apps/AppsPages.h"
+#include "apps/UninstallerModel.h"
+#include "care/MemoryTrim.h"
+#include "cleaning/CleanupProgress.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
+#include "monitor/SystemStatus.h"
 #include "support/FakeSystemStatus.h"
 #include "support/TempHome.h"
 #include "tools/FileWorkbench.h"
@@ -158,14 +158,10 @@ TEST_F(MainWindowRulesTest, ArrowKeysClampWithoutWrapping)
         Page to;
     };
     const Case cases[] = {
-        {Page::dashboard, true, Page::dashboard},
-        {Page::system, false, Page::system},
-        {Page::dashboard, false, Page::assistant},
-        {Page::journal, false, Page::clean},
-        {Page::clean, true, Page::journal},
-        {Page::space, false, Page::apps},
-        {Page::settings, true, Page::system},
-        {Page::settings, false, Page::dashboard},
+        {Page::dashboard, true, Page::dashboard},  {Page::system, false, Page::system},
+        {Page::dashboard, false, Page::assistant}, {Page::journal, false, Page::clean},
+        {Page::clean, true, Page::journal},        {Page::space, false, Page::apps},
+        {Page::settings, true, Page::system},      {Page::settings, false, Page::dashboard},
         {Page::junk, true, Page::system},
     };
     for (const Case &c : cases) {
@@ -186,11 +182,8 @@ TEST_F(MainWindowRulesTest, ColumnWidthPerFormAndTextScale)
         double minimum, ideal, maximum;
     };
     const Case cases[] = {
-        {true, 1.0, 78, 78, 78},
-        {true, 1.4, 78, 78, 78},
-        {false, 1.0, 212, 228, 260},
-        {false, 1.2, 254.4, 273.6, 312},
-        {false, 1.4, 296.8, 319.2, 364},
+        {true, 1.0, 78, 78, 78},         {true, 1.4, 78, 78, 78},         {false, 1.0, 212, 228, 260},
+        {false, 1.2, 254.4, 273.6, 312}, {false, 1.4, 296.8, 319.2, 364},
     };
     for (const Case &c : cases) {
         const SidebarLayout::Width w = SidebarLayout::columnWidth(c.compact, c.scale);
@@ -229,8 +222,8 @@ TEST_F(MainWindowRulesTest, WidthSyncKeepsAFittingWidthAndAnimatesOnlyAfterTheFi
 TEST_F(MainWindowRulesTest, SidebarListsPerLayout)
 {
     using E = SidebarLayout::Entry;
-    const QList<Page> full = {Page::dashboard, Page::assistant, Page::journal,
-                              Page::clean, Page::space, Page::apps, Page::system};
+    const QList<Page> full = {Page::dashboard, Page::assistant, Page::journal, Page::clean,
+                              Page::space,     Page::apps,      Page::system};
     for (bool compact : {false, true})
         EXPECT_EQ(rowPages(SidebarLayout::entries(false, compact, false, Page::dashboard)), full);
 
@@ -284,8 +277,10 @@ TEST_F(MainWindowRulesTest, SectionChildrenAndTabDirection)
     Navigation state;
     AppsPages apps;
     state.setTabs({});
-    const std::pair<Page, Page> firsts[] = {
-        {Page::clean, Page::junk}, {Page::apps, Page::uninstaller}, {Page::space, Page::diskMap}, {Page::system, Page::diagnose}};
+    const std::pair<Page, Page> firsts[] = {{Page::clean, Page::junk},
+                                            {Page::apps, Page::uninstaller},
+                                            {Page::space, Page::diskMap},
+                                            {Page::system, Page::diagnose}};
     for (const auto &[section, child] : firsts)
         EXPECT_EQ(SectionRouter::currentChild(state, section), child);
 
@@ -338,9 +333,10 @@ TEST_F(MainWindowRulesTest, ContentIdentityFollowsTheFourSettings)
     MainWindowController controller(navigation, windowState, status, FileWorkbench::shared());
     QSignalSpy changed(&controller, &MainWindowController::identityChanged);
     QString last = controller.identity();
-    const std::pair<const char *, QVariant> changes[] = {
-        {"language", QStringLiteral("en")}, {"theme", QStringLiteral("night")},
-        {"textScale", 1.2}, {"simpleMode", true}};
+    const std::pair<const char *, QVariant> changes[] = {{"language", QStringLiteral("en")},
+                                                         {"theme", QStringLiteral("night")},
+                                                         {"textScale", 1.2},
+                                                         {"simpleMode", true}};
     for (const auto &[key, value] : changes) {
         Defaults::shared().setValue(QString::fromLatin1(key), value);
         EXPECT_NE(controller.identity(), last) << key;

@@ -1,6 +1,6 @@
 #include "app/Messages.h"
-#include "monitor/SystemStatus.h"
 #include "foundation/Clock.h"
+#include "monitor/SystemStatus.h"
 #include "notch/NotchController.h"
 #include "support/FakeSystemStatus.h"
 #include "support/TempHome.h"

@@ -28,7 +28,11 @@ TEST(NavigationTest, NavigationRemembersChildrenAndReportsEachVisibleChangeOnce)
     EXPECT_EQ(state.tabs().value(Page::clean), Page::junk);
     EXPECT_EQ(state.visibleAppsPage(), Page::uninstaller);
 
-    Telemetry telemetry([] { Telemetry::Settings s; s.collects = true; return s; }()); // collects, sends nothing
+    Telemetry telemetry([] {
+        Telemetry::Settings s;
+        s.collects = true;
+        return s;
+    }()); // collects, sends nothing
     Telemetry::install(&telemetry);
     state.navigate(Page::privacy);
     EXPECT_EQ(state.page(), Page::clean);

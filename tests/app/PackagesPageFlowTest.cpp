@@ -14,10 +14,10 @@
 #include "platform/processes/ToolPaths.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeSystemStatus.h"
+#include "support/OpenMainWindow.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
-#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +59,8 @@ QQuickItem *dialogItem(QQuickItem *root)
         return item.property("text").toString() == QLatin1String("Cancel") && item.inherits("QQuickAbstractButton");
     });
     while (box && !SceneItems::find(box, [](const QQuickItem &item) {
-               return item.property("text").toString() == QLatin1String("Remove") && item.inherits("QQuickAbstractButton");
+               return item.property("text").toString() == QLatin1String("Remove")
+                      && item.inherits("QQuickAbstractButton");
            }))
         box = box->parentItem();
     return box;
@@ -80,7 +81,8 @@ void confirmDialog(QQuickWindow *window, QQuickItem *root)
 // Whether a visible text under `root` contains `part`.
 bool showsText(QQuickItem *root, const QString &part)
 {
-    return SceneItems::find(root, [&](const QQuickItem &item) { return item.property("text").toString().contains(part); })
+    return SceneItems::find(root,
+                            [&](const QQuickItem &item) { return item.property("text").toString().contains(part); })
            != nullptr;
 }
 
@@ -106,11 +108,12 @@ TEST(PackagesPageFlow, LeftoversRemoveClearAndUnreadableInTheMainWindow)
     put(home, "/Library/Extensions/VendorDriver.kext/Contents/Info.plist", QByteArray(3000, 'k'));
     put(home, "/Applications/Linked.app/Contents/Info.plist", "<plist/>");
     FakePkgutil pkgutil;
-    pkgutil.add("com.gone.app", {"Applications/Gone.app/Contents/MacOS/Gone", "Library/LaunchDaemons/com.gone.helper.plist",
-                                 "Library/PrivilegedHelperTools/com.gone.helper", "Library/Application Support/Gone/cache.db"},
+    pkgutil.add("com.gone.app",
+                {"Applications/Gone.app/Contents/MacOS/Gone", "Library/LaunchDaemons/com.gone.helper.plist",
+                 "Library/PrivilegedHelperTools/com.gone.helper", "Library/Application Support/Gone/cache.db"},
                 QStringLiteral("/"), "3.2");
-    pkgutil.add("com.vendor.driver.pkg", {"Library/Extensions/VendorDriver.kext/Contents/Info.plist"}, QStringLiteral("/"),
-                "1.0");
+    pkgutil.add("com.vendor.driver.pkg", {"Library/Extensions/VendorDriver.kext/Contents/Info.plist"},
+                QStringLiteral("/"), "1.0");
     pkgutil.add("com.vendor.tool", {"usr/local/bin/vendortool-gone"}, QStringLiteral("/"), "");
     pkgutil.add("com.linked.app", {"Linked.app/Contents/Info.plist"}, QStringLiteral("/Applications"), "5.0");
     PackagesModel &model = *AppsPages::shared().packages();

@@ -146,10 +146,10 @@ TEST(PermissionCenterTest, LoginItemIsAnAutostartEntryInTheHome)
 #include "app/AppEngine.h"
 #include "support/QmlWarnings.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QDir>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>

@@ -16,10 +16,10 @@
 #include "support/FakeRunningApps.h"
 #include "support/FakeSystemStatus.h"
 #include "support/FakeTools.h"
+#include "support/OpenMainWindow.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
-#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,8 +66,9 @@ esac
     FakeAdminShell::Scope shell;
     PluginFixture fx(home);
     fx.app("Synth Studio", "com.maker.synthstudio");
-    const QString picker = fx.system("ColorPickers/Picker.colorpicker",
-                                     {{"CFBundleIdentifier", "com.gone.picker"}, {"CFBundleShortVersionString", "1.4"}}, 65536);
+    const QString picker =
+        fx.system("ColorPickers/Picker.colorpicker",
+                  {{"CFBundleIdentifier", "com.gone.picker"}, {"CFBundleShortVersionString", "1.4"}}, 65536);
     const QString driver = fx.system("Extensions/Driver.kext", {{"CFBundleIdentifier", "com.gone.driver"}}, 8192);
     const QString synth = fx.user("Audio/Plug-Ins/Components/Synth.component",
                                   {{"CFBundleIdentifier", "com.maker.synth"}, {"CFBundleShortVersionString", "2.0"}});
@@ -120,8 +121,10 @@ esac
     EXPECT_TRUE(shows(root, QStringLiteral("pluginSection_audio")));
     QQuickItem *synthRow = SceneItems::named(root, QStringLiteral("pluginRow_Synth"));
     ASSERT_NE(synthRow, nullptr);
-    EXPECT_TRUE(SceneItems::named(synthRow, QStringLiteral("pluginDetail"))->property("text").toString().startsWith(
-        "From Synth Studio · This user · Installed "));
+    EXPECT_TRUE(SceneItems::named(synthRow, QStringLiteral("pluginDetail"))
+                    ->property("text")
+                    .toString()
+                    .startsWith("From Synth Studio · This user · Installed "));
     savePictures(window, QStringLiteral("showall"));
 
     // Tick the driver and the running input method's disabled box stays out:
@@ -135,9 +138,9 @@ esac
     // The confirmation says what the delete setting does.
     defaults.setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
     const auto message = [&](const QString &start) {
-        return SceneItems::find(root, [&](const QQuickItem &item) {
-                   return item.property("text").toString().startsWith(start);
-               }) != nullptr;
+        return SceneItems::find(
+                   root, [&](const QQuickItem &item) { return item.property("text").toString().startsWith(start); })
+               != nullptr;
     };
     SceneItems::click(window, root, QStringLiteral("Remove Selected"));
     EXPECT_TRUE(shows(root, QStringLiteral("Remove 2 plug-ins?")));

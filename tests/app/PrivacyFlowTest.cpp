@@ -9,16 +9,16 @@
 #include "app/WindowState.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/PrivacyModel.h"
-#include "foundation/CleanRecords.h"
 #include "fixtures/MacHomeGenerator.h"
-#include "foundation/Defaults.h"
 #include "foundation/CleanHistory.h"
+#include "foundation/CleanRecords.h"
+#include "foundation/Defaults.h"
 #include "support/FakeRunningApps.h"
 #include "support/FakeSystemStatus.h"
+#include "support/OpenMainWindow.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
-#include "support/OpenMainWindow.h"
 
 #include <QFile>
 #include <QQmlApplicationEngine>
@@ -113,8 +113,10 @@ TEST(PrivacyFlow, ScanClearDefaultsAndRescan)
 
     ASSERT_TRUE(QTest::qWaitFor([] { return Messages::shared().cleanupFeedback().has_value(); }, 30000));
     EXPECT_EQ(Messages::shared().cleanupFeedback()->title.left(7), QStringLiteral("Cleared"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !privacy.scanning() && listed(privacy).size() == manifest.optionalTraces.size(); }, 30000))
-        << listed(privacy).join('\n').toStdString() << "\n" << Messages::shared().cleanupFeedback()->detail.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !privacy.scanning() && listed(privacy).size() == manifest.optionalTraces.size(); }, 30000))
+        << listed(privacy).join('\n').toStdString() << "\n"
+        << Messages::shared().cleanupFeedback()->detail.toStdString();
     EXPECT_EQ(listed(privacy), manifest.optionalTraces);
     for (const QString &trace : manifest.privacyTraces)
         EXPECT_FALSE(QFile::exists(trace)) << trace.toStdString();

@@ -60,7 +60,10 @@ protected:
         EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
     }
 
-    QQuickItem *named(const char *name) const { return SceneItems::named(window->contentItem(), QString::fromLatin1(name)); }
+    QQuickItem *named(const char *name) const
+    {
+        return SceneItems::named(window->contentItem(), QString::fromLatin1(name));
+    }
     QString visibleView() const
     {
         QQuickItem *host = named("pageHost");
@@ -163,8 +166,8 @@ TEST_F(QuickSearchFlowTest, Screens)
             settle();
             type(window, QString::fromLatin1(shot.typed));
             settle();
-            EXPECT_TRUE(window->grabWindow().save(folder + QString::fromLatin1(lang) + u'-' + QString::fromLatin1(shot.name)
-                                                  + QStringLiteral(".png")));
+            EXPECT_TRUE(window->grabWindow().save(folder + QString::fromLatin1(lang) + u'-'
+                                                  + QString::fromLatin1(shot.name) + QStringLiteral(".png")));
             windowState.setPaletteOpen(false);
             settle();
         }
@@ -199,7 +202,8 @@ TEST_F(QuickSearchFlowTest, Screens)
         settle();
         const QString aboutFolder = screensDir() + QStringLiteral("/about/");
         ASSERT_TRUE(QDir().mkpath(aboutFolder));
-        EXPECT_TRUE(about.window()->grabWindow().save(aboutFolder + QString::fromLatin1(lang) + QStringLiteral(".png")));
+        EXPECT_TRUE(
+            about.window()->grabWindow().save(aboutFolder + QString::fromLatin1(lang) + QStringLiteral(".png")));
         about.window()->close();
     }
     // The About window keeps its size fixed to its content; the offscreen

@@ -1,5 +1,5 @@
-#include "app/Navigation.h"
 #include "app/SectionState.h"
+#include "app/Navigation.h"
 #include "apps/AppsPages.h"
 #include "apps/UninstallerModel.h"
 #include "foundation/Defaults.h"

@@ -15,30 +15,30 @@
 #include "design/DesignSettingsSection.h"
 #include "design/LangBridge.h"
 #include "design/SettingsSections.h"
+#include "foundation/Clock.h"
 #include "foundation/Contributions.h"
+#include "foundation/CoreSettings.h"
+#include "foundation/Defaults.h"
 #include "foundation/InstalledServices.h"
+#include "foundation/Lang.h"
+#include "foundation/Telemetry.h"
 #include "mascot/MascotSettingsSection.h"
 #include "monitor/MenuBarSettings.h"
 #include "monitor/MenuBarSettingsSection.h"
+#include "notch/NotchController.h"
+#include "notch/NotchService.h"
 #include "notch/NotchSettings.h"
 #include "notch/NotchSettingsSection.h"
 #include "overview/OnDeviceSection.h"
-#include "security/LeftoverAlertsSection.h"
-#include "security/SecuritySettings.h"
-#include "tools/ShortcutsSettingsSection.h"
-#include "foundation/Clock.h"
-#include "foundation/CoreSettings.h"
-#include "foundation/Defaults.h"
-#include "foundation/Lang.h"
-#include "foundation/Telemetry.h"
-#include "notch/NotchController.h"
-#include "notch/NotchService.h"
 #include "platform/apps/LoginItem.h"
 #include "platform/desktop/Workspace.h"
 #include "security/AppWatcher.h"
 #include "security/AppWatcherService.h"
+#include "security/LeftoverAlertsSection.h"
+#include "security/SecuritySettings.h"
 #include "support/FeedbackSpy.h"
 #include "support/TempHome.h"
+#include "tools/ShortcutsSettingsSection.h"
 
 #include <QFile>
 #include <QPromise>
@@ -142,22 +142,55 @@ TEST_F(SettingsModelTest, EveryControlWritesItsKeyAndSwitchesItsService)
         {"textScale", 1.3, [](SettingsModel &m) { m.section<DesignSettingsSection>()->setTextScale(1.3); }, {}},
         {"simpleMode", true, [](SettingsModel &m) { m.section<DesignSettingsSection>()->setSimpleMode(true); }, {}},
         {"silentLoginLaunch", false, [](SettingsModel &m) { m.setSilentLogin(false); }, {}},
-        {"deleteMode", "permanent", [](SettingsModel &m) { m.section<CleaningPrefsSection>()->setDeleteMode("permanent"); }, {}},
+        {"deleteMode",
+         "permanent",
+         [](SettingsModel &m) { m.section<CleaningPrefsSection>()->setDeleteMode("permanent"); },
+         {}},
         {"theme", "night", [](SettingsModel &m) { m.section<DesignSettingsSection>()->setTheme("night"); }, {}},
-        {"reducedEffects", true, [](SettingsModel &m) { m.section<DesignSettingsSection>()->setReducedEffects(true); }, {}},
+        {"reducedEffects",
+         true,
+         [](SettingsModel &m) { m.section<DesignSettingsSection>()->setReducedEffects(true); },
+         {}},
         {"pemmoChatty", 0, [](SettingsModel &m) { m.section<MascotSettingsSection>()->setChatty(0); }, {}},
         {"pemmoWisdom", false, [](SettingsModel &m) { m.section<MascotSettingsSection>()->setWisdom(false); }, {}},
-        {"pemmoLookByTime", false, [](SettingsModel &m) { m.section<MascotSettingsSection>()->setLookByTime(false); }, {}},
-        {"pemmoCompanion", false, [](SettingsModel &m) { m.section<MascotSettingsSection>()->setCompanion(false); }, {}},
-        {"menuBarEnabled", false, [](SettingsModel &m) { m.section<MenuBarSettingsSection>()->setOn(false); }, {"statusBar.stop"}},
-        {"menuBarEnabled", true, [](SettingsModel &m) { m.section<MenuBarSettingsSection>()->setOn(true); }, {"statusBar.start"}},
+        {"pemmoLookByTime",
+         false,
+         [](SettingsModel &m) { m.section<MascotSettingsSection>()->setLookByTime(false); },
+         {}},
+        {"pemmoCompanion",
+         false,
+         [](SettingsModel &m) { m.section<MascotSettingsSection>()->setCompanion(false); },
+         {}},
+        {"menuBarEnabled",
+         false,
+         [](SettingsModel &m) { m.section<MenuBarSettingsSection>()->setOn(false); },
+         {"statusBar.stop"}},
+        {"menuBarEnabled",
+         true,
+         [](SettingsModel &m) { m.section<MenuBarSettingsSection>()->setOn(true); },
+         {"statusBar.start"}},
         {"menuBarStyle", "text", [](SettingsModel &m) { m.section<MenuBarSettingsSection>()->setStyle("text"); }, {}},
-        {"notchEnabled", false, [](SettingsModel &m) { m.section<NotchSettingsSection>()->setOn(false); }, {"notch.stop"}},
-        {"notchEnabled", true, [](SettingsModel &m) { m.section<NotchSettingsSection>()->setOn(true); }, {"notch.start"}},
-        {"windowSnapTrigger", "rightOption", [](SettingsModel &m) { m.section<ShortcutsSettingsSection>()->setSnapTrigger("rightOption"); }, {}},
+        {"notchEnabled",
+         false,
+         [](SettingsModel &m) { m.section<NotchSettingsSection>()->setOn(false); },
+         {"notch.stop"}},
+        {"notchEnabled",
+         true,
+         [](SettingsModel &m) { m.section<NotchSettingsSection>()->setOn(true); },
+         {"notch.start"}},
+        {"windowSnapTrigger",
+         "rightOption",
+         [](SettingsModel &m) { m.section<ShortcutsSettingsSection>()->setSnapTrigger("rightOption"); },
+         {}},
         {"diskAlertEnabled", false, [](SettingsModel &m) { m.section<AlertsSection>()->setDiskAlert(false); }, {}},
-        {"watchUninstalls", false, [](SettingsModel &m) { m.section<LeftoverAlertsSection>()->setWatch(false); }, {"appWatcher.stop"}},
-        {"watchUninstalls", true, [](SettingsModel &m) { m.section<LeftoverAlertsSection>()->setWatch(true); }, {"appWatcher.start"}},
+        {"watchUninstalls",
+         false,
+         [](SettingsModel &m) { m.section<LeftoverAlertsSection>()->setWatch(false); },
+         {"appWatcher.stop"}},
+        {"watchUninstalls",
+         true,
+         [](SettingsModel &m) { m.section<LeftoverAlertsSection>()->setWatch(true); },
+         {"appWatcher.start"}},
         {"onDeviceModel", false, [](SettingsModel &m) { m.section<OnDeviceSection>()->setOnDevice(false); }, {}},
         {"networkFeatures", false, [](SettingsModel &m) { m.setNetworkOn(false); }, {}},
         {"anonymousStats", false, [](SettingsModel &m) { m.setStatsOn(false); }, {}},
@@ -450,7 +483,7 @@ TEST_F(SettingsModelTest, FeaturesWithoutTheirServiceAreNotOffered)
     EXPECT_FALSE(model->updaterBuilt());
     EXPECT_FALSE(model->section<ScheduledCleanSettings>()->built());
     EXPECT_FALSE(model->section<AlertsSection>()->built());
-    EXPECT_FALSE(model->feedbackBuilt());                            // no service at all
+    EXPECT_FALSE(model->feedbackBuilt());                             // no service at all
     EXPECT_FALSE(model->section<LeftoverAlertsSection>()->offered()); // switched, but watches nothing yet
     EXPECT_FALSE(model->section<ShortcutsSettingsSection>()->snapBuilt());
     // A status item that is still planned is not offered either.
@@ -470,14 +503,13 @@ TEST_F(SettingsModelTest, SectionsArePublishedInOrderAndWithdrawnWithThePage)
     SettingsSections &sections = *SettingsSections::shared();
     {
         auto model = makeModel();
-        EXPECT_EQ(sections.views("general"),
-                  QStringList({"qrc:/Vesk/Design/qml/EaseOfUseSection.qml", "qrc:/Vesk/App/qml/SettingsBasics.qml",
-                               "qrc:/Vesk/Cleaning/qml/CleaningPrefsGroup.qml",
-                               "qrc:/Vesk/App/qml/SettingsAbout.qml"}));
-        EXPECT_EQ(sections.views("automation.alerts"),
-                  QStringList({"qrc:/Vesk/Security/qml/LeftoverAlertsRow.qml"}));
-        for (const char *tab : {"general", "appearance", "pemmo", "menuBar", "shortcuts", "automation", "privacy",
-                                "advanced"})
+        EXPECT_EQ(
+            sections.views("general"),
+            QStringList({"qrc:/Vesk/Design/qml/EaseOfUseSection.qml", "qrc:/Vesk/App/qml/SettingsBasics.qml",
+                         "qrc:/Vesk/Cleaning/qml/CleaningPrefsGroup.qml", "qrc:/Vesk/App/qml/SettingsAbout.qml"}));
+        EXPECT_EQ(sections.views("automation.alerts"), QStringList({"qrc:/Vesk/Security/qml/LeftoverAlertsRow.qml"}));
+        for (const char *tab :
+             {"general", "appearance", "pemmo", "menuBar", "shortcuts", "automation", "privacy", "advanced"})
             EXPECT_FALSE(sections.views(QString::fromLatin1(tab)).isEmpty()) << tab;
         // The application's own sections show the page's own state.
         const QVariantMap basics = sections.all().value("general").toList().at(1).toMap();

@@ -10,16 +10,16 @@
 #include "cleaning/SafeSlimmer.h"
 #include "cleaning/SlimModel.h"
 #include "fixtures/MacHomeGenerator.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
-#include "foundation/CleanHistory.h"
 #include "support/Await.h"
 #include "support/FakeRunningApps.h"
 #include "support/FakeSystemStatus.h"
+#include "support/OpenMainWindow.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
-#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,7 +115,8 @@ TEST(SlimmerFlow, AnalyseCleanOneAppAndUndo)
     SceneItems::settle();
     EXPECT_TRUE(SceneItems::findItem(view, QStringLiteral("No app caches found")));
     savePicture(window, QStringLiteral("nothing"));
-    slim.setAnalyzer([](const AppInfo &app, const QList<AppInfo> &installed) { return SafeSlimmer::analyze(app, installed); });
+    slim.setAnalyzer(
+        [](const AppInfo &app, const QList<AppInfo> &installed) { return SafeSlimmer::analyze(app, installed); });
 
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
     CleanHistory::detachFrom(CleanRecords::shared());

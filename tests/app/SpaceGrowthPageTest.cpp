@@ -3,6 +3,7 @@
 // two days later a comparison where Downloads grew, an application's sandbox
 // folder grew (named by its application), Movies shrank and most of the lost
 // free space is unexplained. Keeps a picture of each state in both languages.
+#include "storage/SpaceGrowthPage.h"
 #include "app/AppEngine.h"
 #include "fixtures/MacHomeGenerator.h"
 #include "foundation/Clock.h"
@@ -10,9 +11,8 @@
 #include "foundation/FS.h"
 #include "foundation/InstalledAppIndex.h"
 #include "foundation/Lang.h"
-#include "platform/files/FileDates.h"
 #include "platform/desktop/FileViewer.h"
-#include "storage/SpaceGrowthPage.h"
+#include "platform/files/FileDates.h"
 #include "storage/SpaceLedgerModel.h"
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"
@@ -132,8 +132,10 @@ TEST(SpaceGrowthPage, StartFirstDayAndAComparisonInBothLanguages)
                 width: 1000; height: 760; visible: true
                 color: Colors.windowBackground
                 SpaceLedgerView { id: page; anchors.fill: parent; ledger: window.ledger }
-            })", QUrl());
-        std::unique_ptr<QObject> root(component.createWithInitialProperties({{"ledger", QVariant::fromValue(&ledger)}}));
+            })",
+                          QUrl());
+        std::unique_ptr<QObject> root(
+            component.createWithInitialProperties({{"ledger", QVariant::fromValue(&ledger)}}));
         ASSERT_NE(root, nullptr) << component.errorString().toStdString();
         auto *window = qobject_cast<QQuickWindow *>(root.get());
         auto *view = root->property("page").value<QQuickItem *>();
@@ -187,10 +189,13 @@ TEST(SpaceGrowthPage, StartFirstDayAndAComparisonInBothLanguages)
         const QVariantList growers = page->growers();
         ASSERT_GE(growers.size(), 2);
         EXPECT_EQ(growers.first().toMap().value("path").toString(), downloads);
-        EXPECT_TRUE(page->summary().value("body").toString().contains(Lang::pick("长得最多的是「下载」", "The biggest grower is Downloads")));
-        EXPECT_TRUE(page->summary().value("headline").toString().contains(Lang::pick("这 2 天可用空间少了", "in 2 days")));
+        EXPECT_TRUE(page->summary().value("body").toString().contains(
+            Lang::pick("长得最多的是「下载」", "The biggest grower is Downloads")));
+        EXPECT_TRUE(
+            page->summary().value("headline").toString().contains(Lang::pick("这 2 天可用空间少了", "in 2 days")));
         EXPECT_TRUE(page->showsUnexplained());
-        EXPECT_EQ(rowFor(page->shrinkers(), home.filePath("Movies")).value("growth").toString().left(1), QString(QChar(0x2212)));
+        EXPECT_EQ(rowFor(page->shrinkers(), home.filePath("Movies")).value("growth").toString().left(1),
+                  QString(QChar(0x2212)));
         SceneItems::savePicture(window, folder, "comparison");
 
         // Downloads opened: its new file is found and listed.
@@ -199,7 +204,8 @@ TEST(SpaceGrowthPage, StartFirstDayAndAComparisonInBothLanguages)
         SceneItems::click(window, row, "ledgerChevron");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isSearching(downloads); }, 30000));
         SceneItems::settle();
-        EXPECT_EQ(fileNames(rowFor(page->growers(), downloads).value("newFiles").toList()), QStringList{"course-video.mp4"});
+        EXPECT_EQ(fileNames(rowFor(page->growers(), downloads).value("newFiles").toList()),
+                  QStringList{"course-video.mp4"});
         SceneItems::savePicture(window, folder, "expanded-personal");
         page->toggle(downloads);
 
@@ -207,10 +213,12 @@ TEST(SpaceGrowthPage, StartFirstDayAndAComparisonInBothLanguages)
         // and opening it starts no search.
         const QString containers = home.filePath("Library/Containers");
         page->toggle(containers);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            const QVariantList children = rowFor(page->growers(), containers).value("children").toList();
-            return !children.isEmpty() && children.first().toMap().value("shown") != bundleID;
-        }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QVariantList children = rowFor(page->growers(), containers).value("children").toList();
+                return !children.isEmpty() && children.first().toMap().value("shown") != bundleID;
+            },
+            10000));
         EXPECT_FALSE(page->isSearching(containers));
         EXPECT_FALSE(rowFor(page->growers(), containers).value("showsNewFiles").toBool());
         SceneItems::settle();

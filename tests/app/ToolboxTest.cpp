@@ -1,5 +1,5 @@
-#include "app/BalancedGridRows.h"
 #include "app/Toolbox.h"
+#include "app/BalancedGridRows.h"
 #include "app/ToolboxModel.h"
 #include "foundation/Defaults.h"
 #include "support/Printers.h"
@@ -64,16 +64,13 @@ TEST(BalancedGridTest, RowsAreBalancedWithTheLongerRowsFirst)
         QList<int> rows;
     };
     const Row rows[] = {
-        {6, 836, {3, 3}},         // 4 columns
-        {6, 1047, {3, 3}},        // still 4
-        {6, 1048, {3, 3}},        // 5 columns
-        {4, 624, {2, 2}},         // 3 columns
-        {8, 624, {3, 3, 2}},
-        {8, 835, {3, 3, 2}},
-        {10, 836, {4, 3, 3}},     // not 4, 4, 2
-        {3, 150, {1, 1, 1}},      // narrower than a column: one column
-        {0, 836, {}},
-        {8, std::nullopt, {4, 4}}, // no width offered: four columns
+        {6, 836, {3, 3}},                                                     // 4 columns
+        {6, 1047, {3, 3}},                                                    // still 4
+        {6, 1048, {3, 3}},                                                    // 5 columns
+        {4, 624, {2, 2}},                                                     // 3 columns
+        {8, 624, {3, 3, 2}}, {8, 835, {3, 3, 2}},       {10, 836, {4, 3, 3}}, // not 4, 4, 2
+        {3, 150, {1, 1, 1}},                                                  // narrower than a column: one column
+        {0, 836, {}},        {8, std::nullopt, {4, 4}},                       // no width offered: four columns
     };
     for (const Row &row : rows)
         EXPECT_EQ(BalancedGridRows::rows(row.cards, row.width, 200, 12), row.rows)
@@ -98,7 +95,8 @@ TEST_F(ToolboxTest, SearchKeepsMatchingToolsAndNamesTheMatchedTerm)
     ToolboxModel model;
     const QList<QStringList> everything = shown(model);
     ASSERT_EQ(everything.size(), 3);
-    EXPECT_EQ(everything[0], QStringList({"diagnose", "openFixer", "monitor", "diskHealth", "security", "maintenance"}));
+    EXPECT_EQ(everything[0],
+              QStringList({"diagnose", "openFixer", "monitor", "diskHealth", "security", "maintenance"}));
     EXPECT_EQ(everything[1], QStringList({"batteryCare", "desktopVesk", "photoPrivacy", "weeklyReport"}));
     EXPECT_EQ(everything[2].size(), 8);
 

@@ -11,15 +11,15 @@
 #include "apps/AppsPages.h"
 #include "apps/UninstallerModel.h"
 #include "apps/UninstallerModelTestAccess.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
-#include "foundation/CleanHistory.h"
 #include "support/FakeSystemStatus.h"
+#include "support/OpenMainWindow.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
-#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,8 +163,10 @@ TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
         RemoveResult failed;
         failed.recordID = QUuid::createUuid();
         for (int i = 1; i <= 7; ++i)
-            failed.failed.append({home.filePath(QStringLiteral("Library/Caches/file%1.db").arg(i)),
-                                  QStringLiteral("Access denied; check Full Disk Access, file locks or administrator permissions, then retry")});
+            failed.failed.append(
+                {home.filePath(QStringLiteral("Library/Caches/file%1.db").arg(i)),
+                 QStringLiteral(
+                     "Access denied; check Full Disk Access, file locks or administrator permissions, then retry")});
         failed.removed = {home.filePath(QStringLiteral("Library/Logs/Foo Writer"))};
         failed.freed = 4000;
         AppInfo target;

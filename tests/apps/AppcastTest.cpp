@@ -32,13 +32,15 @@ TEST(AppcastTest, ReadsVersionsFromEnclosuresAndElements)
     const QList<Case> cases = {
         {"enclosure short version and build",
          R"(<item><enclosure url="x" sparkle:version="120" sparkle:shortVersionString="1.2"/></item>)", "1.2", "120"},
-        {"build alone stands for the version", R"(<item><enclosure url="x" sparkle:version="120"/></item>)", "120", "120"},
+        {"build alone stands for the version", R"(<item><enclosure url="x" sparkle:version="120"/></item>)", "120",
+         "120"},
         {"element after the enclosure overrides it",
          R"(<item><enclosure sparkle:shortVersionString="1.2"/><sparkle:shortVersionString>1.3</sparkle:shortVersionString></item>)",
          "1.3", ""},
         {"enclosure after the element overrides it",
          R"(<item><sparkle:version>7</sparkle:version><enclosure sparkle:version="8"/></item>)", "8", "8"},
-        {"text trimmed", "<item><sparkle:shortVersionString>\n   3.4.1 \n</sparkle:shortVersionString></item>", "3.4.1", ""},
+        {"text trimmed", "<item><sparkle:shortVersionString>\n   3.4.1 \n</sparkle:shortVersionString></item>", "3.4.1",
+         ""},
         {"CDATA is not read", "<item><sparkle:version><![CDATA[9.9]]></sparkle:version></item>", "", ""},
     };
     for (const Case &c : cases) {

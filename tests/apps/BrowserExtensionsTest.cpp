@@ -126,14 +126,18 @@ TEST_F(BrowserExtensionsTest, FirefoxAddonsRemovableOnlyInsideTheirProfile)
     QDir().mkpath(profile + "/extensions");
     QFile::link(home.filePath("elsewhere"), profile + "/extensions/linked");
     const QJsonArray addons{
-        QJsonObject{{"location", "app-profile"}, {"path", profile + "/extensions/inside@x.xpi"},
-                    {"defaultLocale", QJsonObject{{"name", "Inside"}}}, {"version", "1.0"}},
+        QJsonObject{{"location", "app-profile"},
+                    {"path", profile + "/extensions/inside@x.xpi"},
+                    {"defaultLocale", QJsonObject{{"name", "Inside"}}},
+                    {"version", "1.0"}},
         QJsonObject{{"location", "app-system-defaults"}, {"path", profile + "/extensions/sys.xpi"}, {"id", "system"}},
         QJsonObject{{"location", "app-profile"}, {"id", "nopath@x"}},
         QJsonObject{{"location", "app-profile"}, {"id", "outside@x"}, {"path", home.filePath("elsewhere/outside.xpi")}},
-        QJsonObject{{"location", "app-profile"}, {"id", "dots@x"},
+        QJsonObject{{"location", "app-profile"},
+                    {"id", "dots@x"},
                     {"path", profile + "/extensions/../../../../../../elsewhere/outside.xpi"}},
-        QJsonObject{{"location", "app-profile"}, {"id", "linked@x"}, {"path", profile + "/extensions/linked/outside.xpi"}},
+        QJsonObject{
+            {"location", "app-profile"}, {"id", "linked@x"}, {"path", profile + "/extensions/linked/outside.xpi"}},
         QJsonObject{},
     };
     writeFile(profile + "/extensions.json", json({{"addons", addons}}));

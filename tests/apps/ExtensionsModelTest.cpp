@@ -6,8 +6,8 @@
 #include "foundation/FileSnapshot.h"
 #include "support/Await.h"
 #include "support/FakeRunningApps.h"
-#include "support/TempHome.h"
 #include "support/FeedbackSpy.h"
+#include "support/TempHome.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 #include "apps/PackagesModel.h"
 #include "foundation/Defaults.h"
 #include "platform/apps/PackageDatabase.h"
-#include "support/FeedbackSpy.h"
 #include "support/FakeAdminShell.h"
+#include "support/FeedbackSpy.h"
 #include "support/TempHome.h"
 
 #include <QDir>

@@ -191,7 +191,8 @@ TEST(InstalledAppsTest, LastUsedIsTheMainProgramsAccessTime)
         {"Applications/Tool.app", "Tool", "Tool", true},
         {"Applications/Unnamed.app", nullptr, "Unnamed", false},
         {"Applications/Missing.app", "Missing", "Other", false},
-        {"Applications/Escape.app", "../../../Tool.app/Contents/MacOS/Tool", "Escape", false}, // only a file name counts
+        {"Applications/Escape.app", "../../../Tool.app/Contents/MacOS/Tool", "Escape",
+         false}, // only a file name counts
     };
     for (const Case &c : cases) {
         const QString bundle = plantProgram(home.filePath(c.bundle), c.executable, c.file, used);

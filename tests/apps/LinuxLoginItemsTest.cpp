@@ -5,10 +5,10 @@
 #include "apps/LoginItemsModel.h"
 #include "foundation/Defaults.h"
 #include "foundation/JournalNotes.h"
-#include "support/FeedbackSpy.h"
 #include "support/Await.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeTools.h"
+#include "support/FeedbackSpy.h"
 #include "support/TempHome.h"
 
 #include <QDir>

@@ -9,8 +9,8 @@
 #include "support/Await.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeTools.h"
-#include "support/TempHome.h"
 #include "support/FeedbackSpy.h"
+#include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>

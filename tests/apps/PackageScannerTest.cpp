@@ -1,5 +1,5 @@
-#include "apps/FakePkgutil.h"
 #include "apps/PackageScanner.h"
+#include "apps/FakePkgutil.h"
 #include "foundation/Defaults.h"
 #include "support/FakeTools.h"
 #include "support/TempHome.h"
@@ -67,8 +67,9 @@ TEST(PackageScannerTest, RootsOfFileLines)
         {"/", {"Library/LaunchDaemons", "usr/bin/tool"}, {}},
         {"//Applications//", {"Foo.app/x"}, {"/Applications/Foo.app"}},
         {"/Applications", {"Foo.app", "Foo.app/Contents", "Foo.app/Contents/Info.plist"}, {"/Applications/Foo.app"}},
-        {"/", {"Library/LaunchDaemons/com.foo.helper.plist", "System/Library/x", "usr/local/share/man/man3/x.3",
-               "Users/Shared/Foo/y", "opt/homebrew/bin/brew"},
+        {"/",
+         {"Library/LaunchDaemons/com.foo.helper.plist", "System/Library/x", "usr/local/share/man/man3/x.3",
+          "Users/Shared/Foo/y", "opt/homebrew/bin/brew"},
          {"/Library/LaunchDaemons/com.foo.helper.plist", "/opt/homebrew", "/usr/local/share/man/man3"}},
     };
     for (const Case &c : cases) {
@@ -86,7 +87,8 @@ TEST(PackageScannerTest, ReceiptReadsLocationVolumeAndDates)
 {
     TempHome home;
     FakePkgutil pkgutil;
-    pkgutil.add("com.vendor.foo", {"Foo.app/x", "Foo.app/Contents/Info.plist"}, QStringLiteral("//Applications//"), "2.1");
+    pkgutil.add("com.vendor.foo", {"Foo.app/x", "Foo.app/Contents/Info.plist"}, QStringLiteral("//Applications//"),
+                "2.1");
     pkgutil.add("com.vendor.elsewhere", {"Applications/E.app/x"}, QStringLiteral("/"), "1", 10,
                 QStringLiteral("/Volumes/X"));
     pkgutil.addRaw("com.vendor.oddvolume",
@@ -202,8 +204,8 @@ TEST(PackageScannerTest, GroupsByProductAndDecidesStatus)
     QStringList order;
     for (const PackageGroup &g : groups)
         order << g.id;
-    EXPECT_EQ(order, (QStringList{"com.gone.app", "com.zeta.zeta", "com.vendor.product", "com.vanished.tool", "com.linked.app",
-                                  "com.owned.tool"}));
+    EXPECT_EQ(order, (QStringList{"com.gone.app", "com.zeta.zeta", "com.vendor.product", "com.vanished.tool",
+                                  "com.linked.app", "com.owned.tool"}));
 }
 
 TEST(PackageScannerTest, SharedFoldersAreLeftoversOnlyWhenWhollyListed)

@@ -1,13 +1,13 @@
-#include "apps/FakePkgutil.h"
 #include "apps/PackagesModel.h"
+#include "apps/FakePkgutil.h"
 #include "foundation/Defaults.h"
 #include "foundation/JournalNotes.h"
-#include "platform/volumes/MountedVolumes.h"
 #include "platform/processes/ToolPaths.h"
+#include "platform/volumes/MountedVolumes.h"
 #include "support/Await.h"
 #include "support/FakeAdminShell.h"
-#include "support/TempHome.h"
 #include "support/FeedbackSpy.h"
+#include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,7 +94,7 @@ TEST(PackagesModelTest, LaunchJobsAndTheAdministratorLine)
     p.file("/Library/Application Support/X/data");
 
     const QList<PackageGroup::Leftover> leftovers = {
-        {"/Library/Application Support/X", 1},        {"/Library/LaunchDaemons/com.x.daemon.plist", 1},
+        {"/Library/Application Support/X", 1},          {"/Library/LaunchDaemons/com.x.daemon.plist", 1},
         {"/Library/LaunchAgents/com.x.agent.plist", 1}, {"/Library/LaunchAgents/com.x.broken.plist", 1},
         {"/Library/LaunchAgents/com.x.quote.plist", 1},
     };
@@ -115,8 +115,9 @@ TEST(PackagesModelTest, RemovingAGroupTrashesStopsForgetsAndNotes)
     Packages p;
     p.file("/Library/LaunchDaemons/com.gone.helper.plist", launchPlist("com.gone.helper"));
     p.file("/Library/Application Support/Gone/data", QByteArray(5000, 'g'));
-    p.pkgutil.add("com.gone.app", {"Applications/Gone.app/Contents/MacOS/Gone", "Library/LaunchDaemons/com.gone.helper.plist",
-                                   "Library/Application Support/Gone/data"});
+    p.pkgutil.add("com.gone.app",
+                  {"Applications/Gone.app/Contents/MacOS/Gone", "Library/LaunchDaemons/com.gone.helper.plist",
+                   "Library/Application Support/Gone/data"});
     p.load();
     const PackageGroup *gone = p.group("com.gone.app");
     ASSERT_NE(gone, nullptr);
@@ -132,9 +133,8 @@ TEST(PackagesModelTest, RemovingAGroupTrashesStopsForgetsAndNotes)
     EXPECT_FALSE(QFileInfo::exists(p.home.systemPath("/Library/Application Support/Gone")));
     EXPECT_TRUE(QFileInfo::exists(p.home.filePath(".Trash/Gone")));
     EXPECT_TRUE(QFileInfo::exists(p.home.filePath(".Trash/com.gone.helper.plist")));
-    EXPECT_EQ(p.shell->lines,
-              QStringList{"/bin/launchctl bootout system/'com.gone.helper' 2>/dev/null; " + p.forgetCommand("com.gone.app")
-                          + "; true"});
+    EXPECT_EQ(p.shell->lines, QStringList{"/bin/launchctl bootout system/'com.gone.helper' 2>/dev/null; "
+                                          + p.forgetCommand("com.gone.app") + "; true"});
     EXPECT_FALSE(p.pkgutil.knows("com.gone.app"));
     EXPECT_TRUE(toasts.isEmpty()); // the removal's own toast says it
 

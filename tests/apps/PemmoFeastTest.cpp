@@ -60,7 +60,10 @@ TEST(PemmoFeastTest, RunningCheckAndPoliteQuit)
     } cases[] = {
         {"exits on the request", "/bin/sleep", {QStringLiteral("60")}, true},
         // The shell ignores the request and keeps waiting.
-        {"ignores the request", "/bin/bash", {QStringLiteral("-c"), QStringLiteral("trap '' TERM; echo ready; while :; do sleep 0.05; done")}, false},
+        {"ignores the request",
+         "/bin/bash",
+         {QStringLiteral("-c"), QStringLiteral("trap '' TERM; echo ready; while :; do sleep 0.05; done")},
+         false},
     };
     for (const Case &c : cases) {
         TempHome home;

@@ -16,7 +16,10 @@ class PluginFixture
 public:
     using Info = QList<std::pair<QString, QString>>;
 
-    explicit PluginFixture(TempHome &home) : m_home(home) {}
+    explicit PluginFixture(TempHome &home)
+        : m_home(home)
+    {
+    }
     ~PluginFixture()
     {
         for (const QString &path : std::as_const(m_signed))

@@ -1,5 +1,5 @@
-#include "apps/PluginFixture.h"
 #include "apps/SystemPlugin.h"
+#include "apps/PluginFixture.h"
 #include "support/FakeRunningApps.h"
 #include "support/FakeTools.h"
 #include "support/Printers.h"
@@ -88,8 +88,8 @@ TEST(SystemPluginTest, ScanFindsThirdPartyBundlesAndFlagsThem)
     const QString workflow = fx.user("Services/Convert.workflow", {{"CFBundleIdentifier", "com.gone.convert"}});
     const QString saver = fx.system("Screen Savers/Waves.saver");
     fx.sign(saver, true, false, "GONE1");
-    const QString typing = fx.user("Input Methods/Typist Input.app",
-                                   {{"CFBundleIdentifier", "org.elsewhere.input"}, {"CFBundleDisplayName", "Typist Input"}});
+    const QString typing = fx.user("Input Methods/Typist Input.app", {{"CFBundleIdentifier", "org.elsewhere.input"},
+                                                                      {"CFBundleDisplayName", "Typist Input"}});
     fx.sign(typing, true, false, "TEAM1");
     running.add("org.elsewhere.input", "Typist Input", typing + "/");
     const QString hidden = fx.system("ColorPickers/.Hidden.colorpicker", {{"CFBundleIdentifier", "com.gone.hidden"}});
@@ -110,10 +110,10 @@ TEST(SystemPluginTest, ScanFindsThirdPartyBundlesAndFlagsThem)
     const QList<Expect> expected = {
         {"Picker", picker, Kind::colorPicker, true, true, true, false, std::nullopt},
         {"Driver", driver, Kind::kext, true, true, true, false, std::nullopt},
-        {"Waves", saver, Kind::screenSaver, true, true, false, false, std::nullopt}, // a team, nothing owns it
-        {"Synth", synth, Kind::audio, false, false, false, false, "Synth Studio"},   // same vendor
+        {"Waves", saver, Kind::screenSaver, true, true, false, false, std::nullopt},      // a team, nothing owns it
+        {"Synth", synth, Kind::audio, false, false, false, false, "Synth Studio"},        // same vendor
         {"Typist Input", typing, Kind::inputMethod, false, false, false, true, "Typist"}, // same team
-        {"Foo", upper, Kind::quickLook, true, false, true, false, std::nullopt},     // no identity: no orphan
+        {"Foo", upper, Kind::quickLook, true, false, true, false, std::nullopt},          // no identity: no orphan
         {"Convert", workflow, Kind::services, false, false, false, false, std::nullopt},
     };
     for (const Expect &e : expected) {

@@ -4,9 +4,9 @@
 #include "foundation/Defaults.h"
 #include "platform/files/FileOps.h"
 #include "support/FakeAdminShell.h"
+#include "support/FeedbackSpy.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
-#include "support/FeedbackSpy.h"
 
 #include <QAbstractItemModel>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 #include "UpdateTestServer.h"
 #include "foundation/Defaults.h"
 #include "platform/desktop/Workspace.h"
+#include "support/FeedbackSpy.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
-#include "support/FeedbackSpy.h"
 
 #include <QDir>
 #include <QFuture>

@@ -1,7 +1,7 @@
 #include "cleaning/AISpace.h"
+#include "CleaningTestSupport.h"
 #include "cleaning/OwnerChecks.h"
 #include "cleaning/SpaceHog.h"
-#include "CleaningTestSupport.h"
 #include "support/FakeRunningApps.h"
 #include "support/TempHome.h"
 #include "support/Unprivileged.h"
@@ -9,7 +9,6 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <unistd.h>
-
 
 TEST(AISpace, CatalogueIdentifiers)
 {
@@ -26,9 +25,10 @@ TEST(AISpace, CatalogueIdentifiers)
 TEST(AISpace, CacheFoldersSkipRunningToolsAndExclusions)
 {
     TempHome home;
-    for (const char *path : {"Library/Application Support/Claude/Code Cache/a", "Library/Application Support/Claude/GPUCache/a",
-                             "Library/Application Support/Claude/sessions/a", "Library/Caches/com.anthropic.claudefordesktop/a",
-                             "Library/Application Support/Cursor/GPUCache/a", "Library/Application Support/Code/logs/a"})
+    for (const char *path :
+         {"Library/Application Support/Claude/Code Cache/a", "Library/Application Support/Claude/GPUCache/a",
+          "Library/Application Support/Claude/sessions/a", "Library/Caches/com.anthropic.claudefordesktop/a",
+          "Library/Application Support/Cursor/GPUCache/a", "Library/Application Support/Code/logs/a"})
         home.makeFile(path, 10);
     Defaults::shared().setValue("whitelist", QStringList{home.filePath("Library/Application Support/Code")});
     FakeRunningApps running;
@@ -92,12 +92,12 @@ TEST(RunningAppsMatches, ByLocationThenIdentifier)
         const AppInfo *app;
         bool matches;
     } cases[] = {
-        {"/Applications/Tool.app/", "", &app, true},              // same place, standardised
+        {"/Applications/Tool.app/", "", &app, true},                      // same place, standardised
         {"/Users/me/Downloads/Tool.app", "com.example.tool", &app, true}, // started from elsewhere
         {"/Applications/Other.app", "com.example.other", &app, false},
         {"/Applications/Other.app", "", &app, false},
         {"/Applications/Plain.app", "", &anonymous, true},
-        {"/Applications/Other.app", "", &anonymous, false},         // no identifier to compare
+        {"/Applications/Other.app", "", &anonymous, false}, // no identifier to compare
     };
     for (const auto &c : cases) {
         platform::RunningApplication running{1, c.identifier, "x", c.bundlePath};

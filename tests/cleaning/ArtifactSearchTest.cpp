@@ -25,7 +25,11 @@ void setModified(const QString &path, const QDateTime &when)
 
 struct ClockAt
 {
-    explicit ClockAt(const QDateTime &now) : clock(now) { Clock::install(&clock); }
+    explicit ClockAt(const QDateTime &now)
+        : clock(now)
+    {
+        Clock::install(&clock);
+    }
     ~ClockAt() { Clock::install(nullptr); }
     ManualClock clock;
 };
@@ -133,15 +137,15 @@ TEST(ArtifactSearch, MarkersInsideOrInTheParentAndPruning)
     TempHome home;
     const struct
     {
-        const char *artefact;  // folder to create
-        const char *marker;    // file to create (may be empty)
+        const char *artefact; // folder to create
+        const char *marker;   // file to create (may be empty)
         bool found;
     } cases[] = {
         {"Developer/p1/node_modules/x", "Developer/p1/package.json", true},
         {"Developer/p2/node_modules/inner/node_modules/y", "Developer/p2/node_modules/inner/package.json", true},
         {"Developer/p3/.venv/lib", "Developer/p3/.venv/pyvenv.cfg", true},
         {"Developer/p4/.venv/sub/node_modules", "Developer/p4/.venv/sub/package.json", false}, // hidden, unmarked
-        {"Developer/p5/venv/lib", "Developer/p5/pyvenv.cfg", false}, // marker belongs inside
+        {"Developer/p5/venv/lib", "Developer/p5/pyvenv.cfg", false},                           // marker belongs inside
         {"Developer/p6/target/debug", "Developer/p6/Cargo.toml", true},
         {"Developer/p7/target/debug", "", false},
         {"Developer/a/b/c/DerivedData/x", "", true}, // the name alone
@@ -150,7 +154,7 @@ TEST(ArtifactSearch, MarkersInsideOrInTheParentAndPruning)
         {"Developer/Library/p10/node_modules", "Developer/Library/p10/package.json", false},
         {"Developer/Pics.photoslibrary/p11/node_modules", "Developer/Pics.photoslibrary/p11/package.json", false},
         {"Developer/Tool.app/Contents/node_modules", "Developer/Tool.app/Contents/package.json", false},
-        {"Developer/2/3/4/5/p12/node_modules", "Developer/2/3/4/5/p12/package.json", true},   // level 6
+        {"Developer/2/3/4/5/p12/node_modules", "Developer/2/3/4/5/p12/package.json", true},      // level 6
         {"Developer/2/3/4/5/6/p13/node_modules", "Developer/2/3/4/5/6/p13/package.json", false}, // level 7
         {"code/p14/.next/cache", "code/p14/package.json", true},
     };
@@ -232,9 +236,9 @@ TEST(ArtifactSearch, AssistantMarkersExistAsTheirPathsSay)
     const struct
     {
         const char *project;
-        const char *link;   // a marker made a link: to "target.md" when `dangles` is false
+        const char *link; // a marker made a link: to "target.md" when `dangles` is false
         bool dangles;
-        const char *file;   // a marker made a plain file or folder entry
+        const char *file;      // a marker made a plain file or folder entry
         const char *assistant; // nullptr: none
     } cases[] = {
         {"p1", "CLAUDE.md", false, nullptr, "Claude Code"},
@@ -247,8 +251,7 @@ TEST(ArtifactSearch, AssistantMarkersExistAsTheirPathsSay)
     for (const auto &c : cases) {
         const QString project = home.makeDir(c.project);
         if (c.link) {
-            ASSERT_TRUE(QFile::link(home.filePath(c.dangles ? "nowhere.md" : "target.md"),
-                                    project + "/" + c.link));
+            ASSERT_TRUE(QFile::link(home.filePath(c.dangles ? "nowhere.md" : "target.md"), project + "/" + c.link));
         }
         if (c.file)
             home.makeFile(QString(c.project) + "/" + c.file);
@@ -272,11 +275,13 @@ TEST(ArtifactSearch, ProjectNotesByUseAndAssistant)
     home.makeFile("code/agent/CLAUDE.md");
     home.makeDir("code/agent/node_modules");
 
-    EXPECT_EQ(DeepScanner::projectCandidate(home.filePath("code/recent/node_modules"), "recent", cutoff).note.value_or(""),
-              "“recent” was used recently");
+    EXPECT_EQ(
+        DeepScanner::projectCandidate(home.filePath("code/recent/node_modules"), "recent", cutoff).note.value_or(""),
+        "“recent” was used recently");
     EXPECT_EQ(DeepScanner::projectCandidate(home.filePath("code/old/node_modules"), "old", cutoff).note.value_or(""),
               "“old” untouched for 200 days — only dependencies are removed, code stays");
-    const DeepScanner::Candidate agent = DeepScanner::projectCandidate(home.filePath("code/agent/node_modules"), "agent", cutoff);
+    const DeepScanner::Candidate agent =
+        DeepScanner::projectCandidate(home.filePath("code/agent/node_modules"), "agent", cutoff);
     EXPECT_EQ(agent.note.value_or(""), "“agent” was worked on with Claude Code — likely in progress, keep it");
     EXPECT_FALSE(agent.selected);
 }

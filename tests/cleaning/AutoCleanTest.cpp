@@ -1,7 +1,7 @@
 // The scheduled clean-up: when it is due, what it may clean, where the items
 // go, and what the notification says.
-#include "CleaningTestSupport.h"
 #include "cleaning/AutoClean.h"
+#include "CleaningTestSupport.h"
 #include "cleaning/JunkModel.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
@@ -81,10 +81,10 @@ TEST_F(AutoCleanTest, DueAndPeriod)
     struct Case
     {
         const char *name;
-        QVariant days;        // "autoCleanDays" as stored; invalid: absent
-        QVariant last;        // "lastAutoClean"; invalid: absent
-        qint64 expectedDays;  // the period nextDue adds
-        bool runsAtTick;      // a tick 20 s after launch cleans
+        QVariant days;       // "autoCleanDays" as stored; invalid: absent
+        QVariant last;       // "lastAutoClean"; invalid: absent
+        qint64 expectedDays; // the period nextDue adds
+        bool runsAtTick;     // a tick 20 s after launch cleans
     } cases[] = {
         {"first run after launch", QVariant(), QVariant(), 7, true},
         {"a string counts as absent", QStringLiteral("7"), launch.addDays(-3), 7, false},
@@ -124,10 +124,12 @@ TEST_F(AutoCleanTest, DueAndPeriod)
 
 TEST_F(AutoCleanTest, ReviewAndPermanentCategoriesAreNeverCleaned)
 {
-    Defaults::shared().setValue(QStringLiteral("autoCleanCategories"),
-                                QStringList{QStringLiteral("trash"), QStringLiteral("mail"), QStringLiteral("videoEdit")});
-    const QList<JunkCategory> scanned = {category(QStringLiteral("trash"), true), category(QStringLiteral("mail"), false, true),
-                                         category(QStringLiteral("videoEdit"), true), category(QStringLiteral("userCache"))};
+    Defaults::shared().setValue(
+        QStringLiteral("autoCleanCategories"),
+        QStringList{QStringLiteral("trash"), QStringLiteral("mail"), QStringLiteral("videoEdit")});
+    const QList<JunkCategory> scanned = {
+        category(QStringLiteral("trash"), true), category(QStringLiteral("mail"), false, true),
+        category(QStringLiteral("videoEdit"), true), category(QStringLiteral("userCache"))};
     scanGives(scanned);
     EXPECT_TRUE(AutoClean::plan(scanned.mid(0, 3)).batches.isEmpty());
 
@@ -176,8 +178,10 @@ TEST(AutoCleanBody, MainSentenceThenSkipped)
     } cases[] = {
         {result(300, 0, 2, 1'000'000, 1'000'000),
          QStringLiteral("Moved ") + formatBytes(1'000'000)
-             + QStringLiteral(" (300 items) to Trash. Space comes back once it's emptied. Skipped 2 (in use or changed).")},
-        {result(5, 1, 0, 2'000'000, 0), QStringLiteral("Freed ") + formatBytes(2'000'000) + QStringLiteral(" from 4 items.")},
+             + QStringLiteral(
+                 " (300 items) to Trash. Space comes back once it's emptied. Skipped 2 (in use or changed).")},
+        {result(5, 1, 0, 2'000'000, 0),
+         QStringLiteral("Freed ") + formatBytes(2'000'000) + QStringLiteral(" from 4 items.")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(AutoClean::notificationBody(c.total), c.expected);

@@ -6,8 +6,8 @@
 #include "foundation/DeletionEngine.h"
 #include "platform/files/FileOps.h"
 #include "support/Await.h"
-#include "support/TempHome.h"
 #include "support/FeedbackSpy.h"
+#include "support/TempHome.h"
 
 #include <QFile>
 #include <QSemaphore>

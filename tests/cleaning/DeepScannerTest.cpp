@@ -1,8 +1,8 @@
 #include "cleaning/DeepScanner.h"
 #include "CleaningTestSupport.h"
 #include "foundation/FS.h"
-#include "support/FakeTools.h"
 #include "support/FakeRunningApps.h"
+#include "support/FakeTools.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -18,7 +18,6 @@ QStringList relativeUrls(const JunkCategory &category, const TempHome &home)
         out << item.url.mid(home.path().size() + 1);
     return out;
 }
-
 
 } // namespace
 
@@ -54,7 +53,8 @@ TEST(DeepScanner, KeptAIDataAndItsExceptions)
 TEST(DeepScanner, TableOrderAndMinimumSizes)
 {
     const QList<DeepScanner::CategoryRow> &rows = DeepScanner::categoryTable();
-    const QStringList ids = {"sandboxCache", "moreCaches", "aiRuntime", "installers", "devArtifacts", "media", "simulators"};
+    const QStringList ids = {"sandboxCache", "moreCaches", "aiRuntime", "installers",
+                             "devArtifacts", "media",      "simulators"};
     const qint64 minimum[] = {1048576, 1, 52428800, 1048576, 10485760, 52428800, 1};
     const bool review[] = {false, false, true, true, true, true, true};
     ASSERT_EQ(rows.size(), 7);
@@ -74,10 +74,8 @@ TEST(DeepScanner, MinimumSizeBoundaries)
         qint64 bytes;
         bool listed;
     } cases[] = {
-        {DeepScanner::installers, 1048576, true},
-        {DeepScanner::installers, 1048576 - 4096, false},
-        {DeepScanner::devArtifacts, 10485760, true},
-        {DeepScanner::devArtifacts, 10485760 - 4096, false},
+        {DeepScanner::installers, 1048576, true},    {DeepScanner::installers, 1048576 - 4096, false},
+        {DeepScanner::devArtifacts, 10485760, true}, {DeepScanner::devArtifacts, 10485760 - 4096, false},
         {DeepScanner::moreCaches, 1, true},
     };
     int n = 0;
@@ -107,7 +105,8 @@ TEST(DeepScanner, FinisherDropsRepeatsAndKeptDataAndSortsBySize)
         {home.filePath(".claude/cache"), true, std::nullopt, {}},
         {home.filePath(".cache/uv"), false, QString("own note"), {}},
     };
-    const JunkCategory category = DeepScanner::makeCategory(DeepScanner::categoryTable()[DeepScanner::moreCaches], candidates);
+    const JunkCategory category =
+        DeepScanner::makeCategory(DeepScanner::categoryTable()[DeepScanner::moreCaches], candidates);
     ASSERT_EQ(relativeUrls(category, home), QStringList({".cache/uv", ".cache/pip"}));
     EXPECT_FALSE(category.items[0].selected);
     EXPECT_EQ(category.items[0].note.value_or(""), "own note");
@@ -131,7 +130,8 @@ TEST(DeepScanner, EmptyHomeGivesSevenEmptyCategoriesAndAsksForAccess)
         EXPECT_TRUE(categories[i].items.isEmpty()) << categories[i].id.toStdString();
     }
     EXPECT_TRUE(categories[0].needsFDA);
-    EXPECT_EQ(categories[0].unchecked, QStringList({FS::userLibrary("Containers"), FS::userLibrary("Group Containers")}));
+    EXPECT_EQ(categories[0].unchecked,
+              QStringList({FS::userLibrary("Containers"), FS::userLibrary("Group Containers")}));
 }
 
 TEST(DeepScanner, SandboxCachesOwnedByContainerAndGroupIdentifier)
@@ -193,8 +193,10 @@ TEST(DeepScanner, SimulatorsFromTheToolListing)
         {"devices not an object", printJson(R"({"devices": []})"), {}},
         {"two unavailable devices",
          printJson(QByteArray(R"({"devices": {"com.apple.CoreSimulator.SimRuntime.iOS-16-0": [
-             {"udid": ")") + kDevice1 + R"(", "name": "iPhone 14"},
-             {"udid": ")" + kDevice2 + R"("},
+             {"udid": ")")
+                   + kDevice1 + R"(", "name": "iPhone 14"},
+             {"udid": ")"
+                   + kDevice2 + R"("},
              {"udid": "12345678-0000-0000-0000-000000000000", "name": "gone"},
              {"name": "no udid"}]}})"),
          {devices + kDevice2, devices + kDevice1}},

@@ -1,5 +1,5 @@
-#include "CleaningTestSupport.h"
 #include "cleaning/JunkFilter.h"
+#include "CleaningTestSupport.h"
 #include "foundation/Defaults.h"
 #include "support/FakeRunningApps.h"
 #include "support/TempHome.h"
@@ -39,8 +39,7 @@ struct FilterCase
 };
 
 class JunkFilterCases : public JunkFilterTest, public ::testing::WithParamInterface<FilterCase>
-{
-};
+{};
 
 TEST_P(JunkFilterCases, SearchesNamePathAndOwner)
 {
@@ -59,20 +58,19 @@ TEST_P(JunkFilterCases, SearchesNamePathAndOwner)
     // Compared as vectors: Qt 6.4's own list comparison hands memcmp a null
     // pointer for two empty lists, which the undefined-behaviour check stops.
     const QList<int> visible = f.visibleIndices(items, rows);
-    EXPECT_EQ(std::vector<int>(visible.cbegin(), visible.cend()), std::vector<int>(c.expected.cbegin(), c.expected.cend()))
+    EXPECT_EQ(std::vector<int>(visible.cbegin(), visible.cend()),
+              std::vector<int>(c.expected.cbegin(), c.expected.cend()))
         << c.query;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, JunkFilterCases,
-    ::testing::Values(FilterCase{"", false, {0, 1, 2}},       // no query
-                      FilterCase{"   ", false, {0, 1, 2}},    // spaces only match everything
-                      FilterCase{" REPORT", false, {1}},      // case and a leading space
-                      FilterCase{"chrome cache", false, {0}}, // through the owner's name
-                      FilterCase{"~/library/logs", false, {2}}, // the tilde form of the path
-                      FilterCase{"", true, {0, 2}},           // selected only
-                      FilterCase{"other", true, {2}},
-                      FilterCase{"nothing", false, {}}));
+INSTANTIATE_TEST_SUITE_P(Cases, JunkFilterCases,
+                         ::testing::Values(FilterCase{"", false, {0, 1, 2}},         // no query
+                                           FilterCase{"   ", false, {0, 1, 2}},      // spaces only match everything
+                                           FilterCase{" REPORT", false, {1}},        // case and a leading space
+                                           FilterCase{"chrome cache", false, {0}},   // through the owner's name
+                                           FilterCase{"~/library/logs", false, {2}}, // the tilde form of the path
+                                           FilterCase{"", true, {0, 2}},             // selected only
+                                           FilterCase{"other", true, {2}}, FilterCase{"nothing", false, {}}));
 
 TEST_F(JunkFilterTest, HomeFolderNameDoesNotMatchThroughThePath)
 {

@@ -1,15 +1,15 @@
+#include "cleaning/JunkScanner.h"
 #include "CleaningTestSupport.h"
 #include "JunkModelTestAccess.h"
 #include "cleaning/JunkDeletionPlan.h"
 #include "cleaning/JunkModel.h"
-#include "cleaning/JunkScanner.h"
+#include "cleaning/Leftovers.h"
+#include "cleaning/OwnerTables.h"
 #include "cleaning/ScanMeasurements.h"
+#include "fixtures/MacHomeGenerator.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
-#include "cleaning/Leftovers.h"
-#include "cleaning/OwnerTables.h"
-#include "fixtures/MacHomeGenerator.h"
 #include "foundation/FileSnapshot.h"
 #include "foundation/Task.h"
 #include "platform/system/SystemLocale.h"
@@ -19,12 +19,12 @@
 
 #include <QDir>
 #include <QMap>
-#include <future>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtConcurrent>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <future>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace {
@@ -164,8 +164,8 @@ TEST_F(JunkScannerTest, AnItemInsideAnotherCategorysItemBlocksTheOuterOne)
     const QString outer = home.filePath("Library/Developer");
     const QString inner = home.filePath("Library/Developer/Xcode/DerivedData/x");
     const QString sameCategory = home.filePath("Library/Developer/other");
-    auto out = JunkScanner::assemble({category("outer", {item(outer, 100), item(sameCategory, 5)}),
-                                      category("inner", {item(inner, 10)})});
+    auto out = JunkScanner::assemble(
+        {category("outer", {item(outer, 100), item(sameCategory, 5)}), category("inner", {item(inner, 10)})});
     const FileItem &o = out[0].items[0];
     EXPECT_FALSE(o.selected);
     EXPECT_EQ(o.blockReason, QStringLiteral("Contains items that need separate review or are protected — choose "
@@ -249,9 +249,9 @@ TEST_F(JunkScannerTest, MissingRootIsSilentAndContainersNeedFullDiskAccess)
 
 TEST_F(JunkScannerTest, LeftoversNeverOfferAIVendors)
 {
-    const auto c = JunkScanner::orphansCategory(
-        {item(home.filePath("Library/Application Support/COM.OpenAI.chat"), 10, false),
-         item(home.filePath("Library/Application Support/com.gone.app"), 10, false)});
+    const auto c =
+        JunkScanner::orphansCategory({item(home.filePath("Library/Application Support/COM.OpenAI.chat"), 10, false),
+                                      item(home.filePath("Library/Application Support/com.gone.app"), 10, false)});
     ASSERT_EQ(c.items.size(), 1);
     EXPECT_EQ(c.items[0].url, home.filePath("Library/Application Support/com.gone.app"));
     EXPECT_EQ(c.title, QStringLiteral("Leftovers of Removed Apps"));
@@ -297,7 +297,8 @@ TEST_F(JunkScannerTest, StoredBlockReasonHoldsItemsBack)
 {
     FileItem blocked = item("/x/blocked", 40);
     blocked.blockReason = QStringLiteral("held");
-    const auto plan = JunkDeletionPlan::fromCategories({category("c", {item("/x/ok", 60), blocked})}, DeleteMode::trash);
+    const auto plan =
+        JunkDeletionPlan::fromCategories({category("c", {item("/x/ok", 60), blocked})}, DeleteMode::trash);
     ASSERT_EQ(plan.blocked.size(), 1);
     EXPECT_EQ(plan.allItems().size(), 2);
     EXPECT_EQ(plan.totalBytes(), 60);
@@ -358,7 +359,8 @@ TEST_F(JunkScannerTest, SelectionOperationsRespectBlocksAndReview)
     FileItem blocked = item("/x/b", 5);
     blocked.blockReason = QStringLiteral("held");
     blocked.selected = false;
-    JunkModelTestAccess::setCategories(model, {category("c", {item("/x/a", 5), blocked}), category("trash", {item("/x/t", 1)}, true, true)});
+    JunkModelTestAccess::setCategories(
+        model, {category("c", {item("/x/a", 5), blocked}), category("trash", {item("/x/t", 1)}, true, true)});
     model.clearSelection();
     EXPECT_TRUE(model.hasUnselectedSuggestions());
     model.selectSuggested();
@@ -507,8 +509,8 @@ TEST_F(JunkScannerTest, GeneratedHomeGivesTheSameItemsPerCategory)
     OwnerTables::install();
     DiskAccess access(true);
 
-    const QList<JunkCategory> categories
-        = std::async(std::launch::async, [] { return JunkModel::runScan([](int, int, const QString &) {}); }).get();
+    const QList<JunkCategory> categories =
+        std::async(std::launch::async, [] { return JunkModel::runScan([](int, int, const QString &) {}); }).get();
     JunkScanner::setInstalledBundleIDsSource(nullptr);
 
     struct Row
@@ -526,10 +528,10 @@ TEST_F(JunkScannerTest, GeneratedHomeGivesTheSameItemsPerCategory)
             table.insert(c.id, row);
     }
     const QMap<QString, Row> expected{
-        {QStringLiteral("aiCache"), {10, 3620864}},  {QStringLiteral("browser"), {3, 385024}},
-        {QStringLiteral("cnApps"), {1, 315392}},     {QStringLiteral("logs"), {5, 24576}},
+        {QStringLiteral("aiCache"), {10, 3620864}},    {QStringLiteral("browser"), {3, 385024}},
+        {QStringLiteral("cnApps"), {1, 315392}},       {QStringLiteral("logs"), {5, 24576}},
         {QStringLiteral("moreCaches"), {11, 3575808}}, {QStringLiteral("orphans"), {17, 389120}},
-        {QStringLiteral("userCache"), {12, 4354048}}, {QStringLiteral("xcode"), {1, 16384}},
+        {QStringLiteral("userCache"), {12, 4354048}},  {QStringLiteral("xcode"), {1, 16384}},
     };
     EXPECT_EQ(table.keys(), expected.keys());
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {

@@ -1,6 +1,6 @@
+#include "cleaning/JunkSelection.h"
 #include "JunkModelTestAccess.h"
 #include "cleaning/JunkModel.h"
-#include "cleaning/JunkSelection.h"
 
 #include <QSignalSpy>
 #include <functional>
@@ -63,7 +63,8 @@ TEST(JunkSelection, IntentsFollowTheRules)
         {"toggle on box clears blocked too", "ooX", false, Box::on, toggle, "000"},
         {"a blocked selection alone is mixed", ".X", false, Box::mixed, toggle, "11"},
         {"nothing selectable stays as it is", "xX", false, Box::on, toggle, "01"},
-        {"category on skips blocked", ".x", false, Box::off, [](JunkModel &m) { m.setCategorySelected(0, true); }, "10"},
+        {"category on skips blocked", ".x", false, Box::off, [](JunkModel &m) { m.setCategorySelected(0, true); },
+         "10"},
         {"category off clears all", "oX", false, Box::on, [](JunkModel &m) { m.setCategorySelected(0, false); }, "00"},
         {"item on", "..", false, Box::off, [](JunkModel &m) { m.setItemSelected(0, 1, true); }, "01"},
         {"item out of range", "o", false, Box::on, [](JunkModel &m) { m.setItemSelected(0, 3, false); }, "1"},

@@ -27,7 +27,7 @@ TEST(Leftovers, BundleIdentifierLikeNames)
         {"org2.example.tool", nullptr}, // first part not accepted
         {"io.github.some-tool_2", "io.github.some-tool_2"},
         {"com.4399.game", "com.4399.game"}, // digits are fine
-        {"cn.腾讯.qq", "cn.腾讯.qq"},        // letters in the Unicode sense
+        {"cn.腾讯.qq", "cn.腾讯.qq"},       // letters in the Unicode sense
         {"com.example.my tool", nullptr},
         {"com..example..tool", "com..example..tool"}, // empty parts dropped, dots kept
         {"info.x.y", "info.x.y"},
@@ -50,12 +50,11 @@ TEST(Leftovers, InstalledPrefixAndVendorRules)
         const char *id;
         bool installed;
     } cases[] = {
-        {"com.example.tool", true},
-        {"com.example.tool.agent", true},  // a helper of an installed app
-        {"org.other.app", true},           // an installed app extends the name
-        {"net.vendor.beta", true},         // same vendor as an installed app
-        {"com.example", true},             // family "com.example." holds the installed app
-        {"com.examplefoo.tool", false},    // a family is matched with its dot
+        {"com.example.tool", true},     {"com.example.tool.agent", true}, // a helper of an installed app
+        {"org.other.app", true},                                          // an installed app extends the name
+        {"net.vendor.beta", true},                                        // same vendor as an installed app
+        {"com.example", true},          // family "com.example." holds the installed app
+        {"com.examplefoo.tool", false}, // a family is matched with its dot
         {"com.unknown.tool", false},
     };
     for (const Case &c : cases)

@@ -15,18 +15,18 @@ TEST(OwnerTables, OwnersOfLibraryPaths)
         QString relative;
         QStringList owners;
     } cases[] = {
-            {"Library/Caches/Google/Chrome/Default/Cache", {"com.google.Chrome"}},
-            {"Library/Caches/Google/Chrome Beta/x", {}}, // a sibling, not inside
-            {"Library/Caches/com.google.Chrome/x", {"com.google.Chrome"}},
-            {"Library/Application Support/Google/Chrome/Default/Code Cache", {"com.google.Chrome"}},
-            {"Library/Caches/com.example.app/blob", {"com.example.app"}},
-            {"Library/Caches/NoDots/blob", {}},
-            {"Library/Application Support/Google/GoogleUpdater",
-             {"com.google.GoogleUpdater", "com.google.Keystone", "com.google.Keystone.Agent"}},
-            {"Library/Application Support/Trae CN/logs", {"cn.trae.app", "com.trae.app"}},
-            {"Library/Application Support/Claude/Code Cache", {"com.anthropic.claudefordesktop"}},
-            {"Library/Caches/com.ollama.ollama/x", {"com.electron.ollama", "com.ollama.ollama"}},
-            {"Documents/Google/Chrome", {}},
+        {"Library/Caches/Google/Chrome/Default/Cache", {"com.google.Chrome"}},
+        {"Library/Caches/Google/Chrome Beta/x", {}}, // a sibling, not inside
+        {"Library/Caches/com.google.Chrome/x", {"com.google.Chrome"}},
+        {"Library/Application Support/Google/Chrome/Default/Code Cache", {"com.google.Chrome"}},
+        {"Library/Caches/com.example.app/blob", {"com.example.app"}},
+        {"Library/Caches/NoDots/blob", {}},
+        {"Library/Application Support/Google/GoogleUpdater",
+         {"com.google.GoogleUpdater", "com.google.Keystone", "com.google.Keystone.Agent"}},
+        {"Library/Application Support/Trae CN/logs", {"cn.trae.app", "com.trae.app"}},
+        {"Library/Application Support/Claude/Code Cache", {"com.anthropic.claudefordesktop"}},
+        {"Library/Caches/com.ollama.ollama/x", {"com.electron.ollama", "com.ollama.ollama"}},
+        {"Documents/Google/Chrome", {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ownerBundleIDs(home.filePath(c.relative)), c.owners) << c.relative.toStdString();

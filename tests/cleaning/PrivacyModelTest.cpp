@@ -2,8 +2,8 @@
 // clean-up that quits the browsers concerned, skips the ones that stay and
 // removes the rest for good. Browsers "run" in a fake list and quit when the
 // test says; nothing real is signalled.
-#include "CleaningTestSupport.h"
 #include "cleaning/PrivacyModel.h"
+#include "CleaningTestSupport.h"
 #include "fixtures/LinuxHomeGenerator.h"
 #include "foundation/Defaults.h"
 #include "foundation/RunZsh.h"
@@ -11,8 +11,8 @@
 #include "support/Await.h"
 #include "support/FakeRunningApps.h"
 #include "support/FakeTools.h"
-#include "support/TempHome.h"
 #include "support/FeedbackSpy.h"
+#include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +39,8 @@ QList<Found> found(const TempHome &home, const QList<PrivacyGroup> &groups)
     QList<Found> out;
     for (const PrivacyGroup &group : groups) {
         for (const FileItem &item : group.items)
-            out << Found{QDir(home.path()).relativeFilePath(item.url), item.selected, item.size, item.note.value_or(QString())};
+            out << Found{QDir(home.path()).relativeFilePath(item.url), item.selected, item.size,
+                         item.note.value_or(QString())};
     }
     return out;
 }
@@ -80,7 +81,11 @@ private:
     class Instance : public AppQuit::Instance
     {
     public:
-        Instance(Browsers *browsers, QString id) : m_browsers(browsers), m_id(std::move(id)) {}
+        Instance(Browsers *browsers, QString id)
+            : m_browsers(browsers)
+            , m_id(std::move(id))
+        {
+        }
         bool alive() const override { return m_browsers->check(m_id); }
 
     private:
@@ -123,10 +128,13 @@ TEST(PrivacyModel, ScanOffersTheTracesOfSearchedProfiles)
         QList<Found> expected;
     } cases[] = {
         {"profiles Default and Profile n only",
-         {{chromeData + "Default/History", 300}, {chromeData + "Profile 1/History", 300},
-          {chromeData + "System Profile/History", 300}, {chromeData + "Guest Profile/History", 300}},
+         {{chromeData + "Default/History", 300},
+          {chromeData + "Profile 1/History", 300},
+          {chromeData + "System Profile/History", 300},
+          {chromeData + "Guest Profile/History", 300}},
          {},
-         {{chromeData + "Default/History", true, 4096, "History"}, {chromeData + "Profile 1/History", true, 4096, "History"}}},
+         {{chromeData + "Default/History", true, 4096, "History"},
+          {chromeData + "Profile 1/History", true, 4096, "History"}}},
         {"cookies only in Network",
          {{chromeData + "Default/Network/Cookies", 300}},
          {},
@@ -142,7 +150,8 @@ TEST(PrivacyModel, ScanOffersTheTracesOfSearchedProfiles)
         {"inside an excluded folder", {{chromeData + "Default/History", 300}}, chromeData, {}},
         {"form and shell histories start unselected",
          {{"Library/Application Support/Firefox/Profiles/x.default/formhistory.sqlite", 300},
-          {"Library/Application Support/Firefox/Profiles/x.default/cookies.sqlite", 300}, {".zsh_history", 300}},
+          {"Library/Application Support/Firefox/Profiles/x.default/cookies.sqlite", 300},
+          {".zsh_history", 300}},
          {},
          {{"Library/Application Support/Firefox/Profiles/x.default/cookies.sqlite", true, 4096, "Cookies"},
           {"Library/Application Support/Firefox/Profiles/x.default/formhistory.sqlite", false, 4096,
@@ -192,26 +201,43 @@ TEST(PrivacyModel, CleanQuitsBrowsersWithSelectedTracesAndSkipsTheOnesThatStay)
     const QString chromeCookies = chromeData + "Default/Cookies";
     const QString braveHistory = "Library/Application Support/BraveSoftware/Brave-Browser/Default/History";
     const QString safariHistory = "Library/Safari/History.db";
-    const QString recent = "Library/Application Support/com.apple.sharedfilelist/com.apple.LSSharedFileList.RecentDocuments.sfl2";
+    const QString recent =
+        "Library/Application Support/com.apple.sharedfilelist/com.apple.LSSharedFileList.RecentDocuments.sfl2";
     const QString chrome = QStringLiteral("com.google.Chrome");
     const QString brave = QStringLiteral("com.brave.Browser");
     struct Case
     {
         const char *name;
         const char *language;
-        QHash<QString, int> running; // bundle id → quits on this check (0: never)
+        QHash<QString, int> running;         // bundle id → quits on this check (0: never)
         std::optional<QStringList> selected; // none: the scan's own selection
-        QStringList asked;           // browsers asked to quit
+        QStringList asked;                   // browsers asked to quit
         QStringList removed;
-        QString toast;               // empty: the clean-up report
+        QString toast; // empty: the clean-up report
     } cases[] = {
         {"quits on the third check", "en", {{chrome, 3}}, QStringList{chromeHistory}, {chrome}, {chromeHistory}, {}},
-        {"never quits", "en", {{chrome, 0}}, QStringList{chromeHistory}, {chrome}, {}, "Google Chrome didn't quit — skipped"},
+        {"never quits",
+         "en",
+         {{chrome, 0}},
+         QStringList{chromeHistory},
+         {chrome},
+         {},
+         "Google Chrome didn't quit — skipped"},
         {"running with nothing selected", "en", {{chrome, 0}}, QStringList{safariHistory}, {}, {safariHistory}, {}},
-        {"two stay", "en", {{chrome, 0}, {brave, 0}}, std::nullopt, {chrome, brave}, {safariHistory, recent},
+        {"two stay",
+         "en",
+         {{chrome, 0}, {brave, 0}},
+         std::nullopt,
+         {chrome, brave},
+         {safariHistory, recent},
          "Google Chrome, Brave didn't quit — skipped"},
-        {"two stay, in Chinese", "zh", {{chrome, 0}, {brave, 0}}, std::nullopt, {chrome, brave},
-         {safariHistory, recent}, "Google Chrome、Brave 没有退出，已跳过"},
+        {"two stay, in Chinese",
+         "zh",
+         {{chrome, 0}, {brave, 0}},
+         std::nullopt,
+         {chrome, brave},
+         {safariHistory, recent},
+         "Google Chrome、Brave 没有退出，已跳过"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -431,10 +457,13 @@ TEST(RunZsh, StatusOutputAndArgumentsKeptOutOfTheLine)
         {"output", "print -r -- hello", {}, 20, 0, "hello\n"},
         // Stopped at its time limit, it still exits with 0: the run failed.
         {"stopped at the time limit", "trap 'exit 0' TERM; while true; do sleep 0.05; done", {}, 0.3, -1, ""},
-        {"command substitution in an argument", "print -r -- \"$1\"", {"$(touch " + x + ")"}, 20, 0,
+        {"command substitution in an argument",
+         "print -r -- \"$1\"",
+         {"$(touch " + x + ")"},
+         20,
+         0,
          "$(touch " + x + ")\n"},
-        {"quote in an argument", "print -r -- $1 $2", {"'; touch " + y + " #", "*"}, 20, 0,
-         "'; touch " + y + " # *\n"},
+        {"quote in an argument", "print -r -- $1 $2", {"'; touch " + y + " #", "*"}, 20, 0, "'; touch " + y + " # *\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

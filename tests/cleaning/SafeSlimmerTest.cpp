@@ -1,8 +1,8 @@
 // Discovery of one application's rebuildable cache folders in a temporary
 // home: name and vendor matching, the site-cache walk and its stops, the
 // size bound, offline data and protected places.
-#include "CleaningTestSupport.h"
 #include "cleaning/SafeSlimmer.h"
+#include "CleaningTestSupport.h"
 #include "foundation/Defaults.h"
 #include "support/TempHome.h"
 
@@ -40,18 +40,19 @@ TEST(SafeSlimmerTest, SiteCachesOfASupportFolder)
     const QString code = QStringLiteral("Library/Application Support/Code/");
     home.makeFile(code + "Cache/data", 3 * mib);
     home.makeFile(code + "Code Cache/js/index", 2 * mib);
-    home.makeFile(code + "Partitions/a/GPUCache/data_1", 524'289);      // just above the bound
-    home.makeFile(code + "Partitions/b/ShaderCache/data_1", 524'288);   // exactly 512 KiB: left out
-    home.makeFile(code + "Partitions/a/IndexedDB/Cache/x", 4 * mib);    // site data: never entered
-    home.makeFile(code + "Partitions/a/store.db/Logs/x", 4 * mib);      // ".db": never entered
-    home.makeFile(code + "User/settings.json", 4 * mib);                // walked into, not offered
-    home.makeFile(code + "Cache/Logs/nested", 1 * mib);                 // inside an offered folder
-    home.makeFile(code + "a/b/c/d/e/Cache/deep", 1 * mib);              // depth 5: beyond the walk
-    home.makeFile(code + "a/b/c/d/Cache/deep", 1 * mib);                // depth 4: still seen
+    home.makeFile(code + "Partitions/a/GPUCache/data_1", 524'289);    // just above the bound
+    home.makeFile(code + "Partitions/b/ShaderCache/data_1", 524'288); // exactly 512 KiB: left out
+    home.makeFile(code + "Partitions/a/IndexedDB/Cache/x", 4 * mib);  // site data: never entered
+    home.makeFile(code + "Partitions/a/store.db/Logs/x", 4 * mib);    // ".db": never entered
+    home.makeFile(code + "User/settings.json", 4 * mib);              // walked into, not offered
+    home.makeFile(code + "Cache/Logs/nested", 1 * mib);               // inside an offered folder
+    home.makeFile(code + "a/b/c/d/e/Cache/deep", 1 * mib);            // depth 5: beyond the walk
+    home.makeFile(code + "a/b/c/d/Cache/deep", 1 * mib);              // depth 4: still seen
     home.makeFile(QStringLiteral("Library/Caches/com.microsoft.VSCode/blob"), 1 * mib);
     home.makeFile(QStringLiteral("Library/Application Support/Microsoft/Cache/x"), 4 * mib); // vendor not used
 
-    const SafeSlimmer::Result result = SafeSlimmer::analyze(app(QStringLiteral("Code"), QStringLiteral("com.microsoft.VSCode")));
+    const SafeSlimmer::Result result =
+        SafeSlimmer::analyze(app(QStringLiteral("Code"), QStringLiteral("com.microsoft.VSCode")));
     const QList<std::pair<QString, QString>> expected = {
         {"Library/Application Support/Code/Cache", "Web cache"},
         {"Library/Application Support/Code/Code Cache", "Script cache"},

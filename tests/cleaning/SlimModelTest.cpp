@@ -7,9 +7,9 @@
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
 #include "platform/files/FileOps.h"
-#include "support/FeedbackSpy.h"
 #include "support/Await.h"
 #include "support/FakeRunningApps.h"
+#include "support/FeedbackSpy.h"
 #include "support/TempHome.h"
 
 #include <QDir>

@@ -73,13 +73,10 @@ JunkScanner::Spec userCacheSpec()
 TEST(UndecodableNames, OnlyNamesThatEncodeBackToTheirBytesRoundTrip)
 {
     const std::pair<QByteArray, bool> cases[] = {
-        {"plain.cache", true},
-        {"caf\xc3\xa9", true},
-        {"\xef\xbf\xbd", true}, // a genuine replacement character
-        {"bad\xff.cache", false},
-        {"\xc0\xaf", false},     // overlong "/"
-        {"\xed\xa0\x80", false}, // an encoded surrogate
-        {"cut\xe2\x82", false},  // truncated sequence
+        {"plain.cache", true},    {"caf\xc3\xa9", true}, {"\xef\xbf\xbd", true}, // a genuine replacement character
+        {"bad\xff.cache", false}, {"\xc0\xaf", false},                           // overlong "/"
+        {"\xed\xa0\x80", false},                                                 // an encoded surrogate
+        {"cut\xe2\x82", false},                                                  // truncated sequence
         {"/home/x\xfe/a", false},
     };
     for (const auto &[bytes, expected] : cases)
@@ -135,7 +132,9 @@ TEST(UndecodableNames, DeepScanListsThemUnchecked)
         {DeepScanner::buildSandboxCaches,
          {"Library/Containers/com.bad\xff/Data/Library/Caches/blob"},
          "Library/Containers/com.bad\xff"},
-        {DeepScanner::buildAIRuntimes, {".cache/codex-runtimes/x-install-\xff/blob"}, ".cache/codex-runtimes/x-install-\xff"},
+        {DeepScanner::buildAIRuntimes,
+         {".cache/codex-runtimes/x-install-\xff/blob"},
+         ".cache/codex-runtimes/x-install-\xff"},
         {DeepScanner::buildInstallers, {"Downloads/setup\xff.dmg"}, "Downloads/setup\xff.dmg"},
         {DeepScanner::buildInstallers, {"Downloads/old\xfe/setup.dmg"}, "Downloads/old\xfe/setup.dmg"},
         {DeepScanner::buildDevArtifacts,

@@ -45,12 +45,15 @@ TEST_P(GalleryTest, RendersEverySheetWithoutWarnings)
     QDir().mkpath(dir);
     for (const char *language : {"en", "zh"}) {
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(language));
-        for (const QString &sheet : {QStringLiteral("GalleryKit.qml"), QStringLiteral("GalleryViews.qml"), QStringLiteral("GalleryDialogs.qml")}) {
+        for (const QString &sheet : {QStringLiteral("GalleryKit.qml"), QStringLiteral("GalleryViews.qml"),
+                                     QStringLiteral("GalleryDialogs.qml")}) {
             QStringList warnings;
             const QImage image = renderSheet(sheet, warnings);
             ASSERT_FALSE(image.isNull()) << sheet.toStdString() << ": " << warnings.join('\n').toStdString();
             EXPECT_TRUE(warnings.isEmpty()) << sheet.toStdString() << ":\n" << warnings.join('\n').toStdString();
-            const QString name = QStringLiteral("%1/%2-%3-%4.png").arg(dir, theme, QString(sheet).remove(QStringLiteral(".qml")).mid(7).toLower(), QString::fromLatin1(language));
+            const QString name = QStringLiteral("%1/%2-%3-%4.png")
+                                     .arg(dir, theme, QString(sheet).remove(QStringLiteral(".qml")).mid(7).toLower(),
+                                          QString::fromLatin1(language));
             EXPECT_TRUE(image.save(name));
         }
     }

@@ -59,8 +59,8 @@ TEST_F(HotkeyRecorderTest, KeysWhileRecordingRecordClearOrLeaveTheShortcut)
         {"letter alone", Qt::Key_A, 0, "⌥⌘T", true, "Include ⌘, ⌥ or ⌃"},
         {"shift and letter", Qt::Key_A, Qt::ShiftModifier, "⌥⌘T", true, "Include ⌘, ⌥ or ⌃"},
         {"function key alone", Qt::Key_F5, 0, "F5", false, ""},
-        {"all four with space", Qt::Key_Space, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier,
-         "⌃⌥⇧⌘Space", false, ""},
+        {"all four with space", Qt::Key_Space,
+         Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier, "⌃⌥⇧⌘Space", false, ""},
         {"delete", Qt::Key_Backspace, 0, "", false, ""},
     };
     for (const Case &c : cases) {

@@ -92,7 +92,8 @@ TEST(BrandMarkTest, MarkStaysInTheLeftSquare)
 // glow never keeps one colour for long.
 TEST(DitheredGlow, BreaksUpColourSteps)
 {
-    const QImage glow = DitheredGlow::render(QSize(600, 1), QColor::fromRgbF(0.9f, 0.64f, 0.38f, 0.1f), QPointF(0, 0.5), 480);
+    const QImage glow =
+        DitheredGlow::render(QSize(600, 1), QColor::fromRgbF(0.9f, 0.64f, 0.38f, 0.1f), QPointF(0, 0.5), 480);
     int longest = 0;
     int run = 0;
     for (int x = 1; x < 470; ++x) {

@@ -1,5 +1,5 @@
-#include "design/BrandFont.h"
 #include "design/TextScale.h"
+#include "design/BrandFont.h"
 #include "foundation/Defaults.h"
 #include "platform/desktop/FontDownloads.h"
 
@@ -15,8 +15,12 @@ TEST(TextScaleTest, ClampsBetweenOneAndOnePointFour)
         QVariant stored;
         double expected;
     } rows[] = {
-        {QVariant(), 1.0},       {QVariant(0.0), 1.0},  {QVariant(0.8), 1.0},
-        {QVariant(1.25), 1.25},  {QVariant(1.4), 1.4},  {QVariant(3), 1.4},
+        {QVariant(), 1.0},
+        {QVariant(0.0), 1.0},
+        {QVariant(0.8), 1.0},
+        {QVariant(1.25), 1.25},
+        {QVariant(1.4), 1.4},
+        {QVariant(3), 1.4},
         {QVariant(QStringLiteral("1.2")), 1.0},
     };
     for (const auto &row : rows) {
@@ -43,7 +47,10 @@ TEST(BrandFontTest, UsesTheRoundedFaceOnlyWhenBothCutsExist)
     EXPECT_TRUE(font.family(QFont::Bold).isEmpty());
 
     int lookups = 0;
-    font.setFaceLookup([&](const QString &) { ++lookups; return true; });
+    font.setFaceLookup([&](const QString &) {
+        ++lookups;
+        return true;
+    });
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
     EXPECT_TRUE(font.family(QFont::Bold).isEmpty());
     EXPECT_EQ(lookups, 0);

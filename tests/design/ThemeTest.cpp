@@ -26,7 +26,8 @@ QString hex(const QColor &c)
 TEST_F(ThemeTest, UnknownOrMissingSettingIsAuto)
 {
     EXPECT_EQ(Theme::current(), Theme::Auto);
-    for (const QVariant &value : {QVariant(QString()), QVariant(QStringLiteral("Pemmo")), QVariant(QStringLiteral("dark")), QVariant(3)}) {
+    for (const QVariant &value :
+         {QVariant(QString()), QVariant(QStringLiteral("Pemmo")), QVariant(QStringLiteral("dark")), QVariant(3)}) {
         setTheme(value);
         EXPECT_EQ(Theme::current(), Theme::Auto) << value.toString().toStdString();
     }

@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPromise>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtConcurrent>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using Status = AdminShell::Status;
@@ -96,8 +96,7 @@ TEST(AdminShell, HostShellAsksTheApplicationsConfirmationOnTheMainThread)
         return QtFuture::makeReadyFuture(false);
     });
     // Asked from a worker, as the deletion engine does.
-    QFuture<platform::AdminResult> answer =
-        QtConcurrent::run([&host, request] { return host.run(request); }).unwrap();
+    QFuture<platform::AdminResult> answer = QtConcurrent::run([&host, request] { return host.run(request); }).unwrap();
     EXPECT_EQ(awaitResult(answer).status, Status::declined);
     platform::setAdminConfirmation(nullptr);
     EXPECT_TRUE(onMainThread);
@@ -127,6 +126,7 @@ TEST(AdminShell, PkexecAnswersAreToldApart)
     Defaults::shared().setValue("language", QStringLiteral("en"));
     const QString noAgent = AdminShell::failureText({Status::noAgent, QStringLiteral("No authentication agent")});
     EXPECT_TRUE(noAgent.startsWith(QStringLiteral("No password prompt is available"))) << noAgent.toStdString();
-    EXPECT_EQ(AdminShell::failureText({Status::declined, QString()}), QStringLiteral("Administrator permission cancelled"));
+    EXPECT_EQ(AdminShell::failureText({Status::declined, QString()}),
+              QStringLiteral("Administrator permission cancelled"));
     Defaults::shared().remove("language");
 }

@@ -54,17 +54,16 @@ TEST_F(AppDisplayName, FirstRuleThatGivesAName)
         const char *bundleID;
         const char *name;
     } cases[] = {
-        {"com.spotify.client", "Spotify"},           // ~/Applications
-        {"com.example.notes", "Notes"},              // /Applications
-        {"com.example.editor", "Editor"},            // a sub-folder of /Applications
-        {"com.example.console", "Console"},          // /System/Applications/Utilities
-        {"com.example.builder", "My Builder"},       // every ".app" removed
-        {"COM.Example.NOTES", "Notes"},              // identifiers compared without case
-        {"com.google.Chrome", "Google Chrome"},      // the fixed table first
-        {"com.example.runner", "Runner"},            // then the running application
-        {"com.example.unbundled", "unbundled"},      // not a bundle: last component
-        {"com.example.absent", "absent"},
-        {"...", "..."},
+        {"com.spotify.client", "Spotify"},      // ~/Applications
+        {"com.example.notes", "Notes"},         // /Applications
+        {"com.example.editor", "Editor"},       // a sub-folder of /Applications
+        {"com.example.console", "Console"},     // /System/Applications/Utilities
+        {"com.example.builder", "My Builder"},  // every ".app" removed
+        {"COM.Example.NOTES", "Notes"},         // identifiers compared without case
+        {"com.google.Chrome", "Google Chrome"}, // the fixed table first
+        {"com.example.runner", "Runner"},       // then the running application
+        {"com.example.unbundled", "unbundled"}, // not a bundle: last component
+        {"com.example.absent", "absent"},       {"...", "..."},
     };
     for (const auto &c : cases)
         EXPECT_EQ(appDisplayName(c.bundleID), c.name) << c.bundleID;

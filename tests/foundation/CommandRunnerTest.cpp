@@ -113,7 +113,12 @@ TEST_F(CommandRunnerTest, StreamedOutputArrivesInPiecesUpToTheLimit)
 
 TEST_F(CommandRunnerTest, HungToolsAreStoppedAndReportTimedOut)
 {
-    struct Case { const char *name; QByteArray body; int status; };
+    struct Case
+    {
+        const char *name;
+        QByteArray body;
+        int status;
+    };
     const Case cases[] = {
         // Ends on SIGTERM.
         {"sleeper", "exec sleep 30", SIGTERM},
@@ -141,7 +146,12 @@ TEST_F(CommandRunnerTest, AGrandchildHoldingThePipesDoesNotHoldTheRun)
 
 TEST_F(CommandRunnerTest, FailureTextRules)
 {
-    struct Case { const char *lang; ProcessOutput output; QString expected; };
+    struct Case
+    {
+        const char *lang;
+        ProcessOutput output;
+        QString expected;
+    };
     ProcessOutput exit3;
     exit3.launched = true;
     exit3.status = 3;

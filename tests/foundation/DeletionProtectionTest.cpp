@@ -1,6 +1,6 @@
+#include "foundation/DeletionProtection.h"
 #include "foundation/Defaults.h"
 #include "foundation/DeleteMode.h"
-#include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"
 #include "platform/system/SystemAreas.h"
 #include "support/TempHome.h"
@@ -137,7 +137,11 @@ TEST(DeletionProtection, UserExclusionsProtectThemselvesWhatIsInsideAndWhatConta
 
 TEST(DeleteMode, CurrentReadsTheSettingAndFallsBackToTrash)
 {
-    struct Case { QVariant setting; DeleteMode expected; };
+    struct Case
+    {
+        QVariant setting;
+        DeleteMode expected;
+    };
     const Case cases[] = {
         {QStringLiteral("permanent"), DeleteMode::permanent},
         {QStringLiteral("trash"), DeleteMode::trash},

@@ -1,5 +1,5 @@
-#include "foundation/Defaults.h"
 #include "foundation/FileSnapshot.h"
+#include "foundation/Defaults.h"
 #include "support/ScratchMount.h"
 #include "support/TempHome.h"
 #include "support/Unprivileged.h"
@@ -133,8 +133,8 @@ TEST(FileSnapshotTest, UnreadableSubFolderStopsTheVerification)
     openUp(tmp.path());
     openUp(dir);
     chmod(QFile::encodeName(dir + "/locked").constData(), 0);
-    const std::optional<QByteArray> reason = runUnprivileged(
-        [&] { return FileSnapshot::verifyDirectory(dir, later, device).value_or(QString()).toUtf8(); });
+    const std::optional<QByteArray> reason =
+        runUnprivileged([&] { return FileSnapshot::verifyDirectory(dir, later, device).value_or(QString()).toUtf8(); });
     chmod(QFile::encodeName(dir + "/locked").constData(), 0700);
     ASSERT_TRUE(reason.has_value());
     EXPECT_EQ(QString::fromUtf8(*reason), QStringLiteral("Some contents couldn't be read"));

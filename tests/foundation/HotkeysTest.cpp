@@ -1,5 +1,5 @@
-#include "foundation/Defaults.h"
 #include "foundation/Hotkeys.h"
+#include "foundation/Defaults.h"
 #include "platform/windows/KeyTables.h"
 #include "platform/windows/X11GlobalHotkeys.h"
 #include "support/FakeGlobalHotkeys.h"
@@ -77,10 +77,10 @@ TEST(KeyTablesTest, MacKeyCodesAndCarbonMasksMapToX11)
 {
     EXPECT_EQ(platform::keysymForMacKeyCode(17), quint32('t'));
     EXPECT_EQ(platform::keysymForMacKeyCode(49), quint32(' '));
-    EXPECT_EQ(platform::keysymForMacKeyCode(96), 0xffc2u); // F5
-    EXPECT_EQ(platform::keysymForMacKeyCode(126), 0xff52u); // Up
-    EXPECT_FALSE(platform::keysymForMacKeyCode(10).has_value()); // the ISO section key: no US keysym
-    EXPECT_EQ(platform::x11ModifiersForCarbon(0x900), 64 | 8);         // Super, Alt
+    EXPECT_EQ(platform::keysymForMacKeyCode(96), 0xffc2u);              // F5
+    EXPECT_EQ(platform::keysymForMacKeyCode(126), 0xff52u);             // Up
+    EXPECT_FALSE(platform::keysymForMacKeyCode(10).has_value());        // the ISO section key: no US keysym
+    EXPECT_EQ(platform::x11ModifiersForCarbon(0x900), 64 | 8);          // Super, Alt
     EXPECT_EQ(platform::x11ModifiersForCarbon(0x1B00), 64 | 8 | 4 | 1); // Super, Alt, Control, Shift
 }
 

@@ -21,10 +21,10 @@ TEST(IfAlive, RunsOnlyWhileTheOwnerLivesAndAlwaysFinishes)
         int seen = -1;
         Qt::HANDLE ranOn = nullptr;
         QFuture<int> doubled = promise.future().then(qApp, ifAlive(owner.get(), [&](int value) {
-            seen = value;
-            ranOn = QThread::currentThreadId();
-            return value * 2;
-        }));
+                                                         seen = value;
+                                                         ranOn = QThread::currentThreadId();
+                                                         return value * 2;
+                                                     }));
         if (!ownerSurvives)
             owner.reset();
         promise.start();

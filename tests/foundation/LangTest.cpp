@@ -1,5 +1,5 @@
-#include "foundation/Defaults.h"
 #include "foundation/Lang.h"
+#include "foundation/Defaults.h"
 #include "platform/system/SystemLocale.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +34,8 @@ TEST_P(LangRuleTest, PicksByTheRule)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LangRuleTest,
                          ::testing::Values(LangCase{nullptr, {"zh-Hant-TW", "en"}, false},
-                                           LangCase{nullptr, {"en-GB", "zh-Hans"}, true},
-                                           LangCase{nullptr, {}, false},
-                                           LangCase{"EN", {"zh-Hans-CN"}, false},
-                                           LangCase{"system", {"en-US"}, true},
-                                           LangCase{"zh", {"en-US"}, false},
-                                           LangCase{"en", {"zh-Hans"}, true},
+                                           LangCase{nullptr, {"en-GB", "zh-Hans"}, true}, LangCase{nullptr, {}, false},
+                                           LangCase{"EN", {"zh-Hans-CN"}, false}, LangCase{"system", {"en-US"}, true},
+                                           LangCase{"zh", {"en-US"}, false}, LangCase{"en", {"zh-Hans"}, true},
                                            LangCase{" en", {"zh-Hans"}, false},
                                            LangCase{nullptr, {"yue-Hant-HK"}, true}));

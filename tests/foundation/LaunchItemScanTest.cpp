@@ -78,12 +78,13 @@ TEST(LaunchItemScan, LabelAndProgramFallBacks)
         const char *program;
     } cases[] = {
         {"com.example.helper.plist.disabled", "", "com.example.helper", ""},
-        {"args.plist", "<key>ProgramArguments</key><array><string>/opt/tool</string><string>-x</string></array>", "args",
-         "/opt/tool"},
+        {"args.plist", "<key>ProgramArguments</key><array><string>/opt/tool</string><string>-x</string></array>",
+         "args", "/opt/tool"},
         {"both.plist",
          "<key>Program</key><string>/usr/bin/p</string><key>ProgramArguments</key><array><string>/q</string></array>",
          "both", "/usr/bin/p"},
-        {"mixed.plist", "<key>ProgramArguments</key><array><string>/q</string><integer>1</integer></array>", "mixed", ""},
+        {"mixed.plist", "<key>ProgramArguments</key><array><string>/q</string><integer>1</integer></array>", "mixed",
+         ""},
         {"numlabel.plist", "<key>Label</key><integer>3</integer>", "numlabel", ""},
     };
     for (const auto &c : cases)

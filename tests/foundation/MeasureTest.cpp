@@ -92,7 +92,8 @@ TEST_F(Measure, FilesFoldersAndOddNames)
     struct stat oddStat;
     ASSERT_EQ(lstat(odd.constData(), &oddStat), 0);
     const qint64 expected = qint64(oddStat.st_blocks) * 512 + blocksOf(tree + QStringLiteral("/a.bin"))
-                            + blocksOf(tree + QStringLiteral("/sub/deeper/b.bin")) + blocksOf(tree + QStringLiteral("/sub/.hidden"))
+                            + blocksOf(tree + QStringLiteral("/sub/deeper/b.bin"))
+                            + blocksOf(tree + QStringLiteral("/sub/.hidden"))
                             + blocksOf(tree + QStringLiteral("/with space 'quote' \"dq\"\n名"));
 
     const FS::Measurement m = FS::allocatedSize(tree);
@@ -114,12 +115,15 @@ TEST_F(Measure, HardLinksCountOnceAndBrowserStoresAreNoted)
     const QString tree = home.makeDir(QStringLiteral("tree"));
     const QString original = home.makeFile(QStringLiteral("tree/one/big"), 50000);
     home.makeDir(QStringLiteral("tree/two"));
-    ASSERT_EQ(::link(QFile::encodeName(original).constData(), QFile::encodeName(tree + QStringLiteral("/two/big")).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(original).constData(),
+                     QFile::encodeName(tree + QStringLiteral("/two/big")).constData()),
+              0);
     EXPECT_EQ(FS::allocatedSize(tree).bytes, blocksOf(original));
 
     home.makeFile(QStringLiteral("tree/Profile/Service Worker/CacheStorage/x"), 100);
     EXPECT_TRUE(FS::allocatedSize(tree).containsOfflineData);
-    EXPECT_TRUE(FS::allocatedSize(home.filePath(QStringLiteral("tree/Profile/Service Worker/CacheStorage"))).containsOfflineData);
+    EXPECT_TRUE(FS::allocatedSize(home.filePath(QStringLiteral("tree/Profile/Service Worker/CacheStorage")))
+                    .containsOfflineData);
 }
 
 TEST_F(Measure, LinksAreNeverFollowed)
@@ -201,10 +205,14 @@ TEST_F(Measure, BudgetLimits)
         int limit;
     };
     const Row rows[] = {
-        {QVariant(), PowerLevel::normal, false, 4}, {3, PowerLevel::normal, false, 4},
-        {2, PowerLevel::normal, false, 2},          {6, PowerLevel::normal, false, 6},
-        {QStringLiteral("6"), PowerLevel::normal, false, 4}, {6, PowerLevel::economical, false, 2},
-        {6, PowerLevel::minimal, false, 2},         {6, PowerLevel::normal, true, 1},
+        {QVariant(), PowerLevel::normal, false, 4},
+        {3, PowerLevel::normal, false, 4},
+        {2, PowerLevel::normal, false, 2},
+        {6, PowerLevel::normal, false, 6},
+        {QStringLiteral("6"), PowerLevel::normal, false, 4},
+        {6, PowerLevel::economical, false, 2},
+        {6, PowerLevel::minimal, false, 2},
+        {6, PowerLevel::normal, true, 1},
         {QVariant(), PowerLevel::economical, true, 1},
     };
     DirectoryIOBudget &budget = DirectoryIOBudget::shared();
@@ -294,8 +302,8 @@ TEST_F(Measure, CancellingTheCallerLeavesTheRestCancelled)
     budget.update(PowerLevel::normal, true);
     ASSERT_TRUE(budget.acquire());
     Task::Token caller;
-    QFuture<QHash<QString, FS::Measurement>> future
-        = QtConcurrent::run(Task::inherit(caller, [roots] { return FS::measureAll(roots, 1); }));
+    QFuture<QHash<QString, FS::Measurement>> future =
+        QtConcurrent::run(Task::inherit(caller, [roots] { return FS::measureAll(roots, 1); }));
     caller.cancel();
     const auto results = future.result();
     budget.release();
@@ -389,7 +397,8 @@ TEST_F(Measure, ParallelWalkAddsUpLikeOneThread)
     expected += blocksOf(linked);
     for (const QString &other : {QStringLiteral("tree/d59/again"), QStringLiteral("tree/d30/e1/again"),
                                  QStringLiteral("tree/d17/e2/and-again")})
-        ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(home.filePath(other)).constData()), 0);
+        ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(home.filePath(other)).constData()),
+                  0);
     QFile::link(tree + QStringLiteral("/d9/loop-b"), tree + QStringLiteral("/d9/loop-a"));
     QFile::link(tree + QStringLiteral("/d9/loop-a"), tree + QStringLiteral("/d9/loop-b"));
     QFile::link(tree, tree + QStringLiteral("/d44/e0/whole-tree"));
@@ -405,7 +414,7 @@ TEST_F(Measure, ParallelWalkAddsUpLikeOneThread)
     EXPECT_EQ(w.single.status, Status::complete);
     EXPECT_EQ(w.single.bytes, expected);
     EXPECT_EQ(w.parallel, w.single);
-    EXPECT_GE(w.peak, 2); // the walk really was shared
+    EXPECT_GE(w.peak, 2);                                // the walk really was shared
     EXPECT_EQ(DirectoryIOBudget::shared().running(), 0); // every helper gave its slot back
 
     // An unreadable folder among them: the same partial total and the same

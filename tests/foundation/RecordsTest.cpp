@@ -105,8 +105,16 @@ TEST(CleanRecordJson, MissingOrMistypedFieldsFail)
         EXPECT_FALSE(CleanRecord::fromJson(o)) << key;
     }
     const std::pair<const char *, QJsonValue> mistyped[] = {
-        {"id", 5},         {"id", "not-a-uuid"}, {"date", "2020-01-01"}, {"title", 3},     {"bytes", "12"},
-        {"count", 1.5},    {"undo", "x"},        {"undone", 1},          {"schema", "2"}, {"failed", true},
+        {"id", 5},
+        {"id", "not-a-uuid"},
+        {"date", "2020-01-01"},
+        {"title", 3},
+        {"bytes", "12"},
+        {"count", 1.5},
+        {"undo", "x"},
+        {"undone", 1},
+        {"schema", "2"},
+        {"failed", true},
         {"undo", QJsonArray{QJsonObject{{"original", "/a"}}}},
     };
     for (const auto &[key, value] : mistyped) {
@@ -263,10 +271,20 @@ TEST(ItemKindTest, RawValuesRoundTripAndUnknownFails)
 TEST(FormatBytes, DecimalUnits)
 {
     const std::pair<qint64, const char *> cases[] = {
-        {0, "0 KB"},         {1, "1 byte"},       {999, "999 bytes"},        {1000, "1 KB"},
-        {1'500'000, "1.5 MB"}, {2'000'000, "2 MB"}, {999'999, "1 MB"},        {1'234'567'890, "1.23 GB"},
-        {-1'500'000, "-1.5 MB"}, {1500, "2 KB"},     {1'234'567, "1.2 MB"},     {2'500, "3 KB"},
-        {1'000'000'000'000, "1 TB"}, {std::numeric_limits<qint64>::max(), "9.22 EB"},
+        {0, "0 KB"},
+        {1, "1 byte"},
+        {999, "999 bytes"},
+        {1000, "1 KB"},
+        {1'500'000, "1.5 MB"},
+        {2'000'000, "2 MB"},
+        {999'999, "1 MB"},
+        {1'234'567'890, "1.23 GB"},
+        {-1'500'000, "-1.5 MB"},
+        {1500, "2 KB"},
+        {1'234'567, "1.2 MB"},
+        {2'500, "3 KB"},
+        {1'000'000'000'000, "1 TB"},
+        {std::numeric_limits<qint64>::max(), "9.22 EB"},
     };
     for (const auto &[bytes, text] : cases)
         EXPECT_EQ(formatBytes(bytes), QString::fromUtf8(text)) << bytes;

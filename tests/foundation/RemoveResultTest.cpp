@@ -1,5 +1,5 @@
-#include "foundation/Defaults.h"
 #include "foundation/RemoveResult.h"
+#include "foundation/Defaults.h"
 
 #include <gtest/gtest.h>
 

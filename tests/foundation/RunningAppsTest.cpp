@@ -1,5 +1,5 @@
-#include "foundation/Clock.h"
 #include "foundation/RunningApps.h"
+#include "foundation/Clock.h"
 #include "foundation/RunningAppsMonitor.h"
 #include "support/FakeRunningApps.h"
 

@@ -1,6 +1,6 @@
+#include "foundation/Telemetry.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
-#include "foundation/Telemetry.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/Printers.h"
 

@@ -1,5 +1,5 @@
-#include "foundation/Defaults.h"
 #include "foundation/UserTrash.h"
+#include "foundation/Defaults.h"
 #include "platform/volumes/MountedVolumes.h"
 #include "support/TempHome.h"
 

@@ -38,8 +38,7 @@ void storeCollection(int count, const QDateTime &when)
 }
 
 class ProfileTest : public MascotFixture
-{
-};
+{};
 
 TEST_F(ProfileTest, GrowthDaysAndCollectionFromTheStoredMemory)
 {
@@ -95,8 +94,7 @@ TEST_F(ProfileTest, TheCountFollowsTheCollectionAndTheLanguage)
 }
 
 class DexModelTest : public MascotFixture
-{
-};
+{};
 
 TEST_F(DexModelTest, FiltersKeepTheFlavourOrder)
 {
@@ -121,8 +119,10 @@ TEST_F(DexModelTest, FiltersKeepTheFlavourOrder)
                 EXPECT_EQ(collected, filter == 1 || (filter == 0 && r < row.collected));
                 EXPECT_EQ(model.data(at, PemmoDexModel::FirstTasteRole).toString().isEmpty(), !collected);
                 if (r > 0) {
-                    const auto previous = PemmoFlavor::fromRawValue(model.data(model.index(r - 1), PemmoDexModel::FlavorRole).toString());
-                    const auto current = PemmoFlavor::fromRawValue(model.data(at, PemmoDexModel::FlavorRole).toString());
+                    const auto previous =
+                        PemmoFlavor::fromRawValue(model.data(model.index(r - 1), PemmoDexModel::FlavorRole).toString());
+                    const auto current =
+                        PemmoFlavor::fromRawValue(model.data(at, PemmoDexModel::FlavorRole).toString());
                     ASSERT_TRUE(previous && current);
                     EXPECT_LT(*previous, *current);
                 }

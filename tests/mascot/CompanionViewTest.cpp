@@ -156,8 +156,9 @@ TEST_F(CompanionViewTest, ReducedMotionSpeaksAtOnceWithoutHopOrGaze)
 
 TEST_F(CompanionViewTest, EveryPageWithALineInBothLanguages)
 {
-    const char *pages[] = {"clean",  "junk",          "apps",       "uninstaller", "space",    "diskMap",  "system",
-                           "settings", "photos",      "similarPhotos", "largeFiles", "batteryCare", "security", "clipboard"};
+    const char *pages[] = {"clean",      "junk",        "apps",     "uninstaller", "space",
+                           "diskMap",    "system",      "settings", "photos",      "similarPhotos",
+                           "largeFiles", "batteryCare", "security", "clipboard"};
     for (const char *lang : {"en", "zh"}) {
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
         const QString folder = SceneItems::screensDir(QStringLiteral("mascot/companion/") + QString::fromLatin1(lang));
@@ -188,8 +189,7 @@ TEST_F(CompanionViewTest, EveryPageWithALineInBothLanguages)
 
 // The small figure: shared brains, the thinking eyes and the mood it wears.
 class MiniViewTest : public MascotFixture
-{
-};
+{};
 
 TEST_F(MiniViewTest, TwoMinisOnOneBrainShowOneBubble)
 {
@@ -253,8 +253,9 @@ TEST_F(MiniViewTest, ThinkingEyesCircleAboveTheCentre)
     }
     // The view draws them from its timeline's time, here the manual clock's.
     ViewHarness harness;
-    QQuickItem *mini = harness.load(QStringLiteral("Vesk.Mascot"), QStringLiteral("PemmoMini"),
-                                    {{QStringLiteral("size"), 80.0}, {QStringLiteral("thinking"), true}}, QSize(80, 80));
+    QQuickItem *mini =
+        harness.load(QStringLiteral("Vesk.Mascot"), QStringLiteral("PemmoMini"),
+                     {{QStringLiteral("size"), 80.0}, {QStringLiteral("thinking"), true}}, QSize(80, 80));
     ASSERT_NE(mini, nullptr) << harness.errors().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return mini->property("t").toDouble() != 0; }, 30000));
     const double t = mini->property("t").toDouble();

@@ -1,8 +1,8 @@
 #include "support/ViewHarness.h"
 
+#include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QDir>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "foundation/Defaults.h"
 #include "mascot/PemmoVitals.h"
+#include "foundation/Defaults.h"
 #include "platform/power/ThermalZones.h"
 
 #include <QDir>
@@ -80,10 +80,8 @@ TEST(PemmoVitalsTest, PreviewsReplaceTheMeasurement)
         qint64 free;
         bool hot, tired;
     } rows[] = {
-        {"crowded", Disk::crowded, 3'000'000'000, true, false},
-        {"tight", Disk::tight, 10'000'000'000, false, false},
-        {"hot", Disk::roomy, 200'000'000'000, true, false},
-        {"tired", Disk::roomy, 200'000'000'000, false, true},
+        {"crowded", Disk::crowded, 3'000'000'000, true, false},   {"tight", Disk::tight, 10'000'000'000, false, false},
+        {"hot", Disk::roomy, 200'000'000'000, true, false},       {"tired", Disk::roomy, 200'000'000'000, false, true},
         {"anything", Disk::roomy, 200'000'000'000, false, false},
     };
     for (const auto &row : rows) {

@@ -8,8 +8,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -57,8 +57,7 @@ struct Busy
     QString path = QStringLiteral("/home/u/bin/tool");
 };
 
-HeavyProcess::Reading reading(const QList<Busy> &busy, const QList<HeavyProcess::App> &apps = {},
-                              qint64 frontmost = 0)
+HeavyProcess::Reading reading(const QList<Busy> &busy, const QList<HeavyProcess::App> &apps = {}, qint64 frontmost = 0)
 {
     HeavyProcess::Reading r;
     for (const Busy &b : busy) {
@@ -163,19 +162,21 @@ TEST(HeavyProcess, ThresholdsKindsAndCaps)
         {200, QStringLiteral("Finder"), QStringLiteral("/home/u/Finder.app/"), true},
         {300, QStringLiteral("Player"), QString(), true},
     };
-    const QList<HeavyProcess> list = HeavyProcess::judge(reading({
-        {2, "quiet", 4.9, 2.9},
-        {3, "cpu5", 5, 0},
-        {4, "gpu3", 0, 3},
-        // An auxiliary process in the idle editor's bundle is folded into it.
-        {5, "helper", 30, 1, me, bundle + "Contents/MacOS/helper"},
-        {6, "daemon", 60, 0, other},
-        {200, "Finder", 10, 0},
-        {7, "ours-elsewhere", 10, 0, me, QStringLiteral("/usr/lib/x/worker")},
-        {300, "player", 10, 250},
-        {8, "burner", 250, 0},
-        {1, "vesk", 99, 0},
-    }, apps));
+    const QList<HeavyProcess> list = HeavyProcess::judge(reading(
+        {
+            {2, "quiet", 4.9, 2.9},
+            {3, "cpu5", 5, 0},
+            {4, "gpu3", 0, 3},
+            // An auxiliary process in the idle editor's bundle is folded into it.
+            {5, "helper", 30, 1, me, bundle + "Contents/MacOS/helper"},
+            {6, "daemon", 60, 0, other},
+            {200, "Finder", 10, 0},
+            {7, "ours-elsewhere", 10, 0, me, QStringLiteral("/usr/lib/x/worker")},
+            {300, "player", 10, 250},
+            {8, "burner", 250, 0},
+            {1, "vesk", 99, 0},
+        },
+        apps));
 
     struct Expect
     {
@@ -183,10 +184,10 @@ TEST(HeavyProcess, ThresholdsKindsAndCaps)
         bool listed;
         Kind kind = Kind::background;
     };
-    for (const Expect &e : {Expect{2, false}, Expect{3, true}, Expect{4, true}, Expect{5, false},
-                            Expect{100, true, Kind::app}, Expect{6, true, Kind::system},
-                            Expect{200, true, Kind::system}, Expect{7, true, Kind::system},
-                            Expect{300, true, Kind::app}, Expect{8, true}, Expect{1, false}}) {
+    for (const Expect &e :
+         {Expect{2, false}, Expect{3, true}, Expect{4, true}, Expect{5, false}, Expect{100, true, Kind::app},
+          Expect{6, true, Kind::system}, Expect{200, true, Kind::system}, Expect{7, true, Kind::system},
+          Expect{300, true, Kind::app}, Expect{8, true}, Expect{1, false}}) {
         SCOPED_TRACE(e.pid);
         const HeavyProcess *p = find(list, e.pid);
         ASSERT_EQ(p != nullptr, e.listed);
@@ -216,10 +217,8 @@ TEST(HeavyProcess, PreSelection)
         bool selected;
     };
     const Case cases[] = {
-        {"app at 25 % CPU", 25, 0, true, 0, true},
-        {"app at 24.9 % CPU", 24.9, 0, true, 0, false},
-        {"app at 15 % GPU", 0, 15, true, 0, true},
-        {"frontmost app", 80, 0, true, 50, false},
+        {"app at 25 % CPU", 25, 0, true, 0, true},      {"app at 24.9 % CPU", 24.9, 0, true, 0, false},
+        {"app at 15 % GPU", 0, 15, true, 0, true},      {"frontmost app", 80, 0, true, 50, false},
         {"background process", 80, 0, false, 0, false},
     };
     for (const Case &c : cases) {
@@ -227,7 +226,8 @@ TEST(HeavyProcess, PreSelection)
         QList<HeavyProcess::App> apps;
         if (c.windowed)
             apps << HeavyProcess::App{50, QStringLiteral("Viewer"), QString(), true};
-        const QList<HeavyProcess> list = HeavyProcess::judge(reading({{50, "viewer", c.cpu, c.gpu}}, apps, c.frontmost));
+        const QList<HeavyProcess> list =
+            HeavyProcess::judge(reading({{50, "viewer", c.cpu, c.gpu}}, apps, c.frontmost));
         ASSERT_EQ(list.size(), 1);
         EXPECT_EQ(list.first().selected, c.selected);
     }

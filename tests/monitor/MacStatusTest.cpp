@@ -129,12 +129,11 @@ TEST(MacStatus, ViewInBothLanguages)
         monitor.noteStorage(500'000'000'000, 250'000'000'000, 16LL << 30, 8LL << 30);
 
         ViewHarness harness;
-        QQuickItem *view = harness.load(
-            QStringLiteral("Vesk.Monitor"), QStringLiteral("MacStatusView"),
-            {{QStringLiteral("status"), QVariant::fromValue(&status)},
-             {QStringLiteral("processes"), QVariant::fromValue(&processes)},
-             {QStringLiteral("readOnShow"), false}},
-            QSize(960, 900));
+        QQuickItem *view = harness.load(QStringLiteral("Vesk.Monitor"), QStringLiteral("MacStatusView"),
+                                        {{QStringLiteral("status"), QVariant::fromValue(&status)},
+                                         {QStringLiteral("processes"), QVariant::fromValue(&processes)},
+                                         {QStringLiteral("readOnShow"), false}},
+                                        QSize(960, 900));
         ASSERT_NE(view, nullptr) << harness.errors().toStdString();
         EXPECT_TRUE(
             status.subtitle().startsWith(QStringLiteral("ThinkPad X1 Carbon Gen 9 · Debian GNU/Linux 12.0.0 · ")));

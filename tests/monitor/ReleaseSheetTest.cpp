@@ -14,13 +14,13 @@
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QPromise>
 #include <QQuickItem>
 #include <QSignalSpy>
-#include <QDeadlineTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
@@ -44,7 +44,8 @@ std::unique_ptr<QProcess> child(bool ignoreTerm)
     return process;
 }
 
-HeavyProcess target(const QProcess &process, const QString &name, HeavyProcess::Kind kind = HeavyProcess::Kind::background)
+HeavyProcess target(const QProcess &process, const QString &name,
+                    HeavyProcess::Kind kind = HeavyProcess::Kind::background)
 {
     HeavyProcess p;
     p.pid = process.processId();
@@ -141,7 +142,8 @@ TEST(ReleaseSheet, Texts)
     setLanguage("zh");
     EXPECT_EQ(ReleaseSheet::summaryText(1, 99.9, 1.2), QString::fromUtf8("已选 1 个 · 预计降低 99% CPU、1% GPU"));
     EXPECT_EQ(ReleaseSheet::resultText(0, 10, 0, 10, 0, {QStringLiteral("A"), QStringLiteral("B")}),
-              QString::fromUtf8("已退出 0 个程序。列表合计：CPU 10% → 10%，GPU 0% → 0%。A、B 没有退出，请检查是否需要保存文档"));
+              QString::fromUtf8(
+                  "已退出 0 个程序。列表合计：CPU 10% → 10%，GPU 0% → 0%。A、B 没有退出，请检查是否需要保存文档"));
     setLanguage("en");
     struct Tone
     {
@@ -242,7 +244,8 @@ TEST(ReleaseSheet, EndToEndOffscreen)
 
     LoopbackHttpServer server;
     LocalModels::setPortForTesting(server.port());
-    server.setBody("/api/ps", modelsBody({{"llama3:8b", 5'000'000'000, 5'000'000'000}, {"qwen2:7b", 4'000'000'000, 0}}));
+    server.setBody("/api/ps",
+                   modelsBody({{"llama3:8b", 5'000'000'000, 5'000'000'000}, {"qwen2:7b", 4'000'000'000, 0}}));
     LocalModels models;
     ReleaseSheet sheet(models);
     // The sample answers when the test says so, first; then the processes

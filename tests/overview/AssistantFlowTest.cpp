@@ -131,8 +131,8 @@ TEST(AssistantFlow, AskFromTheOverviewRunThePlanAndStartOver)
     QQuickItem *root = window->contentItem();
 
     // The Overview offers to free space; its tile asks the assistant.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(SceneItems::findItem(root, QStringLiteral("attention_freeUp"))); },
-                                30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shown(SceneItems::findItem(root, QStringLiteral("attention_freeUp"))); }, 30000));
     int before = heartbeat.ticks;
     SceneItems::click(window, root, QStringLiteral("attention_freeUp"));
     EXPECT_EQ(navigation.page(), Page(Page::assistant));
@@ -199,8 +199,8 @@ TEST(AssistantFlow, AskFromTheOverviewRunThePlanAndStartOver)
     EXPECT_EQ(field->property("text").toString(), QString());
     before = heartbeat.ticks;
     ASSERT_TRUE(QTest::qWaitFor([&] { return replied(beforeFan + 2); }, 120000))
-        << assistant.messages()->count() << " messages, thinking " << assistant.thinking() << ", last: "
-        << assistant.messages()->messages().last().text.toStdString();
+        << assistant.messages()->count() << " messages, thinking " << assistant.thinking()
+        << ", last: " << assistant.messages()->messages().last().text.toStdString();
     EXPECT_GT(heartbeat.ticks, before);
     spinner.kill();
     spinner.waitForFinished(30000);

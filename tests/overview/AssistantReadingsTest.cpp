@@ -16,8 +16,8 @@
 #include "support/FakeMachineSensors.h"
 #include "support/FakeSystemStatus.h"
 #include "support/FakeTools.h"
-#include "support/ScriptedVolumes.h"
 #include "support/Printers.h"
+#include "support/ScriptedVolumes.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -159,8 +159,7 @@ TEST(AssistantReadings, TheSnapshotReadsTemperatureOnlyOutsideSafeMode)
     };
     const Case cases[] = {
         {"calm, temperature read", false, platform::PowerState::Thermal::nominal, true, 61.5, false, true},
-        {"serious heat, processor unreadable", false, platform::PowerState::Thermal::serious, false, 61.5, true,
-         false},
+        {"serious heat, processor unreadable", false, platform::PowerState::Thermal::serious, false, 61.5, true, false},
         {"safe mode: no temperature read", true, std::nullopt, true, std::nullopt, false, true},
     };
     for (const Case &c : cases) {

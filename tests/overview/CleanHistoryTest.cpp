@@ -11,8 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -35,7 +35,11 @@ protected:
     }
 
     // Collects as the installed program does; sends nothing (no back end).
-    Telemetry telemetry{[] { Telemetry::Settings s; s.collects = true; return s; }()};
+    Telemetry telemetry{[] {
+        Telemetry::Settings s;
+        s.collects = true;
+        return s;
+    }()};
 
     static CleanRecord record(const QString &title, qint64 bytes = 1000, qint64 count = 1)
     {
@@ -87,13 +91,13 @@ TEST_F(CleanHistoryTest, UnreadableOrForeignFileIsKeptAsideNotOverwritten)
     const QString path = folder.filePath("CleanHistory.json");
     const auto asides = [&] {
         QStringList contents;
-        for (const QFileInfo &entry : QDir(folder.path()).entryInfoList({"CleanHistory.json.unreadable-*"},
-                                                                        QDir::AllEntries | QDir::System,
-                                                                        QDir::Name)) {
+        for (const QFileInfo &entry :
+             QDir(folder.path())
+                 .entryInfoList({"CleanHistory.json.unreadable-*"}, QDir::AllEntries | QDir::System, QDir::Name)) {
             QFile file(entry.filePath());
-            contents << (entry.isSymLink() ? "link to " + entry.symLinkTarget()
-                                           : file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
-                                                                            : "?");
+            contents << (entry.isSymLink()                ? "link to " + entry.symLinkTarget()
+                         : file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                                          : "?");
         }
         contents.sort();
         return contents;
@@ -232,12 +236,35 @@ TEST_F(CleanHistoryTest, TotalFreedCountsOnlySpaceGivenBackForGood)
     };
     const Row rows[] = {
         {"deleted for good", [](CleanRecord &) {}, 1000},
-        {"all trashed", [](CleanRecord &r) { r.trashedBytes = 1000; r.schema = 2; }, 0},
-        {"trashed, part purged", [](CleanRecord &r) { r.trashedBytes = 600; r.schema = 2; r.purgedBytes = 200; }, 600},
-        {"undone after a purge", [](CleanRecord &r) { r.trashedBytes = 1000; r.schema = 2; r.purgedBytes = 300; r.undone = true; }, 300},
+        {"all trashed",
+         [](CleanRecord &r) {
+             r.trashedBytes = 1000;
+             r.schema = 2;
+         },
+         0},
+        {"trashed, part purged",
+         [](CleanRecord &r) {
+             r.trashedBytes = 600;
+             r.schema = 2;
+             r.purgedBytes = 200;
+         },
+         600},
+        {"undone after a purge",
+         [](CleanRecord &r) {
+             r.trashedBytes = 1000;
+             r.schema = 2;
+             r.purgedBytes = 300;
+             r.undone = true;
+         },
+         300},
         {"old record with undo pairs", [&](CleanRecord &r) { r.undo = onePair; }, 0},
         {"old record with a zero trashed size", [](CleanRecord &r) { r.trashedBytes = 0; }, 1000},
-        {"trashed more than the bytes", [](CleanRecord &r) { r.trashedBytes = 5000; r.schema = 2; }, 0},
+        {"trashed more than the bytes",
+         [](CleanRecord &r) {
+             r.trashedBytes = 5000;
+             r.schema = 2;
+         },
+         0},
     };
     qint64 total = 0;
     QList<CleanRecord> records;

@@ -1,11 +1,11 @@
 // The journal page's rules: rows and their texts, the folding of a day's
 // clean-ups, the week tiles, and the page state's Trash refresh.
+#include "overview/JournalPage.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/FileSnapshot.h"
-#include "foundation/CleanHistory.h"
 #include "overview/JournalDays.h"
-#include "overview/JournalPage.h"
 #include "overview/TimelineRows.h"
 #include "support/TempHome.h"
 
@@ -158,7 +158,8 @@ TEST_F(JournalPageTest, FreedBytesAndTheWeekTiles)
         EXPECT_EQ(TimelineRows::freedBytes(c.r), c.freed) << c.name;
 
     const QDateTime now = QDateTime(QDate(2026, 5, 8), QTime(12, 0));
-    const QList<TimelineItem> week{note("exactly a week", now.addSecs(-604800)), note("a second younger", now.addSecs(-604799))};
+    const QList<TimelineItem> week{note("exactly a week", now.addSecs(-604800)),
+                                   note("a second younger", now.addSecs(-604799))};
     EXPECT_EQ(JournalDays::actionsThisWeek(week, now), 1);
 
     CleanRecord undoneToday = trashedRecord("undone", now.addSecs(-60));
@@ -194,14 +195,17 @@ TEST_F(JournalPageTest, RowTextsAndActionsInBothLanguages)
         bool undo;
     };
     const Case cases[] = {
-        {"note with a page", note("n", at(9), QStringLiteral("loginItems")), false, "power", "Log only · Foo", "仅记录 · Foo", true, false},
-        {"note with an unknown page", note("n", at(9), QStringLiteral("gone")), false, "power", "Log only · Foo", "仅记录 · Foo", false, false},
+        {"note with a page", note("n", at(9), QStringLiteral("loginItems")), false, "power", "Log only · Foo",
+         "仅记录 · Foo", true, false},
+        {"note with an unknown page", note("n", at(9), QStringLiteral("gone")), false, "power", "Log only · Foo",
+         "仅记录 · Foo", false, false},
         {"in the Trash", expired, true, "trash", " · in the Trash, undoable", " · 在废纸篓里，可以撤回", false, true},
         {"files emptied by the user", expired, false, "checkmark.seal", " · Restore expired (not found in Trash)",
          " · 恢复已失效（废纸篓中未找到）", false, false},
         {"deleted from the Trash here", purgedAll, false, "checkmark.seal", " · Restore expired (not found in Trash)",
          " · 恢复已失效（废纸篓中未找到）", false, false},
-        {"permanent clean", permanent, false, "checkmark.seal", " · permanently removed", " · 已永久删除", false, false},
+        {"permanent clean", permanent, false, "checkmark.seal", " · permanently removed", " · 已永久删除", false,
+         false},
         {"undone", undone, true, "arrow.uturn.backward", " · restored", " · 已放回原处", false, false},
     };
     for (const Case &c : cases) {
@@ -221,7 +225,8 @@ TEST_F(JournalPageTest, RowTextsAndActionsInBothLanguages)
                                     record("Clean system junk", at(8, 15), 1)};
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
     EXPECT_EQ(TimelineRows::mergedTitle(folded), QStringLiteral("Clean system junk ×3"));
-    EXPECT_TRUE(TimelineRows::mergedSummary(folded).startsWith(QStringLiteral("16 items, "))) << TimelineRows::mergedSummary(folded).toStdString();
+    EXPECT_TRUE(TimelineRows::mergedSummary(folded).startsWith(QStringLiteral("16 items, ")))
+        << TimelineRows::mergedSummary(folded).toStdString();
     EXPECT_EQ(TimelineRows::mergedTimeRange(folded),
               TimelineRows::timeText(at(8, 15)) + QChar(0x2013) + TimelineRows::timeText(at(11, 30)));
     EXPECT_TRUE(TimelineRows::mergedTimeRange(folded).startsWith(QStringLiteral("8:15")));
@@ -274,7 +279,8 @@ TEST_F(JournalPageTest, ATrashNameReusedByAnotherFileIsNotUndoable)
     EXPECT_FALSE(first.value("canUndo").toBool());
 
     // A pair whose "trashed" place lies outside the Trash never counts.
-    r.undo = QList<UndoPair>{{home.filePath(QStringLiteral("x")), home.makeFile(QStringLiteral("Documents/secret.txt"), 5)}};
+    r.undo =
+        QList<UndoPair>{{home.filePath(QStringLiteral("x")), home.makeFile(QStringLiteral("Documents/secret.txt"), 5)}};
     CleanHistory::save({r});
     EXPECT_TRUE(CleanHistory::recordIDsInTrash().isEmpty());
     EXPECT_EQ(CleanHistory::pendingTrashBytes(), 0);

@@ -1,10 +1,10 @@
 // The journal notes store, the timeline of notes and clean records, clear-all,
 // and the writers of both stores racing each other.
+#include "overview/Journal.h"
 #include "foundation/CleanHistory.h"
 #include "foundation/DataStore.h"
 #include "foundation/Defaults.h"
 #include "foundation/Telemetry.h"
-#include "overview/Journal.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
@@ -39,7 +39,11 @@ protected:
         Defaults::useMemoryBackend();
     }
 
-    Telemetry telemetry{[] { Telemetry::Settings s; s.collects = false; return s; }()};
+    Telemetry telemetry{[] {
+        Telemetry::Settings s;
+        s.collects = false;
+        return s;
+    }()};
 
     static CleanRecord record(const QString &title, const QDateTime &date)
     {
@@ -90,8 +94,7 @@ TEST_F(JournalTest, NotesStoreKeeps300AndTheirJsonForm)
     const QJsonArray stored = QJsonDocument::fromJson(*Journal::store().bytes()).array();
     EXPECT_FALSE(stored.first().toObject().contains(QStringLiteral("page")));
     EXPECT_FALSE(notes.first().page.has_value());
-    EXPECT_EQ(stored.first().toObject().keys(),
-              (QStringList{"date", "detail", "id", "symbol", "title"}));
+    EXPECT_EQ(stored.first().toObject().keys(), (QStringList{"date", "detail", "id", "symbol", "title"}));
 }
 
 TEST_F(JournalTest, UnreadableNotesLoadEmptyAndAreKeptAsideBeforeTheNextNote)
@@ -118,7 +121,8 @@ TEST_F(JournalTest, UnreadableNotesLoadEmptyAndAreKeptAsideBeforeTheNextNote)
         DataStore::useFolder(folder.path());
         const auto asides = [&] {
             QList<QByteArray> contents;
-            for (const QString &name : QDir(folder.path()).entryList({QStringLiteral("JournalNotes.json.unreadable-*")})) {
+            for (const QString &name :
+                 QDir(folder.path()).entryList({QStringLiteral("JournalNotes.json.unreadable-*")})) {
                 QFile file(folder.filePath(name));
                 contents << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
             }

@@ -6,7 +6,6 @@
 #include "app/Navigation.h"
 #include "app/Page.h"
 #include "app/ShellWiring.h"
-#include "monitor/SystemStatus.h"
 #include "app/WindowState.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkDeletionPlan.h"
@@ -14,21 +13,22 @@
 #include "cleaning/JunkModelTestAccess.h"
 #include "cleaning/JunkReviewSession.h"
 #include "fixtures/MacHomeGenerator.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/Format.h"
 #include "foundation/UserTrash.h"
+#include "monitor/SystemStatus.h"
 #include "overview/CheckupModel.h"
-#include "foundation/CleanHistory.h"
 #include "overview/DashboardModel.h"
 #include "support/FakeRunningApps.h"
 #include "support/FakeSystemStatus.h"
+#include "support/OpenMainWindow.h"
 #include "support/Printers.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
-#include "support/OpenMainWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -247,7 +247,8 @@ TEST(OverviewFlow, EveryPhaseInBothLanguages)
          }},
         {"incomplete",
          [&] {
-             JunkModelTestAccess::setCategories(junk, {category("Caches", 2'400'000'000LL, {QStringLiteral("/a"), QStringLiteral("/b")})});
+             JunkModelTestAccess::setCategories(
+                 junk, {category("Caches", 2'400'000'000LL, {QStringLiteral("/a"), QStringLiteral("/b")})});
              JunkModelTestAccess::setScannedOnce(junk, true);
          }},
         {"cleaned",
@@ -261,7 +262,8 @@ TEST(OverviewFlow, EveryPhaseInBothLanguages)
              JunkModelTestAccess::setScannedOnce(junk, true);
              JunkModelTestAccess::setLastClean(junk, QUuid::createUuid(), 1'100'000'000LL, RemoveResult{});
              JunkModelTestAccess::setLastFreed(junk, 1'100'000'000LL);
-             JunkModelTestAccess::setCleanupFailures(junk, {CleanupFailure{QUuid::createUuid(), QStringLiteral("/x"), QStringLiteral("busy")}});
+             JunkModelTestAccess::setCleanupFailures(
+                 junk, {CleanupFailure{QUuid::createUuid(), QStringLiteral("/x"), QStringLiteral("busy")}});
          }},
     };
     const struct

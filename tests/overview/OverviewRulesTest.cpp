@@ -68,8 +68,10 @@ TEST(OverviewRulesTest, MemoryPressureFromStallFiguresAndKernelLevels)
         std::optional<int> kernel;
         MemoryPressure::Value level;
     } cases[] = {
-        {"some avg10=20.00 avg60=1 avg300=0 total=1\nfull avg10=12.00 avg60=0 avg300=0 total=1\n", 4, MemoryPressure::critical},
-        {"some avg10=15.00 avg60=1 avg300=0 total=1\nfull avg10=3.00 avg60=0 avg300=0 total=1\n", 2, MemoryPressure::warning},
+        {"some avg10=20.00 avg60=1 avg300=0 total=1\nfull avg10=12.00 avg60=0 avg300=0 total=1\n", 4,
+         MemoryPressure::critical},
+        {"some avg10=15.00 avg60=1 avg300=0 total=1\nfull avg10=3.00 avg60=0 avg300=0 total=1\n", 2,
+         MemoryPressure::warning},
         {"some avg10=0.00 avg60=0.00 avg300=0.00 total=0\nfull avg10=0.00 avg60=0.00 avg300=0.00 total=0\n", 1,
          MemoryPressure::normal},
         {"", std::nullopt, MemoryPressure::normal}, // no figures at all
@@ -119,7 +121,8 @@ TEST(OverviewRulesTest, AttentionListOrderAndCoverage)
 
     const QList<HomeAttention> tightItems = AttentionRules::attentionItems(tight);
     EXPECT_EQ(tightItems.first().title, QStringLiteral("Free up 20 GB"));
-    EXPECT_EQ(tightItems.first().action, (HomeAttention::Action{HomeAttention::Action::ask, QStringLiteral("Free up 20 GB")}));
+    EXPECT_EQ(tightItems.first().action,
+              (HomeAttention::Action{HomeAttention::Action::ask, QStringLiteral("Free up 20 GB")}));
     EXPECT_EQ(AttentionRules::attentionItems(gaps).first().action.kind, HomeAttention::Action::permissions);
     EXPECT_EQ(AttentionRules::attentionItems(twice).first().title, QStringLiteral("2 spots unchecked"));
     EXPECT_EQ(AttentionRules::attentionItems(twice).first().action,
@@ -167,5 +170,6 @@ TEST(OverviewRulesTest, CheckupFindings)
             titles << item.title;
         EXPECT_EQ(titles, c.titles) << c.name;
     }
-    EXPECT_EQ(AttentionRules::startupAttention(busy).first().detail, QStringLiteral("About 187% — quit it if you don't need it"));
+    EXPECT_EQ(AttentionRules::startupAttention(busy).first().detail,
+              QStringLiteral("About 187% — quit it if you don't need it"));
 }

@@ -1,7 +1,7 @@
 #include "platform/files/FileOps.h"
-#include "platform/volumes/MountedVolumes.h"
 #include "platform/files/Trash.h"
 #include "platform/files/TrashInfo.h"
+#include "platform/volumes/MountedVolumes.h"
 #include "support/ScratchMount.h"
 #include "support/TempHome.h"
 

@@ -13,11 +13,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -52,8 +52,10 @@ TEST(ExternalVolumes, WatchSeesAVolumeComeAndGo)
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.isReady(); }, 30000));
     // Other tests may mount and unmount meanwhile: only this point counts.
     QStringList events;
-    QObject::connect(&watch, &platform::VolumeWatch::mounted, [&](const QString &path) { events << "mounted " + path; });
-    QObject::connect(&watch, &platform::VolumeWatch::unmounted, [&](const QString &path) { events << "unmounted " + path; });
+    QObject::connect(&watch, &platform::VolumeWatch::mounted,
+                     [&](const QString &path) { events << "mounted " + path; });
+    QObject::connect(&watch, &platform::VolumeWatch::unmounted,
+                     [&](const QString &path) { events << "unmounted " + path; });
     QTemporaryDir dir;
     const QString point = QDir(dir.path()).filePath(QStringLiteral("Stick"));
     ASSERT_TRUE(QDir().mkpath(point));
@@ -113,8 +115,9 @@ public:
         m_service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const QString parameters = QStringLiteral("{\"mount\": \"%1\"}").arg(mount);
         m_service.start(QStringLiteral("/usr/bin/python3"),
-                        {"-m", "dbusmock", "--template", QStringLiteral(VESK_TEST_FIXTURES "/../platform/udisks2_stick.py"),
-                         "-p", parameters, "-l", m_dir.filePath(QStringLiteral("calls.log"))});
+                        {"-m", "dbusmock", "--template",
+                         QStringLiteral(VESK_TEST_FIXTURES "/../platform/udisks2_stick.py"), "-p", parameters, "-l",
+                         m_dir.filePath(QStringLiteral("calls.log"))});
         m_service.waitForStarted(5000);
         m_connection = QDBusConnection::connectToBus(m_address, QStringLiteral("udisks-test ") + m_address);
         const QDeadlineTimer deadline(15000);
@@ -139,10 +142,9 @@ public:
     bool isUp() const { return m_up; }
     void setBusy(bool busy)
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.UDisks2"),
-                                                           QStringLiteral("/org/freedesktop/UDisks2/block_devices/sdb1"),
-                                                           QStringLiteral("org.freedesktop.UDisks2.Filesystem"),
-                                                           QStringLiteral("SetBusy"));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.UDisks2"), QStringLiteral("/org/freedesktop/UDisks2/block_devices/sdb1"),
+            QStringLiteral("org.freedesktop.UDisks2.Filesystem"), QStringLiteral("SetBusy"));
         call << busy;
         m_connection.call(call, QDBus::Block, 5000);
     }

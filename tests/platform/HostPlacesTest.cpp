@@ -1,5 +1,5 @@
-#include "foundation/OwnPlaces.h"
 #include "platform/system/HostPlaces.h"
+#include "foundation/OwnPlaces.h"
 #include "support/TempHome.h"
 
 #include <QDir>

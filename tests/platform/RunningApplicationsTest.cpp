@@ -19,7 +19,9 @@ QString makeBundle(TempHome &home, const QString &name, const QString &id)
 <plist version="1.0"><dict>
 <key>CFBundleIdentifier</key><string>%1</string>
 <key>CFBundleName</key><string>%2</string>
-</dict></plist>)").arg(id, name).toUtf8());
+</dict></plist>)")
+                    .arg(id, name)
+                    .toUtf8());
     plist.close();
     const QString program = bundle + "/" + name;
     QFile::copy(QStringLiteral("/bin/sleep"), program);

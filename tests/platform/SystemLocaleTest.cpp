@@ -1,6 +1,6 @@
+#include "platform/system/SystemLocale.h"
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
-#include "platform/system/SystemLocale.h"
 
 #include <QByteArray>
 #include <array>

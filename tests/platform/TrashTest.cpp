@@ -1,5 +1,5 @@
-#include "platform/files/FileOps.h"
 #include "platform/files/Trash.h"
+#include "platform/files/FileOps.h"
 #include "support/ScratchMount.h"
 #include "support/TempHome.h"
 #include "support/Unprivileged.h"
@@ -115,8 +115,7 @@ TEST(Trash, ANameMemoryGoesOnWhereTheSearchStopped)
     QFile::remove(home.filePath(".Trash/report.pdf"));
     QFile::remove(home.filePath(".Trash/report 2.pdf"));
     EXPECT_EQ(trash.moveItem(home.makeFile("E/report.pdf"), &memory).location, home.filePath(".Trash/report.pdf"));
-    EXPECT_EQ(trash.moveItem(home.makeFile("F/report.pdf"), &memory).location,
-              home.filePath(".Trash/report 5.pdf"));
+    EXPECT_EQ(trash.moveItem(home.makeFile("F/report.pdf"), &memory).location, home.filePath(".Trash/report 5.pdf"));
     // Other names keep their own count; without the memory the search starts over.
     EXPECT_EQ(trash.moveItem(home.makeFile("G/notes"), &memory).location, home.filePath(".Trash/notes"));
     EXPECT_EQ(trash.moveItem(home.makeFile("H/report.pdf")).location, home.filePath(".Trash/report 2.pdf"));
@@ -217,8 +216,8 @@ TEST(Trash, MovesAcrossDevicesByCopyAndRemove)
     QTemporaryDir other(QStringLiteral("/dev/shm/vesk-trash-XXXXXX"));
     TempHome home;
     struct stat a, b;
-    if (!other.isValid() || stat("/dev/shm", &a) != 0
-        || stat(QFile::encodeName(home.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
+    if (!other.isValid() || stat("/dev/shm", &a) != 0 || stat(QFile::encodeName(home.path()).constData(), &b) != 0
+        || a.st_dev == b.st_dev)
         GTEST_SKIP() << "no second device to move from";
 
     // A folder with a file, a subfolder and a link pointing out of it.
@@ -371,8 +370,8 @@ TEST(FileOps, ErrorsClassifyByErrno)
         int code;
         bool permission;
         bool missing;
-    } cases[] = {{EACCES, true, false}, {EPERM, true, false}, {ENOENT, false, true},
-                 {EBUSY, false, false}, {0, false, false}};
+    } cases[] = {
+        {EACCES, true, false}, {EPERM, true, false}, {ENOENT, false, true}, {EBUSY, false, false}, {0, false, false}};
     for (const Case &c : cases) {
         const platform::FileError e{c.code};
         EXPECT_EQ(e.isPermission(), c.permission) << c.code;

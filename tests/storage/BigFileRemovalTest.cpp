@@ -34,7 +34,8 @@ void write(const QString &path, const QByteArray &data)
 // Moves the file's modification date by `seconds`, keeping its content.
 void touch(const QString &path, int seconds)
 {
-    struct stat st{};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     times[1].tv_sec += seconds;
@@ -98,7 +99,8 @@ public:
                 candidates << candidateOf(file);
         }
         const QHash<QString, BigFileCandidate> keyed = BigFileRemoval::Check::keyed(candidates);
-        return BigFileRemoval::Check(keyed, {group}, QSet<QString>(keyed.keyBegin(), keyed.keyEnd()), std::move(digest));
+        return BigFileRemoval::Check(keyed, {group}, QSet<QString>(keyed.keyBegin(), keyed.keyEnd()),
+                                     std::move(digest));
     }
 
     TempHome home;
@@ -121,22 +123,37 @@ TEST_F(Removal, ValidateRemovalAnswersInOrder)
     };
     const QList<Row> rows = {
         {"unchanged", [](Removal &) {}, [] { return std::optional<QString>(); }, {}},
-        {"not a candidate", [](Removal &) {}, [] { return std::optional<QString>(BigFileRemoval::changedOrInaccessibleText()); },
+        {"not a candidate", [](Removal &) {},
+         [] { return std::optional<QString>(BigFileRemoval::changedOrInaccessibleText()); },
          QStringLiteral("Documents/clip.mov")},
-        {"gone before the check", [](Removal &t) { QFile::remove(t.extra); },
-         [] { return std::optional<QString>(BigFileRemoval::changedOrInaccessibleText()); }, {}},
-        {"edited since the scan", [](Removal &t) { write(t.extra, content(3, 200001)); },
-         [] { return std::optional<QString>(BigFileRemoval::changedSinceScanText()); }, {}},
-        {"touched since the scan", [](Removal &t) { touch(t.extra, -60); },
-         [] { return std::optional<QString>(BigFileRemoval::changedSinceScanText()); }, {}},
-        {"retained location", [](Removal &t) { t.group.retainedURL = t.extra; },
-         [] { return std::optional<QString>(BigFileRemoval::retainedOrExcludedText()); }, {}},
-        {"excluded location", [](Removal &t) { t.group.excludedFolders.insert(t.home.filePath(QStringLiteral("Downloads"))); },
-         [] { return std::optional<QString>(BigFileRemoval::retainedOrExcludedText()); }, {}},
-        {"twin deleted meanwhile", [](Removal &t) { QFile::remove(t.kept); },
-         [] { return std::optional<QString>(BigFileRemoval::noIdenticalCopyText()); }, {}},
-        {"twin now differs", [](Removal &t) { write(t.kept, content(4, 200000)); },
-         [] { return std::optional<QString>(BigFileRemoval::noIdenticalCopyText()); }, {}},
+        {"gone before the check",
+         [](Removal &t) { QFile::remove(t.extra); },
+         [] { return std::optional<QString>(BigFileRemoval::changedOrInaccessibleText()); },
+         {}},
+        {"edited since the scan",
+         [](Removal &t) { write(t.extra, content(3, 200001)); },
+         [] { return std::optional<QString>(BigFileRemoval::changedSinceScanText()); },
+         {}},
+        {"touched since the scan",
+         [](Removal &t) { touch(t.extra, -60); },
+         [] { return std::optional<QString>(BigFileRemoval::changedSinceScanText()); },
+         {}},
+        {"retained location",
+         [](Removal &t) { t.group.retainedURL = t.extra; },
+         [] { return std::optional<QString>(BigFileRemoval::retainedOrExcludedText()); },
+         {}},
+        {"excluded location",
+         [](Removal &t) { t.group.excludedFolders.insert(t.home.filePath(QStringLiteral("Downloads"))); },
+         [] { return std::optional<QString>(BigFileRemoval::retainedOrExcludedText()); },
+         {}},
+        {"twin deleted meanwhile",
+         [](Removal &t) { QFile::remove(t.kept); },
+         [] { return std::optional<QString>(BigFileRemoval::noIdenticalCopyText()); },
+         {}},
+        {"twin now differs",
+         [](Removal &t) { write(t.kept, content(4, 200000)); },
+         [] { return std::optional<QString>(BigFileRemoval::noIdenticalCopyText()); },
+         {}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

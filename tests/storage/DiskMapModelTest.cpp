@@ -5,8 +5,8 @@
 #include "platform/desktop/FileViewer.h"
 #include "storage/DiskMapScanner.h"
 #include "storage/DiskMapTiles.h"
-#include "support/FeedbackSpy.h"
 #include "support/Await.h"
+#include "support/FeedbackSpy.h"
 #include "support/TempHome.h"
 
 #include <QAbstractItemModelTester>

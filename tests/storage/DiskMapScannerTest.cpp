@@ -119,7 +119,8 @@ TEST_F(DiskMap, MissingFolderIsNotCached)
     EXPECT_TRUE(r.coverage.isEmpty());
     EXPECT_FALSE(scanner.isCached(home.filePath("gone")));
     home.makeFile("gone/b", 100);
-    EXPECT_EQ(scanner.scanNow(home.filePath("gone"), false).nodes.size(), 1) << "listed again, not answered from the cache";
+    EXPECT_EQ(scanner.scanNow(home.filePath("gone"), false).nodes.size(), 1)
+        << "listed again, not answered from the cache";
 }
 
 TEST_F(DiskMap, RefreshMeetingAnUnreadableChildKeepsTheOldEntry)
@@ -150,8 +151,13 @@ TEST_F(DiskMap, InvalidateDropsThePathItsParentsAndTheRoot)
     for (const char *d : {"r/a/b/c/d", "r/a/b/sibling", "r/a/other"})
         home.makeDir(d);
     DiskMapScanner scanner([](const QStringList &paths, int) { return fakeSizes(paths, 0); });
-    const QStringList all{"/", home.filePath("r"), home.filePath("r/a"), home.filePath("r/a/b"),
-                          home.filePath("r/a/b/c"), home.filePath("r/a/b/c/d"), home.filePath("r/a/b/sibling"),
+    const QStringList all{"/",
+                          home.filePath("r"),
+                          home.filePath("r/a"),
+                          home.filePath("r/a/b"),
+                          home.filePath("r/a/b/c"),
+                          home.filePath("r/a/b/c/d"),
+                          home.filePath("r/a/b/sibling"),
                           home.filePath("r/a/other")};
     for (const QString &f : all)
         scanner.scanNow(f, false);

@@ -67,8 +67,8 @@ TEST(DuplicateCandidatesTest, TakingListsKeepsEveryRecordAndPath)
         EXPECT_TRUE(a.isEmpty());
         EXPECT_TRUE(b.isEmpty());
 
-        const QStringList expected = c.own + QStringList{"/h/a/1", "/h/a/2", "/h/a/3", QStringLiteral("/h/b/") + QString(300, u'x'),
-                                                         "/h/after"};
+        const QStringList expected =
+            c.own + QStringList{"/h/a/1", "/h/a/2", "/h/a/3", QStringLiteral("/h/b/") + QString(300, u'x'), "/h/after"};
         EXPECT_EQ(pathsOf(all), expected);
         ASSERT_EQ(all.size(), expected.size());
         const DuplicateCandidates::Record &third = all.records()[size_t(c.own.size()) + 2];

@@ -12,9 +12,9 @@
 #include "support/Await.h"
 #include "support/FakeRunningApps.h"
 #include "support/FakeTools.h"
+#include "support/FeedbackSpy.h"
 #include "support/ScriptedVolumes.h"
 #include "support/TempHome.h"
-#include "support/FeedbackSpy.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -15,8 +15,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QDir>
-#include <QSignalSpy>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -125,7 +125,8 @@ TEST_F(ICloudOffloadTest, CandidateRule)
         {"unresolved conflicts", [](auto &v) { v.hasUnresolvedConflicts = true; }, false},
         {"only in iCloud", [](auto &v) { v.downloadingStatus = platform::CloudDownloadStatus::notDownloaded; }, false},
         {"download state not reported", [](auto &v) { v.downloadingStatus.reset(); }, false},
-        {"downloaded, not current", [](auto &v) { v.downloadingStatus = platform::CloudDownloadStatus::downloaded; }, true},
+        {"downloaded, not current", [](auto &v) { v.downloadingStatus = platform::CloudDownloadStatus::downloaded; },
+         true},
         {"not a cloud item", [](auto &v) { v.isUbiquitousItem = false; }, false},
         {"a link",
          [](auto &v) {
@@ -187,8 +188,9 @@ TEST_F(ICloudOffloadTest, WalkFindsTheCandidatesLargestFirst)
     cloudOnly.status = QStringLiteral("notDownloaded");
     const QString movie = cloudFile(QStringLiteral("Movies/trip.mov"), 60'000'000, 45);
     const QString archive = cloudFile(QStringLiteral("Archive/photos.zip"), 30'000'000, 90);
-    const QString pages = FakeCloudItems::makeFile(home.filePath(QStringLiteral("Library/Mobile Documents/com~apple~Pages/Documents/Book.pdf")),
-                                                   40'000'000, now.addSecs(-100 * day));
+    const QString pages = FakeCloudItems::makeFile(
+        home.filePath(QStringLiteral("Library/Mobile Documents/com~apple~Pages/Documents/Book.pdf")), 40'000'000,
+        now.addSecs(-100 * day));
     cloudFile(QStringLiteral("small.txt"), 1'000'000, 90);
     cloudFile(QStringLiteral("recent.mov"), 25'000'000, 3);
     cloudFile(QStringLiteral("busy.mov"), 25'000'000, 90, uploading);
@@ -253,9 +255,11 @@ TEST(ICloudOffloadText, ResultSentence)
         {"en", 0, 0, 0, "No files were moved."},
         {"en", 0, 0, 1, "No files were moved; 1 failed, state changed, in use or not permitted."},
         {"en", 45'000'000, 2, 0,
-         "2 files moved back to iCloud, 45 MB observed local reduction (more may be released later). They're still there — open one to download it again."},
+         "2 files moved back to iCloud, 45 MB observed local reduction (more may be released later). They're still "
+         "there — open one to download it again."},
         {"zh", 45'000'000, 2, 1,
-         "2 个文件移回了 iCloud，已观察到本机占用减少 45 MB（系统可能稍后继续释放）。文件还在，双击会重新下载；1 个没成功，状态已变化、正在使用或没有权限。"},
+         "2 个文件移回了 iCloud，已观察到本机占用减少 45 MB（系统可能稍后继续释放）。文件还在，双击会重新下载；1 "
+         "个没成功，状态已变化、正在使用或没有权限。"},
     };
     for (const Case &c : cases) {
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.language));
@@ -274,7 +278,8 @@ TEST(ICloudOffloadText, DisplayPathLeavesOutTheDriveFolders)
     };
     const Case cases[] = {
         {root + QStringLiteral("/com~apple~CloudDocs/Movies/trip.mov"), QStringLiteral("Movies/trip.mov")},
-        {root + QStringLiteral("/com~apple~Pages/Documents/Book.pages"), QStringLiteral("com~apple~Pages/Documents/Book.pages")},
+        {root + QStringLiteral("/com~apple~Pages/Documents/Book.pages"),
+         QStringLiteral("com~apple~Pages/Documents/Book.pages")},
         {root + QStringLiteral("/com~apple~CloudDocs"), QString()},
     };
     for (const Case &c : cases)
@@ -339,7 +344,8 @@ TEST_F(ICloudOffloadTest, ScanChooseAndOffload)
     // Nothing handed back: the failure sentence and no note.
     model.setSelected(archive, true);
     awaitOffload(model);
-    EXPECT_EQ(model.resultText(), QStringLiteral("No files were moved; 1 failed, state changed, in use or not permitted."));
+    EXPECT_EQ(model.resultText(),
+              QStringLiteral("No files were moved; 1 failed, state changed, in use or not permitted."));
     EXPECT_EQ(Journal::load().size(), 1);
 
     // A new check clears the sentence.

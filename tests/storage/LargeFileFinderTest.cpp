@@ -125,8 +125,9 @@ TEST_F(LargeFiles, ProgressEvery64Entries)
     for (int i = 0; i < 130; ++i)
         home.makeFile(QStringLiteral("r/f%1").arg(i), 10);
     QList<std::pair<int, QString>> reports;
-    LargeFileFinder::find(home.filePath("r"), 1, std::nullopt,
-                          [&](int n, const QString &folder) { reports.append({n, folder}); });
+    LargeFileFinder::find(home.filePath("r"), 1, std::nullopt, [&](int n, const QString &folder) {
+        reports.append({n, folder});
+    });
     ASSERT_FALSE(reports.isEmpty());
     EXPECT_EQ(reports.first(), std::make_pair(64, home.filePath("r")));
     for (const auto &r : reports)
@@ -162,7 +163,8 @@ TEST_F(LargeFiles, UnreadableFolderIsReportedAndTheWalkGoesOn)
     openUp(home.path());
     home.makeFile("r/locked/inside.bin", 9000);
     home.makeFile("r/open.bin", 9000);
-    QFile::setPermissions(home.filePath("r/locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(home.filePath("r/locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString root = home.filePath("r");
     const auto out = runUnprivileged([root] {
         const auto s = LargeFileFinder::find(root, 1, std::nullopt);

@@ -86,8 +86,10 @@ TEST(SpaceLedgerChangesTest, DaysRoundHalvesUpAndAreAtLeastOne)
 TEST(SpaceLedgerChangesTest, GrowersAndShrinkersStartAtOneMiB)
 {
     const QList<SpaceLedger::Root> roots{root("/a"), root("/b"), root("/c"), root("/d")};
-    const SpaceSnapshot before = at(kDay, 0, {{"/a", 0, {}, true}, {"/b", 0, {}, true}, {"/c", 10 * kMiB, {}, true}, {"/d", 5, {}, true}});
-    const SpaceSnapshot after = at(0, 0, {{"/a", kMiB, {}, true}, {"/b", kMiB - 1, {}, true}, {"/c", 9 * kMiB, {}, true}, {"/d", 5, {}, true}});
+    const SpaceSnapshot before =
+        at(kDay, 0, {{"/a", 0, {}, true}, {"/b", 0, {}, true}, {"/c", 10 * kMiB, {}, true}, {"/d", 5, {}, true}});
+    const SpaceSnapshot after =
+        at(0, 0, {{"/a", kMiB, {}, true}, {"/b", kMiB - 1, {}, true}, {"/c", 9 * kMiB, {}, true}, {"/d", 5, {}, true}});
     const QList<SpaceChange> all = SpaceLedger::changes(before, after, roots);
     QStringList order;
     for (const SpaceChange &c : all)
@@ -112,7 +114,7 @@ TEST(SpaceLedgerChangesTest, ChildrenMovingFrom50MiBAreListedEightAtMost)
     later.insert("exact", 70 * kMiB); // exactly 50 MiB
     earlier.insert("under", 30 * kMiB);
     later.insert("under", 80 * kMiB - 1); // 50 MiB less a byte
-    earlier.insert("gone", 300 * kMiB); // dropped off the listing: shrank by all of it
+    earlier.insert("gone", 300 * kMiB);   // dropped off the listing: shrank by all of it
     const SpaceSnapshot before = at(kDay, 0, {{"/r", 1000 * kMiB, earlier, true}});
     const SpaceSnapshot after = at(0, 0, {{"/r", 1500 * kMiB, later, true}});
 
@@ -135,8 +137,11 @@ TEST(SpaceLedgerChangesTest, ChildrenMovingFrom50MiBAreListedEightAtMost)
 TEST(SpaceLedgerChangesTest, ReliabilityAndTheUnexplainedRemainder)
 {
     const QList<SpaceLedger::Root> roots{root("/a"), root("/new"), root("/partial"), root("/gone")};
-    const SpaceSnapshot before = at(kDay, 10'000 * kMiB, {{"/a", 100 * kMiB, {}, true}, {"/partial", 0, {}, false}, {"/gone", 5, {}, true}});
-    const SpaceSnapshot after = at(0, 7'000 * kMiB, {{"/a", 600 * kMiB, {}, true}, {"/new", 800 * kMiB, {}, true}, {"/partial", 900 * kMiB, {}, true}});
+    const SpaceSnapshot before =
+        at(kDay, 10'000 * kMiB, {{"/a", 100 * kMiB, {}, true}, {"/partial", 0, {}, false}, {"/gone", 5, {}, true}});
+    const SpaceSnapshot after =
+        at(0, 7'000 * kMiB,
+           {{"/a", 600 * kMiB, {}, true}, {"/new", 800 * kMiB, {}, true}, {"/partial", 900 * kMiB, {}, true}});
     const QList<SpaceChange> all = SpaceLedger::changes(before, after, roots);
 
     QHash<QString, SpaceChange> byPath;
@@ -151,7 +156,8 @@ TEST(SpaceLedgerChangesTest, ReliabilityAndTheUnexplainedRemainder)
     // 3,000 MiB less free space; only /a's 500 MiB is explained.
     EXPECT_EQ(SpaceLedger::unexplained(before, after, all), 2'500 * kMiB);
     // Free space that grew leaves a negative remainder.
-    EXPECT_EQ(SpaceLedger::unexplained(after, before, SpaceLedger::changes(after, before, {root("/a")})), -2'500 * kMiB);
+    EXPECT_EQ(SpaceLedger::unexplained(after, before, SpaceLedger::changes(after, before, {root("/a")})),
+              -2'500 * kMiB);
 }
 
 TEST(SpaceLedgerChangesTest, TheDropClassesHaveInclusiveLimits)

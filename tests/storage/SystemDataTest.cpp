@@ -117,14 +117,20 @@ TEST_F(SystemDataTest, SizesFloorsAndNestedFolders)
         {"unreadable updates dropped", {{"updates", {sized(0, Status::unreadable)}}}, "updates", std::nullopt},
         {"unreadable caches kept", {{"caches", {sized(0, Status::unreadable)}}}, "caches", 0, true},
         {"partly readable counts what it read",
-         {{"containers", {sized(0, Status::unreadable), sized(5 * GB)}}}, "containers", 5 * GB},
+         {{"containers", {sized(0, Status::unreadable), sized(5 * GB)}}},
+         "containers",
+         5 * GB},
         {"missing folder is readable", {{"logs", {sized(0, Status::missing)}}}, "logs", 0},
         {"backups out of support", {{"support", {sized(10 * GB)}}, {"phone", {sized(4 * GB)}}}, "support", 6 * GB},
         {"backups larger than support", {{"support", {sized(4 * GB)}}, {"phone", {sized(10 * GB)}}}, "support", 0},
         {"docker out of containers",
-         {{"containers", {sized(3 * GB), sized(1 * GB)}}, {"docker", {sized(2 * GB)}}}, "containers", 2 * GB},
-        {"docker larger than containers", {{"containers", {sized(1 * GB)}}, {"docker", {sized(2 * GB)}}},
-         "containers", 0},
+         {{"containers", {sized(3 * GB), sized(1 * GB)}}, {"docker", {sized(2 * GB)}}},
+         "containers",
+         2 * GB},
+        {"docker larger than containers",
+         {{"containers", {sized(1 * GB)}}, {"docker", {sized(2 * GB)}}},
+         "containers",
+         0},
         {"mail and messages added", {{"mail", {sized(3), sized(4)}}}, "mail", 7},
     };
     for (const Case &c : cases) {
@@ -170,7 +176,8 @@ TEST_F(SystemDataTest, SectionsAndCard)
     for (const QVariant &section : model.sections()) {
         for (const QVariant &part : section.toMap().value("parts").toList()) {
             const QVariantMap map = part.toMap();
-            EXPECT_EQ(map.value("actionTitle").toString().isEmpty(), map.value("id") != "support" && map.value("id") != "mail")
+            EXPECT_EQ(map.value("actionTitle").toString().isEmpty(),
+                      map.value("id") != "support" && map.value("id") != "mail")
                 << map.value("id").toString().toStdString();
         }
     }
@@ -199,10 +206,10 @@ TEST_F(SystemDataTest, TierBarSegments)
         double bytes, sum, width, expected;
     };
     const QList<Case> cases = {
-        {1, 100 * GB, 400, 6},        // a 1-byte tier still shows 6 points
-        {50, 100, 400, 197},          // half the bar less the spacing
-        {100, 100, 400, 397},         // one tier alone
-        {0, 0, 400, 6},               // the sum never divides by zero
+        {1, 100 * GB, 400, 6}, // a 1-byte tier still shows 6 points
+        {50, 100, 400, 197},   // half the bar less the spacing
+        {100, 100, 400, 397},  // one tier alone
+        {0, 0, 400, 6},        // the sum never divides by zero
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(SystemDataModel::barWidth(c.bytes, c.sum, c.width), c.expected) << c.bytes << " of " << c.sum;
@@ -226,16 +233,16 @@ TEST_F(SystemDataTest, OnlyWellFormedStampsReachTheCommand)
 
     // The administrator line: only stamps, even when handed something else.
     const QList<LocalSnapshot> failed = {{"2025-01-02-123456"}, {"2025-01-02-123456; rm -rf ~"}, {"2025-01-03-000001"}};
-    EXPECT_EQ(LocalSnapshot::deletionCommand(failed),
-              "/usr/bin/tmutil deletelocalsnapshots 2025-01-02-123456; "
-              "/usr/bin/tmutil deletelocalsnapshots 2025-01-03-000001");
+    EXPECT_EQ(LocalSnapshot::deletionCommand(failed), "/usr/bin/tmutil deletelocalsnapshots 2025-01-02-123456; "
+                                                      "/usr/bin/tmutil deletelocalsnapshots 2025-01-03-000001");
     EXPECT_EQ(LocalSnapshot::deletionCommand({{"2025-01-02-123456\n"}}), "");
 }
 
 TEST_F(SystemDataTest, LowSpaceThreshold)
 {
     const QList<std::pair<qint64, qint64>> cases = {
-        {0, 20 * GB}, {-5, 20 * GB}, {100 * GB, 20 * GB}, {250 * GB, 30 * GB}, {500 * GB, 40 * GB}, {2000 * GB, 40 * GB},
+        {0, 20 * GB},        {-5, 20 * GB},       {100 * GB, 20 * GB},
+        {250 * GB, 30 * GB}, {500 * GB, 40 * GB}, {2000 * GB, 40 * GB},
     };
     for (const auto &[total, threshold] : cases)
         EXPECT_EQ(lowSpaceThreshold(total), threshold) << total;
@@ -263,7 +270,10 @@ void writePlist(const QString &path, const QList<std::pair<const char *, plist_t
 
 void setModified(const QString &path, qint64 secondsSinceEpoch)
 {
-    struct utimbuf times{secondsSinceEpoch, secondsSinceEpoch};
+    struct utimbuf times
+    {
+        secondsSinceEpoch, secondsSinceEpoch
+    };
     ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0);
 }
 
@@ -282,9 +292,21 @@ TEST_F(SystemDataTest, PhoneBackupsAreNamedDatedAndSorted)
         const char *name;
     };
     const QList<Case> cases = {
-        {"xml", 30000, {{"Device Name", plist_new_string("Ada's iPhone")}, {"Last Backup Date", plist_new_date(plistDate, 0)}}, false, "Ada's iPhone"},
-        {"binary", 90000, {{"Device Name", plist_new_string("iPad")}, {"Last Backup Date", plist_new_date(plistDate, 0)}}, true, "iPad"},
-        {"display", 60000, {{"Display Name", plist_new_string("Old Phone")}, {"Last Backup Date", plist_new_string("yesterday")}}, false, "Old Phone"},
+        {"xml",
+         30000,
+         {{"Device Name", plist_new_string("Ada's iPhone")}, {"Last Backup Date", plist_new_date(plistDate, 0)}},
+         false,
+         "Ada's iPhone"},
+        {"binary",
+         90000,
+         {{"Device Name", plist_new_string("iPad")}, {"Last Backup Date", plist_new_date(plistDate, 0)}},
+         true,
+         "iPad"},
+        {"display",
+         60000,
+         {{"Display Name", plist_new_string("Old Phone")}, {"Last Backup Date", plist_new_string("yesterday")}},
+         false,
+         "Old Phone"},
         {"none", 10000, {}, false, "Unknown device"},
     };
     for (const Case &c : cases) {
@@ -326,7 +348,8 @@ TEST_F(SystemDataTest, OnlyFoldersDirectlyInTheBackupFolderMayGo)
     // The backup folder is reached through a link on the way.
     home.makeDir("elsewhere/MobileSync/Backup/device/inner");
     home.makeDir("Library/Application Support");
-    ASSERT_TRUE(QFile::link(home.filePath("elsewhere/MobileSync"), home.filePath("Library/Application Support/MobileSync")));
+    ASSERT_TRUE(
+        QFile::link(home.filePath("elsewhere/MobileSync"), home.filePath("Library/Application Support/MobileSync")));
     const QString viaLink = PhoneBackup::folder() + "/device";
     const QString target = home.filePath("elsewhere/MobileSync/Backup/device");
     struct Case

@@ -1,5 +1,5 @@
-#include "storage/TileSelection.h"
 #include "storage/Treemap.h"
+#include "storage/TileSelection.h"
 
 #include <QtMath>
 #include <gtest/gtest.h>
@@ -76,10 +76,8 @@ TEST(Treemap, NothingToLayOut)
         QRectF rect;
     };
     const QList<Case> cases{
-        {"no values", {}, QRectF(0, 0, 100, 100)},
-        {"sum zero", {0, 0, 0}, QRectF(0, 0, 100, 100)},
-        {"zero width", {1, 2}, QRectF(0, 0, 0, 100)},
-        {"zero height", {1, 2}, QRectF(0, 0, 100, 0)},
+        {"no values", {}, QRectF(0, 0, 100, 100)},         {"sum zero", {0, 0, 0}, QRectF(0, 0, 100, 100)},
+        {"zero width", {1, 2}, QRectF(0, 0, 0, 100)},      {"zero height", {1, 2}, QRectF(0, 0, 100, 0)},
         {"negative size", {1, 2}, QRectF(0, 0, -10, 100)},
     };
     for (const Case &c : cases)
@@ -99,18 +97,23 @@ TEST(Treemap, RowsFollowTheShorterSide)
     const QList<Case> cases{
         {"one value fills", {7}, QRectF(3, 4, 50, 20), {QRectF(3, 4, 50, 20)}},
         // Width ≥ height: the first row is a column at the left edge.
-        {"wide: left column", {2, 1, 1}, QRectF(0, 0, 200, 100),
+        {"wide: left column",
+         {2, 1, 1},
+         QRectF(0, 0, 200, 100),
          {QRectF(0, 0, 100, 100), QRectF(100, 0, 100, 50), QRectF(100, 50, 100, 50)}},
         // Taller than wide: the first row is a strip along the top; what is
         // left is square, so the next row is a column again.
-        {"tall: top strip", {2, 1, 1}, QRectF(0, 0, 100, 200),
+        {"tall: top strip",
+         {2, 1, 1},
+         QRectF(0, 0, 100, 200),
          {QRectF(0, 0, 100, 100), QRectF(0, 100, 100, 50), QRectF(0, 150, 100, 50)}},
         // Two halves of a square: alone the first would be 1:2, together they
         // are 2:1 as well; the equal ratio joins the row, one column of two.
-        {"equal ratio joins the row", {1, 1}, QRectF(0, 0, 100, 100),
-         {QRectF(0, 0, 100, 50), QRectF(0, 50, 100, 50)}},
+        {"equal ratio joins the row", {1, 1}, QRectF(0, 0, 100, 100), {QRectF(0, 0, 100, 50), QRectF(0, 50, 100, 50)}},
         // Two squares stacked: joining would be worse, so two rows.
-        {"worse ratio starts a new row", {1, 1}, QRectF(0, 0, 100, 200),
+        {"worse ratio starts a new row",
+         {1, 1},
+         QRectF(0, 0, 100, 200),
          {QRectF(0, 0, 100, 100), QRectF(0, 100, 100, 100)}},
     };
     for (const Case &c : cases) {
@@ -148,7 +151,7 @@ TEST(TileSelection, WhichChildrenGetATile)
     {
         const char *name;
         QList<DiskNode> nodes;
-        int tiles;        // including the other-items tile
+        int tiles; // including the other-items tile
         int smaller;
         qint64 otherSize; // -1: no other-items tile
     };

@@ -51,7 +51,8 @@ QFuture<platform::AdminResult> FakeAdminShell::run(const platform::AdminRequest 
     });
 }
 
-FakeAdminShell::Scope::Scope() : m_fake(std::make_shared<FakeAdminShell>())
+FakeAdminShell::Scope::Scope()
+    : m_fake(std::make_shared<FakeAdminShell>())
 {
     platform::AdminShellBackend::setCurrent(m_fake);
 }

@@ -15,13 +15,13 @@
 class FakeAdminShell : public platform::AdminShellBackend
 {
 public:
-    bool accept = true;   // the scripted answer of the user
-    int delayMs = 0;      // how long the "user" takes to answer
+    bool accept = true; // the scripted answer of the user
+    int delayMs = 0;    // how long the "user" takes to answer
     // When set, the answer given after an accepted run instead of the
     // script's own (e.g. authentication failed).
     std::optional<platform::AdminResult::Status> forcedStatus;
-    QStringList lines;    // every script asked to run, accepted or not
-    QStringList prompts;  // the prompt of each call
+    QStringList lines;   // every script asked to run, accepted or not
+    QStringList prompts; // the prompt of each call
     QList<platform::AdminRequest> requests;
 
     QFuture<platform::AdminResult> run(const platform::AdminRequest &request) override;

@@ -92,7 +92,8 @@ platform::FileError FakeCloudItems::evict(const QString &path)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return platform::FileError{errno};
-    struct stat st {};
+    struct stat st
+    {};
     int error = 0;
     if (::fstat(fd, &st) != 0)
         error = errno;
@@ -131,7 +132,8 @@ void FakeCloudItems::setDates(const QString &path, const QDateTime &accessed, co
 {
     const auto spec = [](const QDateTime &date) {
         const qint64 ms = date.toMSecsSinceEpoch();
-        struct timespec time {};
+        struct timespec time
+        {};
         time.tv_sec = time_t(ms / 1000);
         time.tv_nsec = long(ms % 1000) * 1'000'000;
         return time;
@@ -142,7 +144,8 @@ void FakeCloudItems::setDates(const QString &path, const QDateTime &accessed, co
 
 qint64 FakeCloudItems::allocated(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return qint64(st.st_blocks) * 512;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/windows/FrontmostApplication.h"
 #include "platform/session/IdleTime.h"
 #include "platform/session/SessionResume.h"
+#include "platform/windows/FrontmostApplication.h"
 
 #include <optional>
 

@@ -75,8 +75,7 @@ bool FakeRunningApps::hasTerminated(const platform::RunningApplication &app) con
             ++found->polls;
         ended = found->asked && found->afterPolls && found->polls >= *found->afterPolls;
         if (ended)
-            m_apps.removeIf(
-                [&app](const platform::RunningApplication &a) { return a.pid == app.pid; });
+            m_apps.removeIf([&app](const platform::RunningApplication &a) { return a.pid == app.pid; });
     }
     if (ended)
         RunningApps::resetSnapshot();

@@ -2,8 +2,8 @@
 
 #include "foundation/Defaults.h"
 #include "foundation/DeletionEngine.h"
-#include "platform/processes/AdminShellBackend.h"
 #include "platform/files/FileOps.h"
+#include "platform/processes/AdminShellBackend.h"
 #include "support/FakeTools.h"
 #include "support/TempHome.h"
 

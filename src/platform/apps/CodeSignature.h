@@ -8,8 +8,8 @@ namespace platform {
 // What the static signature check says about the code at a path.
 struct CodeSignatureInfo
 {
-    bool valid = false;         // the static validity check passes
-    bool appleAnchored = false; // the "anchor apple" requirement is met
+    bool valid = false;          // the static validity check passes
+    bool appleAnchored = false;  // the "anchor apple" requirement is met
     std::optional<QString> team; // team identifier of the signing information
 
     friend bool operator==(const CodeSignatureInfo &, const CodeSignatureInfo &) = default;

@@ -10,10 +10,11 @@ bool isPackageName(const char *name)
     const size_t length = std::strlen(name);
     // Extensions of the package types that user folders commonly hold.
     static const char *const extensions[] = {
-        "app", "bundle", "framework", "plugin", "kext", "appex", "xpc", "prefPane", "qlgenerator", "mdimporter",
-        "saver", "wdgt", "pkg", "mpkg", "rtfd", "pages", "numbers", "key", "photoslibrary", "photolibrary",
-        "musiclibrary", "tvlibrary", "imovielibrary", "fcpbundle", "logicx", "band", "xcodeproj", "xcworkspace",
-        "xcarchive", "playground", "scptd", "lpdf", "sparsebundle", "workflow", "download"};
+        "app",       "bundle",        "framework",  "plugin", "kext",          "appex",        "xpc",
+        "prefPane",  "qlgenerator",   "mdimporter", "saver",  "wdgt",          "pkg",          "mpkg",
+        "rtfd",      "pages",         "numbers",    "key",    "photoslibrary", "photolibrary", "musiclibrary",
+        "tvlibrary", "imovielibrary", "fcpbundle",  "logicx", "band",          "xcodeproj",    "xcworkspace",
+        "xcarchive", "playground",    "scptd",      "lpdf",   "sparsebundle",  "workflow",     "download"};
     const char *ext = name + length;
     while (ext > name && ext[-1] != '.')
         --ext;

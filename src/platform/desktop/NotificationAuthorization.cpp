@@ -29,7 +29,8 @@ private:
     {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected()) {
-            QMetaObject::invokeMethod(context, [done] { done(false); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                context, [done] { done(false); }, Qt::QueuedConnection);
             return;
         }
         QDBusMessage call = QDBusMessage::createMethodCall(

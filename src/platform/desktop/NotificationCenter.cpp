@@ -45,15 +45,18 @@ NotificationCenter &NotificationCenter::system()
 
 bool NotificationCenter::hasBus() const
 {
-    return (m_connectionName.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(m_connectionName)).isConnected();
+    return (m_connectionName.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(m_connectionName))
+        .isConnected();
 }
 
 void NotificationCenter::notify(const QString &title, const QString &body, const QList<Action> &actions,
                                 QObject *context, std::function<void(uint)> done)
 {
-    QDBusConnection bus = m_connectionName.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(m_connectionName);
+    QDBusConnection bus =
+        m_connectionName.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(m_connectionName);
     if (!bus.isConnected()) {
-        QMetaObject::invokeMethod(context, [done] { done(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context, [done] { done(0); }, Qt::QueuedConnection);
         return;
     }
     QStringList actionList;
@@ -61,8 +64,8 @@ void NotificationCenter::notify(const QString &title, const QString &body, const
         actionList << action.key << action.title;
     const QVariantMap hints{{QStringLiteral("sound-name"), QStringLiteral("message-new-instant")}};
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-    call << QCoreApplication::applicationName() << uint(0) << QStringLiteral("vesk") << title << body << actionList << hints
-         << int(-1);
+    call << QCoreApplication::applicationName() << uint(0) << QStringLiteral("vesk") << title << body << actionList
+         << hints << int(-1);
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [done, watcher] {
         const QDBusPendingReply<uint> reply = *watcher;

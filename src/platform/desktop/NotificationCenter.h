@@ -18,7 +18,7 @@ class NotificationCenter : public QObject
 public:
     struct Action
     {
-        QString key;   // "default" is a click on the notification itself
+        QString key; // "default" is a click on the notification itself
         QString title;
     };
 

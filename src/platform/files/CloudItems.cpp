@@ -32,7 +32,8 @@ void CloudItems::install(CloudItems *items)
 
 std::optional<CloudItemValues> HostCloudItems::localValues(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
     CloudItemValues values;

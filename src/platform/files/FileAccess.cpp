@@ -12,7 +12,8 @@ namespace platform {
 std::optional<ChangeRights> changeRights(const QString &path)
 {
     const QByteArray p = QFile::encodeName(openablePath(path));
-    struct stat st {};
+    struct stat st
+    {};
     if (::lstat(p.constData(), &st) != 0)
         return std::nullopt;
     ChangeRights rights;

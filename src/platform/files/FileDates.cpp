@@ -19,7 +19,8 @@ std::optional<QDateTime> arrivalDate(const QString &path)
         if (handler)
             return handler(path);
     }
-    struct statx st{};
+    struct statx st
+    {};
     const QByteArray bytes = QFile::encodeName(path);
     if (statx(AT_FDCWD, bytes.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BTIME, &st) != 0)
         return std::nullopt;

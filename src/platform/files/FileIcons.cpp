@@ -31,7 +31,7 @@ void ensureIconTheme()
     // folders either.
     QStringList paths = QIcon::themeSearchPaths();
     for (const QString &dir : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                                         QStandardPaths::LocateDirectory))
+                                                        QStandardPaths::LocateDirectory))
         if (!paths.contains(dir))
             paths << dir;
     QIcon::setThemeSearchPaths(paths);

@@ -1,7 +1,7 @@
 #include "platform/files/FileOps.h"
 
-#include "platform/volumes/MountedVolumes.h"
 #include "platform/system/SystemLocations.h"
+#include "platform/volumes/MountedVolumes.h"
 
 #include <QByteArrayList>
 #include <QFile>

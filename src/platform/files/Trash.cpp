@@ -1,9 +1,9 @@
 #include "platform/files/Trash.h"
 
-#include "platform/system/HostPlaces.h"
-#include "platform/volumes/MountedVolumes.h"
-#include "platform/system/SystemLocations.h"
 #include "platform/files/TrashInfo.h"
+#include "platform/system/HostPlaces.h"
+#include "platform/system/SystemLocations.h"
+#include "platform/volumes/MountedVolumes.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -10,10 +10,10 @@ namespace platform {
 // One privileged job: a shell script and what the user is told about it.
 struct AdminRequest
 {
-    QString script;      // lines for /bin/sh, handed over on its standard input
-    QString prompt;      // the question the user is asked
-    int itemCount = 0;   // how many items need the rights (0 when not about items)
-    QString reason;      // why the rights are needed, in the user's language
+    QString script;    // lines for /bin/sh, handed over on its standard input
+    QString prompt;    // the question the user is asked
+    int itemCount = 0; // how many items need the rights (0 when not about items)
+    QString reason;    // why the rights are needed, in the user's language
 };
 
 // How a privileged job ended. The four cases are told apart so that callers

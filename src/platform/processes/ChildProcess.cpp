@@ -116,9 +116,9 @@ bool pump(std::vector<Stream> &streams, pid_t pid, int *status, bool *ended, Ste
         if (now >= until)
             return *ended;
         // Short tools end within a few milliseconds: look often at first.
-        const auto wait = std::min({std::chrono::duration_cast<std::chrono::milliseconds>(until - now)
-                                        + std::chrono::milliseconds(1),
-                                    step, slice});
+        const auto wait =
+            std::min({std::chrono::duration_cast<std::chrono::milliseconds>(until - now) + std::chrono::milliseconds(1),
+                      step, slice});
         step = std::min(step * 2, slice);
 
         std::vector<pollfd> fds;
@@ -238,8 +238,7 @@ ChildResult runChild(const ChildRequest &request)
         // Reap it whenever it does go, so it never lingers as a zombie.
         std::thread([pid] {
             int raw = 0;
-            while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
-            }
+            while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {}
         }).detach();
     }
     return result;

@@ -10,22 +10,22 @@ namespace platform {
 // What one run of a child process gave back, in raw bytes.
 struct ChildResult
 {
-    int status = -1;        // exit status, the signal number when killed, -1 if not known
-    QByteArray out;         // standard output, at most the output limit
-    QByteArray err;         // standard error, at most the error limit
-    bool launched = false;  // the process was started
-    bool timedOut = false;  // the time limit was reached and the process was stopped
-    bool finished = false;  // the process ended before the runner gave up on it
+    int status = -1;       // exit status, the signal number when killed, -1 if not known
+    QByteArray out;        // standard output, at most the output limit
+    QByteArray err;        // standard error, at most the error limit
+    bool launched = false; // the process was started
+    bool timedOut = false; // the time limit was reached and the process was stopped
+    bool finished = false; // the process ended before the runner gave up on it
 };
 
 struct ChildRequest
 {
-    QString path;            // absolute path of the executable, run as given
+    QString path; // absolute path of the executable, run as given
     QStringList arguments;
-    double timeout = 20;     // seconds
+    double timeout = 20; // seconds
     qint64 outputLimit = 2097152;
     qint64 errorLimit = 65536;
-    double termGrace = 2;    // seconds between SIGTERM and SIGKILL, and after SIGKILL
+    double termGrace = 2; // seconds between SIGTERM and SIGKILL, and after SIGKILL
     // When set, standard output is handed here piece by piece as it arrives
     // (at most the output limit in all) instead of being kept in
     // ChildResult::out, so a long listing is never held whole. Called on

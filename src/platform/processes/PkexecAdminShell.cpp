@@ -97,12 +97,15 @@ QFuture<AdminResult> PkexecAdminShell::run(const AdminRequest &request)
                 answer(promise, declined());
                 return;
             }
-            confirm(request).then(app, [request, promise](bool agreed) {
-                if (agreed)
-                    launch(request, promise);
-                else
-                    answer(promise, declined());
-            }).onCanceled(app, [promise] { answer(promise, declined()); });
+            confirm(request)
+                .then(app,
+                      [request, promise](bool agreed) {
+                          if (agreed)
+                              launch(request, promise);
+                          else
+                              answer(promise, declined());
+                      })
+                .onCanceled(app, [promise] { answer(promise, declined()); });
         },
         Qt::QueuedConnection);
     return future;

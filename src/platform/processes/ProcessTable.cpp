@@ -59,7 +59,10 @@ qint64 readBootTime(const QString &procRoot)
 
 } // namespace
 
-ProcessTable::ProcessTable(QString procRoot) : m_procRoot(std::move(procRoot)) {}
+ProcessTable::ProcessTable(QString procRoot)
+    : m_procRoot(std::move(procRoot))
+{
+}
 
 long ProcessTable::ticksPerSecond()
 {
@@ -126,7 +129,8 @@ QList<ProcessRecord> ProcessTable::read() const
     while (const dirent *entry = ::readdir(dir)) {
         if (!allDigits(entry->d_name))
             continue;
-        struct stat info {};
+        struct stat info
+        {};
         if (::fstatat(procFd, entry->d_name, &info, 0) != 0)
             continue;
         std::snprintf(path, sizeof path, "%s/stat", entry->d_name);
@@ -164,8 +168,7 @@ QHash<qint64, double> ProcessTable::cpuShares(const QList<ProcessRecord> &before
         const ProcessRecord *old = earlier.value(record.pid);
         if (!old || old->startTicks != record.startTicks || record.cpuTicks < old->cpuTicks)
             continue;
-        shares.insert(record.pid,
-                      double(record.cpuTicks - old->cpuTicks) / double(ticksPerSecond) / seconds * 100.0);
+        shares.insert(record.pid, double(record.cpuTicks - old->cpuTicks) / double(ticksPerSecond) / seconds * 100.0);
     }
     return shares;
 }

@@ -14,12 +14,12 @@ namespace platform {
 struct ProcessRecord
 {
     qint64 pid = 0;
-    uint uid = 0;         // owner of /proc/<pid> (the effective user)
-    QString name;         // the kernel's short name, whatever it holds
-    qint64 memory = 0;    // resident bytes
-    quint64 cpuTicks = 0; // user + system time, in clock ticks
+    uint uid = 0;           // owner of /proc/<pid> (the effective user)
+    QString name;           // the kernel's short name, whatever it holds
+    qint64 memory = 0;      // resident bytes
+    quint64 cpuTicks = 0;   // user + system time, in clock ticks
     quint64 startTicks = 0; // start after boot, in clock ticks
-    qint64 started = 0;   // start in whole seconds since 1970 (boot time + start)
+    qint64 started = 0;     // start in whole seconds since 1970 (boot time + start)
 };
 
 // The machine's processes read straight from /proc in one pass: the name, the

@@ -1,8 +1,8 @@
 #include "platform/processes/RunningApplications.h"
 
 #include "platform/apps/DesktopEntries.h"
-#include "platform/system/HostPlaces.h"
 #include "platform/processes/ProcessInfo.h"
+#include "platform/system/HostPlaces.h"
 #include "platform/system/SystemLocations.h"
 
 #include <QDateTime>

@@ -60,7 +60,10 @@ public:
     bool alive() const;
 
 private:
-    explicit ProcessHandle(int fd) : m_fd(fd) {}
+    explicit ProcessHandle(int fd)
+        : m_fd(fd)
+    {
+    }
     int m_fd = -1;
 };
 

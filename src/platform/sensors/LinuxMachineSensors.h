@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/sensors/MachineSensors.h"
 #include "platform/power/UPowerBattery.h"
+#include "platform/sensors/MachineSensors.h"
 
 #include <QMutex>
 #include <QString>

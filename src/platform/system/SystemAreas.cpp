@@ -19,10 +19,9 @@ QStringList hostSystemPrefixes()
     // Boot files, kernel and device file systems, runtime state, libraries
     // and read-only package images.
     return {
-        QStringLiteral("/boot/"),  QStringLiteral("/dev/"),   QStringLiteral("/proc/"),
-        QStringLiteral("/sys/"),   QStringLiteral("/run/"),   QStringLiteral("/lib/"),
-        QStringLiteral("/lib32/"), QStringLiteral("/lib64/"), QStringLiteral("/libx32/"),
-        QStringLiteral("/snap/"),
+        QStringLiteral("/boot/"),   QStringLiteral("/dev/"),  QStringLiteral("/proc/"),  QStringLiteral("/sys/"),
+        QStringLiteral("/run/"),    QStringLiteral("/lib/"),  QStringLiteral("/lib32/"), QStringLiteral("/lib64/"),
+        QStringLiteral("/libx32/"), QStringLiteral("/snap/"),
     };
 }
 

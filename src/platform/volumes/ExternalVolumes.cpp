@@ -112,8 +112,8 @@ std::optional<QString> fileSystemLabel(dev_t devno)
     return QString::fromUtf8(label);
 }
 
-QDBusMessage udisksCall(const QString &path, const QString &interface, const QString &method,
-                        const QVariantList &args, int timeoutMs = kQueryTimeoutMs)
+QDBusMessage udisksCall(const QString &path, const QString &interface, const QString &method, const QVariantList &args,
+                        int timeoutMs = kQueryTimeoutMs)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(kUDisks, path, interface, method);
     call.setArguments(args);
@@ -169,7 +169,7 @@ QString errorText(const QDBusMessage &reply)
 std::optional<QList<VolumeFacts>> ExternalVolumes::mounted() const
 {
     std::unique_ptr<libmnt_table, void (*)(libmnt_table *)> table(mnt_new_table_from_file("/proc/self/mountinfo"),
-                                                                   mnt_unref_table);
+                                                                  mnt_unref_table);
     if (!table)
         return std::nullopt;
     std::unique_ptr<libmnt_iter, void (*)(libmnt_iter *)> iter(mnt_new_iter(MNT_ITER_FORWARD), mnt_free_iter);
@@ -194,7 +194,8 @@ std::optional<QList<VolumeFacts>> ExternalVolumes::mounted() const
             volumes.append(facts);
             continue;
         }
-        struct statvfs info {};
+        struct statvfs info
+        {};
         if (::statvfs(QFile::encodeName(path).constData(), &info) != 0) {
             facts.readable = false;
             volumes.append(facts);
@@ -231,7 +232,8 @@ bool ExternalVolumes::isUserVolume(const QString &path) const
 
 std::optional<DeviceFacts> ExternalVolumes::device(const QString &path) const
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     const std::optional<DiskInfo> disk = diskInfo(info.st_dev);
@@ -265,14 +267,17 @@ std::optional<QString> ExternalVolumes::unmountAndEject(const QString &path) con
         return errorText(unmount);
     // The volume is off; what follows only tidies up. A disk image lets go of
     // its file, a drive powers off where it can (a card reader may not).
-    if (udisksProperty(block, QStringLiteral("org.freedesktop.UDisks2.Loop"), QStringLiteral("BackingFile")).isValid()) {
+    if (udisksProperty(block, QStringLiteral("org.freedesktop.UDisks2.Loop"), QStringLiteral("BackingFile"))
+            .isValid()) {
         udisksCall(block, QStringLiteral("org.freedesktop.UDisks2.Loop"), QStringLiteral("Delete"), {QVariantMap()});
         return std::nullopt;
     }
-    const QVariant drive = udisksProperty(block, QStringLiteral("org.freedesktop.UDisks2.Block"), QStringLiteral("Drive"));
+    const QVariant drive =
+        udisksProperty(block, QStringLiteral("org.freedesktop.UDisks2.Block"), QStringLiteral("Drive"));
     const QString drivePath = drive.value<QDBusObjectPath>().path();
     if (!drivePath.isEmpty() && drivePath != QLatin1String("/"))
-        udisksCall(drivePath, QStringLiteral("org.freedesktop.UDisks2.Drive"), QStringLiteral("PowerOff"), {QVariantMap()});
+        udisksCall(drivePath, QStringLiteral("org.freedesktop.UDisks2.Drive"), QStringLiteral("PowerOff"),
+                   {QVariantMap()});
     return std::nullopt;
 }
 

@@ -51,10 +51,9 @@ QStringList pseudoFileSystemMounts(const QByteArray &mountinfo)
 {
     // File-system types the kernel makes up from its own state or from memory.
     static const QSet<QByteArray> pseudoTypes{
-        "proc",     "sysfs",      "devtmpfs", "devpts",    "tmpfs",     "ramfs",       "cgroup",
-        "cgroup2",  "securityfs", "debugfs",  "tracefs",   "configfs",  "fusectl",     "mqueue",
-        "hugetlbfs", "pstore",    "bpf",      "autofs",    "binfmt_misc", "efivarfs",  "rpc_pipefs",
-        "nsfs",     "selinuxfs"};
+        "proc",       "sysfs",   "devtmpfs",    "devpts",   "tmpfs",      "ramfs",  "cgroup",    "cgroup2",
+        "securityfs", "debugfs", "tracefs",     "configfs", "fusectl",    "mqueue", "hugetlbfs", "pstore",
+        "bpf",        "autofs",  "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs",   "selinuxfs"};
     QStringList mounts;
     for (const QByteArray &line : mountinfo.split('\n')) {
         // "<id> <parent> <major:minor> <root> <mount point> <options> [<optional>...] - <type> <source> <options>"

@@ -15,7 +15,8 @@ std::atomic<const Volumes *> installed{nullptr};
 VolumeCapacity Volumes::capacity(const QString &path) const
 {
     VolumeCapacity result;
-    struct statvfs info {};
+    struct statvfs info
+    {};
     if (::statvfs(QFile::encodeName(openablePath(path)).constData(), &info) != 0)
         return result;
     result.ok = true;
