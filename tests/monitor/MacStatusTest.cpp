@@ -15,6 +15,7 @@
 
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,10 +107,13 @@ TEST(MacStatus, ViewInBothLanguages)
     FakeVolumes volumes;
     SystemMonitor monitor;
     monitor.setNotchExpanded(true);
+    // One whole pass: the figures of a quick pass can come back before those
+    // of a background read still out, so it waits until none is.
     const auto pass = [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor.busy(); }, 30'000));
         QSignalSpy applied(&monitor, &SystemMonitor::figuresChanged);
         monitor.tick();
-        ASSERT_TRUE(applied.wait(30'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !applied.isEmpty() && !monitor.busy(); }, 30'000));
         clock.advance(31'000);
     };
     const QString folder = SceneItems::screensDir(QStringLiteral("monitor"));

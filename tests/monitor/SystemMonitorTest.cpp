@@ -37,9 +37,11 @@ protected:
     // One pass, waited for until its results are applied.
     void pass(SystemMonitor &monitor)
     {
+        // A background read still out would bring its older figures later.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor.busy(); }, 30'000));
         QSignalSpy applied(&monitor, &SystemMonitor::figuresChanged);
         monitor.tick();
-        ASSERT_TRUE(applied.wait(30'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !applied.isEmpty() && !monitor.busy(); }, 30'000));
     }
 
     TempHome home;
