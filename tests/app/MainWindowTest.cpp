@@ -123,7 +123,9 @@ TEST_F(MainWindowViewsTest, SidebarTakesTheKeyboardAfterAClickAndTheSheet)
     const QString current = navigation.page().id();
     QQuickItem *row = SceneItems::find(list, [&](const QQuickItem &i) {
         const QString page = i.property("page").toString();
-        return !page.isEmpty() && page != current && i.property("selected").isValid();
+        // Ask Pemmo gives the keyboard to its own field (below).
+        return !page.isEmpty() && page != current && page != QLatin1String("assistant") &&
+               i.property("selected").isValid();
     });
     ASSERT_NE(row, nullptr);
     const QString clicked = row->property("page").toString();
@@ -151,6 +153,31 @@ TEST_F(MainWindowViewsTest, SidebarTakesTheKeyboardAfterAClickAndTheSheet)
     QTest::keyClick(window, Qt::Key_Up);
     settle();
     EXPECT_NE(navigation.page(), before);
+}
+
+// Ask Pemmo puts the keyboard into its field every time it is shown, also
+// when a click on the sidebar brought it.
+TEST_F(MainWindowViewsTest, AskPemmoTakesTheKeyboardEachTimeItShows)
+{
+    window->requestActivate();
+    QQuickItem *list = SceneItems::named(window->contentItem(), QStringLiteral("sidebarList"));
+    ASSERT_NE(list, nullptr);
+    const auto rowOf = [&](const QString &page) {
+        return SceneItems::find(list, [&](const QQuickItem &i) {
+            return i.property("page").toString() == page && i.property("selected").isValid();
+        });
+    };
+    const auto field = [&] { return SceneItems::named(window->contentItem(), QStringLiteral("assistantInput")); };
+    for (const char *other : {"journal", "dashboard"}) {
+        QQuickItem *assistant = rowOf(QStringLiteral("assistant"));
+        ASSERT_NE(assistant, nullptr);
+        click(window, *assistant);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field() && field()->hasActiveFocus(); }, 10000)) << other;
+        QQuickItem *away = rowOf(QString::fromLatin1(other));
+        ASSERT_NE(away, nullptr);
+        click(window, *away);
+        EXPECT_TRUE(list->hasActiveFocus());
+    }
 }
 
 // Undo on the toast hands its clean record to the shared messages, which
