@@ -5,6 +5,7 @@
 #include "app/DiskAlert.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
+#include "app/PageCatalogue.h"
 #include "app/PlannedProductServices.h"
 #include "app/WindowExposure.h"
 #include "app/WindowState.h"
@@ -253,6 +254,14 @@ void connectShared()
         // What every page tells the user.
         connectFeedback(*cleaning.junk(), messages, navigation);
         connectFeedback(*SettingsSections::shared(), messages, navigation);
+        // The pages the settings' sections name and open.
+        SettingsSections &sections = *SettingsSections::shared();
+        PageCatalogue &pages = *PageCatalogue::shared();
+        sections.setPageTitles(pages.titles());
+        QObject::connect(&pages, &PageCatalogue::titlesChanged, &sections,
+                         [&sections, &pages] { sections.setPageTitles(pages.titles()); });
+        QObject::connect(&sections, &SettingsSections::pageRequested, &navigation,
+                         [&navigation](const QString &name) { navigation.navigate(name); });
         connectFeedback(*cleaning.chat(), messages, navigation);
         connectFeedback(*cleaning.slimmer(), messages, navigation);
         connectFeedback(*cleaning.privacy(), messages, navigation);
