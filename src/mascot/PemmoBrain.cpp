@@ -215,6 +215,8 @@ void PemmoBrain::setMode(const QString &mode)
         runLoop(runSweep());
     } else if (mode == QLatin1String("mini") || mode == QLatin1String("miniActive")) {
         runLoop(runMiniLife(mode == QLatin1String("miniActive")));
+    } else if (mode == QLatin1String("hold")) {
+        // Nothing runs; the mascot stays where it is.
     } else {
         animate(m_x, 0, PemmoCurve::none());
         setSitting(false);

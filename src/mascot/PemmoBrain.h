@@ -65,8 +65,8 @@ class PemmoBrain : public QObject
     Q_PROPERTY(double halfWidth READ halfWidth WRITE setHalfWidth NOTIFY hostChanged)
     Q_PROPERTY(double size READ size WRITE setSize NOTIFY hostChanged)
     Q_PROPERTY(int chatty READ chatty WRITE setChatty NOTIFY hostChanged)
-    // "off", "idle", "patrol", "sweep", "mini" or "miniActive": the one loop
-    // that runs (see setMode).
+    // "off", "hold", "idle", "patrol", "sweep", "mini" or "miniActive": the
+    // one loop that runs (see setMode).
     Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY modeChanged)
 public:
     enum class RubZone { head, belly };
@@ -158,7 +158,7 @@ public:
 
     // The host's mode: changing it cancels the running loop and starts the
     // next. "off" stops looping and puts the mascot back to the centre,
-    // awake; "idle" runs the life loop on the shared gaze; "mini" and
+    // awake; "hold" stops looping and leaves it as it is; "idle" runs the life loop on the shared gaze; "mini" and
     // "miniActive" run the small loop (the latter pauses while the program
     // is in the background).
     QString mode() const { return m_mode; }
@@ -198,6 +198,8 @@ public:
     // Wakes a dozing mascot (nothing for an awake one).
     Q_INVOKABLE void wake(bool bounce);
     void setBodyTop(double fraction) { m_bodyTop = fraction; }
+    // Late at night (the host's visit check-in sets it).
+    void setNight(bool on) { assign(m_night, on, &PemmoBrain::nightChanged); }
 
     // --- Speech ------------------------------------------------------------
     // An idle line, each said at most once a UTC day ("pemmoSaid"); half the
@@ -266,7 +268,6 @@ protected:
     void setPeeking(bool on) { assign(m_peeking, on, &PemmoBrain::peekingChanged); }
     void setSleepy(bool on) { assign(m_sleepy, on, &PemmoBrain::sleepyChanged); }
     void setWater(bool on) { assign(m_water, on, &PemmoBrain::waterChanged); }
-    void setNight(bool on) { assign(m_night, on, &PemmoBrain::nightChanged); }
     void setFacing(double f) { assign(m_facing, f, &PemmoBrain::facingChanged); }
     void addZzz()
     {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Vesk.Design
 import Vesk.Cleaning
+import Vesk.Mascot
 import Vesk.Overview
 
 // The Overview: the headline, the clean orb with its status line, the mascot,
@@ -78,7 +79,8 @@ Item {
             }
             Item { width: 1; height: 4 }
             PemmoHero {
-                anchors.horizontalCenter: parent.horizontalCenter
+                objectName: "pemmoHero"
+                width: parent.width
                 size: page.base * 0.62
                 mood: Dashboard.mood
                 busy: Dashboard.busy
