@@ -38,6 +38,7 @@
 #include "monitor/MonitorPages.h"
 #include "monitor/ReleaseSheet.h"
 #include "monitor/SystemMonitor.h"
+#include "mascot/PemmoMachine.h"
 #include "monitor/SystemStatus.h"
 #include "notch/NotchController.h"
 #include "notch/NotchState.h"
@@ -127,6 +128,16 @@ void connectDiskAlert(SystemMonitor &monitor)
 {
     QObject::connect(&monitor, &SystemMonitor::storageSampled, &monitor,
                      [](qint64 free, qint64 total) { DiskAlert::check(free, total); });
+}
+
+void connectMascotMachine(SystemMonitor &monitor, PemmoMachine &machine)
+{
+    const auto hand = [&monitor, &machine] {
+        machine.setFigures({monitor.diskFree(), monitor.battery(), monitor.onAC()});
+    };
+    hand();
+    QObject::connect(&monitor, &SystemMonitor::figuresChanged, &machine, hand);
+    QObject::connect(&monitor, &SystemMonitor::diskFreeChanged, &machine, hand);
 }
 
 void connectMacStatus(MacStatus &status)
@@ -293,6 +304,7 @@ void connectShared()
         connectDiskAlert(SystemMonitor::shared());
         connectMacStatus(MacStatus::shared());
         connectMonitor(SystemMonitor::shared(), PowerManager::shared(), *NotchController::shared().state());
+        connectMascotMachine(SystemMonitor::shared(), PemmoMachine::shared());
         connectFreeUp(FreeUpPlans::shared(), ICloudOffloadModel::shared(), navigation, status);
         connectCheckup(CheckupModel::shared());
         connectAssistant(AssistantModel::shared(), Navigation::shared(), WindowState::shared(), CheckupModel::shared(),

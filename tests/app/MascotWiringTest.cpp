@@ -3,9 +3,12 @@
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "mascot/PemmoDex.h"
+#include "mascot/PemmoMachine.h"
 #include "mascot/PemmoMemory.h"
+#include "monitor/SystemMonitor.h"
 #include "support/TempHome.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,3 +65,17 @@ TEST_F(MascotWiringTest, ARecordIsTastedOnceThenEaten)
 }
 
 } // namespace
+
+// The big mascot hears the monitor's free space as it is sampled.
+TEST(MascotMachineWiringTest, TheMonitorsFiguresReachTheMascot)
+{
+    SystemMonitor monitor;
+    PemmoMachine machine;
+    ShellWiring::connectMascotMachine(monitor, machine);
+    QSignalSpy changed(&machine, &PemmoMachine::figuresChanged);
+    monitor.noteStorage(500'000'000'000, 3'000'000'000, 100, 10);
+    EXPECT_EQ(machine.figures().diskFree, 3'000'000'000);
+    EXPECT_EQ(machine.figures().battery, monitor.battery());
+    EXPECT_EQ(machine.figures().onAC, monitor.onAC());
+    EXPECT_EQ(changed.count(), 1);
+}
