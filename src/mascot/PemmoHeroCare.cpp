@@ -3,9 +3,11 @@
 // memory and the collection hold.
 #include "mascot/PemmoHeroState.h"
 
+#include "foundation/CleanHistory.h"
 #include "foundation/Clock.h"
 #include "mascot/PemmoBrain.h"
 #include "mascot/PemmoDex.h"
+#include "mascot/PemmoTexts.h"
 
 void PemmoHeroState::refreshVitals(bool quiet)
 {
@@ -98,4 +100,23 @@ PemmoTask PemmoHeroState::growAfter(double seconds, PemmoStage grown)
 {
     co_await m_brain->sleep(seconds);
     setStage(grown);
+}
+
+QVariantMap PemmoHeroState::menu() const
+{
+    const PemmoDex dex = PemmoDex::load([] { return CleanHistory::load(); });
+    int collected = 0;
+    for (const PemmoFlavor &flavor : PemmoFlavor::allCases())
+        collected += dex.entries.contains(flavor.rawValue()) ? 1 : 0;
+    const long long affinity = m_memory ? m_memory->affinity : 0;
+    return {
+        {QStringLiteral("stage"), PemmoTexts::stageTitle(m_stage)},
+        {QStringLiteral("growth"), PemmoTexts::growthLine(m_stage, affinity, m_memory.has_value()).value_or(QString())},
+        {QStringLiteral("now"), PemmoTexts::nowWithSchedule(m_brain->currentLook())},
+        {QStringLiteral("days"),
+         m_memory ? PemmoTexts::daysLine(m_memory->daysTogether, m_memory->streak) : QString()},
+        {QStringLiteral("feel"), m_vitals.conditionLines()},
+        {QStringLiteral("freeUp"), m_vitals.disk != PemmoVitals::Disk::roomy},
+        {QStringLiteral("flavors"), PemmoTexts::flavorsMenuItem(collected)},
+    };
 }

@@ -168,6 +168,12 @@ public:
     Q_INVOKABLE void refreshVitals(bool quiet);
     // A measurement is out or waiting to go.
     bool measuring() const { return m_sampler.busy(); }
+    // The context menu, read afresh each time it opens: "stage", "growth"
+    // (empty when there is none), "now" (the outfit and when it is worn),
+    // "days" (empty without a memory), "feel" (the condition lines),
+    // "freeUp" (the disk is short of room) and "flavors" (the collection
+    // item, with its count).
+    Q_INVOKABLE QVariantMap menu() const;
     // Counts this visit in the memory and greets it (program active only).
     void checkIn();
     // Reads the memory again and, `after` seconds later, reacts to the meal,

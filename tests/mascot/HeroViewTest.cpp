@@ -173,6 +173,59 @@ TEST_F(HeroViewTest, TheBubbleSwitchesSideAndCrowdAndSweatShow)
     warningsFree();
 }
 
+// A secondary click opens the menu: its saying speaks, "Free Up Space"
+// (only while the disk is short of room) asks for the junk page, and the
+// collection item opens the flavour collection.
+TEST_F(HeroViewTest, TheMenuSpeaksOpensThePageAndTheCollection)
+{
+    volumes.figures = volumeWith(10 * GB);
+    ASSERT_TRUE(open());
+    run(12);
+    QSignalSpy pages(view, SIGNAL(openPage(QString)));
+    QObject *menu = view->findChild<QObject *>(QStringLiteral("heroMenu"));
+    ASSERT_NE(menu, nullptr);
+    QQuickItem *touch = item("heroTouch");
+    ASSERT_NE(touch, nullptr);
+    const auto openMenu = [&] {
+        const QPointF at = touch->mapToScene(QPointF(touch->width() / 2, touch->height() / 2));
+        QTest::mouseClick(window, Qt::RightButton, {}, at.toPoint());
+        // Open, its entrance done.
+        return QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 10000);
+    };
+    const auto choose = [&](const char *name) {
+        QQuickItem *entry = item(name);
+        if (!entry)
+            return false;
+        SceneItems::click(window, *entry);
+        return QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 10000);
+    };
+
+    ASSERT_TRUE(openMenu());
+    // The first visit made the memory: affinity 0.
+    EXPECT_EQ(item("menuGrowth")->property("text").toString(), QStringLiteral("30 more to become Cup Pemmo"));
+    EXPECT_TRUE(item("menuFeel")->property("text").toString().startsWith(QStringLiteral("A bit cramped")));
+    ASSERT_TRUE(choose("menuWisdom"));
+    EXPECT_FALSE(state->brain()->bubble().value_or(QString()).isEmpty()) << "a saying";
+
+    ASSERT_TRUE(openMenu());
+    ASSERT_TRUE(choose("menuFreeUp"));
+    ASSERT_EQ(pages.count(), 1);
+    EXPECT_EQ(pages.first().first().toString(), QStringLiteral("junk"));
+
+    ASSERT_TRUE(openMenu());
+    EXPECT_EQ(item("menuFlavors")->property("text").toString(), QString::fromUtf8("Flavor Collection (0/19)…"));
+    ASSERT_TRUE(choose("menuFlavors"));
+    EXPECT_TRUE(view->property("showDex").toBool());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item("dexGrid") != nullptr; }, 10000));
+
+    volumes.figures = volumeWith(100 * GB);
+    view->setProperty("showDex", false);
+    awaitMeasure();
+    ASSERT_TRUE(openMenu());
+    EXPECT_EQ(item("menuFreeUp"), nullptr) << "room enough";
+    warningsFree();
+}
+
 TEST_F(HeroViewTest, Pictures)
 {
     struct Case
@@ -211,7 +264,7 @@ TEST_F(HeroViewTest, Pictures)
              auto *letter = view->findChild<QQuickItem *>(QStringLiteral("heroZ"));
              ASSERT_NE(letter, nullptr);
              EXPECT_TRUE(state->dozeLetter());
-             QTest::qWaitFor([&] { return letter->property("p").toDouble() >= 1; }, 5000);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return letter->property("p").toDouble() >= 1; }, 5000));
              letter->setProperty("p", 0.45);
          }},
         {"hungry", 120,
@@ -228,6 +281,17 @@ TEST_F(HeroViewTest, Pictures)
          [&] {
              hotZone(thermal.path());
              awaitMeasure();
+         }},
+        {"menu", 120,
+         [&] {
+             window->resize(720, 640);
+             SceneItems::settle();
+             QQuickItem *touch = item("heroTouch");
+             ASSERT_NE(touch, nullptr);
+             QObject *menu = view->findChild<QObject *>(QStringLiteral("heroMenu"));
+             const QPointF at = touch->mapToScene(QPointF(touch->width() / 2, touch->height() / 2));
+             QTest::mouseClick(window, Qt::RightButton, {}, at.toPoint());
+             EXPECT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 10000));
          }},
         {"stage-liquid", 0, [] {}},
         {"stage-cup", 40, [] {}},

@@ -437,4 +437,45 @@ TEST_F(PemmoHeroTest, AGrowingMealShowsTheStageThenTheFlavours)
     EXPECT_TRUE(PemmoDex::load({}).pending.isEmpty());
 }
 
+TEST_F(PemmoHeroTest, TheMenuTellsGrowthOutfitDaysConditionAndCollection)
+{
+    const struct
+    {
+        const char *name;
+        std::optional<qint64> affinity; // none: no memory
+        qint64 free;
+        const char *growth;
+        bool days, freeUp;
+        const char *feel;
+    } rows[] = {
+        {"no memory", std::nullopt, 100 * GB, "", false, false, "Plenty of room (100 GB free)"},
+        {"affinity 12", 12, 10 * GB, "18 more to become Cup Pemmo", true, true, "A bit cramped (10 GB free)"},
+        {"affinity 29", 29, 100 * GB, "1 more to become Cup Pemmo", true, false, "Plenty of room (100 GB free)"},
+        {"grown up", 300, 3 * GB, "All grown up", true, true, "Squished (only 3 GB free)"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Defaults::shared().remove(QLatin1String(PemmoMemory::key));
+        if (row.affinity)
+            storeMemory(*row.affinity);
+        volumes.figures = volumeWith(row.free);
+        // Off screen: no visit is counted, so a missing memory stays missing.
+        make(false);
+        remeasure();
+        const QVariantMap menu = hero->menu();
+        EXPECT_EQ(menu.value("growth").toString(), QString::fromUtf8(row.growth));
+        EXPECT_EQ(menu.value("days").toString(), row.days ? QStringLiteral("1 days together · 1 in a row") : QString());
+        EXPECT_EQ(menu.value("freeUp").toBool(), row.freeUp);
+        EXPECT_EQ(menu.value("feel").toStringList(), QStringList{QString::fromUtf8(row.feel)});
+        EXPECT_EQ(menu.value("flavors").toString(), QString::fromUtf8("Flavor Collection (0/19)…"));
+        EXPECT_TRUE(menu.value("now").toString().startsWith(QStringLiteral("Now: ")));
+    }
+    EXPECT_EQ(hero->menu().value("stage").toString(), QStringLiteral("Pemmo"));
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    storeMemory(12);
+    make(false);
+    EXPECT_EQ(hero->menu().value("growth").toString(), QString::fromUtf8("再 18 点亲密度长成「杯装小Pemmo」"));
+    EXPECT_EQ(hero->menu().value("days").toString(), QString::fromUtf8("认识 1 天 · 连续 1 天"));
+}
+
 } // namespace

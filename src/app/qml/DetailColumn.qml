@@ -51,7 +51,13 @@ Item {
         // A top page its module builds (Ask Pemmo): its view, loaded by address.
         Component { id: builtTopPage; Loader { source: Pages.view(detail.page) } }
         Component { id: journalPage; Loader { source: Qt.resolvedUrl("pages/JournalPage.qml") } }
-        Component { id: dashboardPage; DashboardView {} }
+        Component {
+            id: dashboardPage
+            DashboardView {
+                pageTitles: Pages.titles
+                onOpenPage: name => Navigation.navigate(name)
+            }
+        }
         // qmllint enable unqualified
     }
     // Every page change brings a new page view, rising in from 8 pt below.

@@ -25,6 +25,11 @@ Item {
     // true left, false right; undefined: by where the mascot stands.
     property var bubbleOnLeft: undefined
     property bool bare: true
+    // Page titles by name, for the collection's shortcuts.
+    property var pageTitles: ({})
+    property bool showDex: false
+    // The menu and the collection ask for a page.
+    signal openPage(string name)
 
     readonly property PemmoHeroState state: heroState
     readonly property PemmoBrain brain: heroState.brain
@@ -284,6 +289,22 @@ Item {
             width: layer.frame.width
             height: layer.frame.height
             brain: hero.brain
+            onMenuAsked: position => menu.popup(touch, position)
         }
+    }
+
+    PemmoHeroMenu {
+        id: menu
+        hero: heroState
+        onOpenPage: name => hero.openPage(name)
+        onOpenCollection: hero.showDex = true
+    }
+
+    PemmoDexView {
+        objectName: "heroDex"
+        visible: hero.showDex
+        pageTitles: hero.pageTitles
+        onDone: hero.showDex = false
+        onOpenPage: name => hero.openPage(name)
     }
 }

@@ -12,6 +12,10 @@ Item {
     id: page
     objectName: "page_dashboard"
     readonly property real base: height < 620 ? 168 : 204
+    // Page titles by name, for the mascot's collection.
+    property var pageTitles: ({})
+    // The mascot's menu and collection ask for a page.
+    signal openPage(string name)
 
     Flickable {
         id: scroll
@@ -86,6 +90,8 @@ Item {
                 busy: Dashboard.busy
                 prop: Dashboard.prop
                 patrolling: Dashboard.patrolling
+                pageTitles: page.pageTitles
+                onOpenPage: name => page.openPage(name)
             }
             Row {
                 id: statusTiles
