@@ -180,6 +180,7 @@ TEST_F(HeroViewTest, TheMenuSpeaksOpensThePageAndTheCollection)
 {
     volumes.figures = volumeWith(10 * GB);
     ASSERT_TRUE(open());
+    window->resize(720, 640); // room for the whole menu
     run(12);
     QSignalSpy pages(view, SIGNAL(openPage(QString)));
     QObject *menu = view->findChild<QObject *>(QStringLiteral("heroMenu"));

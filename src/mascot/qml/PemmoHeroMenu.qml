@@ -24,9 +24,10 @@ Menu {
         property string text
         property bool header: false
         visible: text.length > 0
-        implicitWidth: menu.width
+        implicitWidth: label.implicitWidth + 16
         implicitHeight: visible ? label.implicitHeight + (header ? 10 : 6) : 0
-        width: menu.width
+        // The menu's list is its parent.
+        width: parent ? parent.width : implicitWidth
         // In line with the entries' titles.
         Text {
             id: label
