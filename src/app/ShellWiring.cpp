@@ -7,6 +7,7 @@
 #include "app/Navigation.h"
 #include "app/PageCatalogue.h"
 #include "app/PlannedProductServices.h"
+#include "app/UninstallRequests.h"
 #include "app/WindowExposure.h"
 #include "app/WindowState.h"
 #include "apps/AppsPages.h"
@@ -38,6 +39,7 @@
 #include "monitor/MonitorPages.h"
 #include "monitor/ReleaseSheet.h"
 #include "monitor/SystemMonitor.h"
+#include "mascot/PemmoFeastReports.h"
 #include "mascot/PemmoMachine.h"
 #include "monitor/SystemStatus.h"
 #include "notch/NotchController.h"
@@ -305,6 +307,10 @@ void connectShared()
         connectMacStatus(MacStatus::shared());
         connectMonitor(SystemMonitor::shared(), PowerManager::shared(), *NotchController::shared().state());
         connectMascotMachine(SystemMonitor::shared(), PemmoMachine::shared());
+        // What the mascot was fed, and the applications dropped on it.
+        connectFeedback(PemmoFeastReports::shared(), messages, navigation);
+        QObject::connect(&PemmoFeastReports::shared(), &PemmoFeastReports::appsDropped, &navigation,
+                         [](const QList<QUrl> &apps) { UninstallRequests::shared().openDroppedApps(apps); });
         connectFreeUp(FreeUpPlans::shared(), ICloudOffloadModel::shared(), navigation, status);
         connectCheckup(CheckupModel::shared());
         connectAssistant(AssistantModel::shared(), Navigation::shared(), WindowState::shared(), CheckupModel::shared(),

@@ -6,6 +6,7 @@
 #include "mascot/PemmoAppearance.h"
 #include "mascot/PemmoBrain.h"
 #include "mascot/PemmoDrawNames.h"
+#include "mascot/PemmoFeeder.h"
 #include "mascot/PemmoGaze.h"
 #include "mascot/PemmoMachine.h"
 #include "mascot/PemmoRhythm.h"
@@ -24,6 +25,7 @@ PemmoHeroState::PemmoHeroState(QObject *parent)
               applyVitals(PemmoMachine::shared().measure(readings), quiet);
           })
 {
+    m_feeder = new PemmoFeeder(*this);
     m_active = PemmoSenses::host().applicationActive();
     m_memory = PemmoMemory::load();
     m_stage = m_memory ? PemmoStage::forAffinity(m_memory->affinity) : PemmoStage::liquid;

@@ -16,6 +16,7 @@
 #include <optional>
 
 class PemmoBrain;
+class PemmoFeeder;
 class PemmoSenses;
 
 // The big mascot of the Overview, as its view draws it: the host page's mood,
@@ -51,6 +52,8 @@ class PemmoHeroState : public QObject
 
     // --- For the view ------------------------------------------------------
     Q_PROPERTY(PemmoBrain *brain READ brain CONSTANT)
+    // What is dropped on it: the meal waiting for confirmation.
+    Q_PROPERTY(PemmoFeeder *feeder READ feeder CONSTANT)
     // "off", "idle", "patrol" or "sweep".
     Q_PROPERTY(QString mode READ mode NOTIFY changed)
     // Busy, motion allowed and the scene active: the busy layer animates.
@@ -134,6 +137,7 @@ public:
 
     // --- Outputs -----------------------------------------------------------
     PemmoBrain *brain() const { return m_brain.get(); }
+    PemmoFeeder *feeder() const { return m_feeder; }
     Mode modeValue() const { return m_view.mode; }
     QString mode() const { return modeName(m_view.mode); }
     bool busyAnimating() const { return m_view.busyAnimating; }
@@ -221,6 +225,7 @@ private:
 
     std::unique_ptr<PemmoBrain> m_brain;
     PemmoSenses *m_senses = nullptr;
+    PemmoFeeder *m_feeder = nullptr;
     CoalescedSampler<PemmoVitals::Readings> m_sampler;
 
     PemmoMood m_mood = PemmoMood::happy;

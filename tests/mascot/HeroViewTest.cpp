@@ -1,11 +1,13 @@
 #include "MascotFixture.h"
 #include "design/DesignSettings.h"
 #include "mascot/PemmoBrain.h"
+#include "mascot/PemmoFeeder.h"
 #include "mascot/PemmoHeroState.h"
 #include "mascot/PemmoMachine.h"
 #include "mascot/PemmoMemory.h"
 #include "support/FakeSystemStatus.h"
 #include "support/SceneItems.h"
+#include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
 #include <QDir>
@@ -107,6 +109,14 @@ protected:
         return at("heroBubble", !state->bubbleText().isEmpty()) && at("heroCrowd", state->crowdLevel() > 0)
             && at("heroHunger", state->brain()->hungry());
     }
+    // Hands the paths to the hero as a drop would, and waits for its dialog.
+    void feed(const QStringList &paths)
+    {
+        state->feeder()->feed(paths);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return state->feeder()->hasPlan(); }, 30000));
+        auto *dialog = view->findChild<QObject *>(QStringLiteral("feastDialog"));
+        EXPECT_TRUE(dialog && QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 10000));
+    }
     // The pointer moved over the window a moment ago: the mascot stays awake.
     void pointerNearby() { PemmoGaze::shared().update(QPointF(360, 60)); }
     void warningsFree()
@@ -114,6 +124,7 @@ protected:
         EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warnings().join('\n').toStdString();
     }
 
+    TempHome home;
     FakeVolumes volumes;
     FakeMemoryStats memory;
     QTemporaryDir thermal;
@@ -293,6 +304,19 @@ TEST_F(HeroViewTest, Pictures)
              const QPointF at = touch->mapToScene(QPointF(touch->width() / 2, touch->height() / 2));
              QTest::mouseClick(window, Qt::RightButton, {}, at.toPoint());
              EXPECT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 10000));
+         }},
+        {"dialog-normal", 120,
+         [&] {
+             window->resize(720, 560);
+             feed({home.makeFile(QStringLiteral("Downloads/Setup.dmg"), 40'000),
+                   home.makeFile(QStringLiteral("Downloads/logs.zip"), 9'000)});
+         }},
+        {"dialog-caution", 120,
+         [&] {
+             window->resize(720, 600);
+             feed({home.makeFile(QStringLiteral("Pictures/beach.jpg"), 30'000),
+                   home.makeFile(QStringLiteral("Documents/draft.docx"), 12'000),
+                   QFileInfo(home.makeDir(QStringLiteral("Applications/Foo.app/Contents"))).path()});
          }},
         {"stage-liquid", 0, [] {}},
         {"stage-cup", 40, [] {}},

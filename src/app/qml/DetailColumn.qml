@@ -87,8 +87,11 @@ Item {
         opacity: detail.dropHover && !detail.controller.uninstallerShowing ? 1 : 0
         Behavior on opacity { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 160 } }
     }
+    // Under the page: a drop target of the page itself (the mascot on the
+    // Overview, the uninstaller's well) takes what is dropped on it first.
     DropArea {
         anchors.fill: parent
+        z: -1
         onEntered: drag => {
             detail.dropHover = drag.hasUrls
             drag.accepted = drag.hasUrls

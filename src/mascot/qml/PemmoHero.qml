@@ -290,6 +290,7 @@ Item {
             height: layer.frame.height
             brain: hero.brain
             onMenuAsked: position => menu.popup(touch, position)
+            onFileDropped: urls => heroState.feeder.drop(urls)
         }
     }
 
@@ -298,6 +299,10 @@ Item {
         hero: heroState
         onOpenPage: name => hero.openPage(name)
         onOpenCollection: hero.showDex = true
+    }
+
+    PemmoFeastDialog {
+        feeder: heroState.feeder
     }
 
     PemmoDexView {
