@@ -2,6 +2,7 @@
 #include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
+#include "mascot/PemmoBrand.h"
 #include "mascot/PemmoDex.h"
 #include "mascot/PemmoMachine.h"
 #include "mascot/PemmoMemory.h"
@@ -78,4 +79,16 @@ TEST(MascotMachineWiringTest, TheMonitorsFiguresReachTheMascot)
     EXPECT_EQ(machine.figures().battery, monitor.battery());
     EXPECT_EQ(machine.figures().onAC, monitor.onAC());
     EXPECT_EQ(changed.count(), 1);
+}
+
+// The program carries the mascot artwork the figure drew when it was built.
+TEST(BrandMascotTest, TheProgramCarriesTheArtwork)
+{
+    const QImage &image = PemmoBrand::brandImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(512, 512));
+    EXPECT_GT(qAlpha(image.pixel(256, 300)), 200) << "the dessert in the middle";
+    EXPECT_EQ(qAlpha(image.pixel(4, 4)), 0) << "a transparent ground";
+    EXPECT_TRUE(PemmoBrand::available());
+    EXPECT_EQ(PemmoBrand::source(), QUrl(QStringLiteral("qrc:/BrandMascot.png")));
 }
