@@ -10,9 +10,6 @@
 
 namespace {
 
-// How often the views hear of values in motion.
-constexpr qint64 kFrameMs = 16;
-
 // Dates before everything: "the distant past" of the touch bookkeeping.
 QDateTime distantPast()
 {
@@ -88,7 +85,7 @@ void PemmoBrain::animate(PemmoChannel &channel, double target, const PemmoCurve 
     emit motionChanged();
     if (!m_framePending && isMoving()) {
         m_framePending = true;
-        m_timeline.after(kFrameMs / 1000.0, [this] { frame(); });
+        m_timeline.after(double(m_frameMs) / 1000.0, [this] { frame(); });
     }
 }
 
@@ -98,7 +95,7 @@ void PemmoBrain::frame()
     emit motionChanged();
     if (isMoving()) {
         m_framePending = true;
-        m_timeline.after(kFrameMs / 1000.0, [this] { frame(); });
+        m_timeline.after(double(m_frameMs) / 1000.0, [this] { frame(); });
     }
 }
 

@@ -31,6 +31,9 @@ PemmoHeroState::PemmoHeroState(QObject *parent)
     m_stage = m_memory ? PemmoStage::forAffinity(m_memory->affinity) : PemmoStage::liquid;
 
     PemmoBrain &brain = *m_brain;
+    // Twenty-four frames a second, as the small figures' timeline: the big
+    // figure costs the most to draw.
+    brain.setFrameInterval(42);
     brain.setSize(m_size);
     brain.setBodyTop(bodyTopFor(m_stage));
     brain.setChatty(MascotSettings::pemmoChatty.get());

@@ -84,9 +84,12 @@ Item {
             color: Colors.alpha(Theme.palette.accent, 0.2)
             x: hero.width / 2 + heroState.halfWidth * print.mark.x + print.side * hero.size * 0.07 - width / 2
             y: hero.height / 2 + hero.size * 0.235 - height / 2
-            opacity: 0
-            Component.onCompleted: opacity = 1
-            Behavior on opacity { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 300 } }
+            // Fades in over 0.3 s on the walk's own frames, not on an
+            // animation of its own that would draw the window sixty times a
+            // second.
+            property real born: 0
+            Component.onCompleted: born = hero.brain.frameTime
+            opacity: MotionPolicy.reduced ? 1 : Math.min(1, Math.max(0, hero.brain.frameTime - born) / 0.3)
         }
     }
 
@@ -243,17 +246,27 @@ Item {
             y: block.height / 2 - height / 2 - hero.size * (0.18 + letter.p * 0.16)
             scale: 0.6 + 0.6 * letter.p
             opacity: Math.sin(letter.p * Math.PI)
-            NumberAnimation {
+            // 2.2 s from the bottom to the top, in 10 steps a second: the
+            // letter drifts a pixel a step, and a dozing mascot should cost
+            // next to nothing.
+            property real driftStart: 0
+            Timer {
                 id: drift
-                target: letter
-                property: "p"
-                from: 0
-                to: 1
-                duration: 2200
+                interval: 100
+                repeat: true
+                onTriggered: {
+                    letter.p = Math.min(1, (Date.now() - letter.driftStart) / 2200)
+                    if (letter.p >= 1)
+                        stop()
+                }
             }
             Connections {
                 target: hero.brain
-                function onZzzChanged() { drift.restart() }
+                function onZzzChanged() {
+                    letter.driftStart = Date.now()
+                    letter.p = 0.001
+                    drift.restart()
+                }
             }
         }
 
