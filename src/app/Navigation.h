@@ -15,6 +15,7 @@ class Navigation : public QObject
     Q_PROPERTY(QString page READ pageID WRITE setPageID NOTIFY pageChanged)
     Q_PROPERTY(QVariantMap tabs READ tabsVariant NOTIFY tabsChanged)
     Q_PROPERTY(QString visibleAppsPage READ visibleAppsPageID NOTIFY tabsChanged)
+    Q_PROPERTY(QString visiblePage READ visiblePageID NOTIFY visiblePageChanged)
     Q_PROPERTY(bool isMonitorPageVisible READ isMonitorPageVisible NOTIFY visiblePageChanged)
 public:
     // Tests build their own; the program uses shared().
@@ -40,6 +41,7 @@ public:
     void setPageID(const QString &id);
     QVariantMap tabsVariant() const;
     QString visibleAppsPageID() const { return visibleAppsPage().rawValue(); }
+    QString visiblePageID() const { return visiblePage().rawValue(); }
     Q_INVOKABLE void navigate(const QString &pageID);
     // The sub-tabs remember a section's child; an empty child forgets it.
     Q_INVOKABLE void setTab(const QString &sectionID, const QString &childID);

@@ -5,7 +5,9 @@
 #include "app/DiskAlert.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
+#include "app/PageCatalogue.h"
 #include "app/PlannedProductServices.h"
+#include "app/UninstallRequests.h"
 #include "app/WindowExposure.h"
 #include "app/WindowState.h"
 #include "apps/AppsPages.h"
@@ -37,6 +39,8 @@
 #include "monitor/MonitorPages.h"
 #include "monitor/ReleaseSheet.h"
 #include "monitor/SystemMonitor.h"
+#include "mascot/PemmoFeastReports.h"
+#include "mascot/PemmoMachine.h"
 #include "monitor/SystemStatus.h"
 #include "notch/NotchController.h"
 #include "notch/NotchState.h"
@@ -128,6 +132,16 @@ void connectDiskAlert(SystemMonitor &monitor)
 {
     QObject::connect(&monitor, &SystemMonitor::storageSampled, &monitor,
                      [](qint64 free, qint64 total) { DiskAlert::check(free, total); });
+}
+
+void connectMascotMachine(SystemMonitor &monitor, PemmoMachine &machine)
+{
+    const auto hand = [&monitor, &machine] {
+        machine.setFigures({monitor.diskFree(), monitor.battery(), monitor.onAC()});
+    };
+    hand();
+    QObject::connect(&monitor, &SystemMonitor::figuresChanged, &machine, hand);
+    QObject::connect(&monitor, &SystemMonitor::diskFreeChanged, &machine, hand);
 }
 
 void connectMacStatus(MacStatus &status)
@@ -255,6 +269,14 @@ void connectShared()
         // What every page tells the user.
         connectFeedback(*cleaning.junk(), messages, navigation);
         connectFeedback(*SettingsSections::shared(), messages, navigation);
+        // The pages the settings' sections name and open.
+        SettingsSections &sections = *SettingsSections::shared();
+        PageCatalogue &pages = *PageCatalogue::shared();
+        sections.setPageTitles(pages.titles());
+        QObject::connect(&pages, &PageCatalogue::titlesChanged, &sections,
+                         [&sections, &pages] { sections.setPageTitles(pages.titles()); });
+        QObject::connect(&sections, &SettingsSections::pageRequested, &navigation,
+                         [&navigation](const QString &name) { navigation.navigate(name); });
         connectFeedback(*cleaning.chat(), messages, navigation);
         connectFeedback(*cleaning.slimmer(), messages, navigation);
         connectFeedback(*cleaning.privacy(), messages, navigation);
@@ -289,6 +311,11 @@ void connectShared()
         connectDiskAlert(SystemMonitor::shared());
         connectMacStatus(MacStatus::shared());
         connectMonitor(SystemMonitor::shared(), PowerManager::shared(), *NotchController::shared().state());
+        connectMascotMachine(SystemMonitor::shared(), PemmoMachine::shared());
+        // What the mascot was fed, and the applications dropped on it.
+        connectFeedback(PemmoFeastReports::shared(), messages, navigation);
+        QObject::connect(&PemmoFeastReports::shared(), &PemmoFeastReports::appsDropped, &navigation,
+                         [](const QList<QUrl> &apps) { UninstallRequests::shared().openDroppedApps(apps); });
         connectFreeUp(FreeUpPlans::shared(), ICloudOffloadModel::shared(), navigation, status);
         connectCheckup(CheckupModel::shared());
         connectAssistant(AssistantModel::shared(), Navigation::shared(), WindowState::shared(), CheckupModel::shared(),

@@ -13,6 +13,7 @@ class DashboardModel;
 class SlimModel;
 class SystemStatus;
 class WindowState;
+class PemmoMachine;
 class SystemMonitor;
 class MacStatus;
 class AutoClean;
@@ -80,6 +81,8 @@ void connectPhotoSlim(PhotoSlimModel &slim, SystemStatus &status);
 // one-time backfill from the history never counts that record twice), and
 // each stored record is a meal. Once per source.
 void connectCleanRecords(CleanRecords &records);
+// The big mascot feels the free space, battery and power the monitor samples.
+void connectMascotMachine(SystemMonitor &monitor, PemmoMachine &machine);
 // A finished checkup is a treat for the mascot.
 void connectCheckup(CheckupModel &checkup);
 // The assistant: its page buttons read the window's pages; its reply buttons

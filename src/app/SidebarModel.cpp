@@ -56,6 +56,21 @@ void SidebarModel::setSelected(const QString &page)
     emit selectedChanged();
 }
 
+void SidebarModel::setCompanion(bool on)
+{
+    if (m_companion == on)
+        return;
+    m_companion = on;
+    update();
+    emit companionChanged();
+}
+
+bool SidebarModel::companionVisible() const
+{
+    const std::optional<Page> page = selectedPage();
+    return page && SidebarLayout::companionVisible(m_companion, m_simpleMode, m_compact, *page);
+}
+
 QStringList SidebarModel::moreMenuPages() const
 {
     QStringList ids;
@@ -105,6 +120,10 @@ void SidebarModel::update()
     m_entries = next;
     if (!m_entries.isEmpty())
         emit dataChanged(index(0), index(int(m_entries.size()) - 1));
+    if (const bool visible = companionVisible(); visible != m_companionVisible) {
+        m_companionVisible = visible;
+        emit companionVisibleChanged();
+    }
 }
 
 int SidebarModel::rowCount(const QModelIndex &parent) const

@@ -26,6 +26,10 @@ class SidebarModel : public QAbstractListModel
     Q_PROPERTY(QString selected READ selected WRITE setSelected NOTIFY selectedChanged)
     // The pages of the icon-only form's More menu.
     Q_PROPERTY(QStringList moreMenuPages READ moreMenuPages CONSTANT)
+    // The "pemmoCompanion" setting, and whether the bottom bar shows the
+    // companion with it for the switches and the selection.
+    Q_PROPERTY(bool companion READ companion WRITE setCompanion NOTIFY companionChanged)
+    Q_PROPERTY(bool companionVisible READ companionVisible NOTIFY companionVisibleChanged)
 public:
     enum Kind {
         Header = SidebarLayout::Entry::Header,
@@ -61,6 +65,9 @@ public:
     QString selected() const { return m_selected; }
     void setSelected(const QString &page);
     QStringList moreMenuPages() const;
+    bool companion() const { return m_companion; }
+    void setCompanion(bool on);
+    bool companionVisible() const;
 
     // The page an arrow key moves the selection to.
     Q_INVOKABLE QString pageForArrow(bool up) const;
@@ -74,6 +81,8 @@ signals:
     void compactChanged();
     void showMoreChanged();
     void selectedChanged();
+    void companionChanged();
+    void companionVisibleChanged();
 
 private:
     std::optional<Page> selectedPage() const;
@@ -84,6 +93,8 @@ private:
     bool m_simpleMode = false;
     bool m_compact = false;
     bool m_showMore = false;
+    bool m_companion = true;
+    bool m_companionVisible = false;
     QString m_selected;
     QList<SidebarLayout::Entry> m_entries;
 };

@@ -1,10 +1,10 @@
 #include "apps/AppsPages.h"
 
-#include "apps/PemmoFeast.h"
+#include "apps/UninstallQuit.h"
 
 AppsPages::AppsPages(QObject *parent)
     : QObject(parent)
-    , m_uninstaller(new UninstallerModel(PemmoFeast::uninstallControl(this), this))
+    , m_uninstaller(new UninstallerModel(UninstallQuit::control(this), this))
     , m_updates(new UpdatesModel([this] { return m_uninstaller->loadedApps(); }, this))
     , m_loginItems(new LoginItemsModel(this))
     , m_extensions(new ExtensionsModel(this))

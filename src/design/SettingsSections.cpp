@@ -50,3 +50,11 @@ void SettingsSections::withdraw(const QObject *page)
     m_all.clear();
     emit sectionsChanged();
 }
+
+void SettingsSections::setPageTitles(const QVariantMap &titles)
+{
+    if (titles == m_pageTitles)
+        return;
+    m_pageTitles = titles;
+    emit pageTitlesChanged();
+}

@@ -53,3 +53,19 @@ void PemmoAppearance::refresh(const QDateTime &now)
         emit stageChanged();
     }
 }
+
+void PemmoAppearance::setStage(PemmoStage stage)
+{
+    if (stage == m_stage)
+        return;
+    m_stage = stage;
+    emit stageChanged();
+}
+
+void PemmoAppearance::setLook(PemmoLook look)
+{
+    if (look == m_look)
+        return;
+    m_look = look;
+    emit lookChanged();
+}

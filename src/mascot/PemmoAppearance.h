@@ -30,6 +30,11 @@ public:
     PemmoStage stage() const { return m_stage; }
     PemmoLook look() const { return m_look; }
 
+    // The big mascot keeps its own stage and look here, so that every view
+    // draws the same; a value already held changes nothing.
+    void setStage(PemmoStage stage);
+    void setLook(PemmoLook look);
+
     void refresh(const QDateTime &now);
     // The same, now: for views that are shown.
     Q_INVOKABLE void refreshNow();

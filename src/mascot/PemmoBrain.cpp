@@ -10,9 +10,6 @@
 
 namespace {
 
-// How often the views hear of values in motion.
-constexpr qint64 kFrameMs = 16;
-
 // Dates before everything: "the distant past" of the touch bookkeeping.
 QDateTime distantPast()
 {
@@ -88,7 +85,7 @@ void PemmoBrain::animate(PemmoChannel &channel, double target, const PemmoCurve 
     emit motionChanged();
     if (!m_framePending && isMoving()) {
         m_framePending = true;
-        m_timeline.after(kFrameMs / 1000.0, [this] { frame(); });
+        m_timeline.after(double(m_frameMs) / 1000.0, [this] { frame(); });
     }
 }
 
@@ -98,7 +95,7 @@ void PemmoBrain::frame()
     emit motionChanged();
     if (isMoving()) {
         m_framePending = true;
-        m_timeline.after(kFrameMs / 1000.0, [this] { frame(); });
+        m_timeline.after(double(m_frameMs) / 1000.0, [this] { frame(); });
     }
 }
 
@@ -215,6 +212,8 @@ void PemmoBrain::setMode(const QString &mode)
         runLoop(runSweep());
     } else if (mode == QLatin1String("mini") || mode == QLatin1String("miniActive")) {
         runLoop(runMiniLife(mode == QLatin1String("miniActive")));
+    } else if (mode == QLatin1String("hold")) {
+        // Nothing runs; the mascot stays where it is.
     } else {
         animate(m_x, 0, PemmoCurve::none());
         setSitting(false);

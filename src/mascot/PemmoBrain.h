@@ -44,6 +44,9 @@ class PemmoBrain : public QObject
     Q_PROPERTY(double x READ x NOTIFY motionChanged)
     Q_PROPERTY(QSizeF dragOffset READ drag NOTIFY motionChanged)
     Q_PROPERTY(double lean READ lean NOTIFY motionChanged)
+    // The timeline's time (seconds) when the shown values were last
+    // announced: views fade marks on the motion's own frames.
+    Q_PROPERTY(double frameTime READ frameTime NOTIFY motionChanged)
     // Stepped values.
     Q_PROPERTY(double facing READ facing NOTIFY facingChanged)
     Q_PROPERTY(bool sitting READ sitting NOTIFY sittingChanged)
@@ -65,8 +68,8 @@ class PemmoBrain : public QObject
     Q_PROPERTY(double halfWidth READ halfWidth WRITE setHalfWidth NOTIFY hostChanged)
     Q_PROPERTY(double size READ size WRITE setSize NOTIFY hostChanged)
     Q_PROPERTY(int chatty READ chatty WRITE setChatty NOTIFY hostChanged)
-    // "off", "idle", "patrol", "sweep", "mini" or "miniActive": the one loop
-    // that runs (see setMode).
+    // "off", "hold", "idle", "patrol", "sweep", "mini" or "miniActive": the
+    // one loop that runs (see setMode).
     Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY modeChanged)
 public:
     enum class RubZone { head, belly };
@@ -91,6 +94,7 @@ public:
     double x() const { return shown(m_x); }
     QSizeF drag() const { return {shown(m_dragX), shown(m_dragY)}; }
     double lean() const { return shown(m_lean); }
+    double frameTime() const { return double(PemmoTimeline::nowMs()) / 1000.0; }
     double facing() const { return m_facing; }
     bool sitting() const { return m_sitting; }
     bool peeking() const { return m_peeking; }
@@ -158,7 +162,7 @@ public:
 
     // The host's mode: changing it cancels the running loop and starts the
     // next. "off" stops looping and puts the mascot back to the centre,
-    // awake; "idle" runs the life loop on the shared gaze; "mini" and
+    // awake; "hold" stops looping and leaves it as it is; "idle" runs the life loop on the shared gaze; "mini" and
     // "miniActive" run the small loop (the latter pauses while the program
     // is in the background).
     QString mode() const { return m_mode; }
@@ -198,6 +202,11 @@ public:
     // Wakes a dozing mascot (nothing for an awake one).
     Q_INVOKABLE void wake(bool bounce);
     void setBodyTop(double fraction) { m_bodyTop = fraction; }
+    // How often the shown values are announced while they move (16 ms by
+    // default; a big figure that costs more to draw asks for fewer frames).
+    void setFrameInterval(qint64 ms) { m_frameMs = std::max<qint64>(ms, 1); }
+    // Late at night (the host's visit check-in sets it).
+    void setNight(bool on) { assign(m_night, on, &PemmoBrain::nightChanged); }
 
     // --- Speech ------------------------------------------------------------
     // An idle line, each said at most once a UTC day ("pemmoSaid"); half the
@@ -266,7 +275,6 @@ protected:
     void setPeeking(bool on) { assign(m_peeking, on, &PemmoBrain::peekingChanged); }
     void setSleepy(bool on) { assign(m_sleepy, on, &PemmoBrain::sleepyChanged); }
     void setWater(bool on) { assign(m_water, on, &PemmoBrain::waterChanged); }
-    void setNight(bool on) { assign(m_night, on, &PemmoBrain::nightChanged); }
     void setFacing(double f) { assign(m_facing, f, &PemmoBrain::facingChanged); }
     void addZzz()
     {
@@ -321,6 +329,7 @@ private:
     PemmoRandom m_random;
     PemmoSenses *m_senses = nullptr;
     bool m_framePending = false;
+    qint64 m_frameMs = 16;
 
     // Observed (the numbers of the mascot's data model in comments).
     PemmoChannel m_blink;                    // 1

@@ -1,5 +1,6 @@
 #include "mascot/PemmoDex.h"
 
+#include "foundation/CleanHistory.h"
 #include "foundation/CleanRecord.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
@@ -144,4 +145,20 @@ QList<PemmoFlavor> PemmoDex::recordTastes(const QStringList &paths, const QStrin
             Clock::shared().now());
     }
     return fresh;
+}
+
+QList<PemmoFlavor> PemmoDex::takePending()
+{
+    std::lock_guard guard(lock());
+    PemmoDex dex = load([] { return CleanHistory::load(); });
+    QList<PemmoFlavor> flavors;
+    for (const QString &name : std::as_const(dex.pending)) {
+        if (const std::optional<PemmoFlavor> flavor = PemmoFlavor::fromRawValue(name))
+            flavors.append(*flavor);
+    }
+    if (!dex.pending.isEmpty()) {
+        dex.pending.clear();
+        save(dex);
+    }
+    return flavors;
 }

@@ -52,5 +52,10 @@ struct PemmoDex
     static QList<PemmoFlavor> recordTastes(const QStringList &paths, const QString &title, const QDateTime &date,
                                            const std::function<QList<CleanRecord>()> &history);
 
+    // The flavours first tasted since the big mascot last looked, in the
+    // order they were tasted; the stored list is emptied (names of no
+    // flavour are dropped).
+    static QList<PemmoFlavor> takePending();
+
     bool operator==(const PemmoDex &) const = default;
 };

@@ -246,6 +246,7 @@ std::optional<PemmoMemory::Pending> PemmoMemory::takePending()
         return std::nullopt;
     Pending pending;
     pending.bytes = memory->pendingMeal;
+    pending.mealsToday = memory->mealsToday;
     pending.fed = memory->pendingFed;
     pending.growth = memory->pendingGrowth;
     pending.stage = memory->stage();

@@ -94,6 +94,7 @@ struct PemmoMemory
     struct Pending
     {
         qint64 bytes = 0;
+        qint64 mealsToday = 0;
         bool fed = false;
         bool growth = false;
         PemmoStage stage;

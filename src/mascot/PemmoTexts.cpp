@@ -185,6 +185,13 @@ QString flavorsButton(int collected)
     return Lang::pick(QStringLiteral("图鉴 %1/%2"), QStringLiteral("Flavors %1/%2")).arg(collected).arg(kFlavours);
 }
 
+QString flavorsMenuItem(int collected)
+{
+    return Lang::pick(QStringLiteral("Pemmo图鉴（%1/%2）…"), QStringLiteral("Flavor Collection (%1/%2)…"))
+        .arg(collected)
+        .arg(kFlavours);
+}
+
 QString findItIn(const QString &pageTitle)
 {
     return Lang::pick(QStringLiteral("去「%1」找找"), QStringLiteral("Find it in %1")).arg(pageTitle);

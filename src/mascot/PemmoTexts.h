@@ -44,6 +44,8 @@ QString now(PemmoLook look);
 QString daysTogether(long long days);
 // Card button: "Flavors 4/19".
 QString flavorsButton(int collected);
+// Menu: "Flavor Collection (4/19)…".
+QString flavorsMenuItem(int collected);
 // Collection sheet: "Find it in Chat Files".
 QString findItIn(const QString &pageTitle);
 

@@ -251,6 +251,38 @@ TEST_F(JournalFlowTest, UndoDeleteFromTrashAndClearOnAGeneratedHome)
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
 
+// "Flavors" opens the flavour collection: a cache clean-up lit its card, a
+// locked card's shortcut opens the page where that junk is cleaned and
+// closes the sheet.
+TEST_F(JournalFlowTest, FlavorsOpensTheCollection)
+{
+    ShellWiring::connectCleanRecords(CleanRecords::shared());
+    const QString cache = home.makeFile(QStringLiteral("Library/Caches/com.example.app/blob.bin"), 4000);
+    QQuickItem *journal = openJournal();
+    ASSERT_NE(journal, nullptr);
+    cleanUp({cache}, QStringLiteral("Clean app caches"));
+    awaitRefresh();
+
+    // The sheet lives on the window's overlay, beside the page.
+    QQuickItem *everything = window->contentItem();
+    EXPECT_EQ(SceneItems::named(everything, QStringLiteral("dexGrid")), nullptr);
+    click(window, SceneItems::named(journal, QStringLiteral("journalFlavors")), "Flavors");
+    QQuickItem *count = SceneItems::named(everything, QStringLiteral("dexCount"));
+    ASSERT_NE(count, nullptr) << "the collection is open";
+    EXPECT_TRUE(count->isVisible());
+    EXPECT_EQ(count->property("text").toString(), QStringLiteral("1"));
+    EXPECT_EQ(SceneItems::named(everything, QStringLiteral("findIt_appCache")), nullptr) << "tasted";
+    QQuickItem *find = SceneItems::named(everything, QStringLiteral("findIt_chat"));
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(find->property("text").toString(), QStringLiteral("Find it in Chat Files"));
+    click(window, find, "Find it in");
+    EXPECT_EQ(Navigation::shared().visiblePage().rawValue(), QStringLiteral("chatFiles"));
+    settle();
+    QQuickItem *still = SceneItems::named(everything, QStringLiteral("dexCount"));
+    EXPECT_TRUE(still == nullptr || !still->isVisible()) << "the sheet is closed";
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
 // The page's states, for people to look at: empty, two day groups with a
 // folded row opened, the purge and clear dialogs, and "Nothing to undo".
 TEST_F(JournalFlowTest, PicturesInBothLanguages)

@@ -7,6 +7,8 @@
 #include "foundation/CleanRecord.h"
 #include "foundation/Defaults.h"
 #include "foundation/CleanHistory.h"
+#include "mascot/PemmoBrain.h"
+#include "mascot/PemmoCompanionState.h"
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
@@ -123,7 +125,9 @@ TEST_F(MainWindowViewsTest, SidebarTakesTheKeyboardAfterAClickAndTheSheet)
     const QString current = navigation.page().id();
     QQuickItem *row = SceneItems::find(list, [&](const QQuickItem &i) {
         const QString page = i.property("page").toString();
-        return !page.isEmpty() && page != current && i.property("selected").isValid();
+        // Ask Pemmo gives the keyboard to its own field (below).
+        return !page.isEmpty() && page != current && page != QLatin1String("assistant") &&
+               i.property("selected").isValid();
     });
     ASSERT_NE(row, nullptr);
     const QString clicked = row->property("page").toString();
@@ -151,6 +155,77 @@ TEST_F(MainWindowViewsTest, SidebarTakesTheKeyboardAfterAClickAndTheSheet)
     QTest::keyClick(window, Qt::Key_Up);
     settle();
     EXPECT_NE(navigation.page(), before);
+}
+
+// Ask Pemmo puts the keyboard into its field every time it is shown, also
+// when a click on the sidebar brought it.
+TEST_F(MainWindowViewsTest, AskPemmoTakesTheKeyboardEachTimeItShows)
+{
+    window->requestActivate();
+    QQuickItem *list = SceneItems::named(window->contentItem(), QStringLiteral("sidebarList"));
+    ASSERT_NE(list, nullptr);
+    const auto rowOf = [&](const QString &page) {
+        return SceneItems::find(list, [&](const QQuickItem &i) {
+            return i.property("page").toString() == page && i.property("selected").isValid();
+        });
+    };
+    const auto field = [&] { return SceneItems::named(window->contentItem(), QStringLiteral("assistantInput")); };
+    for (const char *other : {"journal", "dashboard"}) {
+        QQuickItem *assistant = rowOf(QStringLiteral("assistant"));
+        ASSERT_NE(assistant, nullptr);
+        click(window, *assistant);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field() && field()->hasActiveFocus(); }, 10000)) << other;
+        QQuickItem *away = rowOf(QString::fromLatin1(other));
+        ASSERT_NE(away, nullptr);
+        click(window, *away);
+        EXPECT_TRUE(list->hasActiveFocus());
+    }
+}
+
+// The companion stands in the bottom bar beside every page but the overview
+// and Ask Pemmo, names the page the user sees (a section's child), greets an
+// arrival with that page's line, and goes when its setting is turned off.
+TEST_F(MainWindowViewsTest, TheCompanionStandsBesideThePageShown)
+{
+    PemmoCompanionState::forgetGreetings();
+    const auto companion = [&] { return SceneItems::named(window->contentItem(), QStringLiteral("pemmoCompanion")); };
+    const auto showing = [&](const QString &page) {
+        QQuickItem *shown = companion();
+        return shown && shown->isVisible() && shown->property("page").toString() == page;
+    };
+    navigation.navigate(Page::dashboard);
+    settle();
+    EXPECT_EQ(companion(), nullptr);
+
+    navigation.navigate(Page::junk);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showing(QStringLiteral("junk")); }, 10000));
+    QQuickItem *badge = SceneItems::named(companion(), QStringLiteral("companionBadge"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->property("symbol").toString(), QStringLiteral("sparkles"));
+    QQuickItem *settings = SceneItems::named(window->contentItem(), QStringLiteral("settingsButton"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_GE(settings->mapToScene({0, 0}).y(), companion()->mapToScene({0, companion()->height()}).y())
+        << "the companion stands over the settings button";
+    // Its first page is no arrival: it says nothing yet.
+    QQuickItem *mini = SceneItems::named(companion(), QStringLiteral("companionMini"));
+    ASSERT_NE(mini, nullptr);
+    EXPECT_EQ(mini->property("bubbleText").toString(), QString());
+
+    // An arrival at a section's child: the child's symbol and line.
+    navigation.navigate(Page::largeFiles);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showing(QStringLiteral("largeFiles")); }, 10000));
+    EXPECT_EQ(badge->property("symbol").toString(), QStringLiteral("scalemass.fill"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return mini->property("bubbleText").toString() == QLatin1String("Let me weigh what's taking space"); },
+        10000));
+
+    navigation.navigate(Page::assistant);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return companion() == nullptr; }, 10000));
+    navigation.navigate(Page::security);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showing(QStringLiteral("security")); }, 10000));
+    Defaults::shared().setValue(QStringLiteral("pemmoCompanion"), false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return companion() == nullptr; }, 10000));
+    Defaults::shared().remove(QStringLiteral("pemmoCompanion"));
 }
 
 // Undo on the toast hands its clean record to the shared messages, which

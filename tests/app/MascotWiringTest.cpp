@@ -2,10 +2,14 @@
 #include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
+#include "mascot/PemmoBrand.h"
 #include "mascot/PemmoDex.h"
+#include "mascot/PemmoMachine.h"
 #include "mascot/PemmoMemory.h"
+#include "monitor/SystemMonitor.h"
 #include "support/TempHome.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,3 +66,29 @@ TEST_F(MascotWiringTest, ARecordIsTastedOnceThenEaten)
 }
 
 } // namespace
+
+// The big mascot hears the monitor's free space as it is sampled.
+TEST(MascotMachineWiringTest, TheMonitorsFiguresReachTheMascot)
+{
+    SystemMonitor monitor;
+    PemmoMachine machine;
+    ShellWiring::connectMascotMachine(monitor, machine);
+    QSignalSpy changed(&machine, &PemmoMachine::figuresChanged);
+    monitor.noteStorage(500'000'000'000, 3'000'000'000, 100, 10);
+    EXPECT_EQ(machine.figures().diskFree, 3'000'000'000);
+    EXPECT_EQ(machine.figures().battery, monitor.battery());
+    EXPECT_EQ(machine.figures().onAC, monitor.onAC());
+    EXPECT_EQ(changed.count(), 1);
+}
+
+// The program carries the mascot artwork the figure drew when it was built.
+TEST(BrandMascotTest, TheProgramCarriesTheArtwork)
+{
+    const QImage &image = PemmoBrand::brandImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(512, 512));
+    EXPECT_GT(qAlpha(image.pixel(256, 300)), 200) << "the dessert in the middle";
+    EXPECT_EQ(qAlpha(image.pixel(4, 4)), 0) << "a transparent ground";
+    EXPECT_TRUE(PemmoBrand::available());
+    EXPECT_EQ(PemmoBrand::source(), QUrl(QStringLiteral("qrc:/BrandMascot.png")));
+}

@@ -1,9 +1,12 @@
 #include "RecordingService.h"
 #include "app/Navigation.h"
 #include "app/SafeModeServices.h"
+#include "app/ShellWiring.h"
 #include "app/WindowState.h"
 #include "foundation/Defaults.h"
 #include "foundation/InstalledServices.h"
+#include "mascot/PemmoAppearance.h"
+#include "mascot/PemmoMemory.h"
 #include "monitor/MenuBarSettings.h"
 #include "notch/NotchSettings.h"
 #include "security/SecuritySettings.h"
@@ -19,6 +22,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -292,6 +296,83 @@ TEST(SettingsPageTest, EveryTabCanBeReachedAtEveryTextSize)
             EXPECT_EQ(defaults.value(QStringLiteral("settingsTab")), QStringLiteral("advanced"));
         }
     }
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+
+    Navigation::shared().navigate(QStringLiteral("dashboard"));
+    SceneItems::settle();
+    Defaults::useMemoryBackend();
+}
+
+// The mascot's tab: the profile card at four affinities in both languages
+// (one picture of the page each, and the four cards stacked in
+// settings/<lang>/mascot.png), and its collection's shortcut opening a page.
+TEST(SettingsPageTest, TheMascotTabShowsTheProfileCard)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+    defaults.setValue(QStringLiteral("settingsTab"), QStringLiteral("pemmo"));
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = openMainWindow(engine);
+    ASSERT_NE(window, nullptr);
+    ShellWiring::connectShared();
+    const auto showCard = [&] {
+        Navigation::shared().navigate(QStringLiteral("dashboard"));
+        SceneItems::settle();
+        Navigation::shared().navigate(QStringLiteral("settings"));
+        SceneItems::settle();
+        return SceneItems::named(window->contentItem(), QStringLiteral("pemmoProfileCard"));
+    };
+    for (const char *lang : {"en", "zh"}) {
+        defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        const QString folder = SceneItems::screensDir(QStringLiteral("settings/") + QString::fromLatin1(lang));
+        QList<QImage> cards;
+        for (const qint64 affinity : {0, 29, 120, 300}) {
+            defaults.remove(QLatin1String(PemmoMemory::key));
+            if (affinity > 0) {
+                PemmoMemory stored = PemmoMemory::firstMeeting(QDateTime::currentDateTime());
+                stored.affinity = affinity;
+                PemmoMemory::save(stored);
+            }
+            PemmoAppearance::shared().refresh(QDateTime::currentDateTime());
+            QQuickItem *card = showCard();
+            ASSERT_NE(card, nullptr);
+            QQuickItem *line = SceneItems::named(card, QStringLiteral("profileAffinity"));
+            ASSERT_NE(line, nullptr);
+            EXPECT_TRUE(line->property("text").toString().contains(QString::number(affinity)));
+            const QImage page = window->grabWindow();
+            ASSERT_FALSE(page.isNull());
+            EXPECT_TRUE(page.save(folder + QStringLiteral("/mascot-affinity-%1.png").arg(affinity)));
+            const QRectF at = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+            const qreal ratio = page.devicePixelRatio();
+            cards << page.copy(QRectF(at.topLeft() * ratio, at.size() * ratio).toAlignedRect());
+        }
+        QImage stack(cards.first().width(), cards.first().height() * int(cards.size()), QImage::Format_ARGB32);
+        stack.fill(Qt::transparent);
+        QPainter painter(&stack);
+        for (int i = 0; i < cards.size(); ++i)
+            painter.drawImage(0, i * cards.first().height(), cards[i]);
+        painter.end();
+        EXPECT_TRUE(stack.save(folder + QStringLiteral("/mascot.png")));
+    }
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+
+    // "Flavors" opens the collection; a locked card's shortcut opens its page.
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    QQuickItem *card = showCard();
+    ASSERT_NE(card, nullptr);
+    SceneItems::click(window, *SceneItems::named(card, QStringLiteral("profileFlavors")));
+    QQuickItem *find = SceneItems::named(window->contentItem(), QStringLiteral("findIt_chat"));
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(find->property("text").toString(), QStringLiteral("Find it in Chat Files"));
+    SceneItems::click(window, *find);
+    EXPECT_EQ(Navigation::shared().visiblePage().rawValue(), QStringLiteral("chatFiles"));
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 
     Navigation::shared().navigate(QStringLiteral("dashboard"));

@@ -158,3 +158,31 @@ TEST_F(SidebarModelTest, ArrowKeysMoveFromTheSelection)
     }
     EXPECT_EQ(model.moreMenuPages(), QStringList({"space", "system", "journal"}));
 }
+
+TEST_F(SidebarModelTest, TheCompanionShowsBesideOtherPagesInTheFullLayout)
+{
+    const struct
+    {
+        bool companion, simpleMode, compact;
+        const char *selected;
+        bool shown;
+    } cases[] = {
+        {true, false, false, "junk", true},       {true, false, false, "settings", true},
+        {true, false, false, "journal", true},    {true, false, false, "dashboard", false},
+        {true, false, false, "assistant", false}, {false, false, false, "junk", false},
+        {true, true, false, "junk", false},       {true, false, true, "junk", false},
+        {true, false, false, "nope", false},
+    };
+    for (const auto &c : cases) {
+        SidebarModel model;
+        model.setCompanion(c.companion);
+        model.setSimpleMode(c.simpleMode);
+        model.setCompact(c.compact);
+        QSignalSpy changed(&model, &SidebarModel::companionVisibleChanged);
+        model.setSelected(QString::fromLatin1(c.selected));
+        EXPECT_EQ(model.companionVisible(), c.shown) << c.selected;
+        // One announcement per change of the answer, none otherwise.
+        model.setSelected(QString::fromLatin1(c.selected));
+        EXPECT_EQ(changed.count(), c.shown ? 1 : 0) << c.selected;
+    }
+}

@@ -51,7 +51,13 @@ Item {
         // A top page its module builds (Ask Pemmo): its view, loaded by address.
         Component { id: builtTopPage; Loader { source: Pages.view(detail.page) } }
         Component { id: journalPage; Loader { source: Qt.resolvedUrl("pages/JournalPage.qml") } }
-        Component { id: dashboardPage; DashboardView {} }
+        Component {
+            id: dashboardPage
+            DashboardView {
+                pageTitles: Pages.titles
+                onOpenPage: name => Navigation.navigate(name)
+            }
+        }
         // qmllint enable unqualified
     }
     // Every page change brings a new page view, rising in from 8 pt below.
@@ -81,8 +87,11 @@ Item {
         opacity: detail.dropHover && !detail.controller.uninstallerShowing ? 1 : 0
         Behavior on opacity { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 160 } }
     }
+    // Under the page: a drop target of the page itself (the mascot on the
+    // Overview, the uninstaller's well) takes what is dropped on it first.
     DropArea {
         anchors.fill: parent
+        z: -1
         onEntered: drag => {
             detail.dropHover = drag.hasUrls
             drag.accepted = drag.hasUrls

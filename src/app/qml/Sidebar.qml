@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import Vesk.Design
+import Vesk.Mascot
 import Vesk.App
 
 // The leading column of the main window: the brand header, the top-level
 // pages (full list, or the simple list with its More group), and the bottom
-// bar with the settings button. Up and down arrows move through the pages
+// bar with the mascot companion (full layout) over the settings button. Up and down arrows move through the pages
 // in a fixed order, stopping at the ends.
 Rectangle {
     id: sidebar
@@ -130,6 +131,7 @@ Rectangle {
                     compact: sidebar.compact
                     showMore: sidebar.showMore
                     selected: sidebar.selected
+                    companion: sidebar.companion
                 }
                 // Loaded components reach this file's ids through their context: a Loader
                 // of Qt 6.4 cannot create bound components (ComponentBehavior: Bound), so
@@ -286,14 +288,60 @@ Rectangle {
         }
     }
 
-    // Bottom bar: the settings button over a hairline.
+    // Bottom bar: the companion over the settings button, under a hairline.
     Item {
         id: bottomBar
+        objectName: "sidebarBottomBar"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 32 + 24
+        height: companionSlot.height + 32 + 24
         readonly property bool settingsSelected: sidebar.selected === "settings"
+        readonly property bool companionShown: entries.companionVisible
+
+        // The companion beside the page shown: made afresh each time it
+        // appears (its first page is no arrival), fading and growing from
+        // half its size at the bottom; the bar makes room on a spring.
+        Item {
+            id: companionSlot
+            width: parent.width
+            height: bottomBar.companionShown ? 78 : 0
+            Behavior on height {
+                enabled: !MotionPolicy.reduced
+                // Response 0.4 s, damping fraction 0.7 (Qt steps every 16 ms:
+                // stiffness 3.95 and damping 0.35 per step).
+                SpringAnimation { spring: 3.95; damping: 0.35; epsilon: 0.25 }
+            }
+            Loader {
+                id: companionHost
+                objectName: "companionHost"
+                x: 16
+                anchors.bottom: parent.bottom
+                active: bottomBar.companionShown || opacity > 0
+                opacity: bottomBar.companionShown ? 1 : 0
+                scale: 0.5 + 0.5 * opacity
+                transformOrigin: Item.Bottom
+                Behavior on opacity { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 220 } }
+                // The component reaches this file's ids through its context (a
+                // Loader of Qt 6.4 cannot create bound components).
+                // qmllint disable unqualified
+                sourceComponent: PemmoCompanion {
+                    objectName: "pemmoCompanion"
+                    pageSymbol: Pages.symbol(page)
+                    // The bubble starts 0.45 of the figure to its right and
+                    // keeps within the column.
+                    bubbleMaxWidth: Math.min(240, bottomBar.width - companionHost.x - 0.45 * 78 - 10)
+                    // The page stays while the companion leaves, so leaving
+                    // is no arrival.
+                    Binding on page {
+                        when: bottomBar.companionShown
+                        value: Navigation.visiblePage
+                        restoreMode: Binding.RestoreNone
+                    }
+                }
+                // qmllint enable unqualified
+            }
+        }
 
         Rectangle {
             anchors.top: parent.top
@@ -307,7 +355,7 @@ Rectangle {
         AbstractButton {
             id: settingsButton
             objectName: "settingsButton"
-            anchors.verticalCenter: parent.verticalCenter
+            y: companionSlot.height + 12
             x: sidebar.compact ? (parent.width - width) / 2 : 12
             height: 32
             width: sidebar.compact ? 32 : implicitWidth

@@ -12,6 +12,8 @@ Item {
 
     property string page
     property string pageSymbol
+    // The widest its bubble may grow beside the figure.
+    property real bubbleMaxWidth: 240
     readonly property alias arrivals: arrivalState.arrivals
     readonly property alias brain: ownBrain
     readonly property bool allowed: !MotionPolicy.reduced
@@ -51,6 +53,7 @@ Item {
             pokeable: true
             showsBubble: true
             bubbleOnRight: true
+            bubbleMaxWidth: companion.bubbleMaxWidth
             HoverHandler { id: hover }
             ToolTip.visible: hover.hovered && mini.bubbleText.length === 0
             ToolTip.text: "Pemmo"

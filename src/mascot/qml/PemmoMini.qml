@@ -19,6 +19,8 @@ Item {
     property bool pokeable: true
     property bool showsBubble: true
     property bool bubbleOnRight: true
+    // The widest the bubble may grow; a narrow host wraps its text.
+    property real bubbleMaxWidth: 240
     property PemmoBrain brain: null
 
     readonly property PemmoBrain driver: mini.brain ? mini.brain : ownBrain
@@ -124,6 +126,7 @@ Item {
         id: bubble
         objectName: "miniBubble"
         text: mini.bubbleText
+        maxWidth: mini.bubbleMaxWidth
         visible: opacity > 0
         opacity: mini.bubbleText.length > 0 ? 1 : 0
         scale: mini.bubbleText.length > 0 ? 1 : 0.6

@@ -11,6 +11,8 @@ Column {
     // Made afresh each time the tab is built.
     PemmoProfileCard {
         width: tab.width
+        pageTitles: SettingsSections.pageTitles
+        onOpenPage: name => SettingsSections.openPage(name)
     }
 
     SettingsGroup {

@@ -15,6 +15,8 @@ Item {
     readonly property bool bounce: !MotionPolicy.reduced
     // The file dropped on the mascot; the host decides whether it is eaten.
     signal fileDropped(var urls)
+    // A secondary click, at `position` in this item.
+    signal menuAsked(point position)
 
     Accessible.ignored: true
 
@@ -48,6 +50,11 @@ Item {
             if (touch.brain)
                 touch.brain.poke(touch.bounce)
         }
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: eventPoint => touch.menuAsked(eventPoint.position)
     }
 
     DropArea {

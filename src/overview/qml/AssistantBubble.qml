@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Vesk.Design
+import Vesk.Mascot
 import Vesk.Overview
 
 // One message of the conversation. The user's: on the right, white text on
@@ -72,7 +73,7 @@ Item {
             Layout.preferredHeight: 34
             radius: 17
             color: Colors.alpha(Theme.palette.accent, 0.12)
-            PemmoFace { anchors.centerIn: parent; width: 26; height: 26 }
+            PemmoFace { objectName: "replyAvatar"; anchors.fill: parent }
         }
         Rectangle {
             id: replyBox

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Design
-import Vesk.Overview
+import Vesk.Mascot
 
 // The typing row while a reply is prepared: the avatar and three dots that
 // pulse between 0.3 and 1.0, 0.45 s a phase, each 0.15 s after the one
@@ -16,7 +16,7 @@ Row {
         height: 34
         radius: 17
         color: Colors.alpha(Theme.palette.accent, 0.12)
-        PemmoFace { anchors.centerIn: parent; width: 26; height: 26; thinking: true }
+        PemmoFace { objectName: "typingAvatar"; anchors.fill: parent }
     }
     Rectangle {
         width: dots.implicitWidth + 28

@@ -60,9 +60,23 @@ Item {
         onTriggered: view.scrollToEnd(true)
     }
 
+    // The keyboard goes to the field each time the page shows, after
+    // whatever gave the page its turn (a sidebar row keeps the keyboard for
+    // its list when it is clicked) has finished.
+    Timer {
+        id: focusLater
+        interval: 0
+        onTriggered: inputBar.field.forceActiveFocus()
+    }
+
     Component.onCompleted: {
         Assistant.greetIfEmpty()
         inputBar.field.forceActiveFocus()
+        focusLater.start()
+    }
+    onVisibleChanged: {
+        if (visible)
+            focusLater.restart()
     }
 
     Connections {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Vesk.Design
 import Vesk.Cleaning
+import Vesk.Mascot
 import Vesk.Overview
 
 // The Overview: the headline, the clean orb with its status line, the mascot,
@@ -11,6 +12,10 @@ Item {
     id: page
     objectName: "page_dashboard"
     readonly property real base: height < 620 ? 168 : 204
+    // Page titles by name, for the mascot's collection.
+    property var pageTitles: ({})
+    // The mascot's menu and collection ask for a page.
+    signal openPage(string name)
 
     Flickable {
         id: scroll
@@ -78,12 +83,15 @@ Item {
             }
             Item { width: 1; height: 4 }
             PemmoHero {
-                anchors.horizontalCenter: parent.horizontalCenter
+                objectName: "pemmoHero"
+                width: parent.width
                 size: page.base * 0.62
                 mood: Dashboard.mood
                 busy: Dashboard.busy
                 prop: Dashboard.prop
                 patrolling: Dashboard.patrolling
+                pageTitles: page.pageTitles
+                onOpenPage: name => page.openPage(name)
             }
             Row {
                 id: statusTiles

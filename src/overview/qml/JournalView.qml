@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vesk.Design
+import Vesk.Mascot
 import Vesk.Overview
 
 // The journal page: everything the program did, newest first, by day, with
@@ -13,6 +14,8 @@ Item {
     objectName: "page_journal"
     property string title
     property alias knownPages: page.knownPages
+    // Page titles by name, for the flavour collection's shortcuts.
+    property var pageTitles: ({})
     readonly property alias page: page
     signal openPage(string name)
     signal undo(string recordID)
@@ -229,13 +232,11 @@ Item {
         onDone: view.showReport = false
     }
 
-    JournalPlaceholderSheet {
+    PemmoDexView {
         objectName: "PemmoDexView"
         visible: view.showDex
-        width: 560
-        height: 480
-        symbol: "square.grid.3x3.fill"
-        title: Lang.pick("Pemmo图鉴", "Flavors")
+        pageTitles: view.pageTitles
         onDone: view.showDex = false
+        onOpenPage: name => view.openPage(name)
     }
 }

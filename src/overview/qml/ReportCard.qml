@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
 import Vesk.Design
+import Vesk.Mascot
 
 // The care report as a 360 × 480 portrait card: title and dates, the space
 // freed (or a check mark and the summary), four tiles and the footer, on the
@@ -73,6 +74,18 @@ Rectangle {
         RowLayout {
             spacing: 10
             Layout.fillWidth: true
+            // The mascot artwork, where the program carries it.
+            Image {
+                objectName: "cardMascot"
+                visible: PemmoBrand.available
+                source: PemmoBrand.source
+                Layout.preferredWidth: 46
+                Layout.preferredHeight: 46
+                sourceSize.width: 138
+                sourceSize.height: 138
+                fillMode: Image.PreserveAspectFit
+                smooth: true
+            }
             ColumnLayout {
                 spacing: 1
                 Layout.fillWidth: true

@@ -5,6 +5,7 @@ import Vesk.Overview
 JournalView {
     title: Pages.title("journal")
     knownPages: Pages.all
+    pageTitles: Pages.titles
     onOpenPage: name => Navigation.navigate(name)
     onUndo: recordID => Messages.undoClean(recordID)
     onPurge: recordID => Messages.purgeTrashedItems(recordID)

@@ -1,0 +1,7 @@
+#include "mascot/PemmoFeastReports.h"
+
+PemmoFeastReports &PemmoFeastReports::shared()
+{
+    static PemmoFeastReports *reports = new PemmoFeastReports;
+    return *reports;
+}
