@@ -3,7 +3,7 @@
 //   vesk-hero-idle shown|hidden SECONDS
 // Prints the share of one core used, after a few seconds to settle.
 #include "foundation/Defaults.h"
-#include "platform/SceneRenderer.h"
+#include "platform/desktop/SceneRenderer.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -26,7 +26,7 @@ double cpuSeconds()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 const char *kWindow = R"(

@@ -1,5 +1,6 @@
 #include "app/ShellWiring.h"
 
+#include "app/AppAssistantLive.h"
 #include "app/AppAssistantPages.h"
 #include "app/AppFreeUpHost.h"
 #include "app/DiskAlert.h"
@@ -26,6 +27,7 @@
 #include "cleaning/Leftovers.h"
 #include "cleaning/PrivacyModel.h"
 #include "cleaning/SlimModel.h"
+#include "design/SettingsSections.h"
 #include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Clock.h"
@@ -33,14 +35,14 @@
 #include "foundation/Lang.h"
 #include "foundation/PowerManager.h"
 #include "mascot/PemmoDex.h"
+#include "mascot/PemmoFeastReports.h"
+#include "mascot/PemmoMachine.h"
 #include "mascot/PemmoMemory.h"
 #include "monitor/LocalModels.h"
 #include "monitor/MacStatus.h"
 #include "monitor/MonitorPages.h"
 #include "monitor/ReleaseSheet.h"
 #include "monitor/SystemMonitor.h"
-#include "mascot/PemmoFeastReports.h"
-#include "mascot/PemmoMachine.h"
 #include "monitor/SystemStatus.h"
 #include "notch/NotchController.h"
 #include "notch/NotchState.h"
@@ -60,8 +62,6 @@
 #include "tools/CleaningMode.h"
 #include "tools/QuickToolsModel.h"
 #include <QWindow>
-#include "app/AppAssistantLive.h"
-#include "design/SettingsSections.h"
 
 #include <QSet>
 #include <QtConcurrent>
@@ -148,8 +148,8 @@ void connectMacStatus(MacStatus &status)
 {
     QObject::connect(&status, &MacStatus::freedWanted, &status, [&status] {
         QtConcurrent::run(&FreedSpace::total).then(qApp, ifAlive(&status, [&status](qint64 total) {
-            status.setFreedBytes(total);
-        }));
+                                                       status.setFreedBytes(total);
+                                                   }));
     });
 }
 

@@ -41,12 +41,12 @@ public:
 
     enum Role {
         KindRole = Qt::UserRole + 1,
-        PageIDRole,      // rows only; "" for the other entries
-        TitleRole,       // a row's title or a header's group name
+        PageIDRole, // rows only; "" for the other entries
+        TitleRole,  // a row's title or a header's group name
         SymbolRole,
-        TintRole,        // palette slot of the row's icon
+        TintRole, // palette slot of the row's icon
         UnreadCountRole,
-        BadgeRole,       // the unread badge's text for the current form
+        BadgeRole, // the unread badge's text for the current form
         TooltipRole,
         SelectedRole,
         RevealIndexRole, // staggered entrance position; -1: none

@@ -1,10 +1,10 @@
 #include "mascot/PemmoMachine.h"
 
 #include "foundation/Defaults.h"
-#include "platform/MemoryStats.h"
-#include "platform/PowerProfiles.h"
-#include "platform/ThermalZones.h"
-#include "platform/Volumes.h"
+#include "platform/power/PowerProfiles.h"
+#include "platform/power/ThermalZones.h"
+#include "platform/sensors/MemoryStats.h"
+#include "platform/volumes/Volumes.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ PemmoVitals::Readings PemmoMachine::readMachine() const
     const platform::MemoryStats &memory = platform::MemoryStats::shared();
     readings.memoryTotal = memory.physicalMemory();
     readings.memoryUsed = memory.usedMemory().value_or(0);
-    readings.runsHot = (thermalRoot.isEmpty() ? platform::ThermalZones() : platform::ThermalZones(thermalRoot)).runsHot();
+    readings.runsHot =
+        (thermalRoot.isEmpty() ? platform::ThermalZones() : platform::ThermalZones(thermalRoot)).runsHot();
     readings.lowPower = platform::PowerProfiles(powerBus).powerSaver();
     return readings;
 }

@@ -9,6 +9,7 @@
 #include "app/ShellWiring.h"
 #include "app/WindowState.h"
 #include "fixtures/MacHomeGenerator.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
@@ -16,7 +17,6 @@
 #include "foundation/FileSnapshot.h"
 #include "foundation/Lang.h"
 #include "foundation/UserTrash.h"
-#include "foundation/CleanHistory.h"
 #include "overview/Journal.h"
 #include "overview/JournalPage.h"
 #include "support/Await.h"
@@ -26,13 +26,13 @@
 #include "support/TempHome.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTest>
 #include <QScopeGuard>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -186,8 +186,8 @@ TEST_F(JournalFlowTest, UndoDeleteFromTrashAndClearOnAGeneratedHome)
 
     const QUuid undoID = cleanUp({kept}, QStringLiteral("Clean app caches"));
     const QUuid purgeID = cleanUp({purged}, QStringLiteral("Clean system logs"));
-    JournalEntry::record(QStringLiteral("Turned off a startup item"), QStringLiteral("power"), QStringLiteral("Foo Helper"),
-                         QStringLiteral("loginItems"), Clock::shared().now());
+    JournalEntry::record(QStringLiteral("Turned off a startup item"), QStringLiteral("power"),
+                         QStringLiteral("Foo Helper"), QStringLiteral("loginItems"), Clock::shared().now());
     awaitRefresh();
     ASSERT_EQ(page()->items().size(), 3);
     EXPECT_EQ(page()->alive(), (QSet<QUuid>{undoID, purgeID}));
@@ -203,7 +203,8 @@ TEST_F(JournalFlowTest, UndoDeleteFromTrashAndClearOnAGeneratedHome)
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_EQ(back.readAll(), bytes);
     EXPECT_FALSE(QFile::exists(trashedKept));
-    EXPECT_TRUE(detailOf(journal, undoID).endsWith(QStringLiteral(" · restored"))) << detailOf(journal, undoID).toStdString();
+    EXPECT_TRUE(detailOf(journal, undoID).endsWith(QStringLiteral(" · restored")))
+        << detailOf(journal, undoID).toStdString();
 
     // Delete from Trash: through the row's menu and the danger dialog.
     click(window, SceneItems::named(rowOf(journal, purgeID), QStringLiteral("journalMore")), "menu");
@@ -311,8 +312,10 @@ TEST_F(JournalFlowTest, PicturesInBothLanguages)
     permanent.trashedBytes = 0;
     QList<CleanRecord> records{inTrash, permanent};
     for (int i = 0; i < 3; ++i) {
-        CleanRecord r = record(QStringLiteral("Clean system junk"), yesterday.addSecs(-1800 * i), 104857600 * (i + 1), 10 - 4 * i);
-        r.undo = QList<UndoPair>{{home.filePath(QStringLiteral("x")), home.filePath(QStringLiteral(".Trash/gone%1").arg(i))}};
+        CleanRecord r =
+            record(QStringLiteral("Clean system junk"), yesterday.addSecs(-1800 * i), 104857600 * (i + 1), 10 - 4 * i);
+        r.undo = QList<UndoPair>{
+            {home.filePath(QStringLiteral("x")), home.filePath(QStringLiteral(".Trash/gone%1").arg(i))}};
         records.append(r);
     }
     CleanRecord undone = record(QStringLiteral("Clean downloads"), yesterday.addSecs(-7200), 52428800, 3);

@@ -1,12 +1,12 @@
 #include "app/AppEngine.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
-#include "app/WindowState.h"
 #include "app/Page.h"
 #include "app/UsageMode.h"
+#include "app/WindowState.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/CleanRecord.h"
 #include "foundation/Defaults.h"
-#include "foundation/CleanHistory.h"
 #include "mascot/PemmoBrain.h"
 #include "mascot/PemmoCompanionState.h"
 #include "support/FakeSystemStatus.h"
@@ -126,8 +126,8 @@ TEST_F(MainWindowViewsTest, SidebarTakesTheKeyboardAfterAClickAndTheSheet)
     QQuickItem *row = SceneItems::find(list, [&](const QQuickItem &i) {
         const QString page = i.property("page").toString();
         // Ask Pemmo gives the keyboard to its own field (below).
-        return !page.isEmpty() && page != current && page != QLatin1String("assistant") &&
-               i.property("selected").isValid();
+        return !page.isEmpty() && page != current && page != QLatin1String("assistant")
+               && i.property("selected").isValid();
     });
     ASSERT_NE(row, nullptr);
     const QString clicked = row->property("page").toString();
@@ -251,7 +251,8 @@ TEST_F(MainWindowViewsTest, ToastUndoRestoresTheCleanRecord)
 
     QQuickItem *view = SceneItems::named(window->contentItem(), QStringLiteral("toast"));
     ASSERT_NE(view, nullptr);
-    QQuickItem *undo = SceneItems::find(view, [](const QQuickItem &i) { return i.property("text").toString() == QLatin1String("Undo"); });
+    QQuickItem *undo = SceneItems::find(
+        view, [](const QQuickItem &i) { return i.property("text").toString() == QLatin1String("Undo"); });
     ASSERT_NE(undo, nullptr);
     click(window, *undo);
 

@@ -59,7 +59,7 @@ TEST_F(SidebarModelTest, RowsFollowTheSwitchesWithRowSignals)
         {false, false, false, Page::clean},
         {false, true, false, Page::clean},
         {true, true, false, Page::clean},
-        {true, true, false, Page::journal}, // the folded group's selected page shows below the menu
+        {true, true, false, Page::journal},  // the folded group's selected page shows below the menu
         {true, false, false, Page::journal}, // and opens the group in the wide form
         {true, false, false, Page::dashboard},
         {true, false, true, Page::dashboard},
@@ -146,10 +146,8 @@ TEST_F(SidebarModelTest, ArrowKeysMoveFromTheSelection)
         bool up;
         const char *next;
     } cases[] = {
-        {"dashboard", false, "assistant"},
-        {"dashboard", true, "dashboard"},
-        {"system", false, "system"},
-        {"settings", true, "system"}, // outside the keyboard order
+        {"dashboard", false, "assistant"}, {"dashboard", true, "dashboard"},
+        {"system", false, "system"},       {"settings", true, "system"}, // outside the keyboard order
         {"nope", false, "dashboard"},
     };
     for (const auto &c : cases) {
