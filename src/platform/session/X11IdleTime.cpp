@@ -1,5 +1,7 @@
 #include "platform/session/X11IdleTime.h"
 
+#include "platform/windows/X11Connection.h"
+
 #include <QDeadlineTimer>
 #include <cstdlib>
 #include <poll.h>
@@ -19,23 +21,16 @@ constexpr int kAnswerWithinMs = 100;
 X11IdleTime::X11IdleTime(const QString &display, QObject *parent)
     : IdleTime(parent)
 {
-    const QByteArray name = display.toLocal8Bit();
-    int screenNumber = 0;
-    xcb_connection_t *connection = xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
+    const X11Connection x11 = connectToX11(display);
+    if (!x11.connection)
+        return;
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(x11.connection, &xcb_screensaver_id);
+    if (!extension || !extension->present) {
+        xcb_disconnect(x11.connection);
         return;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection, &xcb_screensaver_id);
-    if (!screens.rem || !extension || !extension->present) {
-        xcb_disconnect(connection);
-        return;
-    }
-    m_connection = connection;
-    m_root = screens.data->root;
+    m_connection = x11.connection;
+    m_root = x11.root;
 }
 
 X11IdleTime::~X11IdleTime()

@@ -1,5 +1,7 @@
 #include "platform/windows/X11FrontmostApplication.h"
 
+#include "platform/windows/X11Connection.h"
+
 #include <QSocketNotifier>
 #include <cstdlib>
 #include <cstring>
@@ -27,22 +29,11 @@ QByteArray windowProperty(xcb_connection_t *connection, xcb_window_t window, xcb
 X11FrontmostApplication::X11FrontmostApplication(const QString &display, QObject *parent)
     : FrontmostApplication(parent)
 {
-    const QByteArray name = display.toLocal8Bit();
-    int screenNumber = 0;
-    xcb_connection_t *connection = xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
+    const X11Connection x11 = connectToX11(display);
+    if (!x11.connection)
         return;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (!screens.rem) {
-        xcb_disconnect(connection);
-        return;
-    }
-    m_connection = connection;
-    m_root = screens.data->root;
+    m_connection = x11.connection;
+    m_root = x11.root;
     m_activeAtom = atom("_NET_ACTIVE_WINDOW");
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);

@@ -1,5 +1,7 @@
 #include "platform/windows/X11GlobalHotkeys.h"
 
+#include "platform/windows/X11Connection.h"
+
 #include "platform/windows/KeyTables.h"
 
 #include <QSocketNotifier>
@@ -19,22 +21,11 @@ constexpr quint16 kLockVariants[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_M
 X11GlobalHotkeys::X11GlobalHotkeys(const QString &display, QObject *parent)
     : GlobalHotkeys(parent)
 {
-    const QByteArray name = display.toLocal8Bit();
-    int screenNumber = 0;
-    xcb_connection_t *connection = xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
+    const X11Connection x11 = connectToX11(display);
+    if (!x11.connection)
         return;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (!screens.rem) {
-        xcb_disconnect(connection);
-        return;
-    }
-    m_connection = connection;
-    m_root = screens.data->root;
+    m_connection = x11.connection;
+    m_root = x11.root;
     m_symbols = xcb_key_symbols_alloc(m_connection);
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &X11GlobalHotkeys::readEvents);

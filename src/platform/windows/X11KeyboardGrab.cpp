@@ -1,5 +1,7 @@
 #include "platform/windows/X11KeyboardGrab.h"
 
+#include "platform/windows/X11Connection.h"
+
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <cstdlib>
@@ -60,22 +62,11 @@ bool X11KeyboardGrab::connectToServer()
 {
     if (m_connection)
         return !xcb_connection_has_error(m_connection);
-    const QByteArray name = m_display.toLocal8Bit();
-    int screenNumber = 0;
-    xcb_connection_t *connection = xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
+    const X11Connection x11 = connectToX11(m_display);
+    if (!x11.connection)
         return false;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (!screens.rem) {
-        xcb_disconnect(connection);
-        return false;
-    }
-    m_connection = connection;
-    m_root = screens.data->root;
+    m_connection = x11.connection;
+    m_root = x11.root;
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &X11KeyboardGrab::dropEvents);
     return true;
