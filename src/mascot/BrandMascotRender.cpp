@@ -19,6 +19,7 @@ int main(int argc, char **argv)
     const int side = 512;
     const int canvas = int(side * 1.4);
     const int margin = (canvas - side) / 2;
-    const QImage image = PemmoFigurePainter::render(QSize(canvas, canvas), PemmoPose{}).copy(margin, margin, side, side);
+    const QImage image =
+        PemmoFigurePainter::render(QSize(canvas, canvas), PemmoPose{}).copy(margin, margin, side, side);
     return image.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
 }

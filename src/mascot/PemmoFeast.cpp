@@ -52,8 +52,8 @@ Taste taste(const QString &name, bool folder)
         return Taste::video;
     if (oneOf(ext, {"zip", "rar", "7z", "tar", "gz", "tgz", "bz2", "xz"}))
         return Taste::archive;
-    if (oneOf(ext, {"pdf", "doc", "docx", "pages", "key", "numbers", "xls", "xlsx", "ppt", "pptx", "txt", "md",
-                    "rtf", "rtfd", "csv"}))
+    if (oneOf(ext, {"pdf", "doc", "docx", "pages", "key", "numbers", "xls", "xlsx", "ppt", "pptx", "txt", "md", "rtf",
+                    "rtfd", "csv"}))
         return Taste::document;
     return Taste::other;
 }
@@ -73,7 +73,8 @@ QString refusalLine(Verdict verdict)
 {
     switch (verdict.kind) {
     case Verdict::Kind::app:
-        return Lang::pick("整只 App 要连残留一起吃，带你去卸载", "A whole app goes with its leftovers — off to Uninstall");
+        return Lang::pick("整只 App 要连残留一起吃，带你去卸载",
+                          "A whole app goes with its leftovers — off to Uninstall");
     case Verdict::Kind::protectedItem:
         return Lang::pick("这个可不能吃，Mac 自己要用的", "Can't eat that, your Mac needs it");
     case Verdict::Kind::inTrash:
@@ -90,7 +91,8 @@ QString tasteLine(Taste taste, qint64 bytes, int count)
     if (bytes > 999'999'999)
         return Lang::pick("好大一口……嚼嚼嚼，好撑", "Huge bite… chew chew, so full");
     if (count >= 2)
-        return Lang::pick(QStringLiteral("一口气 %1 样，嚼嚼嚼～"), QStringLiteral("%1 at once, chew chew~")).arg(count);
+        return Lang::pick(QStringLiteral("一口气 %1 样，嚼嚼嚼～"), QStringLiteral("%1 at once, chew chew~"))
+            .arg(count);
     switch (taste) {
     case Taste::installer:
         return Lang::pick("嘎嘣脆！装完就没用的包装盒", "Crunchy! Empty boxes after install");

@@ -84,9 +84,9 @@ void PemmoFeeder::feed(const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
-    QtConcurrent::run([paths] { return sort(paths); }).then(qApp, ifAlive(this, [this](const Sorted &sorted) {
-        sortedIn(sorted);
-    }));
+    QtConcurrent::run([paths] {
+        return sort(paths);
+    }).then(qApp, ifAlive(this, [this](const Sorted &sorted) { sortedIn(sorted); }));
 }
 
 PemmoFeeder::Sorted PemmoFeeder::sort(const QStringList &paths)
@@ -167,16 +167,14 @@ void PemmoFeeder::confirm()
     const PemmoFeastPlan plan = *m_plan;
     m_plan.reset();
     emit planChanged();
-    m_hero.brain()->chomp(PemmoFeast::tasteLine(plan.mainTaste(), plan.totalBytes(), int(plan.items.size())),
-                          bounce());
+    m_hero.brain()->chomp(PemmoFeast::tasteLine(plan.mainTaste(), plan.totalBytes(), int(plan.items.size())), bounce());
     DeletionEngine::RunRequest request;
     request.items = plan.items;
     // Always to the Trash: the dialog promised that every bite can be undone.
     request.mode = DeleteMode::trash;
     request.recordTitle = PemmoFeast::mealTitle(plan.items);
-    DeletionEngine::run(request).result().then(qApp, ifAlive(this, [this](const RemoveResult &result) {
-        ate(result);
-    }));
+    DeletionEngine::run(request).result().then(qApp,
+                                               ifAlive(this, [this](const RemoveResult &result) { ate(result); }));
 }
 
 void PemmoFeeder::ate(const RemoveResult &result)
@@ -187,16 +185,18 @@ void PemmoFeeder::ate(const RemoveResult &result)
         toast.recordID = result.recordID;
         toast.inTrash = true;
         toast.compose([result] {
-            return std::pair{Lang::pick(QStringLiteral("Pemmo吃掉了 "), QStringLiteral("Pemmo ate ")) + formatBytes(result.freed),
-                             Lang::pick(QStringLiteral("在废纸篓里，可以撤销 · "), QStringLiteral("In the Trash, undoable · "))
-                                 + PemmoFeast::resultSummary(result)};
+            return std::pair{
+                Lang::pick(QStringLiteral("Pemmo吃掉了 "), QStringLiteral("Pemmo ate ")) + formatBytes(result.freed),
+                Lang::pick(QStringLiteral("在废纸篓里，可以撤销 · "), QStringLiteral("In the Trash, undoable · "))
+                    + PemmoFeast::resultSummary(result)};
         });
     } else {
         m_hero.brain()->refuse(Lang::pick("没咽下去……", "Couldn't swallow that…"), bounce());
         toast.symbol = QStringLiteral("exclamationmark.circle.fill");
         toast.compose([result] {
             return std::pair{Lang::pick(QStringLiteral("Pemmo没吃下去"), QStringLiteral("Pemmo couldn't eat it")),
-                             result.failed.isEmpty() ? PemmoFeast::resultSummary(result) : result.failed.first().second};
+                             result.failed.isEmpty() ? PemmoFeast::resultSummary(result)
+                                                     : result.failed.first().second};
         });
     }
     emit PemmoFeastReports::shared().feedback(Feedback::toastMessage(toast));

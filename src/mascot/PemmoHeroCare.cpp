@@ -47,8 +47,7 @@ void PemmoHeroState::checkIn()
         reloadMemory(1.0);
         return;
     }
-    m_brain->setNight(PemmoMemory::timeOfDay(now.toLocalTime().time().hour())
-                      == PemmoMemory::TimeOfDay::lateNight);
+    m_brain->setNight(PemmoMemory::timeOfDay(now.toLocalTime().time().hour()) == PemmoMemory::TimeOfDay::lateNight);
     m_brain->refreshLook(now, false);
     m_brain->spawn(greetLater(*greeting));
 }
@@ -113,8 +112,7 @@ QVariantMap PemmoHeroState::menu() const
         {QStringLiteral("stage"), PemmoTexts::stageTitle(m_stage)},
         {QStringLiteral("growth"), PemmoTexts::growthLine(m_stage, affinity, m_memory.has_value()).value_or(QString())},
         {QStringLiteral("now"), PemmoTexts::nowWithSchedule(m_brain->currentLook())},
-        {QStringLiteral("days"),
-         m_memory ? PemmoTexts::daysLine(m_memory->daysTogether, m_memory->streak) : QString()},
+        {QStringLiteral("days"), m_memory ? PemmoTexts::daysLine(m_memory->daysTogether, m_memory->streak) : QString()},
         {QStringLiteral("feel"), m_vitals.conditionLines()},
         {QStringLiteral("freeUp"), m_vitals.disk != PemmoVitals::Disk::roomy},
         {QStringLiteral("flavors"), PemmoTexts::flavorsMenuItem(collected)},

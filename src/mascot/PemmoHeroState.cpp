@@ -89,8 +89,8 @@ void PemmoHeroState::setSenses(PemmoSenses *senses)
 
 // --- Rules -----------------------------------------------------------------------
 
-PemmoHeroState::Mode PemmoHeroState::modeFor(bool motionAllowed, bool sceneActive, const QString &prop,
-                                             bool patrolling, bool busy)
+PemmoHeroState::Mode PemmoHeroState::modeFor(bool motionAllowed, bool sceneActive, const QString &prop, bool patrolling,
+                                             bool busy)
 {
     if (!motionAllowed || !sceneActive)
         return Mode::off;
@@ -163,8 +163,7 @@ bool PemmoHeroState::bubbleLeftFor(const QVariant &choice, double x)
     return x > 0.3;
 }
 
-QString PemmoHeroState::bubbleFor(const std::optional<QString> &brainLine, bool busy, int chatty,
-                                  const QString &status)
+QString PemmoHeroState::bubbleFor(const std::optional<QString> &brainLine, bool busy, int chatty, const QString &status)
 {
     if (brainLine)
         return *brainLine;
@@ -392,7 +391,7 @@ void PemmoHeroState::applyMode()
     // hidden) leaves the mascot where it stands; off because motion is
     // reduced brings it back to the middle, awake.
     const QString next = m_view.mode != Mode::off ? modeName(m_view.mode)
-                       : m_motionAllowed          ? QStringLiteral("hold")
+                         : m_motionAllowed        ? QStringLiteral("hold")
                                                   : QStringLiteral("off");
     if (next == m_brainMode)
         return;

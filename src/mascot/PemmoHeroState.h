@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/CoalescedSampler.h"
-#include "mascot/PemmoMemory.h"
 #include "mascot/PemmoLook.h"
+#include "mascot/PemmoMemory.h"
 #include "mascot/PemmoMood.h"
 #include "mascot/PemmoStage.h"
 #include "mascot/PemmoTask.h"
@@ -97,8 +97,8 @@ public:
     // --- The rules ---------------------------------------------------------
     static Mode modeFor(bool motionAllowed, bool sceneActive, const QString &prop, bool patrolling, bool busy);
     static QString modeName(Mode mode);
-    static PemmoMood moodFor(std::optional<PemmoMood> override, PemmoMood mood, bool sleepy,
-                             const PemmoVitals &vitals, PemmoLook look);
+    static PemmoMood moodFor(std::optional<PemmoMood> override, PemmoMood mood, bool sleepy, const PemmoVitals &vitals,
+                             PemmoLook look);
     // The walking room either side of the middle.
     static double halfWidthFor(double trackWidth, double size);
     // Where the belly begins, as a fraction of the figure's height.

@@ -48,7 +48,8 @@ PemmoVitals::Readings PemmoMachine::readMachine() const
     const platform::MemoryStats &memory = platform::MemoryStats::shared();
     readings.memoryTotal = memory.physicalMemory();
     readings.memoryUsed = memory.usedMemory().value_or(0);
-    readings.runsHot = (thermalRoot.isEmpty() ? platform::ThermalZones() : platform::ThermalZones(thermalRoot)).runsHot();
+    readings.runsHot =
+        (thermalRoot.isEmpty() ? platform::ThermalZones() : platform::ThermalZones(thermalRoot)).runsHot();
     readings.lowPower = platform::PowerProfiles(powerBus).powerSaver();
     return readings;
 }

@@ -126,8 +126,8 @@ TEST_F(MainWindowViewsTest, SidebarTakesTheKeyboardAfterAClickAndTheSheet)
     QQuickItem *row = SceneItems::find(list, [&](const QQuickItem &i) {
         const QString page = i.property("page").toString();
         // Ask Pemmo gives the keyboard to its own field (below).
-        return !page.isEmpty() && page != current && page != QLatin1String("assistant") &&
-               i.property("selected").isValid();
+        return !page.isEmpty() && page != current && page != QLatin1String("assistant")
+               && i.property("selected").isValid();
     });
     ASSERT_NE(row, nullptr);
     const QString clicked = row->property("page").toString();

@@ -36,8 +36,8 @@ void hotZone(const QString &root)
 {
     const QString base = root + QStringLiteral("/thermal_zone0/");
     QDir().mkpath(base);
-    for (const auto &[name, text] : {std::pair{"temp", "95000"}, {"trip_point_0_type", "passive"},
-                                     {"trip_point_0_temp", "85000"}}) {
+    for (const auto &[name, text] :
+         {std::pair{"temp", "95000"}, {"trip_point_0_type", "passive"}, {"trip_point_0_temp", "85000"}}) {
         QFile file(base + QString::fromLatin1(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(text) + '\n');
@@ -107,7 +107,7 @@ protected:
             return effect && effect->opacity() == (shown ? 1.0 : 0.0);
         };
         return at("heroBubble", !state->bubbleText().isEmpty()) && at("heroCrowd", state->crowdLevel() > 0)
-            && at("heroHunger", state->brain()->hungry());
+               && at("heroHunger", state->brain()->hungry());
     }
     // Hands the paths to the hero as a drop would, and waits for its dialog.
     void feed(const QStringList &paths)
@@ -119,10 +119,7 @@ protected:
     }
     // The pointer moved over the window a moment ago: the mascot stays awake.
     void pointerNearby() { PemmoGaze::shared().update(QPointF(360, 60)); }
-    void warningsFree()
-    {
-        EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warnings().join('\n').toStdString();
-    }
+    void warningsFree() { EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warnings().join('\n').toStdString(); }
 
     TempHome home;
     FakeVolumes volumes;
@@ -205,7 +202,7 @@ TEST_F(HeroViewTest, TheMenuSpeaksOpensThePageAndTheCollection)
         return QTest::qWaitFor(
             [&] {
                 return menu->property("opened").toBool() && menu->property("opacity").toDouble() == 1.0
-                    && menu->property("scale").toDouble() == 1.0;
+                       && menu->property("scale").toDouble() == 1.0;
             },
             10000);
     };

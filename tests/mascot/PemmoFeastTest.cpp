@@ -2,8 +2,8 @@
 // application to quit, with real processes: a small program copied into
 // Foo.app/Contents/MacOS/ is found through /proc, sent a polite terminate
 // request and watched until it ends, or until the checks run out.
-#include "foundation/Defaults.h"
 #include "mascot/PemmoFeast.h"
+#include "foundation/Defaults.h"
 #include "support/Await.h"
 #include "support/TempHome.h"
 
@@ -103,13 +103,20 @@ TEST(PemmoFeastTest, TastesByNameAndFolder)
         bool folder;
         T taste;
     } rows[] = {
-        {"Setup.dmg", false, T::installer},     {"tool.PKG", false, T::installer},
-        {"Trip", true, T::folder},              {"Family.photoslibrary", true, T::photo},
-        {"Report.pages", true, T::document},    {"Screenshot 2026-03-01.png", false, T::screenshot},
-        {"截屏2026.jpg", false, T::screenshot}, {"Screenshot 2026-03-01.heic", false, T::photo},
-        {"a.png", false, T::photo},             {"clip.MOV", false, T::video},
-        {"backup.tar", false, T::archive},      {"notes.md", false, T::document},
-        {"data.bin", false, T::other},          {"Makefile", false, T::other},
+        {"Setup.dmg", false, T::installer},
+        {"tool.PKG", false, T::installer},
+        {"Trip", true, T::folder},
+        {"Family.photoslibrary", true, T::photo},
+        {"Report.pages", true, T::document},
+        {"Screenshot 2026-03-01.png", false, T::screenshot},
+        {"截屏2026.jpg", false, T::screenshot},
+        {"Screenshot 2026-03-01.heic", false, T::photo},
+        {"a.png", false, T::photo},
+        {"clip.MOV", false, T::video},
+        {"backup.tar", false, T::archive},
+        {"notes.md", false, T::document},
+        {"data.bin", false, T::other},
+        {"Makefile", false, T::other},
     };
     for (const auto &row : rows)
         EXPECT_EQ(PemmoFeast::taste(QString::fromUtf8(row.name), row.folder), row.taste) << row.name;

@@ -1,11 +1,11 @@
 // Files dropped on the big mascot, in a generated home: what is refused, the
 // plan the dialog shows, and the meal through the deletion engine.
+#include "mascot/PemmoFeeder.h"
 #include "MascotFixture.h"
 #include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
 #include "mascot/PemmoBrain.h"
 #include "mascot/PemmoFeastReports.h"
-#include "mascot/PemmoFeeder.h"
 #include "mascot/PemmoHeroState.h"
 #include "support/TempHome.h"
 
@@ -76,7 +76,8 @@ TEST_F(PemmoFeederTest, WhatIsRefused)
         const char *line;
     } rows[] = {
         {"only an app", {bundle}, "A whole app goes with its leftovers — off to Uninstall"},
-        {"a Trash item", {home.makeFile(QStringLiteral(".Trash/old.txt"), 10)},
+        {"a Trash item",
+         {home.makeFile(QStringLiteral(".Trash/old.txt"), 10)},
          "That's already in the Trash — empty it and I'll eat it"},
         {"the start-up volume", {QStringLiteral("/")}, "Can't eat that, your Mac needs it"},
     };

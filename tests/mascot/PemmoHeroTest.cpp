@@ -132,9 +132,9 @@ TEST_F(PemmoHeroTest, TheLoopFollowsMotionActivityAndWork)
         {"idle", true, true, "none", false, false, Mode::idle},
     };
     for (const auto &row : rows) {
-        EXPECT_EQ(PemmoHeroState::modeFor(row.motion, row.active, QString::fromLatin1(row.prop), row.patrolling,
-                                          row.busy),
-                  row.mode)
+        EXPECT_EQ(
+            PemmoHeroState::modeFor(row.motion, row.active, QString::fromLatin1(row.prop), row.patrolling, row.busy),
+            row.mode)
             << row.name;
     }
 
@@ -187,8 +187,7 @@ TEST_F(PemmoHeroTest, TheMoodShown)
         {"offWork", std::nullopt, PemmoMood::happy, false, roomy, PemmoLook::offWork, PemmoMood::proud},
         {"nightOwl", std::nullopt, PemmoMood::happy, false, roomy, PemmoLook::nightOwl, PemmoMood::focused},
         {"bedtime", std::nullopt, PemmoMood::happy, false, roomy, PemmoLook::sleep, PemmoMood::sleepy},
-        {"the brain's override", PemmoMood::dizzy, PemmoMood::happy, true, crowded, PemmoLook::sleep,
-         PemmoMood::dizzy},
+        {"the brain's override", PemmoMood::dizzy, PemmoMood::happy, true, crowded, PemmoLook::sleep, PemmoMood::dizzy},
     };
     for (const auto &row : rows)
         EXPECT_EQ(PemmoHeroState::moodFor(row.override, row.mood, row.sleepy, row.vitals, row.look), row.shown)
