@@ -68,6 +68,8 @@ PemmoHeroState::PemmoHeroState(QObject *parent)
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) { setApplicationActive(state == Qt::ApplicationActive); });
     }
+    m_conditionPoll.setInterval(conditionPollMs);
+    connect(&m_conditionPoll, &QTimer::timeout, this, [this] { refreshVitals(false); });
     m_view = computeView();
 }
 
@@ -374,6 +376,12 @@ void PemmoHeroState::update()
         return;
     m_view = view;
     applyMode();
+    if (view.sceneActive != m_conditionPoll.isActive()) {
+        if (view.sceneActive)
+            m_conditionPoll.start();
+        else
+            m_conditionPoll.stop();
+    }
     emit changed();
 }
 

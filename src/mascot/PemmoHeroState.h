@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QTimer>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -172,6 +173,10 @@ public:
     Q_INVOKABLE void refreshVitals(bool quiet);
     // A measurement is out or waiting to go.
     bool measuring() const { return m_sampler.busy(); }
+    // The host tells no change of heat or low-power mode: while the hero is
+    // on screen and the program in front, it looks again every 30 s.
+    static constexpr int conditionPollMs = 30'000;
+    bool watchingCondition() const { return m_conditionPoll.isActive(); }
     // The context menu, read afresh each time it opens: "stage", "growth"
     // (empty when there is none), "now" (the outfit and when it is worn),
     // "days" (empty without a memory), "feel" (the condition lines),
@@ -227,6 +232,7 @@ private:
     PemmoSenses *m_senses = nullptr;
     PemmoFeeder *m_feeder = nullptr;
     CoalescedSampler<PemmoVitals::Readings> m_sampler;
+    QTimer m_conditionPoll;
 
     PemmoMood m_mood = PemmoMood::happy;
     bool m_busy = false;

@@ -198,8 +198,13 @@ TEST_F(HeroViewTest, TheMenuSpeaksOpensThePageAndTheCollection)
     const auto openMenu = [&] {
         const QPointF at = touch->mapToScene(QPointF(touch->width() / 2, touch->height() / 2));
         QTest::mouseClick(window, Qt::RightButton, {}, at.toPoint());
-        // Open, its entrance done.
-        return QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 10000);
+        // Open, its entrance done, so a click lands where the entry is drawn.
+        return QTest::qWaitFor(
+            [&] {
+                return menu->property("opened").toBool() && menu->property("opacity").toDouble() == 1.0
+                       && menu->property("scale").toDouble() == 1.0;
+            },
+            10000);
     };
     const auto choose = [&](const char *name) {
         QQuickItem *entry = item(name);

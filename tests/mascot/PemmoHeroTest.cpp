@@ -331,14 +331,17 @@ TEST_F(PemmoHeroTest, HiddenOrInactiveItSchedulesNothing)
     PemmoHeroState &state = make(false);
     EXPECT_EQ(state.mode(), QStringLiteral("off"));
     EXPECT_EQ(state.brain()->timeline().nextDeadline(), -1);
+    EXPECT_FALSE(state.watchingCondition());
     state.setShown(true);
     awaitMeasure();
     EXPECT_NE(state.brain()->timeline().nextDeadline(), -1) << "the greeting and the life loop";
+    EXPECT_TRUE(state.watchingCondition()) << "heat and low-power mode, looked at again";
     run(30); // the greeting and the digestion are done
     state.setApplicationActive(false);
     run(10);
     EXPECT_EQ(state.brain()->mode(), QStringLiteral("hold"));
     EXPECT_EQ(state.brain()->timeline().nextDeadline(), -1);
+    EXPECT_FALSE(state.watchingCondition());
 }
 
 TEST_F(PemmoHeroTest, RemarksAreSaidOnceWhenChatty)

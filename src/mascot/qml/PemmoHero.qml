@@ -302,7 +302,7 @@ Item {
             width: layer.frame.width
             height: layer.frame.height
             brain: hero.brain
-            onMenuAsked: position => menu.popup(touch, position)
+            onMenuAsked: position => menu.openAt(touch, position)
             onFileDropped: urls => heroState.feeder.drop(urls)
         }
     }

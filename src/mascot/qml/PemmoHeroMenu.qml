@@ -6,8 +6,9 @@ import Vesk.Mascot
 // The big mascot's own menu (a secondary click on it): its growth and
 // outfit, how to play with it and a saying, the days together, how the Mac
 // feels with a way to free up space, and the flavour collection. The texts
-// are read afresh each time it opens.
-Menu {
+// are read afresh each time it opens. A popup over a plain column, so it
+// always opens at its full height.
+Popup {
     id: menu
     objectName: "heroMenu"
 
@@ -17,7 +18,28 @@ Menu {
     signal openCollection()
 
     width: 320
-    onAboutToShow: menu.texts = menu.hero.menu()
+    padding: 0
+    topPadding: 4
+    bottomPadding: 4
+    margins: 8
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: Rectangle {
+        color: Theme.palette.surface
+        border.width: 1
+        border.color: Colors.alpha(Colors.base, 0.12)
+        radius: 6
+    }
+
+    // Reads the texts afresh and opens with its corner at `position` of `item`.
+    function openAt(item: Item, position: point) {
+        menu.texts = menu.hero.menu()
+        // Laid out now, so it opens at its full height.
+        column.forceLayout()
+        const at = item.mapToItem(menu.parent, position.x, position.y)
+        menu.x = at.x
+        menu.y = at.y
+        menu.open()
+    }
 
     component Line: Item {
         id: line
@@ -25,59 +47,98 @@ Menu {
         property bool header: false
         visible: text.length > 0
         implicitWidth: label.implicitWidth + 16
-        implicitHeight: visible ? label.implicitHeight + (header ? 10 : 6) : 0
-        // The menu's list is its parent.
+        implicitHeight: label.implicitHeight + (header ? 10 : 6)
         width: parent ? parent.width : implicitWidth
-        // In line with the entries' titles.
         Text {
             id: label
-            x: 8
+            x: 10
             y: line.header ? 6 : 3
-            width: line.width - 16
+            width: line.width - 20
             text: line.text
             wrapMode: Text.Wrap
             font: line.header ? Fonts.system(11, Font.DemiBold) : Fonts.scaledSystem12
             color: line.header ? Colors.secondary : Colors.primary
         }
     }
-
-    // Growth and outfit.
-    Line { header: true; text: "Pemmo" }
-    Line { objectName: "menuStage"; text: menu.texts.stage ?? "" }
-    Line { objectName: "menuGrowth"; text: menu.texts.growth ?? "" }
-    Line { objectName: "menuNow"; text: menu.texts.now ?? "" }
-    MenuSeparator {}
-
-    // Play.
-    Line { header: true; text: Lang.pick("玩法", "Play") }
-    Line { text: Lang.pick("把不要的文件拖到我身上，我帮你吃掉", "Drag files onto me and I'll eat them") }
-    Line { text: Lang.pick("在我头顶来回划是摸头，肚子上是挠痒", "Rub my head to pet, my belly to tickle") }
-    MenuItem {
-        objectName: "menuWisdom"
-        text: Lang.pick("听Pemmo说句心里话", "A Word from Pemmo")
-        onTriggered: menu.hero.brain.sayWisdom(false)
+    component Entry: ItemDelegate {
+        id: entry
+        width: parent ? parent.width : implicitWidth
+        leftPadding: 10
+        rightPadding: 10
+        topPadding: 6
+        bottomPadding: 6
+        font: Fonts.scaledSystem12
+        contentItem: Text {
+            text: entry.text
+            font: entry.font
+            color: Colors.primary
+            elide: Text.ElideRight
+        }
+        background: Rectangle {
+            color: entry.hovered ? Colors.alpha(Theme.palette.accent, 0.14) : "transparent"
+            radius: 4
+        }
+    }
+    component Divider: Rectangle {
+        width: parent ? parent.width - 16 : 0
+        x: 8
+        height: 1
+        color: Colors.alpha(Colors.base, 0.08)
     }
 
-    // Days together, with a memory only.
-    MenuSeparator { visible: (menu.texts.days ?? "").length > 0; height: visible ? implicitHeight : 0 }
-    Line { objectName: "menuDays"; text: menu.texts.days ?? "" }
-    MenuSeparator {}
+    // The popup's one child, so the popup takes its size from it (a
+    // contentItem could not hold the column's id without being built at once).
+    Column {
+        id: column
+        width: menu.availableWidth
+        spacing: 2
 
-    // How the Mac feels.
-    Line { header: true; text: Lang.pick("身体", "How I Feel") }
-    Line { objectName: "menuFeel"; text: (menu.texts.feel ?? []).join("\n") }
-    MenuItem {
-        objectName: "menuFreeUp"
-        visible: menu.texts.freeUp ?? false
-        height: visible ? implicitHeight : 0
-        text: Lang.pick("去腾点空间", "Free Up Space")
-        onTriggered: menu.openPage("junk")
-    }
-    MenuSeparator {}
+        // Growth and outfit.
+        Line { header: true; text: "Pemmo" }
+        Line { objectName: "menuStage"; text: menu.texts.stage ?? "" }
+        Line { objectName: "menuGrowth"; text: menu.texts.growth ?? "" }
+        Line { objectName: "menuNow"; text: menu.texts.now ?? "" }
+        Divider {}
 
-    MenuItem {
-        objectName: "menuFlavors"
-        text: menu.texts.flavors ?? ""
-        onTriggered: menu.openCollection()
+        // Play.
+        Line { header: true; text: Lang.pick("玩法", "Play") }
+        Line { text: Lang.pick("把不要的文件拖到我身上，我帮你吃掉", "Drag files onto me and I'll eat them") }
+        Line { text: Lang.pick("在我头顶来回划是摸头，肚子上是挠痒", "Rub my head to pet, my belly to tickle") }
+        Entry {
+            objectName: "menuWisdom"
+            text: Lang.pick("听Pemmo说句心里话", "A Word from Pemmo")
+            onClicked: {
+                menu.close()
+                menu.hero.brain.sayWisdom(false)
+            }
+        }
+
+        // Days together, with a memory only.
+        Divider { visible: (menu.texts.days ?? "").length > 0 }
+        Line { objectName: "menuDays"; text: menu.texts.days ?? "" }
+        Divider {}
+
+        // How the Mac feels.
+        Line { header: true; text: Lang.pick("身体", "How I Feel") }
+        Line { objectName: "menuFeel"; text: (menu.texts.feel ?? []).join("\n") }
+        Entry {
+            objectName: "menuFreeUp"
+            visible: menu.texts.freeUp ?? false
+            text: Lang.pick("去腾点空间", "Free Up Space")
+            onClicked: {
+                menu.close()
+                menu.openPage("junk")
+            }
+        }
+        Divider {}
+
+        Entry {
+            objectName: "menuFlavors"
+            text: menu.texts.flavors ?? ""
+            onClicked: {
+                menu.close()
+                menu.openCollection()
+            }
+        }
     }
 }
