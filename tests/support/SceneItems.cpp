@@ -82,7 +82,10 @@ void click(QQuickWindow *window, QQuickItem *root, const QString &key)
 QString screensDir(const QString &folder)
 {
     const QString fromEnv = qEnvironmentVariable("VESK_SCREENS_DIR");
-    return (fromEnv.isEmpty() ? QStringLiteral(VESK_SCREENS_DIR) : fromEnv) + u'/' + folder;
+    const QString path = (fromEnv.isEmpty() ? QStringLiteral(VESK_SCREENS_DIR) : fromEnv) + u'/' + folder;
+    // Made here so that no picture is lost on a fresh build tree whatever order the tests run in.
+    QDir().mkpath(path);
+    return path;
 }
 
 void savePicture(QQuickWindow *window, const QString &folder, const QString &name)

@@ -31,7 +31,7 @@ QQuickItem *findItem(QQuickItem *root, const QString &key);
 void click(QQuickWindow *window, QQuickItem *root, const QString &key);
 
 // Where the view tests leave their pictures: `<build>/screens/<folder>`, or
-// below $VESK_SCREENS_DIR when it is set.
+// below $VESK_SCREENS_DIR when it is set; the folder is made when missing.
 QString screensDir(const QString &folder);
 // Lets the window settle, then saves it as `<folder>/<name>.png`.
 void savePicture(QQuickWindow *window, const QString &folder, const QString &name);
