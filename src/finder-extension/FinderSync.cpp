@@ -269,11 +269,13 @@ std::optional<QUrl> FinderSync::requestURL(const QString &command, const QHash<Q
     url.setScheme(QStringLiteral("vesk"));
     url.setHost(QStringLiteral("finder"));
     url.setPath(QLatin1Char('/') + command, QUrl::StrictMode);
-    QByteArrayList pairs;
+    // The query items go in already escaped: QUrlQuery would otherwise read
+    // a "%41" in a folder's name as an escape and leave "+" as it stands.
+    QUrlQuery query;
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
-        pairs.append(encoded(it.key()) + '=' + encoded(it.value()));
-    if (!pairs.isEmpty())
-        url.setQuery(QString::fromLatin1(pairs.join('&')), QUrl::StrictMode);
+        query.addQueryItem(QString::fromLatin1(encoded(it.key())), QString::fromLatin1(encoded(it.value())));
+    if (!query.isEmpty())
+        url.setQuery(query);
     if (!url.isValid())
         return std::nullopt;
     return url;
