@@ -28,9 +28,10 @@ class DesktopHost : public FinderHost
 public:
     void setClipboardText(const QString &text) override
     {
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        clipboard->clear();
-        clipboard->setText(text);
+        // Setting the text replaces what was there. (A clear() first would
+        // give the selection away once more, and an earlier copy of ours
+        // could miss that it lost the clipboard and wait on.)
+        QGuiApplication::clipboard()->setText(text);
     }
 
     void openURL(const QUrl &url) override
