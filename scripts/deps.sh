@@ -24,7 +24,7 @@ PACKAGES=(
   libmount-dev libudev-dev lsof
   libnvme-dev fio
   libglib2.0-dev libglib2.0-bin
-  libpulse-dev
+  libpulse-dev pulseaudio
 )
 
 missing=()

@@ -122,7 +122,7 @@ void DevicesModel::refreshBluetooth(bool force)
 {
     if (m_loading)
         return;
-    if (!force && m_lastBluetooth.isValid() && m_lastBluetooth.msecsTo(Clock::shared().now()) <= throttleMs)
+    if (!force && m_lastBluetoothMs && Clock::shared().monotonicMs() - *m_lastBluetoothMs <= throttleMs)
         return;
     setLoading(true);
     QPointer<DevicesModel> self(this);
@@ -138,6 +138,7 @@ void DevicesModel::bluetoothRead(const std::optional<QList<platform::BluetoothDe
         setDevices(devicesOf(*read));
         setLoadedOnce(true);
         m_lastBluetooth = Clock::shared().now();
+        m_lastBluetoothMs = Clock::shared().monotonicMs();
     } else {
         // A failed or late read keeps the list, and the next unforced refresh
         // tries again at once.

@@ -119,6 +119,9 @@ private:
     QList<BTDevice> m_devices;
     bool m_loadedOnce = false;
     QDateTime m_lastBluetooth; // invalid: the distant past
+    // The same moment on the monotonic clock: the throttle measures on it,
+    // so a wall clock set back does not hold reads off.
+    std::optional<qint64> m_lastBluetoothMs;
     bool m_loading = false;
     ClockTimer m_pendingReload;
 };

@@ -6,6 +6,7 @@
 #include "platform/devices/BluetoothDevices.h"
 #include "platform/devices/PulseAudioOutputs.h"
 #include "support/PrivateMockBus.h"
+#include "support/PrivatePulseServer.h"
 #include "support/ScriptedAudioOutputs.h"
 #include "support/ScriptedBluetooth.h"
 
@@ -193,6 +194,13 @@ TEST(DevicesModel, UnforcedReadsWaitTenSecondsAfterTheLastGoodOne)
     devices.pass(1000);
     devices.model.refreshBluetooth(false);
     EXPECT_EQ(devices.bluetooth.reads, 2);
+
+    // The wall clock set back an hour does not hold the next read off.
+    devices.bluetooth.answer({});
+    devices.clock.setNow(devices.clock.now().addSecs(-3600));
+    devices.pass(11000);
+    devices.model.refreshBluetooth(false);
+    EXPECT_EQ(devices.bluetooth.reads, 3);
 }
 
 TEST(DevicesModel, DeviceListChangesLeadToOneForcedReadAfterTheLast)
@@ -393,4 +401,65 @@ TEST(PulseAudioOutputs, NoSoundServerMeansNoOutputs)
         qunsetenv("PULSE_SERVER");
     else
         qputenv("PULSE_SERVER", previous);
+}
+
+TEST(PulseAudioOutputs, FollowsTheServersSinksAndSetsItsDefault)
+{
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.isUp()) << server.error().toStdString();
+    platform::PulseAudioOutputs audio;
+    QSignalSpy changed(&audio, &platform::AudioOutputs::changed);
+    QTRY_VERIFY_WITH_TIMEOUT(audio.isConnected(), 20000);
+    const auto names = [&] {
+        QStringList list;
+        for (const platform::AudioSink &sink : audio.sinks())
+            list << sink.name;
+        return list;
+    };
+    // The null sink is the server's default, but it plays nowhere: no
+    // output, and so no default among the outputs.
+    EXPECT_EQ(names(), QStringList{"Pipe"});
+    EXPECT_EQ(audio.sinks().constFirst().transport, platform::AudioTransport::other);
+    EXPECT_EQ(audio.defaultSink(), 0u);
+
+    // A new sink comes as a change of the list; a combined one stays out.
+    const auto listChanges = [&] {
+        int count = 0;
+        for (const QList<QVariant> &signal : changed)
+            count += signal.constFirst().toBool() ? 1 : 0;
+        return count;
+    };
+    changed.clear();
+    ASSERT_FALSE(server
+                     .pactl({"load-module", "module-pipe-sink", "sink_name=second",
+                             "file=" + server.folder() + "/second.fifo", "sink_properties=device.description=Second"})
+                     .isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(names() == QStringList({"Pipe", "Second"}), 20000);
+    EXPECT_GE(listChanges(), 1);
+    changed.clear();
+    ASSERT_FALSE(server.pactl({"load-module", "module-combine-sink", "sink_name=both", "slaves=pipe,second"}).isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(listChanges() >= 1, 20000);
+    EXPECT_EQ(names(), QStringList({"Pipe", "Second"}));
+
+    const quint32 second = audio.sinks().at(1).id;
+    std::optional<bool> taken;
+    audio.setDefaultSink(second, [&](bool ok) { taken = ok; });
+    QTRY_VERIFY_WITH_TIMEOUT(taken.has_value(), 20000);
+    EXPECT_TRUE(*taken);
+    QTRY_COMPARE_WITH_TIMEOUT(audio.defaultSink(), second, 20000);
+    EXPECT_EQ(server.pactl({"get-default-sink"}), "second");
+
+    ScriptedBluetooth bluetooth;
+    DevicesModel model(&audio, &bluetooth);
+    EXPECT_EQ(model.currentName(), "Second");
+    EXPECT_EQ(model.currentSymbol(), "speaker.wave.2");
+
+    // The server goes away: no outputs, no default.
+    QSignalSpy unavailable(&audio, &platform::PulseAudioOutputs::unavailable);
+    server.stop();
+    ASSERT_TRUE(unavailable.wait(20000));
+    EXPECT_TRUE(audio.sinks().isEmpty());
+    EXPECT_EQ(audio.defaultSink(), 0u);
+    EXPECT_TRUE(model.outputs().isEmpty());
+    EXPECT_EQ(model.current(), 0u);
 }
