@@ -35,15 +35,22 @@ QString textOf(QQuickItem *item)
     return item ? item->property("text").toString() : QString();
 }
 
-// Every visible item under `root` that `match` accepts.
-void collect(QQuickItem *root, const std::function<bool(const QQuickItem &)> &match, QList<QQuickItem *> &found)
+// Every visible item under `root` named `name`.
+void collect(QQuickItem *root, const QString &name, QList<QQuickItem *> &found)
 {
     if (!root || !root->isVisible())
         return;
-    if (match(*root))
+    if (root->objectName() == name)
         found.append(root);
     for (QQuickItem *child : root->childItems())
-        collect(child, match, found);
+        collect(child, name, found);
+}
+
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    collect(root, name, found);
+    return found;
 }
 
 QQuickItem *outputItem(QQuickWindow *window, const QString &name)
@@ -101,31 +108,44 @@ TEST(DevicesSection, ShowsTheOutputAndEachStateOfTheBluetoothList)
          [](QQuickItem *view) {
              EXPECT_EQ(textOf(SceneItems::named(view, "bluetoothState")), "No Bluetooth devices connected");
          }},
-        {"earbuds-keyboard",
+        {"earbuds-low",
          [](Card &card) {
              card.bluetooth.answer({{"Studio Buds", "audio-headphones", 15},
-                                    {"Keyboard K380", "input-keyboard", {}},
+                                    {"Magic Trackpad", "", 20},
                                     {"Mouse M650", "input-mouse", 21}});
          },
          [](QQuickItem *view) {
              EXPECT_EQ(SceneItems::named(view, "bluetoothState"), nullptr);
-             QList<QQuickItem *> percents;
-             collect(
-                 view, [](const QQuickItem &item) { return item.objectName() == "levelPercent"; }, percents);
-             ASSERT_EQ(percents.size(), 2);
-             // Sorted by name: the keyboard (no level), the mouse, the buds.
-             EXPECT_EQ(textOf(percents[0]), "21%");
-             EXPECT_EQ(percents[0]->property("color").value<QColor>().rgba(), Colors::shared()->primary().rgba());
-             EXPECT_EQ(textOf(percents[1]), "15%");
-             EXPECT_EQ(percents[1]->property("color").value<QColor>().rgba(), Colors::shared()->red().rgba());
+             const QList<QQuickItem *> percents = itemsNamed(view, "levelPercent");
+             ASSERT_EQ(percents.size(), 3);
+             // Sorted by name; one number each, without a label.
+             const struct
+             {
+                 const char *text;
+                 QColor color;
+             } expected[] = {{"20%", Colors::shared()->red()},
+                             {"21%", Colors::shared()->primary()},
+                             {"15%", Colors::shared()->red()}};
+             for (int i = 0; i < 3; ++i) {
+                 EXPECT_EQ(textOf(percents[i]), expected[i].text);
+                 EXPECT_EQ(percents[i]->property("color").value<QColor>().rgba(), expected[i].color.rgba());
+             }
+             EXPECT_TRUE(itemsNamed(view, "levelLabel").isEmpty());
+         }},
+        {"keyboard-no-level",
+         [](Card &card) {
+             card.bluetooth.answer({{"Keyboard K380", "input-keyboard", {}}});
+         },
+         [](QQuickItem *view) {
              QQuickItem *keyboard = SceneItems::named(view, "device_Keyboard K380");
              ASSERT_NE(keyboard, nullptr);
              EXPECT_NE(SceneItems::findItem(keyboard, "Connected"), nullptr);
+             EXPECT_TRUE(itemsNamed(view, "levelPercent").isEmpty());
          }},
         // The default is not among the outputs: "Unknown" and the plain speaker.
         {"unknown-output",
          [](Card &card) {
-             card.bluetooth.answer({{"AirPods Pro", "audio-headset", 64}});
+             card.bluetooth.answer({{"AirPods Pro", "audio-headset", 64}, {"Xbox Wireless", "gamepad", 88}});
              card.audio.setSinks({}, false);
              card.audio.setDefault(9);
          },

@@ -165,6 +165,7 @@ Rectangle {
                             required property var modelData
                             spacing: 2
                             Text {
+                                objectName: "levelLabel"
                                 visible: level.modelData.label.length > 0
                                 text: level.modelData.label
                                 font: Fonts.digits(10.5)
