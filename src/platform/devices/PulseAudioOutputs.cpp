@@ -231,6 +231,16 @@ void PulseAudioOutputs::read(bool listChanged)
 void PulseAudioOutputs::apply(const QList<AudioSink> &sinks, const QHash<quint32, QString> &names, quint32 defaultId,
                               bool listChanged)
 {
+    // A reading started for another event can already hold a sink added or
+    // removed meanwhile: the list changed whenever its members did (the
+    // first reading after connecting is no change).
+    const auto ids = [](const QList<AudioSink> &list) {
+        QList<quint32> out;
+        for (const AudioSink &sink : list)
+            out << sink.id;
+        return out;
+    };
+    listChanged = listChanged || (m_connected && ids(sinks) != ids(m_sinks));
     m_connected = true;
     m_sinks = sinks;
     m_names = names;
