@@ -15,12 +15,6 @@ void registerPlanned(Contributions &contributions)
                                              "fan", "hot", "battery", "startup"}),
     });
     contributions.addPage({
-        .id = QStringLiteral("batteryCare"),
-        .toolboxZh = QString::fromUtf8("少插满电，电池更耐用"),
-        .toolboxEn = QString::fromUtf8("Charge smarter, keep the battery healthy"),
-        .searchWords = Contributions::words({"电池", "充电", "battery", "charge"}),
-    });
-    contributions.addPage({
         .id = QStringLiteral("openFixer"),
         .toolboxZh = QString::fromUtf8("软件提示已损坏、解压乱码或解不开"),
         .toolboxEn = QString::fromUtf8("Apps that say damaged, archives that won't extract"),
@@ -89,5 +83,4 @@ void registerPlanned(Contributions &contributions)
     contributions.addService<ChangeGuardService>(3, {});
     contributions.addService<AgendaService>(3, {});
     contributions.addService<UpdaterService>(4, {});
-    contributions.addService<BatteryCareService>(4, {});
 }

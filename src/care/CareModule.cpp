@@ -1,5 +1,6 @@
 #include "care/CareModule.h"
 
+#include "care/BatteryCareService.h"
 #include "care/PowerService.h"
 #include "foundation/Contributions.h"
 
@@ -7,10 +8,19 @@ void registerCare(Contributions &contributions)
 {
     contributions.addPage({
         .id = QStringLiteral("maintenance"),
+        .view = QStringLiteral("qrc:/Vesk/Care/qml/pages/MaintenancePage.qml"),
         .toolboxZh = QString::fromUtf8("排查系统问题，常用系统开关"),
         .toolboxEn = QString::fromUtf8("Fix system issues, common toggles"),
         .searchWords = Contributions::words(
             {"维护", "maintenance", "DNS", "亮屏", "keyboard", "键盘", "awake", "快捷工具", "深色模式"}),
     });
+    contributions.addPage({
+        .id = QStringLiteral("batteryCare"),
+        .view = QStringLiteral("qrc:/Vesk/Care/qml/pages/BatteryPage.qml"),
+        .toolboxZh = QString::fromUtf8("少插满电，电池更耐用"),
+        .toolboxEn = QString::fromUtf8("Charge smarter, keep the battery healthy"),
+        .searchWords = Contributions::words({"电池", "充电", "battery", "charge"}),
+    });
     contributions.addService<PowerService>(1, {});
+    contributions.addService<BatteryCareService>(4, {});
 }
