@@ -8,13 +8,6 @@
 void registerPlanned(Contributions &contributions)
 {
     contributions.addPage({
-        .id = QStringLiteral("diagnose"),
-        .toolboxZh = QString::fromUtf8("卡、烫、掉电快、开机慢、空间少了：按症状查原因"),
-        .toolboxEn = QString::fromUtf8("Slow, hot, draining, slow startup or space vanishing? Check by symptom"),
-        .searchWords = Contributions::words({"卡", "慢", "风扇", "发热", "烫", "掉电", "开机", "空间", "问题", "slow",
-                                             "fan", "hot", "battery", "startup"}),
-    });
-    contributions.addPage({
         .id = QStringLiteral("openFixer"),
         .toolboxZh = QString::fromUtf8("软件提示已损坏、解压乱码或解不开"),
         .toolboxEn = QString::fromUtf8("Apps that say damaged, archives that won't extract"),

@@ -15,6 +15,14 @@ void registerCare(Contributions &contributions)
             {"维护", "maintenance", "DNS", "亮屏", "keyboard", "键盘", "awake", "快捷工具", "深色模式"}),
     });
     contributions.addPage({
+        .id = QStringLiteral("diagnose"),
+        .view = QStringLiteral("qrc:/Vesk/Care/qml/pages/DiagnosePage.qml"),
+        .toolboxZh = QString::fromUtf8("卡、烫、掉电快、开机慢、空间少了：按症状查原因"),
+        .toolboxEn = QString::fromUtf8("Slow, hot, draining, slow startup or space vanishing? Check by symptom"),
+        .searchWords = Contributions::words({"卡", "慢", "风扇", "发热", "烫", "掉电", "开机", "空间", "问题", "slow",
+                                             "fan", "hot", "battery", "startup"}),
+    });
+    contributions.addPage({
         .id = QStringLiteral("batteryCare"),
         .view = QStringLiteral("qrc:/Vesk/Care/qml/pages/BatteryPage.qml"),
         .toolboxZh = QString::fromUtf8("少插满电，电池更耐用"),
