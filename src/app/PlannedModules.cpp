@@ -49,14 +49,8 @@ void registerPlanned(Contributions &contributions)
         .searchWords = Contributions::words({"菜单栏", "menu bar"}),
     });
 
-    // Sections of the settings page whose features are not built yet: the
-    // app's own energy use (with system care's energy figures) shows
-    // nothing, the desktop widgets' row stays disabled.
-    contributions.addSettingsSection({
-        .place = QStringLiteral("advanced"),
-        .order = 10,
-        .view = QStringLiteral("qrc:/Vesk/App/qml/SelfEnergySection.qml"),
-    });
+    // A section of the settings page whose feature is not built yet: the
+    // desktop widgets' row stays disabled.
     contributions.addSettingsSection({
         .place = QStringLiteral("menuBar"),
         .order = 30,

@@ -2,6 +2,7 @@
 
 #include "care/BatteryCareService.h"
 #include "care/PowerService.h"
+#include "care/SelfEnergy.h"
 #include "foundation/Contributions.h"
 
 void registerCare(Contributions &contributions)
@@ -28,6 +29,12 @@ void registerCare(Contributions &contributions)
         .toolboxZh = QString::fromUtf8("少插满电，电池更耐用"),
         .toolboxEn = QString::fromUtf8("Charge smarter, keep the battery healthy"),
         .searchWords = Contributions::words({"电池", "充电", "battery", "charge"}),
+    });
+    contributions.addSettingsSection({
+        .place = QStringLiteral("advanced"),
+        .order = 10,
+        .view = QStringLiteral("qrc:/Vesk/Care/qml/SelfEnergySection.qml"),
+        .makeModel = [](QObject *parent) -> QObject * { return new SelfEnergy(parent); },
     });
     contributions.addService<PowerService>(1, {});
     contributions.addService<BatteryCareService>(4, {});
