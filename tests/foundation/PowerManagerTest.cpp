@@ -9,7 +9,9 @@
 #include "platform/power/PowerSource.h"
 #include "platform/power/ThermalZones.h"
 #include "support/Await.h"
+#include "support/PrivateMockBus.h"
 
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -269,4 +271,24 @@ TEST(PowerSource, HostFallsBackOnTheKernelWithoutTheDaemons)
     EXPECT_EQ(read.onBattery, true);
     EXPECT_EQ(read.lowPowerMode, false);
     EXPECT_EQ(read.thermal, Thermal::serious);
+}
+
+TEST(PowerSource, UPowersOnBatteryFlagWinsOverTheKernel)
+{
+    PrivateMockBus upower({QStringLiteral("org.freedesktop.UPower"), QStringLiteral("/org/freedesktop/UPower"),
+                           QStringLiteral("org.freedesktop.UPower"), QStringLiteral("upower"), true});
+    ASSERT_TRUE(upower.isUp()) << upower.error().toStdString();
+    QTemporaryDir dir;
+    const QString supplies = dir.filePath(QStringLiteral("power_supply"));
+    writeSupply(supplies, QStringLiteral("BAT0"), "Battery", "present", "1");
+    writeSupply(supplies, QStringLiteral("AC"), "Mains", "online", "0");
+    const platform::HostPowerSource host({upower.address(), supplies, dir.filePath(QStringLiteral("thermal"))});
+    EXPECT_EQ(host.read().onBattery, false); // the daemon says external power
+
+    ASSERT_TRUE(upower.call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+                            {QStringLiteral("org.freedesktop.UPower"), QStringLiteral("OnBattery"),
+                             QVariant::fromValue(QDBusVariant(true))}));
+    writeSupply(supplies, QStringLiteral("AC"), "Mains", "online", "1");
+    EXPECT_EQ(host.read().onBattery, true);
+    EXPECT_FALSE(host.read().thermal.has_value()); // no zones: cannot tell
 }

@@ -82,7 +82,7 @@ PowerState HostPowerSource::read() const
 {
     PowerState state;
     if (const std::optional<UPowerBattery::Reading> reading = UPowerBattery(m_places.busAddress).read())
-        state.onBattery = !reading->battery.onAC;
+        state.onBattery = reading->onBattery.value_or(!reading->battery.onAC);
     else
         state.onBattery = SysfsPowerSource(m_places.supplies).read().onBattery;
     state.lowPowerMode = PowerProfiles(m_places.busAddress).powerSaver();
