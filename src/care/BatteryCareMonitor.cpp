@@ -41,8 +41,6 @@ bool BatteryCareMonitor::isFullOnExternalPower(const platform::BatteryInfo &batt
 
 void BatteryCareMonitor::start()
 {
-    if (!platform::MachineInfo::shared().readBattery())
-        return;
     m_timer.stop();
     look();
 }
@@ -67,7 +65,9 @@ void BatteryCareMonitor::look()
                     return;
                 self->m_reading = false;
                 self->observe(battery);
-                self->m_timer.start(intervalMs());
+                // A machine without a battery is not looked at again.
+                if (battery)
+                    self->m_timer.start(intervalMs());
             },
             Qt::QueuedConnection);
     });

@@ -24,8 +24,8 @@ public:
     explicit BatteryCareMonitor(Notifier *notifier = nullptr, QObject *parent = nullptr);
     static BatteryCareMonitor &shared();
 
-    // Does nothing on a machine without a battery; otherwise (re)starts the
-    // regular look at the battery, beginning now.
+    // (Re)starts the regular look at the battery, beginning now with a read
+    // on a worker; on a machine without a battery that first look is the last.
     void start();
     void stop();
     bool isRunning() const { return m_timer.isActive() || m_reading; }

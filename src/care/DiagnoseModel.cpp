@@ -98,6 +98,17 @@ void DiagnoseModel::diagnose(const QString &raw)
     });
 }
 
+void DiagnoseModel::reset()
+{
+    ++m_run;
+    m_symptom.clear();
+    m_running = false;
+    m_checked = false;
+    m_progress = 0;
+    m_findings.clear();
+    emit stateChanged();
+}
+
 void DiagnoseModel::publish(int run, const Troubleshooter::Readings &readings)
 {
     if (run != m_run)

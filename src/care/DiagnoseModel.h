@@ -36,6 +36,8 @@ public:
     // Looks for the causes of `symptom` (a raw value); a run under way for
     // another symptom is dropped.
     Q_INVOKABLE void diagnose(const QString &symptom);
+    // Back to no symptom, no findings, not running (a run under way is dropped).
+    Q_INVOKABLE void reset();
     // The button of the finding at `index`.
     Q_INVOKABLE void perform(int index);
 

@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QThreadPool>
 
 namespace {
 
@@ -122,8 +123,11 @@ void MaintenanceModel::finish(const QString &id, const QString &outcome, const Q
     // A declined run did nothing, so it leaves no note.
     if (outcome != QLatin1String("declined")) {
         const Maintenance::Job *job = Maintenance::job(id);
-        JournalEntry::record(title(*job), QString::fromLatin1(job->symbol), message, QStringLiteral("maintenance"),
-                             Clock::shared().now());
+        // The journal reads and writes its file: not on this thread.
+        QThreadPool::globalInstance()->start(
+            [title = title(*job), symbol = QString::fromLatin1(job->symbol), message, now = Clock::shared().now()] {
+                JournalEntry::record(title, symbol, message, QStringLiteral("maintenance"), now);
+            });
     }
     emit jobsChanged();
     emit jobFinished(id);

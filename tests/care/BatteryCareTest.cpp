@@ -159,6 +159,15 @@ TEST(BatteryCareMonitor, EndToEndOnFixtureSupplies)
     ASSERT_NE(verdict, nullptr);
     EXPECT_EQ(verdict->property("text").toString(), "Low capacity; consider service");
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    EXPECT_TRUE(monitor.isRunning());
+
+    // Without a battery the first look is the last.
+    Supplies desktop;
+    desktop.write(QStringLiteral("AC/type"), "Mains");
+    platform::MachineInfo::install(&desktop);
+    BatteryCareMonitor idle(&quiet.notifier);
+    idle.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !idle.isRunning(); }, 30'000));
     platform::MachineInfo::install(nullptr);
     Clock::install(nullptr);
 }

@@ -7,6 +7,7 @@
 #include "care/MaintenanceModel.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/JournalNotes.h"
+#include "support/Await.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeTools.h"
 #include "support/LoopbackHttpServer.h"
@@ -90,6 +91,7 @@ TEST(Maintenance, JobsRunTheirToolsAndNoteWhatTheyDid)
         admin->accept = row.accept;
         runJob(model, QString::fromLatin1(row.id));
         EXPECT_EQ(model.outcome(QString::fromLatin1(row.id)), QLatin1String(row.outcome));
+        ASSERT_TRUE(awaitQuiet()); // the note is written on a worker
         EXPECT_EQ(Journal::load().size(), row.notes);
     }
     // The folder is one argument of its own, the user's.

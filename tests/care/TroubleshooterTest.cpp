@@ -4,6 +4,7 @@
 #include "care/DiagnoseModel.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/PowerManager.h"
+#include "support/Await.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
@@ -150,6 +151,16 @@ TEST(DiagnoseModel, RunsOverTheSourcesAndOffersItsButtons)
 
     model.diagnose(QStringLiteral("startup")); // the fresh home has no login items
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.checked(); }, 30'000));
+    EXPECT_TRUE(model.findings().isEmpty());
+
+    // A run dropped by a reset leaves nothing behind.
+    sources.busy = {{QStringLiteral("Encoder"), 180}};
+    model.diagnose(QStringLiteral("slow"));
+    model.reset();
+    ASSERT_TRUE(awaitQuiet());
+    EXPECT_TRUE(model.symptom().isEmpty());
+    EXPECT_FALSE(model.running());
+    EXPECT_FALSE(model.checked());
     EXPECT_TRUE(model.findings().isEmpty());
     DiagnosisSources::install(nullptr);
 }
