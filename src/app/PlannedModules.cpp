@@ -8,19 +8,6 @@
 void registerPlanned(Contributions &contributions)
 {
     contributions.addPage({
-        .id = QStringLiteral("diagnose"),
-        .toolboxZh = QString::fromUtf8("卡、烫、掉电快、开机慢、空间少了：按症状查原因"),
-        .toolboxEn = QString::fromUtf8("Slow, hot, draining, slow startup or space vanishing? Check by symptom"),
-        .searchWords = Contributions::words({"卡", "慢", "风扇", "发热", "烫", "掉电", "开机", "空间", "问题", "slow",
-                                             "fan", "hot", "battery", "startup"}),
-    });
-    contributions.addPage({
-        .id = QStringLiteral("batteryCare"),
-        .toolboxZh = QString::fromUtf8("少插满电，电池更耐用"),
-        .toolboxEn = QString::fromUtf8("Charge smarter, keep the battery healthy"),
-        .searchWords = Contributions::words({"电池", "充电", "battery", "charge"}),
-    });
-    contributions.addPage({
         .id = QStringLiteral("openFixer"),
         .toolboxZh = QString::fromUtf8("软件提示已损坏、解压乱码或解不开"),
         .toolboxEn = QString::fromUtf8("Apps that say damaged, archives that won't extract"),
@@ -62,14 +49,8 @@ void registerPlanned(Contributions &contributions)
         .searchWords = Contributions::words({"菜单栏", "menu bar"}),
     });
 
-    // Sections of the settings page whose features are not built yet: the
-    // app's own energy use (with system care's energy figures) shows
-    // nothing, the desktop widgets' row stays disabled.
-    contributions.addSettingsSection({
-        .place = QStringLiteral("advanced"),
-        .order = 10,
-        .view = QStringLiteral("qrc:/Vesk/App/qml/SelfEnergySection.qml"),
-    });
+    // A section of the settings page whose feature is not built yet: the
+    // desktop widgets' row stays disabled.
     contributions.addSettingsSection({
         .place = QStringLiteral("menuBar"),
         .order = 30,
@@ -89,5 +70,4 @@ void registerPlanned(Contributions &contributions)
     contributions.addService<ChangeGuardService>(3, {});
     contributions.addService<AgendaService>(3, {});
     contributions.addService<UpdaterService>(4, {});
-    contributions.addService<BatteryCareService>(4, {});
 }

@@ -21,4 +21,3 @@ using CaptureStudioService = PlannedService<"CaptureStudio">;
 // Watches protected places for changes; stop ends the watch.
 using ChangeGuardService = PlannedService<"ChangeGuard">;
 using AgendaService = PlannedService<"Agenda">;
-using BatteryCareService = PlannedService<"BatteryCareMonitor">;

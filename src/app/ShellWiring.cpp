@@ -2,6 +2,7 @@
 
 #include "app/AppAssistantLive.h"
 #include "app/AppAssistantPages.h"
+#include "app/AppDiagnosisSources.h"
 #include "app/AppFreeUpHost.h"
 #include "app/DiskAlert.h"
 #include "app/Messages.h"
@@ -19,6 +20,7 @@
 #include "apps/SystemPluginsModel.h"
 #include "apps/UninstallerModel.h"
 #include "apps/UpdatesModel.h"
+#include "care/CarePages.h"
 #include "care/MemoryTrim.h"
 #include "cleaning/AutoClean.h"
 #include "cleaning/ChatModel.h"
@@ -299,6 +301,12 @@ void connectShared()
         connectFeedback(QuickToolsModel::shared(), messages, navigation);
         connectFeedback(CleaningMode::shared(), messages, navigation);
         QObject::connect(&MonitorPages::shared(), &MonitorPages::releaseRequested, &WindowState::shared(),
+                         [] { WindowState::shared().setShowRelease(true); });
+        // The troubleshooter reads the monitor and the space ledger; its
+        // buttons open pages and the free-up sheet.
+        DiagnosisSources::install(&AppDiagnosisSources::shared());
+        connectFeedback(*CarePages::shared().diagnose(), messages, navigation);
+        QObject::connect(CarePages::shared().diagnose(), &DiagnoseModel::releaseRequested, &WindowState::shared(),
                          [] { WindowState::shared().setShowRelease(true); });
         // The other links between pages and the window.
         connectOverview(DashboardModel::shared(), navigation, status, WindowState::shared());

@@ -1,5 +1,6 @@
 #include "monitor/MachineInfo.h"
 
+#include "foundation/BatteryVerdict.h"
 #include "foundation/Lang.h"
 #include "platform/sensors/MemoryStats.h"
 #include "platform/volumes/Volumes.h"
@@ -135,9 +136,5 @@ QString MachineInfo::maskedSerial(const QString &serial)
 
 QString MachineInfo::capacityVerdict(const Battery &battery)
 {
-    if (!battery.maxCapacityPercent)
-        return Lang::pick("容量未知", "Capacity unavailable");
-    if (*battery.maxCapacityPercent < 80)
-        return Lang::pick("容量偏低，建议检查", "Low capacity; consider service");
-    return Lang::pick("容量正常（估算）", "Capacity normal (estimated)");
+    return BatteryVerdict::capacityVerdict(battery);
 }

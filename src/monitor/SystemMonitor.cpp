@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "foundation/ClockTimer.h"
 #include "foundation/CoreSettings.h"
+#include "foundation/PowerPolicy.h"
 #include "monitor/MenuBarSettings.h"
 #include "monitor/Metric.h"
 #include "platform/sensors/MemoryStats.h"
@@ -162,12 +163,7 @@ bool SystemMonitor::figuresNeeded() const
 
 double SystemMonitor::desiredInterval(PowerLevel level, bool watching, bool figuresNeeded)
 {
-    const int column = int(level);
-    if (watching)
-        return std::array{2.0, 3.0, 4.0}[column];
-    if (figuresNeeded)
-        return std::array{5.0, 10.0, 15.0}[column];
-    return std::array{30.0, 30.0, 60.0}[column];
+    return PowerPolicy::monitorInterval(level, watching, figuresNeeded);
 }
 
 double SystemMonitor::desiredInterval(bool watching) const

@@ -1,5 +1,9 @@
 #include "platform/power/PowerSource.h"
 
+#include "platform/power/PowerProfiles.h"
+#include "platform/power/ThermalZones.h"
+#include "platform/power/UPowerBattery.h"
+
 #include <QDir>
 #include <QFile>
 #include <atomic>
@@ -24,8 +28,8 @@ const PowerSource &PowerSource::system()
 {
     if (const PowerSource *fake = g_testSource.load())
         return *fake;
-    static const SysfsPowerSource sysfs;
-    return sysfs;
+    static const HostPowerSource host;
+    return host;
 }
 
 void PowerSource::setForTesting(const PowerSource *source)
@@ -61,6 +65,28 @@ PowerState SysfsPowerSource::read() const
     if (supplies.isEmpty())
         return state; // nothing listed: the host cannot tell
     state.onBattery = battery && !external;
+    return state;
+}
+
+HostPowerSource::HostPowerSource()
+    : HostPowerSource(Places{})
+{
+}
+
+HostPowerSource::HostPowerSource(Places places)
+    : m_places(std::move(places))
+{
+}
+
+PowerState HostPowerSource::read() const
+{
+    PowerState state;
+    if (const std::optional<UPowerBattery::Reading> reading = UPowerBattery(m_places.busAddress).read())
+        state.onBattery = reading->onBattery.value_or(!reading->battery.onAC);
+    else
+        state.onBattery = SysfsPowerSource(m_places.supplies).read().onBattery;
+    state.lowPowerMode = PowerProfiles(m_places.busAddress).powerSaver();
+    state.thermal = ThermalZones(m_places.thermal).thermal();
     return state;
 }
 

@@ -44,4 +44,28 @@ private:
     QString m_root;
 };
 
+// The host's power as the system's daemons and the kernel tell it: on battery
+// from UPower's `OnBattery` over the system bus (the kernel's power supplies
+// when the daemon is absent), the low-power mode from power-profiles-daemon
+// ("power-saver"), the thermal state from the kernel's thermal zones against
+// their trip points. Blocking reads: call it off the GUI thread. Tests pass a
+// private bus and fixture folders.
+class HostPowerSource : public PowerSource
+{
+public:
+    struct Places
+    {
+        QString busAddress; // empty: the system bus
+        QString supplies = QStringLiteral("/sys/class/power_supply");
+        QString thermal = QStringLiteral("/sys/class/thermal");
+    };
+
+    HostPowerSource();
+    explicit HostPowerSource(Places places);
+    PowerState read() const override;
+
+private:
+    Places m_places;
+};
+
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/power/PowerSource.h"
+
 #include <QString>
 
 namespace platform {
@@ -14,6 +16,11 @@ class ThermalZones
 public:
     explicit ThermalZones(QString root = QStringLiteral("/sys/class/thermal"));
     bool runsHot() const;
+    // How hot the hottest zone runs against its trip points: `serious` once
+    // it reaches its lowest passive or hot trip, `critical` once it reaches
+    // its critical trip, otherwise `nominal`. None when no zone has a
+    // temperature and such a trip point (the host cannot tell).
+    std::optional<PowerState::Thermal> thermal() const;
 
 private:
     QString m_root;

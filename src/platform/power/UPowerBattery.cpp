@@ -65,6 +65,8 @@ std::optional<UPowerBattery::Reading> UPowerBattery::read() const
 
     Reading reading;
     const QVariant onBattery = property(bus, kPath, kService, QStringLiteral("OnBattery"));
+    if (onBattery.isValid())
+        reading.onBattery = onBattery.toBool();
     for (const QDBusObjectPath &device : std::as_const(devices)) {
         const QString path = device.path();
         if (property(bus, path, kDeviceInterface, QStringLiteral("Type")).toUInt() != kTypeBattery

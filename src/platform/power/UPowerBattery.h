@@ -18,6 +18,7 @@ public:
     {
         BatteryReading battery;
         std::optional<qint64> secondsLeft; // on battery, when estimated
+        std::optional<bool> onBattery;     // the daemon's own flag, when it gives one
     };
 
     // The system bus, or a bus at `address` (tests run a private one).

@@ -273,11 +273,16 @@ std::optional<QString> MachineFacts::localIPv4() const
 
 std::optional<BatteryFacts> MachineFacts::battery() const
 {
-    const QString root = path("sys/class/power_supply/");
-    const QStringList supplies = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    return batteryAt(path("sys/class/power_supply"));
+}
+
+std::optional<BatteryFacts> MachineFacts::batteryAt(const QString &supplies)
+{
+    const QString root = supplies + QLatin1Char('/');
+    const QStringList names = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
     QString folder;
     bool external = false;
-    for (const QString &name : supplies) {
+    for (const QString &name : names) {
         const QString type = readTrimmed(root + name + QStringLiteral("/type"));
         if ((type == QLatin1String("Mains") || type.startsWith(QLatin1String("USB")))
             && readTrimmed(root + name + QStringLiteral("/online")) == QLatin1String("1"))
@@ -306,8 +311,17 @@ std::optional<BatteryFacts> MachineFacts::battery() const
     };
     facts.designCapacity = milliampHours("charge_full_design", "energy_full_design");
     facts.fullCapacity = milliampHours("charge_full", "energy_full");
-    if (facts.designCapacity > 0 && facts.fullCapacity > 0)
-        facts.maxCapacityPercent = int(std::lround(100.0 * facts.fullCapacity / facts.designCapacity));
+    // The share from the raw figures of one kind (charge, else energy): the
+    // ratio needs no voltage, and rounding the mAh first would skew it.
+    for (const auto &[full, design] :
+         {std::pair{"charge_full", "charge_full_design"}, std::pair{"energy_full", "energy_full_design"}}) {
+        const std::optional<double> designValue = number(design);
+        if (!designValue)
+            continue;
+        if (const std::optional<double> fullValue = number(full); fullValue && *designValue >= 1)
+            facts.maxCapacityPercent = int(std::lround(100.0 * *fullValue / *designValue));
+        break;
+    }
     if (const std::optional<double> charge = number("capacity")) {
         facts.currentChargeKnown = true;
         facts.currentCharge = int(*charge);

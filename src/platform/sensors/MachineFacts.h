@@ -29,13 +29,18 @@ struct CoreCounts
     bool operator==(const CoreCounts &) const = default;
 };
 
-// The internal battery's facts: capacities in mAh (below 1 when unknown),
-// charge in percent, temperature in °C, voltage in volts, power in watts
-// (negative while discharging).
+// The internal battery's facts: the full charge as a share of the design
+// capacity in percent (absent when the design figure is below 1), charge
+// cycles (0 when not reported) and the cycles the battery is rated for,
+// capacities in mAh (below 1 when unknown), charge in percent, temperature
+// in °C, voltage in volts, power in watts (negative while discharging).
 struct BatteryFacts
 {
-    int cycles = 0;
     std::optional<int> maxCapacityPercent;
+    int cycles = 0;
+    // The kernel does not tell the rated cycles: the common rating of a
+    // laptop battery stands in.
+    int designCycles = kDesignCycles;
     int designCapacity = 0;
     int fullCapacity = 0;
     bool currentChargeKnown = false;
@@ -48,6 +53,8 @@ struct BatteryFacts
     bool externalConnected = false;
     std::optional<int> adapterWatts;
     std::optional<QDateTime> firstUse;
+
+    static constexpr int kDesignCycles = 1000;
 };
 
 // One IPv4 address of a network interface.
@@ -99,6 +106,8 @@ public:
     // The internal battery (sys/class/power_supply, system scope); absent
     // without one. No adapter wattage or first-use date exists there.
     std::optional<BatteryFacts> battery() const;
+    // The same under a folder laid out as the kernel's power supplies.
+    static std::optional<BatteryFacts> batteryAt(const QString &supplies);
     // Seconds since boot; 0 when unknown.
     qint64 uptimeSeconds() const;
 

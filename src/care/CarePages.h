@@ -1,0 +1,26 @@
+#pragma once
+
+#include "care/DiagnoseModel.h"
+
+#include <QObject>
+#include <QQmlEngine>
+
+// The page state of system care that the rest of the program wires to the
+// window (the troubleshooter's buttons open pages and the free-up sheet).
+// QML sees the one instance as `CarePages`.
+class CarePages : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(DiagnoseModel *diagnose READ diagnose CONSTANT)
+public:
+    static CarePages *create(QQmlEngine *, QJSEngine *);
+    static CarePages &shared() { return *create(nullptr, nullptr); }
+
+    DiagnoseModel *diagnose() const { return m_diagnose; }
+
+private:
+    using QObject::QObject;
+    DiagnoseModel *m_diagnose = new DiagnoseModel(this);
+};

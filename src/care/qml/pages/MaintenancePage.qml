@@ -1,0 +1,7 @@
+import QtQuick
+import Vesk.Care
+
+// Maintenance: a page state of its own each time the page is made.
+MaintenanceView {
+    model: MaintenanceModel {}
+}

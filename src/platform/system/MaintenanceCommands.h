@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace platform {
+
+// The command line that does a maintenance job's work on this host: a tool
+// by its system path and fixed arguments, then the folders it works on, each
+// one argument of its own (never parsed by a shell).
+struct MaintenanceCommand
+{
+    QString tool;
+    QStringList arguments;
+};
+
+// The host's command for the job `id` ("flushDNS", "fontCache",
+// "openWithList", "fileTypes", "spotlight", "periodic", "purge"), with the
+// user's folders under `home`; none where the host has no such work (the
+// Spotlight index, the periodic scripts and the memory purge exist only on
+// a Mac). Here: resolvectl, fc-cache, update-desktop-database and
+// update-mime-database on the user's own folders.
+std::optional<MaintenanceCommand> maintenanceCommand(const QString &id, const QString &home);
+
+} // namespace platform

@@ -1,0 +1,174 @@
+// Maintenance: the jobs' runs through fake tools and a scripted
+// administrator shell, the outcome rule, the AI services' reachability
+// against a loopback server, and the page's pictures.
+#include "care/Maintenance.h"
+#include "care/AIReachability.h"
+#include "care/CareSettings.h"
+#include "care/MaintenanceModel.h"
+#include "foundation/CoreSettings.h"
+#include "foundation/JournalNotes.h"
+#include "support/Await.h"
+#include "support/FakeAdminShell.h"
+#include "support/FakeTools.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs `id` and waits for its end.
+void runJob(MaintenanceModel &model, const QString &id)
+{
+    QSignalSpy done(&model, &MaintenanceModel::jobFinished);
+    model.run(id);
+    ASSERT_TRUE(model.isRunning(id));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() > 0; }, 30'000));
+}
+
+QVariantMap jobRow(const MaintenanceModel &model, const QString &id)
+{
+    for (const QVariant &row : model.jobs()) {
+        if (row.toMap().value(QStringLiteral("id")).toString() == id)
+            return row.toMap();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(Maintenance, OutcomeIsSuccessExactlyOnStatusZeroInTime)
+{
+    const struct
+    {
+        const char *name;
+        ProcessOutput output;
+        bool ok;
+    } rows[] = {
+        {"exit 0", {0, {}, {}, true, false}, true},
+        {"exit 3", {3, {}, {}, true, false}, false},
+        {"past its time", {-1, {}, {}, true, true}, false},
+        {"did not start", {-1, {}, {}, false, false}, false},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(Maintenance::succeeded(row.output), row.ok) << row.name;
+}
+
+TEST(Maintenance, JobsRunTheirToolsAndNoteWhatTheyDid)
+{
+    TempHome home;
+    FakeTools tools;
+    const QString argsFile = home.filePath(QStringLiteral("args"));
+    tools.add(QStringLiteral("fc-cache"), "exit 0");
+    tools.add(QStringLiteral("update-mime-database"), "exit 3");
+    tools.add(QStringLiteral("update-desktop-database"), "printf '%s\\n' \"$@\" > '" + argsFile.toUtf8() + "'");
+    tools.add(QStringLiteral("resolvectl"), "exit 0");
+    FakeAdminShell::Scope admin;
+    MaintenanceModel model;
+
+    // Jobs the host has no command or no tool for are unavailable and do not run.
+    EXPECT_FALSE(jobRow(model, QStringLiteral("spotlight")).value(QStringLiteral("available")).toBool());
+    model.run(QStringLiteral("spotlight"));
+    EXPECT_FALSE(model.isRunning(QStringLiteral("spotlight")));
+
+    const struct
+    {
+        const char *id;
+        bool accept;
+        const char *outcome;
+        int notes;
+    } rows[] = {
+        {"fontCache", true, "ok", 1},       {"fileTypes", true, "failed", 2}, {"openWithList", true, "ok", 3},
+        {"flushDNS", false, "declined", 3}, {"flushDNS", true, "ok", 4},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.id);
+        admin->accept = row.accept;
+        runJob(model, QString::fromLatin1(row.id));
+        EXPECT_EQ(model.outcome(QString::fromLatin1(row.id)), QLatin1String(row.outcome));
+        ASSERT_TRUE(awaitQuiet()); // the note is written on a worker
+        EXPECT_EQ(Journal::load().size(), row.notes);
+    }
+    // The folder is one argument of its own, the user's.
+    QFile args(argsFile);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(args.readAll()).trimmed(), home.filePath(QStringLiteral(".local/share/applications")));
+    // The administrator was asked with the tool and its fixed words only.
+    ASSERT_EQ(admin->lines.size(), 2);
+    EXPECT_TRUE(admin->lines.last().endsWith(QStringLiteral("/resolvectl' 'flush-caches'")))
+        << admin->lines.last().toStdString();
+}
+
+TEST(AIReachability, AnyAnswerIsReachableAndNothingIsSentOffline)
+{
+    LoopbackHttpServer ok;
+    LoopbackHttpServer failing;
+    failing.setStatus(500);
+    const QStringList bases{ok.address(), failing.address(), LoopbackHttpServer::refusingAddress(),
+                            QStringLiteral("http://example.com")};
+    using State = AIReachability::Result::State;
+
+    AIReachability reachability;
+    QSignalSpy finished(&reachability, &AIReachability::finished);
+    reachability.check(bases);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, 30'000));
+    const QList<AIReachability::Result> results = reachability.results();
+    ASSERT_EQ(results.size(), 4);
+    EXPECT_EQ(results[0].state, State::reachable);
+    EXPECT_TRUE(results[0].latencyMs.has_value());
+    EXPECT_EQ(results[1].state, State::reachable);
+    EXPECT_EQ(results[2].state, State::unreachable);
+    EXPECT_EQ(results[3].state, State::skipped); // plain HTTP off this machine
+    EXPECT_EQ(ok.requests().size(), 1);
+    EXPECT_EQ(ok.requests().first().method, "HEAD");
+
+    CoreSettings::networkFeatures.set(false);
+    finished.clear();
+    reachability.check(bases);
+    ASSERT_EQ(finished.count(), 1); // at once: nothing to wait for
+    for (const AIReachability::Result &result : reachability.results())
+        EXPECT_EQ(result.state, State::skipped);
+    EXPECT_EQ(ok.requests().size(), 1);
+    EXPECT_EQ(failing.requests().size(), 1);
+}
+
+TEST(MaintenanceView, PicturesOnlineAndOffline)
+{
+    TempHome home;
+    FakeTools tools;
+    tools.add(QStringLiteral("fc-cache"), "exit 0");
+    tools.add(QStringLiteral("update-mime-database"), "exit 3");
+    tools.add(QStringLiteral("update-desktop-database"), "exit 0");
+    LoopbackHttpServer server;
+    CareSettings::aiServiceBases.set({server.address(), LoopbackHttpServer::refusingAddress()});
+    const QString folder = SceneItems::screensDir(QStringLiteral("care"));
+    for (const char *lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        CoreSettings::language.set(QString::fromLatin1(lang));
+        CoreSettings::networkFeatures.set(true);
+        const QString prefix = QString::fromLatin1(lang) + QLatin1Char('-');
+        MaintenanceModel model;
+        ViewHarness harness;
+        QQuickItem *view = harness.load(QStringLiteral("Vesk.Care"), QStringLiteral("MaintenanceView"),
+                                        {{QStringLiteral("model"), QVariant::fromValue(&model)}}, QSize(900, 900));
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        runJob(model, QStringLiteral("fontCache"));
+        runJob(model, QStringLiteral("fileTypes"));
+        SceneItems::click(harness.window(), view, QStringLiteral("checkServices"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.checking() && !model.services().isEmpty(); }, 30'000));
+        SceneItems::savePicture(harness.window(), folder, prefix + QStringLiteral("maintenance"));
+
+        CoreSettings::networkFeatures.set(false);
+        MaintenanceModel offline;
+        harness.load(QStringLiteral("Vesk.Care"), QStringLiteral("MaintenanceView"),
+                     {{QStringLiteral("model"), QVariant::fromValue(&offline)}}, QSize(900, 900));
+        EXPECT_NE(SceneItems::named(harness.root(), QStringLiteral("networkOffNote")), nullptr);
+        SceneItems::savePicture(harness.window(), folder, prefix + QStringLiteral("maintenance-network-off"));
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+}

@@ -1,0 +1,192 @@
+// The troubleshooter: each symptom with and without its finding, the page
+// state's run over fake sources, the buttons, and the page's pictures.
+#include "care/Troubleshooter.h"
+#include "care/DiagnoseModel.h"
+#include "foundation/CoreSettings.h"
+#include "foundation/PowerManager.h"
+#include "support/Await.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Troubleshooter::Readings;
+using Troubleshooter::Symptom;
+constexpr qint64 MiB = 1024 * 1024;
+
+class FakeSources : public DiagnosisSources
+{
+public:
+    QList<BusyProcess> busy;
+    std::optional<SpaceGrowth> space;
+    QList<BusyProcess> busyProcesses() const override { return busy; }
+    std::optional<SpaceGrowth> spaceGrowth() const override { return space; }
+};
+
+QStringList ids(const QList<Troubleshooter::Finding> &findings)
+{
+    QStringList list;
+    for (const Troubleshooter::Finding &finding : findings)
+        list << finding.id;
+    return list;
+}
+
+Readings busy(double cpu)
+{
+    Readings r;
+    r.busy = {{QStringLiteral("Encoder"), cpu}};
+    return r;
+}
+
+Readings memory(double used, qint64 swap)
+{
+    Readings r;
+    r.memoryUsed = used;
+    r.swapUsed = swap;
+    return r;
+}
+
+Readings hot()
+{
+    Readings r;
+    r.hot = true;
+    return r;
+}
+
+Readings capacity(std::optional<int> percent)
+{
+    Readings r;
+    platform::BatteryInfo battery;
+    battery.maxCapacityPercent = percent;
+    r.battery = battery;
+    return r;
+}
+
+Readings logins(std::optional<int> count)
+{
+    Readings r;
+    r.loginItems = count;
+    return r;
+}
+
+Readings space(qint64 drop, qint64 grew, qint64 unexplained)
+{
+    Readings r;
+    r.space = DiagnosisSources::SpaceGrowth{drop, QStringLiteral("Downloads"), grew, unexplained, 7};
+    return r;
+}
+
+} // namespace
+
+TEST(Troubleshooter, EachSymptomWithAndWithoutItsFinding)
+{
+    const struct
+    {
+        const char *name;
+        Symptom symptom;
+        Readings readings;
+        QStringList found;
+    } rows[] = {
+        {"slow: a program at 30 %", Symptom::slow, busy(30), {"busy"}},
+        {"slow: a program at 29.9 %", Symptom::slow, busy(29.9), {}},
+        {"slow: memory over 85 % with over 2 GiB of swap", Symptom::slow, memory(0.851, 2147483649), {"memory"}},
+        {"slow: memory at 85 %", Symptom::slow, memory(0.85, 4LL << 30), {}},
+        {"slow: 2 GiB of swap exactly", Symptom::slow, memory(0.9, 2147483648), {}},
+        {"slow: running hot", Symptom::slow, hot(), {"hot"}},
+        {"hot: running hot", Symptom::hot, hot(), {"hot"}},
+        {"hot: a busy program", Symptom::hot, busy(150), {"busy"}},
+        {"hot: calm", Symptom::hot, Readings{}, {}},
+        {"battery: capacity 79 %", Symptom::battery, capacity(79), {"capacity"}},
+        {"battery: capacity 80 %", Symptom::battery, capacity(80), {}},
+        {"battery: capacity unknown", Symptom::battery, capacity(std::nullopt), {}},
+        {"battery: none", Symptom::battery, Readings{}, {}},
+        {"startup: 16 login items", Symptom::startup, logins(16), {"login"}},
+        {"startup: 15 login items", Symptom::startup, logins(15), {}},
+        {"startup: not counted", Symptom::startup, logins(std::nullopt), {}},
+        {"space: a folder grew as free space dropped", Symptom::space, space(513 * MiB, MiB, 0), {"grew"}},
+        {"space: 1 GiB unexplained", Symptom::space, space(2048 * MiB, 0, 1024 * MiB), {"unexplained"}},
+        {"space: a drop of 512 MiB exactly", Symptom::space, space(512 * MiB, 400 * MiB, 1024 * MiB), {}},
+        {"space: a folder grew by less than 1 MiB", Symptom::space, space(600 * MiB, MiB - 1, 0), {}},
+        {"space: no ledger yet", Symptom::space, Readings{}, {"ledger"}},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(ids(Troubleshooter::findings(row.symptom, row.readings)), row.found) << row.name;
+}
+
+TEST(DiagnoseModel, RunsOverTheSourcesAndOffersItsButtons)
+{
+    TempHome home;
+    FakeSources sources;
+    sources.busy = {{QStringLiteral("Encoder"), 180}};
+    DiagnosisSources::install(&sources);
+    DiagnoseModel model;
+    EXPECT_TRUE(model.symptom().isEmpty());
+    EXPECT_FALSE(model.running());
+    EXPECT_TRUE(model.findings().isEmpty());
+    EXPECT_EQ(model.symptoms().size(), 5);
+
+    model.diagnose(QStringLiteral("hot"));
+    EXPECT_TRUE(model.running());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.checked(); }, 30'000));
+    EXPECT_DOUBLE_EQ(model.progress(), 1);
+    EXPECT_EQ(ids(model.findings()), (QStringList{"busy"}));
+    QSignalSpy release(&model, &DiagnoseModel::releaseRequested);
+    model.perform(0);
+    EXPECT_EQ(release.count(), 1);
+
+    sources.busy.clear();
+    model.diagnose(QStringLiteral("space"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.checked(); }, 30'000));
+    EXPECT_EQ(ids(model.findings()), (QStringList{"ledger"}));
+    QSignalSpy feedback(&model, &DiagnoseModel::feedback);
+    model.perform(0);
+    ASSERT_EQ(feedback.count(), 1);
+    EXPECT_EQ(feedback.first().first().value<Feedback>().page, "spaceGrowth");
+
+    model.diagnose(QStringLiteral("startup")); // the fresh home has no login items
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.checked(); }, 30'000));
+    EXPECT_TRUE(model.findings().isEmpty());
+
+    // A run dropped by a reset leaves nothing behind.
+    sources.busy = {{QStringLiteral("Encoder"), 180}};
+    model.diagnose(QStringLiteral("slow"));
+    model.reset();
+    ASSERT_TRUE(awaitQuiet());
+    EXPECT_TRUE(model.symptom().isEmpty());
+    EXPECT_FALSE(model.running());
+    EXPECT_FALSE(model.checked());
+    EXPECT_TRUE(model.findings().isEmpty());
+    DiagnosisSources::install(nullptr);
+}
+
+TEST(DiagnoseView, PicturesWithFindings)
+{
+    TempHome home;
+    FakeSources sources;
+    sources.busy = {{QStringLiteral("Video Encoder"), 212}};
+    sources.space = DiagnosisSources::SpaceGrowth{6LL << 30, QStringLiteral("Downloads"), 4LL << 30, 2LL << 30, 7};
+    DiagnosisSources::install(&sources);
+    const QString folder = SceneItems::screensDir(QStringLiteral("care"));
+    for (const char *lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        CoreSettings::language.set(QString::fromLatin1(lang));
+        DiagnoseModel model;
+        ViewHarness harness;
+        QQuickItem *view = harness.load(QStringLiteral("Vesk.Care"), QStringLiteral("DiagnoseView"),
+                                        {{QStringLiteral("model"), QVariant::fromValue(&model)}});
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        SceneItems::click(harness.window(), view, QStringLiteral("symptom_space"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.checked(); }, 30'000));
+        EXPECT_NE(SceneItems::named(view, QStringLiteral("finding_grew")), nullptr);
+        EXPECT_NE(SceneItems::named(view, QStringLiteral("finding_unexplained")), nullptr);
+        SceneItems::savePicture(harness.window(), folder, QString::fromLatin1(lang) + "-diagnose-findings");
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+    DiagnosisSources::install(nullptr);
+}
