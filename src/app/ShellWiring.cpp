@@ -36,6 +36,7 @@
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "foundation/PowerManager.h"
+#include "foundation/SpeedCheck.h"
 #include "mascot/PemmoDex.h"
 #include "mascot/PemmoFeastReports.h"
 #include "mascot/PemmoMachine.h"
@@ -44,6 +45,7 @@
 #include "monitor/MacStatus.h"
 #include "monitor/MonitorPages.h"
 #include "monitor/ReleaseSheet.h"
+#include "monitor/SpeedTest.h"
 #include "monitor/SystemMonitor.h"
 #include "monitor/SystemStatus.h"
 #include "notch/NotchController.h"
@@ -305,6 +307,14 @@ void connectShared()
         // The troubleshooter reads the monitor and the space ledger; its
         // buttons open pages and the free-up sheet.
         DiagnosisSources::install(&AppDiagnosisSources::shared());
+        // The maintenance page's speed test is the monitor's.
+        SpeedCheck::install([]() -> std::optional<SpeedCheck::Reading> {
+            const std::optional<SpeedTest::Result> result = SpeedTest::run();
+            if (!result)
+                return std::nullopt;
+            return SpeedCheck::Reading{result->download, result->upload, result->latency, result->rpm,
+                                       result->interface};
+        });
         connectFeedback(*CarePages::shared().diagnose(), messages, navigation);
         QObject::connect(CarePages::shared().diagnose(), &DiagnoseModel::releaseRequested, &WindowState::shared(),
                          [] { WindowState::shared().setShowRelease(true); });

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QThreadPool>
+#include <QtConcurrent>
 
 namespace {
 
@@ -55,6 +56,8 @@ MaintenanceModel::MaintenanceModel(QObject *parent)
 {
     connect(&m_reachability, &AIReachability::resultsChanged, this, &MaintenanceModel::servicesChanged);
     CoreSettings::networkFeatures.onChanged(this, [this] { emit networkFeaturesChanged(); });
+    // The result's line is made in the language of the moment.
+    CoreSettings::language.onChanged(this, [this] { emit speedTestChanged(); });
 }
 
 bool MaintenanceModel::networkFeatures() const
@@ -161,4 +164,40 @@ QVariantList MaintenanceModel::services() const
                                 {QStringLiteral("text"), text}});
     }
     return list;
+}
+
+void MaintenanceModel::runSpeedTest()
+{
+    if (m_speedTesting || !CoreSettings::networkFeatures.get())
+        return;
+    m_speedTesting = true;
+    emit speedTestChanged();
+    QFuture<std::optional<SpeedCheck::Reading>> test =
+        QtConcurrent::run(QThreadPool::globalInstance(), [] { return SpeedCheck::run(); });
+    whenDone(this, test, [this](const std::optional<SpeedCheck::Reading> &reading) {
+        m_speedTesting = false;
+        m_speedDone = true;
+        m_speed = reading;
+        emit speedTestChanged();
+    });
+}
+
+QString MaintenanceModel::speedResult() const
+{
+    if (!m_speedDone)
+        return {};
+    if (!m_speed)
+        return Lang::pick("没有得到测速结果：网络质量测试工具不可用或没有完成",
+                          "No result: the network-quality tool is missing or did not finish");
+    const auto mbps = [](double value) { return QString::number(value, 'f', value < 10 ? 1 : 0); };
+    QString line =
+        Lang::pick(QStringLiteral("下载 %1 Mbps · 上传 %2 Mbps"), QStringLiteral("Download %1 Mbps · Upload %2 Mbps"))
+            .arg(mbps(m_speed->download), mbps(m_speed->upload));
+    if (m_speed->latency > 0)
+        line += Lang::pick(QStringLiteral(" · 延迟 %1 ms"), QStringLiteral(" · Latency %1 ms"))
+                    .arg(QString::number(m_speed->latency, 'f', 0));
+    if (m_speed->rpm > 0)
+        line += Lang::pick(QStringLiteral(" · 响应 %1 RPM"), QStringLiteral(" · Responsiveness %1 RPM"))
+                    .arg(QString::number(m_speed->rpm, 'f', 0));
+    return line;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "care/AIReachability.h"
+#include "foundation/SpeedCheck.h"
 
 #include <QHash>
 #include <QObject>
@@ -23,6 +24,10 @@ class MaintenanceModel : public QObject
     Q_PROPERTY(QVariantList services READ services NOTIFY servicesChanged)
     Q_PROPERTY(bool checking READ checking NOTIFY servicesChanged)
     Q_PROPERTY(bool networkFeatures READ networkFeatures NOTIFY networkFeaturesChanged)
+    // The internet speed test: running, and the last result's line ("" before any).
+    Q_PROPERTY(bool speedTesting READ speedTesting NOTIFY speedTestChanged)
+    Q_PROPERTY(QString speedResult READ speedResult NOTIFY speedTestChanged)
+    Q_PROPERTY(bool speedFailed READ speedFailed NOTIFY speedTestChanged)
 public:
     explicit MaintenanceModel(QObject *parent = nullptr);
 
@@ -35,6 +40,12 @@ public:
     Q_INVOKABLE void run(const QString &id);
     // One round of reachability checks over the setting's addresses.
     Q_INVOKABLE void checkServices();
+    // One speed test on a worker, unless one runs or network features are off.
+    Q_INVOKABLE void runSpeedTest();
+
+    bool speedTesting() const { return m_speedTesting; }
+    QString speedResult() const;
+    bool speedFailed() const { return m_speedDone && !m_speed; }
 
     bool isRunning(const QString &id) const { return m_running.contains(id); }
     // The last outcome of a job: "", "ok", "failed" or "declined".
@@ -47,6 +58,7 @@ signals:
     void jobFinished(const QString &id);
     void servicesChanged();
     void networkFeaturesChanged();
+    void speedTestChanged();
 
 private:
     void finish(const QString &id, const QString &outcome, const QString &message);
@@ -54,4 +66,7 @@ private:
     QSet<QString> m_running;
     QHash<QString, std::pair<QString, QString>> m_outcomes;
     AIReachability m_reachability;
+    bool m_speedTesting = false;
+    bool m_speedDone = false;
+    std::optional<SpeedCheck::Reading> m_speed;
 };

@@ -7,6 +7,7 @@
 #include "care/MaintenanceModel.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/JournalNotes.h"
+#include "foundation/SpeedCheck.h"
 #include "support/Await.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeTools.h"
@@ -137,6 +138,58 @@ TEST(AIReachability, AnyAnswerIsReachableAndNothingIsSentOffline)
     EXPECT_EQ(failing.requests().size(), 1);
 }
 
+// The speed test runs the installed test on a worker and shows its line;
+// with network features off nothing runs.
+TEST(MaintenanceModel, SpeedTestRunsTheInstalledTestAndShowsItsLine)
+{
+    std::atomic<int> runs{0};
+    const struct
+    {
+        const char *name;
+        std::optional<SpeedCheck::Reading> reading;
+        bool network;
+        QString line; // "" when nothing ran
+    } rows[] = {
+        {"full report", SpeedCheck::Reading{245.4, 8.25, 21.4, 1210, QStringLiteral("eth0")}, true,
+         QStringLiteral("Download 245 Mbps · Upload 8.3 Mbps · Latency 21 ms · Responsiveness 1210 RPM")},
+        {"throughput only", SpeedCheck::Reading{12, 3, 0, 0, {}}, true,
+         QStringLiteral("Download 12 Mbps · Upload 3.0 Mbps")},
+        {"no result", std::nullopt, true,
+         QStringLiteral("No result: the network-quality tool is missing or did not finish")},
+        {"network off", SpeedCheck::Reading{1, 1, 0, 0, {}}, false, QString()},
+    };
+    CoreSettings::language.set(QStringLiteral("en"));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        runs = 0;
+        SpeedCheck::install([&runs, reading = row.reading] {
+            ++runs;
+            return reading;
+        });
+        CoreSettings::networkFeatures.set(row.network);
+        MaintenanceModel model;
+        model.runSpeedTest();
+        if (row.line.isEmpty()) {
+            EXPECT_FALSE(model.speedTesting());
+            EXPECT_EQ(runs.load(), 0);
+            EXPECT_TRUE(model.speedResult().isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(model.speedTesting());
+        model.runSpeedTest(); // a second press while it runs starts nothing
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.speedTesting(); }, 30'000));
+        EXPECT_EQ(runs.load(), 1);
+        EXPECT_EQ(model.speedResult(), row.line);
+        EXPECT_EQ(model.speedFailed(), !row.reading.has_value());
+    }
+    SpeedCheck::install({});
+    CoreSettings::networkFeatures.set(true);
+    MaintenanceModel none;
+    none.runSpeedTest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !none.speedTesting(); }, 30'000));
+    EXPECT_TRUE(none.speedFailed());
+}
+
 TEST(MaintenanceView, PicturesOnlineAndOffline)
 {
     TempHome home;
@@ -161,6 +214,10 @@ TEST(MaintenanceView, PicturesOnlineAndOffline)
         runJob(model, QStringLiteral("fileTypes"));
         SceneItems::click(harness.window(), view, QStringLiteral("checkServices"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !model.checking() && !model.services().isEmpty(); }, 30'000));
+        SpeedCheck::install([] { return SpeedCheck::Reading{245.4, 8.25, 21.4, 1210, QStringLiteral("eth0")}; });
+        SceneItems::click(harness.window(), view, QStringLiteral("runSpeedTest"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.speedTesting(); }, 30'000));
+        SpeedCheck::install({});
         SceneItems::savePicture(harness.window(), folder, prefix + QStringLiteral("maintenance"));
 
         CoreSettings::networkFeatures.set(false);

@@ -145,9 +145,19 @@ Item {
                         objectName: "speedTestRow"
                         width: parent.width
                         symbol: "speedometer"
-                        locked: true
                         title: Lang.pick("测一下网速", "Test the network speed")
-                        detail: Lang.pick("网速测试尚未提供", "The speed test is not available yet")
+                        detail: view.model.speedTesting ? Lang.pick("正在测速，最多 20 秒…", "Testing, up to 20 seconds…")
+                              : !view.model.networkFeatures ? Lang.pick("联网功能已关闭，不会发出任何请求", "Network features are off; nothing is sent")
+                              : view.model.speedResult.length > 0 ? view.model.speedResult
+                              : Lang.pick("下载、上传速度和延迟", "Download and upload speed, and latency")
+                        VeskButton {
+                            objectName: "runSpeedTest"
+                            text: view.model.speedResult.length > 0 ? Lang.pick("再测一次", "Test Again")
+                                                                     : Lang.pick("测速", "Test Speed")
+                            enabled: view.model.networkFeatures && !view.model.speedTesting
+                            busy: view.model.speedTesting
+                            onClicked: view.model.runSpeedTest()
+                        }
                     }
                 }
             }
