@@ -60,6 +60,7 @@
 #include "storage/ICloudOffloadModel.h"
 #include "storage/StoragePages.h"
 #include "tools/CleaningMode.h"
+#include "tools/ClipboardHistory.h"
 #include "tools/QuickToolsModel.h"
 #include <QWindow>
 
@@ -298,6 +299,7 @@ void connectShared()
         // The quick tools' messages, from every surface that runs them.
         connectFeedback(QuickToolsModel::shared(), messages, navigation);
         connectFeedback(CleaningMode::shared(), messages, navigation);
+        connectFeedback(ClipboardHistory::shared(), messages, navigation);
         QObject::connect(&MonitorPages::shared(), &MonitorPages::releaseRequested, &WindowState::shared(),
                          [] { WindowState::shared().setShowRelease(true); });
         // The other links between pages and the window.
