@@ -138,11 +138,17 @@ QString ClipboardPage::modeNote() const
     const PowerLevel level = PowerManager::shared().level();
     const QString instant = seconds(ClipboardRules::pollInterval(ClipboardRecordingMode::instant, level));
     const QString economical = seconds(ClipboardRules::pollInterval(ClipboardRecordingMode::economical, level));
-    return Lang::pick("即时记录每 %1 秒检查一次，尽量捕获连续复制；省电记录每 %2 "
-                      "秒检查一次，快速连续复制可能漏记。锁屏时暂停记录。",
-                      "Instant mode checks every %1 seconds to catch rapid copies. Economical mode checks every %2 "
-                      "seconds and may miss rapid copies. Recording pauses while locked.")
-        .arg(instant, economical);
+    const auto unit = [](const QString &n) {
+        return n == QLatin1String("1") ? QStringLiteral("second") : QStringLiteral("seconds");
+    };
+    if (!Lang::isEnglish())
+        return QString::fromUtf8(
+                   "即时记录每 %1 秒检查一次，尽量捕获连续复制；省电记录每 %2 秒检查一次，快速连续复制可能漏记。"
+                   "锁屏时暂停记录。")
+            .arg(instant, economical);
+    return QStringLiteral("Instant mode checks every %1 %2 to catch rapid copies. Economical mode checks every %3 %4 "
+                          "and may miss rapid copies. Recording pauses while locked.")
+        .arg(instant, unit(instant), economical, unit(economical));
 }
 
 QVariantList ClipboardPage::modeOptions() const

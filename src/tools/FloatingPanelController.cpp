@@ -49,15 +49,20 @@ bool FloatingPanelController::isOwnWindow(std::uint32_t window) const
 
 bool FloatingPanelController::createWindow()
 {
+    // The window's texts are made in the language it was made in.
+    if (m_window && m_windowEnglish != Lang::isEnglish())
+        delete m_window;
     if (m_window)
         return true;
+    m_windowEnglish = Lang::isEnglish();
     if (!m_engine) {
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
     }
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Vesk/Tools/qml/ClipboardPanelWindow.qml")));
     QObject *object =
-        component.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(this)}});
+        component.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(this)},
+                                               {QStringLiteral("model"), QVariant::fromValue(m_content.data())}});
     auto *window = qobject_cast<QQuickWindow *>(object);
     if (!window) {
         qWarning().noquote() << component.errorString();
@@ -68,15 +73,7 @@ bool FloatingPanelController::createWindow()
     QSurfaceFormat format = window->requestedFormat();
     format.setAlphaBufferSize(8);
     window->setFormat(format);
-    connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
-        if (!visible && m_window) {
-            // Nothing of the content outlives a close.
-            m_window->setProperty("model", QVariant::fromValue<QObject *>(nullptr));
-            if (m_content)
-                m_content->deleteLater();
-        }
-        emit visibleChanged();
-    });
+    connect(window, &QWindow::visibleChanged, this, &FloatingPanelController::visibleChanged);
     m_window = window;
     return true;
 }
@@ -86,12 +83,14 @@ void FloatingPanelController::show(int width, int height)
     const std::uint32_t active = platform::PasteTarget::shared().activeWindow();
     if (active != 0 && !isOwnWindow(active))
         m_previousWindow = active;
+    // New content at every show: an empty search, the first row selected.
+    ClipboardPanelModel *old = m_content;
+    m_content = new ClipboardPanelModel(m_history, this);
     if (!createWindow())
         return;
-    if (m_content)
-        m_content->deleteLater();
-    m_content = new ClipboardPanelModel(m_history, this);
-    m_window->setProperty("model", QVariant::fromValue<QObject *>(m_content));
+    m_window->setProperty("model", QVariant::fromValue(m_content.data()));
+    if (old)
+        old->deleteLater();
     QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();

@@ -63,4 +63,5 @@ private:
     QPointer<ClipboardPanelModel> m_content;
     std::uint32_t m_previousWindow = 0;
     QTimer m_pasteDelay;
+    bool m_windowEnglish = true;
 };

@@ -37,7 +37,13 @@ T.AbstractButton {
         onTapped: row.menuRequested()
     }
 
-    contentItem: Item {
+    Item {
+        anchors.fill: parent
+        anchors.leftMargin: row.leftPadding
+        anchors.rightMargin: row.rightPadding
+        anchors.topMargin: row.topPadding
+        anchors.bottomMargin: row.bottomPadding
+
         Item {
             id: visual
             width: 36

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
@@ -10,7 +12,11 @@ import Vesk.Tools
 Item {
     id: panel
     required property ClipboardPanelModel model
-    signal closeRequested()
+
+    // Typing goes straight into the search, from the next turn on.
+    function focusSearch() {
+        Qt.callLater(search.forceActiveFocus)
+    }
 
     FrostedWindowBackground {
         anchors.fill: parent
@@ -35,10 +41,11 @@ Item {
     Repeater {
         model: 9
         delegate: Item {
+            id: numbered
             required property int index
             Shortcut {
-                sequence: "Ctrl+" + (parent.index + 1)
-                onActivated: panel.model.pasteVisible(parent.index)
+                sequence: "Ctrl+" + (numbered.index + 1)
+                onActivated: panel.model.pasteVisible(numbered.index)
             }
         }
     }
@@ -59,10 +66,14 @@ Item {
                 size: Fonts.px(17)
                 color: Colors.secondary
             }
-            T.TextField {
+            TextField {
                 id: search
                 objectName: "clipboardSearch"
                 anchors.verticalCenter: parent.verticalCenter
+                padding: 0
+                background: null
+                verticalAlignment: TextInput.AlignVCenter
+                Accessible.name: placeholderText
                 width: parent.width - 36 - 10 - Fonts.px(17)
                 font: Fonts.scaledSystem17
                 color: Colors.primary
@@ -76,7 +87,6 @@ Item {
                 Keys.onEscapePressed: panel.model.escape()
                 Keys.onReturnPressed: panel.model.pasteVisible(panel.model.index)
                 Keys.onEnterPressed: panel.model.pasteVisible(panel.model.index)
-                Component.onCompleted: Qt.callLater(search.forceActiveFocus)
             }
         }
 
@@ -167,16 +177,17 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
                 delegate: ClipRow {
+                    id: clipRow
                     width: list.width
-                    selected: index === panel.model.index
+                    selected: clipRow.index === panel.model.index
                     onHoveredChanged: {
-                        if (hovered)
-                            panel.model.index = index
+                        if (clipRow.hovered)
+                            panel.model.index = clipRow.index
                     }
-                    onClicked: panel.model.pasteVisible(index)
+                    onClicked: panel.model.pasteVisible(clipRow.index)
                     onMenuRequested: {
-                        rowMenu.position = index
-                        rowMenu.pinned = pinned
+                        rowMenu.position = clipRow.index
+                        rowMenu.pinned = clipRow.pinned
                         rowMenu.popup()
                     }
                 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Vesk.Design
 import Vesk.Tools
@@ -7,7 +9,7 @@ import Vesk.Tools
 Window {
     id: window
     required property FloatingPanelController controller
-    property ClipboardPanelModel model: null
+    required property ClipboardPanelModel model
 
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
     color: "transparent"
@@ -30,13 +32,14 @@ Window {
         if (!active && visible)
             window.controller.close()
     }
+    onVisibleChanged: {
+        if (visible)
+            content.focusSearch()
+    }
 
-    Loader {
+    ClipboardPanel {
+        id: content
         anchors.fill: parent
-        active: window.model !== null
-        sourceComponent: ClipboardPanel {
-            model: window.model
-            onCloseRequested: window.controller.close()
-        }
+        model: window.model
     }
 }

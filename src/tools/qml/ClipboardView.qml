@@ -160,6 +160,7 @@ Item {
                         label: Lang.pick("最多保存", "Keep up to")
                         SegmentedPicker {
                             objectName: "limit"
+                            width: 320
                             options: view.page.limitOptions
                             value: view.page.limit
                             onPicked: value => view.page.limit = value
