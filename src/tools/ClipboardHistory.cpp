@@ -10,6 +10,7 @@
 #include "platform/clipboard/Pasteboard.h"
 #include "platform/session/ScreenLockWatch.h"
 #include "platform/windows/FrontmostApplication.h"
+#include "platform/windows/PasteTarget.h"
 #include "tools/ClipboardImages.h"
 #include "tools/FloatingPanelController.h"
 #include "tools/ToolsSettings.h"
@@ -248,7 +249,7 @@ void ClipboardHistory::tick(const std::optional<QString> &app)
     m_lastChange = change;
     std::optional<QString> attributed = app;
     if (!attributed) {
-        const QString front = platform::FrontmostApplication::shared().bundleId();
+        const QString front = platform::PasteTarget::shared().activeApplication();
         if (!front.isEmpty())
             attributed = front;
     }

@@ -86,7 +86,13 @@ bool isExcludedApp(const QString &app)
         QStringLiteral("com.bitwarden.desktop"),           QStringLiteral("com.lastpass.LastPass"),
         QStringLiteral("com.dashlane.dashlanephonefinal"), QStringLiteral("org.keepassxc.keepassxc"),
     };
-    return excluded.contains(app);
+    // Desktop-file ids differ from bundle identifiers in case only
+    // ("org.keepassxc.KeePassXC").
+    for (const QString &id : excluded) {
+        if (id.compare(app, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool isMarkedPrivate(const QStringList &types, const QByteArray &passwordHint)

@@ -62,7 +62,7 @@ struct Quota
 // image budget (a dropped image leaves room for a later, smaller one).
 QList<ClipItem> pruneExpired(const QList<ClipItem> &items, const QDateTime &now, const Quota &quota);
 
-// Applications whose copies are never recorded.
+// Applications whose copies are never recorded (case aside).
 bool isExcludedApp(const QString &app);
 
 // Whether the types and their data mark the copy as not to be recorded: a

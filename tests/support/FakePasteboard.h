@@ -71,9 +71,11 @@ public:
     std::uint32_t active = 0;
     QList<std::uint32_t> activated;
     int pastes = 0;
+    QString application;
 
     bool canType() const override { return typing; }
     std::uint32_t activeWindow() override { return active; }
     void activate(std::uint32_t window) override { activated << window; }
     void typePaste() override { ++pastes; }
+    QString activeApplication() override { return application; }
 };

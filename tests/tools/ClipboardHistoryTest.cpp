@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -480,6 +481,57 @@ TEST_F(ClipboardHistoryTest, PastingWritesTheEntryBackAndTypesOnlyWhenAsked)
         // The write is not taken for a new copy.
         history.tick();
         EXPECT_EQ(history.count(), 2) << c.name;
+    }
+}
+
+TEST_F(ClipboardHistoryTest, ACopyIsAttributedToTheActiveWindowsProgram)
+{
+    ClipboardHistory history(folder());
+    history.start();
+    target.application = QStringLiteral("org.keepassxc.KeePassXC");
+    copyAndPoll(history, {{platform::Pasteboard::plainText, "from the password manager"}});
+    EXPECT_EQ(history.count(), 0);
+    target.application = QStringLiteral("org.gnome.TextEditor");
+    copyAndPoll(history, {{platform::Pasteboard::plainText, "from the editor"}});
+    ASSERT_EQ(history.count(), 1);
+    EXPECT_EQ(history.items().first().app, QStringLiteral("org.gnome.TextEditor"));
+}
+
+TEST(ClipboardAttributionTest, DesktopIdOfAProcessComesFromItsLaunchOrItsUnit)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray environ; // entries end in "|" here, in NUL in the file
+        QByteArray cgroup;
+        QString id;
+    };
+    const Case cases[] = {
+        {"launched by GIO", "HOME=/x|GIO_LAUNCHED_DESKTOP_FILE=/usr/share/applications/org.gnome.gedit.desktop|",
+         "0::/user.slice/app.slice/app-gnome-other-12.scope\n", "org.gnome.gedit"},
+        {"a scope with a launcher", "",
+         "0::/user.slice/user-1000.slice/user@1000.service/app.slice/"
+         "app-gnome-org.keepassxc.KeePassXC-4711.scope\n",
+         "org.keepassxc.KeePassXC"},
+        {"a service with an escaped dash", "", "0::/user.slice/app.slice/app-com.example.my\\x2dtool@ab12.service\n",
+         "com.example.my-tool"},
+        {"a terminal's shell", "", "0::/user.slice/user-1000.slice/session-2.scope\n", ""},
+        {"nothing readable", "", "", ""},
+    };
+    QTemporaryDir proc;
+    std::uint32_t pid = 100;
+    for (const Case &c : cases) {
+        const QString dir = proc.filePath(QString::number(++pid));
+        QDir().mkpath(dir);
+        QFile environ(dir + QStringLiteral("/environ"));
+        ASSERT_TRUE(environ.open(QIODevice::WriteOnly));
+        environ.write(QByteArray(c.environ).replace('|', '\0'));
+        environ.close();
+        QFile cgroup(dir + QStringLiteral("/cgroup"));
+        ASSERT_TRUE(cgroup.open(QIODevice::WriteOnly));
+        cgroup.write(c.cgroup);
+        cgroup.close();
+        EXPECT_EQ(platform::PasteTarget::desktopIdOfProcess(proc.path(), pid), c.id) << c.name;
     }
 }
 

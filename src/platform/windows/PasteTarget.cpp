@@ -1,6 +1,10 @@
 #include "platform/windows/PasteTarget.h"
 
+#include "platform/windows/FrontmostApplication.h"
 #include "platform/windows/X11Connection.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -18,7 +22,58 @@ PasteTarget *g_testing = nullptr;
 constexpr xcb_keysym_t controlKey = 0xffe3; // Control_L
 constexpr xcb_keysym_t vKey = 0x0076;       // v
 
+QByteArray readSmallFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(1 << 20) : QByteArray();
+}
+
+// "app-gnome-org.example.Editor-1234.scope", "app-org.example.Editor@ab12.service"
+// → "org.example.Editor"; dashes inside the id are escaped as \x2d.
+QString idOfUnit(QString unit)
+{
+    if (!unit.startsWith(QLatin1String("app-")))
+        return {};
+    unit.remove(0, 4);
+    if (unit.endsWith(QLatin1String(".scope"))) {
+        unit.chop(6);
+        const qsizetype dash = unit.lastIndexOf(QLatin1Char('-'));
+        if (dash <= 0)
+            return {};
+        unit.truncate(dash);
+    } else if (unit.endsWith(QLatin1String(".service"))) {
+        unit.chop(8);
+        const qsizetype at = unit.indexOf(QLatin1Char('@'));
+        if (at >= 0)
+            unit.truncate(at);
+    } else {
+        return {};
+    }
+    QString id = unit.section(QLatin1Char('-'), -1);
+    id.replace(QLatin1String("\\x2d"), QLatin1String("-"));
+    return id;
+}
+
 } // namespace
+
+QString PasteTarget::desktopIdOfProcess(const QString &procRoot, std::uint32_t pid)
+{
+    const QString base = procRoot + QLatin1Char('/') + QString::number(pid);
+    for (const QByteArray &entry : readSmallFile(base + QStringLiteral("/environ")).split('\0')) {
+        if (entry.startsWith("GIO_LAUNCHED_DESKTOP_FILE=")) {
+            const QString name = QFileInfo(QString::fromUtf8(entry.mid(26))).fileName();
+            if (name.endsWith(QLatin1String(".desktop")) && name.size() > 8)
+                return name.chopped(8);
+        }
+    }
+    for (const QByteArray &line : readSmallFile(base + QStringLiteral("/cgroup")).split('\n')) {
+        const QString unit = QString::fromUtf8(line).section(QLatin1Char('/'), -1);
+        const QString id = idOfUnit(unit);
+        if (!id.isEmpty())
+            return id;
+    }
+    return {};
+}
 
 PasteTarget &PasteTarget::shared()
 {
@@ -131,6 +186,39 @@ void X11PasteTarget::typePaste()
     std::free(v);
     xcb_key_symbols_free(symbols);
     drain();
+}
+
+QString X11PasteTarget::activeApplication()
+{
+    const std::uint32_t window = activeWindow();
+    if (!m_connection || window == 0)
+        return {};
+    std::uint32_t pid = 0;
+    const xcb_get_property_cookie_t pidCookie =
+        xcb_get_property(m_connection, 0, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1);
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(m_connection, pidCookie, nullptr)) {
+        if (reply->type == XCB_ATOM_CARDINAL && xcb_get_property_value_length(reply) >= 4)
+            pid = *static_cast<std::uint32_t *>(xcb_get_property_value(reply));
+        std::free(reply);
+    }
+    if (pid != 0) {
+        const QString id = desktopIdOfProcess(QStringLiteral("/proc"), pid);
+        if (!id.isEmpty())
+            return id;
+    }
+    // WM_CLASS: the instance name, then the class name.
+    QString windowClass;
+    const xcb_get_property_cookie_t classCookie =
+        xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(m_connection, classCookie, nullptr)) {
+        const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        const QList<QByteArray> parts = value.split('\0');
+        windowClass = QString::fromUtf8(parts.size() > 1 && !parts.at(1).isEmpty() ? parts.at(1) : parts.value(0));
+        std::free(reply);
+    }
+    drain();
+    return FrontmostApplication::bundleIdForWindowClass(windowClass);
 }
 
 } // namespace platform

@@ -20,6 +20,14 @@ public:
     virtual std::uint32_t activeWindow() = 0;
     virtual void activate(std::uint32_t window) = 0;
     virtual void typePaste() = 0;
+    // The program of the active window: its desktop-file id, else the
+    // identifier its window class is known by; empty when none is known.
+    virtual QString activeApplication() = 0;
+
+    // The desktop-file id a process was started as, from its environment
+    // (GIO_LAUNCHED_DESKTOP_FILE) or its systemd unit ("app-…-<id>-….scope"),
+    // read under `procRoot` (/proc); empty when neither tells.
+    static QString desktopIdOfProcess(const QString &procRoot, std::uint32_t pid);
 
     // The host's; tests put a fake in its place (null restores).
     static PasteTarget &shared();
@@ -40,6 +48,7 @@ public:
     std::uint32_t activeWindow() override;
     void activate(std::uint32_t window) override;
     void typePaste() override;
+    QString activeApplication() override;
 
 private:
     std::uint32_t atom(const char *name) const;
