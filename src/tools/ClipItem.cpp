@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <simdjson.h>
 
 namespace {
 
@@ -33,16 +34,6 @@ bool isBareFileName(const QString &name)
             return false;
     }
     return true;
-}
-
-std::optional<QString> optionalString(const QJsonObject &object, const QString &key, bool *valid)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return std::nullopt;
-    if (!value.isString())
-        *valid = false;
-    return value.toString();
 }
 
 } // namespace
@@ -113,55 +104,80 @@ QJsonObject ClipItem::toJson() const
     return object;
 }
 
-std::optional<ClipItem> ClipItem::fromJson(const QJsonObject &object)
+namespace {
+
+QString qstring(std::string_view text)
 {
-    const QJsonValue id = object.value(QStringLiteral("id"));
-    const QJsonValue kind = object.value(QStringLiteral("kind"));
-    const QJsonValue digest = object.value(QStringLiteral("digest"));
-    const QJsonValue date = object.value(QStringLiteral("date"));
-    const QJsonValue pinned = object.value(QStringLiteral("pinned"));
-    if (!id.isString() || !kind.isString() || !digest.isString() || !date.isDouble() || !pinned.isBool())
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// An optional string field: absent or null is none; another type fails.
+bool optionalString(simdjson::dom::object object, const char *key, std::optional<QString> *out)
+{
+    const simdjson::simdjson_result<simdjson::dom::element> field = object[key];
+    if (field.error() == simdjson::NO_SUCH_FIELD || field.is_null())
+        return true;
+    std::string_view text;
+    if (field.get_string().get(text))
+        return false;
+    *out = qstring(text);
+    return true;
+}
+
+std::optional<ClipItem> decodeItem(simdjson::dom::element value)
+{
+    simdjson::dom::object object;
+    std::string_view id;
+    std::string_view kind;
+    std::string_view digest;
+    double date = 0;
+    bool pinned = false;
+    if (value.get_object().get(object) || object["id"].get_string().get(id) || object["kind"].get_string().get(kind)
+        || object["digest"].get_string().get(digest) || object["date"].get_double().get(date)
+        || object["pinned"].get_bool().get(pinned))
         return std::nullopt;
-    if (!isCanonicalUuid(id.toString()) || !std::isfinite(date.toDouble()))
-        return std::nullopt;
-    const std::optional<Kind> parsedKind = kindFromName(kind.toString());
-    if (!parsedKind)
+    const QString idText = qstring(id);
+    const std::optional<ClipItem::Kind> parsedKind = ClipItem::kindFromName(qstring(kind));
+    if (!isCanonicalUuid(idText) || !parsedKind || !std::isfinite(date))
         return std::nullopt;
 
     ClipItem item;
-    bool valid = true;
-    item.id = QUuid::fromString(id.toString());
+    item.id = QUuid::fromString(idText);
     item.kind = *parsedKind;
-    item.text = optionalString(object, QStringLiteral("text"), &valid);
-    item.image = optionalString(object, QStringLiteral("image"), &valid);
-    item.app = optionalString(object, QStringLiteral("app"), &valid);
-    item.digest = digest.toString();
-    item.date = QDateTime::fromMSecsSinceEpoch(referenceMs + qint64(std::llround(date.toDouble() * 1000.0)), Qt::UTC);
-    item.pinned = pinned.toBool();
-    const QJsonValue bytes = object.value(QStringLiteral("imageBytes"));
-    if (bytes.isDouble())
-        item.imageBytes = qint64(bytes.toDouble());
-    else if (!bytes.isUndefined() && !bytes.isNull())
-        valid = false;
-    if (!valid || (item.image && !isBareFileName(*item.image)))
+    item.digest = qstring(digest);
+    item.date = QDateTime::fromMSecsSinceEpoch(referenceMs + qint64(std::llround(date * 1000.0)), Qt::UTC);
+    item.pinned = pinned;
+    if (!optionalString(object, "text", &item.text) || !optionalString(object, "image", &item.image)
+        || !optionalString(object, "app", &item.app))
+        return std::nullopt;
+    const simdjson::simdjson_result<simdjson::dom::element> bytes = object["imageBytes"];
+    if (bytes.error() != simdjson::NO_SUCH_FIELD && !bytes.is_null()) {
+        int64_t count = 0;
+        if (bytes.get_int64().get(count))
+            return std::nullopt;
+        item.imageBytes = count;
+    }
+    if (item.image && !isBareFileName(*item.image))
         return std::nullopt;
     return item;
 }
 
+} // namespace
+
 std::optional<QList<ClipItem>> ClipItem::decodeList(const QByteArray &bytes)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
+    simdjson::dom::parser parser;
+    simdjson::dom::element document;
+    simdjson::dom::array array;
+    if (parser.parse(bytes.constData(), size_t(bytes.size())).get(document) || document.get_array().get(array))
         return std::nullopt;
     QList<ClipItem> items;
-    for (const QJsonValue &value : document.array()) {
-        if (!value.isObject())
-            return std::nullopt;
-        std::optional<ClipItem> item = fromJson(value.toObject());
+    items.reserve(qsizetype(array.size()));
+    for (simdjson::dom::element value : array) {
+        std::optional<ClipItem> item = decodeItem(value);
         if (!item)
             return std::nullopt;
-        items << *item;
+        items << std::move(*item);
     }
     return items;
 }

@@ -37,12 +37,12 @@ struct ClipItem
     // The stored form; dates as seconds since 2001-01-01 UTC, the identity in
     // upper-case.
     QJsonObject toJson() const;
-    // None when a required key is missing or of another type, the kind is
-    // unknown, the identity is not a UUID or the image name is not a bare
-    // file name (both become parts of paths in the clipboard folder).
-    static std::optional<ClipItem> fromJson(const QJsonObject &object);
 
     // The whole history file; none when it is not an array of valid entries.
+    // An entry is not valid when a required key is missing or of another
+    // type, the kind is unknown, the identity is not a UUID or the image name
+    // is not a bare file name (both become parts of paths in the clipboard
+    // folder).
     static std::optional<QList<ClipItem>> decodeList(const QByteArray &bytes);
     static QByteArray encodeList(const QList<ClipItem> &items);
 

@@ -8,12 +8,17 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
 
 ClipboardPanelModel::ClipboardPanelModel(ClipboardHistory &history, QObject *parent)
     : QAbstractListModel(parent)
     , m_history(history)
 {
-    connect(&history, &ClipboardHistory::itemsChanged, this, &ClipboardPanelModel::refresh);
+    connect(&history, &ClipboardHistory::itemsChanged, this, [this] {
+        m_keys = searchKeys(m_history.items());
+        refresh();
+    });
+    m_keys = searchKeys(history.items());
     connect(&history, &ClipboardHistory::thumbnailsRevisionChanged, this, [this] {
         if (!m_visible.isEmpty())
             emit dataChanged(createIndex(0, 0), createIndex(int(m_visible.size()) - 1, 0), {ThumbnailRole});
@@ -21,7 +26,27 @@ ClipboardPanelModel::ClipboardPanelModel(ClipboardHistory &history, QObject *par
     refresh();
 }
 
+QList<QByteArray> ClipboardPanelModel::searchKeys(const QList<ClipItem> &items)
+{
+    QList<QByteArray> keys;
+    keys.reserve(items.size());
+    for (const ClipItem &item : items) {
+        QString key = item.text.value_or(QString()).toLower();
+        // A text's title is its trimmed text: looking in the text finds it.
+        if (item.kind != ClipItem::Kind::text)
+            key += QChar(0) + item.title().toLower();
+        keys << key.toUtf8();
+    }
+    return keys;
+}
+
 QList<ClipItem> ClipboardPanelModel::visibleItems(const QList<ClipItem> &items, const QString &query, Filter filter)
+{
+    return visibleItems(items, searchKeys(items), query, filter);
+}
+
+QList<ClipItem> ClipboardPanelModel::visibleItems(const QList<ClipItem> &items, const QList<QByteArray> &keys,
+                                                  const QString &query, Filter filter)
 {
     // Spaces and tabs around the query go, line breaks stay.
     QString q = query.toLower();
@@ -30,17 +55,21 @@ QList<ClipItem> ClipboardPanelModel::visibleItems(const QList<ClipItem> &items, 
         q.remove(0, 1);
     while (!q.isEmpty() && isBlank(q.back()))
         q.chop(1);
+    const QByteArray needle = q.toUtf8();
 
     QList<ClipItem> pinnedFirst;
     QList<ClipItem> others;
-    for (const ClipItem &item : items) {
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const ClipItem &item = items.at(i);
         const bool keep = filter == all || (filter == text && item.kind == ClipItem::Kind::text)
                           || (filter == image && item.kind == ClipItem::Kind::image)
                           || (filter == files && item.kind == ClipItem::Kind::files)
                           || (filter == pinned && item.pinned);
         if (!keep)
             continue;
-        if (!q.isEmpty() && !item.text.value_or(QString()).toLower().contains(q) && !item.title().toLower().contains(q))
+        const QByteArray &key = keys.at(i);
+        if (!needle.isEmpty()
+            && !::memmem(key.constData(), size_t(key.size()), needle.constData(), size_t(needle.size())))
             continue;
         (item.pinned ? pinnedFirst : others) << item;
     }
@@ -49,7 +78,7 @@ QList<ClipItem> ClipboardPanelModel::visibleItems(const QList<ClipItem> &items, 
 
 void ClipboardPanelModel::refresh()
 {
-    const QList<ClipItem> visible = visibleItems(m_history.items(), m_query, Filter(m_filter));
+    const QList<ClipItem> visible = visibleItems(m_history.items(), m_keys, m_query, Filter(m_filter));
     if (visible == m_visible)
         return;
     const int before = int(m_visible.size());

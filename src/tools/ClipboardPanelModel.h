@@ -39,6 +39,12 @@ public:
 
     // The entries shown for `query` and `filter`, pinned ones first.
     static QList<ClipItem> visibleItems(const QList<ClipItem> &items, const QString &query, Filter filter);
+    // The same over `keys`, the entries' searchKeys, made once for many queries.
+    static QList<ClipItem> visibleItems(const QList<ClipItem> &items, const QList<QByteArray> &keys,
+                                        const QString &query, Filter filter);
+    // What a query is looked for in, one per entry: the lower-cased text, and
+    // for images and files the lower-cased title after a NUL, in UTF-8.
+    static QList<QByteArray> searchKeys(const QList<ClipItem> &items);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -86,4 +92,5 @@ private:
     int m_filter = all;
     int m_index = 0;
     QList<ClipItem> m_visible;
+    QList<QByteArray> m_keys; // searchKeys of the history's entries
 };
