@@ -195,6 +195,8 @@ void ClipboardHistory::start()
         m_lockObserved = true;
         connect(&platform::ScreenLockWatch::shared(), &platform::ScreenLockWatch::lockChanged, this,
                 &ClipboardHistory::lockChanged);
+        // The power policy: a new level may ask for another interval.
+        connect(&PowerManager::shared(), &PowerManager::levelChanged, this, &ClipboardHistory::applyPowerPolicy);
     }
     if (m_timer.isActive())
         return;

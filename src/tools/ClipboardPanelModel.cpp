@@ -1,7 +1,10 @@
 #include "tools/ClipboardPanelModel.h"
 
 #include "foundation/Clock.h"
+#include "foundation/FS.h"
 #include "foundation/Lang.h"
+#include "platform/apps/DesktopEntries.h"
+#include "platform/system/HostPlaces.h"
 #include "tools/ClipboardHistory.h"
 #include "tools/FloatingPanelController.h"
 
@@ -132,14 +135,25 @@ QVariant ClipboardPanelModel::data(const QModelIndex &index, int role) const
         return index.row() < 9 ? index.row() + 1 : 0;
     case KindRole:
         return ClipItem::kindName(item.kind);
+    case AppRole: {
+        if (!item.app)
+            return QString();
+        auto found = m_appNames.constFind(*item.app);
+        if (found == m_appNames.constEnd())
+            found = m_appNames.insert(*item.app,
+                                      platform::DesktopEntries::nameOfApplication(
+                                          *item.app, platform::HostPlaces::forHome(FS::home()).applicationFolders()));
+        return *found;
+    }
     }
     return {};
 }
 
 QHash<int, QByteArray> ClipboardPanelModel::roleNames() const
 {
-    return {{TitleRole, "title"},   {SymbolRole, "symbol"}, {ThumbnailRole, "thumbnail"}, {FileRole, "file"},
-            {PinnedRole, "pinned"}, {DateRole, "date"},     {NumberRole, "number"},       {KindRole, "kind"}};
+    return {{TitleRole, "title"},   {SymbolRole, "symbol"}, {ThumbnailRole, "thumbnail"},
+            {FileRole, "file"},     {PinnedRole, "pinned"}, {DateRole, "date"},
+            {NumberRole, "number"}, {KindRole, "kind"},     {AppRole, "app"}};
 }
 
 void ClipboardPanelModel::setQuery(const QString &query)

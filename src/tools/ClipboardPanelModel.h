@@ -33,6 +33,7 @@ public:
         DateRole,
         NumberRole,
         KindRole,
+        AppRole,
     };
 
     explicit ClipboardPanelModel(ClipboardHistory &history, QObject *parent = nullptr);
@@ -93,4 +94,5 @@ private:
     int m_index = 0;
     QList<ClipItem> m_visible;
     QList<QByteArray> m_keys; // searchKeys of the history's entries
+    mutable QHash<QString, QString> m_appNames;
 };

@@ -1,6 +1,7 @@
 #include "tools/ClipboardHistory.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
+#include "foundation/PowerManager.h"
 #include "support/FakePasteboard.h"
 #include "support/FeedbackSpy.h"
 #include "support/TempHome.h"
@@ -413,6 +414,13 @@ TEST_F(ClipboardHistoryTest, RecordingFollowsSwitchModeAndScreenLock)
     ToolsSettings::clipboardRecordingMode.set(ClipboardRecordingMode::instant);
     history.start();
     EXPECT_TRUE(history.isRecording());
+    EXPECT_EQ(history.timerInterval(), history.pollInterval());
+
+    // On battery the instant mode looks every 1.5 s; back on power, every 1 s.
+    PowerManager::shared().setOnBattery(true);
+    ASSERT_EQ(PowerManager::shared().level(), PowerLevel::economical);
+    EXPECT_EQ(history.timerInterval(), 1.5);
+    PowerManager::shared().setOnBattery(false);
     EXPECT_EQ(history.timerInterval(), history.pollInterval());
 
     lock.set(true);

@@ -57,6 +57,11 @@ protected:
         ToolsSettings::clipboardEnabled.set(true);
         ToolsSettings::clipboardLimit.reset();
         ToolsSettings::clipboardRetentionDays.reset();
+        // Copies come from the text editor, which the desktop names.
+        QFile entry(home.makeFile(QStringLiteral(".local/share/applications/org.gnome.TextEditor.desktop")));
+        if (entry.open(QIODevice::WriteOnly))
+            entry.write("[Desktop Entry]\nType=Application\nName=Text Editor\nExec=gnome-text-editor\n");
+        target.application = QStringLiteral("org.gnome.TextEditor");
     }
     ~ClipboardPanelTest() override { Clock::install(nullptr); }
 
@@ -64,7 +69,8 @@ protected:
     {
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
     }
-    QString folder() const { return home.filePath(QStringLiteral("Library/Application Support/Vesk/Clipboard")); }
+    // Outside "Library", which would make the home a Mac-like one.
+    QString folder() const { return home.filePath(QStringLiteral(".local/share/clipboard-test")); }
 
     void copy(ClipboardHistory &history, const QMap<QString, QByteArray> &content, qint64 laterMs = 60'000)
     {
@@ -79,7 +85,7 @@ protected:
             copy(history, {{platform::Pasteboard::plainText, text.toUtf8()}});
     }
 
-    TempHome home;
+    TempHome home{TempHome::LinuxLayout{}};
     ManualClock clock;
     FakePasteboard pasteboard;
     FakeScreenLockWatch lock;
@@ -178,6 +184,8 @@ TEST_F(ClipboardPanelTest, PanelShowsTheHistoryAndIsPictured)
         QQuickItem *rows = SceneItems::named(window->contentItem(), QStringLiteral("clipboardRows"));
         ASSERT_NE(rows, nullptr);
         EXPECT_EQ(rows->property("count").toInt(), 5);
+        const QAbstractItemModel *rowsModel = history.panel().content();
+        EXPECT_EQ(rowsModel->data(rowsModel->index(0, 0), ClipboardPanelModel::AppRole), QStringLiteral("Text Editor"));
         SceneItems::savePicture(window, SceneItems::screensDir(folderName),
                                 QStringLiteral("panel-%1-mixed").arg(QString::fromLatin1(lang)));
 

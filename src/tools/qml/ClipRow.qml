@@ -15,6 +15,7 @@ T.AbstractButton {
     required property string date
     required property int number
     required property string kind
+    required property string app
     property bool selected: false
     signal menuRequested()
 
@@ -102,6 +103,12 @@ T.AbstractButton {
                     name: "pin.fill"
                     size: Fonts.px(10)
                     color: row.selected ? "white" : Colors.orange
+                }
+                Text {
+                    visible: row.app.length > 0
+                    text: row.app
+                    font: Fonts.scaledSystem10
+                    color: row.selected ? Colors.alpha("white", 0.8) : Colors.secondary
                 }
                 Text {
                     text: row.date
