@@ -206,9 +206,16 @@ void ClipboardHistory::start()
     m_lastChange = platform::Pasteboard::shared().changeCount();
     m_timerInterval = pollInterval();
     m_timer.start(int(m_timerInterval * 1000));
-    m_switchObserver =
-        connect(&platform::FrontmostApplication::shared(), &platform::FrontmostApplication::deactivated, this,
-                [this](const QString &app) { tick(app.isEmpty() ? std::nullopt : std::optional<QString>(app)); });
+    // A copy made just before switching away belongs to the program left:
+    // its desktop-file id is noted while it is in front and polled with at
+    // the switch.
+    platform::FrontmostApplication &front = platform::FrontmostApplication::shared();
+    m_frontApp = platform::PasteTarget::shared().activeApplication();
+    m_activationObserver = connect(&front, &platform::FrontmostApplication::activated, this,
+                                   [this] { m_frontApp = platform::PasteTarget::shared().activeApplication(); });
+    m_switchObserver = connect(&front, &platform::FrontmostApplication::deactivated, this, [this] {
+        tick(m_frontApp.isEmpty() ? std::nullopt : std::optional<QString>(m_frontApp));
+    });
     emit recordingChanged();
 }
 
@@ -217,7 +224,9 @@ void ClipboardHistory::stop()
     const bool wasRecording = m_timer.isActive();
     m_timer.stop();
     disconnect(m_switchObserver);
+    disconnect(m_activationObserver);
     m_switchObserver = {};
+    m_activationObserver = {};
     m_generation = QUuid::createUuid();
     m_panel->close();
     if (wasRecording)

@@ -109,6 +109,8 @@ private:
     bool m_blocked = false;
     QTimer m_timer;
     QMetaObject::Connection m_switchObserver;
+    QMetaObject::Connection m_activationObserver;
+    QString m_frontApp; // the program in front, while recording
     QUuid m_generation = QUuid::createUuid();
     int m_pendingImages = 0;
     int m_thumbnailsRevision = 0;

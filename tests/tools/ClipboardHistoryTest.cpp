@@ -2,6 +2,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/PowerManager.h"
+#include "support/FakeDesktopSession.h"
 #include "support/FakePasteboard.h"
 #include "support/FeedbackSpy.h"
 #include "support/TempHome.h"
@@ -501,6 +502,30 @@ TEST_F(ClipboardHistoryTest, ACopyIsAttributedToTheActiveWindowsProgram)
     EXPECT_EQ(history.count(), 0);
     target.application = QStringLiteral("org.gnome.TextEditor");
     copyAndPoll(history, {{platform::Pasteboard::plainText, "from the editor"}});
+    ASSERT_EQ(history.count(), 1);
+    EXPECT_EQ(history.items().first().app, QStringLiteral("org.gnome.TextEditor"));
+}
+
+TEST_F(ClipboardHistoryTest, ACopyMadeJustBeforeASwitchBelongsToTheProgramLeft)
+{
+    struct InstalledFront : FakeFrontmostApplication
+    {
+        InstalledFront() { setForTesting(this); }
+        ~InstalledFront() override { setForTesting(nullptr); }
+    } front;
+    ClipboardHistory history(folder());
+    target.application = QStringLiteral("org.gnome.TextEditor");
+    front.bringToFront(QStringLiteral("gnome-text-editor"));
+    history.start();
+    target.application = QStringLiteral("org.keepassxc.KeePassXC");
+    front.bringToFront(QStringLiteral("keepassxc"));
+    pasteboard.copyText("copied in the password manager");
+    // The switch polls before the timer does, naming the program left.
+    target.application = QStringLiteral("org.gnome.TextEditor");
+    front.bringToFront(QStringLiteral("gnome-text-editor"));
+    EXPECT_EQ(history.count(), 0);
+    pasteboard.copyText("copied in the editor");
+    front.bringToFront(QStringLiteral("firefox"));
     ASSERT_EQ(history.count(), 1);
     EXPECT_EQ(history.items().first().app, QStringLiteral("org.gnome.TextEditor"));
 }
