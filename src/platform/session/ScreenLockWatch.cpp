@@ -2,6 +2,7 @@
 
 #include "platform/session/LogindBus.h"
 
+#include <QAtomicInt>
 #include <QDBusConnection>
 #include <QPointer>
 
@@ -30,7 +31,8 @@ void ScreenLockWatch::setForTesting(ScreenLockWatch *watch)
     testing() = watch;
 }
 
-LogindScreenLockWatch::LogindScreenLockWatch(const QString &systemBusAddress, QObject *parent)
+LogindScreenLockWatch::LogindScreenLockWatch(const QString &systemBusAddress, const QString &sessionBusAddress,
+                                             QObject *parent)
     : ScreenLockWatch(parent)
     , m_system(std::make_unique<LogindBus>(systemBusAddress))
 {
@@ -41,16 +43,26 @@ LogindScreenLockWatch::LogindScreenLockWatch(const QString &systemBusAddress, QO
                            SLOT(locked()));
             system.connect(LogindBus::service, path, LogindBus::sessionInterface, QStringLiteral("Unlock"), this,
                            SLOT(unlocked()));
+            m_sessionPath = path;
         });
     }
     QDBusConnection session = QDBusConnection::sessionBus();
+    if (!sessionBusAddress.isEmpty()) {
+        static QAtomicInt counter;
+        m_sessionBusName = QStringLiteral("vesk-screen-lock-%1").arg(counter.fetchAndAddRelaxed(1));
+        session = QDBusConnection::connectToBus(sessionBusAddress, m_sessionBusName);
+    }
     if (session.isConnected()) {
         session.connect(QString(), QString(), QStringLiteral("org.freedesktop.ScreenSaver"),
                         QStringLiteral("ActiveChanged"), this, SLOT(screenSaverChanged(bool)));
     }
 }
 
-LogindScreenLockWatch::~LogindScreenLockWatch() = default;
+LogindScreenLockWatch::~LogindScreenLockWatch()
+{
+    if (!m_sessionBusName.isEmpty())
+        QDBusConnection::disconnectFromBus(m_sessionBusName);
+}
 
 void LogindScreenLockWatch::locked()
 {

@@ -29,8 +29,14 @@ class LogindScreenLockWatch final : public ScreenLockWatch
 {
     Q_OBJECT
 public:
-    explicit LogindScreenLockWatch(const QString &systemBusAddress = QString(), QObject *parent = nullptr);
+    // The system and the session bus, or private buses at the given addresses
+    // (tests).
+    explicit LogindScreenLockWatch(const QString &systemBusAddress = QString(),
+                                   const QString &sessionBusAddress = QString(), QObject *parent = nullptr);
     ~LogindScreenLockWatch() override;
+
+    // The login session followed once it was found; empty before.
+    QString sessionPath() const { return m_sessionPath; }
 
 private slots:
     void locked();
@@ -39,6 +45,8 @@ private slots:
 
 private:
     std::unique_ptr<LogindBus> m_system;
+    QString m_sessionBusName; // a private session bus's connection; empty for the real one
+    QString m_sessionPath;
 };
 
 } // namespace platform
