@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QScopedValueRollback>
 #include <QUrl>
 #include <QtConcurrent>
 
@@ -253,11 +254,16 @@ void ClipboardHistory::tick(const std::optional<QString> &app)
     const QDateTime now = Clock::shared().now();
     if (!m_lastRetentionCheck.isValid() || m_lastRetentionCheck.secsTo(now) >= 60)
         prune();
+    // Reading another program's clipboard waits for its answer; a poll that
+    // comes meanwhile leaves the reading to the one under way.
+    if (m_reading)
+        return;
     platform::Pasteboard &pasteboard = platform::Pasteboard::shared();
     const qint64 change = pasteboard.changeCount();
     if (change == m_lastChange)
         return;
     m_lastChange = change;
+    const QScopedValueRollback reading(m_reading, true);
     std::optional<QString> attributed = app;
     if (!attributed) {
         const QString front = platform::PasteTarget::shared().activeApplication();

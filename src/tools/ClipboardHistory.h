@@ -111,6 +111,7 @@ private:
     QMetaObject::Connection m_switchObserver;
     QMetaObject::Connection m_activationObserver;
     QString m_frontApp; // the program in front, while recording
+    bool m_reading = false;
     QUuid m_generation = QUuid::createUuid();
     int m_pendingImages = 0;
     int m_thumbnailsRevision = 0;
