@@ -22,12 +22,6 @@ void registerPlanned(Contributions &contributions)
         .searchWords = Contributions::words({"截图", "贴图", "capture", "screenshot", "annotate"}),
     });
     contributions.addPage({
-        .id = QStringLiteral("clipboard"),
-        .toolboxZh = QString::fromUtf8("查找复制过的内容"),
-        .toolboxEn = QString::fromUtf8("Find copied items"),
-        .searchWords = Contributions::words({"剪贴板", "clipboard", "copy", "paste", "复制", "粘贴"}),
-    });
-    contributions.addPage({
         .id = QStringLiteral("lidDepth"),
         .toolboxZh = QString::fromUtf8("合上屏幕时画面向后倒"),
         .toolboxEn = QString::fromUtf8("Screen leans back as the lid closes"),
@@ -59,7 +53,6 @@ void registerPlanned(Contributions &contributions)
 
     const ServiceGate notInSafeMode = ServiceGate::notInSafeMode();
     contributions.addService<StatusBarService>(1, {&MenuBarSettings::menuBarEnabled, false});
-    contributions.addService<ClipboardHistoryService>(2, {});
     contributions.addService<WindowSnapService>(2, notInSafeMode);
     contributions.addService<LidDepthService>(2, notInSafeMode);
     contributions.addService<HeadGuardService>(2, notInSafeMode);

@@ -64,6 +64,7 @@
 #include "storage/ICloudOffloadModel.h"
 #include "storage/StoragePages.h"
 #include "tools/CleaningMode.h"
+#include "tools/ClipboardHistory.h"
 #include "tools/QuickToolsModel.h"
 #include <QWindow>
 
@@ -302,6 +303,7 @@ void connectShared()
         // The quick tools' messages, from every surface that runs them.
         connectFeedback(QuickToolsModel::shared(), messages, navigation);
         connectFeedback(CleaningMode::shared(), messages, navigation);
+        connectFeedback(ClipboardHistory::shared(), messages, navigation);
         QObject::connect(&MonitorPages::shared(), &MonitorPages::releaseRequested, &WindowState::shared(),
                          [] { WindowState::shared().setShowRelease(true); });
         // The troubleshooter reads the monitor and the space ledger; its

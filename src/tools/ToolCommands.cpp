@@ -2,24 +2,22 @@
 
 #include "foundation/CommandRegistry.h"
 #include "tools/CleaningMode.h"
+#include "tools/ClipboardHistory.h"
 #include "tools/QuickTool.h"
 #include "tools/QuickToolsModel.h"
 
 void registerToolCommands(CommandRegistry &registry)
 {
-    // No work yet: a command without work runs as nothing at all.
+    // The capture has no work yet: a command without work runs as nothing at all.
     registry.add({QStringLiteral("a.capture"),
                   QStringLiteral("截取区域"),
                   QStringLiteral("Capture Region"),
                   QStringLiteral("viewfinder"),
                   HotkeyAction::captureRegion,
                   {}});
-    registry.add({QStringLiteral("a.clipboard"),
-                  QStringLiteral("剪贴板历史"),
-                  QStringLiteral("Clipboard History"),
-                  QStringLiteral("doc.on.clipboard"),
-                  HotkeyAction::clipboard,
-                  {}});
+    registry.add({QStringLiteral("a.clipboard"), QStringLiteral("剪贴板历史"), QStringLiteral("Clipboard History"),
+                  QStringLiteral("doc.on.clipboard"), HotkeyAction::clipboard,
+                  [](const QVariant &) { ClipboardHistory::shared().togglePanel(); }});
     registry.add({QStringLiteral("a.cleanKeyboard"), QStringLiteral("清洁键盘"), QStringLiteral("Clean Keyboard"),
                   QuickTool::symbol(QuickTool::cleanKeyboard), HotkeyAction::cleanKeyboard,
                   [](const QVariant &) { CleaningMode::shared().start(false); }});

@@ -1,6 +1,7 @@
 #include "tools/ToolsModule.h"
 
 #include "foundation/Contributions.h"
+#include "tools/ClipboardHistoryService.h"
 #include "tools/LidAwakeService.h"
 #include "tools/ShortcutsSettingsSection.h"
 
@@ -25,7 +26,15 @@ void registerTools(Contributions &contributions)
         .toolboxEn = QString::fromUtf8("Arrange windows"),
         .searchWords = Contributions::words({"窗口", "分屏", "window", "snap", "layout"}),
     });
+    contributions.addPage({
+        .id = QStringLiteral("clipboard"),
+        .view = QStringLiteral("qrc:/Vesk/Tools/qml/pages/Clipboard.qml"),
+        .toolboxZh = QString::fromUtf8("查找复制过的内容"),
+        .toolboxEn = QString::fromUtf8("Find copied items"),
+        .searchWords = Contributions::words({"剪贴板", "clipboard", "copy", "paste", "复制", "粘贴"}),
+    });
     contributions.addService<LidAwakeService>(1, {});
+    contributions.addService<ClipboardHistoryService>(2, {});
     contributions.addSettingsSection({
         .place = QStringLiteral("shortcuts"),
         .order = 10,

@@ -101,7 +101,7 @@ TEST_F(ProductCommandsTest, ShortcutServiceRunsTheBoundCommand)
 TEST_F(ProductCommandsTest, ToolsNotBuiltYetDoNothingAndReportNothing)
 {
     Messages::shared().setToast(std::nullopt);
-    for (const char *id : {"a.capture", "a.clipboard"}) {
+    for (const char *id : {"a.capture"}) {
         const Command *command = registry().find(QString::fromLatin1(id));
         ASSERT_NE(command, nullptr) << id;
         EXPECT_FALSE(command->invoke) << id;

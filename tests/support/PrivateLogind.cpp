@@ -115,6 +115,13 @@ bool PrivateLogind::unlockSession()
     return QDBusConnection(m_connection).call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
 }
 
+bool PrivateLogind::lockSession()
+{
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        kService, m_session, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"));
+    return QDBusConnection(m_connection).call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+}
+
 bool PrivateLogind::setSessionProperties(const QVariantMap &properties)
 {
     return mock(m_session, QStringLiteral("UpdateProperties"),

@@ -25,6 +25,8 @@ public:
     bool emitPrepareForSleep(bool sleeping);
     // The session's Unlock signal, as `loginctl unlock-session` makes logind send.
     bool unlockSession();
+    // The session's Lock signal, as `loginctl lock-session` makes logind send.
+    bool lockSession();
     // Changes the session's properties, announcing them as logind does.
     bool setSessionProperties(const QVariantMap &properties);
     bool setSessionProperty(const QString &name, bool value) { return setSessionProperties({{name, value}}); }

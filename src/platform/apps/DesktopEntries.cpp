@@ -28,6 +28,20 @@ bool isSharedProgramFolder(const QString &folder)
 
 } // namespace
 
+QString DesktopEntries::nameOfApplication(const QString &id, const QStringList &folders)
+{
+    if (id.isEmpty() || id.contains(QLatin1Char('/')) || id.startsWith(QLatin1Char('.')))
+        return {};
+    for (const QString &folder : folders) {
+        const QString file = QDir(systemLocation(folder)).filePath(id + QStringLiteral(".desktop"));
+        if (!QFileInfo(file).isFile())
+            continue;
+        if (const std::optional<DesktopEntry> entry = read(file))
+            return entry->name;
+    }
+    return {};
+}
+
 std::optional<DesktopEntry> DesktopEntries::read(const QString &file)
 {
     QFile f(file);

@@ -46,6 +46,9 @@ public:
     const DesktopEntry *entryOfProgram(const QString &executable) const;
 
     static std::optional<DesktopEntry> read(const QString &file);
+    // The Name= of the application whose desktop-file id is `id`, from the
+    // first of `folders` (logical paths) that has its entry; empty when none.
+    static QString nameOfApplication(const QString &id, const QStringList &folders);
     // The program of an Exec= line: its first word, quotes and field codes
     // dropped, "env X=Y" skipped, resolved through PATH and links.
     static QString programOf(const QString &exec);
