@@ -14,7 +14,7 @@ Column {
         objectName: "securityEvents"
         width: tab.width
         title: Lang.pick("变化提醒", "Change alerts")
-        symbol: "bell.badge"
+        symbol: "bell.badge.fill"
         Repeater {
             model: tab.guard.events
             delegate: SecurityRow {

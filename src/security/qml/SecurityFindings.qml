@@ -26,7 +26,7 @@ Column {
                 objectName: "securityCheck_" + modelData.id
                 tint: modelData.ok === true ? Colors.green : modelData.ok === false ? Colors.orange : Colors.tertiary
                 symbol: modelData.ok === true ? "checkmark.circle.fill"
-                      : modelData.ok === false ? "exclamationmark.triangle.fill" : "questionmark.circle"
+                      : modelData.ok === false ? "exclamationmark.triangle.fill" : "minus.circle"
                 title: modelData.title
                 note: modelData.note
                 Text {
@@ -79,7 +79,7 @@ Column {
             objectName: "openLaunchItemsButton"
             visible: tab.check.findingRows.length > 0
             text: Lang.pick("去启动项里处理", "Open Launch Items")
-            symbol: "arrow.right.circle"
+            symbol: "arrow.right"
             onClicked: tab.openLaunchItems()
         }
     }
