@@ -217,7 +217,8 @@ void AppWatcher::report(const QString &path, const Snapshot &snapshot)
             for (qsizetype i = 1; i < items.size(); ++i)
                 bytes += items.at(i).size;
             const QString size = formatBytes(bytes);
-            Notifier::shared().post(
+            Notifier &notifier = m_notifier ? *m_notifier : Notifier::shared();
+            notifier.post(
                 Lang::pick(QStringLiteral("「%1」已被删除").arg(name), QStringLiteral("%1 was deleted").arg(name)),
                 Lang::pick(QStringLiteral("它留下了 %1 的残留文件，要看看并清理吗？").arg(size),
                            QStringLiteral("It left %1 of files behind. Review and clean them?").arg(size)),

@@ -13,6 +13,7 @@
 #include <optional>
 
 class ClockTimer;
+class Notifier;
 class QFileSystemWatcher;
 
 // Watches the application folders for applications that disappear outside
@@ -58,6 +59,8 @@ public:
     static AppWatcher &shared();
 
     void setLeftoverSearch(LeftoverSearch search) { m_search = std::move(search); }
+    // Where the notices go; none: the program's shared notifier.
+    void setNotifier(Notifier *notifier) { m_notifier = notifier; }
 
     // When "watchUninstalls" is on and safe mode is off: loads the known
     // applications and starts watching the application folders. Otherwise,
@@ -110,6 +113,7 @@ private:
 
     QHash<QString, Snapshot> m_known;
     LeftoverSearch m_search;
+    Notifier *m_notifier = nullptr;
     QFileSystemWatcher *m_watch = nullptr;
     ClockTimer *m_pending = nullptr;
     quint64 m_generation = 0;
