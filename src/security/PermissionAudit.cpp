@@ -1,5 +1,6 @@
 #include "security/PermissionAudit.h"
 
+#include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "platform/apps/PermissionStore.h"
 
@@ -32,8 +33,9 @@ QString serviceTitle(const QString &service)
 
 } // namespace
 
-PermissionAudit::PermissionAudit(QObject *parent)
+PermissionAudit::PermissionAudit(QObject *parent, QString busAddress)
     : QObject(parent)
+    , m_busAddress(std::move(busAddress))
 {
 }
 
@@ -41,8 +43,8 @@ void PermissionAudit::refresh()
 {
     const quint64 generation = ++m_generation;
     QPointer<PermissionAudit> self(this);
-    QtConcurrent::run([] {
-        return platform::PermissionStore::read();
+    QtConcurrent::run([home = FS::home(), bus = m_busAddress] {
+        return platform::PermissionStore::read(home, bus);
     }).then(this, [self, generation](const std::optional<QList<platform::PermissionStore::Grant>> &grants) {
         if (!self || generation != self->m_generation)
             return;

@@ -18,7 +18,8 @@ class PermissionAudit : public QObject
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(int goneCount READ goneCount NOTIFY changed)
 public:
-    explicit PermissionAudit(QObject *parent = nullptr);
+    // `busAddress`: another bus than the session's (tests).
+    explicit PermissionAudit(QObject *parent = nullptr, QString busAddress = QString());
 
     bool available() const { return m_available; }
     bool loaded() const { return m_loaded; }
@@ -36,4 +37,5 @@ private:
     QVariantList m_rows;
     int m_gone = 0;
     quint64 m_generation = 0;
+    QString m_busAddress;
 };

@@ -1,12 +1,17 @@
 #include "platform/apps/PermissionStore.h"
 
+#include "platform/system/HostPlaces.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusVariant>
+#include <QFileInfo>
 #include <QMap>
-#include <QStandardPaths>
+#include <QScopeGuard>
+#include <QThread>
+#include <algorithm>
 
 namespace platform::PermissionStore {
 
@@ -31,21 +36,28 @@ const Entry kEntries[] = {
     {"background", "background", "background"},
 };
 
-bool installed(const QString &app)
+bool installed(const QStringList &folders, const QString &app)
 {
     // The host's own programs have an empty identifier.
     if (app.isEmpty())
         return true;
-    return !QStandardPaths::locate(QStandardPaths::ApplicationsLocation, app + QStringLiteral(".desktop")).isEmpty();
+    const QString entry = app + QStringLiteral(".desktop");
+    return std::any_of(folders.cbegin(), folders.cend(),
+                       [&entry](const QString &folder) { return QFileInfo::exists(folder + u'/' + entry); });
 }
 
 } // namespace
 
-std::optional<QList<Grant>> read()
+std::optional<QList<Grant>> read(const QString &home, const QString &busAddress)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    // A connection of this call's own: the read runs on a worker.
+    const QString name = QStringLiteral("vesk-permissions-%1").arg(quintptr(QThread::currentThreadId()));
+    QDBusConnection bus = busAddress.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)
+                                               : QDBusConnection::connectToBus(busAddress, name);
+    const auto disconnect = qScopeGuard([&name] { QDBusConnection::disconnectFromBus(name); });
     if (!bus.isConnected())
         return std::nullopt;
+    const QStringList folders = HostPlaces::forHome(home).applicationFolders();
     QList<Grant> grants;
     bool answered = false;
     for (const Entry &entry : kEntries) {
@@ -66,7 +78,7 @@ std::optional<QList<Grant>> read()
         const QDBusArgument argument = reply.arguments().first().value<QDBusArgument>();
         argument >> permissions;
         for (auto it = permissions.constBegin(); it != permissions.constEnd(); ++it)
-            grants.append({QString::fromLatin1(entry.service), it.key(), it.value(), installed(it.key())});
+            grants.append({QString::fromLatin1(entry.service), it.key(), it.value(), installed(folders, it.key())});
     }
     if (!answered)
         return std::nullopt;

@@ -22,8 +22,11 @@ struct Grant
 };
 
 // Every grant of the services above; none when the store does not answer.
-// Blocking (a bus call): call it on a worker.
-std::optional<QList<Grant>> read();
+// An application counts as installed when the desktop entry of its
+// identifier is in one of `home`'s application folders. `busAddress` names
+// another bus than the session's (tests). Blocking (bus calls): call it on a
+// worker.
+std::optional<QList<Grant>> read(const QString &home, const QString &busAddress = QString());
 
 } // namespace PermissionStore
 
