@@ -6,6 +6,7 @@
 #include "foundation/FS.h"
 #include "foundation/Format.h"
 #include "foundation/LaunchItem.h"
+#include "foundation/Notifier.h"
 #include "foundation/PowerManager.h"
 #include "platform/processes/ProcessTable.h"
 #include "security/SecuritySettings.h"
@@ -201,6 +202,9 @@ void ChangeGuard::raise(GuardEvent::Kind kind, const QString &subject, qint64 am
     m_state.events.append(event);
     if (m_state.events.size() > kMaxEvents)
         m_state.events.remove(0, m_state.events.size() - kMaxEvents);
+    // Each alert is also a notification; a click opens the security page.
+    Notifier &notifier = m_notifier ? *m_notifier : Notifier::shared();
+    notifier.post(event.title(), event.detail(), QString(), {{QStringLiteral("veskPage"), QStringLiteral("security")}});
 }
 
 void ChangeGuard::observe(const Sample &sample)

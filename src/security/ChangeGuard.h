@@ -12,14 +12,16 @@
 
 class ClockTimer;
 class DataStore;
+class Notifier;
 
 // The change guard: every minute (two when saving power, five at the lowest
 // level) it looks at the launch items, the free space and the busy
 // processes, and raises an event for a launch item it has not seen before
 // (the very first look only learns them), for a loss of 10 GB of free space
 // within an hour, and for a process of the user's that keeps 80 % of a core
-// or more for three looks in a row. It keeps the newest 200 events in
-// "ChangeGuard/state.json"; the security page reviews them. Main thread;
+// or more for three looks in a row. Each event is also posted as a
+// notification. It keeps the newest 200 events in "ChangeGuard/state.json";
+// the security page reviews them. Main thread;
 // the looks are read on a worker.
 class ChangeGuard : public QObject
 {
@@ -73,6 +75,9 @@ public:
     // 2 minimal), in seconds.
     static int intervalSeconds(int powerLevel);
 
+    // Where each new alert is posted; none: the program's shared notifier.
+    void setNotifier(Notifier *notifier) { m_notifier = notifier; }
+
     // Tests: forgets what is held and reads the state file again.
     void reload();
 
@@ -97,6 +102,7 @@ private:
     // Looks in a row at or above the processor threshold, per process.
     QHash<QString, int> m_busy;
     ClockTimer *m_timer = nullptr;
+    Notifier *m_notifier = nullptr;
     bool m_looking = false;
     quint64 m_generation = 0;
     struct Sampler;

@@ -2,6 +2,7 @@
 #include "foundation/Clock.h"
 #include "foundation/DataStore.h"
 #include "foundation/Defaults.h"
+#include "foundation/Notifier.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 
@@ -86,6 +87,8 @@ TEST_F(ChangeGuardTest, RaisesEventsOnlyPastEachThreshold)
         SCOPED_TRACE(c.name);
         QFile::remove(stateFile());
         ChangeGuard guard;
+        // Outside the installed program a notice is a console line.
+        QSignalSpy posted(&Notifier::shared(), &Notifier::posted);
         for (const Step &step : c.steps) {
             clock.advance(step.afterMs);
             guard.observe(step.sample);
@@ -95,6 +98,7 @@ TEST_F(ChangeGuardTest, RaisesEventsOnlyPastEachThreshold)
             titles << event.title();
         EXPECT_EQ(titles, c.titles);
         EXPECT_EQ(guard.unseenCount(), c.titles.size());
+        EXPECT_EQ(posted.size(), c.titles.size()); // each alert is posted once
         guard.stop();
     }
 }
