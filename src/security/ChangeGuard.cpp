@@ -27,8 +27,6 @@ constexpr qint64 kDropWindowMs = 60 * 60 * 1000;
 // A process at or above this share of one core for this many looks in a row.
 constexpr double kBusyPercent = 80.0;
 constexpr int kBusyLooks = 3;
-// Accounts below this number belong to the system.
-constexpr uint kFirstUserId = 500;
 
 QString processKey(const ChangeGuard::Process &process)
 {
@@ -65,7 +63,8 @@ struct ChangeGuard::Sampler
                 const auto share = shares.constFind(record.pid);
                 if (share == shares.constEnd())
                     continue;
-                sample.processes.append({record.pid, record.started, record.name, *share, record.uid < kFirstUserId});
+                sample.processes.append(
+                    {record.pid, record.started, record.name, *share, platform::isSystemAccount(record.uid)});
             }
         }
         before = now;
@@ -199,6 +198,7 @@ void ChangeGuard::raise(GuardEvent::Kind kind, const QString &subject, qint64 am
     event.kind = kind;
     event.subject = subject;
     event.amount = amount;
+    ++m_raised;
     m_state.events.append(event);
     if (m_state.events.size() > kMaxEvents)
         m_state.events.remove(0, m_state.events.size() - kMaxEvents);
@@ -210,7 +210,7 @@ void ChangeGuard::raise(GuardEvent::Kind kind, const QString &subject, qint64 am
 void ChangeGuard::observe(const Sample &sample)
 {
     load();
-    const qsizetype before = m_state.events.size();
+    m_raised = 0;
     const QDateTime now = Clock::shared().now();
 
     // Launch items: the first look learns them; later ones report each label
@@ -266,7 +266,7 @@ void ChangeGuard::observe(const Sample &sample)
     m_busy = busy;
 
     save();
-    if (m_state.events.size() != before || m_state.events.size() == kMaxEvents)
+    if (m_raised > 0)
         emit changed();
 }
 

@@ -104,6 +104,7 @@ private:
     ClockTimer *m_timer = nullptr;
     Notifier *m_notifier = nullptr;
     bool m_looking = false;
+    int m_raised = 0; // events raised by the look being taken
     quint64 m_generation = 0;
     struct Sampler;
     std::shared_ptr<Sampler> m_sampler;
