@@ -24,6 +24,7 @@ PACKAGES=(
   libmount-dev libudev-dev lsof
   libnvme-dev fio
   libglib2.0-dev libglib2.0-bin
+  xdg-utils
 )
 
 missing=()

@@ -1,58 +1,43 @@
 #include "app/FinderMenu.h"
 
 #include "app/Messages.h"
-#include "foundation/CommandRunner.h"
+#include "finder-extension/FinderSync.h"
+#include "foundation/FS.h"
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
+#include "platform/desktop/FileManagerMenuRegistry.h"
 #include "platform/desktop/SystemSettings.h"
 #include "platform/desktop/Workspace.h"
-#include "platform/system/SystemAreas.h"
 
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QtConcurrent>
 
 namespace FinderMenu {
 
-namespace {
-constexpr double toolTimeout = 10;
-}
-
-QString pluginPath()
-{
-    return platform::ownBundlePath() + QStringLiteral("/Contents/PlugIns/VeskFinder.appex");
-}
-
-Status classify(const QString &output)
-{
-    const QString text = output.trimmed();
-    if (text.startsWith(QLatin1Char('+')))
-        return Status::enabled;
-    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('!')))
-        return Status::disabled;
-    if (text.contains(bundleIdentifier))
-        return Status::disabled;
-    return Status::missing;
-}
-
 QFuture<Status> status()
 {
-    return CommandRunner::runAsync(tool, {QStringLiteral("-m"), QStringLiteral("-i"), bundleIdentifier}, toolTimeout)
-        .then([](const ProcessOutput &output) { return classify(output.out); });
+    return QtConcurrent::run([home = FS::home()] {
+        switch (platform::FileManagerMenuRegistry::state(home, FinderSync::fileManagerEntries())) {
+        case platform::FileManagerMenuRegistry::State::enabled:
+            return Status::enabled;
+        case platform::FileManagerMenuRegistry::State::disabled:
+            return Status::disabled;
+        case platform::FileManagerMenuRegistry::State::missing:
+            break;
+        }
+        return Status::missing;
+    });
 }
 
 QFuture<void> setEnabled(bool enabled)
 {
-    // The second call waits for its tool: on a worker, also when the first
-    // call has already ended by the time the continuation is attached.
-    return CommandRunner::runAsync(tool, {QStringLiteral("-a"), pluginPath()}, toolTimeout)
-        .then(QtFuture::Launch::Async, [enabled](const ProcessOutput &) {
-            CommandRunner::run(tool,
-                               {QStringLiteral("-e"), enabled ? QStringLiteral("use") : QStringLiteral("ignore"),
-                                QStringLiteral("-i"), bundleIdentifier},
-                               toolTimeout);
-        });
+    return QtConcurrent::run([home = FS::home(), enabled] {
+        // What did not take shows in the status read after the switch.
+        platform::FileManagerMenuRegistry::setEnabled(home, enabled, FinderSync::fileManagerEntries());
+    });
 }
 
 QString rawValue(Status status)

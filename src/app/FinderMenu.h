@@ -6,25 +6,16 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-// The file manager's context menu that ships with the application, as the
-// system's plug-in registry sees it. Both operations run the registry tool
-// ("/usr/bin/pluginkit", 10 s each) through the command runner. This host has
-// no such registry: the tool does not start, and the menu reads as missing.
+// The file managers' context menu that ships with the application, as this
+// host registers it: entries in the file managers' own folders that start the
+// program "vesk-finder" lying beside "vesk". Without that program the menu
+// reads as missing. Both operations read or write files off the GUI thread.
 namespace FinderMenu {
 
 enum class Status { enabled, disabled, missing };
 
-inline const QString bundleIdentifier = QStringLiteral("com.zemu.dravelin.FinderMenu");
-inline const QString tool = QStringLiteral("/usr/bin/pluginkit");
-// Where the menu's plug-in lies inside the application.
-QString pluginPath();
-
-// The registry's answer, trimmed: "+…" enabled, "-…" or "!…" disabled, the
-// identifier anywhere disabled, anything else missing.
-Status classify(const QString &output);
 QFuture<Status> status();
-// Registers the plug-in from where it lies now, then elects or ignores it;
-// the outputs are not read.
+// Writes the entries (for every file manager) or removes them all.
 QFuture<void> setEnabled(bool enabled);
 
 QString rawValue(Status status);

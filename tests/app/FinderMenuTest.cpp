@@ -1,12 +1,14 @@
-// The Finder-menu status as the registry tool reports it, and the switch.
+// The file-manager menu's status as its entries show it, and the switch.
 #include "app/FinderMenu.h"
 #include "app/Messages.h"
 #include "foundation/Defaults.h"
+#include "platform/desktop/FileManagerMenuRegistry.h"
 #include "platform/desktop/Workspace.h"
 #include "support/Await.h"
-#include "support/FakeTools.h"
+#include "support/TempHome.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -25,68 +27,71 @@ public:
     mutable QStringList opened;
 };
 
-TEST(FinderMenuTest, StatusFollowsTheRegistryLine)
+// A stand-in for the menu program beside the application.
+QString fakeProgram(TempHome &home)
 {
-    struct Case
-    {
-        const char *script;
-        FinderMenu::Status status;
-    };
-    const QList<Case> cases = {
-        {"echo '    + com.zemu.dravelin.FinderMenu(1.0)'", FinderMenu::Status::enabled},
-        {"echo '-    com.zemu.dravelin.FinderMenu(1.0)'", FinderMenu::Status::disabled},
-        {"echo '!    com.zemu.dravelin.FinderMenu(1.0)'", FinderMenu::Status::disabled},
-        {"echo 'com.zemu.dravelin.FinderMenu(1.0)'", FinderMenu::Status::disabled},
-        {"echo ''", FinderMenu::Status::missing},
-        {nullptr, FinderMenu::Status::missing}, // the tool does not start
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.script ? c.script : "no tool");
-        FakeTools tools;
-        if (c.script)
-            tools.add(QStringLiteral("pluginkit"), c.script);
-        EXPECT_EQ(awaitResult(FinderMenu::status()), c.status);
-    }
+    const QString program = home.makeFile(QStringLiteral("bin/vesk-finder"));
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return program;
 }
 
-TEST(FinderMenuTest, SwitchingOnThatDoesNotTakeShowsTheStatusAndOpensExtensions)
+TEST(FinderMenuTest, StatusFollowsTheFileManagersEntries)
 {
+    TempHome home{TempHome::LinuxLayout{}};
+    const QString script = home.filePath(QStringLiteral(".local/share/nemo/actions/vesk-finder-20.nemo_action"));
+
+    platform::FileManagerMenuRegistry::setProgramForTesting(home.filePath(QStringLiteral("bin/vesk-finder")));
+    EXPECT_EQ(awaitResult(FinderMenu::status()), FinderMenu::Status::missing);
+    awaitFinished(FinderMenu::setEnabled(true)); // nothing to start: nothing written
+    EXPECT_FALSE(QFile::exists(script));
+
+    fakeProgram(home);
+    EXPECT_EQ(awaitResult(FinderMenu::status()), FinderMenu::Status::disabled);
+    awaitFinished(FinderMenu::setEnabled(true));
+    EXPECT_TRUE(QFile::exists(script));
+    EXPECT_EQ(awaitResult(FinderMenu::status()), FinderMenu::Status::enabled);
+    // One entry gone reads as off; switching on writes it again.
+    QFile::remove(script);
+    EXPECT_EQ(awaitResult(FinderMenu::status()), FinderMenu::Status::disabled);
+    awaitFinished(FinderMenu::setEnabled(true));
+    EXPECT_EQ(awaitResult(FinderMenu::status()), FinderMenu::Status::enabled);
+    awaitFinished(FinderMenu::setEnabled(false));
+    EXPECT_FALSE(QFile::exists(script));
+    EXPECT_EQ(awaitResult(FinderMenu::status()), FinderMenu::Status::disabled);
+}
+
+TEST(FinderMenuTest, TheSwitchTurnsTheMenuOnAndOff)
+{
+    TempHome home{TempHome::LinuxLayout{}};
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
-    FakeTools tools;
-    const QString log = tools.path() + QStringLiteral("/calls");
-    tools.add(QStringLiteral("pluginkit"),
-              "echo \"$@\" >> '" + log.toUtf8() + "'\necho '- com.zemu.dravelin.FinderMenu(1.0)'");
+    platform::FileManagerMenuRegistry::setProgramForTesting(fakeProgram(home));
     RecordingWorkspace workspace;
     platform::Workspace::install(&workspace);
 
     FinderMenuModel model;
     model.setSettleDelay(0);
     EXPECT_EQ(model.title(), QStringLiteral("Checking…"));
-    model.setStatus(FinderMenu::Status::missing);
+    model.setStatus(FinderMenu::Status::disabled);
     QSignalSpy changed(&model, &FinderMenuModel::changed);
     model.toggle();
     EXPECT_TRUE(model.working());
     model.toggle(); // ignored while a switch runs
-    while (model.working())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.working(); }, 60000));
+    EXPECT_EQ(model.statusName(), QStringLiteral("enabled"));
+    EXPECT_EQ(model.title(), QStringLiteral("Finder menu is on"));
+    EXPECT_TRUE(workspace.opened.isEmpty());
+
+    model.toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.working(); }, 60000));
+    EXPECT_EQ(model.statusName(), QStringLiteral("disabled"));
+    EXPECT_TRUE(workspace.opened.isEmpty());
+    EXPECT_FALSE(QDir(home.filePath(QStringLiteral(".local/share/kio/servicemenus")))
+                     .exists(QStringLiteral("vesk-finder-1.desktop")));
     platform::Workspace::install(nullptr);
     Defaults::shared().remove(QStringLiteral("language"));
-
-    QFile calls(log);
-    ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(calls.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], QStringLiteral("-a ") + FinderMenu::pluginPath());
-    EXPECT_TRUE(lines[0].endsWith(QLatin1String("/Contents/PlugIns/VeskFinder.appex")));
-    EXPECT_EQ(lines[1], QStringLiteral("-e use -i com.zemu.dravelin.FinderMenu"));
-    EXPECT_EQ(lines[2], QStringLiteral("-m -i com.zemu.dravelin.FinderMenu"));
-    EXPECT_EQ(model.statusName(), QStringLiteral("disabled"));
-    EXPECT_EQ(model.title(), QStringLiteral("Finder menu is off"));
-    EXPECT_EQ(workspace.opened,
-              QStringList{QStringLiteral("x-apple.systempreferences:com.apple.ExtensionsPreferences")});
 }
 
-// Where there is neither the registry nor an extensions pane (this host),
+// Where there is neither the menu program nor an extensions pane (this host),
 // Turn On ends with a toast that says why, in the language of the moment.
 TEST(FinderMenuTest, SwitchingOnWhereNothingCanTakeItSaysWhy)
 {
@@ -95,7 +100,7 @@ TEST(FinderMenuTest, SwitchingOnWhereNothingCanTakeItSaysWhy)
         bool openURL(const QUrl &) const override { return false; }
     } workspace;
     platform::Workspace::install(&workspace);
-    FakeTools tools; // no registry tool: the menu reads as missing
+    TempHome home; // no menu program beside the application: the menu reads as missing
     const struct
     {
         const char *language;

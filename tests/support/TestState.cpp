@@ -7,6 +7,7 @@
 #include "platform/apps/InstalledApplications.h"
 #include "platform/desktop/AppleScriptRunner.h"
 #include "platform/desktop/DesktopSwitches.h"
+#include "platform/desktop/FileManagerMenuRegistry.h"
 #include "platform/desktop/ForeignDefaults.h"
 #include "platform/desktop/LanguageModel.h"
 #include "platform/desktop/SaveFilePanel.h"
@@ -71,6 +72,7 @@ void reset()
     platform::DesktopSwitches::install(nullptr);
     platform::AppleScriptRunner::install(nullptr);
     platform::KeyboardGrab::install(nullptr);
+    platform::FileManagerMenuRegistry::setProgramForTesting(QString());
 }
 
 void resetBeforeEachTest()

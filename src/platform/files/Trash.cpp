@@ -207,6 +207,17 @@ std::optional<Trash> Trash::volumeTrashFor(const QString &path) const
     return Trash(own, Style::freedesktop);
 }
 
+FileError Trash::rootForRun(NameMemory *memory, bool &rootSeen) const
+{
+    rootSeen = memory && memory->m_rootReady;
+    if (rootSeen)
+        return {};
+    const FileError root = ensureRoot();
+    if (root.ok() && memory)
+        memory->m_rootReady = true;
+    return root;
+}
+
 TrashMove Trash::moveWithInfo(const QString &path, NameMemory *memory, bool toOwnVolume) const
 {
     if (toOwnVolume) {
@@ -218,13 +229,9 @@ TrashMove Trash::moveWithInfo(const QString &path, NameMemory *memory, bool toOw
                 return moved;
         }
     }
-    bool rootSeen = memory && memory->m_rootReady;
-    if (!rootSeen) {
-        if (const FileError root = ensureRoot(); !root.ok())
-            return {QString(), root, false, true};
-        if (memory)
-            memory->m_rootReady = true;
-    }
+    bool rootSeen = false;
+    if (const FileError root = rootForRun(memory, rootSeen); !root.ok())
+        return {QString(), root, false, true};
     const QByteArray record = TrashInfo::text(path, QDateTime::currentDateTime());
     const QString name = lastComponent(path);
     QSet<QString> tried;
@@ -293,13 +300,9 @@ TrashMove Trash::moveItem(const QString &path, NameMemory *memory) const
         return moveWithInfo(path, memory, true);
     // Within a run the Trash folder is looked at once; should it go meanwhile,
     // the rename says ENOENT and it is looked at again.
-    bool rootSeen = memory && memory->m_rootReady;
-    if (!rootSeen) {
-        if (const FileError root = ensureRoot(); !root.ok())
-            return {QString(), root, false, true};
-        if (memory)
-            memory->m_rootReady = true;
-    }
+    bool rootSeen = false;
+    if (const FileError root = rootForRun(memory, rootSeen); !root.ok())
+        return {QString(), root, false, true};
 
     const QString name = lastComponent(path);
     QSet<QString> tried;

@@ -121,6 +121,9 @@ public:
     FileError ensureRoot() const;
 
 private:
+    // The Trash folder, looked at once in a run: `rootSeen` says whether an
+    // earlier move of the run already found or made it.
+    FileError rootForRun(NameMemory *memory, bool &rootSeen) const;
     TrashMove moveWithInfo(const QString &path, NameMemory *memory, bool toOwnVolume) const;
     std::optional<Trash> volumeTrashFor(const QString &path) const;
 
