@@ -11,6 +11,7 @@
 #include "platform/processes/ProcessTable.h"
 #include "security/SecuritySettings.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QPointer>
 #include <QSet>
@@ -86,8 +87,27 @@ ChangeGuard::~ChangeGuard() = default;
 
 ChangeGuard &ChangeGuard::shared()
 {
-    static ChangeGuard *guard = new ChangeGuard;
+    static ChangeGuard *guard = [] {
+        auto *made = new ChangeGuard;
+        // Its loop and its views live on the GUI thread, whoever asks first.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            made->moveToThread(app->thread());
+        return made;
+    }();
     return *guard;
+}
+
+QList<QDateTime> ChangeGuard::eventDates()
+{
+    // The store answers from any thread with what was saved last.
+    const std::optional<QByteArray> bytes = shared().m_store->bytes();
+    const std::optional<GuardState> saved = bytes ? GuardState::fromJson(*bytes) : std::nullopt;
+    QList<QDateTime> dates;
+    if (saved) {
+        for (const GuardEvent &event : saved->events)
+            dates.append(event.date);
+    }
+    return dates;
 }
 
 int ChangeGuard::unseenEventCount()

@@ -55,6 +55,9 @@ public:
 
     // How many of the shared guard's events have not been reviewed.
     static int unseenEventCount();
+    // The dates of the shared guard's events as last saved; callable from
+    // any thread (the care report counts them).
+    static QList<QDateTime> eventDates();
 
     const GuardState &state();
     int unseenCount();
