@@ -25,6 +25,7 @@ PACKAGES=(
   libnvme-dev fio
   libglib2.0-dev libglib2.0-bin
   xdg-utils
+  libpulse-dev pulseaudio
 )
 
 missing=()

@@ -10,3 +10,10 @@ MonitorPages *MonitorPages::create(QQmlEngine *, QJSEngine *)
     QQmlEngine::setObjectOwnership(&ProcessMonitor::shared(), QQmlEngine::CppOwnership);
     return pages;
 }
+
+DevicesModel *MonitorPages::devices() const
+{
+    DevicesModel *model = &DevicesModel::shared();
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "monitor/DevicesModel.h"
 #include "monitor/LocalModels.h"
 #include "monitor/MacStatus.h"
 #include "monitor/ProcessMonitor.h"
@@ -19,6 +20,7 @@ class MonitorPages : public QObject
     Q_PROPERTY(ReleaseSheet *release READ release CONSTANT)
     Q_PROPERTY(LocalModels *localModels READ localModels CONSTANT)
     Q_PROPERTY(ProcessMonitor *processMonitor READ processMonitor CONSTANT)
+    Q_PROPERTY(DevicesModel *devices READ devices CONSTANT)
 public:
     static MonitorPages *create(QQmlEngine *, QJSEngine *);
     static MonitorPages &shared() { return *create(nullptr, nullptr); }
@@ -27,6 +29,8 @@ public:
     ReleaseSheet *release() const { return &ReleaseSheet::shared(); }
     LocalModels *localModels() const { return &LocalModels::shared(); }
     ProcessMonitor *processMonitor() const { return &ProcessMonitor::shared(); }
+    // Made on first use: it connects to the sound server.
+    DevicesModel *devices() const;
 
     // The page's "Free Up": the window opens the busy-apps sheet.
     Q_INVOKABLE void requestRelease() { emit releaseRequested(); }

@@ -1,4 +1,5 @@
-# The symbol images the app ships (Bootstrap Icons, MIT; see LICENSE.bootstrap-icons).
+# The symbol images the app ships (Bootstrap Icons, MIT; see LICENSE.bootstrap-icons),
+# except mouse.svg and controller.svg, drawn here in the same grid.
 set(VESK_SYMBOL_FILES
   icons/activity.svg
   icons/app-indicator.svg
@@ -72,6 +73,7 @@ set(VESK_SYMBOL_FILES
   icons/collection-play.svg
   icons/command.svg
   icons/compass-fill.svg
+  icons/controller.svg
   icons/cpu-fill.svg
   icons/cpu.svg
   icons/cup-hot-fill.svg
@@ -165,6 +167,7 @@ set(VESK_SYMBOL_FILES
   icons/menu-button.svg
   icons/moon-fill.svg
   icons/moon-stars-fill.svg
+  icons/mouse.svg
   icons/music-note.svg
   icons/palette-fill.svg
   icons/patch-check-fill.svg
