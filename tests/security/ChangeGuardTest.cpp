@@ -3,6 +3,7 @@
 #include "foundation/DataStore.h"
 #include "foundation/Defaults.h"
 #include "foundation/Notifier.h"
+#include "support/Await.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 
@@ -162,4 +163,43 @@ TEST_F(ChangeGuardTest, ACorruptFileIsKeptAsideAndTheGuardStartsAfresh)
     guard.observe(labels({"com.a.agent"}));
     guard.stop();
     EXPECT_TRUE(QFile::exists(stateFile()));
+}
+
+// The loop's first look comes at once and only learns; its switch keeps it
+// off, safe mode does not (the guard only reads and reports).
+TEST_F(ChangeGuardTest, StartsWithItsSwitchWhateverTheSafeMode)
+{
+    const QString agents = home.makeDir(QStringLiteral("Library/LaunchAgents"));
+    QFile plist(agents + QStringLiteral("/com.vendor.sync.plist"));
+    ASSERT_TRUE(plist.open(QIODevice::WriteOnly));
+    plist.write("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Label</key>"
+                "<string>com.vendor.sync</string></dict></plist>");
+    plist.close();
+    Defaults &d = Defaults::shared();
+    d.setValue(QStringLiteral("safeMode"), true);
+    const struct
+    {
+        std::optional<bool> enabled; // none: the key is unset
+        bool runs;
+    } cases[] = {{std::nullopt, true}, {true, true}, {false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.enabled ? int(*c.enabled) : -1);
+        QFile::remove(stateFile());
+        if (c.enabled)
+            d.setValue(QStringLiteral("changeGuardEnabled"), *c.enabled);
+        else
+            d.remove(QStringLiteral("changeGuardEnabled"));
+        ChangeGuard guard;
+        guard.start();
+        EXPECT_EQ(guard.isRunning(), c.runs);
+        if (c.runs) {
+            ASSERT_TRUE(awaitUntil([&] { return guard.state().knownLaunchLabels.has_value(); }));
+            EXPECT_EQ(*guard.state().knownLaunchLabels, QStringList{QStringLiteral("com.vendor.sync")});
+            EXPECT_TRUE(guard.state().lastFree.has_value());
+            EXPECT_EQ(guard.unseenCount(), 0);
+        }
+        guard.stop();
+        EXPECT_FALSE(guard.isRunning());
+        EXPECT_EQ(QFile::exists(stateFile()), c.runs);
+    }
 }
