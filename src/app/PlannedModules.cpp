@@ -8,14 +8,6 @@
 void registerPlanned(Contributions &contributions)
 {
     contributions.addPage({
-        .id = QStringLiteral("openFixer"),
-        .toolboxZh = QString::fromUtf8("软件提示已损坏、解压乱码或解不开"),
-        .toolboxEn = QString::fromUtf8("Apps that say damaged, archives that won't extract"),
-        .searchWords = Contributions::words({"已损坏", "损坏", "打不开", "无法打开", "无法验证", "开发者", "解压",
-                                             "乱码", "压缩包", "zip", "rar", "7z", "damaged", "unidentified",
-                                             "gatekeeper", "quarantine", "unzip", "extract"}),
-    });
-    contributions.addPage({
         .id = QStringLiteral("screenshots"),
         .toolboxZh = QString::fromUtf8("截图、标注和贴图"),
         .toolboxEn = QString::fromUtf8("Capture, annotate and pin"),
@@ -60,7 +52,6 @@ void registerPlanned(Contributions &contributions)
     contributions.addService<DesktopWidgetsService>(2, {});
     contributions.addService<FileWorkbenchService>(3, {});
     contributions.addService<CaptureStudioService>(3, {});
-    contributions.addService<ChangeGuardService>(3, {});
     contributions.addService<AgendaService>(3, {});
     contributions.addService<UpdaterService>(4, {});
 }

@@ -17,6 +17,4 @@ using DesktopWidgetsService = PlannedService<"DesktopWidgetController">;
 using FileWorkbenchService = PlannedService<"FileWorkbench">;
 // Stop: removes the capture studio's temporary exports.
 using CaptureStudioService = PlannedService<"CaptureStudio">;
-// Watches protected places for changes; stop ends the watch.
-using ChangeGuardService = PlannedService<"ChangeGuard">;
 using AgendaService = PlannedService<"Agenda">;

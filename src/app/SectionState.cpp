@@ -2,6 +2,7 @@
 
 #include "app/PageCatalogue.h"
 #include "app/SectionRouter.h"
+#include "security/ChangeGuard.h"
 
 #include <QVariantMap>
 
@@ -13,6 +14,8 @@ SectionState::SectionState(QObject *parent)
         emit tabsChanged();
     });
     connect(PageCatalogue::shared(), &PageCatalogue::revisionChanged, this, &SectionState::tabsChanged);
+    // The security tab's badge follows the change guard's unreviewed alerts.
+    connect(&ChangeGuard::shared(), &ChangeGuard::changed, this, &SectionState::tabsChanged);
 }
 
 void SectionState::setSection(const QString &section)

@@ -15,6 +15,7 @@
 #include "apps/AppsPages.h"
 #include "apps/ExtensionsModel.h"
 #include "apps/InstalledApps.h"
+#include "apps/LeftoverFinder.h"
 #include "apps/LoginItemsModel.h"
 #include "apps/PackagesModel.h"
 #include "apps/SystemPluginsModel.h"
@@ -131,6 +132,13 @@ void connectSlimmer(SlimModel &slimmer, UninstallerModel &uninstaller)
 void connectInstalledApps()
 {
     JunkScanner::setInstalledBundleIDsSource(&InstalledApps::installedBundleIDs);
+    // An application removed elsewhere: what it left, judged against what
+    // is still installed (read on a worker, as the search itself runs).
+    AppWatcher::shared().setLeftoverSearch([](const AppInfo &app) {
+        return QtConcurrent::run(&InstalledApps::installedBundleIDs)
+            .then([app](const QSet<QString> &ids) { return LeftoverFinder::find(app, ids); })
+            .unwrap();
+    });
 }
 
 void connectDiskAlert(SystemMonitor &monitor)

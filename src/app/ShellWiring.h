@@ -52,7 +52,7 @@ void connectUninstaller(UninstallerModel &uninstaller);
 void connectSlimmer(SlimModel &slimmer, UninstallerModel &uninstaller);
 // The junk scan's leftovers are judged against the installed applications of
 // this home as the applications module lists them (bundles or desktop
-// entries).
+// entries); so are those of an application the watcher saw removed.
 void connectInstalledApps();
 // Every storage sample of the system monitor reaches the low-disk alert.
 void connectDiskAlert(SystemMonitor &monitor);

@@ -1,6 +1,7 @@
 #include "app/SidebarModel.h"
 
 #include "foundation/CoreSettings.h"
+#include "security/ChangeGuard.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ SidebarModel::SidebarModel(QObject *parent)
 {
     m_entries = SidebarLayout::entries(m_simpleMode, m_compact, m_showMore, Page::settings);
     CoreSettings::language.onChanged(this, [this] { update(); });
+    // The security row's badge follows the change guard's unreviewed alerts.
+    connect(&ChangeGuard::shared(), &ChangeGuard::changed, this, &SidebarModel::update);
 }
 
 void SidebarModel::setSimpleMode(bool on)

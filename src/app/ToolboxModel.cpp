@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/Toolbox.h"
+#include "security/ChangeGuard.h"
 
 #include <QVariantMap>
 
@@ -32,6 +33,7 @@ ToolboxModel::ToolboxModel(QObject *parent)
     : QObject(parent)
 {
     AppSettings::toolboxMoreExpanded.onChanged(this, [this] { emit changed(); });
+    connect(&ChangeGuard::shared(), &ChangeGuard::changed, this, &ToolboxModel::changed);
 }
 
 void ToolboxModel::setSearch(const QString &search)

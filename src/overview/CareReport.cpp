@@ -7,6 +7,9 @@
 #include "overview/TimelineRows.h"
 #include "platform/sensors/MachineInfo.h"
 #include "platform/volumes/Volumes.h"
+#include "security/ChangeGuard.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -66,8 +69,10 @@ CareReport CareReport::build(Period period, const QDateTime &to, const QList<Cle
     report.screenshots = int(CareLog::sum(CareLog::load(), CareLog::Counter::screenshotsTidied, fromKey, toKey));
     report.questions = int(CareLog::sum(CareLog::load(), CareLog::Counter::assistantQuestions, fromKey, toKey));
 
-    // The change guard keeps no dated events in this build: no alerts to count.
-    report.alerts = 0;
+    // The change guard's alerts since the start; no upper bound.
+    const QList<QDateTime> alerts = ChangeGuard::eventDates();
+    report.alerts = int(std::count_if(alerts.cbegin(), alerts.cend(),
+                                      [&report](const QDateTime &date) { return date >= report.from; }));
 
     if (const std::optional<platform::BatteryInfo> battery = platform::MachineInfo::shared().readBattery())
         report.batteryHealth = battery->maxCapacityPercent;

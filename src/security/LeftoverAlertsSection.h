@@ -12,15 +12,11 @@ class LeftoverAlertsSection : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the settings page")
     Q_PROPERTY(bool watch READ watch NOTIFY changed)
-    // The watcher is switched on and off but does not watch the application
-    // folders yet, so its alerts are not offered: the row stays disabled.
-    Q_PROPERTY(bool offered READ offered CONSTANT)
 
 public:
     explicit LeftoverAlertsSection(QObject *parent = nullptr);
 
     bool watch() const { return m_watch; }
-    bool offered() const { return false; }
 
     Q_INVOKABLE void setWatch(bool on);
 

@@ -117,7 +117,7 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
         {"menuBar", "notchSwitch", "notchEnabled", false, {"notch.stop"}},
         {"shortcuts", "snapTriggerPicker", "windowSnapTrigger", {}, {}},
         {"automation", "diskAlertSwitch", "diskAlertEnabled", {}, {}},
-        {"automation", "watchSwitch", "watchUninstalls", {}, {}},
+        {"automation", "watchSwitch", "watchUninstalls", false, {"appWatcher.stop"}},
         {"automation", "autoCleanSwitch", "autoCleanEnabled", {}, {}},
         {"privacy", "onDeviceSwitch", "onDeviceModel", false, {}},
         {"privacy", "statsSwitch", "anonymousStats", false, {}},

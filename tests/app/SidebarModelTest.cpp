@@ -1,5 +1,7 @@
 #include "app/SidebarModel.h"
+#include "app/Page.h"
 #include "foundation/Defaults.h"
+#include "security/ChangeGuard.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -183,4 +185,37 @@ TEST_F(SidebarModelTest, TheCompanionShowsBesideOtherPagesInTheFullLayout)
         model.setSelected(QString::fromLatin1(c.selected));
         EXPECT_EQ(changed.count(), c.shown ? 1 : 0) << c.selected;
     }
+}
+
+// Alerts the user has not reviewed are the security page's count, summed by
+// the system section, and its sidebar row shows them as they come and go.
+TEST_F(SidebarModelTest, UnreviewedChangeAlertsBadgeTheSecurityPageAndItsSection)
+{
+    ChangeGuard &guard = ChangeGuard::shared();
+    guard.reload(); // the memory store of this test: no alerts yet
+    SidebarModel model;
+    int systemRow = -1;
+    for (int i = 0; i < model.rowCount(); ++i) {
+        if (model.index(i).data(SidebarModel::PageIDRole).toString() == QLatin1String("system"))
+            systemRow = i;
+    }
+    ASSERT_GE(systemRow, 0);
+    EXPECT_EQ(model.index(systemRow).data(SidebarModel::UnreadCountRole).toInt(), 0);
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    guard.observe({{QStringLiteral("com.a.agent")}, std::nullopt, {}});
+    guard.observe({{QStringLiteral("com.a.agent"), QStringLiteral("com.b.agent"), QStringLiteral("com.c.agent"),
+                    QStringLiteral("com.d.agent")},
+                   std::nullopt,
+                   {}});
+    EXPECT_EQ(Page(Page::security).unreadCount(), 3);
+    EXPECT_EQ(Page(Page::system).unreadCount(), 3);
+    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_EQ(model.index(systemRow).data(SidebarModel::UnreadCountRole).toInt(), 3);
+    EXPECT_EQ(model.index(systemRow).data(SidebarModel::BadgeRole).toString(), QStringLiteral("3"));
+
+    guard.markAllReviewed();
+    EXPECT_EQ(Page(Page::system).unreadCount(), 0);
+    EXPECT_EQ(model.index(systemRow).data(SidebarModel::UnreadCountRole).toInt(), 0);
+    guard.reload();
 }

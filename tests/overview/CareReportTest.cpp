@@ -1,10 +1,12 @@
 #include "overview/CareReport.h"
 #include "foundation/CareLog.h"
+#include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
 #include "overview/WeeklyReportModel.h"
 #include "platform/sensors/MachineInfo.h"
 #include "platform/volumes/Volumes.h"
+#include "security/ChangeGuard.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 
@@ -89,7 +91,22 @@ TEST_F(CareReportTest, CleanUpsCountByExactTimeAndCountersByDay)
         {"2026-01-12", QVariantMap{{"screenshotsTidied", 3}}},
         {"2026-01-13", QVariantMap{{"assistantQuestions", 100}}},
     });
+    // Change-guard alerts from `from` on count, with no upper bound.
+    ManualClock clock;
+    Clock::install(&clock);
+    ChangeGuard &guard = ChangeGuard::shared();
+    guard.reload();
+    guard.observe({{}, std::nullopt, {}});
+    QStringList labels;
+    for (const QDateTime &when : {local(2026, 1, 5, 9, 59), local(2026, 1, 5, 10), monday.addSecs(3600)}) {
+        clock.setNow(when);
+        labels << when.toString(Qt::ISODate);
+        guard.observe({labels, std::nullopt, {}});
+    }
+    Clock::install(nullptr);
     const CareReport week = CareReport::build(CareReport::Period::week, monday, history);
+    guard.reload();
+    EXPECT_EQ(week.alerts, 2);
     EXPECT_EQ(week.from, local(2026, 1, 5, 10));
     EXPECT_EQ(week.cleanups, 2);
     EXPECT_EQ(week.freed, 1200);

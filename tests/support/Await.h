@@ -50,3 +50,20 @@ inline bool awaitQuiet(int timeoutMs = 30000)
     }
     return true;
 }
+
+// Runs the event loop until `done` answers true; false when `timeoutMs`
+// passes first. For a state reached through events from outside the
+// process (file-system notices) rather than through the thread pool.
+template<typename Predicate>
+bool awaitUntil(Predicate done, int timeoutMs = 30000)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThreadPool::globalInstance()->waitForDone(10);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}

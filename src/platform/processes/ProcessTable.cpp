@@ -250,4 +250,9 @@ std::optional<ProcessHandle> openProcessStartedAt(qint64 pid, qint64 started)
     return handle;
 }
 
+bool isSystemAccount(uint uid)
+{
+    return uid < 1000;
+}
+
 } // namespace platform

@@ -64,6 +64,11 @@ private:
     QString m_procRoot;
 };
 
+// Whether `uid` is one of the accounts the system runs its own services
+// under rather than a person's: on this host every id below 1000 (Debian's
+// first ordinary user).
+bool isSystemAccount(uint uid);
+
 // A handle on `pid` only while it is the process that started at `started`
 // (seconds since 1970, as ProcessRecord::started); none when that is 0, the
 // process is gone or the number now names another process.

@@ -18,7 +18,8 @@ bool isInToolFolder(const QString &path)
         if (folder == QLatin1String(toolFolder))
             return true;
     }
-    return false;
+    // The system's helpers below /usr/libexec ("/usr/libexec/ApplicationFirewall/socketfilterfw").
+    return folder.startsWith(QLatin1String("/usr/libexec/"));
 }
 
 // Single quotes around anything but the plainest path.

@@ -12,7 +12,7 @@ namespace platform {
 // host keeps elsewhere ("/usr/sbin/lsof" is /usr/bin/lsof on Debian); a tool
 // this host lacks simply does not start. In the test program only (process "VeskTests"), the
 // variable VESK_TEST_TOOLS names a folder of fake tool scripts; a tool in a
-// system tool folder (/bin, /sbin, /usr/bin, /usr/sbin, /usr/libexec) then
+// system tool folder (/bin, /sbin, /usr/bin, /usr/sbin, /usr/libexec and those below it) then
 // resolves to the script of the same name in that folder, and to nothing
 // that exists when the folder holds no such script. The product never takes
 // tool paths from outside.

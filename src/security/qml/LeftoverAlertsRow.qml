@@ -6,7 +6,6 @@ import Vesk.Security
 PrefRow {
     id: row
     required property LeftoverAlertsSection section
-    available: row.section.offered
     symbol: "app.badge.fill"
     tint: Theme.palette.apps
     title: Lang.pick("卸载残留提醒", "Leftover alerts")

@@ -1,0 +1,263 @@
+#include "security/ArchiveRepair.h"
+
+#include "foundation/Lang.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringDecoder>
+#include <algorithm>
+#include <archive.h>
+#include <archive_entry.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace ArchiveRepair {
+
+namespace {
+
+constexpr int kShownNames = 8;
+
+struct ReadCloser
+{
+    void operator()(archive *a) const { archive_read_free(a); }
+};
+struct WriteCloser
+{
+    void operator()(archive *a) const { archive_write_free(a); }
+};
+using Reader = std::unique_ptr<archive, ReadCloser>;
+using Writer = std::unique_ptr<archive, WriteCloser>;
+
+Reader openZip(const QString &path)
+{
+    Reader reader(archive_read_new());
+    archive_read_support_format_zip(reader.get());
+    if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), 64 * 1024) != ARCHIVE_OK)
+        return nullptr;
+    return reader;
+}
+
+bool isUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(bytes);
+    return !decoder.hasError();
+}
+
+bool isAscii(const QByteArray &bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return (unsigned char)c < 0x80; });
+}
+
+quint16 le16(const char *p)
+{
+    return quint16((unsigned char)p[0] | (unsigned char)p[1] << 8);
+}
+quint32 le32(const char *p)
+{
+    return quint32(le16(p)) | quint32(le16(p + 2)) << 16;
+}
+
+// Whether each name of the zip's central directory says it is UTF-8
+// (general-purpose flag bit 11), by the name's bytes. libarchive reads the
+// entries but does not tell this flag. Empty when the directory cannot be
+// found (a damaged or zip64 archive): names are then judged by their bytes.
+QHash<QByteArray, bool> utf8Flags(const QString &path)
+{
+    QHash<QByteArray, bool> flags;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return flags;
+    const qint64 size = file.size();
+    const qint64 tail = std::min<qint64>(size, 22 + 65535);
+    file.seek(size - tail);
+    const QByteArray end = file.read(tail);
+    const qsizetype eocd = end.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (eocd < 0 || end.size() - eocd < 22)
+        return flags;
+    const quint32 dirSize = le32(end.constData() + eocd + 12);
+    const quint32 dirOffset = le32(end.constData() + eocd + 16);
+    if (dirOffset == 0xffffffffu || qint64(dirOffset) + dirSize > size || !file.seek(dirOffset))
+        return flags;
+    const QByteArray dir = file.read(dirSize);
+    qsizetype at = 0;
+    while (at + 46 <= dir.size() && dir.mid(at, 4) == QByteArray("PK\x01\x02", 4)) {
+        const char *header = dir.constData() + at;
+        const quint16 flag = le16(header + 8);
+        const quint16 nameLength = le16(header + 28);
+        const quint16 extraLength = le16(header + 30);
+        const quint16 commentLength = le16(header + 32);
+        if (at + 46 + nameLength > dir.size())
+            break;
+        flags.insert(dir.mid(at + 46, nameLength), (flag & 0x0800) != 0);
+        at += 46 + nameLength + extraLength + commentLength;
+    }
+    return flags;
+}
+
+// A name's text: UTF-8 when its entry says so (or, without the flag to go
+// by, when its bytes are UTF-8), else GBK.
+QString decodeName(const QByteArray &raw, const QHash<QByteArray, bool> &flags, bool *garbled)
+{
+    const auto flag = flags.constFind(raw);
+    const bool utf8 = isAscii(raw) || (flag != flags.constEnd() ? *flag : isUtf8(raw));
+    if (utf8)
+        return QString::fromUtf8(raw);
+    QStringDecoder gbk("GBK");
+    const QString text = gbk(raw);
+    if (garbled)
+        *garbled = true;
+    return text;
+}
+
+bool unsafeName(const QString &name)
+{
+    if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
+        return true;
+    const QStringList parts = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    return parts.contains(QStringLiteral(".."));
+}
+
+QString archiveError(archive *a)
+{
+    const char *text = archive_error_string(a);
+    return text ? QString::fromLocal8Bit(text) : Lang::pick("读取压缩包失败", "The archive could not be read");
+}
+
+} // namespace
+
+Kind kindOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Kind::other;
+    const QByteArray head = file.read(8);
+    if (head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06"))
+        return Kind::zip;
+    if (head.startsWith("Rar!\x1a\x07"))
+        return Kind::rar;
+    if (head.startsWith(QByteArray("7z\xbc\xaf\x27\x1c", 6)))
+        return Kind::sevenZip;
+    return Kind::other;
+}
+
+ZipLook look(const QString &path)
+{
+    ZipLook result;
+    Reader reader = openZip(path);
+    if (!reader)
+        return result;
+    const QHash<QByteArray, bool> flags = utf8Flags(path);
+    archive_entry *entry = nullptr;
+    int status = ARCHIVE_OK;
+    while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
+        const char *raw = archive_entry_pathname(entry);
+        const QString name = decodeName(QByteArray(raw ? raw : ""), flags, &result.garbled);
+        result.unsafe = result.unsafe || unsafeName(name);
+        if (result.names.size() < kShownNames)
+            result.names.append(name);
+        ++result.entries;
+        archive_read_data_skip(reader.get());
+    }
+    result.readable = status == ARCHIVE_EOF;
+    return result;
+}
+
+Outcome extractAsGbk(const QString &path)
+{
+    Outcome outcome;
+    const ZipLook before = look(path);
+    if (!before.readable) {
+        outcome.error = Lang::pick("读取压缩包失败", "The archive could not be read");
+        return outcome;
+    }
+    if (before.unsafe) {
+        outcome.error = Lang::pick("压缩包里有指向外面的路径，为安全起见不解压",
+                                   "It has names that point outside its folder, so it is not extracted");
+        return outcome;
+    }
+    const QFileInfo info(path);
+    const QString parent = info.absolutePath();
+    QByteArray pattern = QFile::encodeName(parent + QStringLiteral("/.vesk-unzip-XXXXXX"));
+    if (!mkdtemp(pattern.data())) {
+        outcome.error = QString::fromLocal8Bit(std::strerror(errno));
+        return outcome;
+    }
+    const QString temporary = QFile::decodeName(pattern);
+    const auto fail = [&](const QString &why) {
+        QDir(temporary).removeRecursively();
+        outcome.error = why;
+        return outcome;
+    };
+
+    const QHash<QByteArray, bool> flags = utf8Flags(path);
+    Reader reader = openZip(path);
+    if (!reader)
+        return fail(Lang::pick("读取压缩包失败", "The archive could not be read"));
+    Writer writer(archive_write_disk_new());
+    // Our own check above refuses absolute and climbing names; these keep
+    // the writer from following a link an earlier entry made, from ".." and
+    // from writing over anything.
+    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS
+                                                     | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_NO_OVERWRITE);
+    archive_entry *entry = nullptr;
+    int status = ARCHIVE_OK;
+    while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
+        const char *raw = archive_entry_pathname(entry);
+        const QString name = decodeName(QByteArray(raw ? raw : ""), flags, nullptr);
+        if (unsafeName(name))
+            return fail(Lang::pick("压缩包里有指向外面的路径，为安全起见不解压",
+                                   "It has names that point outside its folder, so it is not extracted"));
+        archive_entry_set_pathname(entry, QFile::encodeName(temporary + QLatin1Char('/') + name).constData());
+        if (const char *link = archive_entry_hardlink(entry)) {
+            const QString target = decodeName(QByteArray(link), flags, nullptr);
+            if (unsafeName(target))
+                return fail(Lang::pick("压缩包里有指向外面的路径，为安全起见不解压",
+                                       "It has names that point outside its folder, so it is not extracted"));
+            archive_entry_set_hardlink(entry, QFile::encodeName(temporary + QLatin1Char('/') + target).constData());
+        }
+        if (archive_write_header(writer.get(), entry) != ARCHIVE_OK)
+            return fail(archiveError(writer.get()));
+        const void *block = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        int data = ARCHIVE_OK;
+        while ((data = archive_read_data_block(reader.get(), &block, &size, &offset)) == ARCHIVE_OK) {
+            if (archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK)
+                return fail(archiveError(writer.get()));
+        }
+        if (data != ARCHIVE_EOF)
+            return fail(archiveError(reader.get()));
+        if (archive_write_finish_entry(writer.get()) != ARCHIVE_OK)
+            return fail(archiveError(writer.get()));
+    }
+    if (status != ARCHIVE_EOF)
+        return fail(archiveError(reader.get()));
+    if (archive_write_close(writer.get()) != ARCHIVE_OK)
+        return fail(archiveError(writer.get()));
+    ::chmod(pattern.constData(), 0755);
+
+    // The folder takes the archive's name, or the first free one after it.
+    const QString base = parent + QLatin1Char('/') + info.completeBaseName();
+    for (int n = 1; n < 1000; ++n) {
+        const QString target = n == 1 ? base : base + QStringLiteral(" %1").arg(n);
+        if (::renameat2(AT_FDCWD, pattern.constData(), AT_FDCWD, QFile::encodeName(target).constData(),
+                        RENAME_NOREPLACE)
+            == 0) {
+            outcome.ok = true;
+            outcome.folder = target;
+            return outcome;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return fail(QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+} // namespace ArchiveRepair

@@ -1,0 +1,6 @@
+import QtQuick
+import Vesk.Security
+
+OpenFixerView {
+    model: SecurityPages.fixer
+}

@@ -1,0 +1,122 @@
+#include "foundation/Defaults.h"
+#include "platform/files/Quarantine.h"
+#include "security/OpenFixerModel.h"
+#include "support/Await.h"
+#include "support/Printers.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+class OpenFixerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en")); }
+
+    // A copy of a fixture archive in the temporary home's Downloads.
+    QString fixture(const char *name)
+    {
+        const QString target = home.makeDir(QStringLiteral("Downloads")) + u'/' + QString::fromLatin1(name);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VESK_TEST_FIXTURES "/openFixer/") + QString::fromLatin1(name), target));
+        return target;
+    }
+
+    void look(const QString &path)
+    {
+        model.inspect(path);
+        ASSERT_TRUE(awaitQuiet());
+    }
+    void fix()
+    {
+        model.confirmFix();
+        ASSERT_TRUE(awaitQuiet());
+    }
+
+    TempHome home;
+    OpenFixerModel model;
+};
+
+} // namespace
+
+TEST_F(OpenFixerTest, TheQuarantineMarkGoesOnlyOnceConfirmed)
+{
+    const QString app = home.makeDir(QStringLiteral("Downloads/Sketch.app"));
+    const QString inner = home.makeFile(QStringLiteral("Downloads/Sketch.app/Contents/Info.plist"), 4);
+    ASSERT_TRUE(platform::Quarantine::markForTests(app));
+    ASSERT_TRUE(platform::Quarantine::markForTests(inner));
+
+    EXPECT_FALSE(model.loadDroppedURL({}));
+    EXPECT_EQ(model.phase(), QStringLiteral("idle"));
+    ASSERT_TRUE(model.loadDroppedURL({QUrl::fromLocalFile(app)}));
+    ASSERT_TRUE(awaitQuiet());
+    EXPECT_EQ(model.phase(), QStringLiteral("app"));
+    ASSERT_TRUE(model.canFix());
+    EXPECT_EQ(model.fixTitle(), QStringLiteral("Remove Quarantine Mark"));
+    EXPECT_TRUE(platform::Quarantine::isMarked(app)); // looking changes nothing
+
+    fix();
+    EXPECT_EQ(model.phase(), QStringLiteral("done"));
+    EXPECT_FALSE(platform::Quarantine::isMarked(app));
+    EXPECT_TRUE(platform::Quarantine::isMarked(inner)); // that item only
+
+    // Without the mark nothing is offered.
+    look(app);
+    EXPECT_FALSE(model.canFix());
+    EXPECT_FALSE(model.message().isEmpty());
+}
+
+TEST_F(OpenFixerTest, AGbkZipIsExtractedBesideItWithItsNamesRight)
+{
+    const QString zip = fixture("gbk-names.zip");
+    const QString downloads = home.filePath(QStringLiteral("Downloads"));
+    QDir().mkpath(downloads + QStringLiteral("/gbk-names")); // taken: the next free name is used
+    look(zip);
+    EXPECT_EQ(model.phase(), QStringLiteral("zip"));
+    ASSERT_TRUE(model.canFix());
+    EXPECT_EQ(model.names(), (QStringList{QStringLiteral("报告/说明.txt"), QStringLiteral("图片.txt")}));
+
+    fix();
+    EXPECT_EQ(model.phase(), QStringLiteral("done"));
+    const QString folder = downloads + QStringLiteral("/gbk-names 2");
+    QFile report(folder + QStringLiteral("/报告/说明.txt"));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_EQ(report.readAll(), QByteArray("hello\n"));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/图片.txt")));
+    EXPECT_TRUE(QFile::exists(zip));
+    EXPECT_TRUE(QDir(downloads + QStringLiteral("/gbk-names")).isEmpty());
+    // No temporary folder is left behind.
+    EXPECT_TRUE(
+        QDir(downloads).entryList({QStringLiteral(".vesk-unzip-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+TEST_F(OpenFixerTest, WhatCannotBeFixedIsOnlyTold)
+{
+    const struct
+    {
+        const char *fixture;
+        QString phase;
+        QString message;
+    } cases[] = {
+        {"escape.zip", QStringLiteral("zip"),
+         QStringLiteral("It has names that point outside its folder, so it is not extracted")},
+        {"archive.7z", QStringLiteral("notice"),
+         QStringLiteral("RAR and 7z archives can't be extracted here; open them with an extractor app")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        look(fixture(c.fixture));
+        EXPECT_EQ(model.phase(), c.phase);
+        EXPECT_EQ(model.message(), c.message);
+        EXPECT_FALSE(model.canFix());
+        fix(); // nothing offered, nothing done
+        EXPECT_EQ(model.phase(), c.phase);
+    }
+    const QStringList downloads = QDir(home.filePath(QStringLiteral("Downloads")))
+                                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_EQ(downloads, (QStringList{QStringLiteral("archive.7z"), QStringLiteral("escape.zip")}));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("逃出.txt"))));
+}

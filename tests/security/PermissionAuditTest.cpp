@@ -1,0 +1,68 @@
+#include "security/PermissionAudit.h"
+#include "foundation/Defaults.h"
+#include "support/Await.h"
+#include "support/Printers.h"
+#include "support/PrivateMockBus.h"
+#include "support/TempHome.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList lines(const PermissionAudit &audit)
+{
+    QStringList list;
+    for (const QVariant &row : audit.rows()) {
+        const QVariantMap map = row.toMap();
+        list << map.value(QStringLiteral("service")).toString() + u' ' + map.value(QStringLiteral("app")).toString()
+                    + (map.value(QStringLiteral("installed")).toBool() ? QString() : QStringLiteral(" gone"));
+    }
+    return list;
+}
+
+void refresh(PermissionAudit &audit)
+{
+    QSignalSpy changed(&audit, &PermissionAudit::changed);
+    audit.refresh();
+    ASSERT_TRUE(awaitUntil([&] { return !changed.isEmpty(); }));
+}
+
+} // namespace
+
+// Who holds the camera and the microphone, as the portal's store tells it:
+// granted entries only, an application without its desktop entry flagged.
+TEST(PermissionAuditTest, GrantsFromThePortalsStoreWithRemovedAppsFlagged)
+{
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    TempHome home{TempHome::LinuxLayout{}};
+    home.makeFile(QStringLiteral(".local/share/applications/org.example.Paint.desktop"), 10);
+    PrivateMockBus bus({QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
+                        QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
+                        QStringLiteral("org.freedesktop.impl.portal.PermissionStore")});
+    ASSERT_TRUE(bus.isUp()) << bus.error().toStdString();
+    ASSERT_TRUE(bus.addMethod(
+        QStringLiteral("Lookup"), QStringLiteral("ss"), QStringLiteral("a{sas}v"),
+        QStringLiteral("tables = {'camera': {'org.example.Paint': ['yes'], 'org.example.Gone': ['yes'],"
+                       " 'org.example.Denied': ['no']}, 'microphone': {'org.example.Gone': ['yes']}}\n"
+                       "if args[1] not in tables:\n"
+                       "    raise dbus.exceptions.DBusException('none', name='org.freedesktop.portal.Error.NotFound')\n"
+                       "ret = (dbus.Dictionary(tables[args[1]], signature='sas'), dbus.String('', variant_level=1))")));
+
+    PermissionAudit audit(nullptr, bus.address());
+    refresh(audit);
+    EXPECT_TRUE(audit.available());
+    EXPECT_EQ(lines(audit),
+              (QStringList{QStringLiteral("camera org.example.Gone gone"), QStringLiteral("camera org.example.Paint"),
+                           QStringLiteral("microphone org.example.Gone gone")}));
+    EXPECT_EQ(audit.goneCount(), 2);
+
+    // No store on the bus: nothing to read, and the page says so.
+    PrivateMockBus empty({QStringLiteral("org.example.Nobody"), QStringLiteral("/"), QStringLiteral("org.example")});
+    ASSERT_TRUE(empty.isUp()) << empty.error().toStdString();
+    PermissionAudit none(nullptr, empty.address());
+    refresh(none);
+    EXPECT_TRUE(none.loaded());
+    EXPECT_FALSE(none.available());
+    EXPECT_TRUE(none.rows().isEmpty());
+}
