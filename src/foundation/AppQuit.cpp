@@ -1,6 +1,7 @@
 #include "foundation/AppQuit.h"
 
 #include "foundation/ClockTimer.h"
+#include "foundation/RunningApps.h"
 
 #include <QObject>
 #include <QPointer>
@@ -70,6 +71,10 @@ public:
 private:
     void finish(bool quit)
     {
+        // What ended must not read as running from a list taken before:
+        // the next question about running programs lists them afresh.
+        if (quit && !m_instances->empty())
+            RunningApps::resetSnapshot();
         m_done = true;
         m_promise.addResult(quit);
         m_promise.finish();
