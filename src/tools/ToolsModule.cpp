@@ -3,6 +3,7 @@
 #include "foundation/Contributions.h"
 #include "tools/LidAwakeService.h"
 #include "tools/ShortcutsSettingsSection.h"
+#include "tools/WorkbenchService.h"
 
 void registerTools(Contributions &contributions)
 {
@@ -15,6 +16,7 @@ void registerTools(Contributions &contributions)
     });
     contributions.addPage({
         .id = QStringLiteral("workbench"),
+        .view = QStringLiteral("qrc:/Vesk/Tools/qml/pages/Workbench.qml"),
         .toolboxZh = QString::fromUtf8("处理图片、PDF 和文件"),
         .toolboxEn = QString::fromUtf8("Process images, PDFs and files"),
         .searchWords = Contributions::words({"PDF", "压缩", "ZIP", "图片", "convert", "image", "files"}),
@@ -26,6 +28,7 @@ void registerTools(Contributions &contributions)
         .searchWords = Contributions::words({"窗口", "分屏", "window", "snap", "layout"}),
     });
     contributions.addService<LidAwakeService>(1, {});
+    contributions.addService<WorkbenchService>(3, {});
     contributions.addSettingsSection({
         .place = QStringLiteral("shortcuts"),
         .order = 10,
