@@ -1,6 +1,8 @@
 #include "tools/FileWorkbench.h"
 
+#include "foundation/FS.h"
 #include "foundation/Lang.h"
+#include "platform/desktop/FileViewer.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/PrivateTemp.h"
 #include "tools/WorkbenchSteps.h"
@@ -52,9 +54,10 @@ void removeInBackground(const QString &path)
 FileWorkbench::FileWorkbench(QObject *parent)
     : QObject(parent)
 {
+    m_pool.setMaxThreadCount(1);
     m_chooseFolder = [this](std::function<void(const QUrl &)> done) {
         m_pendingFolder = std::move(done);
-        emit exportFolderRequested();
+        emit exportFolderRequested(QUrl::fromLocalFile(FS::home()));
     };
 }
 
@@ -66,7 +69,7 @@ FileWorkbench::~FileWorkbench()
 
 FileWorkbench &FileWorkbench::shared()
 {
-    static FileWorkbench *workbench = new FileWorkbench;
+    static FileWorkbench *workbench = new FileWorkbench(nullptr);
     return *workbench;
 }
 
@@ -196,20 +199,6 @@ void FileWorkbench::setOption(const QString &field, const QVariant &value)
     setOptions(next);
 }
 
-QVariantMap FileWorkbench::optionsMap() const
-{
-    return {
-        {QStringLiteral("operation"), rawValue(m_options.operation)},
-        {QStringLiteral("format"), m_options.format},
-        {QStringLiteral("quality"), m_options.quality},
-        {QStringLiteral("maxEdge"), m_options.maxEdge},
-        {QStringLiteral("pages"), m_options.pages},
-        {QStringLiteral("eachPage"), m_options.eachPage},
-        {QStringLiteral("prefix"), m_options.prefix},
-        {QStringLiteral("start"), m_options.start},
-    };
-}
-
 QVariantList FileWorkbench::outputList() const
 {
     QVariantList list;
@@ -286,7 +275,7 @@ void FileWorkbench::generate()
         watcher->deleteLater();
         generationDone(outcome.preview, outcome.failure, outcome.cancelled);
     });
-    watcher->setFuture(QtConcurrent::run([inputs, options, flag] {
+    watcher->setFuture(QtConcurrent::run(&m_pool, [inputs, options, flag] {
         return runCaught([&](WorkOutcome &outcome) {
             WorkbenchCancel cancel = flag;
             outcome.preview = buildPreview(inputs, options, temporaryRoot(), cancel);
@@ -333,10 +322,18 @@ void FileWorkbench::exportPreview()
             watcher->deleteLater();
             exportDone(outcome.exported, outcome.failure);
         });
-        watcher->setFuture(QtConcurrent::run([preview, folder] {
+        watcher->setFuture(QtConcurrent::run(&m_pool, [preview, folder] {
             return runCaught([&](WorkOutcome &outcome) { outcome.exported = exportTo(preview, folder); });
         }));
     });
+}
+
+void FileWorkbench::showExported() const
+{
+    QStringList paths;
+    for (const QUrl &url : m_exported)
+        paths << url.toLocalFile();
+    platform::revealInFileManager(paths);
 }
 
 void FileWorkbench::exportFolderChosen(const QUrl &folder)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QQmlEngine>
+#include <QThreadPool>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
@@ -22,16 +23,24 @@ class FileWorkbench : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("the shared workbench is Workbench")
+    QML_SINGLETON
     Q_PROPERTY(QList<QUrl> inputs READ inputs NOTIFY inputsChanged)
     Q_PROPERTY(int inputCount READ inputCount NOTIFY inputsChanged)
-    Q_PROPERTY(QVariantMap options READ optionsMap NOTIFY optionsChanged)
+    // The fields of the options, each written through setOption.
+    Q_PROPERTY(QString operation READ operationName NOTIFY optionsChanged)
+    Q_PROPERTY(QString format READ format NOTIFY optionsChanged)
+    Q_PROPERTY(double quality READ quality NOTIFY optionsChanged)
+    Q_PROPERTY(int maxEdge READ maxEdge NOTIFY optionsChanged)
+    Q_PROPERTY(QString pages READ pages NOTIFY optionsChanged)
+    Q_PROPERTY(bool eachPage READ eachPage NOTIFY optionsChanged)
+    Q_PROPERTY(QString prefix READ prefix NOTIFY optionsChanged)
+    Q_PROPERTY(int start READ start NOTIFY optionsChanged)
     Q_PROPERTY(bool hasPreview READ hasPreview NOTIFY previewChanged)
     // One map per output: name, url, path, detail, bytes.
     Q_PROPERTY(QVariantList outputs READ outputList NOTIFY previewChanged)
     Q_PROPERTY(QList<QUrl> outputUrls READ outputUrls NOTIFY previewChanged)
-    Q_PROPERTY(qint64 inputBytes READ inputBytes NOTIFY previewChanged)
-    Q_PROPERTY(qint64 outputBytes READ outputBytes NOTIFY previewChanged)
+    Q_PROPERTY(double inputBytes READ inputByteCount NOTIFY previewChanged)
+    Q_PROPERTY(double outputBytes READ outputByteCount NOTIFY previewChanged)
     Q_PROPERTY(QList<QUrl> exported READ exported NOTIFY exportedChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool canCancel READ canCancel NOTIFY busyChanged)
@@ -46,7 +55,8 @@ public:
     static constexpr qint64 kMaxEntries = 20000;
     static constexpr qint64 kMaxBytes = 2147483648LL;
 
-    explicit FileWorkbench(QObject *parent = nullptr);
+    // No default argument: QML makes no instance of its own but asks create().
+    explicit FileWorkbench(QObject *parent);
     ~FileWorkbench() override;
     static FileWorkbench &shared();
     static FileWorkbench *create(QQmlEngine *, QJSEngine *);
@@ -55,13 +65,22 @@ public:
     int inputCount() const { return int(m_inputs.size()); }
     const WorkbenchOptions &options() const { return m_options; }
     void setOptions(const WorkbenchOptions &options);
-    QVariantMap optionsMap() const;
+    QString operationName() const { return rawValue(m_options.operation); }
+    QString format() const { return m_options.format; }
+    double quality() const { return m_options.quality; }
+    int maxEdge() const { return m_options.maxEdge; }
+    QString pages() const { return m_options.pages; }
+    bool eachPage() const { return m_options.eachPage; }
+    QString prefix() const { return m_options.prefix; }
+    int start() const { return m_options.start; }
     const std::optional<WorkbenchPreview> &preview() const { return m_preview; }
     bool hasPreview() const { return m_preview.has_value(); }
     QVariantList outputList() const;
     QList<QUrl> outputUrls() const;
     qint64 inputBytes() const { return m_preview ? m_preview->inputBytes : 0; }
     qint64 outputBytes() const;
+    double inputByteCount() const { return double(inputBytes()); }
+    double outputByteCount() const { return double(outputBytes()); }
     const QList<QUrl> &exported() const { return m_exported; }
     bool busy() const { return m_busy; }
     bool canCancel() const { return bool(m_worker); }
@@ -82,6 +101,8 @@ public:
     Q_INVOKABLE void generate();
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void exportPreview();
+    // Shows the exported files, selected, in the file manager.
+    Q_INVOKABLE void showExported() const;
     // The view's folder chooser answers an exportFolderRequested().
     Q_INVOKABLE void exportFolderChosen(const QUrl &folder);
     // Replaces the view's folder chooser (tests).
@@ -89,6 +110,10 @@ public:
     // At quit: stops a generation, deletes the preview and every workbench
     // folder left in the user's private temporary folder.
     void removeTemporaryFolders();
+
+    // The workbench's own worker: one batch at a time, which may run for
+    // minutes, off the shared pool that painting and thumbnails use.
+    QThreadPool &pool() { return m_pool; }
 
     // Where previews are made: the user's private temporary folder. A
     // failure is the system's text.
@@ -118,8 +143,9 @@ signals:
     void exportedChanged();
     void busyChanged();
     void noticeChanged();
-    // The view shows its folder chooser and answers with exportFolderChosen.
-    void exportFolderRequested();
+    // The view shows its folder chooser at `start` and answers with
+    // exportFolderChosen.
+    void exportFolderRequested(const QUrl &start);
 
 private:
     void setBusy(bool value);
@@ -137,15 +163,7 @@ private:
     std::shared_ptr<std::atomic_bool> m_worker;
     FolderChooser m_chooseFolder;
     std::function<void(const QUrl &)> m_pendingFolder;
-};
-
-// The shared workbench in QML, as the singleton Workbench.
-struct WorkbenchForeign
-{
-    Q_GADGET
-    QML_FOREIGN(FileWorkbench)
-    QML_NAMED_ELEMENT(Workbench)
-    QML_SINGLETON
-public:
-    static FileWorkbench *create(QQmlEngine *engine, QJSEngine *js) { return FileWorkbench::create(engine, js); }
+    // Declared last: its destruction waits for a running batch, which the
+    // destructor has told to stop.
+    QThreadPool m_pool;
 };

@@ -352,7 +352,7 @@ TEST_F(MainWindowRulesTest, WorkbenchDropGoesToTheWorkbenchWithItsRules)
     Navigation state;
     WindowState windowState;
     SystemStatus status{nullptr};
-    FileWorkbench workbench;
+    FileWorkbench workbench(nullptr);
     MainWindowController controller(state, windowState, status, workbench);
     state.navigate(Page::workbench);
     ASSERT_TRUE(controller.workbenchShowing());
@@ -381,7 +381,7 @@ TEST_F(MainWindowRulesTest, DropElsewhereHandsOnlyTheFirstItemToTheUninstaller)
     Navigation state;
     WindowState windowState;
     SystemStatus status{nullptr};
-    FileWorkbench workbench;
+    FileWorkbench workbench(nullptr);
     MainWindowController controller(state, windowState, status, workbench);
     QList<QList<QUrl>> handed;
     controller.setDroppedAppsHandler([&handed](const QList<QUrl> &urls) { handed << urls; });

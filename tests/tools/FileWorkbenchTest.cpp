@@ -117,7 +117,7 @@ TEST_F(FileWorkbenchTest, AddingInputsKeepsOnePlaceOnceFiftyInAllAndSaysWhatItRe
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
-        FileWorkbench workbench;
+        FileWorkbench workbench(nullptr);
         workbench.addInputs(row.urls);
         EXPECT_EQ(workbench.inputCount(), row.count);
         EXPECT_EQ(workbench.notice(), row.notice);
@@ -127,7 +127,7 @@ TEST_F(FileWorkbenchTest, AddingInputsKeepsOnePlaceOnceFiftyInAllAndSaysWhatItRe
     }
 
     // While a preview is generated nothing is taken and nothing said.
-    FileWorkbench workbench;
+    FileWorkbench workbench(nullptr);
     workbench.addInputs({QUrl::fromLocalFile(file)});
     workbench.generate();
     ASSERT_TRUE(workbench.busy());
@@ -247,7 +247,7 @@ TEST_F(FileWorkbenchTest, RenamePrefixes)
 
 TEST_F(FileWorkbenchTest, AChangedOptionDiscardsThePreviewFolder)
 {
-    FileWorkbench workbench;
+    FileWorkbench workbench(nullptr);
     workbench.addInputs({QUrl::fromLocalFile(home.makeFile(QStringLiteral("notes.txt"), 10))});
     workbench.setOption(QStringLiteral("operation"), QStringLiteral("rename"));
     generate(workbench);
@@ -274,7 +274,7 @@ TEST_F(FileWorkbenchTest, ACancelledGenerationLeavesNoFolder)
     QList<QUrl> inputs;
     for (int i = 0; i < 50; ++i)
         inputs << QUrl::fromLocalFile(makeEntries(home.path() + QStringLiteral("/set%1").arg(i), 400));
-    FileWorkbench workbench;
+    FileWorkbench workbench(nullptr);
     workbench.addInputs(inputs);
     workbench.setOption(QStringLiteral("operation"), QStringLiteral("rename"));
     workbench.generate();
@@ -290,7 +290,7 @@ TEST_F(FileWorkbenchTest, ACancelledGenerationLeavesNoFolder)
 TEST_F(FileWorkbenchTest, EachExportIsANewDatedFolderAndReplacesTheList)
 {
     const QString destination = home.makeDir(QStringLiteral("Exports"));
-    FileWorkbench workbench;
+    FileWorkbench workbench(nullptr);
     int asked = 0;
     workbench.setFolderChooser([&](std::function<void(const QUrl &)> done) {
         ++asked;
@@ -335,7 +335,7 @@ TEST_F(FileWorkbenchTest, EachExportIsANewDatedFolderAndReplacesTheList)
 
 TEST_F(FileWorkbenchTest, QuitSweepsOnlyTheUsersOwnFolderWithoutFollowingLinks)
 {
-    FileWorkbench workbench;
+    FileWorkbench workbench(nullptr);
     workbench.addInputs({QUrl::fromLocalFile(home.makeFile(QStringLiteral("notes.txt"), 10))});
     workbench.setOption(QStringLiteral("operation"), QStringLiteral("rename"));
     generate(workbench);
@@ -362,7 +362,7 @@ TEST_F(FileWorkbenchTest, APrivateRootTakenByALinkIsNotUsed)
 {
     const QString elsewhere = home.makeDir(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QFile::link(elsewhere, privateRoot()));
-    FileWorkbench workbench;
+    FileWorkbench workbench(nullptr);
     workbench.addInputs({QUrl::fromLocalFile(home.makeFile(QStringLiteral("notes.txt"), 10))});
     workbench.setOption(QStringLiteral("operation"), QStringLiteral("rename"));
     generate(workbench);

@@ -3,6 +3,4 @@ import Vesk.Tools
 
 // The file workbench page as the window loads it, over the program's one
 // workbench.
-FileWorkbenchView {
-    model: Workbench
-}
+FileWorkbenchView {}
