@@ -45,7 +45,14 @@ protected:
     }
 
     QQuickItem *item(const QString &key) { return SceneItems::findItem(view, key); }
-    void click(const QString &key) { SceneItems::click(harness.window(), view, key); }
+    // Clicks where the item is once the window has laid out its last change
+    // (grabbing a frame runs the pending layout), so a row that has just
+    // gained buttons is not clicked at its old places.
+    void click(const QString &key)
+    {
+        harness.window()->grabWindow();
+        SceneItems::click(harness.window(), view, key);
+    }
     QString text(const QString &key)
     {
         QQuickItem *found = item(key);
