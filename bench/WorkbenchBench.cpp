@@ -4,7 +4,7 @@
 //   vesk-workbench zip ROOT PATH...        a ZIP preview in ROOT; prints its path
 //   vesk-workbench images ROOT PATH...     JPEG copies at 1920 px, quality 0.75
 //   vesk-workbench merge ROOT PATH...      one merged PDF; prints its path
-//   vesk-workbench pdfs FOLDER COUNT       makes COUNT one-page PDFs
+//   vesk-workbench pdfs FOLDER COUNT PAGES makes COUNT PDFs of PAGES pages
 // Each prints, last, the time the operation itself took in microseconds
 // (without the program's start), on standard error.
 #include "tools/FileWorkbench.h"
@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -69,7 +70,11 @@ int main(int argc, char **argv)
             for (int i = 0; i < args.value(2).toInt(); ++i) {
                 QPdfWriter writer(args[1] + QStringLiteral("/%1.pdf").arg(i, 4, 10, QLatin1Char('0')));
                 QPainter painter(&writer);
-                painter.drawText(200, 200, QStringLiteral("Page %1").arg(i + 1));
+                for (int page = 0; page < std::max(1, args.value(3).toInt()); ++page) {
+                    if (page > 0)
+                        writer.newPage();
+                    painter.drawText(200, 200, QStringLiteral("Document %1, page %2").arg(i + 1).arg(page + 1));
+                }
             }
             return 0;
         }

@@ -4,17 +4,17 @@
 #   the walk check of a tree of ENTRIES entries  vs  du -sb
 #   a ZIP preview of ZIP_MB MiB of files         vs  bsdtar -a -cf (sizes within 2 %, unzip -t clean)
 #   PHOTOS photos of 6000 x 4000 to 1920 px JPEG vs  vipsthumbnail -s 1920
-#   PDFS one-page PDFs merged                    vs  qpdf --empty --pages
+#   200 PDF pages merged (PDFS files, the workbench's 50 at most) vs  qpdf --empty --pages
 # Each is timed as a whole process; prints the medians and the ratios
 # ours/peer (below 1: ours is faster), and the median time of our operation
 # alone (without the program's start, which dominates the short walk).
-#   ENTRIES=19000 ZIP_MB=1024 PHOTOS=50 PDFS=200 RUNS=3 bash bench/workbench.sh
+#   ENTRIES=19000 ZIP_MB=1024 PHOTOS=50 PDFS=50 RUNS=3 bash bench/workbench.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ENTRIES="${ENTRIES:-19000}"
 ZIP_MB="${ZIP_MB:-1024}"
 PHOTOS="${PHOTOS:-50}"
-PDFS="${PDFS:-200}"
+PDFS="${PDFS:-50}"
 RUNS="${RUNS:-3}"
 BUILD_DIR="${BUILD_DIR:-build}"
 
@@ -69,7 +69,9 @@ for ((i = 0; i < ZIP_MB / 16; i++)); do
 done
 for ((r = 0; r < RUNS; r++)); do
   rm -rf "$WORK/ziproot"/* "$WORK/peer.zip"
+  sync
   (cd "$WORK" && timed "$WORK/zip-ours.times" "$WORK/zip-ours.out" "$BENCH" zip "$WORK/ziproot" zipin 2>>"$WORK/zip-ours.us")
+  sync
   (cd "$WORK" && timed "$WORK/zip-peer.times" "$WORK/zip-peer.out" bsdtar -a -cf "$WORK/peer.zip" zipin)
 done
 OURZIP="$(cut -d' ' -f1 "$WORK/zip-ours.out")/Pemmo-Files.zip"
@@ -108,13 +110,13 @@ rm -rf "$WORK/photos" "$WORK/imgroot" "$WORK/thumbs"
 
 # --- PDF merge --------------------------------------------------------------------
 mkdir -p "$WORK/pdfroot"
-"$BENCH" pdfs "$WORK/pdfs" "$PDFS"
+"$BENCH" pdfs "$WORK/pdfs" "$PDFS" $((200 / PDFS))
 for ((r = 0; r < RUNS; r++)); do
   rm -rf "$WORK/pdfroot"/* "$WORK/peer.pdf"
   (cd "$WORK/pdfs" && timed "$WORK/pdf-ours.times" "$WORK/pdf-ours.out" "$BENCH" merge "$WORK/pdfroot" *.pdf 2>>"$WORK/pdf-ours.us")
   (cd "$WORK/pdfs" && timed "$WORK/pdf-peer.times" "$WORK/pdf-peer.out" qpdf --empty --pages *.pdf -- "$WORK/peer.pdf")
 done
-echo "== $PDFS one-page PDFs merged, $RUNS rounds"
+echo "== $PDFS PDFs of $((200 / PDFS)) pages merged, $RUNS rounds"
 echo "pages: ours $(qpdf --show-npages "$(cut -d' ' -f1 "$WORK/pdf-ours.out")/Pemmo-Merged.pdf"), qpdf $(qpdf --show-npages "$WORK/peer.pdf")"
 report "vesk-workbench merge" "$WORK/pdf-ours.times"
 report "qpdf --empty --pages" "$WORK/pdf-peer.times"

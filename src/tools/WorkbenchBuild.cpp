@@ -29,13 +29,14 @@ WorkbenchFailure readFolderFailure()
 }
 
 // Counts one entry found by the walk: only regular files and folders pass,
-// at most 20,000 entries and 2 GiB of file data in one walk.
-void countEntry(const QString &name, const struct stat &st, WalkCounters &counters, const WorkbenchCancel &cancel)
+// at most 20,000 entries and 2 GiB of file data in one walk. The name is
+// decoded only for the failure that names it.
+void countEntry(const char *name, const struct stat &st, WalkCounters &counters, const WorkbenchCancel &cancel)
 {
     honourCancel(cancel);
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
         throw WorkbenchFailure(Lang::pick("不处理符号链接或特殊文件：", "Links and special files are unsupported: ")
-                               + name);
+                               + QFile::decodeName(name));
     if (counters.entries >= FileWorkbench::kMaxEntries)
         throw WorkbenchFailure(
             Lang::pick("文件过多，请分批处理（最多20000项）", "Process smaller batches (up to 20,000 entries)"));
@@ -74,7 +75,7 @@ void walkFolder(int fd, WalkCounters &counters, const WorkbenchCancel &cancel)
         struct stat st;
         if (fstatat(dirfd(dir.get()), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             throw WorkbenchSteps::systemFailure(errno);
-        countEntry(QFile::decodeName(name), st, counters, cancel);
+        countEntry(name, st, counters, cancel);
         if (S_ISDIR(st.st_mode)) {
             const int sub = openat(dirfd(dir.get()), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (sub < 0)
@@ -93,7 +94,7 @@ void walkInput(const QUrl &url, WalkCounters &counters, const WorkbenchCancel &c
     struct stat st;
     if (lstat(path.constData(), &st) != 0)
         throw WorkbenchSteps::systemFailure(errno);
-    countEntry(WorkbenchSteps::fileName(url), st, counters, cancel);
+    countEntry(QFile::encodeName(WorkbenchSteps::fileName(url)).constData(), st, counters, cancel);
     if (!S_ISDIR(st.st_mode))
         return;
     const int fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -153,6 +153,13 @@ TEST_F(WorkbenchOperationsTest, ImageNamesSettingsAndRefusals)
     // The last build made a HEIC image named by the first 80 characters.
     EXPECT_EQ(outputNames(), QStringList{QStringLiteral("01-") + QString(80, QChar(u'é')) + QStringLiteral(".heic")});
     EXPECT_GT(preview.outputs.first().bytes, 0);
+
+    // A HEIC picture reads back (through libheif) at its size.
+    const QString heicCopy = home.filePath(QStringLiteral("copy.heic"));
+    ASSERT_TRUE(QFile::copy(preview.outputs.first().url.toLocalFile(), heicCopy));
+    ASSERT_EQ(build({heicCopy}, {}), QString());
+    EXPECT_EQ(outputNames(), QStringList{QStringLiteral("01-copy.jpg")});
+    EXPECT_EQ(details(), QStringList{QStringLiteral("20 × 10")});
 }
 
 TEST_F(WorkbenchOperationsTest, PdfMergeSplitAndExtract)
