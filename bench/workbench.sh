@@ -69,9 +69,13 @@ for ((i = 0; i < ZIP_MB / 16; i++)); do
 done
 for ((r = 0; r < RUNS; r++)); do
   rm -rf "$WORK/ziproot"/* "$WORK/peer.zip"
+  # Both start with the written data settled and the inputs read once, so
+  # neither pays for the other's reading from disk.
   sync
+  cat "$WORK/zipin"/* >/dev/null
   (cd "$WORK" && timed "$WORK/zip-ours.times" "$WORK/zip-ours.out" "$BENCH" zip "$WORK/ziproot" zipin 2>>"$WORK/zip-ours.us")
   sync
+  cat "$WORK/zipin"/* >/dev/null
   (cd "$WORK" && timed "$WORK/zip-peer.times" "$WORK/zip-peer.out" bsdtar -a -cf "$WORK/peer.zip" zipin)
 done
 OURZIP="$(cut -d' ' -f1 "$WORK/zip-ours.out")/Pemmo-Files.zip"
