@@ -16,7 +16,8 @@ PACKAGES=(
   qt6-qpa-plugins qt6-image-formats-plugins qt6-image-formats-plugin-pdf libqt6svg6
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libplist-dev libarchive-dev libssl-dev libicu-dev libxxhash-dev
-  libheif-dev libexiv2-dev libsimdjson-dev
+  libheif-dev libexiv2-dev libsimdjson-dev libqpdf-dev
+  qpdf libarchive-tools libvips-tools
   libxcb-keysyms1-dev libxcb1-dev libxcb-screensaver0-dev libxcb-xtest0-dev
   fonts-noto-cjk fonts-noto-core adwaita-icon-theme
   xvfb xauth dbus-x11 policykit-1 zsh xclip

@@ -148,7 +148,7 @@ void MainWindowController::permissionsDone()
 bool MainWindowController::handleDrop(const QList<QUrl> &urls)
 {
     if (workbenchShowing()) {
-        handleWorkbenchDrop(urls);
+        m_workbench.addInputs(urls);
         return true;
     }
     if (urls.isEmpty())
@@ -159,23 +159,6 @@ bool MainWindowController::handleDrop(const QList<QUrl> &urls)
     if (first.isLocalFile() && m_droppedApps)
         m_droppedApps({first});
     return true;
-}
-
-void MainWindowController::handleWorkbenchDrop(const QList<QUrl> &urls)
-{
-    if (m_workbench.busy())
-        return;
-    m_workbench.setBusy(true);
-    QList<QUrl> kept;
-    for (const QUrl &url : urls.mid(0, kWorkbenchDropCap)) {
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-            kept.append(url);
-    }
-    m_workbench.setBusy(false);
-    m_workbench.addInputs(kept);
-    if (kept.size() != urls.size())
-        m_workbench.setNotice(Lang::pick(QStringLiteral("部分拖入项未载入，请分批重试"),
-                                         QStringLiteral("Some dropped items were not loaded; try smaller batches")));
 }
 
 void MainWindowController::defaultsChanged(const QString &key)

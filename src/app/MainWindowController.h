@@ -39,9 +39,6 @@ public:
     enum Columns { All, DetailOnly };
     Q_ENUM(Columns)
 
-    // Dropped items the workbench takes at most in one drop.
-    static constexpr int kWorkbenchDropCap = 50;
-
     explicit MainWindowController(QObject *parent = nullptr);
     MainWindowController(Navigation &navigation, WindowState &windowState, SystemStatus &status,
                          FileWorkbench &workbench, QObject *parent = nullptr);
@@ -85,8 +82,8 @@ public:
     Q_INVOKABLE void permissionsDone();
 
     // A drop of file URLs on the detail column; answers whether it was taken.
-    // On the workbench page: up to 50 local files go to the workbench, with a
-    // notice when some were not taken. Elsewhere: the first item goes to the
+    // On the workbench page: the files go to the workbench, which keeps its
+    // own rules (its limit, its notice, nothing while busy). Elsewhere: the first item goes to the
     // uninstaller's review.
     Q_INVOKABLE bool handleDrop(const QList<QUrl> &urls);
     // Where application drops go (the shared uninstaller's review, unless
@@ -105,7 +102,6 @@ signals:
 
 private:
     void defaultsChanged(const QString &key);
-    void handleWorkbenchDrop(const QList<QUrl> &urls);
 
     Navigation &m_navigation;
     WindowState &m_windowState;

@@ -50,7 +50,6 @@ void registerPlanned(Contributions &contributions)
     contributions.addService<HeadGuardService>(2, notInSafeMode);
     contributions.addService<MenuBarManagerService>(2, {});
     contributions.addService<DesktopWidgetsService>(2, {});
-    contributions.addService<FileWorkbenchService>(3, {});
     contributions.addService<CaptureStudioService>(3, {});
     contributions.addService<AgendaService>(3, {});
     contributions.addService<UpdaterService>(4, {});

@@ -4,6 +4,7 @@
 #include "tools/ClipboardHistoryService.h"
 #include "tools/LidAwakeService.h"
 #include "tools/ShortcutsSettingsSection.h"
+#include "tools/WorkbenchService.h"
 
 void registerTools(Contributions &contributions)
 {
@@ -16,6 +17,7 @@ void registerTools(Contributions &contributions)
     });
     contributions.addPage({
         .id = QStringLiteral("workbench"),
+        .view = QStringLiteral("qrc:/Vesk/Tools/qml/pages/Workbench.qml"),
         .toolboxZh = QString::fromUtf8("处理图片、PDF 和文件"),
         .toolboxEn = QString::fromUtf8("Process images, PDFs and files"),
         .searchWords = Contributions::words({"PDF", "压缩", "ZIP", "图片", "convert", "image", "files"}),
@@ -35,6 +37,7 @@ void registerTools(Contributions &contributions)
     });
     contributions.addService<LidAwakeService>(1, {});
     contributions.addService<ClipboardHistoryService>(2, {});
+    contributions.addService<WorkbenchService>(3, {});
     contributions.addSettingsSection({
         .place = QStringLiteral("shortcuts"),
         .order = 10,

@@ -347,12 +347,12 @@ TEST_F(MainWindowRulesTest, ContentIdentityFollowsTheFourSettings)
     EXPECT_EQ(controller.identity(), last);
 }
 
-TEST_F(MainWindowRulesTest, WorkbenchDropKeepsTheCapAndReportsTheRest)
+TEST_F(MainWindowRulesTest, WorkbenchDropGoesToTheWorkbenchWithItsRules)
 {
     Navigation state;
     WindowState windowState;
     SystemStatus status{nullptr};
-    FileWorkbench workbench;
+    FileWorkbench workbench(nullptr);
     MainWindowController controller(state, windowState, status, workbench);
     state.navigate(Page::workbench);
     ASSERT_TRUE(controller.workbenchShowing());
@@ -361,14 +361,12 @@ TEST_F(MainWindowRulesTest, WorkbenchDropKeepsTheCapAndReportsTheRest)
     for (int i = 0; i < 60; ++i)
         urls << QUrl::fromLocalFile(home.makeFile(QStringLiteral("drop/f%1.txt").arg(i), 1));
     EXPECT_TRUE(controller.handleDrop(urls));
-    EXPECT_EQ(workbench.inputCount(), MainWindowController::kWorkbenchDropCap);
+    EXPECT_EQ(workbench.inputCount(), FileWorkbench::kMaxInputs);
     EXPECT_EQ(workbench.inputs().first(), urls.first());
-    EXPECT_FALSE(workbench.notice().isEmpty());
-    EXPECT_FALSE(workbench.busy());
+    EXPECT_EQ(workbench.notice(), QStringLiteral("Some items are unavailable or exceed the 50-item limit"));
 
     // A drop that loads completely leaves no notice; one with an item that is
     // not a file does.
-    workbench.setNotice({});
     workbench.clearInputs();
     EXPECT_TRUE(controller.handleDrop(urls.mid(0, 3)));
     EXPECT_EQ(workbench.inputCount(), 3);
@@ -376,13 +374,6 @@ TEST_F(MainWindowRulesTest, WorkbenchDropKeepsTheCapAndReportsTheRest)
     EXPECT_TRUE(controller.handleDrop({urls[3], QUrl(QStringLiteral("https://example.com/x"))}));
     EXPECT_EQ(workbench.inputCount(), 4);
     EXPECT_FALSE(workbench.notice().isEmpty());
-
-    // While the workbench is busy a drop changes nothing.
-    workbench.setNotice({});
-    workbench.setBusy(true);
-    EXPECT_TRUE(controller.handleDrop(urls));
-    EXPECT_EQ(workbench.inputCount(), 4);
-    EXPECT_TRUE(workbench.notice().isEmpty());
 }
 
 TEST_F(MainWindowRulesTest, DropElsewhereHandsOnlyTheFirstItemToTheUninstaller)
@@ -390,7 +381,7 @@ TEST_F(MainWindowRulesTest, DropElsewhereHandsOnlyTheFirstItemToTheUninstaller)
     Navigation state;
     WindowState windowState;
     SystemStatus status{nullptr};
-    FileWorkbench workbench;
+    FileWorkbench workbench(nullptr);
     MainWindowController controller(state, windowState, status, workbench);
     QList<QList<QUrl>> handed;
     controller.setDroppedAppsHandler([&handed](const QList<QUrl> &urls) { handed << urls; });

@@ -19,16 +19,27 @@ std::function<void(const QString &)> revealHandler;
 
 void revealInFileManager(const QString &path)
 {
+    revealInFileManager(QStringList{path});
+}
+
+void revealInFileManager(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
     {
         QMutexLocker lock(&handlerMutex);
         if (revealHandler) {
-            revealHandler(path);
+            for (const QString &path : paths)
+                revealHandler(path);
             return;
         }
     }
-    const QString openable = openablePath(path);
-    const auto openFolder = [openable] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(openable).absolutePath()));
+    QStringList uris;
+    for (const QString &path : paths)
+        uris << QUrl::fromLocalFile(openablePath(path)).toString();
+    const QString first = openablePath(paths.first());
+    const auto openFolder = [first] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(first).absolutePath()));
     };
     // The desktop's file manager selects the item when it answers on the
     // session bus; without one (or on an error) the containing folder opens.
@@ -40,7 +51,7 @@ void revealInFileManager(const QString &path)
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{QUrl::fromLocalFile(openable).toString()} << QString();
+    call << uris << QString();
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [openFolder](QDBusPendingCallWatcher *w) {
         if (QDBusPendingReply<>(*w).isError())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace platform {
@@ -10,6 +11,9 @@ namespace platform {
 // manager answers, the folder that contains the item opens instead. Never
 // waits; nothing is reported back.
 void revealInFileManager(const QString &path);
+// Several items in one window, all selected; without a file manager the
+// folder of the first opens.
+void revealInFileManager(const QStringList &paths);
 
 // Tests see the paths instead of a file manager window; pass an empty function
 // to return to the desktop.

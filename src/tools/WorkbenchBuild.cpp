@@ -1,0 +1,214 @@
+// The engine's frame: the walk check of the inputs, a preview's folder and
+// its clean-up on failure, the measured outputs and the staged export.
+#include "foundation/Lang.h"
+#include "platform/files/FileOps.h"
+#include "tools/FileWorkbench.h"
+#include "tools/WorkbenchSteps.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QUuid>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using WalkCounters = FileWorkbench::WalkCounters;
+
+WorkbenchFailure readFolderFailure()
+{
+    return WorkbenchFailure(Lang::pick("无法读取目录", "Could not read folder"));
+}
+
+// Counts one entry found by the walk: only regular files and folders pass,
+// at most 20,000 entries and 2 GiB of file data in one walk. The name is
+// decoded only for the failure that names it.
+void countEntry(const char *name, const struct stat &st, WalkCounters &counters, const WorkbenchCancel &cancel)
+{
+    honourCancel(cancel);
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        throw WorkbenchFailure(Lang::pick("不处理符号链接或特殊文件：", "Links and special files are unsupported: ")
+                               + QFile::decodeName(name));
+    if (counters.entries >= FileWorkbench::kMaxEntries)
+        throw WorkbenchFailure(
+            Lang::pick("文件过多，请分批处理（最多20000项）", "Process smaller batches (up to 20,000 entries)"));
+    ++counters.entries;
+    if (S_ISREG(st.st_mode))
+        counters.bytes += st.st_size;
+    if (counters.bytes > FileWorkbench::kMaxBytes)
+        throw WorkbenchFailure(Lang::pick("每批最多处理2GB，请分批操作", "Up to 2 GB per batch"));
+}
+
+struct DirCloser
+{
+    void operator()(DIR *dir) const { closedir(dir); }
+};
+
+// Walks the folder open at `fd` (taken over), each entry checked without
+// following links and each subfolder opened relative to its parent.
+void walkFolder(int fd, WalkCounters &counters, const WorkbenchCancel &cancel)
+{
+    std::unique_ptr<DIR, DirCloser> dir(fdopendir(fd));
+    if (!dir) {
+        close(fd);
+        throw readFolderFailure();
+    }
+    for (;;) {
+        errno = 0;
+        const dirent *entry = readdir(dir.get());
+        if (!entry) {
+            if (errno != 0)
+                throw readFolderFailure();
+            return;
+        }
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        struct stat st;
+        if (fstatat(dirfd(dir.get()), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            throw WorkbenchSteps::systemFailure(errno);
+        countEntry(name, st, counters, cancel);
+        if (S_ISDIR(st.st_mode)) {
+            const int sub = openat(dirfd(dir.get()), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub < 0)
+                throw readFolderFailure();
+            walkFolder(sub, counters, cancel);
+        }
+    }
+}
+
+void walkInput(const QUrl &url, WalkCounters &counters, const WorkbenchCancel &cancel)
+{
+    honourCancel(cancel);
+    if (!url.isLocalFile())
+        throw WorkbenchFailure(Lang::pick("仅支持本机文件", "Local files only"));
+    const QByteArray path = QFile::encodeName(url.toLocalFile());
+    struct stat st;
+    if (lstat(path.constData(), &st) != 0)
+        throw WorkbenchSteps::systemFailure(errno);
+    countEntry(QFile::encodeName(WorkbenchSteps::fileName(url)).constData(), st, counters, cancel);
+    if (!S_ISDIR(st.st_mode))
+        return;
+    const int fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        throw readFolderFailure();
+    walkFolder(fd, counters, cancel);
+}
+
+QString newUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+// A new folder directly inside `parent`, 0700; a failure is the system's.
+QString makePrivateFolder(const QString &parent, const QString &name)
+{
+    const QString path = parent + u'/' + name;
+    if (mkdir(QFile::encodeName(path).constData(), 0700) != 0)
+        throw WorkbenchSteps::systemFailure(errno);
+    return path;
+}
+
+} // namespace
+
+namespace WorkbenchSteps {
+
+QString fileName(const QUrl &url)
+{
+    return QFileInfo(url.toLocalFile()).fileName();
+}
+
+WorkbenchFailure systemFailure(int errnum)
+{
+    return WorkbenchFailure(platform::FileError{errnum}.text());
+}
+
+} // namespace WorkbenchSteps
+
+qint64 FileWorkbench::enumerateInputs(const QList<QUrl> &inputs, const WorkbenchCancel &cancel)
+{
+    WalkCounters counters;
+    for (const QUrl &input : inputs)
+        walkInput(input, counters, cancel);
+    return counters.bytes;
+}
+
+void FileWorkbench::appendOutput(const QString &path, const QString &detail, QList<WorkbenchOutput> &outputs)
+{
+    const QUrl url = QUrl::fromLocalFile(path);
+    const qint64 bytes = enumerateInputs({url});
+    outputs.append({url, detail, bytes});
+}
+
+WorkbenchPreview FileWorkbench::buildPreview(const QList<QUrl> &inputs, const WorkbenchOptions &options,
+                                             const QString &temporaryRoot, const WorkbenchCancel &cancel)
+{
+    if (inputs.isEmpty() || inputs.size() > kMaxInputs)
+        throw WorkbenchFailure(Lang::pick("请添加1至50个文件或文件夹", "Add 1–50 files or folders"));
+    WorkbenchPreview preview;
+    preview.inputBytes = enumerateInputs(inputs, cancel);
+    const QString folder = makePrivateFolder(temporaryRoot, QStringLiteral("Vantrel-Workbench-") + newUuid());
+    preview.directory = QUrl::fromLocalFile(folder);
+    try {
+        const WorkbenchSteps::Job job{inputs, options, folder, preview.outputs, cancel};
+        switch (options.operation) {
+        case WorkbenchOperation::images:
+            WorkbenchSteps::convertImages(job);
+            break;
+        case WorkbenchOperation::mergePDF:
+            WorkbenchSteps::mergePDF(job);
+            break;
+        case WorkbenchOperation::splitPDF:
+            WorkbenchSteps::splitPDF(job);
+            break;
+        case WorkbenchOperation::rename:
+            WorkbenchSteps::renameCopies(job);
+            break;
+        case WorkbenchOperation::zip:
+            WorkbenchSteps::zipInputs(job);
+            break;
+        }
+        honourCancel(cancel);
+    } catch (...) {
+        platform::removeItem(folder);
+        throw;
+    }
+    return preview;
+}
+
+QList<QUrl> FileWorkbench::exportTo(const WorkbenchPreview &preview, const QUrl &destination)
+{
+    if (!destination.isLocalFile() || !QFileInfo(destination.toLocalFile()).isDir())
+        throw WorkbenchFailure(Lang::pick("请选择导出文件夹", "Choose an export folder"));
+    const QString parent = QDir::cleanPath(destination.toLocalFile());
+    const QString finalName = QStringLiteral("Pemmo-")
+                              + QLocale(QStringLiteral("en_US_POSIX"))
+                                    .toString(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd-HHmmss"))
+                              + u'-' + newUuid().left(6);
+    const QString staging = makePrivateFolder(parent, QStringLiteral(".Vantrel-export-") + newUuid());
+    const QString final = parent + u'/' + finalName;
+    QList<QUrl> exported;
+    try {
+        for (const WorkbenchOutput &output : preview.outputs) {
+            const QString name = WorkbenchSteps::fileName(output.url);
+            if (const platform::FileError error = platform::copyItem(output.url.toLocalFile(), staging + u'/' + name);
+                !error.ok())
+                throw WorkbenchSteps::systemFailure(error.code);
+            exported << QUrl::fromLocalFile(final + u'/' + name);
+        }
+        if (const platform::FileError error = platform::renameNoReplace(staging, final); !error.ok())
+            throw WorkbenchSteps::systemFailure(error.code);
+    } catch (...) {
+        platform::removeItem(staging);
+        throw;
+    }
+    return exported;
+}

@@ -1,0 +1,229 @@
+// Images: each input decoded at the size asked for (never enlarged, its
+// orientation applied), drawn into a fresh bitmap so no metadata of the
+// source survives, and written as JPEG, PNG or HEIC.
+#include "foundation/Lang.h"
+#include "tools/FileWorkbench.h"
+#include "tools/WorkbenchSteps.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTextBoundaryFinder>
+
+#include <cmath>
+#include <libheif/heif.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr qint64 kMaxImageBytes = 67108864;
+constexpr qint64 kMaxPixels = 40000000;
+
+WorkbenchFailure decodeFailure()
+{
+    return WorkbenchFailure(Lang::pick("图片解码失败", "Could not decode image"));
+}
+
+WorkbenchFailure unavailableFailure()
+{
+    return WorkbenchFailure(Lang::pick("当前系统不支持此输出格式", "Output format is unavailable on this Mac"));
+}
+
+WorkbenchFailure encodeFailure()
+{
+    return WorkbenchFailure(Lang::pick("图片编码失败，请尝试其他格式", "Image encoding failed; try another format"));
+}
+
+struct HeifContextFree
+{
+    void operator()(heif_context *context) const { heif_context_free(context); }
+};
+struct HeifHandleFree
+{
+    void operator()(heif_image_handle *handle) const { heif_image_handle_release(handle); }
+};
+struct HeifImageFree
+{
+    void operator()(heif_image *image) const { heif_image_release(image); }
+};
+struct HeifEncoderFree
+{
+    void operator()(heif_encoder *encoder) const { heif_encoder_release(encoder); }
+};
+
+// A decoded source: its size as stored, and how to get its pixels at a size.
+class ImageSource
+{
+public:
+    explicit ImageSource(const QString &path)
+        : m_reader(path)
+    {
+        m_reader.setAutoTransform(true);
+        if (m_reader.canRead()) {
+            m_size = m_reader.size();
+            m_frames = m_reader.imageCount();
+            return;
+        }
+        // HEIF pictures come through libheif; Qt has no reader for them here.
+        std::unique_ptr<heif_context, HeifContextFree> context(heif_context_alloc());
+        if (!context
+            || heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr).code
+                   != heif_error_Ok)
+            return;
+        heif_image_handle *handle = nullptr;
+        if (heif_context_get_primary_image_handle(context.get(), &handle).code != heif_error_Ok)
+            return;
+        m_heifHandle.reset(handle);
+        m_frames = heif_context_get_number_of_top_level_images(context.get());
+        m_size = QSize(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+        m_heif = std::move(context);
+    }
+
+    bool opened() const { return m_size.isValid() && (m_heif || m_reader.canRead()); }
+    int frames() const { return m_frames; }
+    QSize size() const { return m_size; }
+
+    // The pixels scaled to `size` (the stored orientation's width and height).
+    QImage read(const QSize &size)
+    {
+        if (!m_heif) {
+            if (size != m_size)
+                m_reader.setScaledSize(size);
+            return m_reader.read();
+        }
+        heif_image *decoded = nullptr;
+        if (heif_decode_image(m_heifHandle.get(), &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
+                .code
+            != heif_error_Ok)
+            return {};
+        std::unique_ptr<heif_image, HeifImageFree> image(decoded);
+        int stride = 0;
+        const uint8_t *plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
+        const int width = heif_image_get_width(decoded, heif_channel_interleaved);
+        const int height = heif_image_get_height(decoded, heif_channel_interleaved);
+        if (!plane || width < 1 || height < 1)
+            return {};
+        const QImage full = QImage(plane, width, height, stride, QImage::Format_RGBA8888).copy();
+        return full.size() == size ? full : full.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+
+private:
+    QImageReader m_reader;
+    std::unique_ptr<heif_context, HeifContextFree> m_heif;
+    std::unique_ptr<heif_image_handle, HeifHandleFree> m_heifHandle;
+    QSize m_size;
+    int m_frames = 0;
+};
+
+// The first `count` user-perceived characters of `text`.
+QString firstGraphemes(const QString &text, int count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int taken = 0;
+    qsizetype at = 0;
+    while (taken < count) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            return text;
+        at = next;
+        ++taken;
+    }
+    return text.left(at);
+}
+
+void writeHeic(const QImage &image, double quality, const QString &path)
+{
+    std::unique_ptr<heif_context, HeifContextFree> context(heif_context_alloc());
+    heif_encoder *rawEncoder = nullptr;
+    if (!context
+        || heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &rawEncoder).code != heif_error_Ok)
+        throw unavailableFailure();
+    std::unique_ptr<heif_encoder, HeifEncoderFree> encoder(rawEncoder);
+    heif_encoder_set_lossy_quality(rawEncoder, int(std::lround(quality * 100)));
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    heif_image *rawImage = nullptr;
+    if (heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &rawImage).code
+        != heif_error_Ok)
+        throw unavailableFailure();
+    std::unique_ptr<heif_image, HeifImageFree> heifImage(rawImage);
+    if (heif_image_add_plane(rawImage, heif_channel_interleaved, rgb.width(), rgb.height(), 8).code != heif_error_Ok)
+        throw unavailableFailure();
+    int stride = 0;
+    uint8_t *plane = heif_image_get_plane(rawImage, heif_channel_interleaved, &stride);
+    for (int y = 0; y < rgb.height(); ++y)
+        memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    if (heif_context_encode_image(context.get(), rawImage, rawEncoder, nullptr, nullptr).code != heif_error_Ok
+        || heif_context_write_to_file(context.get(), QFile::encodeName(path).constData()).code != heif_error_Ok)
+        throw encodeFailure();
+}
+
+} // namespace
+
+namespace WorkbenchSteps {
+
+void convertImages(const Job &job)
+{
+    const WorkbenchOptions &options = job.options;
+    const QString &format = options.format;
+    if ((format != QLatin1String("jpeg") && format != QLatin1String("png") && format != QLatin1String("heic"))
+        || !std::isfinite(options.quality) || options.quality < 0.1 || options.quality > 1.0 || options.maxEdge < 0
+        || options.maxEdge > 10000)
+        throw WorkbenchFailure(Lang::pick("图片参数无效", "Invalid image settings"));
+    const bool png = format == QLatin1String("png");
+    const QString extension = format == QLatin1String("jpeg") ? QStringLiteral("jpg") : format;
+    for (qsizetype index = 0; index < job.inputs.size(); ++index) {
+        honourCancel(job.cancel);
+        const QString path = job.inputs[index].toLocalFile();
+        const QString name = fileName(job.inputs[index]);
+        struct stat st;
+        if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+            throw systemFailure(errno);
+        ImageSource source(path);
+        const QSize size = source.size();
+        if (!source.opened() || source.frames() > 1 || size.width() < 1 || size.height() < 1
+            || size.width() > kMaxPixels / size.height() || st.st_size > kMaxImageBytes)
+            throw WorkbenchFailure(
+                Lang::pick("请使用64MB、4000万像素以内的单帧图片：", "Use single-frame images under 64 MB and 40 MP: ")
+                + name);
+        const int longest = std::max(size.width(), size.height());
+        const int target = options.maxEdge == 0 ? longest : std::min(longest, options.maxEdge);
+        QSize scaled = size;
+        if (target < longest) {
+            const double factor = double(target) / longest;
+            scaled = QSize(std::max(1, int(std::lround(size.width() * factor))),
+                           std::max(1, int(std::lround(size.height() * factor))));
+        }
+        const QImage decoded = source.read(scaled);
+        if (decoded.isNull())
+            throw decodeFailure();
+        QImage bitmap(decoded.size(), png ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        if (bitmap.isNull())
+            throw decodeFailure();
+        bitmap.fill(png ? Qt::transparent : Qt::white);
+        {
+            QPainter painter(&bitmap);
+            painter.drawImage(0, 0, decoded);
+        }
+        const QString output = job.folder + u'/' + QString::asprintf("%02d-", int(index + 1))
+                               + firstGraphemes(QFileInfo(path).completeBaseName(), 80) + u'.' + extension;
+        if (format == QLatin1String("heic"))
+            writeHeic(bitmap, options.quality, output);
+        else {
+            QImageWriter writer(output, png ? "png" : "jpeg");
+            if (!writer.canWrite())
+                throw unavailableFailure();
+            if (!png) // Qt reads a PNG's quality as its compression level
+                writer.setQuality(int(std::lround(options.quality * 100)));
+            if (!writer.write(png ? bitmap.convertToFormat(QImage::Format_ARGB32) : bitmap))
+                throw encodeFailure();
+        }
+        FileWorkbench::appendOutput(
+            output, QString::number(bitmap.width()) + QStringLiteral(" × ") + QString::number(bitmap.height()),
+            job.outputs);
+    }
+}
+
+} // namespace WorkbenchSteps

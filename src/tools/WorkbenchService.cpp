@@ -1,0 +1,8 @@
+#include "tools/WorkbenchService.h"
+
+#include "tools/FileWorkbench.h"
+
+void WorkbenchService::stop()
+{
+    FileWorkbench::shared().removeTemporaryFolders();
+}

@@ -1,0 +1,238 @@
+#include "WorkbenchFixtures.h"
+#include "foundation/Defaults.h"
+#include "platform/desktop/FileViewer.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+#include "tools/FileWorkbench.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSemaphore>
+#include <QTest>
+#include <QThreadPool>
+#include <gtest/gtest.h>
+
+using namespace WorkbenchFixtures;
+
+namespace {
+
+// The page over the program's one workbench, which each test leaves empty.
+class FileWorkbenchPageTest : public ::testing::Test
+{
+protected:
+    FileWorkbenchPageTest()
+    {
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
+        workbench.setFolderChooser([this](std::function<void(const QUrl &)> done) { answer = std::move(done); });
+        load();
+    }
+    void load()
+    {
+        view = harness.load(QStringLiteral("Vesk.Tools"), QStringLiteral("FileWorkbenchView"), {}, QSize(900, 980));
+        SceneItems::settle();
+    }
+    ~FileWorkbenchPageTest() override
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !workbench.busy(); }, 60000));
+        workbench.clearInputs();
+        workbench.setOptions({});
+        EXPECT_TRUE(QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 30000));
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    }
+
+    QQuickItem *item(const QString &key) { return SceneItems::findItem(view, key); }
+    // Clicks where the item is once the window has laid out its last change
+    // (grabbing a frame runs the pending layout), so a row that has just
+    // gained buttons is not clicked at its old places.
+    void click(const QString &key)
+    {
+        harness.window()->grabWindow();
+        SceneItems::click(harness.window(), view, key);
+    }
+    QString text(const QString &key)
+    {
+        QQuickItem *found = item(key);
+        return found ? found->property("text").toString() : QString();
+    }
+    void waitIdle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !workbench.busy(); }, 60000));
+    }
+    // Exports into `folder`, answering the chooser; the files written.
+    QStringList exportInto(const QString &folder)
+    {
+        click(QStringLiteral("exportButton"));
+        EXPECT_TRUE(bool(answer));
+        if (answer)
+            std::exchange(answer, nullptr)(QUrl::fromLocalFile(folder));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !workbench.busy(); }, 60000));
+        QStringList names;
+        for (const QUrl &url : workbench.exported())
+            names << QFileInfo(url.toLocalFile()).fileName();
+        return names;
+    }
+    // Pictures of the page in English, and in Chinese beside them.
+    void pictures(const QString &name)
+    {
+        const QString folder = SceneItems::screensDir(QStringLiteral("workbench"));
+        SceneItems::savePicture(harness.window(), folder, name);
+        // A change of language builds the page anew, as the window does.
+        for (const char *lang : {"zh", "en"}) {
+            Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+            load();
+            if (QLatin1String(lang) == QLatin1String("zh"))
+                SceneItems::savePicture(harness.window(), folder, name + QStringLiteral("-zh"));
+        }
+        SceneItems::settle();
+    }
+
+    TempHome home;
+    FileWorkbench &workbench = FileWorkbench::shared();
+    std::function<void(const QUrl &)> answer;
+    ViewHarness harness;
+    QQuickItem *view = nullptr;
+};
+
+} // namespace
+
+TEST_F(FileWorkbenchPageTest, ThreeDroppedImagesBecomePngCopiesAndAZipLists)
+{
+    ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+    EXPECT_NE(item(QStringLiteral("workbenchDropZone")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("addFilesButton")), nullptr); // no inputs, no Add Files
+    QStringList images;
+    for (const char *name : {"beach", "hills", "town"})
+        images << makeImage(home.filePath(QStringLiteral("Pictures/%1.jpg").arg(QLatin1String(name))), {640, 480},
+                            "jpeg");
+    // What the window's drop handler does with a drop on this page.
+    workbench.addInputs(urls(images));
+    SceneItems::settle();
+    EXPECT_EQ(item(QStringLiteral("workbenchDropZone")), nullptr);
+    EXPECT_NE(item(QStringLiteral("addFilesButton")), nullptr);
+
+    click(QStringLiteral("format_png"));
+    EXPECT_EQ(workbench.format(), QStringLiteral("png"));
+    EXPECT_EQ(item(QStringLiteral("qualitySlider")), nullptr); // PNG has no quality
+    click(QStringLiteral("generateButton"));
+    waitIdle();
+    SceneItems::settle();
+    ASSERT_TRUE(workbench.hasPreview()) << workbench.notice().toStdString();
+    EXPECT_EQ(text(QStringLiteral("workbenchNotice")),
+              QStringLiteral("Preview ready; choose where to export after reviewing"));
+    EXPECT_NE(item(QStringLiteral("output_2")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("showExportedButton")), nullptr);
+
+    const QString destination = home.makeDir(QStringLiteral("Exports"));
+    EXPECT_EQ(exportInto(destination), (QStringList{"01-beach.png", "02-hills.png", "03-town.png"}));
+    const QStringList folders = namesIn(destination);
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_EQ(namesIn(destination + u'/' + folders.first()),
+              (QStringList{"01-beach.png", "02-hills.png", "03-town.png"}));
+    SceneItems::settle();
+    QStringList revealed;
+    platform::setRevealHandler([&](const QString &path) { revealed << QFileInfo(path).fileName(); });
+    click(QStringLiteral("showExportedButton"));
+    platform::setRevealHandler({});
+    EXPECT_EQ(revealed, (QStringList{"01-beach.png", "02-hills.png", "03-town.png"}));
+    pictures(QStringLiteral("results"));
+
+    // The same three as a ZIP archive; a changed option takes the results away.
+    click(QStringLiteral("operation_zip"));
+    EXPECT_EQ(item(QStringLiteral("workbenchResults")), nullptr);
+    click(QStringLiteral("generateButton"));
+    waitIdle();
+    SceneItems::settle();
+    const QString zipFolder = home.makeDir(QStringLiteral("Zips"));
+    ASSERT_EQ(exportInto(zipFolder), QStringList{QStringLiteral("Pemmo-Files.zip")});
+    EXPECT_EQ(zipEntries(workbench.exported().first().toLocalFile()),
+              (QStringList{"beach.jpg", "hills.jpg", "town.jpg"}));
+}
+
+TEST_F(FileWorkbenchPageTest, ControlsFollowTheOperationAndTheState)
+{
+    ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+    SceneItems::savePicture(harness.window(), SceneItems::screensDir(QStringLiteral("workbench")),
+                            QStringLiteral("empty"));
+    QStringList files{makeImage(home.filePath(QStringLiteral("cover.png")), {300, 200}, "png"),
+                      makePdf(home.filePath(QStringLiteral("report.pdf")), 2),
+                      home.makeFile(QStringLiteral("notes.txt"), 12)};
+    workbench.addInputs(urls(files));
+    SceneItems::settle();
+    pictures(QStringLiteral("list"));
+
+    // Images: the quality slider and its percentage, gone for PNG.
+    EXPECT_EQ(text(QStringLiteral("qualityValue")), QStringLiteral("75%"));
+    pictures(QStringLiteral("images-options"));
+    click(QStringLiteral("format_png"));
+    EXPECT_EQ(item(QStringLiteral("qualityRow")), nullptr);
+    click(QStringLiteral("format_heic"));
+    EXPECT_NE(item(QStringLiteral("qualityRow")), nullptr);
+
+    // The move arrows appear for merge and rename only, the ends disabled.
+    struct Case
+    {
+        const char *operation;
+        bool arrows;
+    };
+    const Case cases[] = {{"images", false}, {"mergePDF", true}, {"splitPDF", false}, {"rename", true}, {"zip", false}};
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.operation);
+        click(QStringLiteral("operation_") + QLatin1String(row.operation));
+        EXPECT_EQ(workbench.operationName(), QLatin1String(row.operation));
+        QQuickItem *up = item(QStringLiteral("moveUp_0"));
+        QQuickItem *down = item(QStringLiteral("moveDown_2"));
+        EXPECT_EQ(up != nullptr, row.arrows);
+        if (row.arrows) {
+            ASSERT_NE(down, nullptr);
+            EXPECT_FALSE(up->isEnabled());
+            EXPECT_FALSE(down->isEnabled());
+            EXPECT_TRUE(item(QStringLiteral("moveDown_0"))->isEnabled());
+        }
+    }
+    click(QStringLiteral("operation_rename"));
+    click(QStringLiteral("moveDown_0"));
+    EXPECT_EQ(workbench.inputs().first(), QUrl::fromLocalFile(files[1]));
+    workbench.setOption(QStringLiteral("prefix"), QStringLiteral("Trip"));
+    workbench.setOption(QStringLiteral("start"), 7);
+    SceneItems::settle();
+    EXPECT_EQ(text(QStringLiteral("renameExample")), QStringLiteral("Example: Trip-007.pdf; copies only"));
+    pictures(QStringLiteral("rename"));
+
+    // Generating: Cancel is enabled and the options are not. The workbench's
+    // worker is held so the generation waits to start until the picture is
+    // taken.
+    QSemaphore release;
+    workbench.pool().start([&release] { release.acquire(); });
+    click(QStringLiteral("generateButton"));
+    ASSERT_TRUE(workbench.busy());
+    QQuickItem *cancel = item(QStringLiteral("cancelButton"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(cancel->isEnabled());
+    EXPECT_FALSE(item(QStringLiteral("workbenchOptions"))->isEnabled());
+    EXPECT_FALSE(item(QStringLiteral("input_0"))->isEnabled());
+    pictures(QStringLiteral("generating"));
+    click(QStringLiteral("cancelButton"));
+    release.release();
+    waitIdle();
+    SceneItems::settle();
+    EXPECT_EQ(text(QStringLiteral("workbenchNotice")), QStringLiteral("Cancelled; originals kept"));
+
+    // Exporting: Cancel stays disabled while the folder is chosen and copied.
+    click(QStringLiteral("generateButton"));
+    waitIdle();
+    SceneItems::settle();
+    ASSERT_TRUE(workbench.hasPreview()) << workbench.notice().toStdString();
+    click(QStringLiteral("exportButton"));
+    ASSERT_TRUE(workbench.busy());
+    SceneItems::settle();
+    ASSERT_NE(item(QStringLiteral("cancelButton")), nullptr);
+    EXPECT_FALSE(item(QStringLiteral("cancelButton"))->isEnabled());
+    EXPECT_FALSE(item(QStringLiteral("workbenchOptions"))->isEnabled());
+    std::exchange(answer, nullptr)(QUrl()); // the chooser was cancelled
+    EXPECT_FALSE(workbench.busy());
+    EXPECT_TRUE(workbench.hasPreview());
+}
