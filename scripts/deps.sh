@@ -17,9 +17,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libplist-dev libarchive-dev libssl-dev libicu-dev libxxhash-dev
   libheif-dev libexiv2-dev
-  libxcb-keysyms1-dev libxcb1-dev libxcb-screensaver0-dev
+  libxcb-keysyms1-dev libxcb1-dev libxcb-screensaver0-dev libxcb-xinput-dev
   fonts-noto-cjk fonts-noto-core adwaita-icon-theme
-  xvfb xauth dbus-x11 policykit-1 zsh
+  xvfb xauth dbus-x11 policykit-1 zsh openbox
   dbus-daemon python3-dbusmock xdotool
   libmount-dev libudev-dev lsof
   libnvme-dev fio

@@ -9,7 +9,6 @@
 // Installs the menu bar item (behind the "menuBarEnabled" switch).
 using StatusBarService = PlannedService<"StatusBarController">;
 using ClipboardHistoryService = PlannedService<"ClipboardHistory">;
-using WindowSnapService = PlannedService<"WindowSnap">;
 using LidDepthService = PlannedService<"LidDepth">;
 using HeadGuardService = PlannedService<"HeadGuard">;
 using MenuBarManagerService = PlannedService<"MenuBarManager">;

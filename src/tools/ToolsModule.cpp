@@ -3,6 +3,7 @@
 #include "foundation/Contributions.h"
 #include "tools/LidAwakeService.h"
 #include "tools/ShortcutsSettingsSection.h"
+#include "tools/WindowSnapService.h"
 
 void registerTools(Contributions &contributions)
 {
@@ -21,11 +22,13 @@ void registerTools(Contributions &contributions)
     });
     contributions.addPage({
         .id = QStringLiteral("windowSnap"),
+        .view = QStringLiteral("qrc:/Vesk/Tools/qml/pages/WindowSnapping.qml"),
         .toolboxZh = QString::fromUtf8("整理窗口布局"),
         .toolboxEn = QString::fromUtf8("Arrange windows"),
         .searchWords = Contributions::words({"窗口", "分屏", "window", "snap", "layout"}),
     });
     contributions.addService<LidAwakeService>(1, {});
+    contributions.addService<WindowSnapService>(2, ServiceGate::notInSafeMode());
     contributions.addSettingsSection({
         .place = QStringLiteral("shortcuts"),
         .order = 10,

@@ -1,0 +1,141 @@
+#include "platform/windows/X11WindowPlacement.h"
+
+#include "platform/windows/X11Connection.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+
+namespace platform {
+
+namespace {
+
+WindowPlacement *g_installed = nullptr;
+
+// _NET_MOVERESIZE_WINDOW's first word: the gravity in bits 0 to 7, which of
+// x, y, width and height are given in bits 8 to 11, the source in bits 12 to
+// 15 (2: on the user's behalf, as a pager does).
+constexpr quint32 kStaticGravity = 10;
+constexpr quint32 kGivesX = 1u << 8, kGivesY = 1u << 9, kGivesWidth = 1u << 10, kGivesHeight = 1u << 11;
+constexpr quint32 kFromUser = 2u << 12;
+
+} // namespace
+
+WindowPlacement &WindowPlacement::shared()
+{
+    if (g_installed)
+        return *g_installed;
+    static X11WindowPlacement host;
+    return host;
+}
+
+void WindowPlacement::install(WindowPlacement *placement)
+{
+    g_installed = placement;
+}
+
+X11WindowPlacement::X11WindowPlacement(const QString &display)
+    : m_display(display)
+{
+}
+
+X11WindowPlacement::~X11WindowPlacement()
+{
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+bool X11WindowPlacement::connectToServer()
+{
+    if (m_connection && !xcb_connection_has_error(m_connection))
+        return true;
+    if (m_connection)
+        xcb_disconnect(m_connection);
+    const X11Connection x11 = connectToX11(m_display);
+    m_connection = x11.connection;
+    m_root = x11.root;
+    return m_connection != nullptr;
+}
+
+quint32 X11WindowPlacement::atom(const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const quint32 value = reply ? quint32(reply->atom) : quint32(XCB_ATOM_NONE);
+    std::free(reply);
+    return value;
+}
+
+QList<quint32> X11WindowPlacement::words(Window window, const char *property)
+{
+    QList<quint32> values;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, window, atom(property), XCB_ATOM_ANY, 0, 64), nullptr);
+    if (reply && reply->format == 32) {
+        const auto *items = static_cast<const quint32 *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        for (int i = 0; i < count; ++i)
+            values.append(items[i]);
+    }
+    std::free(reply);
+    return values;
+}
+
+void X11WindowPlacement::sendToRoot(Window window, const char *message, const quint32 (&data)[5])
+{
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom(message);
+    std::memcpy(event.data.data32, data, sizeof data);
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+}
+
+std::optional<WindowPlacement::Window> X11WindowPlacement::activeWindow()
+{
+    if (!connectToServer())
+        return std::nullopt;
+    const QList<quint32> active = words(m_root, "_NET_ACTIVE_WINDOW");
+    if (active.isEmpty() || active.first() == XCB_WINDOW_NONE)
+        return std::nullopt;
+    return active.first();
+}
+
+bool X11WindowPlacement::isFullScreen(Window window)
+{
+    if (!connectToServer())
+        return false;
+    return words(window, "_NET_WM_STATE").contains(atom("_NET_WM_STATE_FULLSCREEN"));
+}
+
+void X11WindowPlacement::place(Window window, const QRect &frame)
+{
+    if (!connectToServer())
+        return;
+    const QList<quint32> state = words(window, "_NET_WM_STATE");
+    const quint32 vertical = atom("_NET_WM_STATE_MAXIMIZED_VERT"), horizontal = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    if (state.contains(vertical) || state.contains(horizontal)) {
+        // _NET_WM_STATE_REMOVE of both, on the user's behalf.
+        sendToRoot(window, "_NET_WM_STATE", {0, vertical, horizontal, 2, 0});
+    }
+    // The decorations around the client: left, right, top, bottom.
+    QList<quint32> extents = words(window, "_NET_FRAME_EXTENTS");
+    if (extents.size() != 4)
+        extents = {0, 0, 0, 0};
+    // Static gravity: the position is the client's own, inside the frame.
+    const quint32 x = quint32(frame.x() + int(extents[0])), y = quint32(frame.y() + int(extents[2]));
+    const quint32 width = quint32(std::max(1, frame.width() - int(extents[0] + extents[1])));
+    const quint32 height = quint32(std::max(1, frame.height() - int(extents[2] + extents[3])));
+    const quint32 move = kStaticGravity | kGivesX | kGivesY | kFromUser;
+    sendToRoot(window, "_NET_MOVERESIZE_WINDOW", {move, x, y, 0, 0});
+    sendToRoot(window, "_NET_MOVERESIZE_WINDOW",
+               {kStaticGravity | kGivesWidth | kGivesHeight | kFromUser, 0, 0, width, height});
+    sendToRoot(window, "_NET_MOVERESIZE_WINDOW", {move, x, y, 0, 0});
+    xcb_flush(m_connection);
+}
+
+} // namespace platform
