@@ -2,6 +2,7 @@
 
 #include "platform/windows/X11Connection.h"
 
+#include <QSocketNotifier>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -35,9 +36,13 @@ void WindowPlacement::install(WindowPlacement *placement)
     g_installed = placement;
 }
 
-X11WindowPlacement::X11WindowPlacement(const QString &display)
-    : m_display(display)
+X11WindowPlacement::X11WindowPlacement(const QString &display, QObject *parent)
+    : QObject(parent)
+    , m_display(display)
 {
+    m_waitEnd.setSingleShot(true);
+    m_waitEnd.setInterval(kUnmaximizeWaitMs);
+    connect(&m_waitEnd, &QTimer::timeout, this, &X11WindowPlacement::endWait);
 }
 
 X11WindowPlacement::~X11WindowPlacement()
@@ -50,12 +55,18 @@ bool X11WindowPlacement::connectToServer()
 {
     if (m_connection && !xcb_connection_has_error(m_connection))
         return true;
+    delete m_notifier;
+    m_notifier = nullptr;
     if (m_connection)
         xcb_disconnect(m_connection);
     const X11Connection x11 = connectToX11(m_display);
     m_connection = x11.connection;
     m_root = x11.root;
-    return m_connection != nullptr;
+    if (!m_connection)
+        return false;
+    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &X11WindowPlacement::readEvents);
+    return true;
 }
 
 quint32 X11WindowPlacement::atom(const char *name)
@@ -112,16 +123,36 @@ bool X11WindowPlacement::isFullScreen(Window window)
     return words(window, "_NET_WM_STATE").contains(atom("_NET_WM_STATE_FULLSCREEN"));
 }
 
+bool X11WindowPlacement::isMaximized(Window window)
+{
+    const QList<quint32> state = words(window, "_NET_WM_STATE");
+    return state.contains(atom("_NET_WM_STATE_MAXIMIZED_VERT")) || state.contains(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
 void X11WindowPlacement::place(Window window, const QRect &frame)
 {
     if (!connectToServer())
         return;
-    const QList<quint32> state = words(window, "_NET_WM_STATE");
-    const quint32 vertical = atom("_NET_WM_STATE_MAXIMIZED_VERT"), horizontal = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-    if (state.contains(vertical) || state.contains(horizontal)) {
-        // _NET_WM_STATE_REMOVE of both, on the user's behalf.
-        sendToRoot(window, "_NET_WM_STATE", {0, vertical, horizontal, 2, 0});
+    endWait();
+    if (!isMaximized(window)) {
+        moveResize(window, frame);
+        return;
     }
+    // Unmaximized (_NET_WM_STATE_REMOVE of both, on the user's behalf), the
+    // window gets its decorations back: it is placed when the window manager
+    // says so, or after a short wait at the latest.
+    const quint32 events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &events);
+    sendToRoot(window, "_NET_WM_STATE",
+               {0, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2, 0});
+    xcb_flush(m_connection);
+    m_waiting = window;
+    m_waitingFrame = frame;
+    m_waitEnd.start();
+}
+
+void X11WindowPlacement::moveResize(Window window, const QRect &frame)
+{
     // The decorations around the client: left, right, top, bottom.
     QList<quint32> extents = words(window, "_NET_FRAME_EXTENTS");
     if (extents.size() != 4)
@@ -136,6 +167,32 @@ void X11WindowPlacement::place(Window window, const QRect &frame)
                {kStaticGravity | kGivesWidth | kGivesHeight | kFromUser, 0, 0, width, height});
     sendToRoot(window, "_NET_MOVERESIZE_WINDOW", {move, x, y, 0, 0});
     xcb_flush(m_connection);
+}
+
+void X11WindowPlacement::readEvents()
+{
+    bool changed = false;
+    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY
+            && reinterpret_cast<xcb_property_notify_event_t *>(event)->window == m_waiting)
+            changed = true;
+        std::free(event);
+    }
+    // The new decorations may come after the state: the window is placed
+    // again with them until the wait ends.
+    if (changed && m_waiting && !isMaximized(m_waiting))
+        moveResize(m_waiting, m_waitingFrame);
+}
+
+void X11WindowPlacement::endWait()
+{
+    if (!m_waiting)
+        return;
+    const Window window = std::exchange(m_waiting, 0);
+    m_waitEnd.stop();
+    const quint32 none = XCB_EVENT_MASK_NO_EVENT;
+    xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &none);
+    moveResize(window, m_waitingFrame);
 }
 
 } // namespace platform
