@@ -59,6 +59,7 @@ bool X11WindowPlacement::connectToServer()
     m_notifier = nullptr;
     if (m_connection)
         xcb_disconnect(m_connection);
+    m_atoms.clear();
     const X11Connection x11 = connectToX11(m_display);
     m_connection = x11.connection;
     m_root = x11.root;
@@ -71,18 +72,23 @@ bool X11WindowPlacement::connectToServer()
 
 quint32 X11WindowPlacement::atom(const char *name)
 {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const QByteArray key(name);
+    if (const auto known = m_atoms.constFind(key); known != m_atoms.constEnd())
+        return *known;
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, uint16_t(key.size()), name), nullptr);
     const quint32 value = reply ? quint32(reply->atom) : quint32(XCB_ATOM_NONE);
     std::free(reply);
+    if (value != XCB_ATOM_NONE)
+        m_atoms.insert(key, value);
     return value;
 }
 
-QList<quint32> X11WindowPlacement::words(Window window, const char *property)
+namespace {
+
+QList<quint32> wordsOf(xcb_get_property_reply_t *reply)
 {
     QList<quint32> values;
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        m_connection, xcb_get_property(m_connection, 0, window, atom(property), XCB_ATOM_ANY, 0, 64), nullptr);
     if (reply && reply->format == 32) {
         const auto *items = static_cast<const quint32 *>(xcb_get_property_value(reply));
         const int count = xcb_get_property_value_length(reply) / 4;
@@ -91,6 +97,26 @@ QList<quint32> X11WindowPlacement::words(Window window, const char *property)
     }
     std::free(reply);
     return values;
+}
+
+} // namespace
+
+QList<quint32> X11WindowPlacement::words(Window window, const char *property)
+{
+    return wordsOf(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, window, atom(property), XCB_ATOM_ANY, 0, 64), nullptr));
+}
+
+X11WindowPlacement::Facts X11WindowPlacement::facts(Window window)
+{
+    const xcb_get_property_cookie_t state =
+        xcb_get_property(m_connection, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ANY, 0, 64);
+    const xcb_get_property_cookie_t extents =
+        xcb_get_property(m_connection, 0, window, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_ANY, 0, 4);
+    Facts facts;
+    facts.state = wordsOf(xcb_get_property_reply(m_connection, state, nullptr));
+    facts.extents = wordsOf(xcb_get_property_reply(m_connection, extents, nullptr));
+    return facts;
 }
 
 void X11WindowPlacement::sendToRoot(Window window, const char *message, const quint32 (&data)[5])
@@ -123,9 +149,8 @@ bool X11WindowPlacement::isFullScreen(Window window)
     return words(window, "_NET_WM_STATE").contains(atom("_NET_WM_STATE_FULLSCREEN"));
 }
 
-bool X11WindowPlacement::isMaximized(Window window)
+bool X11WindowPlacement::isMaximized(const QList<quint32> &state)
 {
-    const QList<quint32> state = words(window, "_NET_WM_STATE");
     return state.contains(atom("_NET_WM_STATE_MAXIMIZED_VERT")) || state.contains(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
 }
 
@@ -134,8 +159,9 @@ void X11WindowPlacement::place(Window window, const QRect &frame)
     if (!connectToServer())
         return;
     endWait();
-    if (!isMaximized(window)) {
-        moveResize(window, frame);
+    const Facts known = facts(window);
+    if (!isMaximized(known.state)) {
+        moveResize(window, frame, known.extents);
         return;
     }
     // Unmaximized (_NET_WM_STATE_REMOVE of both, on the user's behalf), the
@@ -151,10 +177,9 @@ void X11WindowPlacement::place(Window window, const QRect &frame)
     m_waitEnd.start();
 }
 
-void X11WindowPlacement::moveResize(Window window, const QRect &frame)
+void X11WindowPlacement::moveResize(Window window, const QRect &frame, QList<quint32> extents)
 {
     // The decorations around the client: left, right, top, bottom.
-    QList<quint32> extents = words(window, "_NET_FRAME_EXTENTS");
     if (extents.size() != 4)
         extents = {0, 0, 0, 0};
     // Static gravity: the position is the client's own, inside the frame.
@@ -180,8 +205,11 @@ void X11WindowPlacement::readEvents()
     }
     // The new decorations may come after the state: the window is placed
     // again with them until the wait ends.
-    if (changed && m_waiting && !isMaximized(m_waiting))
-        moveResize(m_waiting, m_waitingFrame);
+    if (!changed || !m_waiting)
+        return;
+    const Facts now = facts(m_waiting);
+    if (!isMaximized(now.state))
+        moveResize(m_waiting, m_waitingFrame, now.extents);
 }
 
 void X11WindowPlacement::endWait()
@@ -192,7 +220,7 @@ void X11WindowPlacement::endWait()
     m_waitEnd.stop();
     const quint32 none = XCB_EVENT_MASK_NO_EVENT;
     xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &none);
-    moveResize(window, m_waitingFrame);
+    moveResize(window, m_waitingFrame, facts(window).extents);
 }
 
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/windows/WindowPlacement.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -39,14 +41,22 @@ private:
     quint32 atom(const char *name);
     QList<quint32> words(Window window, const char *property);
     void sendToRoot(Window window, const char *message, const quint32 (&data)[5]);
-    bool isMaximized(Window window);
-    void moveResize(Window window, const QRect &frame);
+    // The window's _NET_WM_STATE and _NET_FRAME_EXTENTS, in one round trip.
+    struct Facts
+    {
+        QList<quint32> state;
+        QList<quint32> extents;
+    };
+    Facts facts(Window window);
+    bool isMaximized(const QList<quint32> &state);
+    void moveResize(Window window, const QRect &frame, QList<quint32> extents);
     void readEvents();
     void endWait();
 
     QString m_display;
     xcb_connection_t *m_connection = nullptr;
     quint32 m_root = 0;
+    QHash<QByteArray, quint32> m_atoms; // of this connection
     QSocketNotifier *m_notifier = nullptr;
     // The placement waiting for its window to be unmaximized.
     Window m_waiting = 0;
