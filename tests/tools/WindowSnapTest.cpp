@@ -7,6 +7,7 @@
 #include "tools/ToolsSettings.h"
 
 #include <QQuickWindow>
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -320,5 +321,31 @@ TEST_F(WindowSnapTest, TheScreenUnderThePointerAtKeyDownIsTheTarget)
         snap.track();
         release();
         EXPECT_EQ(windows.placed, QList<QRect>({c.expect})) << c.start.x() << "," << c.start.y();
+    }
+}
+
+TEST_F(WindowSnapTest, ThePreviewGlidesToANewTargetUnlessMotionIsReduced)
+{
+    snap.start();
+    for (const bool reduced : {true, false}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "motion");
+        Defaults::shared().setValue(QStringLiteral("reducedEffects"), reduced);
+        input.at = {700, 450};
+        press();
+        hold(200, {-100, 0});
+        QQuickWindow *preview = snap.panels().preview();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->geometry(), QRect(6, 31, 708, 863));
+        hold(16, {0, -100});
+        ASSERT_EQ(snap.panels().preview(), preview) << "moved, not made again";
+        const QRect top(6, 31, 1428, 426); // 425.5 high
+        EXPECT_EQ(snap.panels().previewTarget(), top);
+        if (reduced) {
+            EXPECT_EQ(preview->geometry(), top);
+        } else {
+            EXPECT_NE(preview->geometry(), top) << "it jumped";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return preview->geometry() == top; }, 5000));
+        }
+        input.key();
     }
 }
