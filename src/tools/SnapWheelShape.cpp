@@ -1,5 +1,6 @@
 #include "tools/SnapWheelShape.h"
 
+#include "design/MotionPolicy.h"
 #include "design/SymbolImage.h"
 #include "tools/SnapAction.h"
 
@@ -16,6 +17,14 @@ QColor faded(QColor color, double alpha)
     return color;
 }
 
+// `from` turned `share` of the way into `to`.
+QColor blend(const QColor &from, const QColor &to, double share)
+{
+    const auto mix = [share](double a, double b) { return a + (b - a) * share; };
+    return QColor::fromRgbF(float(mix(from.redF(), to.redF())), float(mix(from.greenF(), to.greenF())),
+                            float(mix(from.blueF(), to.blueF())), float(mix(from.alphaF(), to.alphaF())));
+}
+
 } // namespace
 
 SnapWheelShape::SnapWheelShape(QQuickItem *parent)
@@ -23,15 +32,33 @@ SnapWheelShape::SnapWheelShape(QQuickItem *parent)
 {
     setAntialiasing(true);
     connect(this, &SnapWheelShape::colorsChanged, this, [this] { update(); });
+    m_change.setStartValue(0.0);
+    m_change.setEndValue(1.0);
+    m_change.setDuration(kChangeMs);
+    m_change.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&m_change, &QVariantAnimation::valueChanged, this, [this] { update(); });
 }
 
 void SnapWheelShape::setSelection(int selection)
 {
     if (selection == m_selection)
         return;
-    m_selection = selection;
+    m_previous = std::exchange(m_selection, selection);
+    m_change.stop();
+    if (!MotionPolicy::isReduced())
+        m_change.start();
     emit selectionChanged();
     update();
+}
+
+double SnapWheelShape::share(int index) const
+{
+    const double progress = m_change.state() == QAbstractAnimation::Running ? m_change.currentValue().toDouble() : 1;
+    if (index == m_selection)
+        return progress;
+    if (index == m_previous)
+        return 1 - progress;
+    return 0;
 }
 
 void SnapWheelShape::paint(QPainter *painter)
@@ -60,14 +87,14 @@ void SnapWheelShape::paint(QPainter *painter)
             outline << at(outer, start + step * 3.5);
         for (int step = 12; step >= 0; --step)
             outline << at(inner, start + step * 3.5);
-        painter->setBrush(index == m_selection ? m_accent : faded(m_primary, 0.07));
+        painter->setBrush(blend(faded(m_primary, 0.07), m_accent, share(index)));
         painter->drawPolygon(outline);
     }
 
     // The centre and its symbol.
     const bool maximize = m_selection == int(SnapAction::maximize);
     const double centreRadius = (size * 0.4 - 4) / 2;
-    painter->setBrush(maximize ? m_accent : faded(m_primary, 0.07));
+    painter->setBrush(blend(faded(m_primary, 0.07), m_accent, share(int(SnapAction::maximize))));
     painter->drawEllipse(centre, centreRadius, centreRadius);
     const std::optional<SnapAction> action = SnapAction::fromRawValue(m_selection);
     const double symbol = size * 0.11 * 1.15;

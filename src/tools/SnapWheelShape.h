@@ -2,11 +2,14 @@
 
 #include <QColor>
 #include <QQuickPaintedItem>
+#include <QVariantAnimation>
 
 // The snap wheel's drawing, as large as the item is wide: a disc with eight
 // sectors around a centre circle, the selected sector (or the centre, for
 // maximize) in the accent colour, and the selection's symbol in the centre.
-// Angles grow counter-clockwise on screen, sector 0 pointing right.
+// Angles grow counter-clockwise on screen, sector 0 pointing right. A new
+// selection takes the accent over 0.22 s from the old one, at once when
+// motion is reduced.
 class SnapWheelShape : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -31,7 +34,14 @@ signals:
     void colorsChanged();
 
 private:
+    static constexpr int kChangeMs = 220;
+
+    // How much of the accent the part for `index` (8: the centre) shows now.
+    double share(int index) const;
+
     int m_selection = -1;
+    int m_previous = -1;
+    QVariantAnimation m_change;
     QColor m_accent = QColor(0x3b, 0x82, 0xf6);
     QColor m_primary = Qt::black;
     QColor m_ground = QColor(255, 255, 255, 200);
