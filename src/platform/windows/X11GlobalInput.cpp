@@ -125,6 +125,7 @@ bool X11GlobalInput::start()
     std::free(error);
     m_watching = selected;
     m_heldModifiers.clear();
+    readQueuedSoon();
     return m_watching;
 }
 
@@ -153,7 +154,13 @@ QPointF X11GlobalInput::pointer()
         xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
     const QPointF at = reply ? QPointF(reply->root_x, reply->root_y) : QPointF();
     std::free(reply);
+    readQueuedSoon();
     return at;
+}
+
+void X11GlobalInput::readQueuedSoon()
+{
+    QMetaObject::invokeMethod(this, &X11GlobalInput::readEvents, Qt::QueuedConnection);
 }
 
 void X11GlobalInput::readEvents()

@@ -33,6 +33,9 @@ private:
     bool connectToServer();
     void disconnectFromServer();
     void readEvents();
+    // Reads, on the next turn of the event loop, the events a reply brought
+    // in with it: xcb queues them and the socket no longer says so.
+    void readQueuedSoon();
     void keyChanged(quint8 keycode, bool pressed);
 
     QString m_display;

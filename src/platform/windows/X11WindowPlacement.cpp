@@ -175,6 +175,12 @@ void X11WindowPlacement::place(Window window, const QRect &frame)
     m_waiting = window;
     m_waitingFrame = frame;
     m_waitEnd.start();
+    readQueuedSoon();
+}
+
+void X11WindowPlacement::readQueuedSoon()
+{
+    QMetaObject::invokeMethod(this, &X11WindowPlacement::readEvents, Qt::QueuedConnection);
 }
 
 void X11WindowPlacement::moveResize(Window window, const QRect &frame, QList<quint32> extents)
@@ -196,6 +202,8 @@ void X11WindowPlacement::moveResize(Window window, const QRect &frame, QList<qui
 
 void X11WindowPlacement::readEvents()
 {
+    if (!m_connection)
+        return;
     bool changed = false;
     while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
         if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY
@@ -210,6 +218,7 @@ void X11WindowPlacement::readEvents()
     const Facts now = facts(m_waiting);
     if (!isMaximized(now.state))
         moveResize(m_waiting, m_waitingFrame, now.extents);
+    readQueuedSoon();
 }
 
 void X11WindowPlacement::endWait()
