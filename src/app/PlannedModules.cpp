@@ -45,7 +45,6 @@ void registerPlanned(Contributions &contributions)
 
     const ServiceGate notInSafeMode = ServiceGate::notInSafeMode();
     contributions.addService<StatusBarService>(1, {&MenuBarSettings::menuBarEnabled, false});
-    contributions.addService<WindowSnapService>(2, notInSafeMode);
     contributions.addService<LidDepthService>(2, notInSafeMode);
     contributions.addService<HeadGuardService>(2, notInSafeMode);
     contributions.addService<MenuBarManagerService>(2, {});

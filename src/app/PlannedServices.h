@@ -8,7 +8,6 @@
 
 // Installs the menu bar item (behind the "menuBarEnabled" switch).
 using StatusBarService = PlannedService<"StatusBarController">;
-using WindowSnapService = PlannedService<"WindowSnap">;
 using LidDepthService = PlannedService<"LidDepth">;
 using HeadGuardService = PlannedService<"HeadGuard">;
 using MenuBarManagerService = PlannedService<"MenuBarManager">;

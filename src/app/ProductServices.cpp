@@ -11,6 +11,7 @@
 #include "foundation/Service.h"
 #include "notch/NotchService.h"
 #include "security/AppWatcherService.h"
+#include "tools/WindowSnapService.h"
 
 #include <algorithm>
 

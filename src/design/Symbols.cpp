@@ -128,6 +128,7 @@ constexpr Entry kTable[] = {
     {"ellipsis.circle", "three-dots"},
     {"envelope", "envelope-fill"},
     {"envelope.fill", "envelope-fill"},
+    {"escape", "box-arrow-left"},
     {"exclamationmark", "exclamation-lg"},
     {"exclamationmark.circle", "exclamation-circle"},
     {"exclamationmark.circle.fill", "exclamation-circle-fill"},

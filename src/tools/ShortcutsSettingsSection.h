@@ -18,9 +18,6 @@ class ShortcutsSettingsSection : public QObject
     Q_PROPERTY(QVariantList hotkeyActions READ hotkeyActions CONSTANT)
     Q_PROPERTY(QVariantList snapTriggers READ snapTriggers CONSTANT)
     Q_PROPERTY(QString snapTrigger READ snapTrigger NOTIFY changed)
-    // Window snapping's key monitors are not part of this build yet: its row
-    // stays disabled.
-    Q_PROPERTY(bool snapBuilt READ snapBuilt CONSTANT)
 
 public:
     explicit ShortcutsSettingsSection(QObject *parent = nullptr);
@@ -28,7 +25,6 @@ public:
     QVariantList hotkeyActions() const;
     QVariantList snapTriggers() const;
     QString snapTrigger() const;
-    bool snapBuilt() const { return false; }
 
     // A raw value that names no trigger changes nothing.
     Q_INVOKABLE void setSnapTrigger(const QString &raw);

@@ -41,3 +41,42 @@ QString SnapTrigger::title() const
     }
     return QString();
 }
+
+quint32 SnapTrigger::keyCode() const
+{
+    switch (m_id) {
+    case fn:
+        return 63;
+    case rightOption:
+        return 61;
+    case rightCommand:
+        return 54;
+    }
+    return 0;
+}
+
+quint32 SnapTrigger::flag() const
+{
+    switch (m_id) {
+    case fn:
+        return 0x800000;
+    case rightOption:
+        return 0x80000;
+    case rightCommand:
+        return 0x100000;
+    }
+    return 0;
+}
+
+quint32 SnapTrigger::otherModifiers() const
+{
+    switch (m_id) {
+    case fn:
+        return 0x1E0000;
+    case rightOption:
+        return 0x960000;
+    case rightCommand:
+        return 0x8E0000;
+    }
+    return 0;
+}

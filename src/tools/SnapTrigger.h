@@ -25,6 +25,13 @@ public:
     // "fn 🌐", "Right Option", "Right Command" in the current language.
     QString title() const;
 
+    // The key as a Mac key event names it: the code of its flags-changed
+    // events (63, 61, 54), the modifier flag set while it is down, and the
+    // other modifiers that must all be up for a gesture to start.
+    quint32 keyCode() const;
+    quint32 flag() const;
+    quint32 otherModifiers() const;
+
     friend constexpr bool operator==(SnapTrigger a, SnapTrigger b) { return a.m_id == b.m_id; }
 
 private:

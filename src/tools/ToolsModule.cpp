@@ -5,6 +5,7 @@
 #include "tools/LidAwakeService.h"
 #include "tools/ShortcutsSettingsSection.h"
 #include "tools/WorkbenchService.h"
+#include "tools/WindowSnapService.h"
 
 void registerTools(Contributions &contributions)
 {
@@ -24,6 +25,7 @@ void registerTools(Contributions &contributions)
     });
     contributions.addPage({
         .id = QStringLiteral("windowSnap"),
+        .view = QStringLiteral("qrc:/Vesk/Tools/qml/pages/WindowSnapping.qml"),
         .toolboxZh = QString::fromUtf8("整理窗口布局"),
         .toolboxEn = QString::fromUtf8("Arrange windows"),
         .searchWords = Contributions::words({"窗口", "分屏", "window", "snap", "layout"}),
@@ -38,6 +40,7 @@ void registerTools(Contributions &contributions)
     contributions.addService<LidAwakeService>(1, {});
     contributions.addService<ClipboardHistoryService>(2, {});
     contributions.addService<WorkbenchService>(3, {});
+    contributions.addService<WindowSnapService>(2, ServiceGate::notInSafeMode());
     contributions.addSettingsSection({
         .place = QStringLiteral("shortcuts"),
         .order = 10,

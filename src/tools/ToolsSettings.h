@@ -7,6 +7,8 @@
 // The desktop tools' preferences.
 namespace ToolsSettings {
 
+// Window snapping's switch; absent or not a truth value: off.
+inline const Setting<bool> windowSnapEnabled{"windowSnapEnabled", false};
 // The key held down to snap windows; `fn` when unset or unknown.
 inline const ChoiceSetting<SnapTrigger> windowSnapTrigger{"windowSnapTrigger", SnapTrigger::fn};
 

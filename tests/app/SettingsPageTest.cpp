@@ -66,7 +66,7 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
     defaults.setValue(QStringLiteral("scanIOConcurrency"), 3);
 
     // The services as this build has them, installed behind their switches:
-    // the status item and window snapping are not built yet, and the
+    // the status item is not built yet (window snapping stands in here), the
     // application watcher does not watch yet. The mascot's rhythm, the
     // updater and the scheduled clean-up are not installed here, so their
     // rows stay disabled.
@@ -115,7 +115,7 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
         {"pemmo", "pemmoCompanionSwitch", "pemmoCompanion", false, {}},
         {"menuBar", "menuBarSwitch", "menuBarEnabled", {}, {}},
         {"menuBar", "notchSwitch", "notchEnabled", false, {"notch.stop"}},
-        {"shortcuts", "snapTriggerPicker", "windowSnapTrigger", {}, {}},
+        {"shortcuts", "snapTriggerPicker", "windowSnapTrigger", QStringLiteral("rightOption"), {}},
         {"automation", "diskAlertSwitch", "diskAlertEnabled", {}, {}},
         {"automation", "watchSwitch", "watchUninstalls", false, {"appWatcher.stop"}},
         {"automation", "autoCleanSwitch", "autoCleanEnabled", {}, {}},

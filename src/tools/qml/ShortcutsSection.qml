@@ -30,7 +30,6 @@ Column {
             }
         }
         PrefRow {
-            available: tab.section.snapBuilt
             symbol: "rectangle.split.2x1.fill"
             tint: Theme.palette.space
             title: Lang.pick("窗口分屏（按住）", "Window snap (hold)")
