@@ -4,8 +4,8 @@
 #include "tools/ClipboardHistoryService.h"
 #include "tools/LidAwakeService.h"
 #include "tools/ShortcutsSettingsSection.h"
-#include "tools/WorkbenchService.h"
 #include "tools/WindowSnapService.h"
+#include "tools/WorkbenchService.h"
 
 void registerTools(Contributions &contributions)
 {
