@@ -1,7 +1,23 @@
 #include "platform/windows/NotchWindows.h"
 
+#include "platform/session/SessionResume.h"
+#include "platform/windows/QtNotchWindows.h"
+#include "platform/windows/X11PointerSource.h"
+
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+
+namespace {
+
+// Whether the windows can be shown: not in a process without a display.
+bool hasDisplay()
+{
+    return qGuiApp && QGuiApplication::platformName() != QLatin1String("offscreen")
+           && QGuiApplication::platformName() != QLatin1String("minimal");
+}
+
+} // namespace
 
 QList<ScreenInfo> NotchWindowsStandIn::screens() const
 {
@@ -24,12 +40,32 @@ QList<ScreenInfo> NotchWindowsStandIn::screens() const
     return list;
 }
 
+QPointF PointerStandIn::position() const
+{
+    return qGuiApp ? QPointF(QCursor::pos()) : QPointF(-1, -1);
+}
+
+bool PointerStandIn::leftButtonDown() const
+{
+    return qGuiApp && QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+}
+
 NotchWindowLayer *makeNotchWindowLayer()
 {
-    return new NotchWindowsStandIn;
+    if (!hasDisplay())
+        return new NotchWindowsStandIn;
+    auto *windows = new QtNotchWindows;
+    // After sleep, an unlock or the session becoming active again the windows are placed anew.
+    QObject::connect(&platform::SessionResume::shared(), &platform::SessionResume::resumed, windows,
+                     &NotchWindowLayer::systemResumed);
+    return windows;
 }
 
 PointerSource *makePointerSource()
 {
+    if (hasDisplay() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (X11PointerSource *source = X11PointerSource::connectToServer())
+            return source;
+    }
     return new PointerStandIn;
 }

@@ -6,8 +6,10 @@
 NotchWindowLayer *makeNotchWindowLayer();
 PointerSource *makePointerSource();
 
-// Stand-ins that keep the windows' frames without showing anything and a
-// pointer that reports nothing: for a process without a display.
+// Stand-ins: windows that keep their frames without showing anything, for a
+// process without a display, and a pointer that knows only what the
+// application sees itself (the position and buttons over its own windows),
+// without X11.
 class NotchWindowsStandIn : public NotchWindowLayer
 {
     Q_OBJECT
@@ -37,8 +39,8 @@ class PointerStandIn : public PointerSource
 public:
     using PointerSource::PointerSource;
 
-    QPointF position() const override { return {-1, -1}; }
-    bool leftButtonDown() const override { return false; }
+    QPointF position() const override;
+    bool leftButtonDown() const override;
     void setWatching(bool) override {}
     void setDragWatching(bool) override {}
     int dragChangeCount() const override { return 0; }
