@@ -9,9 +9,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSet>
 #include <cmath>
 #include <cstdio>
+
+Q_LOGGING_CATEGORY(lcNotch, "vesk.notch", QtWarningMsg)
 
 namespace {
 
@@ -182,6 +185,7 @@ void NotchController::expand(bool preview)
     NotchMedia::shared().visible = true;
     NotchMedia::shared().updatePolling();
     emit opened();
+    qCInfo(lcNotch) << "panel opened" << (preview ? "compact" : "full");
     m_state->setExpanded(true);
     m_state->setHovering(false);
     m_state->setContentVisible(true);
@@ -197,6 +201,8 @@ void NotchController::collapse()
     NotchMedia::shared().visible = false;
     NotchMedia::shared().updatePolling();
     setWatching(false);
+    if (m_state->expanded())
+        qCInfo(lcNotch) << "panel closed";
     m_state->setContentVisible(false);
     m_state->setExpanded(false);
     m_state->setHovering(false);
