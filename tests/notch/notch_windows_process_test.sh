@@ -2,13 +2,13 @@
 # The real program's notch on a private X server with a window manager: two
 # notch windows at the top centre; resting on the hot zone opens the panel and
 # moving away closes it; a file dragged from another program onto the hot
-# zone lands on the shelf.
+# zone lands on the shelf; Escape closes the panel the pointer is over.
 set -uo pipefail
 VESK="$1"
 SOURCE="$2"
 command -v openbox > /dev/null && command -v xdotool > /dev/null || { echo "openbox or xdotool missing"; exit 77; }
 T="$(mktemp -d)"
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$T"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null; wait; rm -rf "$T"' EXIT
 export HOME="$T/home" XDG_CONFIG_HOME="$T/home/.config" XDG_DATA_HOME="$T/home/.local/share"
 export XDG_CACHE_HOME="$T/home/.cache" XDG_RUNTIME_DIR="$T/run"
 export QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="vesk.notch.info=true" VESK_SHELF_DIAGNOSTICS=1
@@ -56,6 +56,12 @@ for y in 560 500 400 300 200 100 50 10 1; do xdotool mousemove 512 "$y"; sleep 0
 wait_for "$T/vesk.log" "[FileShelf] auto-open"
 xdotool mouseup 1
 wait_for "$T/vesk.log" "[FileShelf] stored added=1 total=1 rejected=0"
+
+# The panel stays open under the pointer; Escape, seen from the root window,
+# closes it although the panel never has the focus.
+xdotool mousemove 512 100
+xdotool key Escape
+wait_count "$T/vesk.log" "panel closed" 2
 
 [ "$failures" -eq 0 ] && echo "all passed"
 exit "$failures"
