@@ -339,6 +339,9 @@ void connectShared()
         connectDiskAlert(SystemMonitor::shared());
         connectMacStatus(MacStatus::shared());
         connectMonitor(SystemMonitor::shared(), PowerManager::shared(), *NotchController::shared().state());
+        // The panel shows the first loaded local model: read them again when it opens.
+        QObject::connect(&NotchController::shared(), &NotchController::opened, &LocalModels::shared(),
+                         [] { LocalModels::shared().refresh(); });
         connectMascotMachine(SystemMonitor::shared(), PemmoMachine::shared());
         // What the mascot was fed, and the applications dropped on it.
         connectFeedback(PemmoFeastReports::shared(), messages, navigation);

@@ -1,0 +1,244 @@
+#include "platform/windows/QtNotchWindows.h"
+
+#include "platform/windows/NotchDrops.h"
+#include "platform/windows/X11Connection.h"
+
+#include <QBackingStore>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRasterWindow>
+#include <QScreen>
+
+// One of the notch's windows: clear, and reporting the pointer and file drags.
+class NotchSurfaceWindow : public QRasterWindow
+{
+public:
+    NotchSurfaceWindow(QtNotchWindows &layer, bool hotZone)
+        : m_layer(layer)
+        , m_hotZone(hotZone)
+    {
+        setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus
+                 | Qt::NoDropShadowWindowHint);
+        QSurfaceFormat format;
+        format.setAlphaBufferSize(8);
+        setFormat(format);
+        setTitle(hotZone ? QStringLiteral("Vesk notch hot zone") : QStringLiteral("Vesk notch"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRect(QPoint(), size()), Qt::transparent);
+    }
+
+    bool event(QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Enter:
+            if (m_hotZone)
+                emit m_layer.hoverEntered();
+            break;
+        case QEvent::Leave:
+            if (m_hotZone)
+                emit m_layer.hoverLeft();
+            break;
+        case QEvent::MouseMove:
+            if (m_hotZone)
+                emit m_layer.hoverMoved();
+            break;
+        case QEvent::MouseButtonPress:
+            if (m_hotZone)
+                emit m_layer.hotZoneClicked();
+            break;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (acceptsFileDrag(drag->mimeData(), drag->possibleActions())) {
+                drag->setDropAction(Qt::CopyAction);
+                drag->accept();
+                emit m_layer.fileDragEntered();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            const QList<QUrl> urls = readFileURLs(drop->mimeData());
+            if (!drop->possibleActions().testFlag(Qt::CopyAction) || urls.isEmpty()) {
+                drop->ignore();
+                return true;
+            }
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            emit m_layer.filesDropped(urls);
+            return true;
+        }
+        default:
+            break;
+        }
+        return QRasterWindow::event(event);
+    }
+
+private:
+    QtNotchWindows &m_layer;
+    bool m_hotZone;
+};
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return found;
+}
+
+void sendToRoot(const platform::X11Connection &x11, xcb_window_t window, xcb_atom_t type,
+                std::initializer_list<uint32_t> data)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    int i = 0;
+    for (uint32_t value : data)
+        message.data.data32[i++] = value;
+    xcb_send_event(x11.connection, 0, x11.root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+}
+
+// Asks the window manager to show `window` on every desktop, above the
+// others, and to leave it out of the taskbar and the pager. Where the
+// desktop is not X11 nothing is asked.
+void keepOnEveryDesktop(QWindow &window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const platform::X11Connection x11 = platform::connectToX11(QString());
+    if (!x11.connection)
+        return;
+    const xcb_window_t id = xcb_window_t(window.winId());
+    const xcb_atom_t state = atom(x11.connection, "_NET_WM_STATE");
+    const xcb_atom_t desktop = atom(x11.connection, "_NET_WM_DESKTOP");
+    const xcb_atom_t flags[] = {
+        atom(x11.connection, "_NET_WM_STATE_SKIP_TASKBAR"), atom(x11.connection, "_NET_WM_STATE_SKIP_PAGER"),
+        atom(x11.connection, "_NET_WM_STATE_STICKY"), atom(x11.connection, "_NET_WM_STATE_ABOVE")};
+    // Before the window is mapped the manager reads these properties ...
+    xcb_change_property(x11.connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, 4, flags);
+    const uint32_t all = 0xFFFFFFFF;
+    xcb_change_property(x11.connection, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
+    xcb_flush(x11.connection);
+    window.show();
+    // ... once it is mapped it takes requests.
+    for (xcb_atom_t flag : flags)
+        sendToRoot(x11, id, state, {1, flag, 0, 1});
+    sendToRoot(x11, id, desktop, {all, 1});
+    xcb_flush(x11.connection);
+    xcb_disconnect(x11.connection);
+}
+
+} // namespace
+
+QtNotchWindows::QtNotchWindows(QObject *parent)
+    : NotchWindowLayer(parent)
+{
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, &NotchWindowLayer::screensChanged);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &NotchWindowLayer::screensChanged);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &NotchWindowLayer::screensChanged);
+}
+
+QtNotchWindows::~QtNotchWindows() = default;
+
+QList<ScreenInfo> QtNotchWindows::screens() const
+{
+    QList<ScreenInfo> list;
+    QScreen *primary = QGuiApplication::primaryScreen();
+    const auto add = [&list](const QScreen *screen) {
+        ScreenInfo info;
+        info.frame = QRectF(screen->geometry());
+        info.available = QRectF(screen->availableGeometry());
+        list.append(info);
+    };
+    if (primary)
+        add(primary);
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            add(screen);
+    }
+    return list;
+}
+
+void QtNotchWindows::open(QObject *)
+{
+    if (isOpen())
+        return;
+    m_panel = std::make_unique<NotchSurfaceWindow>(*this, false);
+    m_panel->setFlag(Qt::WindowTransparentForInput, true);
+    m_hotZone = std::make_unique<NotchSurfaceWindow>(*this, true);
+    for (QScreen *screen : QGuiApplication::screens()) {
+        connect(screen, &QScreen::geometryChanged, this, &NotchWindowLayer::screensChanged, Qt::UniqueConnection);
+        connect(screen, &QScreen::availableGeometryChanged, this, &NotchWindowLayer::screensChanged,
+                Qt::UniqueConnection);
+    }
+}
+
+void QtNotchWindows::close()
+{
+    m_panel.reset();
+    m_hotZone.reset();
+}
+
+bool QtNotchWindows::isOpen() const
+{
+    return bool(m_panel);
+}
+
+void QtNotchWindows::placePanel(const QRectF &frame)
+{
+    if (m_panel)
+        m_panel->setGeometry(frame.toAlignedRect());
+}
+
+void QtNotchWindows::placeHotZone(const QRectF &frame)
+{
+    if (m_hotZone)
+        m_hotZone->setGeometry(frame.toAlignedRect());
+}
+
+QRectF QtNotchWindows::panelFrame() const
+{
+    return m_panel ? QRectF(m_panel->geometry()) : QRectF();
+}
+
+QRectF QtNotchWindows::hotZoneFrame() const
+{
+    return m_hotZone ? QRectF(m_hotZone->geometry()) : QRectF();
+}
+
+void QtNotchWindows::setPanelTakesInput(bool takes)
+{
+    if (m_panel)
+        m_panel->setFlag(Qt::WindowTransparentForInput, !takes);
+}
+
+void QtNotchWindows::raise()
+{
+    // The hot zone stays above the panel.
+    for (NotchSurfaceWindow *window : {m_panel.get(), m_hotZone.get()}) {
+        if (!window)
+            continue;
+        if (!window->isVisible())
+            keepOnEveryDesktop(*window);
+        window->show();
+        window->raise();
+    }
+}

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The real program's notch on a private X server with a window manager: two
+# notch windows at the top centre; resting on the hot zone opens the panel and
+# moving away closes it; a file dragged from another program onto the hot
+# zone lands on the shelf; Escape closes the panel the pointer is over.
+set -uo pipefail
+VESK="$1"
+SOURCE="$2"
+command -v openbox > /dev/null && command -v xdotool > /dev/null || { echo "openbox or xdotool missing"; exit 77; }
+T="$(mktemp -d)"
+trap 'kill $(jobs -p) 2>/dev/null; wait; rm -rf "$T"' EXIT
+export HOME="$T/home" XDG_CONFIG_HOME="$T/home/.config" XDG_DATA_HOME="$T/home/.local/share"
+export XDG_CACHE_HOME="$T/home/.cache" XDG_RUNTIME_DIR="$T/run"
+export QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="vesk.notch.info=true" VESK_SHELF_DIAGNOSTICS=1
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# Waits (at most 30 s) until the file shows the line.
+wait_for() {
+  for _ in $(seq 300); do grep -qF "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  fail "no \"$2\" in $1"; cat "$1"; return 1
+}
+# Waits (at most 30 s) until the line occurs the given number of times.
+wait_count() {
+  for _ in $(seq 300); do [ "$(grep -cF "$2" "$1" 2>/dev/null)" -ge "$3" ] && return 0; sleep 0.1; done
+  fail "\"$2\" not $3 times in $1"; cat "$1"; return 1
+}
+
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$T/display" 2>"$T/xvfb.log" &
+for _ in $(seq 300); do [ -s "$T/display" ] && break; sleep 0.1; done
+[ -s "$T/display" ] || { echo "FAIL: no Xvfb: $(cat "$T/xvfb.log")"; exit 1; }
+export DISPLAY=":$(head -n1 "$T/display")"
+openbox > "$T/wm.log" 2>&1 &
+
+"$VESK" > "$T/vesk.log" 2>&1 &
+for _ in $(seq 300); do [ "$(xdotool search --name '^Vesk notch' 2>/dev/null | wc -l)" -ge 2 ] && break; sleep 0.1; done
+[ "$(xdotool search --name '^Vesk notch' | wc -l)" -eq 2 ] || fail "not two notch windows"
+hot=$(xdotool search --name '^Vesk notch hot zone$' | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$hot")"
+[ "$X,$Y,$WIDTH,$HEIGHT" = "422,0,180,2" ] || fail "hot zone at $X,$Y ${WIDTH}x$HEIGHT"
+
+# Rest on the hot zone until the panel opens, then leave it.
+xdotool mousemove 500 1
+sleep 0.05
+xdotool mousemove 512 1
+wait_count "$T/vesk.log" "panel opened" 1
+xdotool mousemove 100 700
+wait_count "$T/vesk.log" "panel closed" 1
+
+# Drag a file from another program onto the hot zone and drop it there.
+touch "$T/dropped.txt"
+"$SOURCE" "$T/dropped.txt" > "$T/source.log" 2>&1 &
+wait_for "$T/source.log" "ready"
+xdotool mousemove 200 575 mousedown 1
+for y in 560 500 400 300 200 100 50 10 1; do xdotool mousemove 512 "$y"; sleep 0.05; done
+wait_for "$T/vesk.log" "[FileShelf] auto-open"
+xdotool mouseup 1
+wait_for "$T/vesk.log" "[FileShelf] stored added=1 total=1 rejected=0"
+
+# The panel stays open under the pointer; Escape, seen from the root window,
+# closes it although the panel never has the focus.
+xdotool mousemove 512 100
+xdotool key Escape
+wait_count "$T/vesk.log" "panel closed" 2
+
+[ "$failures" -eq 0 ] && echo "all passed"
+exit "$failures"
