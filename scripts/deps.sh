@@ -17,7 +17,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libplist-dev libarchive-dev libssl-dev libicu-dev libxxhash-dev
   libheif-dev libexiv2-dev
-  libxcb-keysyms1-dev libxcb1-dev libxcb-screensaver0-dev
+  libxcb-keysyms1-dev libxcb1-dev libxcb-screensaver0-dev libxcb-ewmh-dev
   fonts-noto-cjk fonts-noto-core adwaita-icon-theme
   xvfb xauth dbus-x11 policykit-1 zsh
   dbus-daemon python3-dbusmock xdotool

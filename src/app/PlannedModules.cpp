@@ -62,18 +62,12 @@ void registerPlanned(Contributions &contributions)
         .searchWords = Contributions::words({"菜单栏", "menu bar"}),
     });
 
-    // Sections of the settings page whose features are not built yet: the
-    // app's own energy use (with system care's energy figures) shows
-    // nothing, the desktop widgets' row stays disabled.
+    // A section of the settings page whose feature is not built yet: the
+    // app's own energy use (with system care's energy figures) shows nothing.
     contributions.addSettingsSection({
         .place = QStringLiteral("advanced"),
         .order = 10,
         .view = QStringLiteral("qrc:/Vesk/App/qml/SelfEnergySection.qml"),
-    });
-    contributions.addSettingsSection({
-        .place = QStringLiteral("menuBar"),
-        .order = 30,
-        .view = QStringLiteral("qrc:/Vesk/App/qml/SettingsDesktop.qml"),
     });
 
     const ServiceGate notInSafeMode = ServiceGate::notInSafeMode();
@@ -83,7 +77,6 @@ void registerPlanned(Contributions &contributions)
     contributions.addService<LidDepthService>(2, notInSafeMode);
     contributions.addService<HeadGuardService>(2, notInSafeMode);
     contributions.addService<MenuBarManagerService>(2, {});
-    contributions.addService<DesktopWidgetsService>(2, {});
     contributions.addService<FileWorkbenchService>(3, {});
     contributions.addService<CaptureStudioService>(3, {});
     contributions.addService<ChangeGuardService>(3, {});

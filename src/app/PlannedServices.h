@@ -13,7 +13,6 @@ using WindowSnapService = PlannedService<"WindowSnap">;
 using LidDepthService = PlannedService<"LidDepth">;
 using HeadGuardService = PlannedService<"HeadGuard">;
 using MenuBarManagerService = PlannedService<"MenuBarManager">;
-using DesktopWidgetsService = PlannedService<"DesktopWidgetController">;
 // Stop: removes the file workbench's temporary folders.
 using FileWorkbenchService = PlannedService<"FileWorkbench">;
 // Stop: removes the capture studio's temporary exports.

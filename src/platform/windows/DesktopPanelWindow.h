@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace platform {
+
+// Asks the window manager to keep a window of ours on the desktop: below
+// the others (_NET_WM_STATE_BELOW), on every workspace (sticky), out of the
+// task bar and the pager. Call after the window exists and before it is
+// shown; nothing without an X display.
+void keepOnDesktop(quintptr window);
+
+} // namespace platform
