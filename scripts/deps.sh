@@ -20,7 +20,7 @@ PACKAGES=(
   libxcb-keysyms1-dev libxcb1-dev libxcb-screensaver0-dev libxcb-ewmh-dev
   fonts-noto-cjk fonts-noto-core adwaita-icon-theme
   xvfb xauth dbus-x11 policykit-1 zsh
-  dbus-daemon python3-dbusmock xdotool
+  dbus-daemon python3-dbusmock xdotool openbox
   libmount-dev libudev-dev lsof
   libnvme-dev fio
   libglib2.0-dev libglib2.0-bin

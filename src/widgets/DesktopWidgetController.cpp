@@ -272,8 +272,12 @@ void DesktopWidgetController::panelMoved(const QUuid &id)
 
 void DesktopWidgetController::snap(const QUuid &id)
 {
-    if (m_desktop.buttonPressed())
+    // Still held: no snap now, but one once the button is up and the pointer
+    // has rested, even when no move follows the release.
+    if (m_desktop.buttonPressed()) {
+        m_snapping.value(id)->start(snapDelayMs);
         return;
+    }
     const std::optional<QPointF> current = m_desktop.origin(id);
     const qsizetype index = indexOf(id);
     if (!current || index < 0)

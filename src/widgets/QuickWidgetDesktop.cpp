@@ -53,7 +53,7 @@ std::optional<QRectF> QuickWidgetDesktop::visibleFrame() const
 
 bool QuickWidgetDesktop::buttonPressed() const
 {
-    return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+    return platform::primaryButtonDown();
 }
 
 QPointF QuickWidgetDesktop::fromScreen(const QPointF &point) const

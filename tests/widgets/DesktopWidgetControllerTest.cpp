@@ -227,9 +227,11 @@ TEST_F(DesktopWidgetControllerTest, ADroppedWidgetSnapsOnceThePointerRestsWithTh
     EXPECT_EQ(controller.config(moving.id)->origin, QPointF(8, top - 180));
     EXPECT_EQ(desktop.panels.value(moving.id), QPointF(110, top - 20));
 
-    // The release starts the wait again.
+    afterRest();
+    EXPECT_EQ(controller.config(moving.id)->origin, QPointF(8, top - 180));
+
+    // Let go without a move: the rest after the release snaps.
     desktop.pressed = false;
-    controller.panelMoved(moving.id);
     clock.advance(DesktopWidgetController::snapDelayMs - 1);
     controller.fireDueTimers();
     EXPECT_EQ(controller.config(moving.id)->origin, QPointF(8, top - 180));

@@ -10,4 +10,9 @@ namespace platform {
 // shown; nothing without an X display.
 void keepOnDesktop(quintptr window);
 
+// Whether the primary pointer button is held down now, asked of the display
+// (a window of ours that lost the pointer midway through a drag never hears
+// of the release); what the toolkit last saw where there is no X display.
+bool primaryButtonDown();
+
 } // namespace platform
