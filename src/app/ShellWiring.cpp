@@ -61,6 +61,7 @@
 #include "storage/StoragePages.h"
 #include "tools/CleaningMode.h"
 #include "tools/QuickToolsModel.h"
+#include "widgets/DesktopWidgetController.h"
 #include <QWindow>
 
 #include <QSet>
@@ -167,6 +168,21 @@ void connectMonitor(SystemMonitor &monitor, PowerManager &power, NotchState &not
     monitor.setNotchExpanded(notch.expanded());
     QObject::connect(&notch, &NotchState::expandedChanged, &monitor,
                      [&monitor, &notch] { monitor.setNotchExpanded(notch.expanded()); });
+}
+
+void connectMonitorWidgets(SystemMonitor &monitor, DesktopWidgetController &widgets)
+{
+    const auto update = [&monitor, &widgets] {
+        QList<SystemMonitor::WidgetSize> sizes;
+        for (const DesktopWidgetConfig &config : widgets.configs()) {
+            sizes.append(config.size == WidgetSize::small    ? SystemMonitor::WidgetSize::small
+                         : config.size == WidgetSize::medium ? SystemMonitor::WidgetSize::medium
+                                                             : SystemMonitor::WidgetSize::large);
+        }
+        monitor.setWidgets(!sizes.isEmpty(), sizes);
+    };
+    update();
+    QObject::connect(&widgets, &DesktopWidgetController::configsChanged, &monitor, update);
 }
 
 void connectMonitorWindow(SystemMonitor &monitor, Navigation &navigation, QWindow &window)
@@ -311,6 +327,7 @@ void connectShared()
         connectDiskAlert(SystemMonitor::shared());
         connectMacStatus(MacStatus::shared());
         connectMonitor(SystemMonitor::shared(), PowerManager::shared(), *NotchController::shared().state());
+        connectMonitorWidgets(SystemMonitor::shared(), DesktopWidgetController::shared());
         connectMascotMachine(SystemMonitor::shared(), PemmoMachine::shared());
         // What the mascot was fed, and the applications dropped on it.
         connectFeedback(PemmoFeastReports::shared(), messages, navigation);

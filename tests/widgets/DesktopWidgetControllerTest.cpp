@@ -1,8 +1,8 @@
 #include "widgets/DesktopWidgetController.h"
-#include "FakeWidgetDesktop.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "support/FakeDesktopSession.h"
+#include "support/FakeWidgetDesktop.h"
 #include "support/FakeWindowList.h"
 #include "support/Printers.h"
 

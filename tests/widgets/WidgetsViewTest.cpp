@@ -1,5 +1,5 @@
-#include "FakeWidgetDesktop.h"
 #include "foundation/Defaults.h"
+#include "support/FakeWidgetDesktop.h"
 #include "support/FakeWindowList.h"
 #include "support/Printers.h"
 #include "support/SceneItems.h"
