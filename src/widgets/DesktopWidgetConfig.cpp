@@ -238,8 +238,9 @@ std::optional<DesktopWidgetConfig> DesktopWidgetConfig::fromJson(const QJsonObje
     if (point.size() != 2 || !point.at(0).isDouble() || !point.at(1).isDouble())
         return std::nullopt;
     config.origin = {point.at(0).toDouble(), point.at(1).toDouble()};
-    if (object.contains(QStringLiteral("actions"))) {
-        const QJsonValue list = object.value(QStringLiteral("actions"));
+    // The two optional keys: absent or null is no value.
+    const QJsonValue list = object.value(QStringLiteral("actions"));
+    if (!list.isUndefined() && !list.isNull()) {
         if (!list.isArray())
             return std::nullopt;
         QList<NotchAction::Action> actions;
@@ -252,8 +253,8 @@ std::optional<DesktopWidgetConfig> DesktopWidgetConfig::fromJson(const QJsonObje
         }
         config.actions = actions;
     }
-    if (object.contains(QStringLiteral("kind"))) {
-        const QJsonValue kind = object.value(QStringLiteral("kind"));
+    const QJsonValue kind = object.value(QStringLiteral("kind"));
+    if (!kind.isUndefined() && !kind.isNull()) {
         config.kind = kind.isString() ? WidgetKinds::fromRawValue(kind.toString()) : std::nullopt;
         if (!config.kind)
             return std::nullopt;

@@ -41,6 +41,8 @@ TEST(DesktopWidgetConfig, ReadsTheStoredFormLeniently)
         // A stored kind the size does not offer stays stored but is not shown.
         {"\"size\":\"medium\",\"style\":\"glass\",\"kind\":\"pemmo\"", WidgetKind::performance, WidgetStyle::glass,
          true},
+        {"\"size\":\"large\",\"style\":\"glass\",\"kind\":null,\"actions\":null", WidgetKind::overview,
+         WidgetStyle::glass, false},
         {"\"size\":\"large\",\"style\":\"glass\",\"kind\":\"performance\"", WidgetKind::performance, WidgetStyle::glass,
          true},
     };
