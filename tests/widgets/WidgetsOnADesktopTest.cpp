@@ -94,7 +94,8 @@ TEST(WidgetsOnADesktop, StoredWidgetsComeBackBelowWindowsAndADragSnapsToAFreeSlo
     controller.start();
     ASSERT_EQ(controller.count(), 2);
 
-    // Both panels listed below the ordinary window, kept below.
+    // Both panels listed below the ordinary window, kept below, on every
+    // workspace, out of the task bar and the pager.
     const quint32 normalId = quint32(normal.winId());
     ASSERT_TRUE(QTest::qWaitFor([&] { return ourWindows().ours.size() == 3; }, 30000))
         << ourWindows().ours.size() << " windows of ours";
@@ -103,7 +104,8 @@ TEST(WidgetsOnADesktop, StoredWidgetsComeBackBelowWindowsAndADragSnapsToAFreeSlo
             const Stack stack = ourWindows();
             int below = 0;
             for (const ListedWindow &window : stack.ours) {
-                if (window.id != normalId && window.below && stack.indexOf(window.id) < stack.indexOf(normalId))
+                if (window.id != normalId && window.below && window.sticky && window.skipTaskbar && window.skipPager
+                    && stack.indexOf(window.id) < stack.indexOf(normalId))
                     ++below;
             }
             return below == 2;

@@ -22,6 +22,11 @@ struct ListedWindow
     bool below = false;
     // Minimised or otherwise not shown (_NET_WM_STATE_HIDDEN).
     bool hidden = false;
+    // On every workspace (sticky, or on workspace 0xFFFFFFFF), and left out
+    // of the task bar and the pager.
+    bool sticky = false;
+    bool skipTaskbar = false;
+    bool skipPager = false;
     // The class part of WM_CLASS ("Thunar", "org.gnome.Nautilus").
     QString windowClass;
 };

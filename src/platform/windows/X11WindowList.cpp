@@ -81,17 +81,28 @@ public:
             listed.pid = pid;
         xcb_ewmh_get_atoms_reply_t atoms;
         if (xcb_ewmh_get_wm_window_type_reply(&m_ewmh, xcb_ewmh_get_wm_window_type(&m_ewmh, window), &atoms, nullptr)) {
-            if (atoms.atoms_len > 0)
-                listed.type = typeOf(atoms.atoms[0]);
+            // In order of preference; the toolkit may put a type of its own first.
+            listed.type = ListedWindow::Type::other;
+            for (uint32_t i = 0; i < atoms.atoms_len && listed.type == ListedWindow::Type::other; ++i)
+                listed.type = typeOf(atoms.atoms[i]);
             xcb_ewmh_get_atoms_reply_wipe(&atoms);
         }
         if (xcb_ewmh_get_wm_state_reply(&m_ewmh, xcb_ewmh_get_wm_state(&m_ewmh, window), &atoms, nullptr)) {
             for (uint32_t i = 0; i < atoms.atoms_len; ++i) {
-                listed.below = listed.below || atoms.atoms[i] == m_ewmh._NET_WM_STATE_BELOW;
-                listed.hidden = listed.hidden || atoms.atoms[i] == m_ewmh._NET_WM_STATE_HIDDEN;
+                const xcb_atom_t state = atoms.atoms[i];
+                listed.below = listed.below || state == m_ewmh._NET_WM_STATE_BELOW;
+                listed.hidden = listed.hidden || state == m_ewmh._NET_WM_STATE_HIDDEN;
+                listed.sticky = listed.sticky || state == m_ewmh._NET_WM_STATE_STICKY;
+                listed.skipTaskbar = listed.skipTaskbar || state == m_ewmh._NET_WM_STATE_SKIP_TASKBAR;
+                listed.skipPager = listed.skipPager || state == m_ewmh._NET_WM_STATE_SKIP_PAGER;
             }
             xcb_ewmh_get_atoms_reply_wipe(&atoms);
         }
+        // Window managers that keep no sticky state say "every workspace" by
+        // the workspace number 0xFFFFFFFF.
+        uint32_t desktop = 0;
+        if (xcb_ewmh_get_wm_desktop_reply(&m_ewmh, xcb_ewmh_get_wm_desktop(&m_ewmh, window), &desktop, nullptr))
+            listed.sticky = listed.sticky || desktop == 0xFFFFFFFF;
         listed.windowClass = windowClass(window);
         return listed;
     }
