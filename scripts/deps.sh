@@ -18,7 +18,7 @@ PACKAGES=(
   libplist-dev libarchive-dev libssl-dev libicu-dev libxxhash-dev
   libheif-dev libexiv2-dev libsimdjson-dev libqpdf-dev
   qpdf libarchive-tools libvips-tools
-  libxcb-keysyms1-dev libxcb1-dev libxcb-screensaver0-dev libxcb-xinput-dev libxcb-xfixes0-dev libxcb-xtest0-dev
+  libxcb-keysyms1-dev libxcb1-dev libxcb-screensaver0-dev libxcb-xinput-dev libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-ewmh-dev
   fonts-noto-cjk fonts-noto-core fonts-noto-color-emoji adwaita-icon-theme
   xvfb xauth dbus-x11 policykit-1 zsh xclip openbox
   dbus-daemon python3-dbusmock xdotool

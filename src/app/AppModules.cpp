@@ -16,6 +16,7 @@
 #include "security/SecurityModule.h"
 #include "storage/StorageModule.h"
 #include "tools/ToolsModule.h"
+#include "widgets/WidgetsModule.h"
 
 namespace AppModules {
 
@@ -35,6 +36,7 @@ void registerAll(Contributions &contributions)
     registerSecurity(contributions);
     registerTools(contributions);
     registerOverview(contributions);
+    registerWidgets(contributions);
     // What is not built yet holds its place last.
     registerPlanned(contributions);
 }

@@ -35,20 +35,11 @@ void registerPlanned(Contributions &contributions)
         .searchWords = Contributions::words({"菜单栏", "menu bar"}),
     });
 
-    // A section of the settings page whose feature is not built yet: the
-    // desktop widgets' row stays disabled.
-    contributions.addSettingsSection({
-        .place = QStringLiteral("menuBar"),
-        .order = 30,
-        .view = QStringLiteral("qrc:/Vesk/App/qml/SettingsDesktop.qml"),
-    });
-
     const ServiceGate notInSafeMode = ServiceGate::notInSafeMode();
     contributions.addService<StatusBarService>(1, {&MenuBarSettings::menuBarEnabled, false});
     contributions.addService<LidDepthService>(2, notInSafeMode);
     contributions.addService<HeadGuardService>(2, notInSafeMode);
     contributions.addService<MenuBarManagerService>(2, {});
-    contributions.addService<DesktopWidgetsService>(2, {});
     contributions.addService<CaptureStudioService>(3, {});
     contributions.addService<AgendaService>(3, {});
     contributions.addService<UpdaterService>(4, {});

@@ -11,7 +11,6 @@ using StatusBarService = PlannedService<"StatusBarController">;
 using LidDepthService = PlannedService<"LidDepth">;
 using HeadGuardService = PlannedService<"HeadGuard">;
 using MenuBarManagerService = PlannedService<"MenuBarManager">;
-using DesktopWidgetsService = PlannedService<"DesktopWidgetController">;
 // Stop: removes the capture studio's temporary exports.
 using CaptureStudioService = PlannedService<"CaptureStudio">;
 using AgendaService = PlannedService<"Agenda">;

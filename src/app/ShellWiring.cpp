@@ -67,6 +67,7 @@
 #include "tools/CleaningMode.h"
 #include "tools/ClipboardHistory.h"
 #include "tools/QuickToolsModel.h"
+#include "widgets/DesktopWidgetController.h"
 #include <QWindow>
 
 #include <QSet>
@@ -180,6 +181,21 @@ void connectMonitor(SystemMonitor &monitor, PowerManager &power, NotchState &not
     monitor.setNotchExpanded(notch.expanded());
     QObject::connect(&notch, &NotchState::expandedChanged, &monitor,
                      [&monitor, &notch] { monitor.setNotchExpanded(notch.expanded()); });
+}
+
+void connectMonitorWidgets(SystemMonitor &monitor, DesktopWidgetController &widgets)
+{
+    const auto update = [&monitor, &widgets] {
+        QList<SystemMonitor::WidgetSize> sizes;
+        for (const DesktopWidgetConfig &config : widgets.configs()) {
+            sizes.append(config.size == WidgetSize::small    ? SystemMonitor::WidgetSize::small
+                         : config.size == WidgetSize::medium ? SystemMonitor::WidgetSize::medium
+                                                             : SystemMonitor::WidgetSize::large);
+        }
+        monitor.setWidgets(!sizes.isEmpty(), sizes);
+    };
+    update();
+    QObject::connect(&widgets, &DesktopWidgetController::configsChanged, &monitor, update);
 }
 
 void connectMonitorWindow(SystemMonitor &monitor, Navigation &navigation, QWindow &window)
@@ -342,6 +358,7 @@ void connectShared()
         // The panel shows the first loaded local model: read them again when it opens.
         QObject::connect(&NotchController::shared(), &NotchController::opened, &LocalModels::shared(),
                          [] { LocalModels::shared().refresh(); });
+        connectMonitorWidgets(SystemMonitor::shared(), DesktopWidgetController::shared());
         connectMascotMachine(SystemMonitor::shared(), PemmoMachine::shared());
         // What the mascot was fed, and the applications dropped on it.
         connectFeedback(PemmoFeastReports::shared(), messages, navigation);

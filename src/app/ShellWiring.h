@@ -16,6 +16,7 @@ class WindowState;
 class PemmoMachine;
 class SystemMonitor;
 class MacStatus;
+class DesktopWidgetController;
 class AutoClean;
 class UninstallerModel;
 class ExternalDrives;
@@ -63,6 +64,8 @@ void connectMacStatus(MacStatus &status);
 // back; its unwatched passes hand free memory back to the system at most
 // every threshold; the open notch counts as watching.
 void connectMonitor(SystemMonitor &monitor, PowerManager &power, NotchState &notch);
+// The monitor samples what the desktop widgets show, while there are any.
+void connectMonitorWidgets(SystemMonitor &monitor, DesktopWidgetController &widgets);
 // The main window counts as watching the monitor's figures while it is the
 // active window, exposed, and shows the monitor page.
 void connectMonitorWindow(SystemMonitor &monitor, Navigation &navigation, QWindow &window);

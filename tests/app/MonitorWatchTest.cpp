@@ -5,7 +5,10 @@
 #include "foundation/PowerManager.h"
 #include "monitor/SystemMonitor.h"
 #include "notch/NotchState.h"
+#include "support/FakeWidgetDesktop.h"
+#include "support/FakeWindowList.h"
 #include "support/TempHome.h"
+#include "widgets/DesktopWidgetController.h"
 
 #include <QTest>
 #include <QWindow>
@@ -35,6 +38,21 @@ TEST(MonitorWatch, MainWindowCountsOnlyOnTheMonitorPage)
     EXPECT_TRUE(monitor.isUserWatching());
     window.hide();
     EXPECT_FALSE(monitor.isUserWatching());
+}
+
+TEST(MonitorWatch, DesktopWidgetsCountWhileThereAreAny)
+{
+    TempHome home;
+    SystemMonitor monitor;
+    FakeWindowList windows;
+    FakeWidgetDesktop desktop;
+    DesktopWidgetController widgets(desktop, windows);
+    ShellWiring::connectMonitorWidgets(monitor, widgets);
+    EXPECT_FALSE(monitor.widgetsOnScreen());
+    widgets.add(WidgetSize::medium, std::nullopt, WidgetStyle::glass);
+    EXPECT_TRUE(monitor.widgetsOnScreen());
+    widgets.removeAll();
+    EXPECT_FALSE(monitor.widgetsOnScreen());
 }
 
 TEST(MonitorWatch, NotchAndPowerLevel)

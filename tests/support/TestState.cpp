@@ -27,6 +27,7 @@
 #include "platform/volumes/Volumes.h"
 #include "platform/windows/FrontmostApplication.h"
 #include "platform/windows/KeyboardGrab.h"
+#include "platform/windows/WindowList.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,7 @@ void reset()
     platform::DesktopSwitches::install(nullptr);
     platform::AppleScriptRunner::install(nullptr);
     platform::KeyboardGrab::install(nullptr);
+    platform::WindowList::setForTesting(nullptr);
     platform::FileManagerMenuRegistry::setProgramForTesting(QString());
 }
 

@@ -1,0 +1,22 @@
+#include "widgets/DesktopWidgetService.h"
+
+#include "widgets/DesktopWidgetController.h"
+
+QString DesktopWidgetService::name() const
+{
+    return QStringLiteral("DesktopWidgetController");
+}
+
+void DesktopWidgetService::start()
+{
+    m_started = true;
+    DesktopWidgetController::shared().start();
+}
+
+void DesktopWidgetService::stop()
+{
+    // The controller is made on first use: a run that never started the
+    // widgets has nothing to close.
+    if (m_started)
+        DesktopWidgetController::shared().closeAll();
+}

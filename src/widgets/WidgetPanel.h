@@ -1,0 +1,53 @@
+#pragma once
+
+#include "widgets/DesktopWidgetConfig.h"
+#include "widgets/WidgetDrag.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <QtQml/qqmlregistration.h>
+
+class QuickWidgetDesktop;
+class DesktopWidgetController;
+
+// What one panel's view shows of its widget, and the drag of the panel by
+// hand. Made by the desktop for each panel it opens.
+class WidgetPanel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the widget desktop")
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString symbol READ symbol CONSTANT)
+    Q_PROPERTY(QString kind READ kind CONSTANT)
+    Q_PROPERTY(QString size READ size CONSTANT)
+    Q_PROPERTY(bool tinted READ tinted CONSTANT)
+    Q_PROPERTY(bool fullColor READ fullColor NOTIFY lookChanged)
+    Q_PROPERTY(bool dark READ dark NOTIFY lookChanged)
+public:
+    WidgetPanel(const DesktopWidgetConfig &config, QuickWidgetDesktop &desktop, QObject *parent = nullptr);
+
+    QString title() const;
+    QString symbol() const;
+    QString kind() const;
+    QString size() const;
+    bool tinted() const { return m_config.style == WidgetStyle::tinted; }
+    bool fullColor() const { return m_fullColor; }
+    bool dark() const { return m_dark; }
+    void setLook(bool fullColor, bool dark);
+
+    // The drag gesture: the pointer moved with the button down / went up.
+    Q_INVOKABLE void dragChanged();
+    Q_INVOKABLE void dragEnded();
+
+signals:
+    void lookChanged();
+
+private:
+    DesktopWidgetConfig m_config;
+    QuickWidgetDesktop &m_desktop;
+    WidgetDrag m_drag;
+    bool m_fullColor = false;
+    bool m_dark = false;
+};
