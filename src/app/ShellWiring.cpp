@@ -34,6 +34,7 @@
 #include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Clock.h"
+#include "foundation/FileShelfLink.h"
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "foundation/PowerManager.h"
@@ -49,6 +50,7 @@
 #include "monitor/SpeedTest.h"
 #include "monitor/SystemMonitor.h"
 #include "monitor/SystemStatus.h"
+#include "notch/FileShelf.h"
 #include "notch/NotchController.h"
 #include "notch/NotchState.h"
 #include "overview/AssistantModel.h"
@@ -356,6 +358,20 @@ void connectShared()
         connectMacStatus(MacStatus::shared());
         connectMonitor(SystemMonitor::shared(), PowerManager::shared(), *NotchController::shared().state());
         // The panel shows the first loaded local model: read them again when it opens.
+        // The workbench reads and feeds the notch's File Shelf.
+        FileShelfLink::shared().link({
+            .urls =
+                [] {
+                    QList<QUrl> urls;
+                    for (const FileShelf::Entry &entry : FileShelf::shared().entries())
+                        urls << entry.url;
+                    return urls;
+                },
+            .add = [](const QList<QUrl> &urls) { NotchController::shared().addToShelf(urls); },
+        });
+        FileShelfLink::shared().setCount(FileShelf::shared().count());
+        QObject::connect(&FileShelf::shared(), &FileShelf::entriesChanged, &FileShelfLink::shared(),
+                         [] { FileShelfLink::shared().setCount(FileShelf::shared().count()); });
         QObject::connect(&NotchController::shared(), &NotchController::opened, &LocalModels::shared(),
                          [] { LocalModels::shared().refresh(); });
         connectMonitorWidgets(SystemMonitor::shared(), DesktopWidgetController::shared());

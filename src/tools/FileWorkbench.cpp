@@ -1,5 +1,7 @@
 #include "tools/FileWorkbench.h"
 
+#include "foundation/FileShelfLink.h"
+
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "platform/desktop/FileViewer.h"
@@ -59,6 +61,7 @@ FileWorkbench::FileWorkbench(QObject *parent)
         m_pendingFolder = std::move(done);
         emit exportFolderRequested(QUrl::fromLocalFile(FS::home()));
     };
+    connect(&FileShelfLink::shared(), &FileShelfLink::countChanged, this, &FileWorkbench::shelfCountChanged);
 }
 
 FileWorkbench::~FileWorkbench()
@@ -334,6 +337,27 @@ void FileWorkbench::showExported() const
     for (const QUrl &url : m_exported)
         paths << url.toLocalFile();
     platform::revealInFileManager(paths);
+}
+
+int FileWorkbench::shelfCount() const
+{
+    return FileShelfLink::shared().count();
+}
+
+void FileWorkbench::addFromShelf()
+{
+    const QList<QUrl> urls = FileShelfLink::shared().urls();
+    if (!urls.isEmpty())
+        addInputs(urls);
+}
+
+void FileWorkbench::sendExportedToShelf()
+{
+    if (m_exported.isEmpty() || !FileShelfLink::shared().add(m_exported))
+        return;
+    setNotice(
+        Lang::pick(QStringLiteral("已发送到文件架；最多暂存50项，完整结果可在导出目录查看"),
+                   QStringLiteral("Sent to File Shelf (up to 50 items); all results remain in the export folder")));
 }
 
 void FileWorkbench::exportFolderChosen(const QUrl &folder)

@@ -45,6 +45,8 @@ class FileWorkbench : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool canCancel READ canCancel NOTIFY busyChanged)
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+    // How many files the notch's File Shelf holds.
+    Q_PROPERTY(int shelfCount READ shelfCount NOTIFY shelfCountChanged)
 
 public:
     // Asks the user for an export folder and answers with it, or with an
@@ -103,6 +105,11 @@ public:
     Q_INVOKABLE void exportPreview();
     // Shows the exported files, selected, in the file manager.
     Q_INVOKABLE void showExported() const;
+    int shelfCount() const;
+    // Takes every file of the File Shelf, in shelf order, as inputs.
+    Q_INVOKABLE void addFromShelf();
+    // Hands the exported files to the File Shelf and says so.
+    Q_INVOKABLE void sendExportedToShelf();
     // The view's folder chooser answers an exportFolderRequested().
     Q_INVOKABLE void exportFolderChosen(const QUrl &folder);
     // Replaces the view's folder chooser (tests).
@@ -143,6 +150,7 @@ signals:
     void exportedChanged();
     void busyChanged();
     void noticeChanged();
+    void shelfCountChanged();
     // The view shows its folder chooser at `start` and answers with
     // exportFolderChosen.
     void exportFolderRequested(const QUrl &start);

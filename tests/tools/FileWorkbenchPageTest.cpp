@@ -1,5 +1,6 @@
 #include "WorkbenchFixtures.h"
 #include "foundation/Defaults.h"
+#include "foundation/FileShelfLink.h"
 #include "platform/desktop/FileViewer.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
@@ -150,6 +151,47 @@ TEST_F(FileWorkbenchPageTest, ThreeDroppedImagesBecomePngCopiesAndAZipLists)
     ASSERT_EQ(exportInto(zipFolder), QStringList{QStringLiteral("Pemmo-Files.zip")});
     EXPECT_EQ(zipEntries(workbench.exported().first().toLocalFile()),
               (QStringList{"beach.jpg", "hills.jpg", "town.jpg"}));
+}
+
+// The File Shelf's files come in with "Add from Shelf", shown only while the
+// shelf holds some; the exported copies go to the shelf with a notice.
+TEST_F(FileWorkbenchPageTest, TheFileShelfFeedsTheInputsAndTakesTheExports)
+{
+    ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+    const QStringList images{makeImage(home.filePath(QStringLiteral("Desktop/a.png")), {64, 48}, "png"),
+                             makeImage(home.filePath(QStringLiteral("Desktop/b.png")), {64, 48}, "png")};
+    QList<QList<QUrl>> shelved;
+    FileShelfLink &shelf = FileShelfLink::shared();
+    // First a shelf that can be read but takes nothing.
+    shelf.link({.urls = [&] { return urls(images); }, .add = {}});
+    shelf.setCount(0);
+    SceneItems::settle();
+    EXPECT_EQ(item(QStringLiteral("addFromShelfButton")), nullptr);
+    shelf.setCount(2);
+    SceneItems::settle();
+    click(QStringLiteral("addFromShelfButton"));
+    EXPECT_EQ(workbench.inputs(), urls(images));
+
+    click(QStringLiteral("operation_rename"));
+    click(QStringLiteral("generateButton"));
+    waitIdle();
+    SceneItems::settle();
+    EXPECT_EQ(exportInto(home.makeDir(QStringLiteral("Out"))).size(), 2);
+    SceneItems::settle();
+    const QString before = workbench.notice();
+    click(QStringLiteral("sendToShelfButton"));
+    EXPECT_EQ(workbench.notice(), before); // nothing taken, nothing claimed
+    shelf.link({.urls = [&] { return urls(images); }, .add = [&](const QList<QUrl> &added) { shelved << added; }});
+    click(QStringLiteral("sendToShelfButton"));
+    ASSERT_EQ(shelved.size(), 1);
+    EXPECT_EQ(shelved.first(), workbench.exported());
+    EXPECT_EQ(workbench.notice(),
+              QStringLiteral("Sent to File Shelf (up to 50 items); all results remain in the export folder"));
+    SceneItems::savePicture(harness.window(), SceneItems::screensDir(QStringLiteral("workbench")),
+                            QStringLiteral("sent-to-shelf"));
+
+    shelf.link({});
+    shelf.setCount(0);
 }
 
 TEST_F(FileWorkbenchPageTest, ControlsFollowTheOperationAndTheState)

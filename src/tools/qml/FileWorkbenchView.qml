@@ -39,13 +39,24 @@ Item {
                 title: Lang.pick("文件工作台", "File Workbench")
                 subtitle: Lang.pick("全程本机处理，只生成副本，原文件不动",
                                     "Processed locally — only copies are created; originals stay untouched")
-                VeskButton {
-                    objectName: "addFilesButton"
-                    visible: FileWorkbench.inputCount > 0
-                    enabled: !FileWorkbench.busy
-                    symbol: "plus"
-                    text: Lang.pick("添加文件", "Add Files")
-                    onClicked: view.chooseFiles()
+                Row {
+                    spacing: 8
+                    VeskButton {
+                        objectName: "addFromShelfButton"
+                        visible: FileWorkbench.shelfCount > 0
+                        enabled: !FileWorkbench.busy
+                        symbol: "tray"
+                        text: Lang.pick("从文件架添加", "Add from Shelf")
+                        onClicked: FileWorkbench.addFromShelf()
+                    }
+                    VeskButton {
+                        objectName: "addFilesButton"
+                        visible: FileWorkbench.inputCount > 0
+                        enabled: !FileWorkbench.busy
+                        symbol: "plus"
+                        text: Lang.pick("添加文件", "Add Files")
+                        onClicked: view.chooseFiles()
+                    }
                 }
             }
 

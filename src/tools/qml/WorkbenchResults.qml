@@ -34,6 +34,13 @@ GlassCard {
                 text: Lang.pick("在 Finder 查看", "Show in Finder")
                 onClicked: FileWorkbench.showExported()
             }
+            VeskButton {
+                objectName: "sendToShelfButton"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: FileWorkbench.exported.length > 0
+                text: Lang.pick("加入文件架", "Add to Shelf")
+                onClicked: FileWorkbench.sendExportedToShelf()
+            }
         }
 
         Text {
