@@ -1,5 +1,7 @@
 #include "platform/windows/QtNotchWindows.h"
 
+#include <QRegion>
+
 #include "platform/windows/NotchDrops.h"
 #include "platform/windows/X11Connection.h"
 
@@ -183,6 +185,8 @@ void QtNotchWindows::open(QObject *)
         return;
     m_panel = std::make_unique<NotchSurfaceWindow>(*this, false);
     m_panel->setFlag(Qt::WindowTransparentForInput, true);
+    m_panelTakesInput = false;
+    maskClosedPanel();
     m_hotZone = std::make_unique<NotchSurfaceWindow>(*this, true);
     for (QScreen *screen : QGuiApplication::screens()) {
         connect(screen, &QScreen::geometryChanged, this, &NotchWindowLayer::screensChanged, Qt::UniqueConnection);
@@ -204,8 +208,10 @@ bool QtNotchWindows::isOpen() const
 
 void QtNotchWindows::placePanel(const QRectF &frame)
 {
-    if (m_panel)
+    if (m_panel) {
         m_panel->setGeometry(frame.toAlignedRect());
+        maskClosedPanel();
+    }
 }
 
 void QtNotchWindows::placeHotZone(const QRectF &frame)
@@ -226,8 +232,22 @@ QRectF QtNotchWindows::hotZoneFrame() const
 
 void QtNotchWindows::setPanelTakesInput(bool takes)
 {
-    if (m_panel)
-        m_panel->setFlag(Qt::WindowTransparentForInput, !takes);
+    if (!m_panel)
+        return;
+    m_panel->setFlag(Qt::WindowTransparentForInput, !takes);
+    m_panelTakesInput = takes;
+    if (takes)
+        m_panel->setMask(QRegion());
+    else
+        maskClosedPanel();
+}
+
+void QtNotchWindows::maskClosedPanel()
+{
+    // Without a compositing manager a clear window shows black: while closed
+    // the panel keeps only one pixel, under the hot zone at the top centre.
+    if (m_panel && !m_panelTakesInput)
+        m_panel->setMask(QRegion(m_panel->width() / 2, 0, 1, 1));
 }
 
 void QtNotchWindows::raise()

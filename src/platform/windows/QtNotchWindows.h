@@ -28,6 +28,9 @@ public:
     void raise() override;
 
 private:
+    void maskClosedPanel();
+
     std::unique_ptr<NotchSurfaceWindow> m_panel;
+    bool m_panelTakesInput = false;
     std::unique_ptr<NotchSurfaceWindow> m_hotZone;
 };
