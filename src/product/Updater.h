@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <variant>
 
 class ClockTimer;
+class UpdateDownload;
 class QNetworkAccessManager;
 
 // The application's self-update: it checks the update server's manifest at
@@ -41,8 +43,7 @@ public:
         ManifestLoader manifestLoader;
         // Replaces download, verification, unpacking and validation.
         PackagePreparer packagePreparer;
-        // Checks a prepared application before it is restored; without one
-        // nothing is restored.
+        // Replaces the check of a prepared application's contents and signer.
         BundleValidator bundleValidator;
         // Folder of all update downloads; the user's cache folder when empty.
         QString downloadRoot;
@@ -119,6 +120,8 @@ private:
     void prepare(const UpdateManifest &manifest);
     void finishPreparation(const UpdateManifest &manifest, const QString &stage, PreparedResult result);
     bool makeDownloadRoot();
+    void preparePackage(const UpdateManifest &manifest, const QString &stage, std::function<void(PreparedResult)> done);
+    std::optional<UpdateError> validateBundle(const QString &app, const UpdateManifest &manifest) const;
     QNetworkAccessManager &network();
 
     Options m_options;
@@ -139,4 +142,5 @@ private:
     // Counts preparations, so that the answer of a cancelled one is ignored.
     quint64 m_preparation = 0;
     QNetworkAccessManager *m_network = nullptr;
+    QPointer<UpdateDownload> m_download;
 };

@@ -4,32 +4,19 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/Bundle.h"
+#include "product/UpdateDownload.h"
+#include "product/UpdatePackage.h"
 #include "product/UpdaterSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QUuid>
+#include <QtConcurrent>
 #include <sys/stat.h>
-
-namespace {
-
-QStringList applicationsIn(const QString &folder, bool *listed)
-{
-    QDir dir(folder);
-    *listed = dir.exists();
-    QStringList apps;
-    const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &name : entries)
-        if (QFileInfo(name).suffix() == QLatin1String("app"))
-            apps << dir.filePath(name);
-    return apps;
-}
-
-} // namespace
 
 QString Updater::receiptPath() const
 {
@@ -56,10 +43,6 @@ void Updater::prepare(const UpdateManifest &manifest)
 {
     if (m_phase != Phase::available || !manifest.isPlausible() || !manifest.supportsThisSystem())
         return;
-    // Only an injected preparer prepares for now: the download is built, but
-    // unpacking and the signature check are not, so the update stays available.
-    if (!m_options.packagePreparer)
-        return;
     discardPrepared();
     if (!makeDownloadRoot()) {
         setPhase(Phase::failed, 0,
@@ -75,11 +58,68 @@ void Updater::prepare(const UpdateManifest &manifest)
     m_preparingStage = stage;
     setPhase(Phase::downloading, 0.0);
     const quint64 preparation = ++m_preparation;
-    m_options.packagePreparer(manifest, stage,
-                              [self = QPointer<Updater>(this), preparation, manifest, stage](PreparedResult result) {
-                                  if (self && self->m_preparation == preparation)
-                                      self->finishPreparation(manifest, stage, std::move(result));
-                              });
+    auto done = [self = QPointer<Updater>(this), preparation, manifest, stage](PreparedResult result) {
+        if (self && self->m_preparation == preparation)
+            self->finishPreparation(manifest, stage, std::move(result));
+    };
+    if (m_options.packagePreparer)
+        m_options.packagePreparer(manifest, stage, std::move(done));
+    else
+        preparePackage(manifest, stage, std::move(done));
+}
+
+void Updater::preparePackage(const UpdateManifest &manifest, const QString &stage,
+                             std::function<void(PreparedResult)> done)
+{
+    const QString archive = QDir(stage).filePath(QStringLiteral("update.zip"));
+    auto *download =
+        new UpdateDownload(network(), manifest, manifestURL(m_options.bundleInfo),
+                           QStringLiteral("Pemmo/") + Bundle::shortVersion(m_options.bundleInfo), archive, this);
+    m_download = download;
+    connect(download, &UpdateDownload::progress, this, [this, size = manifest.size](qint64 written) {
+        if (m_phase != Phase::downloading)
+            return;
+        if (const std::optional<double> fraction = UpdateArchive::nextFraction(m_progress, written, size))
+            setPhase(Phase::downloading, *fraction);
+    });
+    connect(download, &UpdateDownload::finished, this,
+            [this, download, manifest, archive, stage, done](std::optional<UpdateError> error) {
+                download->deleteLater();
+                if (error) {
+                    done(*error);
+                    return;
+                }
+                setPhase(Phase::downloading, 1.0);
+                setPhase(Phase::preparing);
+                auto *watcher = new QFutureWatcher<std::variant<QString, UpdateError>>(this);
+                connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, manifest, done] {
+                    watcher->deleteLater();
+                    const std::variant<QString, UpdateError> unpacked = watcher->result();
+                    if (const auto *failure = std::get_if<UpdateError>(&unpacked)) {
+                        done(*failure);
+                        return;
+                    }
+                    const QString app = std::get<QString>(unpacked);
+                    if (std::optional<UpdateError> invalid = validateBundle(app, manifest))
+                        done(*invalid);
+                    else
+                        done(app);
+                });
+                watcher->setFuture(
+                    QtConcurrent::run([archive, stage] { return UpdatePackage::unpack(archive, stage); }));
+            });
+    download->start();
+}
+
+std::optional<UpdateError> Updater::validateBundle(const QString &app, const UpdateManifest &manifest) const
+{
+    if (m_options.bundleValidator)
+        return m_options.bundleValidator(app, manifest);
+    if (std::optional<UpdateError> wrong = UpdatePackage::checkContents(app, manifest, m_options.bundleInfo))
+        return wrong;
+    // The signer check needs the running build's own signature, which a
+    // build not run from a signed bundle does not have: nothing installs.
+    return UpdateError::message("读取当前 App 的签名失败", "Couldn't read this app's signature");
 }
 
 void Updater::finishPreparation(const UpdateManifest &manifest, const QString &stage, PreparedResult result)
@@ -113,6 +153,8 @@ void Updater::cancelPreparation()
     if (m_phase != Phase::downloading && m_phase != Phase::preparing)
         return;
     ++m_preparation;
+    if (m_download)
+        m_download->cancel();
     if (!m_preparingStage.isEmpty())
         QDir(m_preparingStage).removeRecursively();
     m_preparingStage.clear();
@@ -153,12 +195,13 @@ void Updater::restorePrepared()
         return;
     }
     bool listed = false;
-    const QStringList apps = applicationsIn(QDir(m_preparedStage).filePath(QStringLiteral("unpacked")), &listed);
+    const QStringList apps =
+        UpdatePackage::applicationsIn(QDir(m_preparedStage).filePath(QStringLiteral("unpacked")), &listed);
     if (!listed || apps.size() != 1) {
         discardPrepared();
         return;
     }
-    if (!m_options.bundleValidator || m_options.bundleValidator(apps.first(), *manifest)) {
+    if (validateBundle(apps.first(), *manifest)) {
         discardPrepared();
         return;
     }

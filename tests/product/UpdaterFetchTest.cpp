@@ -1,6 +1,7 @@
 #include "product/Updater.h"
 
 #include "foundation/Defaults.h"
+#include "product/UpdaterSettings.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempHome.h"
 #include "support/TestCertificates.h"
@@ -21,6 +22,8 @@ protected:
     void SetUp() override
     {
         Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        // Only the check is looked at here, not a background download.
+        UpdaterSettings::autoUpdateDownload.set(false);
         ASSERT_TRUE(certificates.isValid());
         certificates.trust();
         secure = std::make_unique<LoopbackHttpServer>(certificates.server());
