@@ -47,6 +47,9 @@ public:
         BundleValidator bundleValidator;
         // Folder of all update downloads; the user's cache folder when empty.
         QString downloadRoot;
+        // The application bundle we run from, whose signer an update must
+        // share; none (not run from a bundle) lets nothing install.
+        QString runningBundle;
         // The running build's information dictionary: its build, its short
         // version and "VeskUpdateURL".
         QVariantMap bundleInfo;

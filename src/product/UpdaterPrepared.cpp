@@ -4,6 +4,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/Bundle.h"
+#include "platform/apps/CodeSignature.h"
 #include "product/UpdateDownload.h"
 #include "product/UpdatePackage.h"
 #include "product/UpdaterSettings.h"
@@ -117,9 +118,15 @@ std::optional<UpdateError> Updater::validateBundle(const QString &app, const Upd
         return m_options.bundleValidator(app, manifest);
     if (std::optional<UpdateError> wrong = UpdatePackage::checkContents(app, manifest, m_options.bundleInfo))
         return wrong;
-    // The signer check needs the running build's own signature, which a
-    // build not run from a signed bundle does not have: nothing installs.
-    return UpdateError::message("读取当前 App 的签名失败", "Couldn't read this app's signature");
+    // A build not run from a signed bundle has no requirement: nothing installs.
+    const std::optional<QString> requirement =
+        m_options.runningBundle.isEmpty() ? std::nullopt : platform::designatedRequirement(m_options.runningBundle);
+    if (!requirement)
+        return UpdateError::message("读取当前 App 的签名失败", "Couldn't read this app's signature");
+    if (!platform::satisfiesRequirement(app, *requirement))
+        return UpdateError::message("新版本的签名和当前 App 不一致，已停止安装",
+                                    "The update isn't signed by the same developer");
+    return std::nullopt;
 }
 
 void Updater::finishPreparation(const UpdateManifest &manifest, const QString &stage, PreparedResult result)

@@ -2,6 +2,7 @@
 #include "product/Updater.h"
 
 #include "foundation/Defaults.h"
+#include "platform/apps/CodeSignature.h"
 #include "product/UpdaterSettings.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempHome.h"
@@ -9,12 +10,16 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTest>
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,6 +27,7 @@ struct Entry
 {
     QByteArray path;
     QByteArray content; // a folder when the path ends in "/"
+    int mode = 0;       // 0: 0755 for a folder, 0644 for a file
 };
 
 QByteArray infoPlist(const char *identifier, const char *build)
@@ -44,7 +50,7 @@ QByteArray makeZip(const QList<Entry> &entries)
         archive_entry_set_pathname(entry, e.path.constData());
         const bool folder = e.path.endsWith('/');
         archive_entry_set_filetype(entry, folder ? AE_IFDIR : AE_IFREG);
-        archive_entry_set_perm(entry, folder ? 0755 : 0644);
+        archive_entry_set_perm(entry, e.mode ? e.mode : (folder ? 0755 : 0644));
         archive_entry_set_size(entry, folder ? 0 : e.content.size());
         archive_write_header(writer.get(), entry);
         if (!folder)
@@ -62,6 +68,42 @@ QString writeFile(const QString &path, const QByteArray &bytes)
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
     return path;
+}
+
+// The folder's content as a ZIP archive, with each item's own mode.
+QByteArray zipTree(const QString &folder)
+{
+    QList<Entry> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList paths;
+    while (it.hasNext())
+        paths << QDir(folder).relativeFilePath(it.next());
+    paths.sort();
+    for (const QString &relative : paths) {
+        const QString full = QDir(folder).filePath(relative);
+        struct stat info
+        {};
+        ::lstat(QFile::encodeName(full).constData(), &info);
+        QFile file(full);
+        const bool isFolder = S_ISDIR(info.st_mode);
+        if (!isFolder)
+            file.open(QIODevice::ReadOnly);
+        entries.append({relative.toUtf8() + (isFolder ? "/" : ""), isFolder ? QByteArray() : file.readAll(),
+                        int(info.st_mode & 07777)});
+    }
+    return makeZip(entries);
+}
+
+// A fresh Ed25519 private key in PEM form.
+QByteArray newKey()
+{
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"),
+                                                            EVP_PKEY_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
+    PEM_write_bio_PrivateKey(bio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    char *data = nullptr;
+    const long size = BIO_get_mem_data(bio.get(), &data);
+    return QByteArray(data, size);
 }
 
 const QVariantMap runningInfo{{QStringLiteral("CFBundleIdentifier"), QStringLiteral("com.zemu.dravelin")},
@@ -151,33 +193,51 @@ TEST_F(UpdatePackageTest, ApplicationMustBeOursAndOfTheManifestsBuild)
 }
 
 // From the check to a prepared update over loopback HTTPS: download,
-// verification, unpacking and the receipt.
-TEST_F(UpdatePackageTest, BackgroundPreparationEndsReadyOrRefusesAnUnsignedRunningBuild)
+// verification, unpacking, the signer check and the receipt.
+TEST_F(UpdatePackageTest, BackgroundPreparationNeedsTheRunningBuildsSigner)
 {
     TestCertificates certificates;
     ASSERT_TRUE(certificates.isValid());
     certificates.trust();
     LoopbackHttpServer server(certificates.server());
-    const QByteArray archive = makeZip({{"Pemmo.app/Contents/Info.plist", infoPlist("com.zemu.dravelin", "241")}});
-    const UpdateManifest manifest = manifestFor(archive);
-    server.setBody("/latest.json", QJsonDocument(manifest.toJson()).toJson());
-    server.setBody("/u.zip", archive);
-    for (const bool signerAccepted : {false, true}) {
+    const QByteArray ours = newKey();
+    const QString running = home.makeDir(QStringLiteral("Running/Pemmo.app"));
+    writeFile(running + QStringLiteral("/Contents/Info.plist"), infoPlist("com.zemu.dravelin", "240"));
+    ASSERT_TRUE(platform::signBundle(running, ours));
+    struct Case
+    {
+        const char *name;
+        QString runningBundle;
+        bool signedByUs;
+        const char *text; // empty: ready
+    };
+    const Case cases[] = {
+        {"same signer", running, true, ""},
+        {"other signer", running, false, "The update isn't signed by the same developer"},
+        {"unsigned running build", QString(), true, "Couldn't read this app's signature"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tree = home.makeDir(QStringLiteral("Release/%1").arg(++n));
+        writeFile(tree + QStringLiteral("/Pemmo.app/Contents/Info.plist"), infoPlist("com.zemu.dravelin", "241"));
+        ASSERT_TRUE(platform::signBundle(tree + QStringLiteral("/Pemmo.app"), c.signedByUs ? ours : newKey()));
+        const QByteArray archive = zipTree(tree);
+        const UpdateManifest manifest = manifestFor(archive);
+        server.setBody("/latest.json", QJsonDocument(manifest.toJson()).toJson());
+        server.setBody("/u.zip", archive);
         Updater::Options options;
         options.downloadRoot = home.filePath(QStringLiteral("Updates"));
         options.bundleInfo = runningInfo;
         options.bundleInfo.insert(QStringLiteral("VeskUpdateURL"), server.address() + QStringLiteral("/latest.json"));
-        if (signerAccepted)
-            options.bundleValidator = [&](const QString &app, const UpdateManifest &m) {
-                return UpdatePackage::checkContents(app, m, runningInfo);
-            };
+        options.runningBundle = c.runningBundle;
         Updater updater(std::move(options));
         updater.check(false);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return updater.phase() == Updater::Phase::ready || updater.phase() == Updater::Phase::failed; },
             120000));
-        if (!signerAccepted) {
-            EXPECT_EQ(updater.failureText(), QStringLiteral("Couldn't read this app's signature"));
+        if (*c.text != 0) {
+            EXPECT_EQ(updater.failureText(), QString::fromUtf8(c.text));
             EXPECT_TRUE(QDir(updater.downloadRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
             continue;
         }
@@ -185,5 +245,6 @@ TEST_F(UpdatePackageTest, BackgroundPreparationEndsReadyOrRefusesAnUnsignedRunni
         EXPECT_TRUE(updater.preparedApp().endsWith(QStringLiteral("/unpacked/Pemmo.app")));
         EXPECT_TRUE(QFile::exists(updater.receiptPath()));
         EXPECT_FALSE(QFile::exists(updater.preparedStage() + QStringLiteral("/update.zip")));
+        updater.discardPrepared();
     }
 }
