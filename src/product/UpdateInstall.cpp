@@ -108,8 +108,11 @@ QFuture<std::optional<UpdateError>> install(const QString &current, const QStrin
         if (const std::optional<QString> error = move(current, backup)) {
             outcome = UpdateError::file(*error);
         } else if (const std::optional<QString> error = move(newApp, current)) {
-            move(backup, current);
-            outcome = UpdateError::file(*error);
+            // When the old copy cannot go back either, the failure names where it is.
+            if (move(backup, current))
+                outcome = UpdateError::file(*error + QStringLiteral(" (") + backup + u')');
+            else
+                outcome = UpdateError::file(*error);
         }
         return QtFuture::makeReadyFuture(outcome);
     }

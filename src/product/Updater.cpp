@@ -38,6 +38,7 @@ Updater::Updater(Options options, QObject *parent)
                          : m_options.downloadRoot)
     , m_startupWait(new ClockTimer(this))
     , m_checkTimer(new ClockTimer(this))
+    , m_relaunchTimer(new ClockTimer(this))
 {
     if (m_options.bundleInfo.isEmpty())
         m_options.bundleInfo = Bundle::info();

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
@@ -50,6 +51,11 @@ public:
         // The application bundle we run from, whose signer an update must
         // share; none (not run from a bundle) lets nothing install.
         QString runningBundle;
+        // The relaunch: starts a program that outlives us, asks the
+        // application to end, and ends the process. The real ones when empty.
+        std::function<bool(const QString &program, const QStringList &arguments)> startDetached;
+        std::function<void()> terminate;
+        std::function<void()> exitProcess;
         // The running build's information dictionary: its build, its short
         // version and "VeskUpdateURL".
         QVariantMap bundleInfo;
@@ -98,6 +104,14 @@ public:
     // exactly 200 and a secure final address after redirects.
     void fetchManifest(std::function<void(ManifestResult)> done);
 
+    // The update sheet's primary button: prepares an available update, or
+    // installs a ready one and relaunches into it.
+    void installOrPrepare();
+    // Waits for this process to end in a detached shell that then starts the
+    // bundle's executable, and ends the application.
+    void relaunch(const QString &application);
+    ClockTimer &relaunchTimer() const { return *m_relaunchTimer; }
+
     // Turns the receipt of an earlier launch back into the ready phase, or
     // discards what it names; never shows an error.
     void restorePrepared();
@@ -141,6 +155,8 @@ private:
     std::optional<UpdateManifest> m_preparedManifest;
     ClockTimer *m_startupWait = nullptr;
     ClockTimer *m_checkTimer = nullptr;
+    ClockTimer *m_relaunchTimer = nullptr;
+    bool m_terminateAsked = false;
     bool m_started = false;
     // Counts preparations, so that the answer of a cancelled one is ignored.
     quint64 m_preparation = 0;

@@ -37,8 +37,13 @@ protected:
     void setNotes(const char *notes, bool available = false)
     {
         // This build's number is "0": build 1 is newer.
-        UpdateManifest manifest{QStringLiteral("2.1"), available ? QStringLiteral("1") : QStringLiteral("0")};
-        manifest.notes = QString::fromUtf8(notes);
+        const UpdateManifest manifest{QStringLiteral("2.1"),
+                                      available ? QStringLiteral("1") : QStringLiteral("0"),
+                                      QStringLiteral("/u.zip"),
+                                      QString(64, u'a'),
+                                      1,
+                                      QString::fromUtf8(notes),
+                                      std::nullopt};
         updater.setResult(Updater::Phase::upToDate, manifest);
     }
 
