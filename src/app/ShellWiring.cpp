@@ -57,6 +57,7 @@
 #include "photos/PhotoSlimModel.h"
 #include "photos/PhotosPages.h"
 #include "photos/SimilarModel.h"
+#include "product/Updater.h"
 #include "security/AppWatcher.h"
 #include "storage/DiskMapModel.h"
 #include "storage/ExternalDrives.h"
@@ -64,6 +65,7 @@
 #include "storage/ICloudOffloadModel.h"
 #include "storage/StoragePages.h"
 #include "tools/CleaningMode.h"
+#include "tools/FileWorkbench.h"
 #include "tools/QuickToolsModel.h"
 #include <QWindow>
 
@@ -130,6 +132,11 @@ void connectSlimmer(SlimModel &slimmer, UninstallerModel &uninstaller)
 void connectInstalledApps()
 {
     JunkScanner::setInstalledBundleIDsSource(&InstalledApps::installedBundleIDs);
+}
+
+void connectUpdater(Updater &updater)
+{
+    updater.setBusyGuard([] { return FileWorkbench::shared().busy(); });
 }
 
 void connectDiskAlert(SystemMonitor &monitor)

@@ -110,6 +110,8 @@ public:
     // Waits for this process to end in a detached shell that then starts the
     // bundle's executable, and ends the application.
     void relaunch(const QString &application);
+    // True while other work of the application runs that an install must not cut short.
+    void setBusyGuard(std::function<bool()> busy) { m_busy = std::move(busy); }
     ClockTimer &relaunchTimer() const { return *m_relaunchTimer; }
 
     // Turns the receipt of an earlier launch back into the ready phase, or
@@ -157,6 +159,7 @@ private:
     ClockTimer *m_checkTimer = nullptr;
     ClockTimer *m_relaunchTimer = nullptr;
     bool m_terminateAsked = false;
+    std::function<bool()> m_busy;
     bool m_started = false;
     // Counts preparations, so that the answer of a cancelled one is ignored.
     quint64 m_preparation = 0;

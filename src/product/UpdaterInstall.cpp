@@ -24,8 +24,15 @@ void Updater::installOrPrepare()
     // A build not run from a bundle, or one run from a translocated copy,
     // has nothing it could replace.
     if (current.isEmpty() || current.contains(QLatin1String("/AppTranslocation/"))) {
-        setPhase(Phase::failed, 0,
-                 Lang::pick("请先把Pemmo放到「应用程序」或桌面", "Move Pemmo to Desktop or Applications first"));
+        setPhase(
+            Phase::failed, 0,
+            Lang::pick("请先把Pemmo放到桌面或应用程序文件夹再更新", "Move Pemmo to Desktop or Applications first"));
+        return;
+    }
+    if (m_busy && m_busy()) {
+        setPhase(
+            Phase::failed, 0,
+            Lang::pick("请等扫描或清理完成后再重启更新", "Wait for scanning or cleanup to finish before restarting"));
         return;
     }
     setPhase(Phase::installing);

@@ -122,21 +122,28 @@ TEST_F(UpdaterInstallTest, NothingToReplaceOrAFailedMoveEndsInFailure)
         const char *name;
         QString runningBundle;
         const char *textStart;
+        bool busy = false;
     };
     const Case cases[] = {
         {"not run from a bundle", QString(), "Move Pemmo to Desktop or Applications first"},
         {"translocated", QStringLiteral("/private/var/folders/x/AppTranslocation/1/d/Pemmo.app"),
          "Move Pemmo to Desktop or Applications first"},
+        {"other work running", makeApp(home.filePath(QStringLiteral("Busy/Pemmo.app")), "240"),
+         "Wait for scanning or cleanup to finish before restarting", true},
         // In a folder we may write to, so no administrator is asked.
         {"bundle gone", home.makeDir(QStringLiteral("Gone")) + QStringLiteral("/Pemmo.app"), "Update failed: "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto updater = readyUpdater(c.runningBundle);
+        updater->setBusyGuard([busy = c.busy] { return busy; });
         updater->installOrPrepare();
         ASSERT_TRUE(QTest::qWaitFor([&] { return updater->phase() == Updater::Phase::failed; }, 120000));
         EXPECT_TRUE(updater->failureText().startsWith(QString::fromUtf8(c.textStart)))
             << updater->failureText().toStdString();
         EXPECT_TRUE(started.isEmpty());
+        if (c.busy) {
+            EXPECT_TRUE(QFileInfo::exists(updater->preparedApp())); // a guard keeps the prepared update
+        }
     }
 }
