@@ -116,6 +116,8 @@ TEST_F(AboutPanelTest, LinksAndShareUseTheWebAddress)
 TEST(AboutWindowTest, TwoShowsGiveOneWindow)
 {
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    // Opening About checks for an update unless the network features are off.
+    Defaults::shared().setValue(QStringLiteral("networkFeatures"), false);
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
     AppEngine::configure(engine);
