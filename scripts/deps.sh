@@ -14,7 +14,7 @@ PACKAGES=(
   qml6-module-qtcharts qml6-module-qttest qml6-module-qtquick-pdf qml6-module-qt-labs-platform qml6-module-qtcore
   qml6-module-qt-labs-folderlistmodel
   qt6-qpa-plugins qt6-image-formats-plugins qt6-image-formats-plugin-pdf libqt6svg6
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev openssl
   libplist-dev libarchive-dev libssl-dev libicu-dev libxxhash-dev
   libheif-dev libexiv2-dev libsimdjson-dev libqpdf-dev
   qpdf libarchive-tools libvips-tools

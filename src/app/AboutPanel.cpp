@@ -6,6 +6,7 @@
 #include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
 #include "platform/desktop/Workspace.h"
+#include "product/Updater.h"
 
 #include <QClipboard>
 #include <QDate>
@@ -126,7 +127,7 @@ QString AboutPanel::notesHeading() const
 
 QStringList AboutPanel::notes() const
 {
-    return hasManifest() ? releaseNotes(m_updater.latest()->notes) : QStringList();
+    return hasManifest() ? releaseNotes(m_updater.latest()->notes.value_or(QString())) : QStringList();
 }
 
 QStringList AboutPanel::visibleNotes() const

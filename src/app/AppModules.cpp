@@ -13,6 +13,7 @@
 #include "organizer/OrganizerModule.h"
 #include "overview/OverviewModule.h"
 #include "photos/PhotosModule.h"
+#include "product/ProductModule.h"
 #include "security/SecurityModule.h"
 #include "storage/StorageModule.h"
 #include "tools/ToolsModule.h"
@@ -37,6 +38,7 @@ void registerAll(Contributions &contributions)
     registerTools(contributions);
     registerOverview(contributions);
     registerWidgets(contributions);
+    registerProduct(contributions);
     // What is not built yet holds its place last.
     registerPlanned(contributions);
 }

@@ -3,6 +3,7 @@
 #include "cleaning/CleaningSettings.h"
 #include "foundation/Setting.h"
 #include "overview/OverviewSettings.h"
+#include "product/UpdaterSettings.h"
 
 // The preferences of the application's shell: the window, the launch, the
 // updater and the alerts the application itself raises.
@@ -15,8 +16,9 @@ inline const Setting<bool> toolboxMoreExpanded{"toolboxMoreExpanded", false};
 // A start at login keeps the window hidden.
 inline const Setting<bool> silentLoginLaunch{"silentLoginLaunch", true};
 
-inline const Setting<bool> autoUpdateCheck{"autoUpdateCheck", true};
-inline const Setting<bool> autoUpdateDownload{"autoUpdateDownload", true};
+// The updater's switches: the product module's settings.
+inline const Setting<bool> &autoUpdateCheck = UpdaterSettings::autoUpdateCheck;
+inline const Setting<bool> &autoUpdateDownload = UpdaterSettings::autoUpdateDownload;
 
 // The low-disk alert (its switch is the cleaning module's, beside the
 // scheduled clean-up) and when it was last shown.

@@ -2,7 +2,6 @@
 #include "monitor/MenuBarSettings.h"
 
 #include "app/PlannedServices.h"
-#include "app/UpdaterService.h"
 #include "foundation/Contributions.h"
 
 void registerPlanned(Contributions &contributions)
@@ -42,5 +41,4 @@ void registerPlanned(Contributions &contributions)
     contributions.addService<MenuBarManagerService>(2, {});
     contributions.addService<CaptureStudioService>(3, {});
     contributions.addService<AgendaService>(3, {});
-    contributions.addService<UpdaterService>(4, {});
 }

@@ -10,6 +10,7 @@
 #include "foundation/CommandRegistry.h"
 #include "notch/NotchCommands.h"
 #include "overview/OverviewCommands.h"
+#include "product/UpdaterService.h"
 #include "storage/StorageCommands.h"
 #include "tools/ToolCommands.h"
 

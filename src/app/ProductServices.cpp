@@ -4,12 +4,12 @@
 #include "app/HotkeysService.h"
 #include "app/PlannedServices.h"
 #include "app/SafeModeServices.h"
-#include "app/UpdaterService.h"
 #include "cleaning/AutoClean.h"
 #include "cleaning/AutoCleanService.h"
 #include "foundation/Contributions.h"
 #include "foundation/Service.h"
 #include "notch/NotchService.h"
+#include "product/UpdaterService.h"
 #include "security/AppWatcherService.h"
 #include "tools/WindowSnapService.h"
 

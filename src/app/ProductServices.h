@@ -2,7 +2,6 @@
 
 #include "app/HotkeysService.h"
 #include "app/Services.h"
-#include "app/UpdaterService.h"
 #include "cleaning/AutoCleanService.h"
 #include "foundation/InstalledServices.h"
 #include "notch/NotchService.h"
@@ -13,6 +12,7 @@
 
 class Contributions;
 class Service;
+class UpdaterService;
 struct SafeModeServices;
 
 // The program's long-lived services, made from what the modules contribute

@@ -8,7 +8,6 @@
 #include "app/PermissionCenter.h"
 #include "app/SafeModeServices.h"
 #include "app/SettingsTab.h"
-#include "app/UpdaterService.h"
 #include "app/WindowState.h"
 #include "design/LangBridge.h"
 #include "design/SettingsSections.h"
@@ -24,6 +23,7 @@
 #include "foundation/Telemetry.h"
 #include "overview/FreedSpace.h"
 #include "platform/desktop/Workspace.h"
+#include "product/UpdaterService.h"
 
 #include <QFileInfo>
 #include <QUrl>

@@ -60,6 +60,7 @@
 #include "photos/PhotoSlimModel.h"
 #include "photos/PhotosPages.h"
 #include "photos/SimilarModel.h"
+#include "product/Updater.h"
 #include "security/AppWatcher.h"
 #include "storage/DiskMapModel.h"
 #include "storage/ExternalDrives.h"
@@ -68,6 +69,7 @@
 #include "storage/StoragePages.h"
 #include "tools/CleaningMode.h"
 #include "tools/ClipboardHistory.h"
+#include "tools/FileWorkbench.h"
 #include "tools/QuickToolsModel.h"
 #include "widgets/DesktopWidgetController.h"
 #include <QWindow>
@@ -142,6 +144,11 @@ void connectInstalledApps()
             .then([app](const QSet<QString> &ids) { return LeftoverFinder::find(app, ids); })
             .unwrap();
     });
+}
+
+void connectUpdater(Updater &updater)
+{
+    updater.setBusyGuard([] { return FileWorkbench::shared().busy(); });
 }
 
 void connectDiskAlert(SystemMonitor &monitor)

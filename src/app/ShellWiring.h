@@ -7,6 +7,7 @@
 #include <QObject>
 
 class CheckupModel;
+class Updater;
 class CleanRecords;
 class AssistantModel;
 class DashboardModel;
@@ -55,6 +56,8 @@ void connectSlimmer(SlimModel &slimmer, UninstallerModel &uninstaller);
 // this home as the applications module lists them (bundles or desktop
 // entries); so are those of an application the watcher saw removed.
 void connectInstalledApps();
+// The self-update's busy guard: no install while the file workbench works.
+void connectUpdater(Updater &updater);
 // Every storage sample of the system monitor reaches the low-disk alert.
 void connectDiskAlert(SystemMonitor &monitor);
 // The Mac Status page shows the space clean-ups freed, read afresh each time

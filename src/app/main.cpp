@@ -26,6 +26,7 @@
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/sensors/MemoryStats.h"
 #include "platform/system/RuntimeFolder.h"
+#include "product/Updater.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -79,6 +80,7 @@ int main(int argc, char *argv[])
     // Leftovers of removed applications are judged against this home's
     // installed applications before any scan runs.
     ShellWiring::connectInstalledApps();
+    ShellWiring::connectUpdater(Updater::shared());
 
     ProductServices services;
     // What the shortcuts, outside requests and the quick search can run.

@@ -1,10 +1,10 @@
 #include "app/AboutPanel.h"
 #include "app/AppEngine.h"
-#include "app/PlannedProductServices.h"
 #include "app/WindowState.h"
 #include "foundation/Bundle.h"
 #include "foundation/Defaults.h"
 #include "platform/desktop/Workspace.h"
+#include "product/Updater.h"
 #include "support/Printers.h"
 #include "support/QmlWarnings.h"
 
@@ -36,11 +36,18 @@ protected:
 
     void setNotes(const char *notes, bool available = false)
     {
-        updater.setResult(Updater::Phase::upToDate, Updater::Manifest{QStringLiteral("2.1"), QString::fromUtf8(notes)},
-                          available);
+        // This build's number is "0": build 1 is newer.
+        const UpdateManifest manifest{QStringLiteral("2.1"),
+                                      available ? QStringLiteral("1") : QStringLiteral("0"),
+                                      QStringLiteral("/u.zip"),
+                                      QString(64, u'a'),
+                                      1,
+                                      QString::fromUtf8(notes),
+                                      std::nullopt};
+        updater.setResult(Updater::Phase::upToDate, manifest);
     }
 
-    Updater updater;
+    Updater updater{Updater::Options{}};
     WindowState window;
     AboutPanel panel{updater, window, QVariantMap{}};
 };
@@ -109,6 +116,8 @@ TEST_F(AboutPanelTest, LinksAndShareUseTheWebAddress)
 TEST(AboutWindowTest, TwoShowsGiveOneWindow)
 {
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    // Opening About checks for an update unless the network features are off.
+    Defaults::shared().setValue(QStringLiteral("networkFeatures"), false);
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
     AppEngine::configure(engine);

@@ -1,22 +1,46 @@
 #include "support/LoopbackHttpServer.h"
 
+#include <QSslServer>
 #include <QTcpSocket>
 
 LoopbackHttpServer::LoopbackHttpServer(QObject *parent)
     : QObject(parent)
+    , m_server(std::make_unique<QTcpServer>())
 {
-    m_server.listen(QHostAddress::LocalHost);
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    listen();
+}
+
+LoopbackHttpServer::LoopbackHttpServer(const QSslConfiguration &tls, QObject *parent)
+    : QObject(parent)
+    , m_tls(true)
+{
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(tls);
+    m_server = std::move(server);
+    listen();
+}
+
+LoopbackHttpServer::~LoopbackHttpServer() = default;
+
+void LoopbackHttpServer::listen()
+{
+    m_server->listen(QHostAddress::LocalHost);
+    // Emitted once a connection is ready: for TLS, after its handshake.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            if (socket->bytesAvailable() > 0)
+                serve(socket);
         }
     });
 }
 
 QString LoopbackHttpServer::address() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    if (m_tls)
+        return QStringLiteral("https://localhost:%1").arg(m_server->serverPort());
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_server->serverPort());
 }
 
 QString LoopbackHttpServer::refusingAddress()
@@ -56,8 +80,12 @@ void LoopbackHttpServer::serve(QTcpSocket *socket)
     socket->setProperty("pending", QByteArray());
     m_requests.append(request);
     const QByteArray body = m_bodies.value(request.path);
-    socket->write("HTTP/1.1 " + QByteArray::number(m_status) + " Status\r\nContent-Length: "
-                  + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    const Response response = m_responses.value(request.path, Response{m_status, {}});
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status)
+                      + " Status\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n";
+    for (const QByteArray &line : response.headers)
+        head += line + "\r\n";
+    socket->write(head + "\r\n" + body);
     socket->disconnectFromHost();
     emit requestReceived();
 }

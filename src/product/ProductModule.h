@@ -1,0 +1,6 @@
+#pragma once
+
+class Contributions;
+
+// The self-update among the services.
+void registerProduct(Contributions &contributions);

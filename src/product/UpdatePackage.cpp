@@ -1,0 +1,142 @@
+#include "product/UpdatePackage.h"
+
+#include "foundation/Clock.h"
+#include "foundation/PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <archive.h>
+#include <archive_entry.h>
+#include <memory>
+
+namespace {
+
+UpdateError unpackFailed()
+{
+    return UpdateError::message("更新包解压失败", "Couldn't unpack the update");
+}
+
+// A relative path without ".." pieces.
+bool isContained(const QString &path)
+{
+    if (path.isEmpty() || path.startsWith(u'/'))
+        return false;
+    for (const QString &piece : path.split(u'/', Qt::SkipEmptyParts))
+        if (piece == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+std::optional<QString> stringOf(const QVariantMap &info, const char *key)
+{
+    const QVariant value = info.value(QLatin1String(key));
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+bool extract(const QString &archivePath, const QString &folder, int limitMs)
+{
+    using Reader = std::unique_ptr<struct archive, decltype(&archive_read_free)>;
+    using Writer = std::unique_ptr<struct archive, decltype(&archive_write_free)>;
+    Reader reader(archive_read_new(), archive_read_free);
+    Writer writer(archive_write_disk_new(), archive_write_free);
+    if (!reader || !writer)
+        return false;
+    archive_read_support_format_zip(reader.get());
+    // The destination is given as an absolute path below the folder, so the
+    // extraction never changes the process's working folder; the absolute-path
+    // refusal is therefore made on each entry's own path before it is placed.
+    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM
+                                                     | ARCHIVE_EXTRACT_SECURE_SYMLINKS
+                                                     | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+    archive_write_disk_set_standard_lookup(writer.get());
+    if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 1 << 16) != ARCHIVE_OK)
+        return false;
+    const qint64 deadline = Clock::shared().monotonicMs() + limitMs;
+    const QByteArray base = QFile::encodeName(folder) + '/';
+    for (;;) {
+        struct archive_entry *entry = nullptr;
+        const int next = archive_read_next_header(reader.get(), &entry);
+        if (next == ARCHIVE_EOF)
+            return true;
+        if (next != ARCHIVE_OK || Clock::shared().monotonicMs() > deadline)
+            return false;
+        const QString path = QFile::decodeName(archive_entry_pathname(entry));
+        if (!isContained(path))
+            return false;
+        archive_entry_set_pathname(entry, (base + QFile::encodeName(path)).constData());
+        if (const char *link = archive_entry_hardlink(entry)) {
+            if (!isContained(QFile::decodeName(link)))
+                return false;
+            archive_entry_set_hardlink(entry, (base + link).constData());
+        }
+        if (archive_write_header(writer.get(), entry) != ARCHIVE_OK)
+            return false;
+        const void *block = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        for (;;) {
+            const int read = archive_read_data_block(reader.get(), &block, &size, &offset);
+            if (read == ARCHIVE_EOF)
+                break;
+            if (read != ARCHIVE_OK || Clock::shared().monotonicMs() > deadline)
+                return false;
+            if (archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK)
+                return false;
+        }
+        if (archive_write_finish_entry(writer.get()) != ARCHIVE_OK)
+            return false;
+    }
+}
+
+} // namespace
+
+namespace UpdatePackage {
+
+UpdateError notValid()
+{
+    return UpdateError::message("更新包内容不对，已停止安装", "The update package is not valid");
+}
+
+QStringList applicationsIn(const QString &folder, bool *listed)
+{
+    QDir dir(folder);
+    *listed = dir.exists();
+    QStringList apps;
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : entries)
+        if (QFileInfo(name).suffix() == QLatin1String("app"))
+            apps << dir.filePath(name);
+    return apps;
+}
+
+std::variant<QString, UpdateError> unpack(const QString &archive, const QString &stage, int limitMs)
+{
+    const QString folder = QDir(stage).filePath(QStringLiteral("unpacked"));
+    if (!QDir().mkpath(folder) || !extract(archive, folder, limitMs))
+        return unpackFailed();
+    bool listed = false;
+    const QStringList apps = applicationsIn(folder, &listed);
+    if (apps.size() != 1)
+        return notValid();
+    return apps.first();
+}
+
+std::optional<UpdateError> checkContents(const QString &app, const UpdateManifest &manifest,
+                                         const QVariantMap &runningInfo)
+{
+    const QVariant plist = PropertyList::readFile(QDir(app).filePath(QStringLiteral("Contents/Info.plist")));
+    if (plist.typeId() != QMetaType::QVariantMap)
+        return notValid();
+    const QVariantMap info = plist.toMap();
+    if (stringOf(info, "CFBundleIdentifier") != stringOf(runningInfo, "CFBundleIdentifier"))
+        return notValid();
+    if (stringOf(info, "CFBundleVersion") != manifest.build)
+        return notValid();
+    return std::nullopt;
+}
+
+} // namespace UpdatePackage
