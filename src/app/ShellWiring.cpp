@@ -4,6 +4,7 @@
 #include "app/AppAssistantPages.h"
 #include "app/AppDiagnosisSources.h"
 #include "app/AppFreeUpHost.h"
+#include "app/AppResidentFeatures.h"
 #include "app/DiskAlert.h"
 #include "app/Messages.h"
 #include "app/Navigation.h"
@@ -38,6 +39,7 @@
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "foundation/PowerManager.h"
+#include "foundation/ResidentFeatures.h"
 #include "foundation/SpeedCheck.h"
 #include "mascot/PemmoDex.h"
 #include "mascot/PemmoFeastReports.h"
@@ -365,6 +367,8 @@ void connectShared()
         connectMacStatus(MacStatus::shared());
         connectMonitor(SystemMonitor::shared(), PowerManager::shared(), *NotchController::shared().state());
         // The panel shows the first loaded local model: read them again when it opens.
+        // The own-energy section lists what keeps working in the background.
+        ResidentFeatures::install(appResidentFeatures);
         // The workbench reads and feeds the notch's File Shelf.
         FileShelfLink::shared().link({
             .urls =

@@ -5,6 +5,7 @@
 #include "foundation/Lang.h"
 #include "foundation/PowerManager.h"
 #include "foundation/PowerSettings.h"
+#include "foundation/ResidentFeatures.h"
 #include "platform/processes/SelfUsage.h"
 
 SelfEnergy::SelfEnergy(QObject *parent)
@@ -53,6 +54,14 @@ QString SelfEnergy::levelText() const
     if (PowerManager::shared().hot())
         text += Lang::pick("（过热）", " (hot)");
     return text;
+}
+
+QString SelfEnergy::residentText() const
+{
+    const QStringList features = ResidentFeatures::current();
+    if (features.isEmpty())
+        return Lang::pick("无", "None");
+    return features.join(Lang::pick(QStringLiteral("、"), QStringLiteral(", ")));
 }
 
 QString SelfEnergy::preference() const

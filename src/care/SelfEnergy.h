@@ -5,8 +5,8 @@
 #include <QString>
 
 // The settings' "own energy use" section: this program's processor use since
-// the last look, its resident memory, the power level it works at and the
-// power preference the user chose.
+// the last look, its resident memory, what keeps working in the background,
+// the power level it works at and the power preference the user chose.
 class SelfEnergy : public QObject
 {
     Q_OBJECT
@@ -14,6 +14,8 @@ class SelfEnergy : public QObject
     Q_PROPERTY(QString cpuText READ cpuText NOTIFY changed)
     Q_PROPERTY(QString memoryText READ memoryText NOTIFY changed)
     Q_PROPERTY(QString levelText READ levelText NOTIFY changed)
+    // What keeps working in the background, joined; "None" when nothing does.
+    Q_PROPERTY(QString residentText READ residentText NOTIFY changed)
     // "auto", "saver" or "full".
     Q_PROPERTY(QString preference READ preference WRITE setPreference NOTIFY changed)
 public:
@@ -22,6 +24,7 @@ public:
     QString cpuText() const { return m_cpu; }
     QString memoryText() const { return m_memory; }
     QString levelText() const;
+    QString residentText() const;
     QString preference() const;
     void setPreference(const QString &raw);
 

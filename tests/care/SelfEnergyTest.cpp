@@ -3,6 +3,7 @@
 #include "foundation/CoreSettings.h"
 #include "foundation/PowerManager.h"
 #include "foundation/PowerSettings.h"
+#include "foundation/ResidentFeatures.h"
 #include "support/Await.h"
 #include "support/SceneItems.h"
 #include "support/ViewHarness.h"
@@ -37,9 +38,19 @@ TEST(SelfEnergy, ShowsTheFiguresAndSetsThePreference)
     energy.setPreference(QStringLiteral("turbo")); // not a choice: nothing stored
     EXPECT_FALSE(PowerSettings::powerPreference.stored().has_value());
 
+    // What keeps working in the background: "None" without any, else joined
+    // in the language of the moment.
+    ResidentFeatures::install({});
+    EXPECT_EQ(energy.residentText(), "None");
+    ResidentFeatures::install([] { return QStringList{"Notch panel", "2 desktop widgets"}; });
+    EXPECT_EQ(energy.residentText(), "Notch panel, 2 desktop widgets");
+    CoreSettings::language.set(QStringLiteral("zh"));
+    EXPECT_EQ(energy.residentText(), QString::fromUtf8("Notch panel、2 desktop widgets"));
+    CoreSettings::language.set(QStringLiteral("en"));
+
     ViewHarness harness;
     QQuickItem *view = harness.load(QStringLiteral("Vesk.Care"), QStringLiteral("SelfEnergySection"),
-                                    {{QStringLiteral("section"), QVariant::fromValue(&energy)}}, QSize(640, 260));
+                                    {{QStringLiteral("section"), QVariant::fromValue(&energy)}}, QSize(640, 320));
     ASSERT_NE(view, nullptr) << harness.errors().toStdString();
     SceneItems::click(harness.window(), view, QStringLiteral("preference_saver"));
     EXPECT_EQ(PowerSettings::powerPreference.get(), "saver");
@@ -48,4 +59,5 @@ TEST(SelfEnergy, ShowsTheFiguresAndSetsThePreference)
                             QStringLiteral("en-self-energy"));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     PowerSettings::powerPreference.reset();
+    ResidentFeatures::install({});
 }

@@ -32,6 +32,19 @@ Column {
             }
         }
         PrefRow {
+            symbol: "square.stack.3d.up.fill"
+            title: Lang.pick("后台常驻", "Running in the background")
+            Text {
+                objectName: "selfEnergyResident"
+                width: Math.min(implicitWidth, 360)
+                horizontalAlignment: Text.AlignRight
+                wrapMode: Text.Wrap
+                text: tab.section.residentText
+                font: Fonts.scaledSystem12
+                color: Colors.secondary
+            }
+        }
+        PrefRow {
             symbol: "bolt.fill"
             title: Lang.pick("当前节奏", "Current pace")
             note: Lang.pick("按电源、低电量模式和温度自动调整", "Follows the power source, low-power mode and heat")
