@@ -233,6 +233,13 @@ void connectWidgetState(WidgetLiveState &live, DashboardModel &dashboard, System
         values.junkScannedOnce = facts.junkScannedOnce;
         values.junkScanning = facts.junkScanning;
         values.planBytes = AttentionRules::cleanableBytes(facts);
+        if (const std::optional<HomeAttention> item = AttentionRules::widgetAdvice(facts)) {
+            values.hasItem = true;
+            values.itemSymbol = item->symbol;
+            values.itemTitle = item->title;
+            values.itemDetail = item->detail.value_or(QString());
+            values.itemWarn = item->warn;
+        }
         live.setValues(values);
     };
     QObject::connect(&dashboard, &DashboardModel::changed, &live, update);
@@ -263,6 +270,11 @@ void connectWidgetState(WidgetLiveState &live, DashboardModel &dashboard, System
                          }
                          window.showMainWindow();
                      });
+    QObject::connect(&live, &WidgetLiveState::itemPerformed, &live, [&dashboard, &monitor, &window] {
+        if (const auto item = AttentionRules::widgetAdvice(widgetFacts(dashboard, monitor)))
+            dashboard.perform(item->action);
+        window.showMainWindow();
+    });
     QObject::connect(&live, &WidgetLiveState::appDropped, &window, [&window](const QUrl &url) {
         UninstallRequests::shared().openDroppedApps(QList<QUrl>{url});
         window.showMainWindow();

@@ -27,6 +27,11 @@ class WidgetLiveState : public QObject
     Q_PROPERTY(bool cleanable READ cleanable NOTIFY changed)
     Q_PROPERTY(QString cleanableNumber READ cleanableNumber NOTIFY changed)
     Q_PROPERTY(QString cleanableUnit READ cleanableUnit NOTIFY changed)
+    Q_PROPERTY(bool hasItem READ hasItem NOTIFY changed)
+    Q_PROPERTY(QString itemSymbol READ itemSymbol NOTIFY changed)
+    Q_PROPERTY(QString itemTitle READ itemTitle NOTIFY changed)
+    Q_PROPERTY(QString itemDetail READ itemDetail NOTIFY changed)
+    Q_PROPERTY(bool itemWarn READ itemWarn NOTIFY changed)
 public:
     // Plans below this many bytes count as clean (decimal, not 50 MiB).
     static constexpr qint64 cleanableFloor = 50'000'000LL;
@@ -47,6 +52,12 @@ public:
         bool junkScannedOnce = false;
         bool junkScanning = false;
         qint64 planBytes = 0;
+        // The one thing most worth doing, for the advice card; no item: all good
+        bool hasItem = false;
+        QString itemSymbol;
+        QString itemTitle;
+        QString itemDetail; // empty: none
+        bool itemWarn = false;
 
         friend bool operator==(const Values &, const Values &) = default;
     };
@@ -70,9 +81,16 @@ public:
     bool cleanable() const { return m_values.planBytes >= cleanableFloor; }
     QString cleanableNumber() const;
     QString cleanableUnit() const;
+    bool hasItem() const { return m_values.hasItem; }
+    QString itemSymbol() const { return m_values.itemSymbol; }
+    QString itemTitle() const { return m_values.itemTitle; }
+    QString itemDetail() const { return m_values.itemDetail; }
+    bool itemWarn() const { return m_values.itemWarn; }
 
     // A click on a widget of this kind (its raw name).
     Q_INVOKABLE void open(const QString &kind) { emit opened(kind); }
+    // The advice card's "Go": the item's action.
+    Q_INVOKABLE void performItem() { emit itemPerformed(); }
     // A file dropped on a widget: the uninstaller reviews it when it is an
     // application (only the first dropped item counts).
     Q_INVOKABLE void dropApp(const QUrl &url) { emit appDropped(url); }
@@ -81,6 +99,7 @@ signals:
     void changed();
     void opened(const QString &kind);
     void appDropped(const QUrl &url);
+    void itemPerformed();
 
 private:
     Values m_values;

@@ -69,6 +69,10 @@ TEST_F(WidgetWiringTest, TheContentsFollowTheMachine)
     EXPECT_EQ(live.adviceTitle(), QStringLiteral("All good"));
     EXPECT_FALSE(live.spaceTight());
     EXPECT_FALSE(live.junkScannedOnce());
+    // Not scanned yet: the advice card offers a look.
+    EXPECT_TRUE(live.hasItem());
+    EXPECT_EQ(live.itemTitle(), QStringLiteral("Not checked yet"));
+    EXPECT_FALSE(live.itemWarn());
 }
 
 TEST_F(WidgetWiringTest, ClicksOpenWhatTheWidgetShows)
@@ -95,6 +99,9 @@ TEST_F(WidgetWiringTest, ClicksOpenWhatTheWidgetShows)
     live.open(QStringLiteral("advice"));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.first().first().toString(), QStringLiteral("Free up 10 GB"));
+    // So does its "Go".
+    live.performItem();
+    ASSERT_EQ(asked.size(), 2);
 
     // The cleanable widget before any scan opens the junk page and starts one.
     ASSERT_FALSE(junk.scannedOnce());

@@ -186,3 +186,61 @@ TEST(WidgetContentsViewTest, SmallWidgetPictures)
     }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
+
+TEST(WidgetContentsViewTest, AdviceCardAndPictures)
+{
+    ViewHarness harness;
+    QuickWidgetDesktop desktop;
+    const DesktopWidgetConfig glass{QUuid::createUuid(), WidgetSize::medium, WidgetStyle::glass, {100, 100}, {},
+                                    WidgetKind::advice};
+    for (const char *lang : {"en", "zh"}) {
+        useLanguage(lang);
+        const bool zh = QByteArray(lang) == "zh";
+        WidgetLiveState::Values item = calm();
+        item.spaceTight = true;
+        item.freeBytes = 18 * GB;
+        item.usedFraction = 0.93;
+        item.hasItem = true;
+        item.itemSymbol = QStringLiteral("arrow.up.bin");
+        item.itemTitle = zh ? QStringLiteral("帮我腾出 10 GB") : QStringLiteral("Free up 10 GB");
+        item.itemDetail =
+            zh ? QStringLiteral("空间偏紧，Pemmo帮你挑能删的") : QStringLiteral("Pemmo picks what's safe");
+        item.itemWarn = true;
+        const QString folder = SceneItems::screensDir(QStringLiteral("widgets/%1").arg(lang));
+        for (const WidgetLiveState::Values &values : {item, calm()}) {
+            WidgetLiveState::shared().setValues(values);
+            for (WidgetStyle style : {WidgetStyle::glass, WidgetStyle::tinted}) {
+                for (bool full : {true, false}) {
+                    desktop.setLook(full, false);
+                    DesktopWidgetConfig config = glass;
+                    config.style = style;
+                    desktop.open(config);
+                    QQuickWindow *window = desktop.window(config.id);
+                    ASSERT_TRUE(window);
+                    SceneItems::settle();
+                    // Only visible items are found: the state shows one of the two.
+                    EXPECT_EQ(SceneItems::named(window->contentItem(), "adviceItem") != nullptr, values.hasItem);
+                    EXPECT_EQ(SceneItems::named(window->contentItem(), "adviceAllGood") != nullptr, !values.hasItem);
+                    SceneItems::savePicture(window, folder,
+                                            QStringLiteral("advice-medium-%1-%2%3")
+                                                .arg(WidgetStyles::rawValue(style), full ? "full" : "muted",
+                                                     values.hasItem ? "" : "-allgood"));
+                    desktop.close(config.id);
+                }
+            }
+        }
+    }
+    // "Go" performs the item.
+    WidgetLiveState::Values item = calm();
+    item.hasItem = true;
+    item.itemTitle = QStringLiteral("Clean 600 MB of caches");
+    WidgetLiveState::shared().setValues(item);
+    desktop.open(glass);
+    QQuickWindow *window = desktop.window(glass.id);
+    SceneItems::settle();
+    QSignalSpy performed(&WidgetLiveState::shared(), &WidgetLiveState::itemPerformed);
+    SceneItems::click(window, window->contentItem(), "adviceGoArea");
+    EXPECT_EQ(performed.size(), 1);
+    desktop.close(glass.id);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}

@@ -99,7 +99,8 @@ Item {
 
     // The content for the size and kind; only the chosen one is shown.
     readonly property string content: card.size === "small" && (card.kind === "pemmo" || card.kind === "space"
-                                                                  || card.kind === "cleanable") ? card.kind : "plain"
+                                                                  || card.kind === "cleanable") ? card.kind
+                                      : card.size === "medium" && card.kind === "advice" ? "advice" : "plain"
 
     PemmoContent {
         anchors.fill: parent
@@ -122,6 +123,27 @@ Item {
         visible: card.content === "cleanable"
         look: card.look
         live: card.live
+    }
+    // Medium advice: the free space in a column 112 points wide beside the card.
+    Row {
+        anchors.fill: parent
+        anchors.margins: 16
+        visible: card.content === "advice"
+        spacing: 12
+        WidgetSpaceBlock {
+            width: 112
+            height: parent.height
+            look: card.look
+            live: card.live
+            numberSize: 28
+            spacing: 6
+        }
+        AdviceCard {
+            width: parent.width - 112 - 12
+            height: parent.height
+            look: card.look
+            live: card.live
+        }
     }
     // The kinds whose contents come later: their symbol and name.
     Column {

@@ -13,6 +13,16 @@ Window {
     color: "transparent"
     title: window.panel.title
 
+    // Beneath the card: its own buttons take their clicks first.
+    MouseArea {
+        objectName: "widgetDragArea"
+        anchors.fill: parent
+        onPressed: window.panel.dragChanged()
+        onPositionChanged: window.panel.dragChanged()
+        onReleased: window.panel.dragEnded()
+        onCanceled: window.panel.dragEnded()
+    }
+
     WidgetCard {
         id: card
         objectName: "widgetCard"
@@ -51,15 +61,6 @@ Window {
                 font.weight: Font.DemiBold
             }
         }
-    }
-
-    MouseArea {
-        objectName: "widgetDragArea"
-        anchors.fill: parent
-        onPressed: window.panel.dragChanged()
-        onPositionChanged: window.panel.dragChanged()
-        onReleased: window.panel.dragEnded()
-        onCanceled: window.panel.dragEnded()
     }
 
     DropArea {
