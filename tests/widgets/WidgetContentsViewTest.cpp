@@ -5,6 +5,7 @@
 #include "widgets/QuickWidgetDesktop.h"
 #include "widgets/WidgetLiveState.h"
 
+#include <QMimeData>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -242,5 +243,41 @@ TEST(WidgetContentsViewTest, AdviceCardAndPictures)
     SceneItems::click(window, window->contentItem(), "adviceGoArea");
     EXPECT_EQ(performed.size(), 1);
     desktop.close(glass.id);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST(WidgetContentsViewTest, ADroppedFileDimsTheCardAndGoesToTheUninstaller)
+{
+    ViewHarness harness;
+    useLanguage("en");
+    QuickWidgetDesktop desktop;
+    desktop.setLook(true, false);
+    WidgetLiveState::shared().setValues(calm());
+    const DesktopWidgetConfig config = small(WidgetKind::space);
+    desktop.open(config);
+    QQuickWindow *window = desktop.window(config.id);
+    ASSERT_TRUE(window);
+    SceneItems::settle();
+
+    QMimeData data;
+    const QUrl app = QUrl::fromLocalFile(QStringLiteral("/Applications/Demo.app"));
+    data.setUrls({app, QUrl::fromLocalFile(QStringLiteral("/Applications/Other.app"))});
+    const QPoint middle(window->width() / 2, window->height() / 2);
+    QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    SceneItems::settle();
+    EXPECT_TRUE(SceneItems::named(window->contentItem(), "dropOverlay"));
+    SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("widgets/en")), "space-small-drop");
+
+    QSignalSpy dropped(&WidgetLiveState::shared(), &WidgetLiveState::appDropped);
+    QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    SceneItems::settle();
+    ASSERT_EQ(dropped.size(), 1); // only the first item counts
+    EXPECT_EQ(dropped.first().first().toUrl(), app);
+    EXPECT_FALSE(SceneItems::named(window->contentItem(), "dropOverlay"));
+    desktop.close(config.id);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
