@@ -61,3 +61,9 @@ void WidgetPanel::dragEnded()
     else
         live()->open(kind());
 }
+
+void WidgetPanel::dragCanceled()
+{
+    if (m_drag.ended())
+        emit m_desktop.moved(m_config.id);
+}

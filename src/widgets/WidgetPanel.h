@@ -44,6 +44,8 @@ public:
     // release without a move is a click on the widget.
     Q_INVOKABLE void dragChanged();
     Q_INVOKABLE void dragEnded();
+    // The gesture was taken away (a grab elsewhere): never a click.
+    Q_INVOKABLE void dragCanceled();
 
 signals:
     void lookChanged();

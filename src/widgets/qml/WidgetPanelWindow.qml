@@ -20,7 +20,7 @@ Window {
         onPressed: window.panel.dragChanged()
         onPositionChanged: window.panel.dragChanged()
         onReleased: window.panel.dragEnded()
-        onCanceled: window.panel.dragEnded()
+        onCanceled: window.panel.dragCanceled()
     }
 
     WidgetCard {
