@@ -59,6 +59,8 @@
 #include "overview/CheckupModel.h"
 #include "overview/DashboardModel.h"
 #include "overview/FreedSpace.h"
+#include "overview/SpaceAdvice.h"
+#include "overview/SpaceLevel.h"
 #include "photos/PhotoSlimModel.h"
 #include "photos/PhotosPages.h"
 #include "photos/SimilarModel.h"
@@ -74,6 +76,7 @@
 #include "tools/FileWorkbench.h"
 #include "tools/QuickToolsModel.h"
 #include "widgets/DesktopWidgetController.h"
+#include "widgets/WidgetLiveState.h"
 #include <QWindow>
 
 #include <QSet>
@@ -207,6 +210,84 @@ void connectMonitorWidgets(SystemMonitor &monitor, DesktopWidgetController &widg
     };
     update();
     QObject::connect(&widgets, &DesktopWidgetController::configsChanged, &monitor, update);
+}
+
+namespace {
+
+OverviewFacts widgetFacts(const DashboardModel &dashboard, const SystemMonitor &monitor)
+{
+    OverviewFacts facts = dashboard.facts();
+    facts.monitorFree = monitor.diskFree();
+    facts.monitorUsedFraction = monitor.diskUsed();
+    return facts;
+}
+
+} // namespace
+
+void connectWidgetState(WidgetLiveState &live, DashboardModel &dashboard, SystemMonitor &monitor, JunkModel &junk,
+                        Navigation &navigation, WindowState &window)
+{
+    const auto update = [&live, &dashboard, &monitor] {
+        const OverviewFacts facts = widgetFacts(dashboard, monitor);
+        const SpaceAdvice advice = SpaceAdvice::current(facts);
+        WidgetLiveState::Values values;
+        values.adviceMood = PemmoMoods::rawValue(advice.mood);
+        values.adviceTitle = advice.title;
+        values.adviceDetail = advice.detail;
+        values.adviceWarn = advice.warn;
+        values.freeBytes = monitor.diskFree();
+        values.usedFraction = monitor.diskUsed();
+        const SpaceLevel::Value level = SpaceLevel::from(monitor.diskFree(), facts.diskTotal);
+        values.spaceTight = facts.diskTotal >= 1 && (level == SpaceLevel::tight || level == SpaceLevel::critical);
+        values.junkScannedOnce = facts.junkScannedOnce;
+        values.junkScanning = facts.junkScanning;
+        values.planBytes = AttentionRules::cleanableBytes(facts);
+        if (const std::optional<HomeAttention> item = AttentionRules::widgetAdvice(facts)) {
+            values.hasItem = true;
+            values.itemSymbol = item->symbol;
+            values.itemTitle = item->title;
+            values.itemDetail = item->detail.value_or(QString());
+            values.itemWarn = item->warn;
+        }
+        live.setValues(values);
+    };
+    QObject::connect(&dashboard, &DashboardModel::changed, &live, update);
+    QObject::connect(&monitor, &SystemMonitor::diskFreeChanged, &live, update);
+    QObject::connect(&monitor, &SystemMonitor::diskUsedChanged, &live, update);
+    QObject::connect(&junk, &JunkModel::scanningChanged, &live, update);
+    QObject::connect(&junk, &JunkModel::scannedOnceChanged, &live, update);
+    update();
+
+    QObject::connect(&live, &WidgetLiveState::opened, &live,
+                     [&dashboard, &monitor, &junk, &navigation, &window](const QString &kind) {
+                         const OverviewFacts facts = widgetFacts(dashboard, monitor);
+                         if (kind == QLatin1String("pemmo")) {
+                             navigation.navigate(SpaceAdvice::current(facts).page);
+                         } else if (kind == QLatin1String("space")) {
+                             navigation.navigate(QStringLiteral("diskMap"));
+                         } else if (kind == QLatin1String("cleanable")) {
+                             navigation.navigate(QStringLiteral("junk"));
+                             if (!junk.scannedOnce() && !junk.scanning())
+                                 junk.startScan();
+                         } else if (kind == QLatin1String("advice") || kind == QLatin1String("overview")) {
+                             if (const auto item = AttentionRules::widgetAdvice(facts))
+                                 dashboard.perform(item->action);
+                             else
+                                 navigation.navigate(QStringLiteral("dashboard"));
+                         } else if (kind == QLatin1String("performance")) {
+                             navigation.navigate(QStringLiteral("monitor"));
+                         }
+                         window.showMainWindow();
+                     });
+    QObject::connect(&live, &WidgetLiveState::itemPerformed, &live, [&dashboard, &monitor, &window] {
+        if (const auto item = AttentionRules::widgetAdvice(widgetFacts(dashboard, monitor)))
+            dashboard.perform(item->action);
+        window.showMainWindow();
+    });
+    QObject::connect(&live, &WidgetLiveState::appDropped, &window, [&window](const QUrl &url) {
+        UninstallRequests::shared().openDroppedApps(QList<QUrl>{url});
+        window.showMainWindow();
+    });
 }
 
 void connectMonitorWindow(SystemMonitor &monitor, Navigation &navigation, QWindow &window)
@@ -386,6 +467,8 @@ void connectShared()
         QObject::connect(&NotchController::shared(), &NotchController::opened, &LocalModels::shared(),
                          [] { LocalModels::shared().refresh(); });
         connectMonitorWidgets(SystemMonitor::shared(), DesktopWidgetController::shared());
+        connectWidgetState(WidgetLiveState::shared(), DashboardModel::shared(), SystemMonitor::shared(),
+                           *cleaning.junk(), navigation, WindowState::shared());
         connectMascotMachine(SystemMonitor::shared(), PemmoMachine::shared());
         // What the mascot was fed, and the applications dropped on it.
         connectFeedback(PemmoFeastReports::shared(), messages, navigation);

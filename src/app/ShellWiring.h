@@ -18,6 +18,8 @@ class PemmoMachine;
 class SystemMonitor;
 class MacStatus;
 class DesktopWidgetController;
+class WidgetLiveState;
+class JunkModel;
 class AutoClean;
 class UninstallerModel;
 class ExternalDrives;
@@ -98,6 +100,11 @@ void connectAssistant(AssistantModel &assistant, Navigation &navigation, WindowS
                       ExternalDrives &drives);
 
 // Links the shared instances; once, however often it is called.
+// The widgets' contents: the verdict, free space and cleanable junk handed
+// to them as they change, and their clicks and dropped files carried out.
+void connectWidgetState(WidgetLiveState &live, DashboardModel &dashboard, SystemMonitor &monitor, JunkModel &junk,
+                        Navigation &navigation, WindowState &window);
+
 void connectShared();
 
 } // namespace ShellWiring

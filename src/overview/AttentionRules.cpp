@@ -1,5 +1,6 @@
 #include "overview/AttentionRules.h"
 
+#include "cleaning/JunkDeletionPlan.h"
 #include "foundation/FS.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
@@ -147,6 +148,52 @@ QList<HomeAttention> attentionItems(const OverviewFacts &facts)
                                                    : Lang::pick("看看日志", "View log"),
                       false, {HomeAttention::Action::crashLog, {}});
     return items;
+}
+
+qint64 adviserFree(const OverviewFacts &facts)
+{
+    return facts.monitorFree >= 1 ? facts.monitorFree : facts.diskFree;
+}
+
+qint64 cleanableBytes(const OverviewFacts &facts)
+{
+    if (!facts.junkScannedOnce)
+        return 0;
+    return JunkDeletionPlan::fromCategories(facts.categories, DeleteMode::current()).totalBytes();
+}
+
+std::optional<HomeAttention> widgetAdvice(const OverviewFacts &facts)
+{
+    const qint64 free = adviserFree(facts);
+    const qint64 total = facts.diskTotal;
+    if (total >= 1) {
+        const SpaceLevel::Value level = SpaceLevel::from(free, total);
+        if (level == SpaceLevel::tight || level == SpaceLevel::critical) {
+            const int n = FreeUpTarget::suggestedGB(free, total);
+            // The Chinese question is written without the space before "GB".
+            const QString question =
+                Lang::pick(QStringLiteral("帮我腾出 %1GB"), QStringLiteral("Free up %1 GB")).arg(n);
+            return item("freeUp", "arrow.up.bin",
+                        Lang::pick(QStringLiteral("帮我腾出 %1 GB"), QStringLiteral("Free up %1 GB")).arg(n),
+                        Lang::pick("空间偏紧，Pemmo帮你挑能删的", "Pemmo picks what's safe"), true,
+                        {HomeAttention::Action::ask, question});
+        }
+    }
+    if (const QList<HomeAttention> startup = startupAttention(facts); !startup.isEmpty())
+        return startup.first();
+    if (!facts.junkScannedOnce)
+        return item("scan", "stethoscope", Lang::pick("还没体检过", "Not checked yet"),
+                    Lang::pick("让Pemmo看看有什么能清", "Let Pemmo take a look"), false,
+                    {HomeAttention::Action::page, QStringLiteral("dashboard")});
+    if (facts.junkScanning)
+        return std::nullopt;
+    if (const qint64 bytes = cleanableBytes(facts); bytes >= 500'000'000LL)
+        return item(
+            "clean", "sparkles",
+            Lang::pick(QStringLiteral("清出 %1 缓存"), QStringLiteral("Clean %1 of caches")).arg(formatBytes(bytes)),
+            Lang::pick("移到废纸篓，可以撤销", "Goes to Trash, can undo"), false,
+            {HomeAttention::Action::page, QStringLiteral("junk")});
+    return std::nullopt;
 }
 
 QString crashLogPath(const OverviewFacts::Crash &crash)

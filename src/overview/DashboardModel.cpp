@@ -191,6 +191,7 @@ OverviewFacts DashboardModel::facts() const
 {
     OverviewFacts f;
     f.junkScannedOnce = m_junk.scannedOnce();
+    f.junkScanning = m_junk.scanning();
     f.categories = m_junk.categories();
     f.securityScannedOnce = m_security.scannedOnce();
     f.checks = m_security.checks();
@@ -202,6 +203,7 @@ OverviewFacts DashboardModel::facts() const
     f.diskTotal = m_diskTotal;
     f.hasFDA = m_hasFDA;
     f.crash = m_crash;
+    f.memory = m_pressure;
     return f;
 }
 

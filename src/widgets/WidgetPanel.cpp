@@ -58,4 +58,12 @@ void WidgetPanel::dragEnded()
     // wait once more.
     if (m_drag.ended())
         emit m_desktop.moved(m_config.id);
+    else
+        live()->open(kind());
+}
+
+void WidgetPanel::dragCanceled()
+{
+    if (m_drag.ended())
+        emit m_desktop.moved(m_config.id);
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/DesktopWidgetConfig.h"
 #include "widgets/WidgetDrag.h"
+#include "widgets/WidgetLiveState.h"
 
 #include <QObject>
 #include <QString>
@@ -25,6 +26,7 @@ class WidgetPanel : public QObject
     Q_PROPERTY(bool tinted READ tinted CONSTANT)
     Q_PROPERTY(bool fullColor READ fullColor NOTIFY lookChanged)
     Q_PROPERTY(bool dark READ dark NOTIFY lookChanged)
+    Q_PROPERTY(WidgetLiveState *live READ live CONSTANT)
 public:
     WidgetPanel(const DesktopWidgetConfig &config, QuickWidgetDesktop &desktop, QObject *parent = nullptr);
 
@@ -36,10 +38,14 @@ public:
     bool fullColor() const { return m_fullColor; }
     bool dark() const { return m_dark; }
     void setLook(bool fullColor, bool dark);
+    WidgetLiveState *live() const { return &WidgetLiveState::shared(); }
 
-    // The drag gesture: the pointer moved with the button down / went up.
+    // The drag gesture: the pointer moved with the button down / went up; a
+    // release without a move is a click on the widget.
     Q_INVOKABLE void dragChanged();
     Q_INVOKABLE void dragEnded();
+    // The gesture was taken away (a grab elsewhere): never a click.
+    Q_INVOKABLE void dragCanceled();
 
 signals:
     void lookChanged();

@@ -1,0 +1,139 @@
+import QtQuick
+import QtQuick.Layouts
+import Vesk.Design
+import Vesk.Mascot
+import Vesk.Widgets
+
+// The one thing most worth doing: its symbol, title and detail with a "Go"
+// pill that performs it, or the proud face when nothing needs the user.
+Rectangle {
+    id: advice
+    required property WidgetLook look
+    required property WidgetLiveState live
+    property bool roomy: false
+
+    radius: 12
+    color: Qt.rgba(advice.look.primary.r, advice.look.primary.g, advice.look.primary.b, advice.look.muted ? 0.1 : 0.05)
+
+    ColumnLayout {
+        objectName: "adviceItem"
+        anchors.fill: parent
+        anchors.margins: advice.roomy ? 12 : 10
+        visible: advice.live.hasItem
+        spacing: advice.roomy ? 6 : 4
+
+        Row {
+            spacing: 6
+            Symbol {
+                objectName: "adviceSymbol"
+                anchors.verticalCenter: parent.verticalCenter
+                name: advice.live.itemSymbol
+                size: advice.look.pt(12)
+                color: advice.live.itemWarn ? advice.look.orange : advice.look.accent(Theme.palette.accent)
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: Lang.pick("Pemmo建议", "Suggestion")
+                color: advice.look.soft
+                font.pixelSize: advice.look.pt(10)
+                font.weight: Font.DemiBold
+            }
+        }
+        Text {
+            objectName: "adviceItemTitle"
+            Layout.fillWidth: true
+            text: advice.live.itemTitle
+            color: advice.look.primary
+            font.pixelSize: advice.look.pt(advice.roomy ? 15 : 13)
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+        Text {
+            Layout.fillWidth: true
+            visible: advice.live.itemDetail !== ""
+            text: advice.live.itemDetail
+            color: advice.look.soft
+            font.pixelSize: advice.look.pt(11)
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+        Item {
+            Layout.fillHeight: true
+        }
+        // White on the accent in full colour; black on white when muted or tinted.
+        Rectangle {
+            id: go
+            objectName: "adviceGo"
+            readonly property bool light: advice.look.muted || advice.look.tinted
+            implicitWidth: goRow.implicitWidth + 20
+            implicitHeight: goRow.implicitHeight + 10
+            radius: height / 2
+            color: light ? Qt.rgba(1, 1, 1, 0.92) : Theme.palette.accent
+            opacity: goArea.pressed ? 0.7 : 1
+            Row {
+                id: goRow
+                anchors.centerIn: parent
+                spacing: 3
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Lang.pick("去处理", "Go")
+                    color: go.light ? "black" : "white"
+                    font.pixelSize: advice.look.pt(11)
+                    font.weight: Font.DemiBold
+                }
+                Symbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "chevron.right"
+                    size: advice.look.pt(9)
+                    color: go.light ? "black" : "white"
+                }
+            }
+            MouseArea {
+                id: goArea
+                objectName: "adviceGoArea"
+                anchors.fill: parent
+                enabled: !advice.look.preview
+                onClicked: advice.live.performItem()
+            }
+        }
+    }
+
+    // Nothing to do: the proud face and "All good".
+    Row {
+        objectName: "adviceAllGood"
+        anchors.centerIn: parent
+        visible: !advice.live.hasItem
+        spacing: 10
+        readonly property real face: advice.roomy ? 44 : 36
+        Item {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.face
+            height: parent.face
+            PemmoFace {
+                anchors.centerIn: parent
+                width: parent.width * 1.34
+                height: parent.height * 1.34
+                mood: "proud"
+                Accessible.ignored: true
+            }
+        }
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+            Text {
+                text: Lang.pick("一切正常", "All good")
+                color: advice.look.primary
+                font.pixelSize: advice.look.pt(advice.roomy ? 15 : 13)
+                font.weight: Font.DemiBold
+            }
+            Text {
+                text: Lang.pick("现在没什么要管的", "Nothing needs you now")
+                color: advice.look.soft
+                font.pixelSize: advice.look.pt(11)
+            }
+        }
+    }
+}

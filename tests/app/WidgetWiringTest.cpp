@@ -1,0 +1,120 @@
+#include "app/Navigation.h"
+#include "app/ShellWiring.h"
+#include "app/WindowState.h"
+#include "cleaning/JunkModel.h"
+#include "foundation/Defaults.h"
+#include "monitor/SystemMonitor.h"
+#include "overview/CheckupModel.h"
+#include "overview/DashboardModel.h"
+#include "security/SecurityModel.h"
+#include "support/Await.h"
+#include "support/TempHome.h"
+#include "widgets/WidgetLiveState.h"
+
+#include <QPromise>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr qint64 GB = 1'000'000'000LL;
+
+// A checkup whose parts never run: the widgets only read the dashboard.
+CheckupModel::Modules idle()
+{
+    const auto never = [](auto promise) { return promise.future(); };
+    return {[never] { return never(QPromise<void>()); }, [never] { return never(QPromise<void>()); },
+            [never] { return never(QPromise<QList<HeavyProcess>>()); }, [never] { return never(QPromise<int>()); }};
+}
+
+class WidgetWiringTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults::useMemoryBackend();
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        ShellWiring::connectWidgetState(live, dashboard, monitor, junk, navigation, WindowState::shared());
+        // The Overview's own requests, as the application links them.
+        QObject::connect(&dashboard, &DashboardModel::navigateRequested, &navigation,
+                         [this](const QString &page) { navigation.navigate(page); });
+    }
+    void space(qint64 free, qint64 total)
+    {
+        dashboard.setDisk(free, total);
+        monitor.noteStorage(total, free, 100, 10);
+    }
+
+    TempHome home;
+    JunkModel junk;
+    CheckupModel checkup{idle()};
+    SecurityModel security;
+    DashboardModel dashboard{junk, checkup, security};
+    SystemMonitor monitor;
+    Navigation navigation;
+    WidgetLiveState live;
+};
+
+} // namespace
+
+TEST_F(WidgetWiringTest, TheContentsFollowTheMachine)
+{
+    space(8 * GB, 512 * GB);
+    EXPECT_EQ(live.adviceTitle(), QStringLiteral("Very low on space"));
+    EXPECT_EQ(live.adviceMood(), QStringLiteral("worried"));
+    EXPECT_TRUE(live.adviceWarn());
+    EXPECT_TRUE(live.spaceTight());
+    EXPECT_EQ(live.freeNumber() + live.freeUnit(), QStringLiteral("8GB"));
+    space(300 * GB, 512 * GB);
+    EXPECT_EQ(live.adviceTitle(), QStringLiteral("All good"));
+    EXPECT_FALSE(live.spaceTight());
+    EXPECT_FALSE(live.junkScannedOnce());
+    // Not scanned yet: the advice card offers a look.
+    EXPECT_TRUE(live.hasItem());
+    EXPECT_EQ(live.itemTitle(), QStringLiteral("Not checked yet"));
+    EXPECT_FALSE(live.itemWarn());
+}
+
+TEST_F(WidgetWiringTest, ClicksOpenWhatTheWidgetShows)
+{
+    space(300 * GB, 512 * GB);
+    const struct
+    {
+        const char *kind, *page;
+    } cases[] = {
+        {"pemmo", "dashboard"},
+        {"space", "diskMap"},
+        {"performance", "monitor"},
+        {"advice", "dashboard"},
+    };
+    for (const auto &c : cases) {
+        navigation.navigate(QStringLiteral("settings"));
+        live.open(QString::fromLatin1(c.kind));
+        EXPECT_EQ(navigation.visiblePageID(), QString::fromLatin1(c.page)) << c.kind;
+    }
+
+    // Tight space: the advice widget asks the assistant to free some.
+    space(30 * GB, 256 * GB);
+    QSignalSpy asked(&dashboard, &DashboardModel::askRequested);
+    live.open(QStringLiteral("advice"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().first().toString(), QStringLiteral("Free up 10 GB"));
+    // So does its "Go".
+    live.performItem();
+    ASSERT_EQ(asked.size(), 2);
+
+    // The cleanable widget before any scan opens the junk page and starts one.
+    ASSERT_FALSE(junk.scannedOnce());
+    live.open(QStringLiteral("cleanable"));
+    EXPECT_EQ(navigation.visiblePageID(), QStringLiteral("junk"));
+    EXPECT_TRUE(junk.scanning() || junk.scannedOnce());
+    ASSERT_TRUE(awaitUntil([this] { return junk.scannedOnce() && !junk.scanning(); }));
+    EXPECT_TRUE(live.junkScannedOnce());
+
+    // Once it has scanned, a click only opens the page.
+    navigation.navigate(QStringLiteral("settings"));
+    QSignalSpy scanning(&junk, &JunkModel::scanningChanged);
+    live.open(QStringLiteral("cleanable"));
+    EXPECT_EQ(navigation.visiblePageID(), QStringLiteral("junk"));
+    EXPECT_TRUE(scanning.isEmpty());
+}
