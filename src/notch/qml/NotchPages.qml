@@ -1,0 +1,100 @@
+import QtQuick
+import Vesk.Design
+import Vesk.Notch
+
+// Below the header: the hover preview while previewing, otherwise the current
+// page, which slides in from the side the tab change points to.
+Item {
+    id: pages
+
+    property NotchState notch: null
+    property bool classic: false
+
+    signal expandRequested
+
+    readonly property bool previewing: !classic && notch !== null && notch.preview
+    readonly property string page: notch ? notch.page : "home"
+
+    Column {
+        objectName: "notchPreview"
+        visible: pages.previewing
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 12
+
+        Item {
+            objectName: "notchOpenControlCenter"
+            width: openRow.implicitWidth
+            height: 28
+            Accessible.role: Accessible.Button
+            Accessible.name: openText.text
+            Row {
+                id: openRow
+                anchors.centerIn: parent
+                spacing: 5
+                Symbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "square.grid.2x2"
+                    size: 11
+                    color: Theme.notchAccent
+                }
+                Text {
+                    id: openText
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Lang.pick("打开控制中心", "Open Control Center")
+                    font.pointSize: 11
+                    font.weight: Font.Medium
+                    color: Theme.notchAccent
+                }
+                Symbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "chevron.down"
+                    size: 11
+                    color: Theme.notchAccent
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: pages.expandRequested()
+            }
+        }
+    }
+
+    Item {
+        id: area
+        objectName: "notchPageArea"
+        visible: !pages.previewing
+        anchors.fill: parent
+        clip: true
+
+        Loader {
+            id: current
+            objectName: "notchPage_" + pages.page
+            width: area.width
+            height: area.height
+            // Re-created per page; the pages' contents come in their own files.
+            sourceComponent: Item {}
+
+            property real slide: 0
+            x: slide
+            onLoaded: {
+                if (MotionPolicy.reduced)
+                    return;
+                slide = pages.notch && pages.notch.forward ? 28 : -28;
+                slideIn.restart();
+            }
+            NumberAnimation {
+                id: slideIn
+                target: current
+                property: "slide"
+                to: 0
+                duration: 280
+                easing.type: Easing.OutCubic
+            }
+        }
+    }
+
+    onPageChanged: {
+        current.active = false;
+        current.active = true;
+    }
+}

@@ -1,0 +1,147 @@
+#include "foundation/Defaults.h"
+#include "notch/NotchState.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+Toast message(const QString &title, const QString &symbol)
+{
+    Toast toast;
+    toast.title = title;
+    toast.symbol = symbol;
+    return toast;
+}
+
+// The panel's view on a state the test drives, in a 600 × 440 window.
+class NotchViewSceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
+        state.setHasNotch(false);
+    }
+
+    QQuickItem *load(const QVariantMap &properties = {})
+    {
+        QVariantMap all = properties;
+        all.insert(QStringLiteral("notch"), QVariant::fromValue(static_cast<QObject *>(&state)));
+        QQuickItem *view = harness.load(QStringLiteral("Vesk.Notch"), QStringLiteral("NotchView"), all, {600, 440});
+        EXPECT_NE(view, nullptr) << harness.errors().toStdString();
+        SceneItems::settle();
+        return view;
+    }
+
+    void open(bool preview = false)
+    {
+        state.setExpanded(true);
+        state.setPreview(preview);
+        state.setContentVisible(true);
+        SceneItems::settle();
+    }
+
+    TempHome home;
+    NotchState state;
+    ViewHarness harness;
+};
+
+TEST_F(NotchViewSceneTest, ShowsEachStateWithoutWarnings)
+{
+    struct Case
+    {
+        const char *name;
+        QVariantMap properties;
+        std::function<void(NotchState &)> drive;
+        bool opened;
+        bool preview;
+    };
+    const Case cases[] = {
+        {"collapsed", {{"batteryLevel", 64}}, [](NotchState &s) { s.setHovering(true); }, false, false},
+        {"preview", {}, [](NotchState &) {}, true, true},
+        {"home", {{"batteryLevel", 88}}, [](NotchState &s) { s.setPage(NotchPage::home); }, true, false},
+        {"classic", {{"classic", true}, {"batteryLevel", 40}}, [](NotchState &) {}, true, false},
+        {"glass", {{"frostedGlass", true}}, [](NotchState &s) { s.setPinned(true); }, true, false},
+        {"peek-success",
+         {},
+         [](NotchState &s) {
+             s.setMessage(message(QStringLiteral("Cleaned 1.2 GB"), QStringLiteral("checkmark.circle.fill")));
+         },
+         false,
+         false},
+        {"peek-warning",
+         {},
+         [](NotchState &s) {
+             s.setMessage(
+                 message(QStringLiteral("No screenshots to file"), QStringLiteral("exclamationmark.triangle")));
+         },
+         false,
+         false},
+        {"cleaning", {{"junkCleaning", true}, {"progress", 0.42}}, [](NotchState &) {}, false, false},
+    };
+    const QString folder = SceneItems::screensDir(QStringLiteral("notch"));
+    for (const char *language : {"en", "zh"}) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(language));
+        for (const Case &c : cases) {
+            state.setMessage(std::nullopt);
+            state.setExpanded(false);
+            state.setContentVisible(false);
+            state.setHovering(false);
+            state.setPinned(false);
+            c.drive(state);
+            load(c.properties);
+            if (c.opened)
+                open(c.preview);
+            SceneItems::savePicture(harness.window(), folder + '/' + QString::fromLatin1(language),
+                                    QString::fromLatin1(c.name));
+            EXPECT_TRUE(harness.warnings().isEmpty()) << c.name << ": " << harness.warnings().join('\n').toStdString();
+        }
+    }
+}
+
+TEST_F(NotchViewSceneTest, CollapsedActivitiesAndShapeFollowTheState)
+{
+    QQuickItem *view = load({{"junkCleaning", true}});
+    ASSERT_NE(view, nullptr);
+    // Cleaning alone shows the cleaning activity; a peek then wins over it.
+    EXPECT_EQ(view->property("activity").toString(), QStringLiteral("cleaning"));
+    EXPECT_NE(SceneItems::named(view, QStringLiteral("notchCleaning")), nullptr);
+    state.setMessage(message(QStringLiteral("Freed 1,234.5 MB"), QStringLiteral("checkmark")));
+    SceneItems::settle();
+    EXPECT_EQ(view->property("activity").toString(), QStringLiteral("peek"));
+    EXPECT_NE(SceneItems::named(view, QStringLiteral("notchPeek")), nullptr);
+    EXPECT_EQ(SceneItems::named(view, QStringLiteral("notchCleaning")), nullptr);
+    // With nothing going on and no housing, nothing is drawn.
+    state.setMessage(std::nullopt);
+    view->setProperty("junkCleaning", false);
+    SceneItems::settle();
+    EXPECT_FALSE(view->property("shapeVisible").toBool());
+}
+
+TEST_F(NotchViewSceneTest, TabsSwitchPagesAndButtonsAskTheController)
+{
+    QQuickItem *view = load();
+    ASSERT_NE(view, nullptr);
+    open();
+    SceneItems::click(harness.window(), view, QStringLiteral("notchTab_system"));
+    EXPECT_EQ(state.page(), NotchPage::system);
+    EXPECT_TRUE(state.forward());
+    SceneItems::click(harness.window(), view, QStringLiteral("notchTab_music"));
+    EXPECT_EQ(state.page(), NotchPage::music);
+    EXPECT_FALSE(state.forward());
+
+    QSignalSpy pins(view, SIGNAL(pinToggled()));
+    QSignalSpy collapses(view, SIGNAL(collapseRequested()));
+    SceneItems::click(harness.window(), view, QStringLiteral("notchPin"));
+    SceneItems::click(harness.window(), view, QStringLiteral("notchCollapse"));
+    EXPECT_EQ(pins.count(), 1);
+    EXPECT_EQ(collapses.count(), 1);
+}
+
+} // namespace
