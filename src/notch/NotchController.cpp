@@ -4,6 +4,7 @@
 #include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
 #include "notch/NotchMedia.h"
+#include "notch/NotchPanelScene.h"
 #include "notch/NotchSettings.h"
 #include "platform/windows/NotchWindows.h"
 
@@ -116,6 +117,8 @@ void NotchController::start()
     if (!NotchSettings::notchEnabled.get() || hasPanel() || CoreSettings::safeMode.get())
         return;
     m_windows->open(m_state);
+    if (QQuickWindow *scene = m_windows->panelScene())
+        m_scene = std::make_unique<NotchPanelScene>(*scene, *this);
     m_windows->setPanelTakesInput(false);
     layoutPanels();
     m_windows->raise();
@@ -135,6 +138,7 @@ void NotchController::stop()
     setWatching(false);
     m_dragWake.stop();
     m_pointer->setDragWatching(false);
+    m_scene.reset();
     m_windows->close();
 }
 

@@ -11,8 +11,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 #include <optional>
 
+class NotchPanelScene;
 class NotchWindowLayer;
 class PointerSource;
 
@@ -113,4 +115,5 @@ private:
     ClockTimer m_peekTimer;
     QUuid m_peekId;
     ClockTimer m_reactivateTimer;
+    std::unique_ptr<NotchPanelScene> m_scene;
 };

@@ -1,5 +1,7 @@
 #include "foundation/Defaults.h"
+#include "notch/NotchController.h"
 #include "notch/NotchState.h"
+#include "support/FakeNotchSurface.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
@@ -7,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,6 +145,36 @@ TEST_F(NotchViewSceneTest, TabsSwitchPagesAndButtonsAskTheController)
     SceneItems::click(harness.window(), view, QStringLiteral("notchCollapse"));
     EXPECT_EQ(pins.count(), 1);
     EXPECT_EQ(collapses.count(), 1);
+}
+
+TEST(NotchPanelSceneTest, TheStartedNotchShowsItsViewInThePanelAndHearsItsButtons)
+{
+    TempHome home;
+    QmlWarnings warnings;
+    QQuickWindow window;
+    window.resize(600, 440);
+    auto *windows = new FakeNotchWindows;
+    windows->scene = &window;
+    windows->screenList = {ScreenInfo{QRectF(0, 0, 1280, 800), QRectF(0, 0, 1280, 800)}};
+    FileShelf shelf;
+    NotchController notch{windows, new FakePointer, shelf};
+    notch.start();
+    notch.expand(false);
+    notch.state()->setContentVisible(true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SceneItems::settle();
+
+    QQuickItem *root = window.contentItem();
+    ASSERT_NE(SceneItems::named(root, QStringLiteral("notchBackdrop")), nullptr);
+    SceneItems::click(&window, root, QStringLiteral("notchPin"));
+    EXPECT_TRUE(notch.state()->pinned());
+    SceneItems::click(&window, root, QStringLiteral("notchCollapse"));
+    EXPECT_FALSE(notch.state()->expanded());
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+    // Stopping the notch takes its view away.
+    notch.stop();
+    EXPECT_TRUE(root->childItems().isEmpty());
 }
 
 } // namespace
