@@ -6,6 +6,7 @@
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -87,7 +88,16 @@ TEST_F(NotchViewSceneTest, ShowsEachStateWithoutWarnings)
          false,
          false},
         {"cleaning", {{"junkCleaning", true}, {"progress", 0.42}}, [](NotchState &) {}, false, false},
+        {"shelf", {}, [](NotchState &s) { s.setPage(NotchPage::shelf); }, true, false},
     };
+    // The shared shelf the page shows: two files, one of them gone since.
+    FileShelf::shared().clear();
+    const QString gone = home.makeFile(QStringLiteral("Desktop/Old notes.txt"));
+    NotchController::acceptShelfDrop(
+        {QUrl::fromLocalFile(home.makeFile(QStringLiteral("Documents/Report.pdf"))), QUrl::fromLocalFile(gone)},
+        FileShelf::shared());
+    QFile::remove(gone);
+    FileShelf::shared().setNotice(std::nullopt);
     const QString folder = SceneItems::screensDir(QStringLiteral("notch"));
     for (const char *language : {"en", "zh"}) {
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(language));
@@ -98,11 +108,13 @@ TEST_F(NotchViewSceneTest, ShowsEachStateWithoutWarnings)
             state.setHovering(false);
             state.setPinned(false);
             c.drive(state);
+            harness.clearWarnings();
             load(c.properties);
             if (c.opened)
                 open(c.preview);
             SceneItems::savePicture(harness.window(), folder + '/' + QString::fromLatin1(language),
                                     QString::fromLatin1(c.name));
+            state.setPage(NotchPage::home);
             EXPECT_TRUE(harness.warnings().isEmpty()) << c.name << ": " << harness.warnings().join('\n').toStdString();
         }
     }

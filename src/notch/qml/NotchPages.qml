@@ -71,8 +71,8 @@ Item {
             objectName: "notchPage_" + pages.page
             width: area.width
             height: area.height
-            // Re-created per page; the pages' contents come in their own files.
-            sourceComponent: Item {}
+            // Re-created per page; the home, music and tools pages are empty so far.
+            sourceComponent: pages.page === "shelf" ? shelfPage : emptyPage
 
             property real slide: 0
             x: slide
@@ -92,6 +92,25 @@ Item {
             }
         }
     }
+
+    Component {
+        id: emptyPage
+        Item {}
+    }
+    // Qt 6.4 has no bound components, so the page reaches this view by id.
+    // qmllint disable unqualified
+    Component {
+        id: shelfPage
+        FileShelfView {
+            showsBack: pages.classic
+            onBack: {
+                pages.notch.page = pages.classic ? "system" : "home";
+                if (pages.classic)
+                    pages.notch.preview = false;
+            }
+        }
+    }
+    // qmllint enable unqualified
 
     onPageChanged: {
         current.active = false;
