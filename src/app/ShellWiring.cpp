@@ -357,6 +357,11 @@ void connectShared()
         connectDiskAlert(SystemMonitor::shared());
         connectMacStatus(MacStatus::shared());
         connectMonitor(SystemMonitor::shared(), PowerManager::shared(), *NotchController::shared().state());
+        // The panel's view reads the battery and the disk from the monitor.
+        QObject::connect(&NotchController::shared(), &NotchController::panelViewCreated, &SystemMonitor::shared(), [] {
+            if (QObject *view = NotchController::shared().panelView())
+                view->setProperty("monitor", QVariant::fromValue(static_cast<QObject *>(&SystemMonitor::shared())));
+        });
         // The panel shows the first loaded local model: read them again when it opens.
         // The workbench reads and feeds the notch's File Shelf.
         FileShelfLink::shared().link({

@@ -1,5 +1,6 @@
 #include "notch/NotchViewRules.h"
 
+#include "foundation/Format.h"
 #include "notch/NotchState.h"
 #include "notch/NotchView.h"
 
@@ -99,6 +100,12 @@ double NotchViewRules::diskArc(double diskUsed) const
 QString NotchViewRules::diskUsedText(double diskUsed) const
 {
     return NotchView::diskUsedText(diskUsed);
+}
+
+QVariantMap NotchViewRules::bytesParts(qint64 bytes) const
+{
+    const auto [number, unit] = formatBytesParts(bytes);
+    return {{QStringLiteral("number"), number}, {QStringLiteral("unit"), unit}};
 }
 
 double NotchViewRules::barWidth(double available, double fraction) const

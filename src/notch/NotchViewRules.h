@@ -35,6 +35,8 @@ public:
     Q_INVOKABLE QString batterySymbol(double level, bool charging) const;
     Q_INVOKABLE double diskArc(double diskUsed) const;
     Q_INVOKABLE QString diskUsedText(double diskUsed) const;
+    // {number, unit} of a byte count, as the disk ring shows the free space.
+    Q_INVOKABLE QVariantMap bytesParts(qint64 bytes) const;
     Q_INVOKABLE double barWidth(double available, double fraction) const;
     Q_INVOKABLE bool glassAllowed(bool frostedGlass, bool classic, bool reduceTransparency) const;
     // The fonts the peek's texts are drawn and measured in.

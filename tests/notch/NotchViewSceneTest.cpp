@@ -89,6 +89,13 @@ TEST_F(NotchViewSceneTest, ShowsEachStateWithoutWarnings)
          false},
         {"cleaning", {{"junkCleaning", true}, {"progress", 0.42}}, [](NotchState &) {}, false, false},
         {"shelf", {}, [](NotchState &s) { s.setPage(NotchPage::shelf); }, true, false},
+        {"system",
+         {{"monitor",
+           QVariantMap{
+               {"diskUsed", 0.425}, {"diskFree", qint64(287'400'000'000)}, {"battery", 88}, {"charging", true}}}},
+         [](NotchState &s) { s.setPage(NotchPage::system); },
+         true,
+         false},
     };
     // The shared shelf the page shows: two files, one of them gone since.
     FileShelf::shared().clear();

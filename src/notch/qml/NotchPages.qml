@@ -9,6 +9,7 @@ Item {
 
     property NotchState notch: null
     property bool classic: false
+    property var monitor: null
 
     signal expandRequested
 
@@ -72,7 +73,8 @@ Item {
             width: area.width
             height: area.height
             // Re-created per page; the home, music and tools pages are empty so far.
-            sourceComponent: pages.page === "shelf" ? shelfPage : emptyPage
+            sourceComponent: pages.page === "shelf" ? shelfPage
+                           : pages.page === "system" || pages.classic ? systemPage : emptyPage
 
             property real slide: 0
             x: slide
@@ -108,6 +110,13 @@ Item {
                 if (pages.classic)
                     pages.notch.preview = false;
             }
+        }
+    }
+    Component {
+        id: systemPage
+        NotchSystemPage {
+            monitor: pages.monitor
+            classic: pages.classic
         }
     }
     // qmllint enable unqualified

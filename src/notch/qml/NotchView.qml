@@ -16,8 +16,10 @@ Item {
     property string progressLabel: ""
     property bool focusOrAgenda: false
     property bool playingMusic: false
-    property real batteryLevel: -1
-    property bool charging: false
+    // The system monitor (battery, charging, disk); null reads as none.
+    property var monitor: null
+    property real batteryLevel: monitor && monitor.battery !== undefined && monitor.battery !== null ? monitor.battery : -1
+    property bool charging: monitor ? monitor.charging : false
     // Settings and the desktop's answer on transparency.
     property bool classic: false
     property bool frostedGlass: false
@@ -154,6 +156,7 @@ Item {
                 anchors.bottomMargin: 14
                 notch: view.notch
                 classic: view.classic
+                monitor: view.monitor
                 onExpandRequested: view.expandRequested()
             }
         }
