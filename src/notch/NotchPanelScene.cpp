@@ -1,6 +1,8 @@
 #include "notch/NotchPanelScene.h"
 
+#include "foundation/Defaults.h"
 #include "notch/NotchController.h"
+#include "notch/NotchSettings.h"
 #include "notch/NotchState.h"
 
 #include <QQmlComponent>
@@ -24,6 +26,16 @@ NotchPanelScene::NotchPanelScene(QQuickWindow &window, NotchController &controll
         return;
     }
     m_view->setParentItem(window.contentItem());
+    // The layout and glass settings, now and whenever they change.
+    auto readSettings = [view = m_view.get()] {
+        view->setProperty("classic", NotchSettings::notchClassicLayout.get());
+        view->setProperty("frostedGlass", NotchSettings::notchGlassV2.get());
+    };
+    readSettings();
+    connect(&Defaults::shared(), &Defaults::changed, this, [readSettings](const QString &key) {
+        if (key == NotchSettings::notchClassicLayout.key() || key == NotchSettings::notchGlassV2.key())
+            readSettings();
+    });
     connect(m_view.get(), SIGNAL(pinToggled()), this, SLOT(togglePin()));
     connect(m_view.get(), SIGNAL(collapseRequested()), this, SLOT(collapse()));
     connect(m_view.get(), SIGNAL(expandRequested()), this, SLOT(expand()));

@@ -1,5 +1,6 @@
 #include "foundation/Defaults.h"
 #include "notch/NotchController.h"
+#include "notch/NotchSettings.h"
 #include "notch/NotchState.h"
 #include "support/FakeNotchSurface.h"
 #include "support/SceneItems.h"
@@ -191,6 +192,12 @@ TEST(NotchPanelSceneTest, TheStartedNotchShowsItsViewInThePanelAndHearsItsButton
     SceneItems::click(&window, root, QStringLiteral("notchCollapse"));
     EXPECT_FALSE(notch.state()->expanded());
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+    // The layout setting reaches the view.
+    QQuickItem *view = notch.panelView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->property("classic").toBool());
+    NotchSettings::notchClassicLayout.set(true);
+    EXPECT_TRUE(view->property("classic").toBool());
     // Stopping the notch takes its view away.
     notch.stop();
     EXPECT_TRUE(root->childItems().isEmpty());

@@ -10,10 +10,12 @@ Item {
 
     property NotchState notch: null
     // What the rest of the application reports to the panel.
-    property bool junkCleaning: false
-    property bool quickCleaning: false
-    property real progress: 0
-    property string progressLabel: ""
+    // The junk model (cleaning, quickCleaning, progress, progressLabel); null reads as idle.
+    property var junk: null
+    property bool junkCleaning: junk ? junk.cleaning : false
+    property bool quickCleaning: junk ? junk.quickCleaning : false
+    property real progress: junk ? junk.progress : 0
+    property string progressLabel: junk ? junk.progressLabel : ""
     property bool focusOrAgenda: false
     property bool playingMusic: false
     // The system monitor (battery, charging, disk); null reads as none.
