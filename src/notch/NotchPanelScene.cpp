@@ -4,6 +4,7 @@
 #include "notch/NotchController.h"
 #include "notch/NotchSettings.h"
 #include "notch/NotchState.h"
+#include "platform/windows/Compositing.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -32,6 +33,8 @@ NotchPanelScene::NotchPanelScene(QQuickWindow &window, NotchController &controll
         view->setProperty("frostedGlass", NotchSettings::notchGlassV2.get());
     };
     readSettings();
+    // Without a compositor a translucent panel cannot show what lies behind it: it is drawn opaque black then.
+    m_view->setProperty("reduceTransparency", platform::reduceTransparency());
     connect(&Defaults::shared(), &Defaults::changed, this, [readSettings](const QString &key) {
         if (key == NotchSettings::notchClassicLayout.key() || key == NotchSettings::notchGlassV2.key())
             readSettings();

@@ -147,6 +147,32 @@ TEST_F(NotchViewSceneTest, CollapsedActivitiesAndShapeFollowTheState)
     EXPECT_FALSE(view->property("shapeVisible").toBool());
 }
 
+TEST_F(NotchViewSceneTest, GlassOnlyWhereItCanShow)
+{
+    struct Case
+    {
+        const char *name;
+        QVariantMap properties;
+        bool glass;
+    };
+    const Case cases[] = {
+        {"glass", {{"frostedGlass", true}}, true},
+        {"glass with classic", {{"frostedGlass", true}, {"classic", true}}, false},
+        {"glass without compositor", {{"frostedGlass", true}, {"reduceTransparency", true}}, false},
+    };
+    for (const Case &c : cases) {
+        QQuickItem *view = load(c.properties);
+        ASSERT_NE(view, nullptr);
+        open();
+        EXPECT_EQ(SceneItems::named(view, QStringLiteral("notchGlass")) != nullptr, c.glass) << c.name;
+        EXPECT_EQ(SceneItems::named(view, QStringLiteral("notchRim")) != nullptr, c.glass) << c.name;
+        QQuickItem *backdrop = SceneItems::named(view, QStringLiteral("notchBackdrop"));
+        ASSERT_NE(backdrop, nullptr) << c.name;
+        EXPECT_EQ(backdrop->opacity(), c.glass ? 0.0 : 1.0) << c.name;
+        state.setExpanded(false);
+    }
+}
+
 TEST_F(NotchViewSceneTest, TabsSwitchPagesAndButtonsAskTheController)
 {
     QQuickItem *view = load();
@@ -192,9 +218,11 @@ TEST(NotchPanelSceneTest, TheStartedNotchShowsItsViewInThePanelAndHearsItsButton
     SceneItems::click(&window, root, QStringLiteral("notchCollapse"));
     EXPECT_FALSE(notch.state()->expanded());
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
-    // The layout setting reaches the view.
+    // The layout setting reaches the view; with no compositor (no X server
+    // here) the glass is never built.
     QQuickItem *view = notch.panelView();
     ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->property("reduceTransparency").toBool());
     EXPECT_FALSE(view->property("classic").toBool());
     NotchSettings::notchClassicLayout.set(true);
     EXPECT_TRUE(view->property("classic").toBool());
