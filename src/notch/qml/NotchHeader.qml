@@ -15,6 +15,30 @@ Item {
     signal collapseRequested
 
     readonly property real nw: notch ? notch.notchSize.width : 180
+    readonly property var pageList: NotchViewRules.pages()
+    readonly property int selectedIndex: {
+        for (let i = 0; i < pageList.length; ++i) {
+            if (notch && pageList[i].name === notch.page)
+                return i;
+        }
+        return -1;
+    }
+
+    // One highlight behind the selected tab that slides between tabs.
+    Rectangle {
+        objectName: "notchTabHighlight"
+        visible: header.selectedIndex >= 0
+        anchors.verticalCenter: tabs.verticalCenter
+        x: tabs.x + header.selectedIndex * 30
+        width: 28
+        height: 24
+        radius: height / 2
+        color: Qt.rgba(Theme.notchAccent.r, Theme.notchAccent.g, Theme.notchAccent.b, 0.18)
+        Behavior on x {
+            enabled: !MotionPolicy.reduced
+            SpringAnimation { spring: 4; damping: 0.4 }
+        }
+    }
     readonly property string batterySymbol: NotchViewRules.batterySymbol(batteryLevel, charging)
 
     Row {
@@ -24,7 +48,7 @@ Item {
         spacing: 2
 
         Repeater {
-            model: NotchViewRules.pages()
+            model: header.pageList
 
             delegate: Item {
                 id: tab
@@ -38,16 +62,6 @@ Item {
                 Accessible.selected: selected
                 objectName: "notchTab_" + modelData.name
 
-                Rectangle {
-                    anchors.fill: parent
-                    radius: height / 2
-                    color: Theme.notchAccent
-                    opacity: tab.selected ? 0.18 : 0
-                    Behavior on opacity {
-                        enabled: !MotionPolicy.reduced
-                        NumberAnimation { duration: 200 }
-                    }
-                }
                 Symbol {
                     anchors.centerIn: parent
                     name: tab.modelData.symbol
