@@ -447,6 +447,16 @@ void connectShared()
         connectDiskAlert(SystemMonitor::shared());
         connectMacStatus(MacStatus::shared());
         connectMonitor(SystemMonitor::shared(), PowerManager::shared(), *NotchController::shared().state());
+        // The panel's view reads the battery and the disk from the monitor,
+        // and the clean-up's phase and progress from the junk model.
+        QObject::connect(&NotchController::shared(), &NotchController::panelViewCreated, &SystemMonitor::shared(),
+                         [junk = cleaning.junk()] {
+                             if (QObject *view = NotchController::shared().panelView()) {
+                                 view->setProperty(
+                                     "monitor", QVariant::fromValue(static_cast<QObject *>(&SystemMonitor::shared())));
+                                 view->setProperty("junk", QVariant::fromValue(static_cast<QObject *>(junk)));
+                             }
+                         });
         // The panel shows the first loaded local model: read them again when it opens.
         // The own-energy section lists what keeps working in the background.
         ResidentFeatures::install(appResidentFeatures);

@@ -4,6 +4,7 @@
 #include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
 #include "notch/NotchMedia.h"
+#include "notch/NotchPanelScene.h"
 #include "notch/NotchSettings.h"
 #include "platform/windows/NotchWindows.h"
 
@@ -105,6 +106,11 @@ bool NotchController::hasPanel() const
     return m_windows->isOpen();
 }
 
+QQuickItem *NotchController::panelView() const
+{
+    return m_scene ? m_scene->view() : nullptr;
+}
+
 int NotchController::hoverDelayMs()
 {
     const int delay = NotchSettings::notchHoverDelay.get();
@@ -116,6 +122,11 @@ void NotchController::start()
     if (!NotchSettings::notchEnabled.get() || hasPanel() || CoreSettings::safeMode.get())
         return;
     m_windows->open(m_state);
+    if (QQuickWindow *scene = m_windows->panelScene()) {
+        m_scene = std::make_unique<NotchPanelScene>(*scene, *this);
+        if (m_scene->view())
+            emit panelViewCreated();
+    }
     m_windows->setPanelTakesInput(false);
     layoutPanels();
     m_windows->raise();
@@ -135,6 +146,7 @@ void NotchController::stop()
     setWatching(false);
     m_dragWake.stop();
     m_pointer->setDragWatching(false);
+    m_scene.reset();
     m_windows->close();
 }
 

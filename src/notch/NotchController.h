@@ -11,8 +11,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 #include <optional>
 
+class NotchPanelScene;
+class QQuickItem;
 class NotchWindowLayer;
 class PointerSource;
 
@@ -36,6 +39,8 @@ public:
     FileShelf &shelf() const { return m_shelf; }
     // Whether the notch's windows exist (the notch is on).
     bool hasPanel() const;
+    // The panel's view while the notch is on and its window can show one.
+    QQuickItem *panelView() const;
 
     // Turns the notch on unless it is switched off ("notchEnabled"), already
     // on, or safe mode is on.
@@ -87,6 +92,8 @@ public:
 signals:
     // The panel opened (the loaded local models are worth reading again).
     void opened();
+    // The panel's view was made (the application hands it what it reads).
+    void panelViewCreated();
 
 private:
     void layoutPanels();
@@ -113,4 +120,5 @@ private:
     ClockTimer m_peekTimer;
     QUuid m_peekId;
     ClockTimer m_reactivateTimer;
+    std::unique_ptr<NotchPanelScene> m_scene;
 };

@@ -13,6 +13,8 @@ inline const Setting<int> notchHoverDelay{"notchHoverDelay", 300};
 inline const Setting<bool> notchHoverPreview{"notchHoverPreview", false};
 // The older, smaller panel layout.
 inline const Setting<bool> notchClassicLayout{"notchClassicLayout", false};
+// The open panel drawn as frosted glass.
+inline const Setting<bool> notchGlassV2{"notchGlassV2", false};
 // The page the panel showed last (a page name).
 inline const Setting<QString> notchLastPage{"notchLastPage", QStringLiteral("home")};
 

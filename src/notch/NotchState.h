@@ -3,6 +3,7 @@
 #include "foundation/Toast.h"
 
 #include <QObject>
+#include <QQmlEngine>
 #include <QSizeF>
 #include <QVariant>
 #include <array>
@@ -29,6 +30,8 @@ QString symbol(NotchPage page);
 class NotchState : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The notch controller owns the state")
     Q_PROPERTY(bool expanded READ expanded NOTIFY expandedChanged)
     Q_PROPERTY(bool hovering READ hovering NOTIFY hoveringChanged)
     Q_PROPERTY(bool forward READ forward NOTIFY forwardChanged)

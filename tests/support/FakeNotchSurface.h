@@ -13,6 +13,8 @@ public:
     int opened = 0;
     bool takesInput = false;
     int raised = 0;
+    // The panel's scene while open; none unless the test gives one.
+    QQuickWindow *scene = nullptr;
 
     QList<ScreenInfo> screens() const override { return screenList; }
     void open(QObject *) override
@@ -28,6 +30,7 @@ public:
     QRectF hotZoneFrame() const override { return m_hotZone; }
     void setPanelTakesInput(bool takes) override { takesInput = takes; }
     void raise() override { ++raised; }
+    QQuickWindow *panelScene() const override { return m_open ? scene : nullptr; }
 
 private:
     bool m_open = false;

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <optional>
 
+class QQuickWindow;
+
 // One display as the notch sees it, in global coordinates with the origin at
 // the top left and y growing downwards. `available` is the part not covered by
 // panels and bars. A display with a camera housing reports the housing's
@@ -50,6 +52,9 @@ public:
     virtual void setPanelTakesInput(bool takes) = 0;
     // Brings both windows to the front again, without taking focus.
     virtual void raise() = 0;
+    // The open panel's scene for the views; none while closed or where the
+    // panel is not a real window.
+    virtual QQuickWindow *panelScene() const { return nullptr; }
 
 signals:
     void hoverEntered();

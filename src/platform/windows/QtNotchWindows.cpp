@@ -1,7 +1,5 @@
 #include "platform/windows/QtNotchWindows.h"
 
-#include <QRegion>
-
 #include "platform/windows/NotchDrops.h"
 #include "platform/windows/X11Connection.h"
 
@@ -10,33 +8,28 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QRasterWindow>
 #include <QScreen>
 
 // One of the notch's windows: clear, and reporting the pointer and file drags.
-class NotchSurfaceWindow : public QRasterWindow
+template<typename Base>
+class NotchSurfaceWindow : public Base
 {
 public:
     NotchSurfaceWindow(QtNotchWindows &layer, bool hotZone)
         : m_layer(layer)
         , m_hotZone(hotZone)
     {
-        setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus
-                 | Qt::NoDropShadowWindowHint);
+        Base::setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus
+                       | Qt::NoDropShadowWindowHint);
         QSurfaceFormat format;
         format.setAlphaBufferSize(8);
-        setFormat(format);
-        setTitle(hotZone ? QStringLiteral("Vesk notch hot zone") : QStringLiteral("Vesk notch"));
+        Base::setFormat(format);
+        Base::setTitle(hotZone ? QStringLiteral("Vesk notch hot zone") : QStringLiteral("Vesk notch"));
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(QRect(QPoint(), size()), Qt::transparent);
-    }
-
     bool event(QEvent *event) override
     {
         switch (event->type()) {
@@ -83,12 +76,41 @@ protected:
         default:
             break;
         }
-        return QRasterWindow::event(event);
+        return Base::event(event);
     }
 
 private:
     QtNotchWindows &m_layer;
     bool m_hotZone;
+};
+
+// The hot zone: a clear raster window.
+class NotchHotZoneWindow : public NotchSurfaceWindow<QRasterWindow>
+{
+public:
+    explicit NotchHotZoneWindow(QtNotchWindows &layer)
+        : NotchSurfaceWindow(layer, true)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRect(QPoint(), size()), Qt::transparent);
+    }
+};
+
+// The panel: a clear Qt Quick scene the notch's views are put into.
+class NotchPanelWindow : public NotchSurfaceWindow<QQuickWindow>
+{
+public:
+    explicit NotchPanelWindow(QtNotchWindows &layer)
+        : NotchSurfaceWindow(layer, false)
+    {
+        setColor(Qt::transparent);
+    }
 };
 
 namespace {
@@ -183,11 +205,9 @@ void QtNotchWindows::open(QObject *)
 {
     if (isOpen())
         return;
-    m_panel = std::make_unique<NotchSurfaceWindow>(*this, false);
+    m_panel = std::make_unique<NotchPanelWindow>(*this);
     m_panel->setFlag(Qt::WindowTransparentForInput, true);
-    m_panelTakesInput = false;
-    maskClosedPanel();
-    m_hotZone = std::make_unique<NotchSurfaceWindow>(*this, true);
+    m_hotZone = std::make_unique<NotchHotZoneWindow>(*this);
     for (QScreen *screen : QGuiApplication::screens()) {
         connect(screen, &QScreen::geometryChanged, this, &NotchWindowLayer::screensChanged, Qt::UniqueConnection);
         connect(screen, &QScreen::availableGeometryChanged, this, &NotchWindowLayer::screensChanged,
@@ -208,10 +228,8 @@ bool QtNotchWindows::isOpen() const
 
 void QtNotchWindows::placePanel(const QRectF &frame)
 {
-    if (m_panel) {
+    if (m_panel)
         m_panel->setGeometry(frame.toAlignedRect());
-        maskClosedPanel();
-    }
 }
 
 void QtNotchWindows::placeHotZone(const QRectF &frame)
@@ -232,28 +250,14 @@ QRectF QtNotchWindows::hotZoneFrame() const
 
 void QtNotchWindows::setPanelTakesInput(bool takes)
 {
-    if (!m_panel)
-        return;
-    m_panel->setFlag(Qt::WindowTransparentForInput, !takes);
-    m_panelTakesInput = takes;
-    if (takes)
-        m_panel->setMask(QRegion());
-    else
-        maskClosedPanel();
-}
-
-void QtNotchWindows::maskClosedPanel()
-{
-    // Without a compositing manager a clear window shows black: while closed
-    // the panel keeps only one pixel, under the hot zone at the top centre.
-    if (m_panel && !m_panelTakesInput)
-        m_panel->setMask(QRegion(m_panel->width() / 2, 0, 1, 1));
+    if (m_panel)
+        m_panel->setFlag(Qt::WindowTransparentForInput, !takes);
 }
 
 void QtNotchWindows::raise()
 {
     // The hot zone stays above the panel.
-    for (NotchSurfaceWindow *window : {m_panel.get(), m_hotZone.get()}) {
+    for (QWindow *window : {static_cast<QWindow *>(m_panel.get()), m_hotZone.get()}) {
         if (!window)
             continue;
         if (!window->isVisible())
@@ -261,4 +265,9 @@ void QtNotchWindows::raise()
         window->show();
         window->raise();
     }
+}
+
+QQuickWindow *QtNotchWindows::panelScene() const
+{
+    return m_panel.get();
 }

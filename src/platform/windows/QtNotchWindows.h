@@ -4,7 +4,8 @@
 
 #include <memory>
 
-class NotchSurfaceWindow;
+class QWindow;
+class NotchPanelWindow;
 
 // The notch's two windows as frameless, transparent tool windows above all
 // others that never take focus. On X11 the window manager is also asked to
@@ -26,11 +27,9 @@ public:
     QRectF hotZoneFrame() const override;
     void setPanelTakesInput(bool takes) override;
     void raise() override;
+    QQuickWindow *panelScene() const override;
 
 private:
-    void maskClosedPanel();
-
-    std::unique_ptr<NotchSurfaceWindow> m_panel;
-    bool m_panelTakesInput = false;
-    std::unique_ptr<NotchSurfaceWindow> m_hotZone;
+    std::unique_ptr<NotchPanelWindow> m_panel;
+    std::unique_ptr<QWindow> m_hotZone;
 };

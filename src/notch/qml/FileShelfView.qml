@@ -1,0 +1,281 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vesk.Design
+import Vesk.Notch
+
+// The shelf page: the parked files, each draggable out as a copy, shown in
+// the file manager, its path copied or its reference removed.
+Item {
+    id: shelf
+
+    property bool showsBack: false
+
+    signal back
+
+    Column {
+        anchors.fill: parent
+        anchors.bottomMargin: 15
+        spacing: 10
+
+        Row {
+            id: header
+            width: parent.width
+            height: 26
+            spacing: 8
+
+            Item {
+                visible: shelf.showsBack
+                width: 24
+                height: 24
+                Accessible.role: Accessible.Button
+                Accessible.name: Lang.pick("返回仪表", "Back to dashboard")
+                Symbol {
+                    anchors.centerIn: parent
+                    name: "chevron.left"
+                    size: 12
+                    color: "white"
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: shelf.back()
+                }
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: Lang.pick("文件架", "File Shelf")
+                font.pointSize: 13
+                font.weight: Font.DemiBold
+                color: "white"
+            }
+            Text {
+                objectName: "shelfCounter"
+                anchors.verticalCenter: parent.verticalCenter
+                text: FileShelfPage.count + "/" + FileShelfPage.capacity
+                font.pointSize: 11
+                color: Qt.rgba(1, 1, 1, 0.55)
+            }
+            Item {
+                width: Math.max(0, header.width - x - dragAll.width - clearButton.width - 16)
+                height: 1
+            }
+            Rectangle {
+                id: dragAll
+                objectName: "shelfDragAll"
+                visible: FileShelfPage.count > 0
+                anchors.verticalCenter: parent.verticalCenter
+                width: dragAllRow.implicitWidth + 16
+                height: dragAllRow.implicitHeight + 8
+                radius: height / 2
+                color: Qt.rgba(1, 1, 1, 0.1)
+                Row {
+                    id: dragAllRow
+                    anchors.centerIn: parent
+                    spacing: 4
+                    Symbol {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "square.and.arrow.up"
+                        size: 11
+                        color: "white"
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Lang.pick("全部拖出", "Drag All")
+                        font.pointSize: 11
+                        color: "white"
+                    }
+                }
+                ShelfDragSource {
+                    anchors.fill: parent
+                    urls: FileShelfPage.allUrls
+                }
+            }
+            Text {
+                id: clearButton
+                objectName: "shelfClear"
+                anchors.verticalCenter: parent.verticalCenter
+                text: Lang.pick("清空暂存", "Clear Shelf")
+                font.pointSize: 11
+                enabled: FileShelfPage.count > 0
+                color: enabled ? "white" : Qt.rgba(1, 1, 1, 0.35)
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: parent.enabled
+                    onClicked: FileShelfPage.clear()
+                }
+            }
+        }
+
+        ListView {
+            id: list
+            visible: FileShelfPage.count > 0
+            width: parent.width
+            height: parent.height - header.height - (notice.visible ? notice.implicitHeight + 10 : 0)
+                    - footer.implicitHeight - 20
+            spacing: 6
+            clip: true
+            model: FileShelfPage.rows
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: Rectangle {
+                id: row
+                required property var modelData
+                width: ListView.view.width
+                height: 40
+                radius: 9
+                color: Qt.rgba(1, 1, 1, 0.08)
+
+                Item {
+                    id: dragArea
+                    anchors.left: parent.left
+                    anchors.leftMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 16 - buttons.width - 8
+                    height: 32
+
+                    Symbol {
+                        id: icon
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "doc"
+                        size: 22
+                        color: Qt.rgba(1, 1, 1, 0.8)
+                    }
+                    Column {
+                        anchors.left: icon.right
+                        anchors.leftMargin: 8
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 2
+                        Text {
+                            width: parent.width
+                            text: row.modelData.name
+                            font.pointSize: 12
+                            font.weight: Font.Medium
+                            color: "white"
+                            elide: Text.ElideMiddle
+                        }
+                        Text {
+                            width: parent.width
+                            text: row.modelData.exists ? row.modelData.folder
+                                                       : Lang.pick("原文件已移动或不可用", "Original moved or unavailable")
+                            font.pointSize: 10
+                            color: row.modelData.exists ? Qt.rgba(1, 1, 1, 0.55) : "orange"
+                            elide: Text.ElideMiddle
+                        }
+                    }
+                    ShelfDragSource {
+                        objectName: "shelfRowDrag"
+                        anchors.fill: parent
+                        urls: [row.modelData.url]
+                    }
+                }
+
+                Row {
+                    id: buttons
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+
+                    Repeater {
+                        model: [
+                            { "symbol": "folder", "key": "reveal", "label": Lang.pick("在 Finder 中显示", "Show in Finder") },
+                            { "symbol": "link", "key": "copy", "label": Lang.pick("复制路径", "Copy Path") },
+                            { "symbol": "xmark", "key": "remove", "label": Lang.pick("移除暂存", "Remove Reference") }
+                        ]
+                        delegate: Item {
+                            id: button
+                            required property var modelData
+                            objectName: "shelf_" + modelData.key
+                            width: 22
+                            height: 22
+                            Accessible.role: Accessible.Button
+                            Accessible.name: modelData.label + " " + row.modelData.name // qmllint disable unqualified
+                            Symbol {
+                                anchors.centerIn: parent
+                                name: button.modelData.symbol
+                                size: 12
+                                color: Qt.rgba(1, 1, 1, 0.75)
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: {
+                                    // qmllint disable unqualified
+                                    const id = row.modelData.id;
+                                    // qmllint enable unqualified
+                                    if (button.modelData.key === "reveal")
+                                        FileShelfPage.revealInFinder(id);
+                                    else if (button.modelData.key === "copy")
+                                        FileShelfPage.copyPath(id);
+                                    else
+                                        FileShelfPage.removeReference(id);
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "shelfEmpty"
+            visible: FileShelfPage.count === 0
+            width: parent.width
+            height: parent.height - header.height - (notice.visible ? notice.implicitHeight + 10 : 0)
+                    - footer.implicitHeight - 20
+            radius: 16
+            color: Qt.rgba(1, 1, 1, 0.025)
+            border.color: Qt.rgba(1, 1, 1, 0.15)
+            border.width: 1
+
+            Column {
+                anchors.centerIn: parent
+                spacing: 8
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 56
+                    height: 56
+                    radius: 16
+                    color: Qt.rgba(Theme.notchAccent.r, Theme.notchAccent.g, Theme.notchAccent.b, 0.1)
+                    Symbol {
+                        anchors.centerIn: parent
+                        name: "tray.and.arrow.down"
+                        size: 30
+                        color: Theme.notchAccent
+                    }
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: Lang.pick("把文件拖到刘海，切换应用后再拖出去", "Drop files here, switch apps, then drag them out")
+                    font.pointSize: 12
+                    font.weight: Font.Medium
+                    color: "white"
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: Lang.pick("支持多个文件和文件夹", "Supports multiple files and folders")
+                    font.pointSize: 11
+                    color: Qt.rgba(1, 1, 1, 0.55)
+                }
+            }
+        }
+
+        Text {
+            id: notice
+            objectName: "shelfNotice"
+            width: parent.width
+            visible: FileShelfPage.notice !== ""
+            text: FileShelfPage.notice
+            font.pointSize: 10
+            color: "orange"
+        }
+        Text {
+            id: footer
+            width: parent.width
+            text: Lang.pick("仅本次运行暂存入口，退出即清空；原文件不移动、不删除。",
+                            "References last until quit. Originals are never moved or deleted.")
+            font.pointSize: 10
+            color: Qt.rgba(1, 1, 1, 0.65)
+            elide: Text.ElideRight
+        }
+    }
+}

@@ -1,0 +1,139 @@
+import QtQuick
+import Vesk.Design
+import Vesk.Notch
+
+// The system page: the disk ring with the free space and the share in use,
+// and a bar per processor, graphics, memory and temperature.
+Item {
+    id: page
+
+    // The system monitor (diskUsed, diskFree); null shows an empty disk.
+    property var monitor: null
+    property bool classic: false
+
+    readonly property real diskUsed: monitor ? monitor.diskUsed : 0
+    readonly property var free: NotchViewRules.bytesParts(monitor ? monitor.diskFree : 0)
+
+    Rectangle {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        width: cards.width + (page.classic ? 0 : 28)
+        height: cards.height + (page.classic ? 0 : 28)
+        radius: 16
+        color: page.classic ? "transparent" : Qt.rgba(1, 0.945, 0.863, 0.075)
+
+        Row {
+            id: cards
+            anchors.centerIn: parent
+            spacing: 20
+
+            Column {
+                spacing: 6
+                Item {
+                    objectName: "systemDiskRing"
+                    width: 84
+                    height: 84
+                    NotchArc {
+                        anchors.fill: parent
+                        anchors.margins: 4
+                        lineWidth: 8
+                        trackColor: Qt.rgba(1, 1, 1, 0.1)
+                        color: Theme.palette.accent
+                        fraction: NotchViewRules.diskArc(page.diskUsed)
+                        Behavior on fraction {
+                            enabled: !MotionPolicy.reduced
+                            NumberAnimation { duration: 300; easing.type: Easing.OutCubic }
+                        }
+                    }
+                    Column {
+                        anchors.centerIn: parent
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 60
+                            horizontalAlignment: Text.AlignHCenter
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPointSize: 11
+                            text: page.free.number
+                            font.pointSize: 19
+                            font.bold: true
+                            color: "white"
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: page.free.unit + " " + Lang.pick("可用", "free")
+                            font.pointSize: 9
+                            font.weight: Font.Medium
+                            color: Qt.rgba(1, 1, 1, 0.55)
+                        }
+                    }
+                }
+                Text {
+                    objectName: "systemDiskUsed"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: NotchViewRules.diskUsedText(page.diskUsed)
+                    font.pointSize: 10
+                    font.weight: Font.Medium
+                    color: Qt.rgba(1, 1, 1, 0.5)
+                }
+            }
+
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 9
+                Repeater {
+                    model: [
+                        { "symbol": "cpu", "label": "CPU" },
+                        { "symbol": "square.stack.3d.up.fill", "label": "GPU" },
+                        { "symbol": "memorychip", "label": Lang.pick("内存", "Mem") },
+                        { "symbol": "thermometer.medium", "label": Lang.pick("温度", "Temp") }
+                    ]
+                    delegate: Row {
+                        id: bar
+                        required property var modelData
+                        spacing: 8
+                        Symbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 12
+                            name: bar.modelData.symbol
+                            size: 10
+                            color: Qt.rgba(1, 1, 1, 0.6)
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 52
+                            text: bar.modelData.label
+                            font.pointSize: 11
+                            font.weight: Font.Medium
+                            color: Qt.rgba(1, 1, 1, 0.6)
+                            elide: Text.ElideRight
+                        }
+                        Rectangle {
+                            id: track
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 140
+                            height: 6
+                            radius: 3
+                            color: Qt.rgba(1, 1, 1, 0.1)
+                            // The metrics' fractions are not read yet: a sliver.
+                            Rectangle {
+                                width: NotchViewRules.barWidth(track.width, 0)
+                                height: parent.height
+                                radius: 3
+                                color: Theme.palette.accent
+                            }
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 38
+                            horizontalAlignment: Text.AlignRight
+                            text: "--"
+                            font.pointSize: 11
+                            font.weight: Font.DemiBold
+                            color: "white"
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

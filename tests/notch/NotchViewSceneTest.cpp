@@ -1,0 +1,234 @@
+#include "foundation/Defaults.h"
+#include "notch/NotchController.h"
+#include "notch/NotchSettings.h"
+#include "notch/NotchState.h"
+#include "support/FakeNotchSurface.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+Toast message(const QString &title, const QString &symbol)
+{
+    Toast toast;
+    toast.title = title;
+    toast.symbol = symbol;
+    return toast;
+}
+
+// The panel's view on a state the test drives, in a 600 × 440 window.
+class NotchViewSceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
+        state.setHasNotch(false);
+    }
+
+    QQuickItem *load(const QVariantMap &properties = {})
+    {
+        QVariantMap all = properties;
+        all.insert(QStringLiteral("notch"), QVariant::fromValue(static_cast<QObject *>(&state)));
+        QQuickItem *view = harness.load(QStringLiteral("Vesk.Notch"), QStringLiteral("NotchView"), all, {600, 440});
+        EXPECT_NE(view, nullptr) << harness.errors().toStdString();
+        SceneItems::settle();
+        return view;
+    }
+
+    void open(bool preview = false)
+    {
+        state.setExpanded(true);
+        state.setPreview(preview);
+        state.setContentVisible(true);
+        SceneItems::settle();
+    }
+
+    TempHome home;
+    NotchState state;
+    ViewHarness harness;
+};
+
+TEST_F(NotchViewSceneTest, ShowsEachStateWithoutWarnings)
+{
+    struct Case
+    {
+        const char *name;
+        QVariantMap properties;
+        std::function<void(NotchState &)> drive;
+        bool opened;
+        bool preview;
+    };
+    const Case cases[] = {
+        {"collapsed", {{"batteryLevel", 64}}, [](NotchState &s) { s.setHovering(true); }, false, false},
+        {"preview", {}, [](NotchState &) {}, true, true},
+        {"home", {{"batteryLevel", 88}}, [](NotchState &s) { s.setPage(NotchPage::home); }, true, false},
+        {"classic", {{"classic", true}, {"batteryLevel", 40}}, [](NotchState &) {}, true, false},
+        {"glass", {{"frostedGlass", true}}, [](NotchState &s) { s.setPinned(true); }, true, false},
+        {"peek-success",
+         {},
+         [](NotchState &s) {
+             s.setMessage(message(QStringLiteral("Cleaned 1.2 GB"), QStringLiteral("checkmark.circle.fill")));
+         },
+         false,
+         false},
+        {"peek-warning",
+         {},
+         [](NotchState &s) {
+             s.setMessage(
+                 message(QStringLiteral("No screenshots to file"), QStringLiteral("exclamationmark.triangle")));
+         },
+         false,
+         false},
+        {"cleaning", {{"junkCleaning", true}, {"progress", 0.42}}, [](NotchState &) {}, false, false},
+        {"shelf", {}, [](NotchState &s) { s.setPage(NotchPage::shelf); }, true, false},
+        {"system",
+         {{"monitor",
+           QVariantMap{
+               {"diskUsed", 0.425}, {"diskFree", qint64(287'400'000'000)}, {"battery", 88}, {"charging", true}}}},
+         [](NotchState &s) { s.setPage(NotchPage::system); },
+         true,
+         false},
+    };
+    // The shared shelf the page shows: two files, one of them gone since.
+    FileShelf::shared().clear();
+    const QString gone = home.makeFile(QStringLiteral("Desktop/Old notes.txt"));
+    NotchController::acceptShelfDrop(
+        {QUrl::fromLocalFile(home.makeFile(QStringLiteral("Documents/Report.pdf"))), QUrl::fromLocalFile(gone)},
+        FileShelf::shared());
+    QFile::remove(gone);
+    FileShelf::shared().setNotice(std::nullopt);
+    const QString folder = SceneItems::screensDir(QStringLiteral("notch"));
+    for (const char *language : {"en", "zh"}) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(language));
+        for (const Case &c : cases) {
+            state.setMessage(std::nullopt);
+            state.setExpanded(false);
+            state.setContentVisible(false);
+            state.setHovering(false);
+            state.setPinned(false);
+            c.drive(state);
+            harness.clearWarnings();
+            load(c.properties);
+            if (c.opened)
+                open(c.preview);
+            SceneItems::savePicture(harness.window(), folder + '/' + QString::fromLatin1(language),
+                                    QString::fromLatin1(c.name));
+            state.setPage(NotchPage::home);
+            EXPECT_TRUE(harness.warnings().isEmpty()) << c.name << ": " << harness.warnings().join('\n').toStdString();
+        }
+    }
+}
+
+TEST_F(NotchViewSceneTest, CollapsedActivitiesAndShapeFollowTheState)
+{
+    QQuickItem *view = load({{"junkCleaning", true}});
+    ASSERT_NE(view, nullptr);
+    // Cleaning alone shows the cleaning activity; a peek then wins over it.
+    EXPECT_EQ(view->property("activity").toString(), QStringLiteral("cleaning"));
+    EXPECT_NE(SceneItems::named(view, QStringLiteral("notchCleaning")), nullptr);
+    state.setMessage(message(QStringLiteral("Freed 1,234.5 MB"), QStringLiteral("checkmark")));
+    SceneItems::settle();
+    EXPECT_EQ(view->property("activity").toString(), QStringLiteral("peek"));
+    EXPECT_NE(SceneItems::named(view, QStringLiteral("notchPeek")), nullptr);
+    EXPECT_EQ(SceneItems::named(view, QStringLiteral("notchCleaning")), nullptr);
+    // With nothing going on and no housing, nothing is drawn.
+    state.setMessage(std::nullopt);
+    view->setProperty("junkCleaning", false);
+    SceneItems::settle();
+    EXPECT_FALSE(view->property("shapeVisible").toBool());
+}
+
+TEST_F(NotchViewSceneTest, GlassOnlyWhereItCanShow)
+{
+    struct Case
+    {
+        const char *name;
+        QVariantMap properties;
+        bool glass;
+    };
+    const Case cases[] = {
+        {"glass", {{"frostedGlass", true}}, true},
+        {"glass with classic", {{"frostedGlass", true}, {"classic", true}}, false},
+        {"glass without compositor", {{"frostedGlass", true}, {"reduceTransparency", true}}, false},
+    };
+    for (const Case &c : cases) {
+        QQuickItem *view = load(c.properties);
+        ASSERT_NE(view, nullptr);
+        open();
+        EXPECT_EQ(SceneItems::named(view, QStringLiteral("notchGlass")) != nullptr, c.glass) << c.name;
+        EXPECT_EQ(SceneItems::named(view, QStringLiteral("notchRim")) != nullptr, c.glass) << c.name;
+        QQuickItem *backdrop = SceneItems::named(view, QStringLiteral("notchBackdrop"));
+        ASSERT_NE(backdrop, nullptr) << c.name;
+        EXPECT_EQ(backdrop->opacity(), c.glass ? 0.0 : 1.0) << c.name;
+        state.setExpanded(false);
+    }
+}
+
+TEST_F(NotchViewSceneTest, TabsSwitchPagesAndButtonsAskTheController)
+{
+    QQuickItem *view = load();
+    ASSERT_NE(view, nullptr);
+    open();
+    SceneItems::click(harness.window(), view, QStringLiteral("notchTab_system"));
+    EXPECT_EQ(state.page(), NotchPage::system);
+    EXPECT_TRUE(state.forward());
+    SceneItems::click(harness.window(), view, QStringLiteral("notchTab_music"));
+    EXPECT_EQ(state.page(), NotchPage::music);
+    EXPECT_FALSE(state.forward());
+
+    QSignalSpy pins(view, SIGNAL(pinToggled()));
+    QSignalSpy collapses(view, SIGNAL(collapseRequested()));
+    SceneItems::click(harness.window(), view, QStringLiteral("notchPin"));
+    SceneItems::click(harness.window(), view, QStringLiteral("notchCollapse"));
+    EXPECT_EQ(pins.count(), 1);
+    EXPECT_EQ(collapses.count(), 1);
+}
+
+TEST(NotchPanelSceneTest, TheStartedNotchShowsItsViewInThePanelAndHearsItsButtons)
+{
+    TempHome home;
+    QmlWarnings warnings;
+    QQuickWindow window;
+    window.resize(600, 440);
+    auto *windows = new FakeNotchWindows;
+    windows->scene = &window;
+    windows->screenList = {ScreenInfo{QRectF(0, 0, 1280, 800), QRectF(0, 0, 1280, 800)}};
+    FileShelf shelf;
+    NotchController notch{windows, new FakePointer, shelf};
+    notch.start();
+    notch.expand(false);
+    notch.state()->setContentVisible(true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SceneItems::settle();
+
+    QQuickItem *root = window.contentItem();
+    ASSERT_NE(SceneItems::named(root, QStringLiteral("notchBackdrop")), nullptr);
+    SceneItems::click(&window, root, QStringLiteral("notchPin"));
+    EXPECT_TRUE(notch.state()->pinned());
+    SceneItems::click(&window, root, QStringLiteral("notchCollapse"));
+    EXPECT_FALSE(notch.state()->expanded());
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+    // The layout setting reaches the view; with no compositor (no X server
+    // here) the glass is never built.
+    QQuickItem *view = notch.panelView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->property("reduceTransparency").toBool());
+    EXPECT_FALSE(view->property("classic").toBool());
+    NotchSettings::notchClassicLayout.set(true);
+    EXPECT_TRUE(view->property("classic").toBool());
+    // Stopping the notch takes its view away.
+    notch.stop();
+    EXPECT_TRUE(root->childItems().isEmpty());
+}
+
+} // namespace
