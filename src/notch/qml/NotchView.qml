@@ -62,6 +62,7 @@ Item {
 
     Item {
         id: frame
+        objectName: "notchFrame"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
         width: view.shapeSize.width

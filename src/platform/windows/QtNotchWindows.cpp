@@ -8,8 +8,10 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QRasterWindow>
+#include <QRegion>
 #include <QScreen>
 
 // One of the notch's windows: clear, and reporting the pointer and file drags.
@@ -110,7 +112,51 @@ public:
         : NotchSurfaceWindow(layer, false)
     {
         setColor(Qt::transparent);
+        // Before each frame: the window keeps only what its views draw.
+        connect(this, &QQuickWindow::afterAnimating, this, [this] { followShape(); });
+        followShape();
     }
+
+    // Open, the panel keeps its whole frame (it takes input there).
+    void setOpen(bool open)
+    {
+        m_open = open;
+        followShape();
+    }
+
+private:
+    // Without a compositing manager the clear part of a window shows black,
+    // so the window is cut to the notch's shape and its collapsed
+    // activities (one pixel at the top when none shows); the cut also keeps
+    // input to what is drawn.
+    void followShape()
+    {
+        QRegion shown;
+        if (m_open) {
+            if (m_masked) {
+                m_masked = false;
+                setMask(QRegion());
+            }
+            return;
+        }
+        for (const char *name : {"notchFrame", "notchPeek", "notchCleaning"}) {
+            const QQuickItem *item = contentItem()->findChild<QQuickItem *>(QLatin1String(name));
+            if (!item || !item->isVisible() || item->opacity() <= 0 || item->width() <= 0 || item->height() <= 0)
+                continue;
+            shown += item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+        }
+        if (shown.isEmpty())
+            shown = QRegion(width() / 2, 0, 1, 1);
+        if (!m_masked || shown != m_shown) {
+            m_masked = true;
+            m_shown = shown;
+            setMask(shown);
+        }
+    }
+
+    QRegion m_shown;
+    bool m_masked = false;
+    bool m_open = false;
 };
 
 namespace {
@@ -250,8 +296,10 @@ QRectF QtNotchWindows::hotZoneFrame() const
 
 void QtNotchWindows::setPanelTakesInput(bool takes)
 {
-    if (m_panel)
-        m_panel->setFlag(Qt::WindowTransparentForInput, !takes);
+    if (!m_panel)
+        return;
+    m_panel->setFlag(Qt::WindowTransparentForInput, !takes);
+    m_panel->setOpen(takes);
 }
 
 void QtNotchWindows::raise()
