@@ -1,5 +1,6 @@
 #include "platform/statusitem/StatusNotifierItem.h"
 
+#include "support/FakeStatusNotifierWatcher.h"
 #include "support/PrivateMockBus.h"
 
 #include <QDBusConnection>
@@ -99,15 +100,27 @@ TEST(StatusNotifierItemTest, RegistersWithTheWatcherAndAnswersTheTray)
     QDBusConnection::disconnectFromBus(QStringLiteral("item"));
 }
 
-TEST(StatusNotifierItemTest, WithoutAWatcherThereIsNoTrayToShowIn)
+TEST(StatusNotifierItemTest, WithoutAWatcherThereIsNoTrayUntilOneComesUp)
 {
     PrivateMockBus bus({QStringLiteral("org.example.Nobody"), QStringLiteral("/"), QStringLiteral("org.example")});
     ASSERT_TRUE(bus.isUp()) << bus.error().toStdString();
     {
         platform::StatusNotifierItem item(QStringLiteral("vesk"), connect(bus, QStringLiteral("lonely")));
-        EXPECT_FALSE(registered(item));
+        QSignalSpy finished(&item, &platform::StatusNotifierItem::registrationFinished);
+        ASSERT_TRUE(item.registerItem());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, 10000));
+        EXPECT_FALSE(finished.first().first().toBool());
         EXPECT_FALSE(item.isRegistered());
+
+        // The tray starts later: the item announces itself to its watcher.
+        FakeStatusNotifierWatcher watcher(connect(bus, QStringLiteral("tray")));
+        ASSERT_TRUE(watcher.isUp());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 10000));
+        EXPECT_TRUE(finished.last().first().toBool());
+        EXPECT_TRUE(item.isRegistered());
+        EXPECT_EQ(watcher.registered(), QStringList{item.serviceName()});
     }
+    QDBusConnection::disconnectFromBus(QStringLiteral("tray"));
     QDBusConnection::disconnectFromBus(QStringLiteral("lonely"));
 
     // No bus at all: refused at once.

@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QtEndian>
 
 namespace {
@@ -170,7 +171,7 @@ StatusNotifierItem::~StatusNotifierItem()
 
 bool StatusNotifierItem::registerItem()
 {
-    if (m_registered || m_pending)
+    if (m_wanted)
         return true;
     if (!m_bus.isConnected())
         return false;
@@ -180,31 +181,39 @@ bool StatusNotifierItem::registerItem()
         m_bus.unregisterService(m_service);
         return false;
     }
+    m_wanted = true;
+    // A tray that starts later, or starts again, has its watcher come up
+    // anew: the item announces itself to it.
+    m_watcher = new QDBusServiceWatcher(watcherService, m_bus, QDBusServiceWatcher::WatchForRegistration, this);
+    connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, &StatusNotifierItem::announce);
+    announce();
+    return true;
+}
+
+void StatusNotifierItem::announce()
+{
     QDBusMessage call = QDBusMessage::createMethodCall(watcherService, watcherPath, watcherService,
                                                        QStringLiteral("RegisterStatusNotifierItem"));
     call << m_service;
-    m_pending = true;
     auto *watch = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watch, &QDBusPendingCallWatcher::finished, this, [this, watch] {
         watch->deleteLater();
-        m_pending = false;
-        const bool ok = !watch->isError();
-        if (!ok) {
-            m_bus.unregisterObject(itemPath);
-            m_bus.unregisterService(m_service);
-        }
-        m_registered = ok;
-        emit registrationFinished(ok);
+        if (!m_wanted)
+            return;
+        m_registered = !watch->isError();
+        emit registrationFinished(m_registered);
     });
-    return true;
 }
 
 void StatusNotifierItem::unregisterItem()
 {
-    if (!m_registered)
+    if (!m_wanted)
         return;
+    delete m_watcher;
+    m_watcher = nullptr;
     m_bus.unregisterObject(itemPath);
     m_bus.unregisterService(m_service);
+    m_wanted = false;
     m_registered = false;
 }
 

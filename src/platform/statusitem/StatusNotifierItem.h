@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QString>
 
+class QDBusServiceWatcher;
+
 namespace platform {
 
 // The application's own item in the desktop's tray, published as a
@@ -26,8 +28,9 @@ public:
     ~StatusNotifierItem() override;
 
     // Publishes the item and asks the watcher to show it; the answer comes
-    // with registrationFinished (false: no watcher, no tray to show it in).
-    // False at once when the item cannot be published on the bus.
+    // with registrationFinished (false: no watcher, no tray to show it in),
+    // and again whenever a watcher comes up later. False at once when the
+    // item cannot be published on the bus.
     bool registerItem();
     void unregisterItem();
     bool isRegistered() const { return m_registered; }
@@ -58,11 +61,14 @@ signals:
     void titleChanged();
 
 private:
+    void announce();
+
     QString m_id;
     QDBusConnection m_bus;
     QString m_service;
+    bool m_wanted = false;
     bool m_registered = false;
-    bool m_pending = false;
+    QDBusServiceWatcher *m_watcher = nullptr;
     QString m_title;
     QList<QImage> m_icons;
     QString m_toolTipTitle;
