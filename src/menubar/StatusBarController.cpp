@@ -1,11 +1,19 @@
 #include "menubar/StatusBarController.h"
 
 #include "foundation/Lang.h"
+#include "menubar/MenuBarPanel.h"
 #include "menubar/StatusButton.h"
 #include "menubar/StatusButtonArt.h"
+#include "menubar/StatusPanel.h"
+#include "menubar/StatusPanelWindow.h"
+#include "monitor/DevicesModel.h"
 #include "monitor/MenuBarSettings.h"
 #include "monitor/SystemMonitor.h"
 #include "platform/statusitem/StatusNotifierItem.h"
+#include "platform/windows/NotchWindows.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <QColor>
 
@@ -50,6 +58,7 @@ void StatusBarController::install()
     m_item = std::make_unique<platform::StatusNotifierItem>(QStringLiteral("vesk"), m_bus);
     m_item->setTitle(QStringLiteral("Pemmo"));
     connect(m_item.get(), &platform::StatusNotifierItem::activated, this, &StatusBarController::activated);
+    connect(m_item.get(), &platform::StatusNotifierItem::activated, this, &StatusBarController::togglePanel);
     connect(m_item.get(), &platform::StatusNotifierItem::registrationFinished, this,
             &StatusBarController::trayAnswered);
     // Every installation starts with no key, so its first refresh draws; a
@@ -64,6 +73,8 @@ void StatusBarController::install()
 
 void StatusBarController::uninstall()
 {
+    if (m_panel)
+        m_panel->close();
     disconnect(m_passes);
     m_button.reset();
     m_item.reset();
@@ -85,4 +96,23 @@ void StatusBarController::publish()
     m_item->setIcons({small, large});
     const QString description = m_button->description();
     m_item->setToolTip(QStringLiteral("Pemmo"), description);
+}
+
+void StatusBarController::togglePanel(QPoint point)
+{
+    if (!m_panel) {
+        m_pointer.reset(makePointerSource());
+        m_content = std::make_unique<MenuBarPanel>(m_monitor, &DevicesModel::shared());
+        m_window = std::make_unique<StatusPanelWindow>(*m_content);
+        m_panel = std::make_unique<StatusPanel>(m_monitor, m_pointer.get(), &DevicesModel::shared());
+        connect(m_panel.get(), &StatusPanel::shown, m_window.get(), &StatusPanelWindow::showAt);
+        connect(m_panel.get(), &StatusPanel::hidden, m_window.get(), &StatusPanelWindow::hide);
+    }
+    const QScreen *screen = QGuiApplication::screenAt(point);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    m_panel->setScreen(screen ? QRectF(screen->geometry()) : QRectF());
+    if (!m_panel->isOpen())
+        m_panel->setSize(m_window->size());
+    m_panel->toggle(point);
 }

@@ -6,7 +6,11 @@
 #include <QObject>
 #include <memory>
 
+class MenuBarPanel;
+class PointerSource;
 class StatusButton;
+class StatusPanel;
+class StatusPanelWindow;
 class SystemMonitor;
 namespace platform {
 class StatusNotifierItem;
@@ -49,10 +53,17 @@ signals:
 
 private:
     void publish();
+    // The item's click: the panel opens under it or closes; the panel and
+    // its window are made on the first click.
+    void togglePanel(QPoint point);
 
     SystemMonitor &m_monitor;
     QDBusConnection m_bus;
     std::unique_ptr<platform::StatusNotifierItem> m_item;
     std::unique_ptr<StatusButton> m_button;
     QMetaObject::Connection m_passes;
+    std::unique_ptr<PointerSource> m_pointer;
+    std::unique_ptr<MenuBarPanel> m_content;
+    std::unique_ptr<StatusPanelWindow> m_window;
+    std::unique_ptr<StatusPanel> m_panel;
 };

@@ -1,5 +1,7 @@
 #include "menubar/MenuBarPanel.h"
 
+#include "menubar/StatusPanelWindow.h"
+
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "monitor/DevicesModel.h"
@@ -12,6 +14,7 @@
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -83,6 +86,41 @@ TEST(MenuBarPanelTest, ShowsTheMonitorsFiguresInBothLanguages)
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
     Clock::install(nullptr);
+}
+
+TEST(MenuBarPanelTest, TheWindowIsMadeOnceSizedToItsContentAndShownWhereAsked)
+{
+    TempHome home;
+    FakeMachineSensors sensors;
+    FakeMemoryStats memory;
+    FakeVolumes volumes;
+    SystemMonitor monitor;
+    ScriptedAudioOutputs audio;
+    ScriptedBluetooth bluetooth;
+    DevicesModel devices{&audio, &bluetooth};
+    MenuBarPanel panel(monitor, &devices);
+    StatusPanelWindow window(panel);
+    const QSizeF size = window.size();
+    EXPECT_EQ(size.width(), 320);
+    EXPECT_GT(size.height(), 100);
+
+    const auto shown = [] {
+        QList<QWindow *> list;
+        for (QWindow *w : QGuiApplication::topLevelWindows()) {
+            if (w->isVisible())
+                list << w;
+        }
+        return list;
+    };
+    window.showAt({840, 17});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown().size() == 1; }, 10000));
+    EXPECT_EQ(shown().first()->position(), QPoint(840, 17));
+    window.hide();
+    EXPECT_TRUE(shown().isEmpty());
+    window.showAt({8, 17});
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_EQ(shown().first()->position(), QPoint(8, 17));
+    window.hide();
 }
 
 } // namespace
