@@ -21,7 +21,7 @@ StatusPanel::StatusPanel(SystemMonitor &monitor, PointerSource *pointer, Devices
     , m_devices(devices)
 {
     if (m_pointer)
-        connect(m_pointer, &PointerSource::pressed, this, &StatusPanel::close);
+        connect(m_pointer, &PointerSource::pressed, this, &StatusPanel::outsidePress);
 }
 
 StatusPanel::~StatusPanel()
@@ -64,6 +64,13 @@ void StatusPanel::toggle(QPointF click)
     m_monitor.tick();
     if (m_pointer)
         m_pointer->setWatching(true);
+}
+
+void StatusPanel::outsidePress()
+{
+    // The source reports presses anywhere, the panel's own controls included.
+    if (m_open && !QRectF(m_position, m_size).contains(m_pointer->position()))
+        close();
 }
 
 void StatusPanel::close()

@@ -44,6 +44,8 @@ signals:
     void hidden();
 
 private:
+    void outsidePress();
+
     SystemMonitor &m_monitor;
     PointerSource *m_pointer;
     DevicesModel *m_devices;

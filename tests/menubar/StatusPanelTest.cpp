@@ -17,13 +17,14 @@ namespace {
 class ScriptedPointer : public PointerSource
 {
 public:
-    QPointF position() const override { return {}; }
+    QPointF position() const override { return at; }
     bool leftButtonDown() const override { return false; }
     void setWatching(bool on) override { watching = on; }
     void setDragWatching(bool) override {}
     int dragChangeCount() const override { return 0; }
     bool dragCarriesFiles() const override { return false; }
     bool watching = false;
+    QPointF at;
 };
 
 TEST(StatusPanelTest, PlacedUnderTheClickAndKeptInsideTheScreen)
@@ -81,7 +82,12 @@ TEST(StatusPanelTest, ClickClosesAndAFreshOpeningWaitsAQuarterSecond)
         panel.toggle({1000, 12});
         EXPECT_TRUE(panel.isOpen());
 
-        // A press anywhere else closes it.
+        // A press on the panel's own controls keeps it; one anywhere else
+        // closes it.
+        pointer.at = panel.position() + QPointF(20, 20);
+        emit pointer.pressed();
+        EXPECT_TRUE(panel.isOpen());
+        pointer.at = QPointF(100, 700);
         emit pointer.pressed();
         EXPECT_FALSE(panel.isOpen());
         EXPECT_EQ(shown.size(), 2);
