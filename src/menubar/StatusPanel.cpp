@@ -20,8 +20,10 @@ StatusPanel::StatusPanel(SystemMonitor &monitor, PointerSource *pointer, Devices
     , m_pointer(pointer)
     , m_devices(devices)
 {
-    if (m_pointer)
+    if (m_pointer) {
         connect(m_pointer, &PointerSource::pressed, this, &StatusPanel::outsidePress);
+        connect(m_pointer, &PointerSource::escapePressed, this, &StatusPanel::close);
+    }
 }
 
 StatusPanel::~StatusPanel()

@@ -12,8 +12,9 @@ class SystemMonitor;
 // Where the status panel shows and how it opens and closes: under the point
 // where the tray item was clicked, kept 8 points inside the screen; a click
 // on the item while it is open closes it, a fresh opening needs more than
-// 0.25 s since the last close, and a press anywhere outside closes it. The
-// window itself is whatever `shown` and `hidden` are connected to.
+// 0.25 s since the last close, and a press anywhere outside, or Escape,
+// closes it. The window itself is whatever `shown` and `hidden` are
+// connected to.
 class StatusPanel : public QObject
 {
     Q_OBJECT

@@ -90,8 +90,14 @@ TEST(StatusPanelTest, ClickClosesAndAFreshOpeningWaitsAQuarterSecond)
         pointer.at = QPointF(100, 700);
         emit pointer.pressed();
         EXPECT_FALSE(panel.isOpen());
-        EXPECT_EQ(shown.size(), 2);
-        EXPECT_EQ(hidden.size(), 2);
+        // Escape closes it too.
+        clock.advance(300);
+        panel.toggle({1000, 12});
+        ASSERT_TRUE(panel.isOpen());
+        emit pointer.escapePressed();
+        EXPECT_FALSE(panel.isOpen());
+        EXPECT_EQ(shown.size(), 3);
+        EXPECT_EQ(hidden.size(), 3);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor.busy(); }, 30'000));
     }
     Clock::install(nullptr);
