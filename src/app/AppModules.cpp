@@ -8,6 +8,7 @@
 #include "design/DesignModule.h"
 #include "foundation/Contributions.h"
 #include "mascot/MascotModule.h"
+#include "menubar/MenuBarModule.h"
 #include "monitor/MonitorModule.h"
 #include "notch/NotchModule.h"
 #include "organizer/OrganizerModule.h"
@@ -29,6 +30,7 @@ void registerAll(Contributions &contributions)
     registerCare(contributions);
     registerMonitor(contributions);
     registerNotch(contributions);
+    registerMenuBar(contributions);
     registerCleaning(contributions);
     registerApps(contributions);
     registerStorage(contributions);

@@ -1,5 +1,4 @@
 #include "app/PlannedModules.h"
-#include "monitor/MenuBarSettings.h"
 
 #include "app/PlannedServices.h"
 #include "foundation/Contributions.h"
@@ -35,7 +34,6 @@ void registerPlanned(Contributions &contributions)
     });
 
     const ServiceGate notInSafeMode = ServiceGate::notInSafeMode();
-    contributions.addService<StatusBarService>(1, {&MenuBarSettings::menuBarEnabled, false});
     contributions.addService<LidDepthService>(2, notInSafeMode);
     contributions.addService<HeadGuardService>(2, notInSafeMode);
     contributions.addService<MenuBarManagerService>(2, {});

@@ -6,8 +6,6 @@
 // place in the launch order (registerPlanned) and a start and stop that do
 // nothing. What each will do when it arrives:
 
-// Installs the menu bar item (behind the "menuBarEnabled" switch).
-using StatusBarService = PlannedService<"StatusBarController">;
 using LidDepthService = PlannedService<"LidDepth">;
 using HeadGuardService = PlannedService<"HeadGuard">;
 using MenuBarManagerService = PlannedService<"MenuBarManager">;

@@ -1,11 +1,115 @@
 #include "monitor/Metric.h"
 
+#include "foundation/Format.h"
 #include "foundation/Lang.h"
+#include "monitor/SystemMonitor.h"
 
+#include <QSet>
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 constexpr std::array<const char *, 7> raw = {"cpu", "gpu", "memory", "temperature", "network", "disk", "battery"};
+
+// Truncating a value that is not finite (or far out of range) to an integer
+// is undefined, so such a figure has no text.
+bool printable(double value)
+{
+    return std::isfinite(value) && std::fabs(value) < 1e15;
+}
+
+QString percentText(double fraction)
+{
+    const double percent = fraction * 100;
+    if (!printable(percent))
+        return QStringLiteral("--");
+    return QString::number(static_cast<long long>(std::trunc(percent))) + QLatin1Char('%');
+}
+} // namespace
+
+MetricFigures MetricFigures::of(const SystemMonitor &monitor)
+{
+    MetricFigures figures;
+    figures.cpu = monitor.cpu();
+    figures.gpu = monitor.gpu();
+    figures.gpuAvailable = monitor.gpuAvailable();
+    figures.memory = monitor.memory();
+    figures.temperature = monitor.temperature();
+    figures.battery = monitor.battery();
+    figures.down = monitor.down();
+    figures.diskFree = monitor.diskFree();
+    figures.diskUsed = monitor.diskUsed();
+    return figures;
+}
+
+QList<Metric> Metric::parseList(QStringView text)
+{
+    QSet<QString> named;
+    for (QStringView piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        named.insert(piece.toString());
+    QList<Metric> metrics;
+    for (Metric metric : allCases()) {
+        if (named.contains(metric.rawValue()))
+            metrics.append(metric);
+    }
+    return metrics;
+}
+
+double Metric::fraction(const MetricFigures &f) const
+{
+    switch (m_id) {
+    case cpu:
+        return f.cpu;
+    case gpu:
+        return f.gpu;
+    case memory:
+        return f.memory;
+    case temperature:
+        if (!f.temperature)
+            return 0.0625;
+        return std::clamp((*f.temperature - 25) / 80, 0.0, 1.0);
+    case network:
+        return std::min(double(f.down) / 10'000'000, 1.0);
+    case disk:
+        return f.diskUsed;
+    case battery:
+        return f.battery ? *f.battery / 100.0 : 1.0;
+    }
+    return 0;
+}
+
+double Metric::fraction(const SystemMonitor &monitor) const
+{
+    return fraction(MetricFigures::of(monitor));
+}
+
+QString Metric::valueText(const MetricFigures &f) const
+{
+    switch (m_id) {
+    case cpu:
+        return percentText(f.cpu);
+    case gpu:
+        return f.gpuAvailable ? percentText(f.gpu) : QStringLiteral("--");
+    case memory:
+        return percentText(f.memory);
+    case temperature:
+        if (!f.temperature || !printable(*f.temperature))
+            return QStringLiteral("--");
+        return QString::number(static_cast<long long>(std::round(*f.temperature))) + QStringLiteral("°");
+    case network:
+        return QStringLiteral("↓") + SystemMonitor::compactRate(f.down);
+    case disk:
+        return formatBytes(f.diskFree);
+    case battery:
+        return f.battery ? QString::number(*f.battery) + QLatin1Char('%') : QStringLiteral("AC");
+    }
+    return QString();
+}
+
+QString Metric::valueText(const SystemMonitor &monitor) const
+{
+    return valueText(MetricFigures::of(monitor));
 }
 
 std::optional<Metric> Metric::fromRawValue(QStringView text)
@@ -55,4 +159,11 @@ QString Metric::symbol() const
         "cpu",           "square.stack.3d.up.fill", "memorychip", "thermometer.medium", "arrow.up.arrow.down",
         "internaldrive", "battery.75percent"};
     return QString::fromLatin1(symbols[m_id]);
+}
+
+int metricLevel(double fraction)
+{
+    if (fraction < 0.4)
+        return 0;
+    return fraction < 0.75 ? 1 : 2;
 }

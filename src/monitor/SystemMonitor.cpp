@@ -25,17 +25,14 @@ constexpr bool has(SystemMonitor::Metrics set, Metric::Id id)
     return (set & bit(id)) != 0;
 }
 
-// The menu bar's metric keys ("cpu,gpu,memory"): known keys only, each once.
+// The menu bar's metrics, read by the one list rule the item draws with.
 SystemMonitor::Metrics menuBarMetrics()
 {
     if (!MenuBarSettings::menuBarEnabled.get())
         return 0;
     SystemMonitor::Metrics set = 0;
-    const QString list = MenuBarSettings::menuBarMetrics.get();
-    for (const QStringView key : QStringView(list).split(QLatin1Char(','))) {
-        if (const std::optional<Metric> metric = Metric::fromRawValue(key.trimmed()))
-            set |= bit(metric->value());
-    }
+    for (const Metric metric : Metric::parseList(MenuBarSettings::menuBarMetrics.get()))
+        set |= bit(metric.value());
     return set;
 }
 

@@ -1,0 +1,126 @@
+#include "menubar/MenuBarPanel.h"
+
+#include "menubar/StatusPanelWindow.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Defaults.h"
+#include "monitor/DevicesModel.h"
+#include "monitor/SystemMonitor.h"
+#include "support/FakeMachineSensors.h"
+#include "support/FakeSystemStatus.h"
+#include "support/SceneItems.h"
+#include "support/ScriptedAudioOutputs.h"
+#include "support/ScriptedBluetooth.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MenuBarPanelTest, BatterySymbolIsTheNearestQuarter)
+{
+    const struct
+    {
+        int percent;
+        bool charging;
+        const char *symbol;
+    } cases[] = {
+        {87, false, "battery.75percent"}, {88, false, "battery.100percent"},     {12, false, "battery.0percent"},
+        {13, false, "battery.25percent"}, {40, true, "battery.100percent.bolt"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MenuBarPanel::batterySymbolFor(c.percent, c.charging), c.symbol) << c.percent;
+}
+
+TEST(MenuBarPanelTest, ShowsTheMonitorsFiguresInBothLanguages)
+{
+    TempHome home;
+    ManualClock clock;
+    Clock::install(&clock);
+    FakeMachineSensors sensors;
+    FakeMemoryStats memory;
+    FakeVolumes volumes;
+    sensors.update([](FakeMachineSensors::Figures &f) {
+        f.temperature = 47;
+        f.battery.level = 87;
+        f.battery.onAC = false;
+    });
+    {
+        SystemMonitor monitor;
+        // The open panel watches: every figure is read.
+        monitor.setStatusPanelVisible(true);
+        QSignalSpy applied(&monitor, &SystemMonitor::figuresChanged);
+        monitor.tick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !applied.isEmpty() && !monitor.busy(); }, 30'000));
+
+        ScriptedAudioOutputs audio;
+        ScriptedBluetooth bluetooth;
+        DevicesModel devices{&audio, &bluetooth};
+        MenuBarPanel panel(monitor, &devices);
+        EXPECT_EQ(panel.batteryText(), QStringLiteral("87%"));
+        EXPECT_EQ(panel.batterySymbol(), QStringLiteral("battery.75percent"));
+        ASSERT_EQ(panel.rings().size(), 4);
+        EXPECT_EQ(panel.rings().at(3).toMap().value("value").toString(), QStringLiteral("47°"));
+
+        ViewHarness harness;
+        const auto load = [&] {
+            return harness.load("Vesk.Menubar", "MenuBarView",
+                                {{"panel", QVariant::fromValue(static_cast<QObject *>(&panel))}}, QSize(320, 400));
+        };
+        QQuickItem *view = load();
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        EXPECT_TRUE(SceneItems::named(view, "battery")->isVisible());
+        // The window builds its views again when the language changes.
+        for (const char *lang : {"zh", "en"}) {
+            Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+            ASSERT_NE(load(), nullptr) << harness.errors().toStdString();
+            SceneItems::savePicture(harness.window(), SceneItems::screensDir(QStringLiteral("menubar")),
+                                    QStringLiteral("panel_") + QLatin1String(lang));
+        }
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+    Clock::install(nullptr);
+}
+
+TEST(MenuBarPanelTest, TheWindowIsMadeOnceSizedToItsContentAndShownWhereAsked)
+{
+    TempHome home;
+    FakeMachineSensors sensors;
+    FakeMemoryStats memory;
+    FakeVolumes volumes;
+    SystemMonitor monitor;
+    ScriptedAudioOutputs audio;
+    ScriptedBluetooth bluetooth;
+    DevicesModel devices{&audio, &bluetooth};
+    MenuBarPanel panel(monitor, &devices);
+    StatusPanelWindow window(panel);
+    const QSizeF size = window.size();
+    EXPECT_EQ(size.width(), 320);
+    EXPECT_GT(size.height(), 100);
+
+    const auto shown = [] {
+        QList<QWindow *> list;
+        for (QWindow *w : QGuiApplication::topLevelWindows()) {
+            if (w->isVisible())
+                list << w;
+        }
+        return list;
+    };
+    window.showAt({840, 17});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown().size() == 1; }, 10000));
+    EXPECT_EQ(shown().first()->position(), QPoint(840, 17));
+    window.hide();
+    EXPECT_TRUE(shown().isEmpty());
+    window.showAt({8, 17});
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_EQ(shown().first()->position(), QPoint(8, 17));
+    window.hide();
+}
+
+} // namespace

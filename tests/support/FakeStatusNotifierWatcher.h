@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QStringList>
+
+// A tray's watcher on a test bus: owns org.kde.StatusNotifierWatcher on the
+// connection it is given, takes registrations and lists them, as a desktop's
+// tray host does. Gone (name released) when the object goes.
+class FakeStatusNotifierWatcher : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ registered)
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+public:
+    explicit FakeStatusNotifierWatcher(QDBusConnection bus);
+    ~FakeStatusNotifierWatcher() override;
+
+    // The name and the object are on the bus.
+    bool isUp() const { return m_up; }
+    QStringList registered() const { return m_registered; }
+    bool hostRegistered() const { return true; }
+    int protocolVersion() const { return 0; }
+
+public slots:
+    void RegisterStatusNotifierItem(const QString &service);
+    void RegisterStatusNotifierHost(const QString &) {}
+
+private:
+    QDBusConnection m_bus;
+    QStringList m_registered;
+    bool m_up = false;
+};
