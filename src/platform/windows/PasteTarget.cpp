@@ -107,11 +107,7 @@ X11PasteTarget::~X11PasteTarget()
 
 std::uint32_t X11PasteTarget::atom(const char *name) const
 {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const std::uint32_t value = reply ? reply->atom : 0;
-    std::free(reply);
-    return value;
+    return platform::internAtom(m_connection, name);
 }
 
 void X11PasteTarget::drain()

@@ -1,4 +1,5 @@
 #include "platform/windows/WindowedPrograms.h"
+#include "platform/windows/X11Connection.h"
 
 #include <QByteArray>
 #include <atomic>
@@ -34,16 +35,7 @@ public:
     xcb_connection_t *connection() const { return m_connection; }
     xcb_window_t root() const { return m_root; }
 
-    xcb_atom_t atom(const char *name) const
-    {
-        xcb_intern_atom_cookie_t cookie = xcb_intern_atom(m_connection, 1, uint16_t(std::strlen(name)), name);
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_connection, cookie, nullptr);
-        if (!reply)
-            return XCB_ATOM_NONE;
-        const xcb_atom_t value = reply->atom;
-        std::free(reply);
-        return value;
-    }
+    xcb_atom_t atom(const char *name) const { return platform::internAtom(m_connection, name, true); }
 
     // A property of 32-bit items (windows, cardinals).
     QList<quint32> words(xcb_window_t window, const char *property) const

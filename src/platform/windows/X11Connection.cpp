@@ -1,5 +1,8 @@
 #include "platform/windows/X11Connection.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace platform {
 
 X11Connection connectToX11(const QString &display)
@@ -19,6 +22,15 @@ X11Connection connectToX11(const QString &display)
         return {};
     }
     return {connection, screens.data->root};
+}
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name, bool onlyIfExists)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, onlyIfExists ? 1 : 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return found;
 }
 
 } // namespace platform

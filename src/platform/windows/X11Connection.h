@@ -18,4 +18,8 @@ struct X11Connection
 // screen.
 X11Connection connectToX11(const QString &display);
 
+// The atom of `name` on `connection` (made when missing unless
+// `onlyIfExists`); XCB_ATOM_NONE when the server does not answer.
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name, bool onlyIfExists = false);
+
 } // namespace platform

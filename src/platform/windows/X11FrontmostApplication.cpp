@@ -51,13 +51,7 @@ X11FrontmostApplication::~X11FrontmostApplication()
 
 uint32_t X11FrontmostApplication::atom(const char *name) const
 {
-    xcb_intern_atom_cookie_t cookie = xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_connection, cookie, nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const uint32_t value = reply->atom;
-    std::free(reply);
-    return value;
+    return platform::internAtom(m_connection, name);
 }
 
 void X11FrontmostApplication::readEvents()

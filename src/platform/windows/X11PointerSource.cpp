@@ -1,4 +1,5 @@
 #include "platform/windows/X11PointerSource.h"
+#include "platform/windows/X11Connection.h"
 
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xfixes.h>
@@ -10,15 +11,6 @@
 namespace {
 
 constexpr uint32_t kEscapeKeysym = 0xff1b;
-
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return found;
-}
 
 } // namespace
 
@@ -44,9 +36,9 @@ X11PointerSource *X11PointerSource::connectToServer()
 X11PointerSource::X11PointerSource(platform::X11Connection x11)
     : m_x11(x11)
 {
-    m_dndSelection = internAtom(m_x11.connection, "XdndSelection");
-    m_typeList = internAtom(m_x11.connection, "XdndTypeList");
-    m_uriList = internAtom(m_x11.connection, "text/uri-list");
+    m_dndSelection = platform::internAtom(m_x11.connection, "XdndSelection");
+    m_typeList = platform::internAtom(m_x11.connection, "XdndTypeList");
+    m_uriList = platform::internAtom(m_x11.connection, "text/uri-list");
     if (xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(m_x11.connection)) {
         if (xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, kEscapeKeysym)) {
             m_escape = codes[0];

@@ -75,10 +75,7 @@ quint32 X11WindowPlacement::atom(const char *name)
     const QByteArray key(name);
     if (const auto known = m_atoms.constFind(key); known != m_atoms.constEnd())
         return *known;
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, uint16_t(key.size()), name), nullptr);
-    const quint32 value = reply ? quint32(reply->atom) : quint32(XCB_ATOM_NONE);
-    std::free(reply);
+    const quint32 value = quint32(platform::internAtom(m_connection, name));
     if (value != XCB_ATOM_NONE)
         m_atoms.insert(key, value);
     return value;
