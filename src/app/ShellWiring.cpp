@@ -2,6 +2,7 @@
 
 #include "app/AppAssistantLive.h"
 #include "app/AppAssistantPages.h"
+#include "app/AppBusy.h"
 #include "app/AppDiagnosisSources.h"
 #include "app/AppFreeUpHost.h"
 #include "app/AppResidentFeatures.h"
@@ -9,7 +10,6 @@
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/PageCatalogue.h"
-#include "app/PlannedProductServices.h"
 #include "app/UninstallRequests.h"
 #include "app/WindowExposure.h"
 #include "app/WindowState.h"
@@ -64,6 +64,7 @@
 #include "photos/PhotoSlimModel.h"
 #include "photos/PhotosPages.h"
 #include "photos/SimilarModel.h"
+#include "product/FeedbackCenter.h"
 #include "product/Updater.h"
 #include "security/AppWatcher.h"
 #include "storage/DiskMapModel.h"
@@ -73,7 +74,6 @@
 #include "storage/StoragePages.h"
 #include "tools/CleaningMode.h"
 #include "tools/ClipboardHistory.h"
-#include "tools/FileWorkbench.h"
 #include "tools/QuickToolsModel.h"
 #include "widgets/DesktopWidgetController.h"
 #include "widgets/WidgetLiveState.h"
@@ -153,7 +153,7 @@ void connectInstalledApps()
 
 void connectUpdater(Updater &updater)
 {
-    updater.setBusyGuard([] { return FileWorkbench::shared().busy(); });
+    updater.setBusyGuard(&AppBusy::any);
 }
 
 void connectDiskAlert(SystemMonitor &monitor)
@@ -374,7 +374,8 @@ void connectAssistant(AssistantModel &assistant, Navigation &navigation, WindowS
             }
         }
     });
-    QObject::connect(&assistant, &AssistantModel::feedbackRequested, &assistant, [] { FeedbackCenter::openSheet(); });
+    QObject::connect(&assistant, &AssistantModel::feedbackRequested, &assistant,
+                     [] { FeedbackCenter::shared().openSheet(); });
 }
 
 void connectShared()

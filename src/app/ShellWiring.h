@@ -58,7 +58,8 @@ void connectSlimmer(SlimModel &slimmer, UninstallerModel &uninstaller);
 // this home as the applications module lists them (bundles or desktop
 // entries); so are those of an application the watcher saw removed.
 void connectInstalledApps();
-// The self-update's busy guard: no install while the file workbench works.
+// The self-update's busy guard: no install while a scan, a clean-up, a
+// checkup, the uninstaller, the workbench or the organizer works.
 void connectUpdater(Updater &updater);
 // Every storage sample of the system monitor reaches the low-disk alert.
 void connectDiskAlert(SystemMonitor &monitor);

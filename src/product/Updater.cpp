@@ -55,16 +55,28 @@ Updater::Updater(Options options, QObject *parent)
 
 Updater::~Updater() = default;
 
+namespace {
+Updater *installedUpdater = nullptr;
+}
+
 Updater &Updater::shared()
 {
+    if (installedUpdater)
+        return *installedUpdater;
     // Lives as long as the process, past the application object.
     static Updater *instance = new Updater(Options{});
     return *instance;
 }
 
+void Updater::install(Updater *updater)
+{
+    installedUpdater = updater;
+}
+
 bool Updater::availableUpdate() const
 {
-    return m_latest && m_latest->isNewer(Bundle::buildNumber(m_options.bundleInfo));
+    // A build this system cannot run is never offered: nothing could download it.
+    return m_latest && m_latest->isNewer(Bundle::buildNumber(m_options.bundleInfo)) && m_latest->supportsThisSystem();
 }
 
 void Updater::setPrompt(bool value)
@@ -78,6 +90,26 @@ void Updater::setPrompt(bool value)
 std::optional<QString> Updater::skippedBuild() const
 {
     return UpdaterSettings::updateSkippedBuild.stored();
+}
+
+bool Updater::autoCheckEnabled()
+{
+    return UpdaterSettings::autoUpdateCheck.get();
+}
+
+void Updater::setAutoCheckEnabled(bool on)
+{
+    UpdaterSettings::autoUpdateCheck.set(on);
+}
+
+bool Updater::autoDownloadEnabled()
+{
+    return UpdaterSettings::autoUpdateDownload.get();
+}
+
+void Updater::setAutoDownloadEnabled(bool on)
+{
+    UpdaterSettings::autoUpdateDownload.set(on);
 }
 
 void Updater::setPhase(Phase phase, double progress, const QString &failure)
@@ -111,7 +143,7 @@ void Updater::start()
 
 void Updater::scheduleAutoCheck()
 {
-    if (!UpdaterSettings::autoUpdateCheck.get() || !CoreSettings::networkFeatures.get())
+    if (!autoCheckEnabled() || !CoreSettings::networkFeatures.get())
         return;
     if (m_lastChecked && m_lastChecked->secsTo(Clock::shared().now()) < autoCheckAgeSeconds)
         return;
@@ -160,7 +192,7 @@ void Updater::finishCheck(bool userInitiated, ManifestResult result)
         return;
     }
     const bool differsFromSkipped = skippedBuild() != manifest.build;
-    const bool background = UpdaterSettings::autoUpdateDownload.get();
+    const bool background = autoDownloadEnabled();
     if (m_preparedManifest == manifest && !m_preparedApp.isEmpty() && QFileInfo::exists(m_preparedApp)) {
         setPhase(Phase::ready);
     } else {

@@ -235,7 +235,9 @@ TEST_F(UpdaterTest, PreparedUpdateOutlivesAFailedCheck)
     EXPECT_TRUE(pendingPreparations.empty());
 }
 
-TEST_F(UpdaterTest, TooNewForThisSystemIsUpToDateYetAvailable)
+// A build this system cannot run is remembered but never offered: nothing
+// could download it.
+TEST_F(UpdaterTest, TooNewForThisSystemIsUpToDateAndNotOffered)
 {
     UpdateManifest manifest = offered();
     manifest.minimumSystemVersion = QStringLiteral("99.0");
@@ -244,7 +246,7 @@ TEST_F(UpdaterTest, TooNewForThisSystemIsUpToDateYetAvailable)
     answer(manifest);
     EXPECT_EQ(updater->phase(), Phase::upToDate);
     EXPECT_EQ(updater->latest(), manifest);
-    EXPECT_TRUE(updater->availableUpdate());
+    EXPECT_FALSE(updater->availableUpdate());
 }
 
 TEST(UpdaterAddress, InfoPlistOverridesTheWebHost)

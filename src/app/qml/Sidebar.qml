@@ -3,11 +3,13 @@ import QtQuick.Controls
 import Vesk.Design
 import Vesk.Mascot
 import Vesk.App
+import Vesk.Product
 
 // The leading column of the main window: the brand header, the top-level
 // pages (full list, or the simple list with its More group), and the bottom
-// bar with the mascot companion (full layout) over the settings button. Up and down arrows move through the pages
-// in a fixed order, stopping at the ends.
+// bar with the mascot companion (full layout) over the settings, feedback and
+// update buttons: in one row, or stacked in the icon-only form. Up and down
+// arrows move through the pages in a fixed order, stopping at the ends.
 Rectangle {
     id: sidebar
     property bool compact: false
@@ -295,7 +297,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: companionSlot.height + 32 + 24
+        height: sidebar.compact ? updateButton.y + updateButton.height + 12 : companionSlot.height + 32 + 24
         readonly property bool settingsSelected: sidebar.selected === "settings"
         readonly property bool companionShown: entries.companionVisible
 
@@ -396,6 +398,23 @@ Rectangle {
                     }
                 }
             }
+        }
+        // Beside the settings button, or under it in the icon-only form.
+        SidebarFeedbackButton {
+            id: feedbackButton
+            objectName: "sidebarFeedbackButton"
+            compact: sidebar.compact
+            x: sidebar.compact ? (bottomBar.width - width) / 2 : updateButton.x - 6 - width
+            y: sidebar.compact ? settingsButton.y + settingsButton.height + 6
+                               : settingsButton.y + (settingsButton.height - height) / 2
+        }
+        SidebarUpdateButton {
+            id: updateButton
+            objectName: "sidebarUpdateButton"
+            compact: sidebar.compact
+            x: sidebar.compact ? (bottomBar.width - width) / 2 : bottomBar.width - 12 - width
+            y: sidebar.compact ? feedbackButton.y + feedbackButton.height + 6
+                               : settingsButton.y + (settingsButton.height - height) / 2
         }
     }
 }
