@@ -5,6 +5,8 @@
 #include "foundation/ClockTimer.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/FS.h"
+#include "foundation/PropertyList.h"
+#include "platform/desktop/SystemSettings.h"
 #include "product/UpdaterSettings.h"
 
 #include <QDir>
@@ -40,8 +42,10 @@ Updater::Updater(Options options, QObject *parent)
     , m_checkTimer(new ClockTimer(this))
     , m_relaunchTimer(new ClockTimer(this))
 {
+    if (m_options.runningBundle.isEmpty())
+        m_options.runningBundle = platform::updatableBundle();
     if (m_options.bundleInfo.isEmpty())
-        m_options.bundleInfo = Bundle::info();
+        m_options.bundleInfo = runningInfo(m_options.runningBundle);
     if (const QDateTime stored = UpdaterSettings::updateLastChecked.get(); stored.isValid())
         m_lastChecked = stored;
     m_startupWait->setObjectName(QStringLiteral("updaterStartupWait"));
@@ -203,6 +207,17 @@ void Updater::finishCheck(bool userInitiated, ManifestResult result)
     if (userInitiated || (differsFromSkipped && !background))
         m_prompt = true;
     emit changed();
+}
+
+QVariantMap Updater::runningInfo(const QString &bundle)
+{
+    QVariantMap info = Bundle::info();
+    if (bundle.isEmpty())
+        return info;
+    const QVariantMap plist = PropertyList::readFile(bundle + QStringLiteral("/Contents/Info.plist")).toMap();
+    for (auto it = plist.cbegin(); it != plist.cend(); ++it)
+        info.insert(it.key(), it.value());
+    return info;
 }
 
 QString Updater::manifestURL(const QVariantMap &bundleInfo)

@@ -49,7 +49,8 @@ public:
         // Folder of all update downloads; the user's cache folder when empty.
         QString downloadRoot;
         // The application bundle we run from, whose signer an update must
-        // share; none (not run from a bundle) lets nothing install.
+        // share; the one the program runs from when empty, and none (not
+        // run from a bundle) lets nothing install.
         QString runningBundle;
         // The relaunch: starts a program that outlives us, asks the
         // application to end, and ends the process. The real ones when empty.
@@ -57,7 +58,7 @@ public:
         std::function<void()> terminate;
         std::function<void()> exitProcess;
         // The running build's information dictionary: its build, its short
-        // version and "VeskUpdateURL".
+        // version and "VeskUpdateURL"; runningInfo() of the bundle when empty.
         QVariantMap bundleInfo;
     };
 
@@ -112,6 +113,9 @@ public:
     // preparation or an installation runs.
     void check(bool userInitiated);
 
+    // This build's information dictionary, with the keys of the bundle's own
+    // Info.plist over it: the packaging may set "VeskUpdateURL" there.
+    static QVariantMap runningInfo(const QString &bundle);
     // "VeskUpdateURL" of the information dictionary when it is a non-empty
     // string, else the manifest on the product web host.
     static QString manifestURL(const QVariantMap &bundleInfo);
