@@ -38,7 +38,7 @@ cp "$PROGRAM" "$APP/Contents/MacOS/vesk"
 
 # Libraries from outside the system's folders travel with the program; it
 # finds them through its run path ($ORIGIN/../lib).
-if file "$PROGRAM" | grep -q ELF; then
+if ldd "$PROGRAM" >/dev/null 2>&1; then
   ldd "$PROGRAM" | awk '$3 ~ /^\// { print $3 }' | while read -r lib; do
     case "$lib" in
       /lib/* | /usr/lib/* | /lib64/* | /usr/lib64/*) ;;
