@@ -103,10 +103,12 @@ TEST_F(ProductFlowTest, SidebarButtonChecksAndTheSheetOffersTheBuild)
     QQuickItem *primary = SceneItems::findItem(overlay, QStringLiteral("updatePrimary"));
     ASSERT_NE(primary, nullptr);
     EXPECT_EQ(primary->property("text").toString(), QStringLiteral("Download Update"));
+    SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("update")), QStringLiteral("in-window"));
     EXPECT_EQ(button->property("model").value<QObject *>()->property("title").toString(),
               QStringLiteral("Update 2.5.0"));
     SceneItems::click(window, overlay, QStringLiteral("updateLater"));
     EXPECT_FALSE(updater->prompt());
+    SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("sidebar")), QStringLiteral("in-window"));
 }
 
 TEST_F(ProductFlowTest, AReplyShowsTheDotUntilItIsRead)

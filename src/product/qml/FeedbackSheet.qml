@@ -123,7 +123,9 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     prominent: true
                     busy: draft.sending
-                    implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
+                    // At least 64 wide, the label in the middle.
+                    leftPadding: Math.max(12, (64 - implicitContentWidth) / 2)
+                    rightPadding: leftPadding
                     text: draft.sending ? Lang.pick("发送中…", "Sending…") : Lang.pick("发送", "Send")
                     enabled: draft.canSend
                     focusPolicy: Qt.NoFocus
