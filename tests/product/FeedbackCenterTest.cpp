@@ -1,5 +1,6 @@
 #include "product/FeedbackCenter.h"
 
+#include "foundation/AppVersion.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Defaults.h"
 #include "foundation/Telemetry.h"
@@ -88,6 +89,16 @@ TEST_F(FeedbackCenterTest, SubmitSendsTheRecordKeepsItsIdAndFetches)
 {
     Telemetry telemetry({true, QString(), {}, QStringLiteral("2.4.0"), QStringLiteral("240")});
     Telemetry::install(&telemetry);
+    // The machine the device line describes: no user, host or serial in it.
+    const auto write = [&](const char *path, const QByteArray &text) {
+        QFile file(home.makeFile(QString::fromLatin1(path)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("etc/os-release", "NAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n");
+    write("sys/class/dmi/id/product_name", "21CB0011GE\n");
+    write("sys/class/dmi/id/product_serial", "PF3XXXXX\n");
+    write("proc/cpuinfo", "processor\t: 0\nmodel name\t: Intel(R) Core(TM) i7-1260P\n");
     auto center = makeCenter();
     server->setBody(submitPath, "a1b2\n"); // bare text, not JSON
     EXPECT_EQ(send(*center, QStringLiteral("  The scan stops at 90%  \n"), QStringLiteral(" me@example.org ")),
