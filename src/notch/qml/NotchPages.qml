@@ -22,6 +22,11 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 12
 
+        NotchPreviewTrack {
+            objectName: "notchPreviewTrack"
+            visible: NotchMedia.hasTrack
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
         Item {
             objectName: "notchOpenControlCenter"
             width: openRow.implicitWidth
@@ -72,9 +77,10 @@ Item {
             objectName: "notchPage_" + pages.page
             width: area.width
             height: area.height
-            // Re-created per page; the home, music and tools pages are empty so far.
+            // Re-created per page; the home and tools pages are empty so far.
             sourceComponent: pages.page === "shelf" ? shelfPage
-                           : pages.page === "system" || pages.classic ? systemPage : emptyPage
+                           : pages.page === "system" || pages.classic ? systemPage
+                           : pages.page === "music" ? musicPage : emptyPage
 
             property real slide: 0
             x: slide
@@ -111,6 +117,10 @@ Item {
                     pages.notch.preview = false;
             }
         }
+    }
+    Component {
+        id: musicPage
+        NotchMusic {}
     }
     Component {
         id: systemPage
