@@ -439,9 +439,11 @@ void NotchMedia::applySnapshot(const platform::MediaReply &reply, qint64 generat
     // A command went out while the read ran: its change stays.
     if (m_commandEpoch != epoch)
         return;
+    // A refresh asked for meanwhile; none once the model was stopped.
     if (m_pendingRefresh) {
         m_pendingRefresh = false;
-        scheduleRefresh();
+        if (m_started)
+            scheduleRefresh();
     }
     if (m_generation != generation) {
         if (m_started && detectionEnabled())
