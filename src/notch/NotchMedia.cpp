@@ -172,7 +172,7 @@ NotchMedia::~NotchMedia() = default;
 
 NotchMedia &NotchMedia::shared()
 {
-    static NotchMedia *media = new NotchMedia;
+    static NotchMedia *media = new NotchMedia(nullptr);
     return *media;
 }
 

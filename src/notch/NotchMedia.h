@@ -90,8 +90,9 @@ public:
     using Execute = std::function<void(const platform::MediaRequest &, platform::MediaSessions::Done)>;
 
     // The players are `sessions`, or with none the shared ones, looked up at
-    // each use. The source is read from "notchMusicSourceV2" now.
-    explicit NotchMedia(platform::MediaSessions *sessions = nullptr, QObject *parent = nullptr);
+    // each use. The source is read from "notchMusicSourceV2" now. (No default
+    // constructor: QML then takes the shared instance from `create`.)
+    explicit NotchMedia(platform::MediaSessions *sessions, QObject *parent = nullptr);
     ~NotchMedia() override;
     static NotchMedia &shared();
     static NotchMedia *create(QQmlEngine *, QJSEngine *);

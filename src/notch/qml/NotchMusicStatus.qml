@@ -48,7 +48,7 @@ Row {
         color: status.dim
     }
     Item {
-        width: Math.max(0, status.width - 20 - label.width - dot.width - state.width - volumeRow.width
+        width: Math.max(0, status.width - 20 - label.width - dot.width - state.width - (volumeRow.visible ? volumeRow.width : 0)
                         - openPlayer.width - status.spacing * (volumeRow.visible ? 6 : 5))
         height: 1
     }
