@@ -472,4 +472,14 @@ TEST(NotchMusicRulesTest, TimesCornersSeekStepsAndBars)
     EXPECT_NE(NotchMusicRules::barLevel(12345, 0), NotchMusicRules::barLevel(12346, 0));
 }
 
+TEST_F(NotchMediaTest, OpenPlayerRaisesItOrSaysItIsNotThere)
+{
+    NotchMedia &m = started();
+    m.openPlayer();
+    ASSERT_EQ(players.calls.size(), 1);
+    EXPECT_EQ(players.calls.first().request.kind, Kind::raise);
+    players.answer({}, false, QStringLiteral("the player cannot be raised"));
+    EXPECT_EQ(m.error(), QStringLiteral("This player is not installed"));
+}
+
 } // namespace

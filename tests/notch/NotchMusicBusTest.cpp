@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,6 +145,10 @@ TEST_F(NotchMusicBusTest, ATestPlayerShowsOnTheMusicPageTakesCommandsAndLeaves)
     EXPECT_EQ(logged("PlayPause"), 1);
     EXPECT_EQ(logged("SetPosition"), 1);
 
+    // Open Player brings it forward.
+    SceneItems::click(harness.window(), view, QStringLiteral("musicOpenPlayer"));
+    ASSERT_TRUE(waitFor([&] { return logged("Raise") == 1; }));
+
     // The player quits: the page shows its empty state.
     stopProcess(player);
     ASSERT_TRUE(waitFor([&media] { return !media.hasTrack(); }));
@@ -151,6 +156,29 @@ TEST_F(NotchMusicBusTest, ATestPlayerShowsOnTheMusicPageTakesCommandsAndLeaves)
     EXPECT_NE(SceneItems::named(view, QStringLiteral("musicEmpty")), nullptr);
     EXPECT_EQ(SceneItems::named(view, QStringLiteral("musicPlayer")), nullptr);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST(MprisArtworkTest, LocalFilesAndDataAddressesWithinTheLimitOnly)
+{
+    TempHome home;
+    const QString small = home.makeFile(QStringLiteral("small.png"), 10);
+    const QString large = home.makeFile(QStringLiteral("large.png"), 11);
+    const QByteArray none = "{\"artwork\":null}";
+    struct Case
+    {
+        QString url;
+        QByteArray reply;
+    };
+    const Case cases[] = {
+        {QUrl::fromLocalFile(small).toString(), "{\"artwork\":\"" + QByteArray(10, 'x').toBase64() + "\"}"},
+        {QUrl::fromLocalFile(large).toString(), none},
+        {QStringLiteral("data:image/png;base64,") + QString::fromLatin1(QByteArray("abc").toBase64()),
+         "{\"artwork\":\"" + QByteArray("abc").toBase64() + "\"}"},
+        {QStringLiteral("https://example.invalid/cover.png"), none},
+        {QString(), none},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(platform::MprisMediaSessions::artwork(c.url, 10), c.reply) << c.url.toStdString();
 }
 
 } // namespace
