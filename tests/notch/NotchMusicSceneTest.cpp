@@ -135,6 +135,7 @@ TEST_F(NotchMusicSceneTest, ShowsEachStateWithoutWarnings)
         std::optional<QByteArray> read;
         bool cover;
         bool off;
+        bool preview = false;
     };
     const Case cases[] = {
         {"music-playing", readReply({}), true, false},
@@ -142,6 +143,7 @@ TEST_F(NotchMusicSceneTest, ShowsEachStateWithoutWarnings)
         {"music-live", readReply({.duration = 0}), false, false},
         {"music-empty", std::nullopt, false, false},
         {"music-off", std::nullopt, false, true},
+        {"music-preview", readReply({}), true, false, true},
     };
     const QString folder = SceneItems::screensDir(QStringLiteral("notch"));
     for (const char *language : {"en", "zh"}) {
@@ -152,7 +154,7 @@ TEST_F(NotchMusicSceneTest, ShowsEachStateWithoutWarnings)
             if (c.off)
                 media().disableDetection();
             harness.clearWarnings();
-            load();
+            load(c.preview);
             SceneItems::savePicture(harness.window(), folder + '/' + QString::fromLatin1(language),
                                     QString::fromLatin1(c.name));
             EXPECT_TRUE(harness.warnings().isEmpty()) << c.name << ": " << harness.warnings().join('\n').toStdString();

@@ -25,10 +25,11 @@ Item {
         NotchPreviewTrack {
             objectName: "notchPreviewTrack"
             visible: NotchMedia.hasTrack
-            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(pages.width, 420)
         }
         Item {
             objectName: "notchOpenControlCenter"
+            anchors.horizontalCenter: parent.horizontalCenter
             width: openRow.implicitWidth
             height: 28
             Accessible.role: Accessible.Button

@@ -2,24 +2,29 @@ import QtQuick
 import Vesk.Design
 import Vesk.Notch
 
-// The hover preview's now-playing row: artwork, title and artist, and a
-// play/pause button.
-Row {
+// The hover preview's now-playing row: artwork, title and artist, and at
+// the far end a play/pause button.
+Item {
     id: row
 
-    spacing: 12
+    height: 44
 
     NotchAlbumArtwork {
+        id: artwork
+        anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         size: 44
     }
     Column {
+        anchors.left: artwork.right
+        anchors.leftMargin: 12
+        anchors.right: playPause.left
+        anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        width: Math.min(implicitWidth, 300)
         spacing: 4
         Text {
             objectName: "previewTitle"
-            width: Math.min(implicitWidth, 300)
+            width: parent.width
             text: NotchMedia.title
             elide: Text.ElideRight
             font.pointSize: 13
@@ -27,7 +32,7 @@ Row {
             color: "white"
         }
         Text {
-            width: Math.min(implicitWidth, 300)
+            width: parent.width
             text: NotchMedia.artist
             elide: Text.ElideRight
             font.pointSize: 11
@@ -35,7 +40,9 @@ Row {
         }
     }
     NotchButton {
+        id: playPause
         objectName: "previewPlayPause"
+        anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         width: 36
         height: 36
