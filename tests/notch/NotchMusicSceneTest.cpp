@@ -267,4 +267,29 @@ TEST_F(NotchMusicSceneTest, ThePreviewAndTheCollapsedNotchShowWhatPlays)
     EXPECT_EQ(view->property("activity").toString(), QStringLiteral("none"));
 }
 
+TEST_F(NotchMusicSceneTest, ArrowKeysStepTheSeekBarByFiveSecondsWithinTheTrack)
+{
+    struct Case
+    {
+        double position;
+        Qt::Key key;
+        double sent;
+    };
+    for (const Case &c : {Case{213, Qt::Key_Right, 215}, Case{3, Qt::Key_Left, 0}, Case{83, Qt::Key_Right, 88}}) {
+        QByteArray reply = readReply({});
+        reply.replace("\"position\":83", "\"position\":" + QByteArray::number(c.position));
+        play(reply);
+        QQuickItem *view = load();
+        ASSERT_NE(view, nullptr);
+        QQuickItem *bar = SceneItems::named(view, QStringLiteral("musicSeekBar"));
+        ASSERT_NE(bar, nullptr);
+        bar->forceActiveFocus();
+        QTest::keyClick(harness.window(), c.key);
+        SceneItems::settle();
+        ASSERT_EQ(players.calls.size(), 1) << c.position;
+        EXPECT_EQ(players.calls.first().request.action, platform::MediaRequest::Action::seek);
+        EXPECT_EQ(players.calls.first().request.value, c.sent) << c.position;
+    }
+}
+
 } // namespace
