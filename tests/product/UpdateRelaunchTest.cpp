@@ -5,6 +5,7 @@
 // its own end); the new build's program writes a marker file when it starts.
 #include "product/Updater.h"
 
+#include "foundation/FS.h"
 #include "foundation/PropertyList.h"
 #include "product/UpdateDownload.h"
 #include "support/LoopbackHttpServer.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSslConfiguration>
 #include <QTest>
@@ -65,7 +67,8 @@ public:
         QSslConfiguration::setDefaultConfiguration(tls);
         Updater::Options options;
         options.runningBundle = bundle;
-        options.downloadRoot = QDir::home().filePath(QStringLiteral("Updates"));
+        // The parent's temporary home (VESK_TEST_HOME), never the real one.
+        options.downloadRoot = FS::home() + QStringLiteral("/Updates");
         Updater updater(std::move(options));
         updater.check(true);
         QTest::qWaitFor(
@@ -153,4 +156,6 @@ TEST(UpdateRelaunch, PackagedBundleRestartsIntoTheNewBuild)
     for (const LoopbackHttpServer::Request &request : server.requests())
         paths << QString::fromLatin1(request.path);
     EXPECT_EQ(paths, (QStringList{QStringLiteral("/latest.json"), QStringLiteral("/Vesk-2.4.1.zip")}));
+    // The child kept its downloads in this test's home.
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("Updates"))));
 }
