@@ -178,6 +178,5 @@ void WidgetGallery::show(const QUuid &editing)
         window->setPosition(area.center() - QPoint(window->width() / 2, window->height() / 2));
     }
     window->show();
-    window->raise();
     window->requestActivate();
 }

@@ -8,9 +8,12 @@ import Vesk.Widgets
 // through the accent rule.
 Column {
     id: gauge
+    objectName: "metricGauge"
     required property WidgetLook look
     required property var reading
     property real size: 42
+    // The value's text size: fixed, whatever the text scale.
+    readonly property real valueSize: gauge.size * 0.27
     readonly property color tint: gauge.reading.warning !== "" ? gauge.reading.warning
                                                                : gauge.look.accent(Theme.palette.accent)
     spacing: 4
@@ -58,11 +61,11 @@ Column {
                 horizontalAlignment: Text.AlignHCenter
                 text: gauge.reading.valueText
                 color: gauge.look.primary
-                font.pixelSize: gauge.size * 0.27
+                font.pixelSize: gauge.valueSize
                 font.weight: Font.DemiBold
                 maximumLineCount: 1
                 fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: Math.max(1, Math.floor(gauge.size * 0.27 * 0.6))
+                minimumPixelSize: Math.max(1, Math.floor(gauge.valueSize * 0.6))
             }
         }
     }

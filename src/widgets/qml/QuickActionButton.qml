@@ -31,9 +31,9 @@ Rectangle {
     Row {
         id: label
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, parent.width - 8)
         spacing: 6
         Symbol {
+            id: symbol
             anchors.verticalCenter: parent.verticalCenter
             name: button.live.actionSymbol(button.action)
             size: button.look.pt(12)
@@ -42,7 +42,7 @@ Rectangle {
         Text {
             objectName: "quickActionTitle"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.max(0, label.width - button.look.pt(12) - 6)
+            width: Math.min(implicitWidth, Math.max(0, button.width - 16 - symbol.width - label.spacing))
             text: button.action === "clean" && button.cleaning ? button.live.cleaningTitle
                                                                 : button.live.actionTitles[button.action] || ""
             color: button.ink

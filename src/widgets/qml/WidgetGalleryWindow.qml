@@ -126,12 +126,12 @@ Window {
                     }
                 }
             }
-            Rectangle {
-                anchors.centerIn: preview
-                anchors.verticalCenterOffset: 4
-                width: preview.width + 6
-                height: preview.height + 6
-                radius: 24
+            SoftShadow {
+                anchors.fill: preview
+                anchors.margins: -blur
+                radius: 22
+                blur: 12
+                offsetY: 4
                 color: Qt.rgba(0, 0, 0, 0.15)
             }
             WidgetCard {

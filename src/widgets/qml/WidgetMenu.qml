@@ -7,6 +7,7 @@ import Vesk.Widgets
 WidgetMenuList {
     id: main
     required property WidgetPanel panel
+    keepOpen: buttons.visible
 
     entries: {
         const list = [{
@@ -76,6 +77,11 @@ WidgetMenuList {
         id: buttons
         objectName: "buttonMenu"
         property int slot: 0
+        // Leaving both menus closes both.
+        onVisibleChanged: {
+            if (!buttons.visible && !main.active)
+                main.checkLeft();
+        }
         onChosen: key => {
             buttons.close();
             main.close();

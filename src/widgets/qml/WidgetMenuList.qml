@@ -6,10 +6,13 @@ import Vesk.Widgets
 // A menu in a popup window of its own, so that it is never cut by the small
 // panel it belongs to. An entry is { key, text, symbol, checked, destructive,
 // separator, submenu }; choosing one announces its key, pointing at one with
-// a submenu announces `submenuAt` with the row's place on the screen.
+// a submenu announces `submenuAt` with the row's place on the screen. It
+// closes when it loses the focus, as a press elsewhere takes it.
 Window {
     id: menu
     property var entries: []
+    // Stays open without the focus (while its submenu has it).
+    property bool keepOpen: false
     signal chosen(string key)
     signal submenuAt(string key, point place)
 
@@ -27,6 +30,26 @@ Window {
         menu.y = Math.max(0, Math.min(place.y, bottom - menu.height));
         menu.show();
         menu.requestActivate();
+    }
+
+    // A press anywhere else takes the focus away: the menu goes.
+    function checkLeft() {
+        leaving.restart();
+    }
+    function closeIfLeft() {
+        if (!menu.active && !menu.keepOpen)
+            menu.close();
+    }
+    onActiveChanged: {
+        if (!menu.active)
+            leaving.restart();
+    }
+    // The focus may only be passing to the submenu: judged once the events
+    // of the moment have run.
+    Timer {
+        id: leaving
+        interval: 0
+        onTriggered: menu.closeIfLeft()
     }
 
     Rectangle {

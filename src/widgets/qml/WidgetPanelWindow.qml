@@ -62,15 +62,17 @@ Window {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 16
         visible: !!window.panel.live.feedback
-        width: Math.min(badge.implicitWidth + 20, parent.width - 32)
+        width: Math.min(badge.implicitWidth + 20, window.width - 32)
         height: badge.implicitHeight + 12
         radius: height / 2
-        color: Qt.rgba(0.16, 0.16, 0.18, 0.86)
+        color: Colors.alpha(Theme.palette.surface, 0.94)
+        border.width: 0.5
+        border.color: Colors.alpha(Colors.base, 0.12)
         CleanupFeedbackBadge {
             id: badge
             anchors.centerIn: parent
             feedback: window.panel.live.feedback || ({})
-            maximumWidth: parent.width - 20
+            maximumWidth: window.width - 52
         }
     }
 
