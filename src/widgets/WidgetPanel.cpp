@@ -16,11 +16,6 @@ QString WidgetPanel::title() const
     return WidgetKinds::title(m_config.effectiveKind());
 }
 
-QString WidgetPanel::symbol() const
-{
-    return WidgetKinds::symbol(m_config.effectiveKind());
-}
-
 QString WidgetPanel::kind() const
 {
     return WidgetKinds::rawValue(m_config.effectiveKind());

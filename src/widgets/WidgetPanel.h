@@ -21,7 +21,6 @@ class WidgetPanel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the widget desktop")
     Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString symbol READ symbol CONSTANT)
     Q_PROPERTY(QString kind READ kind CONSTANT)
     Q_PROPERTY(QString size READ size CONSTANT)
     Q_PROPERTY(bool tinted READ tinted CONSTANT)
@@ -33,7 +32,6 @@ public:
     WidgetPanel(const DesktopWidgetConfig &config, QuickWidgetDesktop &desktop, QObject *parent = nullptr);
 
     QString title() const;
-    QString symbol() const;
     QString kind() const;
     QString size() const;
     bool tinted() const { return m_config.style == WidgetStyle::tinted; }

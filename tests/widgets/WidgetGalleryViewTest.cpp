@@ -203,6 +203,7 @@ TEST_F(WidgetGalleryViewTest, TheMenuChoosesButtonsOnlyOnLargeWidgets)
 
     menu = menuOf(large);
     ASSERT_TRUE(menu);
+    EXPECT_TRUE(SceneItems::named(menu->contentItem(), "menu_left"));
     SceneItems::click(menu, menu->contentItem(), "menu_right");
     QQuickWindow *buttons = shown("buttonMenu");
     ASSERT_TRUE(buttons);
