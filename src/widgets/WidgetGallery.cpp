@@ -131,17 +131,18 @@ WidgetGallery::WidgetGallery(DesktopWidgetController &controller, QObject *paren
 
 WidgetGallery::~WidgetGallery()
 {
+    // Before the engine that made it.
     delete m_window;
 }
 
 void WidgetGallery::show(const QUuid &editing)
 {
-    if (m_window) {
+    // Never called from the gallery's own window (its buttons only close
+    // it), so the window before can go at once, before the view it shows.
+    if (m_window)
         m_window->close();
-        m_window->deleteLater();
-    }
-    if (m_view)
-        m_view->deleteLater();
+    delete m_window;
+    delete m_view;
     if (!m_engine) {
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));

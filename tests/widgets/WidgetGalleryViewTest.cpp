@@ -164,6 +164,10 @@ TEST_F(WidgetGalleryViewTest, OneWindowWithALivePreviewReturnSavesEscapeLeaves)
         ASSERT_TRUE(preview);
         EXPECT_EQ(preview->size(), f.frame) << f.size;
     }
+    // The large preview's buttons are drawn but take no press.
+    QQuickItem *button = inGallery("quickActionArea");
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->isEnabled());
 
     // Escape leaves the widget as it was.
     QQuickWindow *editWindow = gallery.window();
@@ -199,7 +203,14 @@ TEST_F(WidgetGalleryViewTest, TheMenuChoosesButtonsOnlyOnLargeWidgets)
     EXPECT_TRUE(SceneItems::named(menu->contentItem(), "menu_edit"));
     EXPECT_FALSE(SceneItems::named(menu->contentItem(), "menu_left"));
     SceneItems::savePicture(menu, SceneItems::screensDir("widgets/en"), "menu-medium");
-    menu->close();
+    // "Edit Widget…" opens the gallery on that widget.
+    SceneItems::click(menu, menu->contentItem(), "menu_edit");
+    SceneItems::settle();
+    EXPECT_FALSE(menu->isVisible());
+    ASSERT_TRUE(gallery.window() && gallery.window()->isVisible());
+    EXPECT_EQ(gallery.window()->title(), QStringLiteral("Edit Widget"));
+    EXPECT_EQ(view()->kind(), QStringLiteral("advice"));
+    gallery.window()->close();
 
     menu = menuOf(large);
     ASSERT_TRUE(menu);
