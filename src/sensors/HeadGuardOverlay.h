@@ -38,6 +38,8 @@ public:
 
     // The windows on screen (shown, or still fading out).
     QList<HeadGuardOverlayWindow *> windows() const;
+    // The fade in or out; tests jump to its end.
+    QVariantAnimation &fade() { return m_fade; }
 
 private:
     void build();
