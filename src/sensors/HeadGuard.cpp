@@ -65,14 +65,15 @@ HeadGuard &HeadGuard::shared()
 {
     if (g_installed)
         return *g_installed;
-    static std::unique_ptr<platform::BluetoothOutput> bluetooth = platform::BluetoothOutput::createSystem();
-    static HeadGuard guard({
+    // Made once and kept to the end of the process, as the shared devices
+    // it uses are: nothing of it is torn down after the application.
+    static HeadGuard *guard = new HeadGuard({
         .makeSource = [] { return platform::HeadMotionSource::createSystem(); },
-        .bluetooth = *bluetooth,
+        .bluetooth = *platform::BluetoothOutput::createSystem().release(),
         .sleepWatch = platform::ScreenLockWatch::shared(),
         .hotkeys = Hotkeys::shared(),
     });
-    return guard;
+    return *guard;
 }
 
 void HeadGuard::install(HeadGuard *guard)

@@ -17,6 +17,12 @@ HeadGuardOverlay::HeadGuardOverlay(QObject *parent)
         if (!m_shown)
             m_windows.clear();
     });
+    // The covers go with the application, whatever fade is under way.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        m_shown = false;
+        m_fade.stop();
+        m_windows.clear();
+    });
     connect(qApp, &QGuiApplication::screenAdded, this, &HeadGuardOverlay::screensChanged);
     connect(qApp, &QGuiApplication::screenRemoved, this, &HeadGuardOverlay::screensChanged);
 }
@@ -35,6 +41,7 @@ void HeadGuardOverlay::build()
 {
     m_windows.clear();
     for (QScreen *screen : QGuiApplication::screens()) {
+        connect(screen, &QScreen::geometryChanged, this, &HeadGuardOverlay::screensChanged, Qt::UniqueConnection);
         auto window = std::make_unique<HeadGuardOverlayWindow>(screen);
         window->dim = dim;
         window->applyDim();

@@ -4,6 +4,7 @@
 #include "foundation/Defaults.h"
 #include "sensors/HeadGuardOverlay.h"
 #include "sensors/HeadGuardOverlayWindow.h"
+#include "sensors/HeadGuardPage.h"
 #include "sensors/HeadGuardService.h"
 
 #include <QGuiApplication>
@@ -141,12 +142,15 @@ TEST_F(HeadGuardTest, EscSnoozesTheReminderForAMinuteAndThePostureTriggerRestsTi
     EXPECT_FALSE(guard.overlay().isShown());
     EXPECT_EQ(guard.status().postureSnoozedUntil(), pressedAt.addSecs(60));
     EXPECT_TRUE(keys.registered.isEmpty()) << "Esc is only taken while a reminder shows";
+    const HeadGuardPage page(guard);
+    EXPECT_TRUE(page.snoozeText().startsWith(QStringLiteral("Snoozed until "))) << page.snoozeText().toStdString();
 
     hold(10, 0, 16);
     EXPECT_FALSE(guard.postureTrigger().previousTime) << "not fed while snoozed";
     clock.advance(60 * 1000);
     hold(0, 0, 16);
     EXPECT_FALSE(guard.status().postureSnoozedUntil());
+    EXPECT_TRUE(page.snoozeText().isEmpty());
     EXPECT_TRUE(guard.postureTrigger().previousTime);
     hold(5, 0, 16);
     EXPECT_TRUE(guard.status().postureReminding());

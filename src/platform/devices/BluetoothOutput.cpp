@@ -1,18 +1,19 @@
 #include "platform/devices/BluetoothOutput.h"
 
+#include "platform/processes/ChildProcess.h"
 #include "platform/processes/ToolPaths.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTimer>
+#include <QThreadPool>
 
 namespace platform {
 
 namespace {
-// A stuck sound server must not keep the query forever.
-constexpr int kQueryTimeoutMs = 5000;
+// A stuck sound server must not keep the query long.
+constexpr double kQueryTimeout = 5;
 } // namespace
 
 std::unique_ptr<BluetoothOutput> BluetoothOutput::createSystem()
@@ -43,36 +44,29 @@ void PactlBluetoothOutput::check(std::function<void(bool present)> done)
     m_waiting.push_back(std::move(done));
     if (m_running)
         return;
-    auto *process = new QProcess(m_owner.get());
-    m_running = process;
-    const auto answer = [this, process](bool present) {
-        if (m_running != process)
-            return; // answered already
-        process->deleteLater();
-        m_running = nullptr;
-        std::vector<std::function<void(bool)>> waiting;
-        waiting.swap(m_waiting);
-        for (const auto &callback : waiting)
-            callback(present);
-    };
-    QObject::connect(process, &QProcess::finished, process, [process, answer](int code, QProcess::ExitStatus status) {
-        answer(status == QProcess::NormalExit && code == 0 && hasBluetoothSink(process->readAllStandardOutput()));
+    m_running = true;
+    ChildRequest request;
+    request.path = toolPath(QStringLiteral("/usr/bin/pactl"));
+    request.arguments = {QStringLiteral("-f"), QStringLiteral("json"), QStringLiteral("list"), QStringLiteral("sinks")};
+    request.timeout = kQueryTimeout;
+    // The child runs on a pool thread; the answer comes back to the main
+    // thread, and is dropped when this object is gone by then.
+    QThreadPool::globalInstance()->start([request, owner = QPointer<QObject>(m_owner.get()), this] {
+        const ChildResult result = runChild(request);
+        const bool present = result.finished && result.status == 0 && hasBluetoothSink(result.out);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [owner, this, present] {
+                if (!owner)
+                    return;
+                m_running = false;
+                std::vector<std::function<void(bool)>> waiting;
+                waiting.swap(m_waiting);
+                for (const auto &callback : waiting)
+                    callback(present);
+            },
+            Qt::QueuedConnection);
     });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart || error == QProcess::Timedout) {
-            process->disconnect();
-            answer(false);
-        }
-    });
-    QTimer::singleShot(kQueryTimeoutMs, process, [process, answer] {
-        process->disconnect();
-        process->kill();
-        answer(false);
-    });
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    process->start(toolPath(QStringLiteral("/usr/bin/pactl")),
-                   {QStringLiteral("-f"), QStringLiteral("json"), QStringLiteral("list"), QStringLiteral("sinks")});
 }
 
 } // namespace platform

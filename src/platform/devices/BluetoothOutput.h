@@ -7,8 +7,6 @@
 #include <memory>
 #include <vector>
 
-class QProcess;
-
 namespace platform {
 
 // Whether a Bluetooth audio output is present at all: a sink of the sound
@@ -21,7 +19,7 @@ public:
     // `done` hears whether one is present; a failed query counts as none.
     virtual void check(std::function<void(bool present)> done) = 0;
 
-    // Reads the sinks with "pactl -f json list sinks".
+    // Reads the sinks with "pactl -f json list sinks", off the main thread.
     static std::unique_ptr<BluetoothOutput> createSystem();
 };
 
@@ -38,8 +36,8 @@ public:
     void check(std::function<void(bool present)> done) override;
 
 private:
-    std::unique_ptr<QObject> m_owner; // parent of the running query
-    QPointer<QProcess> m_running;
+    std::unique_ptr<QObject> m_owner; // receives the answer; gone with this object
+    bool m_running = false;
     std::vector<std::function<void(bool)>> m_waiting;
 };
 
