@@ -2,6 +2,7 @@
 
 #include "platform/windows/WindowBlurBehind.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QScreen>
 #include <QSurfaceFormat>
@@ -61,16 +62,23 @@ void HeadGuardOverlayWindow::render(QPainter &painter, QSize size) const
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
     const QRect area(QPoint(0, 0), size);
-    // A soft shadow: the text in black, spread around its place.
-    QColor shadow(0, 0, 0);
-    const int rings = 3;
-    for (int ring = rings; ring >= 1; --ring) {
-        const int spread = kShadowRadius * ring / (rings * 2);
-        shadow.setAlphaF(float(kShadowAlpha / (rings * 2)));
-        painter.setPen(shadow);
-        for (const QPoint offset : {QPoint(spread, 0), QPoint(-spread, 0), QPoint(0, spread), QPoint(0, -spread)})
-            painter.drawText(area.translated(offset), Qt::AlignCenter, m_label);
+    // A soft shadow around the text only: the text in black, shrunk and
+    // grown again smoothly, which blurs it by about the shadow's radius.
+    const int factor = kShadowRadius / 2;
+    const QRect bounds = painter.fontMetrics()
+                             .boundingRect(area, Qt::AlignCenter, m_label)
+                             .adjusted(-2 * kShadowRadius, -2 * kShadowRadius, 2 * kShadowRadius, 2 * kShadowRadius);
+    QImage glyphs(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    glyphs.fill(Qt::transparent);
+    {
+        QPainter shadowPainter(&glyphs);
+        shadowPainter.setFont(font);
+        shadowPainter.setPen(QColor::fromRgbF(0, 0, 0, float(kShadowAlpha)));
+        shadowPainter.drawText(area.translated(-bounds.topLeft()), Qt::AlignCenter, m_label);
     }
+    const QImage shadow = glyphs.scaled(bounds.size() / factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .scaled(bounds.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    painter.drawImage(bounds.topLeft(), shadow);
     painter.setPen(Qt::white);
     painter.drawText(area, Qt::AlignCenter, m_label);
 }
