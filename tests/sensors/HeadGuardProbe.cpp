@@ -1,10 +1,10 @@
 // The head guard on a real display, for the desktop test: a scripted
 // headset replays a JSON-lines file at its own pace with the privacy blur
 // on, and a plain window stands below the covers. It reports on standard
-// output: "covers N" with one "cover X,Y WxH on SCREEN" line each when the
-// overlay shows, "covers hidden" when it hides, and "below pressed X,Y" for
-// every click that reaches the window below. It quits 3 s after the script
-// ends.
+// output: "covers N" with one "cover X,Y WxH on SCREEN opacity O" line each
+// when the overlay shows and when a screen is added while it shows, "covers
+// hidden" when it hides, and "below pressed X,Y" for every click that
+// reaches the window below. It quits 3 s after the script ends.
 #include "foundation/Defaults.h"
 #include "foundation/Hotkeys.h"
 #include "platform/devices/BluetoothOutput.h"
@@ -82,26 +82,35 @@ int main(int argc, char **argv)
         .sleepWatch = sleepWatch,
         .hotkeys = hotkeys,
     });
+    const auto tellCovers = [&] {
+        const QList<HeadGuardOverlayWindow *> windows = guard.overlay().windows();
+        say(QStringLiteral("covers %1").arg(windows.size()));
+        for (HeadGuardOverlayWindow *window : windows) {
+            const QRect frame = window->geometry();
+            say(QStringLiteral("cover %1,%2 %3x%4 on %5 opacity %6")
+                    .arg(frame.x())
+                    .arg(frame.y())
+                    .arg(frame.width())
+                    .arg(frame.height())
+                    .arg(window->screen() ? window->screen()->name() : QStringLiteral("none"))
+                    .arg(window->opacity()));
+        }
+    };
     bool shown = false;
     QObject::connect(&guard.status(), &HeadGuardStatus::changed, &app, [&] {
         if (guard.status().overlayShown() == shown)
             return;
         shown = guard.status().overlayShown();
-        if (!shown) {
+        if (shown)
+            tellCovers();
+        else
             say(QStringLiteral("covers hidden"));
-            return;
-        }
-        const QList<HeadGuardOverlayWindow *> windows = guard.overlay().windows();
-        say(QStringLiteral("covers %1").arg(windows.size()));
-        for (HeadGuardOverlayWindow *window : windows) {
-            const QRect frame = window->geometry();
-            say(QStringLiteral("cover %1,%2 %3x%4 on %5")
-                    .arg(frame.x())
-                    .arg(frame.y())
-                    .arg(frame.width())
-                    .arg(frame.height())
-                    .arg(window->screen() ? window->screen()->name() : QStringLiteral("none")));
-        }
+    });
+    // After the overlay has rebuilt its covers for the new screens.
+    QObject::connect(&app, &QGuiApplication::screenAdded, &app, [&] {
+        say(QStringLiteral("screens now %1").arg(QGuiApplication::screens().size()));
+        if (shown)
+            tellCovers();
     });
     QTimer end;
     QObject::connect(&end, &QTimer::timeout, &app, [&] {
