@@ -30,42 +30,51 @@ void HeadGuardSettings::assign(T &field, const Setting<T> &setting, T value)
     emit changed();
 }
 
+template<typename T>
+void HeadGuardSettings::tune(T &field, const Setting<T> &setting, T value)
+{
+    assign(field, setting, value);
+    emit tuningAssigned();
+}
+
+template<typename T>
+void HeadGuardSettings::toggle(T &field, const Setting<T> &setting, T value)
+{
+    assign(field, setting, value);
+    emit enabledAssigned();
+}
+
 void HeadGuardSettings::setEnabled(bool value)
 {
-    assign(m_enabled, K::enabled, value);
-    emit enabledAssigned();
+    toggle(m_enabled, K::enabled, value);
 }
 
 void HeadGuardSettings::setAngle(double value)
 {
-    assign(m_angle, K::angle, value);
-    emit tuningAssigned();
+    tune(m_angle, K::angle, value);
 }
 
 void HeadGuardSettings::setDwell(double value)
 {
-    assign(m_dwell, K::dwell, value);
-    emit tuningAssigned();
+    tune(m_dwell, K::dwell, value);
 }
 
 void HeadGuardSettings::setDim(double value)
 {
-    assign(m_dim, K::dim, value);
-    emit tuningAssigned();
+    tune(m_dim, K::dim, value);
 }
 
 void HeadGuardSettings::setBlur(double value)
 {
-    assign(m_blur, K::blur, value);
-    emit tuningAssigned();
+    tune(m_blur, K::blur, value);
 }
 
 void HeadGuardSettings::setShowMessage(bool value)
 {
-    assign(m_showMessage, K::message, value);
-    emit tuningAssigned();
+    tune(m_showMessage, K::message, value);
 }
 
+// Auto drift only stores: the controller reads it on every sample.
 void HeadGuardSettings::setAutoDrift(bool value)
 {
     assign(m_autoDrift, K::autoDrift, value);
@@ -73,20 +82,17 @@ void HeadGuardSettings::setAutoDrift(bool value)
 
 void HeadGuardSettings::setPostureEnabled(bool value)
 {
-    assign(m_postureEnabled, K::postureEnabled, value);
-    emit enabledAssigned();
+    toggle(m_postureEnabled, K::postureEnabled, value);
 }
 
 void HeadGuardSettings::setPostureAngle(double value)
 {
-    assign(m_postureAngle, K::postureAngle, value);
-    emit tuningAssigned();
+    tune(m_postureAngle, K::postureAngle, value);
 }
 
 void HeadGuardSettings::setPostureDwell(double value)
 {
-    assign(m_postureDwell, K::postureDwell, value);
-    emit tuningAssigned();
+    tune(m_postureDwell, K::postureDwell, value);
 }
 
 int HeadGuardSettings::blurRadius() const

@@ -78,8 +78,14 @@ signals:
     void tuningAssigned();
 
 private:
+    // Stores the key and notifies a change; then asks for the tuning's or
+    // the switches' reaction.
     template<typename T>
     void assign(T &field, const Setting<T> &setting, T value);
+    template<typename T>
+    void tune(T &field, const Setting<T> &setting, T value);
+    template<typename T>
+    void toggle(T &field, const Setting<T> &setting, T value);
 
     bool m_enabled;
     double m_angle;
