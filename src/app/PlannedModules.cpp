@@ -26,17 +26,10 @@ void registerPlanned(Contributions &contributions)
             Contributions::words({"防窥", "偷看", "隐私", "转头", "耳机", "模糊", "坐姿", "驼背", "塌腰", "颈椎",
                                   "airpods", "privacy", "head", "blur", "peek", "posture", "slouch"}),
     });
-    contributions.addPage({
-        .id = QStringLiteral("menuBarIcons"),
-        .toolboxZh = QString::fromUtf8("整理菜单栏图标"),
-        .toolboxEn = QString::fromUtf8("Organize menu bar icons"),
-        .searchWords = Contributions::words({"菜单栏", "menu bar"}),
-    });
 
     const ServiceGate notInSafeMode = ServiceGate::notInSafeMode();
     contributions.addService<LidDepthService>(2, notInSafeMode);
     contributions.addService<HeadGuardService>(2, notInSafeMode);
-    contributions.addService<MenuBarManagerService>(2, {});
     contributions.addService<CaptureStudioService>(3, {});
     contributions.addService<AgendaService>(3, {});
 }

@@ -4,6 +4,7 @@
 #include "menubar/StatusBarHost.h"
 #include "platform/statusitem/TrayItems.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <algorithm>
 
@@ -115,6 +116,7 @@ void MenuBarItems::publish()
         if (const std::optional<QImage> cropped = crop(entry.image)) {
             icon.image = *cropped;
             icon.monochrome = isMonochrome(*cropped);
+            icon.pictureUrl = dataUrl(*cropped);
         }
         icons << icon;
     }
@@ -199,6 +201,17 @@ std::optional<QImage> MenuBarItems::crop(const QImage &image)
     const int right = std::min(maxX + 3, argb.width());
     const int bottom = std::min(maxY + 3, argb.height());
     return argb.copy(left, top, right - left, bottom - top);
+}
+
+QString MenuBarItems::dataUrl(const QImage &image)
+{
+    if (image.isNull())
+        return QString();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
 bool MenuBarItems::isMonochrome(const QImage &image)

@@ -31,6 +31,8 @@ struct MenuBarIcon
     bool movable = true;
     MenuBarSection::Value section = MenuBarSection::shown;
     QImage image;
+    // The same picture as a PNG data address, as views take it.
+    QString pictureUrl;
     // The picture has (almost) no colour; true without a picture.
     bool monochrome = true;
 
@@ -79,6 +81,8 @@ public:
     // Fewer than 8 % of the pixels of alpha over 40 are strongly coloured
     // (channels more than 40 apart); also when there is no such pixel.
     static bool isMonochrome(const QImage &image);
+    // "data:image/png;base64,…"; empty for a null picture.
+    static QString dataUrl(const QImage &image);
 
 signals:
     void iconsChanged();
