@@ -109,6 +109,8 @@ void StatusBarController::togglePanel(QPoint point)
         connect(m_panel.get(), &StatusPanel::shown, m_window.get(), &StatusPanelWindow::showAt);
         connect(m_panel.get(), &StatusPanel::hidden, m_window.get(), &StatusPanelWindow::hide);
         connect(m_content.get(), &MenuBarPanel::closeRequested, m_panel.get(), &StatusPanel::close);
+        // The toggles show the switches' states as they are at each opening.
+        connect(m_panel.get(), &StatusPanel::shown, m_content.get(), &MenuBarPanel::refreshTools);
     }
     const QScreen *screen = QGuiApplication::screenAt(point);
     if (!screen)

@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/ClockTimer.h"
+#include "foundation/Defaults.h"
 #include "foundation/StatusPanelLink.h"
 #include "menubar/MenuBarDrawer.h"
 #include "menubar/MenuBarIconSettings.h"
@@ -9,10 +10,13 @@
 #include "platform/statusitem/StatusNotifierItem.h"
 #include "platform/windows/NotchSurface.h"
 #include "support/PrivateMockBus.h"
+#include "support/SceneItems.h"
 #include "support/TempHome.h"
 
 #include <QDBusConnection>
 #include <QMetaMethod>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -40,6 +44,7 @@ protected:
         : bus({QStringLiteral("org.example.Nobody"), QStringLiteral("/"), QStringLiteral("org.example")})
     {
         Clock::install(&clock);
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
     }
     ~MenuBarManagerTest() override
     {
@@ -142,6 +147,10 @@ TEST_F(MenuBarManagerTest, TheDrawerListensForOutsidePressesOnlyWhileShown)
     // An outside press closes a shown drawer.
     drawer.show(QPoint(900, 10));
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawer.isVisible(); }, 10000));
+    // Nothing tucked away: it says so.
+    const QQuickItem *empty = SceneItems::named(drawer.window()->contentItem(), QStringLiteral("drawerEmpty"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->property("text").toString(), QStringLiteral("Nothing tucked away yet"));
     pointer.at = QPointF(10, 500);
     emit pointer.pressed();
     EXPECT_FALSE(drawer.isVisible());

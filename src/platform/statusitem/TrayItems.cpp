@@ -16,6 +16,9 @@ const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString itemInterface = QStringLiteral("org.kde.StatusNotifierItem");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 constexpr int themeIconSize = 64;
+// A registered item that hangs (or is long gone) costs the listing this
+// much at most, never the bus's usual 25 s.
+constexpr int answerMs = 1000;
 
 // The largest of the item's pictures (a(iiay)); null when it has none.
 QImage largestPixmap(const QVariant &value)
@@ -79,7 +82,7 @@ void TrayItems::read(std::function<void(const QList<TrayEntry> &)> done)
     QDBusMessage list =
         QDBusMessage::createMethodCall(watcherService, watcherPath, propertiesInterface, QStringLiteral("Get"));
     list << watcherService << QStringLiteral("RegisteredStatusNotifierItems");
-    auto *watch = new QDBusPendingCallWatcher(m_bus.asyncCall(list), this);
+    auto *watch = new QDBusPendingCallWatcher(m_bus.asyncCall(list, answerMs), this);
     connect(watch, &QDBusPendingCallWatcher::finished, this, [this, watch, done = std::move(done)] {
         watch->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *watch;
@@ -104,7 +107,7 @@ void TrayItems::read(std::function<void(const QList<TrayEntry> &)> done)
             QDBusMessage call =
                 QDBusMessage::createMethodCall(service, path, propertiesInterface, QStringLiteral("GetAll"));
             call << itemInterface;
-            auto *item = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+            auto *item = new QDBusPendingCallWatcher(m_bus.asyncCall(call, answerMs), this);
             connect(item, &QDBusPendingCallWatcher::finished, this, [item, gathering, i, service, path] {
                 item->deleteLater();
                 const QDBusPendingReply<QVariantMap> reply = *item;
