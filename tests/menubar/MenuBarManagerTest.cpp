@@ -79,6 +79,13 @@ TEST_F(MenuBarManagerTest, TheArrowOpensTheDrawerOrExpandsAndCollapsesAgain)
     manager.start();
     EXPECT_TRUE(manager.collapsed());
 
+    // The arrow points left while collapsed, right while expanded.
+    const QString screens = SceneItems::screensDir(QStringLiteral("menubar"));
+    EXPECT_NE(MenuBarManager::arrowImage(true, 2), MenuBarManager::arrowImage(false, 2));
+    EXPECT_TRUE(MenuBarManager::arrowImage(true, 2).save(screens + QStringLiteral("/arrow_collapsed.png")));
+    EXPECT_TRUE(MenuBarManager::arrowImage(false, 2).save(screens + QStringLiteral("/arrow_expanded.png")));
+    EXPECT_EQ(manager.arrow()->icons().size(), 2);
+
     // Collapsed, with the drawer: a click shows it, the next hides it.
     manager.handleArrowClick(QPoint(900, 10));
     EXPECT_TRUE(manager.drawer().isShowing());

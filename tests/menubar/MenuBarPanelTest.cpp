@@ -93,6 +93,25 @@ TEST(MenuBarPanelTest, ShowsTheMonitorsFiguresInBothLanguages)
         EXPECT_TRUE(SceneItems::named(view, "battery")->isVisible());
         EXPECT_NE(SceneItems::named(view, "updateBanner"), nullptr);
         EXPECT_EQ(toolButtons(view), MenuBarPanel::toolOrder(false));
+        // Hovered, the quit button turns red with a white symbol.
+        QQuickItem *quit = SceneItems::named(view, QStringLiteral("quitButton"));
+        ASSERT_NE(quit, nullptr);
+        const auto symbolColour = [&] {
+            const QQuickItem *symbol =
+                SceneItems::find(quit, [](const QQuickItem &item) { return item.property("name") == "power"; });
+            return symbol ? symbol->property("color").value<QColor>() : QColor();
+        };
+        EXPECT_NE(symbolColour(), QColor(Qt::white));
+        QTest::mouseMove(harness.window(), quit->mapToScene(QPointF(12, 12)).toPoint());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return quit->property("hovered").toBool(); }, 5000));
+        EXPECT_EQ(symbolColour(), QColor(Qt::white));
+        // Red once its colour change has run.
+        const auto fill = [&] {
+            return quit->property("background").value<QQuickItem *>()->property("color").value<QColor>();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fill().red() > 150 && fill().green() < 120; }, 5000))
+            << fill().name().toStdString();
+        QTest::mouseMove(harness.window(), QPoint(5, 700));
         // The window builds its views again when the language changes.
         for (const bool simple : {false, true}) {
             Defaults::shared().setValue(QStringLiteral("simpleMode"), simple);
