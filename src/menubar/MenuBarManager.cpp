@@ -182,7 +182,9 @@ void MenuBarManager::updateArrow()
 
 void MenuBarManagerService::start()
 {
-    MenuBarManager::shared().start();
+    // Switched off: the manager (and its pointer watch) is not even made.
+    if (MenuBarIconSettings::menuBarManagerEnabled.get())
+        MenuBarManager::shared().start();
 }
 
 void MenuBarManagerService::stop()
