@@ -55,6 +55,7 @@
 #include "monitor/SystemStatus.h"
 #include "notch/FileShelf.h"
 #include "notch/NotchController.h"
+#include "notch/NotchMedia.h"
 #include "notch/NotchState.h"
 #include "overview/AssistantModel.h"
 #include "overview/CheckupModel.h"
@@ -65,6 +66,7 @@
 #include "photos/PhotoSlimModel.h"
 #include "photos/PhotosPages.h"
 #include "photos/SimilarModel.h"
+#include "platform/session/ScreenLockWatch.h"
 #include "product/Updater.h"
 #include "security/AppWatcher.h"
 #include "storage/DiskMapModel.h"
@@ -488,6 +490,10 @@ void connectShared()
                                  view->setProperty("junk", QVariant::fromValue(static_cast<QObject *>(junk)));
                              }
                          });
+        // What plays is not read while the screen is locked or the screen saver
+        // has the displays: the nearest this desktop tells of sleeping screens.
+        QObject::connect(&platform::ScreenLockWatch::shared(), &platform::ScreenLockWatch::lockChanged,
+                         &NotchMedia::shared(), &NotchMedia::setScreensAsleep);
         // The panel shows the first loaded local model: read them again when it opens.
         // The own-energy section lists what keeps working in the background.
         ResidentFeatures::install(appResidentFeatures);
