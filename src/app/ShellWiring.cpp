@@ -79,6 +79,7 @@
 #include "tools/FileWorkbench.h"
 #include "tools/QuickToolsModel.h"
 #include "widgets/DesktopWidgetController.h"
+#include "widgets/WidgetFunctions.h"
 #include "widgets/WidgetLiveState.h"
 #include <QWindow>
 
@@ -253,9 +254,27 @@ void connectWidgetState(WidgetLiveState &live, DashboardModel &dashboard, System
             values.itemDetail = item->detail.value_or(QString());
             values.itemWarn = item->warn;
         }
+        values.memoryLevel = int(facts.memory);
+        values.lastCleanText = WidgetFunctions::lastCleanText(CleanHistory::load(), Clock::shared().now());
+        values.totalFreed = FreedSpace::total();
+        values.battery = monitor.battery();
+        values.charging = monitor.charging();
+        values.gauges = WidgetFunctions::gauges(MetricFigures::of(monitor));
+        values.down = monitor.down();
+        values.up = monitor.up();
+        values.chart = WidgetFunctions::recentSamples(monitor.history(), Clock::shared().now(), 120);
+        // What the quick actions show on; the focus timer is not part of this build.
+        for (NotchAction::Action action : NotchAction::allCases()) {
+            if (const std::optional<QuickTool::Tool> tool = WidgetFunctions::quickTool(action);
+                tool && QuickToolsModel::shared().isOn(*tool))
+                values.activeActions.append(NotchAction::rawValue(action));
+        }
         live.setValues(values);
     };
     QObject::connect(&dashboard, &DashboardModel::changed, &live, update);
+    QObject::connect(&monitor, &SystemMonitor::passApplied, &live, update);
+    QObject::connect(&CleanHistory::shared(), &CleanHistory::historyChanged, &live, update);
+    QObject::connect(&QuickToolsModel::shared(), &QuickToolsModel::onChanged, &live, update);
     QObject::connect(&monitor, &SystemMonitor::diskFreeChanged, &live, update);
     QObject::connect(&monitor, &SystemMonitor::diskUsedChanged, &live, update);
     QObject::connect(&junk, &JunkModel::scanningChanged, &live, update);
@@ -292,6 +311,44 @@ void connectWidgetState(WidgetLiveState &live, DashboardModel &dashboard, System
         UninstallRequests::shared().openDroppedApps(QList<QUrl>{url});
         window.showMainWindow();
     });
+    QObject::connect(&live, &WidgetLiveState::mainWindowRequested, &window, [&window] { window.showMainWindow(); });
+    QObject::connect(&live, &WidgetLiveState::quickToolsRefreshRequested, &QuickToolsModel::shared(),
+                     [] { QuickToolsModel::shared().refresh(); });
+    QObject::connect(&live, &WidgetLiveState::actionRequested, &live,
+                     [&live, &junk, &navigation, &window](NotchAction::Action action, int ticket) {
+                         QFuture<void> done = performNotchAction(action, junk, navigation, window);
+                         done.then(&live, [&live, ticket] { live.finishAction(ticket); });
+                     });
+}
+
+QFuture<void> performNotchAction(NotchAction::Action action, JunkModel &junk, Navigation &navigation,
+                                 WindowState &window)
+{
+    if (const std::optional<QuickTool::Tool> tool = WidgetFunctions::quickTool(action)) {
+        QuickToolsModel::shared().toggle(*tool);
+        return QtFuture::makeReadyFuture();
+    }
+    switch (action) {
+    case NotchAction::clean:
+        return junk.quickClean();
+    case NotchAction::release:
+        NotchController::shared().collapse();
+        window.showMainWindow();
+        window.setShowRelease(true);
+        break;
+    case NotchAction::shelf:
+        NotchController::shared().showShelf();
+        break;
+    case NotchAction::checkup:
+        NotchController::shared().collapse();
+        navigation.navigate(QStringLiteral("dashboard"));
+        window.showMainWindow();
+        return CheckupModel::shared().run();
+    default:
+        // The capture studio and the focus timer are not part of this build.
+        break;
+    }
+    return QtFuture::makeReadyFuture();
 }
 
 void connectStatusPanel(DashboardModel &dashboard, SystemMonitor &monitor, Updater &updater, Navigation &navigation,
@@ -516,6 +573,10 @@ void connectShared()
         connectMonitorWidgets(SystemMonitor::shared(), DesktopWidgetController::shared());
         connectWidgetState(WidgetLiveState::shared(), DashboardModel::shared(), SystemMonitor::shared(),
                            *cleaning.junk(), navigation, WindowState::shared());
+        // The widgets' post-clean badge and pulse.
+        WidgetLiveState::shared().setFeedback(messages.cleanupFeedbackVariant());
+        QObject::connect(&messages, &Messages::cleanupFeedbackChanged, &WidgetLiveState::shared(),
+                         [&messages] { WidgetLiveState::shared().setFeedback(messages.cleanupFeedbackVariant()); });
         connectMascotMachine(SystemMonitor::shared(), PemmoMachine::shared());
         // The tray's status panel: the space advice, an update to offer, and
         // its buttons' pages and window.
