@@ -18,16 +18,9 @@ void registerPlanned(Contributions &contributions)
         .searchWords =
             Contributions::words({"合盖", "屏幕", "景深", "模糊", "特效", "lid", "depth", "duo", "blur", "effect"}),
     });
-    contributions.addPage({
-        .id = QStringLiteral("menuBarIcons"),
-        .toolboxZh = QString::fromUtf8("整理菜单栏图标"),
-        .toolboxEn = QString::fromUtf8("Organize menu bar icons"),
-        .searchWords = Contributions::words({"菜单栏", "menu bar"}),
-    });
 
     const ServiceGate notInSafeMode = ServiceGate::notInSafeMode();
     contributions.addService<LidDepthService>(2, notInSafeMode);
-    contributions.addService<MenuBarManagerService>(2, {});
     contributions.addService<CaptureStudioService>(3, {});
     contributions.addService<AgendaService>(3, {});
 }

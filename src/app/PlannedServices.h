@@ -7,7 +7,6 @@
 // nothing. What each will do when it arrives:
 
 using LidDepthService = PlannedService<"LidDepth">;
-using MenuBarManagerService = PlannedService<"MenuBarManager">;
 // Stop: removes the capture studio's temporary exports.
 using CaptureStudioService = PlannedService<"CaptureStudio">;
 using AgendaService = PlannedService<"Agenda">;

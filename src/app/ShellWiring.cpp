@@ -41,6 +41,7 @@
 #include "foundation/PowerManager.h"
 #include "foundation/ResidentFeatures.h"
 #include "foundation/SpeedCheck.h"
+#include "foundation/StatusPanelLink.h"
 #include "mascot/PemmoDex.h"
 #include "mascot/PemmoFeastReports.h"
 #include "mascot/PemmoMachine.h"
@@ -82,6 +83,7 @@
 #include "widgets/WidgetLiveState.h"
 #include <QWindow>
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QtConcurrent>
 
@@ -349,6 +351,35 @@ QFuture<void> performNotchAction(NotchAction::Action action, JunkModel &junk, Na
     return QtFuture::makeReadyFuture();
 }
 
+void connectStatusPanel(DashboardModel &dashboard, SystemMonitor &monitor, Updater &updater, Navigation &navigation,
+                        WindowState &window)
+{
+    StatusPanelLink &link = StatusPanelLink::shared();
+    link.link({
+        .showMainWindow = [&window] { window.showMainWindow(); },
+        .navigate = [&navigation](const QString &page) { navigation.navigate(page); },
+        .promptUpdate = [&updater] { updater.setPrompt(true); },
+        .quit = [] { QCoreApplication::quit(); },
+    });
+    const auto advice = [&link, &dashboard, &monitor] {
+        const SpaceAdvice advice = SpaceAdvice::current(widgetFacts(dashboard, monitor));
+        link.setAdvice(StatusPanelLink::Advice{PemmoMoods::rawValue(advice.mood), advice.title, advice.detail,
+                                               advice.warn, advice.page});
+    };
+    const auto update = [&link, &updater] {
+        if (updater.availableUpdate())
+            link.setUpdate(updater.latest() ? updater.latest()->version : QString());
+        else
+            link.setUpdate(std::nullopt);
+    };
+    QObject::connect(&dashboard, &DashboardModel::changed, &link, advice);
+    QObject::connect(&monitor, &SystemMonitor::diskFreeChanged, &link, advice);
+    QObject::connect(&monitor, &SystemMonitor::diskUsedChanged, &link, advice);
+    QObject::connect(&updater, &Updater::changed, &link, update);
+    advice();
+    update();
+}
+
 void connectMonitorWindow(SystemMonitor &monitor, Navigation &navigation, QWindow &window)
 {
     const auto update = [&monitor, &navigation, &window] {
@@ -548,6 +579,10 @@ void connectShared()
         QObject::connect(&messages, &Messages::cleanupFeedbackChanged, &WidgetLiveState::shared(),
                          [&messages] { WidgetLiveState::shared().setFeedback(messages.cleanupFeedbackVariant()); });
         connectMascotMachine(SystemMonitor::shared(), PemmoMachine::shared());
+        // The tray's status panel: the space advice, an update to offer, and
+        // its buttons' pages and window.
+        connectStatusPanel(DashboardModel::shared(), SystemMonitor::shared(), Updater::shared(), navigation,
+                           WindowState::shared());
         // What the mascot was fed, and the applications dropped on it.
         connectFeedback(PemmoFeastReports::shared(), messages, navigation);
         QObject::connect(&PemmoFeastReports::shared(), &PemmoFeastReports::appsDropped, &navigation,

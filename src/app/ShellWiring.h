@@ -102,6 +102,11 @@ void connectCheckup(CheckupModel &checkup);
 void connectAssistant(AssistantModel &assistant, Navigation &navigation, WindowState &window, CheckupModel &checkup,
                       ExternalDrives &drives);
 
+// The tray's status panel shows the space advice and an available update,
+// and its buttons open the main window, its pages and the update, or quit.
+void connectStatusPanel(DashboardModel &dashboard, SystemMonitor &monitor, Updater &updater, Navigation &navigation,
+                        WindowState &window);
+
 // Links the shared instances; once, however often it is called.
 // The widgets' contents: the verdict, free space and cleanable junk handed
 // to them as they change, and their clicks and dropped files carried out.
