@@ -16,6 +16,7 @@
 #include "photos/PhotosModule.h"
 #include "product/ProductModule.h"
 #include "security/SecurityModule.h"
+#include "sensors/LidDepthModule.h"
 #include "storage/StorageModule.h"
 #include "tools/ToolsModule.h"
 #include "widgets/WidgetsModule.h"
@@ -38,6 +39,7 @@ void registerAll(Contributions &contributions)
     registerOrganizer(contributions);
     registerSecurity(contributions);
     registerTools(contributions);
+    registerLidDepth(contributions);
     registerOverview(contributions);
     registerWidgets(contributions);
     registerProduct(contributions);

@@ -34,7 +34,6 @@ void registerPlanned(Contributions &contributions)
     });
 
     const ServiceGate notInSafeMode = ServiceGate::notInSafeMode();
-    contributions.addService<LidDepthService>(2, notInSafeMode);
     contributions.addService<HeadGuardService>(2, notInSafeMode);
     contributions.addService<MenuBarManagerService>(2, {});
     contributions.addService<CaptureStudioService>(3, {});
