@@ -12,13 +12,6 @@ void registerPlanned(Contributions &contributions)
         .searchWords = Contributions::words({"截图", "贴图", "capture", "screenshot", "annotate"}),
     });
     contributions.addPage({
-        .id = QStringLiteral("lidDepth"),
-        .toolboxZh = QString::fromUtf8("合上屏幕时画面向后倒"),
-        .toolboxEn = QString::fromUtf8("Screen leans back as the lid closes"),
-        .searchWords =
-            Contributions::words({"合盖", "屏幕", "景深", "模糊", "特效", "lid", "depth", "duo", "blur", "effect"}),
-    });
-    contributions.addPage({
         .id = QStringLiteral("headGuard"),
         .toolboxZh = QString::fromUtf8("戴 AirPods 转头自动模糊，塌腰提醒坐直"),
         .toolboxEn = QString::fromUtf8("Blur when you turn away, nudge when you slouch"),

@@ -37,8 +37,9 @@ TEST(LidScreensTest, ThePanelConnectorsCountAsBuiltIn)
         EXPECT_FALSE(platform::QtLidScreens::isPanelConnector(name)) << name;
     platform::QtLidScreens screens;
     const QString first = QGuiApplication::primaryScreen()->name();
-    if (!platform::QtLidScreens::isPanelConnector(first))
+    if (!platform::QtLidScreens::isPanelConnector(first)) {
         EXPECT_FALSE(screens.builtInScreen());
+    }
     platform::QtLidScreens::setBuiltInNameForTesting(first);
     const std::optional<platform::LidScreen> screen = screens.builtInScreen();
     platform::QtLidScreens::setBuiltInNameForTesting(std::nullopt);
