@@ -3,71 +3,62 @@
 #include "platform/sensors/LidSensorBackend.h"
 #include "platform/sensors/LidSleepWatch.h"
 #include "platform/sensors/ScreenRecordingAccess.h"
+#include "platform/windows/ScreenPicture.h"
 #include "sensors/LidDepth.h"
-#include "sensors/LidDepthPorts.h"
+#include "sensors/LidDepthOverlay.h"
+#include "sensors/LidScreenSnapshotter.h"
+#include "sensors/LidScreenStreamer.h"
+
+#include <QTimer>
 
 namespace {
 
-class NoStills final : public LidStillSource
+// The display link: a frame about every 16 ms while the overlay is up.
+class LidFrameTimer final : public LidFrameClock
 {
 public:
-    std::optional<LidPicture> picture() const override { return std::nullopt; }
-    void dropPicture() override {}
-    void startRefresh(double) override {}
-    void stopRefresh() override {}
-    void reset() override {}
-    void capture(std::function<void()>) override {}
-    void cancelCapture() override {}
-    void prepareFilter() override {}
-};
+    LidFrameTimer()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(16);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (m_frame)
+                m_frame();
+        });
+    }
+    void start(QWindow *, std::function<void()> frame) override
+    {
+        m_frame = std::move(frame);
+        m_timer.start();
+    }
+    void stop() override
+    {
+        m_timer.stop();
+        m_frame = nullptr;
+    }
 
-class NoStream final : public LidLiveSource
-{
-public:
-    void start() override {}
-    void stop() override {}
-    std::optional<QImage> takeNewestFrame() override { return std::nullopt; }
-    void prepareFilter() override {}
-    void clearFilter() override {}
-};
-
-class NoOverlay final : public LidDepthOverlayPort
-{
-public:
-    QWindow *window() const override { return nullptr; }
-    bool hasPicture() const override { return false; }
-    void prepare() override {}
-    bool showLive(const platform::LidScreen &, double, double, const LidDepthTuning &) override { return false; }
-    bool showStill(const LidPicture &, double, double, const LidDepthTuning &) override { return false; }
-    void setPicture(const QImage &) override {}
-    void setLiveFrame(const QImage &) override {}
-    void render(const LidDepthTuning &, double, double) override {}
-    void hide(double) override {}
-    void releaseLive() override {}
-};
-
-class NoFrames final : public LidFrameClock
-{
-public:
-    void start(QWindow *, std::function<void()>) override {}
-    void stop() override {}
+private:
+    QTimer m_timer;
+    std::function<void()> m_frame;
 };
 
 } // namespace
 
 LidDepthParts LidDepth::hostParts()
 {
-    static NoStills stills;
-    static NoStream stream;
-    static NoOverlay overlay;
-    static NoFrames frames;
+    platform::LidScreens &screens = platform::LidScreens::shared();
+    static NoFrameSource noStream;
+    static LidDepthOverlay overlay(screens, noStream.available());
+    static LidScreenSnapshotter stills(platform::ScreenPicture::shared(), screens, [] { return overlay.isMapped(); });
+    static LidScreenStreamer stream(noStream, screens);
+    static LidFrameTimer frames;
     return {
         .sensorBackend = [] { return platform::LidSensorBackend::create(); },
         .overlay = &overlay,
         .snapshotter = &stills,
         .streamer = &stream,
         .frameClock = &frames,
-        .screens = &platform::LidScreens::shared(),
+        .screens = &screens,
         .sleepWatch = &platform::LidSleepWatch::shared(),
         .access = &platform::ScreenRecordingAccess::shared(),
         .powerLevel = [] { return PowerManager::shared().level(); },
