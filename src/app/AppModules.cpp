@@ -16,6 +16,7 @@
 #include "photos/PhotosModule.h"
 #include "product/ProductModule.h"
 #include "security/SecurityModule.h"
+#include "sensors/HeadGuardModule.h"
 #include "sensors/LidDepthModule.h"
 #include "storage/StorageModule.h"
 #include "tools/ToolsModule.h"
@@ -39,9 +40,10 @@ void registerAll(Contributions &contributions)
     registerOrganizer(contributions);
     registerSecurity(contributions);
     registerTools(contributions);
-    registerLidDepth(contributions);
     registerOverview(contributions);
     registerWidgets(contributions);
+    registerHeadGuard(contributions);
+    registerLidDepth(contributions);
     registerProduct(contributions);
     // What is not built yet holds its place last.
     registerPlanned(contributions);
