@@ -46,18 +46,21 @@ private:
 
 LidDepthParts LidDepth::hostParts()
 {
+    // Made once and kept to the end of the process: windows and timers must
+    // not outlive the application object in static destructors.
     platform::LidScreens &screens = platform::LidScreens::shared();
-    static NoFrameSource noStream;
-    static LidDepthOverlay overlay(screens, noStream.available());
-    static LidScreenSnapshotter stills(platform::ScreenPicture::shared(), screens, [] { return overlay.isMapped(); });
-    static LidScreenStreamer stream(noStream, screens);
-    static LidFrameTimer frames;
+    static auto *noStream = new NoFrameSource;
+    static auto *overlay = new LidDepthOverlay(screens, noStream->available());
+    static auto *stills =
+        new LidScreenSnapshotter(platform::ScreenPicture::shared(), screens, [] { return overlay->isMapped(); });
+    static auto *stream = new LidScreenStreamer(*noStream, screens);
+    static auto *frames = new LidFrameTimer;
     return {
         .sensorBackend = [] { return platform::LidSensorBackend::create(); },
-        .overlay = &overlay,
-        .snapshotter = &stills,
-        .streamer = &stream,
-        .frameClock = &frames,
+        .overlay = overlay,
+        .snapshotter = stills,
+        .streamer = stream,
+        .frameClock = frames,
         .screens = &screens,
         .sleepWatch = &platform::LidSleepWatch::shared(),
         .access = &platform::ScreenRecordingAccess::shared(),
