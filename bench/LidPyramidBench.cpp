@@ -78,6 +78,18 @@ int main(int argc, char **argv)
             gl->glFinish();
         },
         rounds);
+    // The upload alone, to tell it from the pyramid's passes.
+    const double upload = median(
+        [&] {
+            GLuint texture = 0;
+            gl->glGenTextures(1, &texture);
+            gl->glBindTexture(GL_TEXTURE_2D, texture);
+            gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, padded.width(), padded.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             padded.constBits());
+            gl->glFinish();
+            gl->glDeleteTextures(1, &texture);
+        },
+        rounds);
     const cv::Mat source(padded.height(), padded.width(), CV_8UC4, padded.bits(), size_t(padded.bytesPerLine()));
     std::vector<cv::Mat> levels;
     const double cpu = median([&] { cv::buildPyramid(source, levels, renderer.levelCount() - 1); }, rounds);
@@ -97,6 +109,7 @@ int main(int argc, char **argv)
 
     std::printf("still preparation (pad %dx%d): %.1f ms\n", padded.width(), padded.height(), prepare);
     std::printf("GPU pyramid (upload + %d levels): %.1f ms\n", renderer.levelCount(), gpu);
+    std::printf("  of which the upload of level 0: %.1f ms\n", upload);
     std::printf("cv::buildPyramid (%d levels): %.1f ms\n", renderer.levelCount() - 1, cpu);
     std::printf("ratio GPU pyramid / cv::buildPyramid: %.2f\n", gpu / cpu);
     std::printf("ratio still preparation + GPU pyramid / cv::buildPyramid: %.2f\n", (prepare + gpu) / cpu);
