@@ -11,14 +11,7 @@ void registerPlanned(Contributions &contributions)
         .toolboxEn = QString::fromUtf8("Capture, annotate and pin"),
         .searchWords = Contributions::words({"截图", "贴图", "capture", "screenshot", "annotate"}),
     });
-    contributions.addPage({
-        .id = QStringLiteral("menuBarIcons"),
-        .toolboxZh = QString::fromUtf8("整理菜单栏图标"),
-        .toolboxEn = QString::fromUtf8("Organize menu bar icons"),
-        .searchWords = Contributions::words({"菜单栏", "menu bar"}),
-    });
 
-    contributions.addService<MenuBarManagerService>(2, {});
     contributions.addService<CaptureStudioService>(3, {});
     contributions.addService<AgendaService>(3, {});
 }
