@@ -27,6 +27,7 @@ PACKAGES=(
   libglib2.0-dev libglib2.0-bin
   xdg-utils
   libpulse-dev pulseaudio
+  libhidapi-dev libxcb-shm0-dev libopencv-dev
 )
 
 missing=()

@@ -17,6 +17,7 @@
 #include "product/ProductModule.h"
 #include "security/SecurityModule.h"
 #include "sensors/HeadGuardModule.h"
+#include "sensors/LidDepthModule.h"
 #include "storage/StorageModule.h"
 #include "tools/ToolsModule.h"
 #include "widgets/WidgetsModule.h"
@@ -42,6 +43,7 @@ void registerAll(Contributions &contributions)
     registerOverview(contributions);
     registerWidgets(contributions);
     registerHeadGuard(contributions);
+    registerLidDepth(contributions);
     registerProduct(contributions);
     // What is not built yet holds its place last.
     registerPlanned(contributions);
