@@ -2,6 +2,7 @@
 
 #include "app/PlannedModules.h"
 #include "app/ShellModule.h"
+#include "capture/CaptureModule.h"
 #include "apps/AppsModule.h"
 #include "care/CareModule.h"
 #include "cleaning/CleaningModule.h"
@@ -38,6 +39,7 @@ void registerAll(Contributions &contributions)
     registerOrganizer(contributions);
     registerSecurity(contributions);
     registerTools(contributions);
+    registerCapture(contributions);
     registerOverview(contributions);
     registerWidgets(contributions);
     registerProduct(contributions);

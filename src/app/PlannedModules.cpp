@@ -6,12 +6,6 @@
 void registerPlanned(Contributions &contributions)
 {
     contributions.addPage({
-        .id = QStringLiteral("screenshots"),
-        .toolboxZh = QString::fromUtf8("截图、标注和贴图"),
-        .toolboxEn = QString::fromUtf8("Capture, annotate and pin"),
-        .searchWords = Contributions::words({"截图", "贴图", "capture", "screenshot", "annotate"}),
-    });
-    contributions.addPage({
         .id = QStringLiteral("lidDepth"),
         .toolboxZh = QString::fromUtf8("合上屏幕时画面向后倒"),
         .toolboxEn = QString::fromUtf8("Screen leans back as the lid closes"),
@@ -37,6 +31,5 @@ void registerPlanned(Contributions &contributions)
     contributions.addService<LidDepthService>(2, notInSafeMode);
     contributions.addService<HeadGuardService>(2, notInSafeMode);
     contributions.addService<MenuBarManagerService>(2, {});
-    contributions.addService<CaptureStudioService>(3, {});
     contributions.addService<AgendaService>(3, {});
 }

@@ -9,6 +9,4 @@
 using LidDepthService = PlannedService<"LidDepth">;
 using HeadGuardService = PlannedService<"HeadGuard">;
 using MenuBarManagerService = PlannedService<"MenuBarManager">;
-// Stop: removes the capture studio's temporary exports.
-using CaptureStudioService = PlannedService<"CaptureStudio">;
 using AgendaService = PlannedService<"Agenda">;

@@ -24,6 +24,7 @@
 #include "apps/UpdatesModel.h"
 #include "care/CarePages.h"
 #include "care/MemoryTrim.h"
+#include "capture/CaptureStudio.h"
 #include "cleaning/AutoClean.h"
 #include "cleaning/ChatModel.h"
 #include "cleaning/CleaningPages.h"
@@ -77,6 +78,7 @@
 #include "tools/QuickToolsModel.h"
 #include "widgets/DesktopWidgetController.h"
 #include "widgets/WidgetLiveState.h"
+#include <QGuiApplication>
 #include <QWindow>
 
 #include <QSet>
@@ -377,6 +379,20 @@ void connectAssistant(AssistantModel &assistant, Navigation &navigation, WindowS
     QObject::connect(&assistant, &AssistantModel::feedbackRequested, &assistant, [] { FeedbackCenter::openSheet(); });
 }
 
+void connectCapture(CaptureStudio &studio, Navigation &navigation, WindowState &window)
+{
+    QObject::connect(&studio, &CaptureStudio::captureStarting, &studio, [] {
+        NotchController::shared().collapse();
+        for (QWindow *top : QGuiApplication::topLevelWindows())
+            if (top->objectName().contains(QLatin1String("main")) && top->isVisible())
+                top->hide();
+    });
+    QObject::connect(&studio, &CaptureStudio::captureEnded, &studio, [&navigation, &window] {
+        window.showMainWindow();
+        navigation.navigate(QStringLiteral("screenshots"));
+    });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -486,6 +502,7 @@ void connectShared()
                          [](const QList<QUrl> &apps) { UninstallRequests::shared().openDroppedApps(apps); });
         connectFreeUp(FreeUpPlans::shared(), ICloudOffloadModel::shared(), navigation, status);
         connectCheckup(CheckupModel::shared());
+        connectCapture(CaptureStudio::shared(), navigation, WindowState::shared());
         connectAssistant(AssistantModel::shared(), Navigation::shared(), WindowState::shared(), CheckupModel::shared(),
                          ExternalDrives::shared());
         // The live replies read the real services.

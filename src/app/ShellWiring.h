@@ -29,6 +29,7 @@ class NotchState;
 class PowerManager;
 class QWindow;
 class PhotoSlimModel;
+class CaptureStudio;
 
 // The links between the window's objects and the page models of the
 // modules, made in one place.
@@ -104,6 +105,10 @@ void connectAssistant(AssistantModel &assistant, Navigation &navigation, WindowS
 // to them as they change, and their clicks and dropped files carried out.
 void connectWidgetState(WidgetLiveState &live, DashboardModel &dashboard, SystemMonitor &monitor, JunkModel &junk,
                         Navigation &navigation, WindowState &window);
+
+// The region capture moves the notch and the main window aside while it
+// runs, then brings the main window back on the capture page.
+void connectCapture(CaptureStudio &studio, Navigation &navigation, WindowState &window);
 
 void connectShared();
 
