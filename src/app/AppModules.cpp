@@ -2,8 +2,8 @@
 
 #include "app/PlannedModules.h"
 #include "app/ShellModule.h"
-#include "capture/CaptureModule.h"
 #include "apps/AppsModule.h"
+#include "capture/CaptureModule.h"
 #include "care/CareModule.h"
 #include "cleaning/CleaningModule.h"
 #include "design/DesignModule.h"

@@ -7,7 +7,8 @@
 #include <QPainter>
 #include <cmath>
 
-CaptureCanvas::CaptureCanvas(QQuickItem *parent) : QQuickPaintedItem(parent)
+CaptureCanvas::CaptureCanvas(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
 }

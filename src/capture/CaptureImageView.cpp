@@ -4,7 +4,10 @@
 
 #include <QPainter>
 
-CaptureImageView::CaptureImageView(QQuickItem *parent) : QQuickPaintedItem(parent) {}
+CaptureImageView::CaptureImageView(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+}
 
 void CaptureImageView::setImage(const QImage &image)
 {

@@ -175,8 +175,8 @@ void CaptureStudio::pinSelected()
     flattenSelected([this](std::optional<std::pair<CaptureRecord, QImage>> flat) {
         if (flat && m_pins->open(flat->second, flat->first.title)) {
             bumpRevision();
-            setNotice(Lang::pick("贴图已悬浮，可拖动、缩放或调整透明度",
-                                 "Image pinned: move, resize or adjust opacity"));
+            setNotice(
+                Lang::pick("贴图已悬浮，可拖动、缩放或调整透明度", "Image pinned: move, resize or adjust opacity"));
         }
         end();
     });

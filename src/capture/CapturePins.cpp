@@ -9,7 +9,10 @@
 #include <QQuickWindow>
 #include <QScreen>
 
-CapturePins::CapturePins(CaptureStudio &studio) : m_studio(studio) {}
+CapturePins::CapturePins(CaptureStudio &studio)
+    : m_studio(studio)
+{
+}
 
 CapturePins::~CapturePins()
 {
@@ -40,9 +43,9 @@ QQmlEngine &CapturePins::engine()
 bool CapturePins::open(const QImage &image, const QString &title)
 {
     QQmlComponent component(&engine(), QUrl(QStringLiteral("qrc:/Vesk/Capture/qml/CapturePinWindow.qml")));
-    QObject *object = component.createWithInitialProperties(
-        {{QStringLiteral("image"), QVariant::fromValue(image)},
-         {QStringLiteral("title"), Lang::pick("贴图 · ", "Pinned · ") + title}});
+    QObject *object =
+        component.createWithInitialProperties({{QStringLiteral("image"), QVariant::fromValue(image)},
+                                               {QStringLiteral("title"), Lang::pick("贴图 · ", "Pinned · ") + title}});
     auto *window = qobject_cast<QQuickWindow *>(object);
     if (!window) {
         qWarning().noquote() << component.errorString();

@@ -48,8 +48,11 @@ QString writeAtomically(const QString &path, const QByteArray &bytes)
 
 CaptureStudio::CaptureStudio(const QString &directory, platform::RegionCapture *capture,
                              const platform::SaveFilePanel *savePanel, QObject *parent)
-    : QObject(parent), m_directory(directory), m_capture(capture), m_savePanel(savePanel),
-      m_pins(std::make_unique<CapturePins>(*this))
+    : QObject(parent)
+    , m_directory(directory)
+    , m_capture(capture)
+    , m_savePanel(savePanel)
+    , m_pins(std::make_unique<CapturePins>(*this))
 {
     loadRecords();
 }
@@ -322,6 +325,8 @@ void CaptureStudio::dropCache()
 {
     m_cachedID.reset();
     m_cachedImage = QImage();
+    // The next look reads the file again, which may be gone by now.
+    emit revisionChanged();
 }
 
 bool CaptureStudio::importUrl(const QUrl &url)
@@ -434,7 +439,8 @@ void CaptureStudio::finishCapture(const QString &path, int outcome)
                                  + QString::fromUtf8("后再截图。也可以先导入图片体验。"),
                              QStringLiteral("Allow ") + QStringLiteral("Pemmo")
                                  + QStringLiteral(" under Screen & System Audio Recording, then reopen ")
-                                 + QStringLiteral("Pemmo") + QStringLiteral(" if required. You can also import an image.")));
+                                 + QStringLiteral("Pemmo")
+                                 + QStringLiteral(" if required. You can also import an image.")));
     } else if (!path.isEmpty() && QFileInfo(path).isFile()) {
         importImage(path);
     } else if (RegionCaptureOutcome(outcome) == RegionCaptureOutcome::timedOut) {
@@ -517,10 +523,10 @@ void CaptureStudio::makeExample()
         line.setPixelSize(25);
         painter.setFont(line);
         painter.setPen(QColor::fromRgbF(1, 1, 1, 0.8f));
-        painter.drawText(at(70, 285), Lang::pick("1  选中箭头、画笔或方框，在图上拖动",
-                                                 "1  Choose a tool and drag on the image"));
-        painter.drawText(at(70, 215), Lang::pick("2  遮挡隐私内容，再复制或导出",
-                                                 "2  Redact private details before exporting"));
+        painter.drawText(at(70, 285),
+                         Lang::pick("1  选中箭头、画笔或方框，在图上拖动", "1  Choose a tool and drag on the image"));
+        painter.drawText(at(70, 215),
+                         Lang::pick("2  遮挡隐私内容，再复制或导出", "2  Redact private details before exporting"));
         painter.drawText(at(70, 145), Lang::pick(QString::fromUtf8("3  点“悬浮贴图”，把参考留在手边"),
                                                  QStringLiteral("3  Pin your reference above other windows")));
     }

@@ -98,8 +98,10 @@ public:
     QString imagePath(const CaptureRecord &record) const;
     // The full-size image through the one-entry cache.
     QImage image(const CaptureRecord &record);
-    Q_INVOKABLE QImage selectedImage();
-    Q_INVOKABLE QImage thumbnail(const QString &id) const;
+    QImage selectedImage();
+    QImage thumbnail(const QString &id) const;
+    // The same, for QML: a QImage in a variant.
+    Q_INVOKABLE QVariant thumbnailImage(const QString &id) const { return QVariant::fromValue(thumbnail(id)); }
     // Drops the cached image (the page going away).
     Q_INVOKABLE void dropCache();
 

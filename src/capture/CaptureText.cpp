@@ -17,8 +17,12 @@ std::optional<QString> recognize(const QImage &image)
     // One grey channel is what the engine reads; handing it over saves its
     // own conversion of the colour image.
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    // The whole page's layout is found first (as the command does): read as
+    // one block, text beside a black cover is lost.
+    api.SetPageSegMode(tesseract::PSM_AUTO);
+    api.SetVariable("debug_file", "/dev/null");
     api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
-    api.SetSourceResolution(144);
+    api.SetSourceResolution(70);
     if (api.Recognize(nullptr) != 0) {
         api.End();
         return std::nullopt;

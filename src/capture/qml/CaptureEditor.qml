@@ -52,7 +52,7 @@ Column {
                 textRole: "title"
                 valueRole: "name"
                 Accessible.name: Lang.pick("颜色", "Color")
-                currentIndex: Math.max(0, ["red", "yellow", "white"].indexOf(editor.studio.color))
+                currentIndex: Math.max(0, editor.colorChoices.findIndex(choice => choice.name === editor.studio.color))
                 onActivated: editor.studio.color = colorPicker.currentValue
             }
             VeskButton {

@@ -26,6 +26,7 @@ GlassCard {
             color: Colors.secondary
         }
         Text {
+            id: emptyText
             visible: card.studio.count === 0
             text: Lang.pick("尚无截图", "No images yet")
             font: Fonts.scaledSystem10_5
@@ -34,11 +35,11 @@ GlassCard {
         ListView {
             id: list
             width: parent.width
-            height: parent.height - heading.height - 10
+            height: parent.height - heading.height - 10 - (emptyText.visible ? emptyText.height + 10 : 0)
             clip: true
             spacing: 8
             model: card.studio.records
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+            ScrollBar.vertical: ScrollBar { policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
             delegate: Item {
                 id: row
                 required property var modelData
@@ -61,7 +62,7 @@ GlassCard {
                         width: parent.width
                         height: 65
                         visible: thumb.hasImage
-                        image: card.studio.thumbnail(row.modelData.id)
+                        image: card.studio.thumbnailImage(row.modelData.id)
                     }
                     Text {
                         width: parent.width

@@ -14,7 +14,7 @@ Window {
     height: 320
     minimumWidth: 180
     minimumHeight: 120
-    color: "transparent"
+    color: Theme.palette.surface
     opacity: slider.value
 
     Rectangle {

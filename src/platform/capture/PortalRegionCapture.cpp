@@ -17,7 +17,9 @@ class PortalScreenshotRequest final : public QObject
 {
     Q_OBJECT
 public:
-    PortalScreenshotRequest(QString path, RegionCapture::Done done) : m_path(std::move(path)), m_done(std::move(done))
+    PortalScreenshotRequest(QString path, RegionCapture::Done done)
+        : m_path(std::move(path))
+        , m_done(std::move(done))
     {
         m_timeout.setSingleShot(true);
         connect(&m_timeout, &QTimer::timeout, this, [this] { finish(RegionCaptureOutcome::timedOut); });
@@ -29,16 +31,16 @@ public:
         QDBusConnection bus = QDBusConnection::sessionBus();
         const QString token = QStringLiteral("vesk") + QUuid::createUuid().toString(QUuid::Id128);
         QString sender = bus.baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
-        const QString handle = QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender
-                               + QLatin1Char('/') + token;
+        const QString handle =
+            QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + QLatin1Char('/') + token;
         bus.connect(QStringLiteral("org.freedesktop.portal.Desktop"), handle,
                     QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"), this,
                     SLOT(response(uint, QVariantMap)));
         QDBusMessage call = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
             QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"));
-        call << QString() << QVariantMap{{QStringLiteral("interactive"), true},
-                                          {QStringLiteral("handle_token"), token}};
+        call << QString()
+             << QVariantMap{{QStringLiteral("interactive"), true}, {QStringLiteral("handle_token"), token}};
         auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
             w->deleteLater();

@@ -28,8 +28,8 @@ QImage grabX11Screen(const QString &display)
         const uint16_t width = geometry->width;
         const uint16_t height = geometry->height;
         xcb_get_image_reply_t *reply = xcb_get_image_reply(
-            x.connection,
-            xcb_get_image(x.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, x.root, 0, 0, width, height, ~0u), nullptr);
+            x.connection, xcb_get_image(x.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, x.root, 0, 0, width, height, ~0u),
+            nullptr);
         if (reply) {
             const int length = xcb_get_image_data_length(reply);
             if (length >= int(width) * height * 4) {
@@ -50,7 +50,9 @@ class RegionSelectionWindow final : public QRasterWindow
 {
 public:
     RegionSelectionWindow(QImage frozen, QString path, RegionCapture::Done done)
-        : m_frozen(std::move(frozen)), m_path(std::move(path)), m_done(std::move(done))
+        : m_frozen(std::move(frozen))
+        , m_path(std::move(path))
+        , m_done(std::move(done))
     {
         setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint);
         setCursor(Qt::CrossCursor);
@@ -164,7 +166,10 @@ private:
     bool m_dragging = false;
 };
 
-X11RegionCapture::X11RegionCapture(QString display) : m_display(std::move(display)) {}
+X11RegionCapture::X11RegionCapture(QString display)
+    : m_display(std::move(display))
+{
+}
 
 X11RegionCapture::~X11RegionCapture()
 {
