@@ -36,4 +36,8 @@ public:
 // once from the server; null without an X server.
 QImage grabX11Screen(const QString &display = QString());
 
+// Writes a captured image as PNG at `path` with light compression: captures
+// are written while the user waits, and kept only until they are imported.
+bool writeCapturePng(const QImage &image, const QString &path);
+
 } // namespace platform

@@ -44,6 +44,13 @@ QImage grabX11Screen(const QString &display)
     return image;
 }
 
+bool writeCapturePng(const QImage &image, const QString &path)
+{
+    QImageWriter writer(path, "png");
+    writer.setCompression(1);
+    return writer.write(image);
+}
+
 // The frozen screen under a dimming veil; the dragged rectangle shows clear
 // with a white edge.
 class RegionSelectionWindow final : public QRasterWindow
@@ -138,9 +145,7 @@ private:
         const QRect pixels = QRectF(chosen.x() * sx, chosen.y() * sy, chosen.width() * sx, chosen.height() * sy)
                                  .toAlignedRect()
                                  .intersected(m_frozen.rect());
-        QImageWriter writer(m_path, "png");
-        writer.setCompression(1);
-        return !pixels.isEmpty() && writer.write(m_frozen.copy(pixels));
+        return !pixels.isEmpty() && writeCapturePng(m_frozen.copy(pixels), m_path);
     }
 
     void finish(RegionCaptureOutcome outcome)
