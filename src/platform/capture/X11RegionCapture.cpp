@@ -63,6 +63,7 @@ public:
     {
         setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint);
         setCursor(Qt::CrossCursor);
+        setTitle(QStringLiteral("Vesk capture selection"));
         m_timeout.setSingleShot(true);
         m_timeout.setInterval(RegionCapture::timeoutSeconds * 1000);
         QObject::connect(&m_timeout, &QTimer::timeout, this, [this] { finish(RegionCaptureOutcome::timedOut); });
