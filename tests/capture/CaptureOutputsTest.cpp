@@ -5,6 +5,7 @@
 #include "capture/CaptureDrawing.h"
 #include "capture/CapturePins.h"
 #include "capture/CaptureText.h"
+#include "platform/desktop/SaveFilePanel.h"
 #include "support/FakePasteboard.h"
 
 #include <QColorSpace>
@@ -30,6 +31,19 @@ QImage wordsImage()
     painter.drawText(QPointF(480, 180), QStringLiteral("SECRET"));
     return image;
 }
+
+// A save panel the test answers when it likes.
+class HeldSavePanel final : public platform::SaveFilePanel
+{
+public:
+    mutable Request asked;
+    mutable Answer answer;
+    void ask(const Request &request, Answer reply) const override
+    {
+        asked = request;
+        answer = std::move(reply);
+    }
+};
 
 } // namespace
 
@@ -180,4 +194,47 @@ TEST(CaptureDrawing, CanvasFitsTheImageInItsArea)
     } rows[] = {{{4000, 1000}, {600, 150}}, {{1000, 2000}, {150, 300}}, {{600, 300}, {600, 300}}};
     for (const auto &row : rows)
         EXPECT_EQ(CaptureDrawing::fitted(row.image, QSizeF(600, 300)), row.expected) << row.image.width();
+}
+
+TEST(CaptureOutputs, ExportWaitsForThePanelWhileMarksGoOn)
+{
+    StudioFixture f;
+    HeldSavePanel panel;
+    f.studio = std::make_unique<CaptureStudio>(f.directory(), &f.capture, &panel);
+    ASSERT_TRUE(f.studio->importImage(f.picture("pic.png", QSize(300, 200), "png", Qt::white)));
+    f.studio->addMark(CaptureTool::cover, {{0, 0}, {0.5, 1}}, QStringLiteral("red"));
+
+    const QString target = f.home.filePath("exported.png");
+    const struct
+    {
+        std::optional<QString> path;
+        const char *notice;
+    } rows[] = {{std::nullopt, ""}, {target, "PNG exported"}, {f.home.filePath("missing/x.png"), nullptr}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.path.value_or("cancelled").toStdString());
+        f.studio->exportFlattened();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(panel.answer); }, 30'000));
+        EXPECT_TRUE(f.studio->busy());
+        EXPECT_TRUE(panel.asked.proposedName.startsWith("Pemmo-"));
+        EXPECT_TRUE(panel.asked.proposedName.endsWith(".png"));
+        EXPECT_FALSE(panel.asked.proposedName.contains('/'));
+        // Strokes go on while the panel is open.
+        const int marks = f.studio->markCount();
+        f.studio->addMark(CaptureTool::pen, {{0.6, 0.5}, {0.7, 0.6}}, QStringLiteral("red"));
+        EXPECT_EQ(f.studio->markCount(), marks + 1);
+        const QString before = f.studio->notice();
+        std::exchange(panel.answer, nullptr)(row.path);
+        EXPECT_FALSE(f.studio->busy());
+        if (!row.path)
+            EXPECT_EQ(f.studio->notice(), before);
+        else if (row.notice)
+            EXPECT_EQ(f.studio->notice(), row.notice);
+        else
+            EXPECT_NE(f.studio->notice(), before); // the write's own error
+    }
+    // The exported file is the flattened image of the time of the click.
+    const QImage exported(target);
+    ASSERT_EQ(exported.size(), QSize(300, 200));
+    EXPECT_EQ(QColor(exported.pixel(50, 100)).rgb(), qRgb(0, 0, 0));
+    EXPECT_EQ(QColor(exported.pixel(250, 20)).rgb(), qRgb(255, 255, 255));
 }

@@ -4,6 +4,7 @@
 #include "capture/CaptureImage.h"
 #include "capture/CaptureTypes.h"
 #include "foundation/UserTrash.h"
+#include "photos/HeifImage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -101,6 +102,22 @@ TEST(CaptureImport, KeepsPngJpegBytesAndStoresOtherFormatsAsPng)
         EXPECT_EQ(CaptureImage::decode(stored).size(), QSize(40, 30));
         EXPECT_EQ(fileBytes(source), original); // the source stays as it was
     }
+    // HEIC, through libheif, kept as it is too.
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(QColor(200, 60, 60));
+    QByteArray heic;
+    ASSERT_TRUE(HeifImage::encode(photo, 0.9, heic));
+    const QString heicPath = f.home.filePath("photo.heic");
+    QFile heicFile(heicPath);
+    ASSERT_TRUE(heicFile.open(QIODevice::WriteOnly));
+    heicFile.write(heic);
+    heicFile.close();
+    ASSERT_TRUE(f.studio->importImage(heicPath)) << f.studio->notice().toStdString();
+    const CaptureRecord heicRecord = f.studio->records().first();
+    EXPECT_EQ(fileBytes(f.studio->imagePath(heicRecord)), heic);
+    EXPECT_EQ(CaptureImage::decode(f.studio->imagePath(heicRecord)).size(), QSize(40, 30));
+    EXPECT_EQ(CaptureImage::thumbnail(f.studio->imagePath(heicRecord), 20).size(), QSize(20, 15));
+
     EXPECT_EQ(f.studio->notice(), "Added to Capture Studio; original kept");
     EXPECT_EQ(modeOf(f.directory()), 0700u);
     // Not an image: refused with the reading notice.
@@ -210,6 +227,21 @@ TEST(CaptureRegion, OutcomesOfTheCapture)
         if (row.records)
             EXPECT_EQ(f.studio->records().first().title, QFileInfo(f.capture.lastPath).completeBaseName());
     }
+}
+
+TEST(CaptureRegion, ALinkInPlaceOfTheCaptureFolderIsNotWrittenThrough)
+{
+    StudioFixture f;
+    const QString elsewhere = f.home.makeDir(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QFile::link(elsewhere, f.home.filePath(QStringLiteral("run/vesk-capture"))));
+    f.capture.outcome = platform::RegionCaptureOutcome::file;
+    f.capture.image = QImage(8, 8, QImage::Format_RGB32);
+    f.studio->captureRegion();
+    ASSERT_TRUE(f.settled());
+    EXPECT_TRUE(f.capture.lastPath.isEmpty());
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    EXPECT_EQ(f.studio->count(), 0);
+    EXPECT_EQ(f.studio->notice(), "No screenshot saved: cancelled or screen access unavailable");
 }
 
 TEST(CaptureLibrary, ExampleThenTheOnlyRecordToTheTrash)
