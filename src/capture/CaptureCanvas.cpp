@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QQuickWindow>
 #include <cmath>
 
 CaptureCanvas::CaptureCanvas(QQuickItem *parent)
@@ -34,12 +35,22 @@ void CaptureCanvas::paint(QPainter *painter)
     const QImage image = m_studio->selectedImage();
     if (!record || image.isNull())
         return;
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(QRectF(0, 0, width(), height()), image);
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels = (QSizeF(width(), height()) * ratio).toSize();
+    painter->drawImage(QRectF(0, 0, width(), height()), scaled(image, pixels));
     QList<CaptureMark> marks = record->marks;
     if (m_pending)
         marks.append(*m_pending);
     CaptureDrawing::drawMarks(*painter, marks, width(), height());
+}
+
+const QImage &CaptureCanvas::scaled(const QImage &image, QSize size)
+{
+    if (m_scaledKey != image.cacheKey() || m_scaled.size() != size) {
+        m_scaledKey = image.cacheKey();
+        m_scaled = size.isEmpty() ? QImage() : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return m_scaled;
 }
 
 CapturePoint CaptureCanvas::normalized(QPointF position) const

@@ -44,6 +44,12 @@ protected:
 private:
     CapturePoint normalized(QPointF position) const;
 
+    // The image at the canvas's pixel size, made again when either changes:
+    // a drag repaints often, and a full-size image is up to 40 megapixels.
+    const QImage &scaled(const QImage &image, QSize size);
+
     QPointer<CaptureStudio> m_studio;
+    QImage m_scaled;
+    qint64 m_scaledKey = 0;
     std::optional<CaptureMark> m_pending;
 };

@@ -465,7 +465,6 @@ void CaptureStudio::addMark(CaptureTool tool, const QList<CapturePoint> &points,
     CaptureRecord &record = m_records[index];
     record.marks.append({tool, points, color});
     m_redo.remove(record.id);
-    emit recordsChanged();
     bumpRevision();
     saveRecords();
 }
@@ -477,7 +476,6 @@ void CaptureStudio::undo()
         return;
     CaptureRecord &record = m_records[index];
     m_redo[record.id].append(record.marks.takeLast());
-    emit recordsChanged();
     bumpRevision();
     saveRecords();
 }
@@ -492,7 +490,6 @@ void CaptureStudio::redo()
     if (undone == m_redo.end() || undone->isEmpty())
         return;
     record.marks.append(undone->takeLast());
-    emit recordsChanged();
     bumpRevision();
     saveRecords();
 }

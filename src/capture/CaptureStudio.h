@@ -28,6 +28,8 @@ class CaptureStudio : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the capture studio is one shared object")
+    // The rows of the library (id, title, pixel size); mark edits move only
+    // the revision, so the rows and their thumbnails stay.
     Q_PROPERTY(QVariantList records READ recordList NOTIFY recordsChanged)
     Q_PROPERTY(int count READ count NOTIFY recordsChanged)
     Q_PROPERTY(QString selectedID READ selectedIDString WRITE setSelectedIDString NOTIFY selectedIDChanged)
