@@ -151,8 +151,12 @@ TEST(CaptureOutputs, RecognitionCopyAndShelfUseTheFlattenedImage)
     f.studio->addMark(CaptureTool::arrow, {{0.1, 0.1}, {0.2, 0.2}}, QStringLiteral("red"));
     EXPECT_EQ(shelve().size(), 2);
 
-    // Quit: the exports are gone, the library stays.
+    // Quit: the pins close, the exports are gone, the library stays.
+    f.studio->pinSelected();
+    ASSERT_TRUE(f.settled());
+    ASSERT_EQ(f.studio->pinCount(), 1);
     f.studio->removeTemporaryExports();
+    EXPECT_EQ(f.studio->pinCount(), 0);
     EXPECT_FALSE(QFileInfo::exists(f.studio->exportsFolder()));
     EXPECT_EQ(f.studio->count(), 1);
 }

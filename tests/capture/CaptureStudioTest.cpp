@@ -151,6 +151,35 @@ TEST(CaptureImport, TheThirtiethFitsTheThirtyFirstIsRefused)
     EXPECT_EQ(f.studio->notice(), "Keep up to 30 images; move unused records to Trash first");
 }
 
+TEST(CaptureLibrary, AFailedSaveIsKeptInMemoryAndRetried)
+{
+    StudioFixture f;
+    const QString source = f.picture(QStringLiteral("pic.png"));
+    ASSERT_TRUE(f.studio->importImage(source));
+    // Something in the way of "index.json": every write fails.
+    const QString index = f.directory() + QStringLiteral("/index.json");
+    ASSERT_TRUE(QFile::remove(index));
+    ASSERT_TRUE(QDir().mkpath(index + QStringLiteral("/in the way")));
+
+    f.studio->addMark(CaptureTool::arrow, line, QStringLiteral("red"));
+    EXPECT_TRUE(f.studio->hasUnsavedChanges());
+    EXPECT_TRUE(f.studio->notice().startsWith("Could not save screenshot history: "));
+    EXPECT_EQ(f.studio->markCount(), 1);
+    ASSERT_FALSE(f.studio->importImage(source));
+    EXPECT_TRUE(f.studio->notice().startsWith("Import did not complete: "));
+    EXPECT_EQ(f.studio->count(), 1);
+    EXPECT_EQ(QDir(f.directory()).entryList({"*.png"}, QDir::Files).size(), 1); // the new copy removed again
+
+    ASSERT_TRUE(QDir(index).removeRecursively());
+    EXPECT_TRUE(f.studio->retrySave());
+    EXPECT_FALSE(f.studio->hasUnsavedChanges());
+    EXPECT_EQ(f.studio->notice(), "Screenshot history saved");
+    f.studio->addMark(CaptureTool::arrow, line, QStringLiteral("red"));
+    EXPECT_EQ(f.studio->notice(), "Screenshot history saved"); // a plain success says nothing new
+    f.reload();
+    EXPECT_EQ(f.studio->records().first().marks.size(), 2);
+}
+
 TEST(CaptureMarks, UndoAndRedoPerRecord)
 {
     StudioFixture f;
