@@ -16,7 +16,6 @@
 #include <QFutureWatcher>
 #include <QLocale>
 #include <QPointer>
-#include <QSaveFile>
 #include <QUrl>
 #include <QtConcurrent>
 
@@ -33,14 +32,6 @@ void offMainThread(CaptureStudio *studio, std::function<Result()> work, std::fun
         done(watcher->result());
     });
     watcher->setFuture(QtConcurrent::run(std::move(work)));
-}
-
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
-    return {};
 }
 
 } // namespace
@@ -65,6 +56,18 @@ void CaptureStudio::flattenSelected(std::function<void(std::optional<std::pair<C
             }
             done(std::make_pair(record, flat));
         });
+}
+
+void CaptureStudio::flattenedPng(std::function<void(const CaptureRecord &, const QByteArray &)> done)
+{
+    flattenSelected([this, done = std::move(done)](std::optional<std::pair<CaptureRecord, QImage>> flat) {
+        const QByteArray png = flat ? CaptureImage::pngData(flat->second) : QByteArray();
+        if (png.isEmpty()) {
+            end();
+            return;
+        }
+        done(flat->first, png);
+    });
 }
 
 void CaptureStudio::recognizeSelectedText()
@@ -111,12 +114,7 @@ void CaptureStudio::exportFlattened()
 {
     if (!begin())
         return;
-    flattenSelected([this](std::optional<std::pair<CaptureRecord, QImage>> flat) {
-        const QByteArray png = flat ? CaptureImage::pngData(flat->second) : QByteArray();
-        if (png.isEmpty()) {
-            end();
-            return;
-        }
+    flattenedPng([this](const CaptureRecord &, const QByteArray &png) {
         QString stamp = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
         stamp.replace(QLatin1Char('/'), QLatin1Char('-'));
         const platform::SaveFilePanel &panel = m_savePanel ? *m_savePanel : platform::SaveFilePanel::shared();
@@ -128,7 +126,7 @@ void CaptureStudio::exportFlattened()
             if (!self)
                 return;
             if (path) {
-                const QString error = writeFile(*path, png);
+                const QString error = CaptureStudio::writeFile(*path, png);
                 self->setNotice(error.isEmpty() ? Lang::pick("已导出 PNG", "PNG exported") : error);
             }
             self->end();
@@ -140,17 +138,12 @@ void CaptureStudio::addToShelf()
 {
     if (!begin())
         return;
-    flattenSelected([this](std::optional<std::pair<CaptureRecord, QImage>> flat) {
-        const QByteArray png = flat ? CaptureImage::pngData(flat->second) : QByteArray();
-        if (png.isEmpty()) {
-            end();
-            return;
-        }
+    flattenedPng([this](const CaptureRecord &record, const QByteArray &png) {
         const QString folder = exportsFolder();
         QString error;
         if (!QDir().mkpath(folder))
             error = Lang::pick("无法创建文件夹", "The folder could not be created");
-        const QString path = folder + QLatin1Char('/') + CaptureDrawing::shelfFileName(flat->first);
+        const QString path = folder + QLatin1Char('/') + CaptureDrawing::shelfFileName(record);
         if (error.isEmpty())
             error = writeFile(path, png);
         if (error.isEmpty()) {

@@ -35,15 +35,6 @@ QString makePrivateFolder(const QString &path)
     return {};
 }
 
-// Writes `bytes` to `path` atomically; the error text, or empty.
-QString writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
-    return {};
-}
-
 } // namespace
 
 CaptureStudio::CaptureStudio(const QString &directory, platform::RegionCapture *capture,
@@ -68,6 +59,14 @@ CaptureStudio &CaptureStudio::shared()
 {
     static CaptureStudio *studio = new CaptureStudio(defaultDirectory());
     return *studio;
+}
+
+QString CaptureStudio::writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return file.errorString();
+    return {};
 }
 
 QString CaptureStudio::temporaryFolder()
@@ -267,7 +266,7 @@ QString CaptureStudio::writeIndex(const QList<CaptureRecord> &records) const
 {
     if (QString error = makePrivateFolder(m_directory); !error.isEmpty())
         return error;
-    return writeAtomically(m_directory + QStringLiteral("/index.json"), CaptureRecords::encode(records));
+    return writeFile(m_directory + QStringLiteral("/index.json"), CaptureRecords::encode(records));
 }
 
 bool CaptureStudio::saveRecords()
@@ -370,7 +369,7 @@ bool CaptureStudio::importImage(const QString &path)
     QString error = makePrivateFolder(m_directory);
     bool written = false;
     if (error.isEmpty()) {
-        error = writeAtomically(target, bytes);
+        error = writeFile(target, bytes);
         written = error.isEmpty();
     }
     QList<CaptureRecord> list = m_records;
@@ -533,7 +532,7 @@ void CaptureStudio::makeExample()
         return;
     const QString path = folder + QStringLiteral("/Pemmo-Example-")
                          + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".png");
-    if (!writeAtomically(path, png).isEmpty())
+    if (!writeFile(path, png).isEmpty())
         return;
     if (importImage(path)) {
         const int index = selectedIndex();

@@ -67,6 +67,8 @@ public:
     // user's own 0700 folder in the session's runtime folder, else in the
     // caches; never the shared temporary folder.
     static QString temporaryFolder();
+    // Writes `bytes` to `path` atomically; the error's text, or empty.
+    static QString writeFile(const QString &path, const QByteArray &bytes);
 
     QString directory() const { return m_directory; }
     const QList<CaptureRecord> &records() const { return m_records; }
@@ -167,7 +169,10 @@ private:
     // The selected record and its flattened image, handed to `done` on the
     // main thread; none (with the notice set) when there is no image.
     void flattenSelected(std::function<void(std::optional<std::pair<CaptureRecord, QImage>>)> done);
-    // Runs `action` unless busy, holding busy until `finish` is called.
+    // The flattened PNG of the selected record, handed to `done` (nothing
+    // when flattening or encoding fails).
+    void flattenedPng(std::function<void(const CaptureRecord &, const QByteArray &)> done);
+    // Sets busy unless it is set already; false then, and nothing starts.
     bool begin();
     void end() { setBusy(false); }
 

@@ -17,8 +17,9 @@ class PortalScreenshotRequest final : public QObject
 {
     Q_OBJECT
 public:
-    PortalScreenshotRequest(QString path, RegionCapture::Done done)
-        : m_path(std::move(path))
+    PortalScreenshotRequest(QDBusConnection bus, QString path, RegionCapture::Done done)
+        : m_bus(std::move(bus))
+        , m_path(std::move(path))
         , m_done(std::move(done))
     {
         m_timeout.setSingleShot(true);
@@ -28,7 +29,12 @@ public:
 
     void start()
     {
-        QDBusConnection bus = QDBusConnection::sessionBus();
+        QDBusConnection &bus = m_bus;
+        if (!bus.isConnected()) {
+            QMetaObject::invokeMethod(
+                this, [this] { finish(RegionCaptureOutcome::refused); }, Qt::QueuedConnection);
+            return;
+        }
         const QString token = QStringLiteral("vesk") + QUuid::createUuid().toString(QUuid::Id128);
         QString sender = bus.baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
         const QString handle =
@@ -77,14 +83,23 @@ private:
         done(outcome);
     }
 
+    QDBusConnection m_bus;
     QString m_path;
     RegionCapture::Done m_done;
     QTimer m_timeout;
 };
 
+PortalRegionCapture::PortalRegionCapture(QString busAddress)
+    : m_busAddress(std::move(busAddress))
+{
+}
+
 void PortalRegionCapture::capture(const QString &path, Done done)
 {
-    auto *request = new PortalScreenshotRequest(path, std::move(done));
+    QDBusConnection bus = m_busAddress.isEmpty()
+                              ? QDBusConnection::sessionBus()
+                              : QDBusConnection::connectToBus(m_busAddress, QStringLiteral("vesk-screenshot-portal"));
+    auto *request = new PortalScreenshotRequest(bus, path, std::move(done));
     request->start();
 }
 

@@ -24,11 +24,17 @@ private:
     QPointer<RegionSelectionWindow> m_window;
 };
 
-// Without X11: the freedesktop screenshot portal, interactive.
+// Without X11: the freedesktop screenshot portal, interactive, on the
+// session bus (or the bus at `busAddress`). Its "cancelled" answer is none;
+// any other refusal, or no portal at all, is refused.
 class PortalRegionCapture final : public RegionCapture
 {
 public:
+    explicit PortalRegionCapture(QString busAddress = QString());
     void capture(const QString &path, Done done) override;
+
+private:
+    QString m_busAddress;
 };
 
 } // namespace platform
