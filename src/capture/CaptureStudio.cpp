@@ -2,8 +2,8 @@
 
 #include "capture/CaptureImage.h"
 #include "capture/CapturePins.h"
-#include "foundation/FS.h"
 #include "foundation/Lang.h"
+#include "foundation/OwnPlaces.h"
 #include "foundation/UserTrash.h"
 #include "platform/capture/RegionCapture.h"
 #include "platform/files/FileOps.h"
@@ -52,7 +52,9 @@ CaptureStudio::~CaptureStudio() = default;
 
 QString CaptureStudio::defaultDirectory()
 {
-    return FS::userLibrary(QStringLiteral("Application Support/Vesk/Captures"));
+    // On a Linux home the program's data lives under the XDG data folder:
+    // a "Library" made there would make the home read as a Mac's.
+    return OwnPlaces::dataFolder() + QStringLiteral("/Captures");
 }
 
 CaptureStudio &CaptureStudio::shared()
@@ -81,7 +83,7 @@ QString CaptureStudio::temporaryFolder()
         && st.st_uid == ::geteuid())
         folder = runtime + QStringLiteral("/vesk-capture");
     else
-        folder = FS::userLibrary(QStringLiteral("Caches/Vesk/Capture"));
+        folder = OwnPlaces::cacheFolder() + QStringLiteral("/Capture");
     QDir().mkpath(folder);
     const QByteArray native = QFile::encodeName(folder);
     if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())

@@ -59,7 +59,8 @@ public:
                            const platform::SaveFilePanel *savePanel = nullptr, QObject *parent = nullptr);
     ~CaptureStudio() override;
 
-    // "Application Support/Vesk/Captures" in the user's library.
+    // "Application Support/Vesk/Captures" in the user's library (on a Linux
+    // home, "Vesk/Captures" in the XDG data folder).
     static QString defaultDirectory();
     static CaptureStudio &shared();
 

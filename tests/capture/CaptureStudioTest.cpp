@@ -290,3 +290,17 @@ TEST(CaptureLibrary, ExampleThenTheOnlyRecordToTheTrash)
     EXPECT_TRUE(QDir(UserTrash::folder()).entryList(QDir::Files).contains(example.idString() + ".png"));
     EXPECT_EQ(f.studio->notice(), "Screenshot copy moved to Trash; exports and imported originals kept");
 }
+
+TEST(CaptureLibrary, OnALinuxHomeTheLibraryIsInTheDataFolder)
+{
+    TempHome home{TempHome::LinuxLayout{}};
+    const QString directory = CaptureStudio::defaultDirectory();
+    EXPECT_TRUE(directory.startsWith(home.path() + "/.local/share/")) << directory.toStdString();
+    CaptureStudio studio(directory);
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(home.filePath("red.png")));
+    ASSERT_TRUE(studio.importImage(home.filePath("red.png")));
+    EXPECT_TRUE(QFileInfo::exists(directory + "/index.json"));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("Library"))); // the home stays a Linux one
+}

@@ -13,7 +13,7 @@ trap 'kill $(jobs -p) 2>/dev/null; wait; rm -rf "$T"' EXIT
 export HOME="$T/home" XDG_CONFIG_HOME="$T/home/.config" XDG_DATA_HOME="$T/home/.local/share"
 export XDG_CACHE_HOME="$T/home/.cache" XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=xcb
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-LIBRARY="$HOME/Library/Application Support/Vesk/Captures"
+LIBRARY="$XDG_DATA_HOME/Vesk/Captures"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # Waits (at most 30 s) until `xdotool search` finds a visible window named $1.
