@@ -8,13 +8,13 @@
 #       recognised (chi_sim+eng) by `vesk-capture flatocr`, against the
 #       `tesseract` command on the flattened file
 # Prints the best of RUNS times and the ratios (below 1: ours takes less).
-#   WIDTH=2560 HEIGHT=1600 RUNS=5 OCR_RUNS=2 bash bench/capture_to_file.sh
+#   WIDTH=2560 HEIGHT=1600 RUNS=5 OCR_RUNS=3 bash bench/capture_to_file.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 WIDTH="${WIDTH:-2560}"
 HEIGHT="${HEIGHT:-1600}"
 RUNS="${RUNS:-5}"
-OCR_RUNS="${OCR_RUNS:-2}"
+OCR_RUNS="${OCR_RUNS:-3}"
 BUILD_DIR="${BUILD_DIR:-build}"
 
 source bench/timing.sh
@@ -57,12 +57,15 @@ ocr_w=4000
 ocr_h=$((MEGAPIXELS * 1000000 / ocr_w))
 "$CAPTURE" gen "$WORK/page.png" "$ocr_w" "$ocr_h"
 "$CAPTURE" flatten "$WORK/page.png" "$WORK/flat.png"
-echo "== a ${ocr_w} × ${ocr_h} page: flatten and recognise (best of $OCR_RUNS)"
-RUNS="$OCR_RUNS"
-ours=$(best "$CAPTURE" flatocr "$WORK/page.png")
-ours_lines=$(grep -c . "$OUT" || true)
-tess_us=$(best tesseract "$WORK/flat.png" - -l chi_sim+eng)
-tess_lines=$(grep -c . "$OUT" || true)
-printf 'vesk-capture flatocr %s (%s lines)\ttesseract %s (%s lines)\n' "$(ms "$ours")" "$ours_lines" \
-  "$(ms "$tess_us")" "$tess_lines"
+echo "== a ${ocr_w} × ${ocr_h} page: flatten and recognise (best of $OCR_RUNS, taken in turns)"
+# In turns, so that a change in the machine's load falls on both.
+ours="" tess_us=""
+for ((r = 0; r < OCR_RUNS; r++)); do
+  t=$(RUNS=1 OUT="$WORK/ours.txt" best "$CAPTURE" flatocr "$WORK/page.png")
+  if [ -z "$ours" ] || [ "$t" -lt "$ours" ]; then ours=$t; fi
+  t=$(RUNS=1 OUT="$WORK/tess.txt" best tesseract "$WORK/flat.png" - -l chi_sim+eng)
+  if [ -z "$tess_us" ] || [ "$t" -lt "$tess_us" ]; then tess_us=$t; fi
+done
+printf 'vesk-capture flatocr %s (%s lines)\ttesseract %s (%s lines)\n' "$(ms "$ours")" \
+  "$(grep -c . "$WORK/ours.txt" || true)" "$(ms "$tess_us")" "$(grep -c . "$WORK/tess.txt" || true)"
 echo "ratio to tesseract: $(ratio "$ours" "$tess_us")"
