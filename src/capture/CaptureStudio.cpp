@@ -2,6 +2,7 @@
 
 #include "capture/CaptureImage.h"
 #include "capture/CapturePins.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
 #include "foundation/OwnPlaces.h"
 #include "foundation/UserTrash.h"
@@ -46,6 +47,7 @@ CaptureStudio::CaptureStudio(const QString &directory, platform::RegionCapture *
     , m_pins(std::make_unique<CapturePins>(*this))
 {
     loadRecords();
+    CoreSettings::language.onChanged(this, [this] { emit toolsChanged(); });
 }
 
 CaptureStudio::~CaptureStudio() = default;

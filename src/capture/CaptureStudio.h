@@ -46,7 +46,7 @@ class CaptureStudio : public QObject
     Q_PROPERTY(bool canRedo READ canRedo NOTIFY revisionChanged)
     Q_PROPERTY(int markCount READ markCount NOTIFY revisionChanged)
     Q_PROPERTY(bool hasImage READ hasImage NOTIFY revisionChanged)
-    Q_PROPERTY(QVariantList tools READ tools CONSTANT)
+    Q_PROPERTY(QVariantList tools READ tools NOTIFY toolsChanged)
 
 public:
     static constexpr int maxRecords = 30;
@@ -149,6 +149,8 @@ signals:
     void capturingChanged();
     void hasUnsavedChangesChanged();
     void revisionChanged();
+    // The tools' titles follow the language.
+    void toolsChanged();
     // The capture is about to take the screen: the notch and the main window
     // step aside. Then it ended, whatever the outcome: the main window comes
     // back on the capture page.

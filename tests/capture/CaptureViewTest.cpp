@@ -124,6 +124,14 @@ TEST(CaptureView, LibraryStrokesSheetsAndPin)
     SceneItems::settle();
     EXPECT_FALSE(close->isVisible());
 
+    // The tools' titles follow the language.
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    SceneItems::settle();
+    QQuickItem *arrow = SceneItems::named(view, QStringLiteral("captureTool_arrow"));
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->property("text").toString(), QString::fromUtf8("箭头"));
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+
     // The image file gone behind the studio's back: the empty state, the row stays.
     const CaptureRecord selected = *f.studio->selectedRecord();
     QFile::remove(f.studio->imagePath(selected));
