@@ -132,12 +132,17 @@ TEST(CaptureView, LibraryStrokesSheetsAndPin)
     EXPECT_EQ(arrow->property("text").toString(), QString::fromUtf8("箭头"));
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
 
+    // The example, drawn in the language of the moment.
+    f.studio->makeExample();
+    ASSERT_EQ(f.studio->count(), 4);
+    SceneItems::savePicture(window, folder, QStringLiteral("example"));
+
     // The image file gone behind the studio's back: the empty state, the row stays.
     const CaptureRecord selected = *f.studio->selectedRecord();
     QFile::remove(f.studio->imagePath(selected));
     f.studio->dropCache();
     SceneItems::settle();
-    EXPECT_EQ(f.studio->count(), 3);
+    EXPECT_EQ(f.studio->count(), 4);
     QQuickItem *example = SceneItems::named(view, QStringLiteral("captureExampleButton"));
     ASSERT_NE(example, nullptr);
     EXPECT_TRUE(example->isVisible());
