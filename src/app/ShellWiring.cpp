@@ -55,6 +55,7 @@
 #include "monitor/SystemStatus.h"
 #include "notch/FileShelf.h"
 #include "notch/NotchController.h"
+#include "notch/NotchMedia.h"
 #include "notch/NotchState.h"
 #include "overview/AssistantModel.h"
 #include "overview/CheckupModel.h"
@@ -65,6 +66,7 @@
 #include "photos/PhotoSlimModel.h"
 #include "photos/PhotosPages.h"
 #include "photos/SimilarModel.h"
+#include "platform/session/ScreenLockWatch.h"
 #include "product/Updater.h"
 #include "security/AppWatcher.h"
 #include "storage/DiskMapModel.h"
@@ -77,6 +79,7 @@
 #include "tools/FileWorkbench.h"
 #include "tools/QuickToolsModel.h"
 #include "widgets/DesktopWidgetController.h"
+#include "widgets/WidgetFunctions.h"
 #include "widgets/WidgetLiveState.h"
 #include <QGuiApplication>
 #include <QWindow>
@@ -251,9 +254,27 @@ void connectWidgetState(WidgetLiveState &live, DashboardModel &dashboard, System
             values.itemDetail = item->detail.value_or(QString());
             values.itemWarn = item->warn;
         }
+        values.memoryLevel = int(facts.memory);
+        values.lastCleanText = WidgetFunctions::lastCleanText(CleanHistory::load(), Clock::shared().now());
+        values.totalFreed = FreedSpace::total();
+        values.battery = monitor.battery();
+        values.charging = monitor.charging();
+        values.gauges = WidgetFunctions::gauges(MetricFigures::of(monitor));
+        values.down = monitor.down();
+        values.up = monitor.up();
+        values.chart = WidgetFunctions::recentSamples(monitor.history(), Clock::shared().now(), 120);
+        // What the quick actions show on; the focus timer is not part of this build.
+        for (NotchAction::Action action : NotchAction::allCases()) {
+            if (const std::optional<QuickTool::Tool> tool = WidgetFunctions::quickTool(action);
+                tool && QuickToolsModel::shared().isOn(*tool))
+                values.activeActions.append(NotchAction::rawValue(action));
+        }
         live.setValues(values);
     };
     QObject::connect(&dashboard, &DashboardModel::changed, &live, update);
+    QObject::connect(&monitor, &SystemMonitor::passApplied, &live, update);
+    QObject::connect(&CleanHistory::shared(), &CleanHistory::historyChanged, &live, update);
+    QObject::connect(&QuickToolsModel::shared(), &QuickToolsModel::onChanged, &live, update);
     QObject::connect(&monitor, &SystemMonitor::diskFreeChanged, &live, update);
     QObject::connect(&monitor, &SystemMonitor::diskUsedChanged, &live, update);
     QObject::connect(&junk, &JunkModel::scanningChanged, &live, update);
@@ -290,6 +311,44 @@ void connectWidgetState(WidgetLiveState &live, DashboardModel &dashboard, System
         UninstallRequests::shared().openDroppedApps(QList<QUrl>{url});
         window.showMainWindow();
     });
+    QObject::connect(&live, &WidgetLiveState::mainWindowRequested, &window, [&window] { window.showMainWindow(); });
+    QObject::connect(&live, &WidgetLiveState::quickToolsRefreshRequested, &QuickToolsModel::shared(),
+                     [] { QuickToolsModel::shared().refresh(); });
+    QObject::connect(&live, &WidgetLiveState::actionRequested, &live,
+                     [&live, &junk, &navigation, &window](NotchAction::Action action, int ticket) {
+                         QFuture<void> done = performNotchAction(action, junk, navigation, window);
+                         done.then(&live, [&live, ticket] { live.finishAction(ticket); });
+                     });
+}
+
+QFuture<void> performNotchAction(NotchAction::Action action, JunkModel &junk, Navigation &navigation,
+                                 WindowState &window)
+{
+    if (const std::optional<QuickTool::Tool> tool = WidgetFunctions::quickTool(action)) {
+        QuickToolsModel::shared().toggle(*tool);
+        return QtFuture::makeReadyFuture();
+    }
+    switch (action) {
+    case NotchAction::clean:
+        return junk.quickClean();
+    case NotchAction::release:
+        NotchController::shared().collapse();
+        window.showMainWindow();
+        window.setShowRelease(true);
+        break;
+    case NotchAction::shelf:
+        NotchController::shared().showShelf();
+        break;
+    case NotchAction::checkup:
+        NotchController::shared().collapse();
+        navigation.navigate(QStringLiteral("dashboard"));
+        window.showMainWindow();
+        return CheckupModel::shared().run();
+    default:
+        // The capture studio and the focus timer are not part of this build.
+        break;
+    }
+    return QtFuture::makeReadyFuture();
 }
 
 void connectMonitorWindow(SystemMonitor &monitor, Navigation &navigation, QWindow &window)
@@ -473,6 +532,10 @@ void connectShared()
                                  view->setProperty("junk", QVariant::fromValue(static_cast<QObject *>(junk)));
                              }
                          });
+        // What plays is not read while the screen is locked or the screen saver
+        // has the displays: the nearest this desktop tells of sleeping screens.
+        QObject::connect(&platform::ScreenLockWatch::shared(), &platform::ScreenLockWatch::lockChanged,
+                         &NotchMedia::shared(), &NotchMedia::setScreensAsleep);
         // The panel shows the first loaded local model: read them again when it opens.
         // The own-energy section lists what keeps working in the background.
         ResidentFeatures::install(appResidentFeatures);
@@ -495,6 +558,10 @@ void connectShared()
         connectMonitorWidgets(SystemMonitor::shared(), DesktopWidgetController::shared());
         connectWidgetState(WidgetLiveState::shared(), DashboardModel::shared(), SystemMonitor::shared(),
                            *cleaning.junk(), navigation, WindowState::shared());
+        // The widgets' post-clean badge and pulse.
+        WidgetLiveState::shared().setFeedback(messages.cleanupFeedbackVariant());
+        QObject::connect(&messages, &Messages::cleanupFeedbackChanged, &WidgetLiveState::shared(),
+                         [&messages] { WidgetLiveState::shared().setFeedback(messages.cleanupFeedbackVariant()); });
         connectMascotMachine(SystemMonitor::shared(), PemmoMachine::shared());
         // What the mascot was fed, and the applications dropped on it.
         connectFeedback(PemmoFeastReports::shared(), messages, navigation);

@@ -3,7 +3,9 @@
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "foundation/Feedback.h"
+#include "foundation/NotchAction.h"
 
+#include <QFuture>
 #include <QObject>
 
 class CheckupModel;
@@ -105,6 +107,11 @@ void connectAssistant(AssistantModel &assistant, Navigation &navigation, WindowS
 // to them as they change, and their clicks and dropped files carried out.
 void connectWidgetState(WidgetLiveState &live, DashboardModel &dashboard, SystemMonitor &monitor, JunkModel &junk,
                         Navigation &navigation, WindowState &window);
+// One quick action of the notch's kind, run for the desktop widgets'
+// buttons; the future finishes when the action's own work has (the clean, the
+// checkup), else at once.
+QFuture<void> performNotchAction(NotchAction::Action action, JunkModel &junk, Navigation &navigation,
+                                 WindowState &window);
 
 // The region capture moves the notch and the main window aside while it
 // runs, then brings the main window back on the capture page.

@@ -22,8 +22,14 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 12
 
+        NotchPreviewTrack {
+            objectName: "notchPreviewTrack"
+            visible: NotchMedia.hasTrack
+            width: Math.min(pages.width, 420)
+        }
         Item {
             objectName: "notchOpenControlCenter"
+            anchors.horizontalCenter: parent.horizontalCenter
             width: openRow.implicitWidth
             height: 28
             Accessible.role: Accessible.Button
@@ -72,9 +78,10 @@ Item {
             objectName: "notchPage_" + pages.page
             width: area.width
             height: area.height
-            // Re-created per page; the home, music and tools pages are empty so far.
+            // Re-created per page; the home and tools pages are empty so far.
             sourceComponent: pages.page === "shelf" ? shelfPage
-                           : pages.page === "system" || pages.classic ? systemPage : emptyPage
+                           : pages.page === "system" || pages.classic ? systemPage
+                           : pages.page === "music" ? musicPage : emptyPage
 
             property real slide: 0
             x: slide
@@ -111,6 +118,10 @@ Item {
                     pages.notch.preview = false;
             }
         }
+    }
+    Component {
+        id: musicPage
+        NotchMusic {}
     }
     Component {
         id: systemPage

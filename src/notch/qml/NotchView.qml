@@ -17,7 +17,7 @@ Item {
     property real progress: junk ? junk.progress : 0
     property string progressLabel: junk ? junk.progressLabel : ""
     property bool focusOrAgenda: false
-    property bool playingMusic: false
+    property bool playingMusic: NotchMedia.isPlayingMusic
     // The system monitor (battery, charging, disk); null reads as none.
     property var monitor: null
     property real batteryLevel: monitor && monitor.battery !== undefined && monitor.battery !== null ? monitor.battery : -1
@@ -185,6 +185,13 @@ Item {
         message: view.hasMessage ? view.message : null
         notchSize: view.notchSize
         wing: view.peekWing
+    }
+    NotchMediaActivity {
+        objectName: "notchMedia"
+        visible: view.activity === "media"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        notchSize: view.notchSize
     }
     NotchCleaningActivity {
         objectName: "notchCleaning"
