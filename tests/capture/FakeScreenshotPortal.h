@@ -17,6 +17,8 @@ class FakeScreenshotPortal : public QObject
 public:
     uint code = 0;
     QString uri;
+    // Answers on a path of its own, as portals before the handle token did.
+    bool ownPath = false;
     QVariantMap lastOptions;
 
     explicit FakeScreenshotPortal(QDBusConnection bus)
@@ -31,9 +33,10 @@ public slots:
     {
         lastOptions = options;
         const QString sender = message.service().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
-        const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + QLatin1Char('/')
-                             + options.value(QStringLiteral("handle_token")).toString();
-        QTimer::singleShot(10, this, [this, path] {
+        const QString path =
+            QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + QLatin1Char('/')
+            + (ownPath ? QStringLiteral("old") : options.value(QStringLiteral("handle_token")).toString());
+        QTimer::singleShot(ownPath ? 200 : 10, this, [this, path] {
             QDBusMessage response = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"),
                                                                QStringLiteral("Response"));
             QVariantMap results;

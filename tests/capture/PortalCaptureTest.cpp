@@ -31,10 +31,15 @@ TEST(PortalCapture, AnswersOfThePortal)
         uint code;
         bool uri;
         RegionCaptureOutcome outcome;
+        bool ownPath = false;
     } rows[] = {
-        {true, 0, true, RegionCaptureOutcome::file},      {true, 1, false, RegionCaptureOutcome::none},
-        {true, 2, false, RegionCaptureOutcome::refused},  {true, 0, false, RegionCaptureOutcome::refused},
+        {true, 0, true, RegionCaptureOutcome::file},
+        {true, 1, false, RegionCaptureOutcome::none},
+        {true, 2, false, RegionCaptureOutcome::refused},
+        {true, 0, false, RegionCaptureOutcome::refused},
         {false, 0, false, RegionCaptureOutcome::refused},
+        // An older portal answers on a request path of its own.
+        {true, 0, true, RegionCaptureOutcome::file, true},
     };
     int row = 0;
     for (const auto &r : rows) {
@@ -45,6 +50,7 @@ TEST(PortalCapture, AnswersOfThePortal)
         if (r.portal) {
             portal = std::make_unique<FakeScreenshotPortal>(server);
             portal->code = r.code;
+            portal->ownPath = r.ownPath;
             portal->uri = r.uri ? QUrl::fromLocalFile(shot).toString() : QString();
         }
         const QString target = home.filePath(QStringLiteral("capture-%1.png").arg(row));

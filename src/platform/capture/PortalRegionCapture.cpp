@@ -48,10 +48,19 @@ public:
         call << QString()
              << QVariantMap{{QStringLiteral("interactive"), true}, {QStringLiteral("handle_token"), token}};
         auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, handle](QDBusPendingCallWatcher *w) {
             w->deleteLater();
-            if (QDBusPendingReply<QDBusObjectPath>(*w).isError())
+            const QDBusPendingReply<QDBusObjectPath> reply(*w);
+            if (reply.isError()) {
                 finish(RegionCaptureOutcome::refused);
+                return;
+            }
+            // Portals before the handle token answer on a path of their own.
+            const QString answered = reply.value().path();
+            if (answered != handle)
+                m_bus.connect(QStringLiteral("org.freedesktop.portal.Desktop"), answered,
+                              QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"), this,
+                              SLOT(response(uint, QVariantMap)));
         });
     }
 
