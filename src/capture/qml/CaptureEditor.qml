@@ -43,17 +43,29 @@ Column {
             anchors.right: parent.right
             anchors.verticalCenter: toolRow.verticalCenter
             spacing: 8
-            ComboBox {
+            // The colour: a small button with the current name that opens
+            // the three choices.
+            VeskButton {
                 id: colorPicker
                 objectName: "captureColor"
                 width: 65
                 font: Fonts.scaledSystem12
-                model: editor.colorChoices
-                textRole: "title"
-                valueRole: "name"
+                text: editor.colorChoices[Math.max(0, editor.colorChoices.findIndex(choice => choice.name === editor.studio.color))].title + " ▾"
                 Accessible.name: Lang.pick("颜色", "Color")
-                currentIndex: Math.max(0, editor.colorChoices.findIndex(choice => choice.name === editor.studio.color))
-                onActivated: editor.studio.color = colorPicker.currentValue
+                onClicked: colorMenu.popup(colorPicker, 0, colorPicker.height)
+                Menu {
+                    id: colorMenu
+                    Repeater {
+                        model: editor.colorChoices
+                        delegate: MenuItem {
+                            required property var modelData
+                            text: modelData.title
+                            checkable: true
+                            checked: editor.studio.color === modelData.name
+                            onTriggered: editor.studio.color = modelData.name
+                        }
+                    }
+                }
             }
             VeskButton {
                 objectName: "captureUndo"
@@ -133,6 +145,7 @@ Column {
                     Accessible.name: modelData.tip
                     ToolTip.visible: hovered
                     ToolTip.text: modelData.tip
+                    background: Rectangle { radius: 6; color: iconButton.hovered ? Colors.alpha(Colors.base, 0.08) : "transparent" }
                     contentItem: Symbol { name: iconButton.modelData.symbol; size: 18; color: Colors.primary }
                     onClicked: {
                         if (modelData.key === "captureText")
@@ -153,6 +166,7 @@ Column {
             Accessible.name: Lang.pick("将截图副本移到废纸篓", "Move screenshot copy to Trash")
             ToolTip.visible: hovered
             ToolTip.text: trashButton.Accessible.name
+            background: Rectangle { radius: 6; color: trashButton.hovered ? Colors.alpha(Colors.base, 0.08) : "transparent" }
             contentItem: Symbol { name: "trash"; size: 18; color: Colors.primary }
             onClicked: editor.trashRequested()
         }

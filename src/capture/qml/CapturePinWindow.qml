@@ -65,6 +65,7 @@ Window {
                 anchors.rightMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.name: Lang.pick("关闭贴图", "Close Pin")
+                background: Item {}
                 contentItem: Symbol { name: "xmark.circle.fill"; size: 14 * TextScale.current; color: Colors.secondary }
                 onClicked: pin.close()
             }
