@@ -17,6 +17,7 @@
 #include "photos/PhotosModule.h"
 #include "product/ProductModule.h"
 #include "security/SecurityModule.h"
+#include "sensors/HeadGuardModule.h"
 #include "storage/StorageModule.h"
 #include "tools/ToolsModule.h"
 #include "widgets/WidgetsModule.h"
@@ -42,6 +43,7 @@ void registerAll(Contributions &contributions)
     registerCapture(contributions);
     registerOverview(contributions);
     registerWidgets(contributions);
+    registerHeadGuard(contributions);
     registerProduct(contributions);
     // What is not built yet holds its place last.
     registerPlanned(contributions);

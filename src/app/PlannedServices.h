@@ -7,6 +7,4 @@
 // nothing. What each will do when it arrives:
 
 using LidDepthService = PlannedService<"LidDepth">;
-using HeadGuardService = PlannedService<"HeadGuard">;
-using MenuBarManagerService = PlannedService<"MenuBarManager">;
 using AgendaService = PlannedService<"Agenda">;

@@ -2,6 +2,7 @@
 
 #include "app/AppAssistantLive.h"
 #include "app/AppAssistantPages.h"
+#include "app/AppBusy.h"
 #include "app/AppDiagnosisSources.h"
 #include "app/AppFreeUpHost.h"
 #include "app/AppResidentFeatures.h"
@@ -9,7 +10,6 @@
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/PageCatalogue.h"
-#include "app/PlannedProductServices.h"
 #include "app/UninstallRequests.h"
 #include "app/WindowExposure.h"
 #include "app/WindowState.h"
@@ -42,6 +42,7 @@
 #include "foundation/PowerManager.h"
 #include "foundation/ResidentFeatures.h"
 #include "foundation/SpeedCheck.h"
+#include "foundation/StatusPanelLink.h"
 #include "mascot/PemmoDex.h"
 #include "mascot/PemmoFeastReports.h"
 #include "mascot/PemmoMachine.h"
@@ -67,6 +68,7 @@
 #include "photos/PhotosPages.h"
 #include "photos/SimilarModel.h"
 #include "platform/session/ScreenLockWatch.h"
+#include "product/FeedbackCenter.h"
 #include "product/Updater.h"
 #include "security/AppWatcher.h"
 #include "storage/DiskMapModel.h"
@@ -76,7 +78,6 @@
 #include "storage/StoragePages.h"
 #include "tools/CleaningMode.h"
 #include "tools/ClipboardHistory.h"
-#include "tools/FileWorkbench.h"
 #include "tools/QuickToolsModel.h"
 #include "widgets/DesktopWidgetController.h"
 #include "widgets/WidgetFunctions.h"
@@ -84,6 +85,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QtConcurrent>
 
@@ -158,7 +160,7 @@ void connectInstalledApps()
 
 void connectUpdater(Updater &updater)
 {
-    updater.setBusyGuard([] { return FileWorkbench::shared().busy(); });
+    updater.setBusyGuard(&AppBusy::any);
 }
 
 void connectDiskAlert(SystemMonitor &monitor)
@@ -351,6 +353,35 @@ QFuture<void> performNotchAction(NotchAction::Action action, JunkModel &junk, Na
     return QtFuture::makeReadyFuture();
 }
 
+void connectStatusPanel(DashboardModel &dashboard, SystemMonitor &monitor, Updater &updater, Navigation &navigation,
+                        WindowState &window)
+{
+    StatusPanelLink &link = StatusPanelLink::shared();
+    link.link({
+        .showMainWindow = [&window] { window.showMainWindow(); },
+        .navigate = [&navigation](const QString &page) { navigation.navigate(page); },
+        .promptUpdate = [&updater] { updater.setPrompt(true); },
+        .quit = [] { QCoreApplication::quit(); },
+    });
+    const auto advice = [&link, &dashboard, &monitor] {
+        const SpaceAdvice advice = SpaceAdvice::current(widgetFacts(dashboard, monitor));
+        link.setAdvice(StatusPanelLink::Advice{PemmoMoods::rawValue(advice.mood), advice.title, advice.detail,
+                                               advice.warn, advice.page});
+    };
+    const auto update = [&link, &updater] {
+        if (updater.availableUpdate())
+            link.setUpdate(updater.latest() ? updater.latest()->version : QString());
+        else
+            link.setUpdate(std::nullopt);
+    };
+    QObject::connect(&dashboard, &DashboardModel::changed, &link, advice);
+    QObject::connect(&monitor, &SystemMonitor::diskFreeChanged, &link, advice);
+    QObject::connect(&monitor, &SystemMonitor::diskUsedChanged, &link, advice);
+    QObject::connect(&updater, &Updater::changed, &link, update);
+    advice();
+    update();
+}
+
 void connectMonitorWindow(SystemMonitor &monitor, Navigation &navigation, QWindow &window)
 {
     const auto update = [&monitor, &navigation, &window] {
@@ -435,7 +466,8 @@ void connectAssistant(AssistantModel &assistant, Navigation &navigation, WindowS
             }
         }
     });
-    QObject::connect(&assistant, &AssistantModel::feedbackRequested, &assistant, [] { FeedbackCenter::openSheet(); });
+    QObject::connect(&assistant, &AssistantModel::feedbackRequested, &assistant,
+                     [] { FeedbackCenter::shared().openSheet(); });
 }
 
 void connectCapture(CaptureStudio &studio, Navigation &navigation, WindowState &window)
@@ -563,6 +595,10 @@ void connectShared()
         QObject::connect(&messages, &Messages::cleanupFeedbackChanged, &WidgetLiveState::shared(),
                          [&messages] { WidgetLiveState::shared().setFeedback(messages.cleanupFeedbackVariant()); });
         connectMascotMachine(SystemMonitor::shared(), PemmoMachine::shared());
+        // The tray's status panel: the space advice, an update to offer, and
+        // its buttons' pages and window.
+        connectStatusPanel(DashboardModel::shared(), SystemMonitor::shared(), Updater::shared(), navigation,
+                           WindowState::shared());
         // What the mascot was fed, and the applications dropped on it.
         connectFeedback(PemmoFeastReports::shared(), messages, navigation);
         QObject::connect(&PemmoFeastReports::shared(), &PemmoFeastReports::appsDropped, &navigation,

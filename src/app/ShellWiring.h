@@ -61,7 +61,8 @@ void connectSlimmer(SlimModel &slimmer, UninstallerModel &uninstaller);
 // this home as the applications module lists them (bundles or desktop
 // entries); so are those of an application the watcher saw removed.
 void connectInstalledApps();
-// The self-update's busy guard: no install while the file workbench works.
+// The self-update's busy guard: no install while a scan, a clean-up, a
+// checkup, the uninstaller, the workbench or the organizer works.
 void connectUpdater(Updater &updater);
 // Every storage sample of the system monitor reaches the low-disk alert.
 void connectDiskAlert(SystemMonitor &monitor);
@@ -101,6 +102,11 @@ void connectCheckup(CheckupModel &checkup);
 // feedback sheet.
 void connectAssistant(AssistantModel &assistant, Navigation &navigation, WindowState &window, CheckupModel &checkup,
                       ExternalDrives &drives);
+
+// The tray's status panel shows the space advice and an available update,
+// and its buttons open the main window, its pages and the update, or quit.
+void connectStatusPanel(DashboardModel &dashboard, SystemMonitor &monitor, Updater &updater, Navigation &navigation,
+                        WindowState &window);
 
 // Links the shared instances; once, however often it is called.
 // The widgets' contents: the verdict, free space and cleanable junk handed
