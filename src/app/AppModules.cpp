@@ -3,6 +3,7 @@
 #include "app/PlannedModules.h"
 #include "app/ShellModule.h"
 #include "apps/AppsModule.h"
+#include "capture/CaptureModule.h"
 #include "care/CareModule.h"
 #include "cleaning/CleaningModule.h"
 #include "design/DesignModule.h"
@@ -40,6 +41,7 @@ void registerAll(Contributions &contributions)
     registerOrganizer(contributions);
     registerSecurity(contributions);
     registerTools(contributions);
+    registerCapture(contributions);
     registerOverview(contributions);
     registerWidgets(contributions);
     registerHeadGuard(contributions);

@@ -6,6 +6,4 @@
 // place in the launch order (registerPlanned) and a start and stop that do
 // nothing. What each will do when it arrives:
 
-// Stop: removes the capture studio's temporary exports.
-using CaptureStudioService = PlannedService<"CaptureStudio">;
 using AgendaService = PlannedService<"Agenda">;

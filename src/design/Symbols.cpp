@@ -245,6 +245,7 @@ constexpr Entry kTable[] = {
     {"quote.bubble.fill", "chat-quote-fill"},
     {"receipt.fill", "receipt"},
     {"record.circle", "record-circle"},
+    {"rectangle", "square"},
     {"rectangle.bottomhalf.filled", "window-dock"},
     {"rectangle.fill", "square-fill"},
     {"rectangle.inset.bottomleft.filled", "window"},
