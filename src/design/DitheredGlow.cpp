@@ -8,6 +8,8 @@
 DitheredGlow::DitheredGlow(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
+    // Not painted while hidden (see updatePaintNode): shown, it catches up.
+    connect(this, &QQuickItem::visibleChanged, this, [this] { update(); });
     connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
     connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
 }
@@ -108,4 +110,14 @@ void DitheredGlow::paint(QPainter *painter)
         render(pixels, m_color, QPointF(width() * m_centerX * dpr, height() * m_centerY * dpr), m_radius * dpr);
     image.setDevicePixelRatio(dpr);
     painter->drawImage(QPointF(0, 0), image);
+}
+
+QSGNode *DitheredGlow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data)
+{
+    // The scene graph asks hidden items for their content all the same: one
+    // never shown is neither painted nor given a picture, and one hidden keeps
+    // its last picture until it is shown again (then it paints what changed).
+    if (!isVisible())
+        return oldNode;
+    return QQuickPaintedItem::updatePaintNode(oldNode, data);
 }

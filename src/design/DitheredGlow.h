@@ -30,6 +30,7 @@ public:
     void setRadius(double r);
 
     void paint(QPainter *painter) override;
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
     // The glow as a premultiplied image of `size` pixels; public for tests.
     static QImage render(const QSize &size, const QColor &color, QPointF center, double radius);

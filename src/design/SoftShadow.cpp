@@ -10,6 +10,8 @@
 SoftShadow::SoftShadow(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
+    // Not painted while hidden (see updatePaintNode): shown, it catches up.
+    connect(this, &QQuickItem::visibleChanged, this, [this] { update(); });
     setAntialiasing(true);
 }
 
@@ -151,4 +153,14 @@ void SoftShadow::paint(QPainter *painter)
         m_cacheKey = std::make_tuple(m_color.rgba(), m_radius, m_blur, m_offsetY);
     }
     painter->drawImage(QPointF(0, 0), m_cache);
+}
+
+QSGNode *SoftShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data)
+{
+    // The scene graph asks hidden items for their content all the same: one
+    // never shown is neither painted nor given a picture, and one hidden keeps
+    // its last picture until it is shown again (then it paints what changed).
+    if (!isVisible())
+        return oldNode;
+    return QQuickPaintedItem::updatePaintNode(oldNode, data);
 }

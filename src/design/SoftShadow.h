@@ -31,6 +31,7 @@ public:
     void setOffsetY(double y);
 
     void paint(QPainter *painter) override;
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
     // The shadow of `shape` (pixels) in an image of `size`; public for tests.
     static QImage render(const QSize &size, const QRectF &shape, double radius, double blur, const QColor &color);
