@@ -38,5 +38,4 @@ void registerPlanned(Contributions &contributions)
     contributions.addService<HeadGuardService>(2, notInSafeMode);
     contributions.addService<MenuBarManagerService>(2, {});
     contributions.addService<CaptureStudioService>(3, {});
-    contributions.addService<AgendaService>(3, {});
 }

@@ -11,4 +11,3 @@ using HeadGuardService = PlannedService<"HeadGuard">;
 using MenuBarManagerService = PlannedService<"MenuBarManager">;
 // Stop: removes the capture studio's temporary exports.
 using CaptureStudioService = PlannedService<"CaptureStudio">;
-using AgendaService = PlannedService<"Agenda">;

@@ -4,6 +4,7 @@
 #include "app/AppAssistantPages.h"
 #include "app/AppDiagnosisSources.h"
 #include "app/AppFreeUpHost.h"
+#include "app/AppNotchActionHost.h"
 #include "app/AppResidentFeatures.h"
 #include "app/DiskAlert.h"
 #include "app/Messages.h"
@@ -457,6 +458,14 @@ void connectShared()
                                  view->setProperty("junk", QVariant::fromValue(static_cast<QObject *>(junk)));
                              }
                          });
+        // The notch's quick actions, tools page and shelf reach the other
+        // features through the program's host; the panel lists the loaded
+        // local models.
+        NotchActionHost::install(&AppNotchActionHost::shared());
+        QObject::connect(&NotchController::shared(), &NotchController::panelViewCreated, &LocalModels::shared(), [] {
+            if (QObject *view = NotchController::shared().panelView())
+                view->setProperty("localModels", QVariant::fromValue(static_cast<QObject *>(&LocalModels::shared())));
+        });
         // The panel shows the first loaded local model: read them again when it opens.
         // The own-energy section lists what keeps working in the background.
         ResidentFeatures::install(appResidentFeatures);
