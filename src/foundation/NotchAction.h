@@ -2,8 +2,8 @@
 
 #include <QList>
 #include <QString>
-#include <QStringView>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 
 // The twelve one-tap actions the notch panel and the desktop widgets' buttons

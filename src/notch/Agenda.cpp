@@ -108,12 +108,13 @@ void Agenda::fetchUpcoming()
         return;
     const QDateTime now = Clock::shared().now();
     const quint64 generation = m_generation;
-    m_store->fetchEvents(now.addSecs(-kBehindSeconds), now.addSecs(kAheadSeconds),
-                         [self = QPointer<Agenda>(this), generation, now](const QList<platform::CalendarEvent> &events) {
-                             // A stop since the question makes the answer moot.
-                             if (self && self->m_generation == generation)
-                                 self->received(events, now);
-                         });
+    m_store->fetchEvents(
+        now.addSecs(-kBehindSeconds), now.addSecs(kAheadSeconds),
+        [self = QPointer<Agenda>(this), generation, now](const QList<platform::CalendarEvent> &events) {
+            // A stop since the question makes the answer moot.
+            if (self && self->m_generation == generation)
+                self->received(events, now);
+        });
 }
 
 QString Agenda::meetingId(const QString &identifier, const QDateTime &start)
@@ -179,7 +180,8 @@ void Agenda::announce(const Meeting &meeting)
     Toast toast;
     toast.symbol = QStringLiteral("calendar");
     toast.compose([title = meeting.title] {
-        return std::pair{Lang::pick(QStringLiteral("会议开始：") + title, QStringLiteral("Starting: ") + title), QString()};
+        return std::pair{Lang::pick(QStringLiteral("会议开始：") + title, QStringLiteral("Starting: ") + title),
+                         QString()};
     });
     m_notch.peek(toast, kPeekSeconds);
 }

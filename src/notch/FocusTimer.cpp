@@ -7,7 +7,6 @@
 #include "notch/NotchController.h"
 #include "platform/desktop/SystemSound.h"
 
-
 namespace {
 
 constexpr double kPeekSeconds = 3;
@@ -79,9 +78,9 @@ void FocusTimer::finish()
     toast.symbol = QStringLiteral("checkmark.circle.fill");
     toast.compose([kind] {
         const QString title = labelFor(kind) + Lang::pick(" 结束", " done");
-        const QString message = kind == Kind::countdown
-                                    ? Lang::pick("时间到了", "Time\u2019s up")
-                                    : Lang::pick("专注结束，起来活动 5 分钟吧", "Focus session done — take a 5-minute break");
+        const QString message = kind == Kind::countdown ? Lang::pick("时间到了", "Time\u2019s up")
+                                                        : Lang::pick("专注结束，起来活动 5 分钟吧",
+                                                                     "Focus session done — take a 5-minute break");
         return std::pair{title, message};
     });
     m_notch.peek(toast, kPeekSeconds);

@@ -6,8 +6,8 @@
 #include "notch/FocusTimer.h"
 #include "notch/NotchController.h"
 
-#include <QPointer>
 #include <QFuture>
+#include <QPointer>
 
 namespace NotchAction {
 
@@ -99,6 +99,13 @@ QStringList NotchActions::chosen() const
     QStringList list;
     for (NotchAction::Action action : NotchAction::parseList())
         list.append(NotchAction::rawValue(action));
+    return list;
+}
+
+QStringList NotchActions::homeActions() const
+{
+    QStringList list = chosen();
+    list.removeAll(QStringLiteral("shelf"));
     return list;
 }
 

@@ -64,6 +64,8 @@ class NotchActions : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QStringList chosen READ chosen NOTIFY chosenChanged)
+    // The home page's row: the chosen ones without the shelf, which its tile leads to.
+    Q_PROPERTY(QStringList homeActions READ homeActions NOTIFY chosenChanged)
     Q_PROPERTY(QStringList allCases READ allCases CONSTANT)
     Q_PROPERTY(int limit READ limit CONSTANT)
 
@@ -72,6 +74,7 @@ public:
 
     // The raw values of `NotchAction::parseList`, read afresh at each change of "notchActions".
     QStringList chosen() const;
+    QStringList homeActions() const;
     QStringList allCases() const;
     int limit() const { return NotchAction::limit; }
     Q_INVOKABLE QString title(const QString &raw) const;

@@ -42,9 +42,8 @@ void NotchToolsActions::toggleClipboard()
 
 void NotchToolsActions::fileScreenshots()
 {
-    NotchActionHost::shared().fileScreenshots().then(this, [](int count) {
-        NotchController::shared().peek(screenshotsToast(count), 3);
-    });
+    NotchActionHost::shared().fileScreenshots().then(
+        this, [](int count) { NotchController::shared().peek(screenshotsToast(count), 3); });
 }
 
 Toast NotchToolsActions::screenshotsToast(int count)

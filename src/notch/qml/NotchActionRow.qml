@@ -16,6 +16,8 @@ Row {
     visible: actions.length > 0
     height: 28
 
+    // The delegates reach this view by id (Qt 6.4 has no bound components).
+    // qmllint disable unqualified
     Repeater {
         model: row.actions
         delegate: NotchActionButton {
@@ -28,4 +30,5 @@ Row {
             onTriggered: name => row.triggered(name)
         }
     }
+    // qmllint enable unqualified
 }

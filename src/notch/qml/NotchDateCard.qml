@@ -81,7 +81,6 @@ Rectangle {
                     text: card.focusRuns ? NotchHomeRules.countdownText(card.focusTimer.end, card.tick) : ""
                     font.pointSize: 10
                     font.weight: Font.Medium
-                    font.features: { "tnum": 1 }
                     color: "white"
                 }
                 Symbol {
@@ -127,7 +126,6 @@ Rectangle {
                     text: card.hasMeeting ? NotchHomeRules.meetingTime(card.meeting.start, card.tick) : ""
                     font.pointSize: 10
                     font.weight: Font.Medium
-                    font.features: { "tnum": 1 }
                     color: card.agenda && card.agenda.soon ? Colors.orange : Qt.rgba(1, 1, 1, 0.5)
                 }
             }

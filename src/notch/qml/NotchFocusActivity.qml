@@ -43,7 +43,6 @@ Item {
             : activity.meeting ? NotchHomeRules.countdownText(activity.meeting.start, activity.tick) : ""
         font.pointSize: 12
         font.weight: Font.DemiBold
-        font.features: { "tnum": 1 }
         color: "white"
     }
 }

@@ -48,7 +48,6 @@ Row {
         Text {
             text: chips.meeting ? NotchHomeRules.meetingRelative(chips.meeting.start, chips.tick) : ""
             font.pointSize: 10
-            font.features: { "tnum": 1 }
             color: chips.agenda && chips.agenda.soon ? Colors.orange : "white"
         }
     }
@@ -83,7 +82,6 @@ Row {
             horizontalAlignment: Text.AlignRight
             text: chips.focusRuns ? NotchHomeRules.countdownText(chips.focusTimer.end, chips.tick) : ""
             font.pointSize: 10
-            font.features: { "tnum": 1 }
             color: "white"
         }
         Symbol {
@@ -103,21 +101,27 @@ Row {
         visible: !chips.focusRuns
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
-        Row {
+        Item {
             objectName: "notchChipPomodoro"
-            spacing: 3
+            anchors.verticalCenter: parent.verticalCenter
+            width: pomodoroRow.implicitWidth
+            height: pomodoroRow.implicitHeight
             Accessible.role: Accessible.Button
             Accessible.name: Lang.pick("开始 25 分钟番茄钟", "Start a 25-minute pomodoro")
-            Symbol {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "timer"
-                size: 10
-                color: Qt.rgba(1, 1, 1, 0.8)
-            }
-            Text {
-                text: "25"
-                font.pointSize: 10
-                color: Qt.rgba(1, 1, 1, 0.8)
+            Row {
+                id: pomodoroRow
+                spacing: 3
+                Symbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "timer"
+                    size: 10
+                    color: Qt.rgba(1, 1, 1, 0.8)
+                }
+                Text {
+                    text: "25"
+                    font.pointSize: 10
+                    color: Qt.rgba(1, 1, 1, 0.8)
+                }
             }
             MouseArea {
                 anchors.fill: parent
@@ -135,10 +139,18 @@ Row {
             MouseArea {
                 anchors.fill: parent
                 anchors.margins: -4
-                onClicked: countdowns.popup()
+                // Made on demand: a popup would otherwise sit in the panel's window for good.
+                onClicked: {
+                    const menu = countdowns.createObject(hourglass) as Menu;
+                    menu.popup();
+                }
             }
-            Menu {
+            Component {
                 id: countdowns
+                Menu {
+                    onClosed: destroy()
+                // The delegates reach this view by id (Qt 6.4 has no bound components).
+                // qmllint disable unqualified
                 Repeater {
                     model: [5, 10, 15, 30, 45, 60]
                     delegate: MenuItem {
@@ -146,6 +158,8 @@ Row {
                         text: modelData + Lang.pick(" 分钟", " min")
                         onTriggered: chips.focusTimer.start(modelData, "countdown")
                     }
+                }
+                // qmllint enable unqualified
                 }
             }
         }

@@ -1,5 +1,4 @@
 import QtQuick
-import Vesk.Design
 import Vesk.Notch
 
 // The home page: the music card, the date card with the agenda or focus line
@@ -18,7 +17,7 @@ Item {
         id: runner
     }
     readonly property bool cleaning: runner.running === "clean"
-    readonly property var actions: NotchActions.chosen.filter(a => a !== "shelf")
+    readonly property var actions: NotchActions.homeActions
 
     // Once a second while something counts down, once a minute otherwise.
     property int tick: 0

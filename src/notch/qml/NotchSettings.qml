@@ -134,6 +134,8 @@ Column {
         readonly property real available: settings.width - 2 * settings.padding
         columns: Math.max(1, Math.floor((available + spacing) / (120 + spacing)))
         spacing: 8
+        // The delegates reach this view by id (Qt 6.4 has no bound components).
+        // qmllint disable unqualified
         Repeater {
             model: NotchActions.allCases
             delegate: NotchActionChip {
@@ -143,6 +145,7 @@ Column {
                 width: (chips.available - chips.spacing * (chips.columns - 1)) / chips.columns
             }
         }
+        // qmllint enable unqualified
     }
 
     Rectangle {

@@ -1,7 +1,6 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Vesk.Design
-import Vesk.Notch
+import QtQuick.Controls.Basic
 
 // One tile of the tools page: a tinted circle with the symbol (a spinner
 // while its own action runs) above the title.
@@ -60,7 +59,7 @@ Rectangle {
             text: tile.title
             elide: Text.ElideRight
             fontSizeMode: Text.HorizontalFit
-            minimumPointSize: 7.5
+            minimumPointSize: 8
             font.pointSize: 10
             font.weight: Font.Medium
             color: Qt.rgba(1, 1, 1, 0.85)

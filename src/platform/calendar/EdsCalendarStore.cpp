@@ -137,8 +137,8 @@ private:
                 done(events);
             delete this;
         }
-        static gboolean instance(ICalComponent *icomp, ICalTime *start, ICalTime *end, gpointer data,
-                                 GCancellable *, GError **);
+        static gboolean instance(ICalComponent *icomp, ICalTime *start, ICalTime *end, gpointer data, GCancellable *,
+                                 GError **);
         static void clientDone(gpointer data);
     };
 
