@@ -1,5 +1,7 @@
 #include "platform/desktop/SystemSound.h"
 
+#include "platform/processes/ProcessInfo.h"
+
 #include <canberra.h>
 
 namespace platform {
@@ -30,6 +32,10 @@ void playSystemSound(const QString &name)
 {
     ++played;
     last = name;
+    // The test program counts the sound and plays nothing.
+    static const bool silent = processName() == QLatin1String("VeskTests");
+    if (silent)
+        return;
     if (ca_context *sounds = context())
         ca_context_play(sounds, 0, CA_PROP_EVENT_ID, name.toUtf8().constData(), nullptr);
 }
