@@ -66,7 +66,10 @@ void NotchActionRunner::run(const QString &raw)
         return;
     setRunning(raw);
     const quint64 run = ++m_runs;
-    QFuture<void> done = NotchAction::perform(*action);
+    NotchAction::Context context = NotchAction::Context::shared();
+    FocusTimer *shown = qobject_cast<FocusTimer *>(m_focusTimer);
+    QFuture<void> done =
+        NotchAction::perform(*action, shown ? NotchAction::Context{context.notch, *shown, context.host} : context);
     if (done.isFinished()) {
         setRunning(QString());
         return;

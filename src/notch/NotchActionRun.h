@@ -39,6 +39,8 @@ class NotchActionRunner : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString running READ running NOTIFY runningChanged)
+    // The focus timer the view shows; the shared one while unset.
+    Q_PROPERTY(QObject *focusTimer MEMBER m_focusTimer)
 
 public:
     explicit NotchActionRunner(QObject *parent = nullptr);
@@ -55,6 +57,7 @@ private:
 
     QString m_running;
     quint64 m_runs = 0;
+    QObject *m_focusTimer = nullptr;
 };
 
 // The actions as QML reads them: texts, symbols and the chosen list.

@@ -163,7 +163,9 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
     }
     EXPECT_EQ(saved, 2 * Page::count);
 
-    // Every settings tab in both languages.
+    // Every settings tab in both languages; the notch's quick actions hold
+    // their most, four chips.
+    defaults.setValue(QStringLiteral("notchActions"), QStringLiteral("clean,checkup,pomodoro,keepAwake"));
     for (const char *lang : {"en", "zh"}) {
         defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
         const QString folder = screensDir() + QStringLiteral("/settings/") + QString::fromLatin1(lang);

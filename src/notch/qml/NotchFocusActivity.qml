@@ -40,7 +40,7 @@ Item {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         text: activity.focusRuns ? NotchHomeRules.countdownText(activity.focusTimer.end, activity.tick)
-            : activity.meeting ? NotchHomeRules.countdownText(activity.meeting.start, activity.tick) : ""
+            : activity.meeting !== undefined && activity.meeting !== null ? NotchHomeRules.countdownText(activity.meeting.start, activity.tick) : ""
         font.pointSize: 12
         font.weight: Font.DemiBold
         color: "white"

@@ -16,6 +16,7 @@ Row {
     readonly property bool agendaOn: agenda !== null && agenda.enabled
     readonly property bool authorized: agenda !== null && agenda.authorized
     readonly property var meeting: agenda ? agenda.next : undefined
+    readonly property bool hasMeeting: meeting !== undefined && meeting !== null
     readonly property bool focusRuns: focusTimer !== null && focusTimer.isRunning
 
     spacing: 8
@@ -35,7 +36,7 @@ Row {
         color: Qt.rgba(1, 1, 1, 0.55)
     }
     Row {
-        visible: chips.agendaOn && chips.authorized && chips.meeting
+        visible: chips.agendaOn && chips.authorized && chips.hasMeeting
         anchors.verticalCenter: parent.verticalCenter
         spacing: 5
         Text {
@@ -53,7 +54,7 @@ Row {
     }
     Text {
         anchors.verticalCenter: parent.verticalCenter
-        visible: !(chips.agendaOn && chips.authorized && chips.meeting)
+        visible: !(chips.agendaOn && chips.authorized && chips.hasMeeting)
         text: !chips.agendaOn ? Lang.pick("专注计时", "Focus Timer")
             : chips.authorized ? Lang.pick("24 小时内没有日程", "Nothing in the next 24 h")
             : Lang.pick("显示日程", "Show Calendar")

@@ -26,12 +26,11 @@ Rectangle {
         spacing: 12
         PemmoMini {
             anchors.verticalCenter: parent.verticalCenter
-            width: 64
-            height: 64
             size: 64
             mood: "happy"
             showsBubble: false
             followsMouse: false
+            requireActive: false
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter

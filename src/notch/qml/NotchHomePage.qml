@@ -15,6 +15,7 @@ Item {
     // The clean started here runs until its action returns.
     NotchActionRunner {
         id: runner
+        focusTimer: home.focusTimer
     }
     readonly property bool cleaning: runner.running === "clean"
     readonly property var actions: NotchActions.homeActions

@@ -29,6 +29,7 @@ Item {
         // What the preview runs is its own: a clean from here disables its buttons.
         NotchActionRunner {
             id: previewRunner
+            focusTimer: pages.focusTimer
         }
         NotchActionRow {
             objectName: "notchPreviewActions"

@@ -21,6 +21,7 @@ Item {
 
     NotchActionRunner {
         id: runner
+        focusTimer: tools.focusTimer
     }
     NotchToolsActions {
         id: local
@@ -38,6 +39,7 @@ Item {
     }
 
     Flickable {
+        objectName: "notchToolsScroll"
         anchors.fill: parent
         contentHeight: column.height
         clip: true
