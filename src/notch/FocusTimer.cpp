@@ -1,5 +1,7 @@
 #include "notch/FocusTimer.h"
 
+#include "NotchLog.h"
+
 #include "design/Haptics.h"
 #include "foundation/Clock.h"
 #include "foundation/Lang.h"
@@ -51,6 +53,7 @@ void FocusTimer::start(int minutes, Kind kind)
     setStarted(now);
     setEnd(now.addSecs(seconds));
     Haptics::shared()->levelChange();
+    qCInfo(lcNotch) << "focus session started" << kindName() << minutes;
     // The wait runs on the monotonic clock: a change of the wall clock does
     // not move the end. A session of no minutes ends on the next turn.
     m_wait.start(int(seconds * 1000));
@@ -63,6 +66,8 @@ void FocusTimer::start(int minutes, const QString &kind)
 
 void FocusTimer::stop()
 {
+    if (isRunning())
+        qCInfo(lcNotch) << "focus session stopped";
     m_wait.stop();
     setStarted({});
     setEnd({});

@@ -2,7 +2,9 @@
 # The real program's notch on a private X server with a window manager: two
 # notch windows at the top centre; resting on the hot zone opens the panel and
 # moving away closes it; a file dragged from another program onto the hot
-# zone lands on the shelf; Escape closes the panel the pointer is over.
+# zone lands on the shelf; Escape closes the panel the pointer is over; on
+# the home page a click on the pomodoro button starts a session and a second
+# click (the button reads "Stop" then) ends it.
 set -uo pipefail
 VESK="$1"
 SOURCE="$2"
@@ -12,7 +14,9 @@ trap 'kill $(jobs -p) 2>/dev/null; wait; rm -rf "$T"' EXIT
 export HOME="$T/home" XDG_CONFIG_HOME="$T/home/.config" XDG_DATA_HOME="$T/home/.local/share"
 export XDG_CACHE_HOME="$T/home/.cache" XDG_RUNTIME_DIR="$T/run"
 export QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="vesk.notch.info=true" VESK_SHELF_DIAGNOSTICS=1
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Vesk" && chmod 700 "$XDG_RUNTIME_DIR"
+# The home page's quick actions: the pomodoro alone, across the row.
+echo '{"notchActions":{"string":"pomodoro"}}' > "$XDG_CONFIG_HOME/Vesk/defaults.json"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # Waits (at most 30 s) until the file shows the line.
@@ -62,6 +66,23 @@ wait_for "$T/vesk.log" "[FileShelf] stored added=1 total=1 rejected=0"
 xdotool mousemove 512 100
 xdotool key Escape
 wait_count "$T/vesk.log" "panel closed" 2
+
+# Open it again, pick the home tab, and click the pomodoro button twice. With
+# a 24-high strip the panel's view (600 wide, centred) has its tabs at y 11
+# and the home page's action row centred at y 186.
+xdotool mousemove 500 1
+sleep 0.05
+xdotool mousemove 512 1
+wait_count "$T/vesk.log" "panel opened" 3
+# The content takes its clicks once it has faded in.
+sleep 0.5
+xdotool mousemove 268 11 click 1
+sleep 0.5
+xdotool mousemove 512 186 click 1
+wait_for "$T/vesk.log" "focus session started \"pomodoro\" 25"
+sleep 0.3
+xdotool click 1
+wait_for "$T/vesk.log" "focus session stopped"
 
 [ "$failures" -eq 0 ] && echo "all passed"
 exit "$failures"
