@@ -1,6 +1,7 @@
 #include "notch/NotchHomeRules.h"
 
 #include "foundation/Clock.h"
+#include "foundation/Format.h"
 #include "foundation/Lang.h"
 
 #include <QLocale>
@@ -89,6 +90,11 @@ QString NotchHomeRules::meetingTime(const QDateTime &start, int) const
 QString NotchHomeRules::meetingRelative(const QDateTime &start, int) const
 {
     return NotchView::meetingRelative(Clock::shared().now(), start);
+}
+
+QString NotchHomeRules::rate(qint64 bytesPerSecond) const
+{
+    return formatRate(bytesPerSecond);
 }
 
 QString NotchHomeRules::shelfCount(int count) const

@@ -38,4 +38,6 @@ public:
     Q_INVOKABLE QString meetingTime(const QDateTime &start, int tick = 0) const;
     Q_INVOKABLE QString meetingRelative(const QDateTime &start, int tick = 0) const;
     Q_INVOKABLE QString shelfCount(int count) const;
+    // A network rate of the system page.
+    Q_INVOKABLE QString rate(qint64 bytesPerSecond) const;
 };

@@ -1,5 +1,6 @@
 #include "widgets/WidgetFunctions.h"
 
+#include "foundation/Format.h"
 #include "foundation/NamedColor.h"
 
 namespace WidgetFunctions {
@@ -34,11 +35,7 @@ QColor tint(Metric metric, const MetricReading &reading, const QColor &accent)
 
 QString formatRate(qint64 n)
 {
-    if (n < 1024)
-        return QString::number(n) + QStringLiteral(" B/s");
-    if (n < 1048576)
-        return QString::asprintf("%.0f KB/s", double(n) / 1024.0);
-    return QString::asprintf("%.1f MB/s", double(n) / 1048576.0);
+    return ::formatRate(n);
 }
 
 std::optional<QuickTool::Tool> quickTool(NotchAction::Action action)

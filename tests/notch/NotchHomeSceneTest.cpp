@@ -152,6 +152,17 @@ TEST_F(NotchHomeSceneTest, TheHomePomodoroButtonStartsAndStops)
     SceneItems::click(harness.window(), harness.window()->contentItem(), QStringLiteral("notchAction_pomodoro"));
     EXPECT_FALSE(timer.isRunning());
     EXPECT_EQ(text(QStringLiteral("notchAction_pomodoro")), QStringLiteral("Pomodoro"));
+
+    // Collapsed, a running session shows as the focus activity beside the strip.
+    QQuickItem *view = open(NotchPage::home);
+    timer.start(10, FocusTimer::Kind::countdown);
+    state.setExpanded(false);
+    state.setContentVisible(false);
+    SceneItems::settle();
+    EXPECT_EQ(view->property("activity").toString(), QStringLiteral("focus"));
+    EXPECT_EQ(view->property("shapeSize").toSizeF(), QSizeF(180 + 132, 32));
+    EXPECT_EQ(item(QStringLiteral("notchFocusActivityText"))->property("text").toString(), QStringLiteral("10:00"));
+    picture(QStringLiteral("focus-activity"));
 }
 
 TEST_F(NotchHomeSceneTest, ToolsRunOneActionAtATime)

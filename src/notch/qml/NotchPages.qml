@@ -178,6 +178,13 @@ Item {
         NotchSystemPage {
             monitor: pages.monitor
             classic: pages.classic
+            focusTimer: pages.focusTimer
+            agenda: pages.agenda
+            localModels: pages.localModels
+            onPageRequested: name => {
+                pages.notch.page = name;
+                pages.notch.preview = false;
+            }
         }
     }
     // qmllint enable unqualified
