@@ -30,6 +30,17 @@ wait_count() {
   fail "\"$2\" not $3 times in $1"; cat "$1"; return 1
 }
 
+# Clicks at X Y until the file shows the line (the panel's content takes
+# clicks only once it has faded in, later on a busy machine): at most five
+# clicks, each given 5 s.
+click_until() {
+  for _ in 1 2 3 4 5; do
+    xdotool mousemove "$2" "$3" click 1
+    for _ in $(seq 50); do grep -qF "$4" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  done
+  fail "no \"$4\" after clicks at $2,$3"; cat "$1"; return 1
+}
+
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$T/display" 2>"$T/xvfb.log" &
 for _ in $(seq 300); do [ -s "$T/display" ] && break; sleep 0.1; done
 [ -s "$T/display" ] || { echo "FAIL: no Xvfb: $(cat "$T/xvfb.log")"; exit 1; }
@@ -74,15 +85,10 @@ xdotool mousemove 500 1
 sleep 0.05
 xdotool mousemove 512 1
 wait_count "$T/vesk.log" "panel opened" 3
-# The content takes its clicks once it has faded in.
-sleep 0.5
-xdotool mousemove 268 11 click 1
-sleep 0.5
-xdotool mousemove 512 186 click 1
-wait_for "$T/vesk.log" "focus session started \"pomodoro\" 25"
-sleep 0.3
-xdotool click 1
-wait_for "$T/vesk.log" "focus session stopped"
+click_until "$T/vesk.log" 268 11 'page "home"'
+click_until "$T/vesk.log" 512 186 'focus session started "pomodoro" 25'
+# The button reads "Stop" now.
+click_until "$T/vesk.log" 512 186 "focus session stopped"
 
 [ "$failures" -eq 0 ] && echo "all passed"
 exit "$failures"
