@@ -27,7 +27,7 @@ PACKAGES=(
   libglib2.0-dev libglib2.0-bin
   xdg-utils
   libpulse-dev pulseaudio
-  libcanberra-dev libecal2.0-dev
+  libcanberra-dev libecal2.0-dev evolution-data-server python3-gi
 )
 
 missing=()

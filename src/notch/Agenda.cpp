@@ -1,5 +1,7 @@
 #include "notch/Agenda.h"
 
+#include "NotchLog.h"
+
 #include "design/Haptics.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
@@ -145,6 +147,7 @@ std::optional<Agenda::Meeting> Agenda::pickNext(const QList<platform::CalendarEv
 void Agenda::received(const QList<platform::CalendarEvent> &events, const QDateTime &now)
 {
     setNext(pickNext(events, now));
+    qCInfo(lcNotch) << "agenda read" << events.size() << "events, next" << (m_next ? m_next->title : QString());
     schedule(now);
 }
 

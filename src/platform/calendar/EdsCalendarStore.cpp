@@ -2,7 +2,9 @@
 
 #include "platform/processes/ProcessInfo.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QMutex>
 #include <QPointer>
 #include <QTimeZone>
 
@@ -56,8 +58,10 @@ public:
         g_cancellable_cancel(m_cancel);
         for (Client &client : m_clients)
             release(client);
-        if (m_registry)
+        if (m_registry) {
+            g_signal_handlers_disconnect_by_data(m_registry, this);
             g_object_unref(m_registry);
+        }
         g_object_unref(m_cancel);
     }
 
@@ -85,14 +89,13 @@ public:
             done({});
             return;
         }
-        auto *fetch = new Fetch{this, from, to, std::move(done), {}, 1};
+        auto *fetch = new Fetch{this, from, to, std::move(done), {}, {}, 1};
         GList *sources = e_source_registry_list_enabled(m_registry, E_SOURCE_EXTENSION_CALENDAR);
         for (GList *item = sources; item; item = item->next) {
             ++fetch->pending;
             withClient(E_SOURCE(item->data), [fetch](ECalClient *client, const QString &self) {
                 if (!client || !fetch->store)
                     return fetch->finishOne();
-                fetch->selves.append(self);
                 e_cal_client_generate_instances(client, time_t(fetch->from.toSecsSinceEpoch()),
                                                 time_t(fetch->to.toSecsSinceEpoch()), fetch->store->m_cancel,
                                                 &Fetch::instance, new Instances{fetch, self}, &Fetch::clientDone);
@@ -105,8 +108,8 @@ public:
     void setWatching(bool on) override
     {
         m_watching = on;
-        for (Client &client : m_clients)
-            watch(client, on);
+        for (const QString &uid : m_clients.keys())
+            watch(uid, on);
     }
 
 private:
@@ -116,6 +119,7 @@ private:
         ECalClientView *view = nullptr;
         QString self; // the user's address on this calendar, lower case
         bool connecting = false;
+        bool viewPending = false;
         QList<std::function<void(ECalClient *, const QString &)>> waiting;
     };
 
@@ -125,9 +129,10 @@ private:
         QDateTime from;
         QDateTime to;
         std::function<void(const QList<CalendarEvent> &)> done;
+        // The occurrences come from the client's own worker threads.
+        QMutex lock;
         QList<CalendarEvent> events;
         int pending = 0;
-        QStringList selves;
 
         void finishOne()
         {
@@ -227,7 +232,7 @@ private:
                                                    nullptr))
                 client.self = mailAddress(address);
             g_free(address);
-            store.watch(client, store.m_watching);
+            store.watch(context->second, store.m_watching);
         }
         const auto waiting = std::exchange(client.waiting, {});
         ECalClient *connected = client.client;
@@ -238,34 +243,53 @@ private:
             use(connected, self);
     }
 
-    void watch(Client &client, bool on)
+    void watch(const QString &uid, bool on)
     {
-        if (!client.client)
+        const auto found = m_clients.find(uid);
+        if (found == m_clients.end() || !found->client)
             return;
-        if (!on) {
-            if (client.view) {
-                e_cal_client_view_stop(client.view, nullptr);
-                g_signal_handlers_disconnect_by_data(client.view, this);
-                g_object_unref(client.view);
-                client.view = nullptr;
-            }
+        Client &client = *found;
+        if (!on)
+            return dropView(client);
+        if (client.view || client.viewPending)
             return;
-        }
-        if (client.view)
-            return;
-        GError *error = nullptr;
-        if (!e_cal_client_get_view_sync(client.client, "#t", &client.view, m_cancel, &error)) {
-            if (error)
-                g_error_free(error);
-            client.view = nullptr;
-            return;
-        }
-        for (const char *signal : {"objects-added", "objects-modified", "objects-removed"})
-            g_signal_connect_swapped(client.view, signal, G_CALLBACK(&EdsCalendarStore::viewChanged), this);
-        e_cal_client_view_start(client.view, nullptr);
+        client.viewPending = true;
+        e_cal_client_get_view(client.client, "#t", m_cancel, &EdsCalendarStore::viewReady,
+                              new std::pair<QPointer<EdsCalendarStore>, QString>(this, uid));
     }
 
-    // The view reports what it holds at its start too: that counts as no change.
+    static void viewReady(GObject *source, GAsyncResult *result, gpointer data)
+    {
+        std::unique_ptr<std::pair<QPointer<EdsCalendarStore>, QString>> context(
+            static_cast<std::pair<QPointer<EdsCalendarStore>, QString> *>(data));
+        ECalClientView *view = nullptr;
+        GError *error = nullptr;
+        if (!e_cal_client_get_view_finish(E_CAL_CLIENT(source), result, &view, &error))
+            view = nullptr;
+        if (error)
+            g_error_free(error);
+        EdsCalendarStore *store = context->first.data();
+        Client *client = nullptr;
+        if (store) {
+            const auto found = store->m_clients.find(context->second);
+            if (found != store->m_clients.end())
+                client = &*found;
+        }
+        if (client)
+            client->viewPending = false;
+        // Gone, or no longer wanted, while it was asked for.
+        if (!client || !store->m_watching || client->view || !view) {
+            if (view)
+                g_object_unref(view);
+            return;
+        }
+        client->view = view;
+        for (const char *signal : {"objects-added", "objects-modified", "objects-removed"})
+            g_signal_connect_swapped(view, signal, G_CALLBACK(&EdsCalendarStore::viewChanged), store);
+        e_cal_client_view_start(view, nullptr);
+    }
+
+    // The view also reports what it holds when it starts: one more read, harmless.
     static void viewChanged(EdsCalendarStore *store)
     {
         if (store->m_watching)
@@ -274,10 +298,20 @@ private:
 
     void release(Client &client)
     {
-        watch(client, false);
+        dropView(client);
         if (client.client)
             g_object_unref(client.client);
         client.client = nullptr;
+    }
+
+    void dropView(Client &client)
+    {
+        if (client.view) {
+            e_cal_client_view_stop(client.view, nullptr);
+            g_signal_handlers_disconnect_by_data(client.view, this);
+            g_object_unref(client.view);
+            client.view = nullptr;
+        }
     }
 
     GCancellable *m_cancel;
@@ -312,6 +346,7 @@ gboolean EdsCalendarStore::Fetch::instance(ICalComponent *icomp, ICalTime *start
             attendee = i_cal_component_get_next_property(icomp, I_CAL_ATTENDEE_PROPERTY);
         }
     }
+    QMutexLocker locked(&instances->fetch->lock);
     instances->fetch->events.append(event);
     return TRUE;
 }
@@ -321,7 +356,9 @@ void EdsCalendarStore::Fetch::clientDone(gpointer data)
     auto *instances = static_cast<Instances *>(data);
     Fetch *fetch = instances->fetch;
     delete instances;
-    fetch->finishOne();
+    // Possibly on the client's worker: the count and the answer belong to the main thread.
+    QMetaObject::invokeMethod(
+        qApp, [fetch] { fetch->finishOne(); }, Qt::QueuedConnection);
 }
 
 } // namespace
