@@ -21,7 +21,7 @@ PACKAGES=(
   libxcb-keysyms1-dev libxcb1-dev libxcb-screensaver0-dev libxcb-xinput-dev libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-ewmh-dev
   fonts-noto-cjk fonts-noto-core fonts-noto-color-emoji adwaita-icon-theme
   xvfb xauth dbus-x11 policykit-1 zsh xclip openbox
-  dbus-daemon python3-dbusmock xdotool
+  dbus-daemon python3-dbusmock xdotool x11-xserver-utils
   libmount-dev libudev-dev lsof
   libnvme-dev fio
   libglib2.0-dev libglib2.0-bin

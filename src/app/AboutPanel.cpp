@@ -1,11 +1,11 @@
 #include "app/AboutPanel.h"
 
-#include "app/PlannedProductServices.h"
 #include "app/WindowState.h"
 #include "foundation/Bundle.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
 #include "platform/desktop/Workspace.h"
+#include "product/FeedbackCenter.h"
 #include "product/Updater.h"
 
 #include <QClipboard>
@@ -249,7 +249,7 @@ void AboutPanel::update()
 void AboutPanel::feedback()
 {
     m_windowState.showMainWindow();
-    FeedbackCenter::openSheet();
+    FeedbackCenter::shared().openSheet();
 }
 
 void AboutPanel::share()

@@ -16,6 +16,7 @@
 #include "photos/PhotosModule.h"
 #include "product/ProductModule.h"
 #include "security/SecurityModule.h"
+#include "sensors/HeadGuardModule.h"
 #include "storage/StorageModule.h"
 #include "tools/ToolsModule.h"
 #include "widgets/WidgetsModule.h"
@@ -40,6 +41,7 @@ void registerAll(Contributions &contributions)
     registerTools(contributions);
     registerOverview(contributions);
     registerWidgets(contributions);
+    registerHeadGuard(contributions);
     registerProduct(contributions);
     // What is not built yet holds its place last.
     registerPlanned(contributions);

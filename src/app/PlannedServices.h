@@ -7,7 +7,5 @@
 // nothing. What each will do when it arrives:
 
 using LidDepthService = PlannedService<"LidDepth">;
-using HeadGuardService = PlannedService<"HeadGuard">;
-using MenuBarManagerService = PlannedService<"MenuBarManager">;
 // Stop: removes the capture studio's temporary exports.
 using CaptureStudioService = PlannedService<"CaptureStudio">;

@@ -11,6 +11,7 @@
 #include "notch/NotchService.h"
 #include "product/UpdaterService.h"
 #include "security/AppWatcherService.h"
+#include "sensors/HeadGuardService.h"
 #include "tools/WindowSnapService.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "app/PlannedServices.h"
 #include "notch/NotchService.h"
 #include "security/AppWatcherService.h"
+#include "sensors/HeadGuardService.h"
 #include "tools/WindowSnapService.h"
 
 namespace {

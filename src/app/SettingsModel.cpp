@@ -11,7 +11,7 @@
 #include "app/WindowState.h"
 #include "design/LangBridge.h"
 #include "design/SettingsSections.h"
-#include "foundation/Bundle.h"
+#include "foundation/AppVersion.h"
 #include "foundation/Contributions.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Format.h"
@@ -159,7 +159,7 @@ int SettingsModel::budgetIndex() const
 QString SettingsModel::versionText() const
 {
     // Both texts fall back to "dev" and "0" when the build sets none.
-    return Bundle::shortVersion() + QStringLiteral(" (") + Bundle::buildNumber() + u')';
+    return AppVersion::fullText();
 }
 
 // --- General ----------------------------------------------------------------

@@ -51,9 +51,8 @@ class SettingsModel : public QObject
     Q_PROPERTY(QString totalFreedText READ totalFreedText NOTIFY readsChanged)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     // Whether the updater is part of this build: its rows stay disabled
-    // otherwise. The feedback centre is not part of this build yet.
+    // otherwise.
     Q_PROPERTY(bool updaterBuilt READ updaterBuilt CONSTANT)
-    Q_PROPERTY(bool feedbackBuilt READ feedbackBuilt CONSTANT)
 
 public:
     // The program's own wiring: the installed services, the permission
@@ -84,7 +83,6 @@ public:
     bool readsDone() const { return m_crashReportsRead && m_totalFreedRead; }
     QString versionText() const;
     bool updaterBuilt() const { return m_updaterBuilt; }
-    bool feedbackBuilt() const { return false; }
 
     // The models the page made for the modules' sections, in the order of
     // their places; this model stands for the application's own sections.

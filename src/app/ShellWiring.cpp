@@ -2,6 +2,7 @@
 
 #include "app/AppAssistantLive.h"
 #include "app/AppAssistantPages.h"
+#include "app/AppBusy.h"
 #include "app/AppDiagnosisSources.h"
 #include "app/AppFreeUpHost.h"
 #include "app/AppNotchActionHost.h"
@@ -10,7 +11,6 @@
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/PageCatalogue.h"
-#include "app/PlannedProductServices.h"
 #include "app/UninstallRequests.h"
 #include "app/WindowExposure.h"
 #include "app/WindowState.h"
@@ -42,6 +42,7 @@
 #include "foundation/PowerManager.h"
 #include "foundation/ResidentFeatures.h"
 #include "foundation/SpeedCheck.h"
+#include "foundation/StatusPanelLink.h"
 #include "mascot/PemmoDex.h"
 #include "mascot/PemmoFeastReports.h"
 #include "mascot/PemmoMachine.h"
@@ -55,6 +56,7 @@
 #include "monitor/SystemStatus.h"
 #include "notch/FileShelf.h"
 #include "notch/NotchController.h"
+#include "notch/NotchMedia.h"
 #include "notch/NotchState.h"
 #include "overview/AssistantModel.h"
 #include "overview/CheckupModel.h"
@@ -65,6 +67,8 @@
 #include "photos/PhotoSlimModel.h"
 #include "photos/PhotosPages.h"
 #include "photos/SimilarModel.h"
+#include "platform/session/ScreenLockWatch.h"
+#include "product/FeedbackCenter.h"
 #include "product/Updater.h"
 #include "security/AppWatcher.h"
 #include "storage/DiskMapModel.h"
@@ -74,12 +78,13 @@
 #include "storage/StoragePages.h"
 #include "tools/CleaningMode.h"
 #include "tools/ClipboardHistory.h"
-#include "tools/FileWorkbench.h"
 #include "tools/QuickToolsModel.h"
 #include "widgets/DesktopWidgetController.h"
+#include "widgets/WidgetFunctions.h"
 #include "widgets/WidgetLiveState.h"
 #include <QWindow>
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QtConcurrent>
 
@@ -154,7 +159,7 @@ void connectInstalledApps()
 
 void connectUpdater(Updater &updater)
 {
-    updater.setBusyGuard([] { return FileWorkbench::shared().busy(); });
+    updater.setBusyGuard(&AppBusy::any);
 }
 
 void connectDiskAlert(SystemMonitor &monitor)
@@ -250,9 +255,27 @@ void connectWidgetState(WidgetLiveState &live, DashboardModel &dashboard, System
             values.itemDetail = item->detail.value_or(QString());
             values.itemWarn = item->warn;
         }
+        values.memoryLevel = int(facts.memory);
+        values.lastCleanText = WidgetFunctions::lastCleanText(CleanHistory::load(), Clock::shared().now());
+        values.totalFreed = FreedSpace::total();
+        values.battery = monitor.battery();
+        values.charging = monitor.charging();
+        values.gauges = WidgetFunctions::gauges(MetricFigures::of(monitor));
+        values.down = monitor.down();
+        values.up = monitor.up();
+        values.chart = WidgetFunctions::recentSamples(monitor.history(), Clock::shared().now(), 120);
+        // What the quick actions show on; the focus timer is not part of this build.
+        for (NotchAction::Action action : NotchAction::allCases()) {
+            if (const std::optional<QuickTool::Tool> tool = WidgetFunctions::quickTool(action);
+                tool && QuickToolsModel::shared().isOn(*tool))
+                values.activeActions.append(NotchAction::rawValue(action));
+        }
         live.setValues(values);
     };
     QObject::connect(&dashboard, &DashboardModel::changed, &live, update);
+    QObject::connect(&monitor, &SystemMonitor::passApplied, &live, update);
+    QObject::connect(&CleanHistory::shared(), &CleanHistory::historyChanged, &live, update);
+    QObject::connect(&QuickToolsModel::shared(), &QuickToolsModel::onChanged, &live, update);
     QObject::connect(&monitor, &SystemMonitor::diskFreeChanged, &live, update);
     QObject::connect(&monitor, &SystemMonitor::diskUsedChanged, &live, update);
     QObject::connect(&junk, &JunkModel::scanningChanged, &live, update);
@@ -289,6 +312,73 @@ void connectWidgetState(WidgetLiveState &live, DashboardModel &dashboard, System
         UninstallRequests::shared().openDroppedApps(QList<QUrl>{url});
         window.showMainWindow();
     });
+    QObject::connect(&live, &WidgetLiveState::mainWindowRequested, &window, [&window] { window.showMainWindow(); });
+    QObject::connect(&live, &WidgetLiveState::quickToolsRefreshRequested, &QuickToolsModel::shared(),
+                     [] { QuickToolsModel::shared().refresh(); });
+    QObject::connect(&live, &WidgetLiveState::actionRequested, &live,
+                     [&live, &junk, &navigation, &window](NotchAction::Action action, int ticket) {
+                         QFuture<void> done = performNotchAction(action, junk, navigation, window);
+                         done.then(&live, [&live, ticket] { live.finishAction(ticket); });
+                     });
+}
+
+QFuture<void> performNotchAction(NotchAction::Action action, JunkModel &junk, Navigation &navigation,
+                                 WindowState &window)
+{
+    if (const std::optional<QuickTool::Tool> tool = WidgetFunctions::quickTool(action)) {
+        QuickToolsModel::shared().toggle(*tool);
+        return QtFuture::makeReadyFuture();
+    }
+    switch (action) {
+    case NotchAction::clean:
+        return junk.quickClean();
+    case NotchAction::release:
+        NotchController::shared().collapse();
+        window.showMainWindow();
+        window.setShowRelease(true);
+        break;
+    case NotchAction::shelf:
+        NotchController::shared().showShelf();
+        break;
+    case NotchAction::checkup:
+        NotchController::shared().collapse();
+        navigation.navigate(QStringLiteral("dashboard"));
+        window.showMainWindow();
+        return CheckupModel::shared().run();
+    default:
+        // The capture studio and the focus timer are not part of this build.
+        break;
+    }
+    return QtFuture::makeReadyFuture();
+}
+
+void connectStatusPanel(DashboardModel &dashboard, SystemMonitor &monitor, Updater &updater, Navigation &navigation,
+                        WindowState &window)
+{
+    StatusPanelLink &link = StatusPanelLink::shared();
+    link.link({
+        .showMainWindow = [&window] { window.showMainWindow(); },
+        .navigate = [&navigation](const QString &page) { navigation.navigate(page); },
+        .promptUpdate = [&updater] { updater.setPrompt(true); },
+        .quit = [] { QCoreApplication::quit(); },
+    });
+    const auto advice = [&link, &dashboard, &monitor] {
+        const SpaceAdvice advice = SpaceAdvice::current(widgetFacts(dashboard, monitor));
+        link.setAdvice(StatusPanelLink::Advice{PemmoMoods::rawValue(advice.mood), advice.title, advice.detail,
+                                               advice.warn, advice.page});
+    };
+    const auto update = [&link, &updater] {
+        if (updater.availableUpdate())
+            link.setUpdate(updater.latest() ? updater.latest()->version : QString());
+        else
+            link.setUpdate(std::nullopt);
+    };
+    QObject::connect(&dashboard, &DashboardModel::changed, &link, advice);
+    QObject::connect(&monitor, &SystemMonitor::diskFreeChanged, &link, advice);
+    QObject::connect(&monitor, &SystemMonitor::diskUsedChanged, &link, advice);
+    QObject::connect(&updater, &Updater::changed, &link, update);
+    advice();
+    update();
 }
 
 void connectMonitorWindow(SystemMonitor &monitor, Navigation &navigation, QWindow &window)
@@ -375,7 +465,8 @@ void connectAssistant(AssistantModel &assistant, Navigation &navigation, WindowS
             }
         }
     });
-    QObject::connect(&assistant, &AssistantModel::feedbackRequested, &assistant, [] { FeedbackCenter::openSheet(); });
+    QObject::connect(&assistant, &AssistantModel::feedbackRequested, &assistant,
+                     [] { FeedbackCenter::shared().openSheet(); });
 }
 
 void connectShared()
@@ -466,6 +557,10 @@ void connectShared()
             if (QObject *view = NotchController::shared().panelView())
                 view->setProperty("localModels", QVariant::fromValue(static_cast<QObject *>(&LocalModels::shared())));
         });
+        // What plays is not read while the screen is locked or the screen saver
+        // has the displays: the nearest this desktop tells of sleeping screens.
+        QObject::connect(&platform::ScreenLockWatch::shared(), &platform::ScreenLockWatch::lockChanged,
+                         &NotchMedia::shared(), &NotchMedia::setScreensAsleep);
         // The panel shows the first loaded local model: read them again when it opens.
         // The own-energy section lists what keeps working in the background.
         ResidentFeatures::install(appResidentFeatures);
@@ -488,7 +583,15 @@ void connectShared()
         connectMonitorWidgets(SystemMonitor::shared(), DesktopWidgetController::shared());
         connectWidgetState(WidgetLiveState::shared(), DashboardModel::shared(), SystemMonitor::shared(),
                            *cleaning.junk(), navigation, WindowState::shared());
+        // The widgets' post-clean badge and pulse.
+        WidgetLiveState::shared().setFeedback(messages.cleanupFeedbackVariant());
+        QObject::connect(&messages, &Messages::cleanupFeedbackChanged, &WidgetLiveState::shared(),
+                         [&messages] { WidgetLiveState::shared().setFeedback(messages.cleanupFeedbackVariant()); });
         connectMascotMachine(SystemMonitor::shared(), PemmoMachine::shared());
+        // The tray's status panel: the space advice, an update to offer, and
+        // its buttons' pages and window.
+        connectStatusPanel(DashboardModel::shared(), SystemMonitor::shared(), Updater::shared(), navigation,
+                           WindowState::shared());
         // What the mascot was fed, and the applications dropped on it.
         connectFeedback(PemmoFeastReports::shared(), messages, navigation);
         QObject::connect(&PemmoFeastReports::shared(), &PemmoFeastReports::appsDropped, &navigation,

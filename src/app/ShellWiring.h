@@ -3,7 +3,9 @@
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "foundation/Feedback.h"
+#include "foundation/NotchAction.h"
 
+#include <QFuture>
 #include <QObject>
 
 class CheckupModel;
@@ -58,7 +60,8 @@ void connectSlimmer(SlimModel &slimmer, UninstallerModel &uninstaller);
 // this home as the applications module lists them (bundles or desktop
 // entries); so are those of an application the watcher saw removed.
 void connectInstalledApps();
-// The self-update's busy guard: no install while the file workbench works.
+// The self-update's busy guard: no install while a scan, a clean-up, a
+// checkup, the uninstaller, the workbench or the organizer works.
 void connectUpdater(Updater &updater);
 // Every storage sample of the system monitor reaches the low-disk alert.
 void connectDiskAlert(SystemMonitor &monitor);
@@ -99,11 +102,21 @@ void connectCheckup(CheckupModel &checkup);
 void connectAssistant(AssistantModel &assistant, Navigation &navigation, WindowState &window, CheckupModel &checkup,
                       ExternalDrives &drives);
 
+// The tray's status panel shows the space advice and an available update,
+// and its buttons open the main window, its pages and the update, or quit.
+void connectStatusPanel(DashboardModel &dashboard, SystemMonitor &monitor, Updater &updater, Navigation &navigation,
+                        WindowState &window);
+
 // Links the shared instances; once, however often it is called.
 // The widgets' contents: the verdict, free space and cleanable junk handed
 // to them as they change, and their clicks and dropped files carried out.
 void connectWidgetState(WidgetLiveState &live, DashboardModel &dashboard, SystemMonitor &monitor, JunkModel &junk,
                         Navigation &navigation, WindowState &window);
+// One quick action of the notch's kind, run for the desktop widgets'
+// buttons; the future finishes when the action's own work has (the clean, the
+// checkup), else at once.
+QFuture<void> performNotchAction(NotchAction::Action action, JunkModel &junk, Navigation &navigation,
+                                 WindowState &window);
 
 void connectShared();
 

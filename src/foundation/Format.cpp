@@ -112,3 +112,35 @@ QString formatRate(qint64 n)
         return QString::asprintf("%.0f KB/s", double(n) / 1024.0);
     return QString::asprintf("%.1f MB/s", double(n) / 1048576.0);
 }
+
+QString formatRelativeDate(const QDateTime &when, const QDateTime &now)
+{
+    const qint64 seconds = when.secsTo(now);
+    if (seconds < 60)
+        return Lang::pick(QStringLiteral("刚刚"), QStringLiteral("just now"));
+    struct Unit
+    {
+        qint64 seconds;
+        const char *zh;
+        const char *one; // the named form of a count of one
+        const char *oneZh;
+        const char *many;
+    };
+    static const Unit units[] = {
+        {31536000, "%1 年前", "last year", "去年", "%1 years ago"},
+        {2592000, "%1 个月前", "last month", "上个月", "%1 months ago"},
+        {604800, "%1 周前", "last week", "上周", "%1 weeks ago"},
+        {86400, "%1 天前", "yesterday", "昨天", "%1 days ago"},
+        {3600, "%1 小时前", "1 hour ago", "1 小时前", "%1 hours ago"},
+        {60, "%1 分钟前", "1 minute ago", "1 分钟前", "%1 minutes ago"},
+    };
+    for (const Unit &unit : units) {
+        const qint64 count = seconds / unit.seconds;
+        if (count < 1)
+            continue;
+        if (count == 1)
+            return Lang::pick(QString::fromUtf8(unit.oneZh), QString::fromUtf8(unit.one));
+        return Lang::pick(QString::fromUtf8(unit.zh), QString::fromUtf8(unit.many)).arg(count);
+    }
+    return QString();
+}

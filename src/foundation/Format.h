@@ -19,3 +19,8 @@ std::pair<QString, QString> formatBytesParts(qint64 bytes);
 QString formatDay(const QDateTime &date);
 // The same with its time: "Dec 18, 2026 at 2:18 AM" / "2026年12月18日 02:18".
 QString formatDayAndTime(const QDateTime &date);
+
+// A past date as a phrase relative to `now`, in the language of the moment,
+// with named forms for a count of one: "just now", "yesterday", "2 hours ago"
+// / "刚刚", "昨天", "2 小时前".
+QString formatRelativeDate(const QDateTime &when, const QDateTime &now);

@@ -11,6 +11,7 @@
 #include "monitor/SystemMonitor.h"
 #include "platform/statusitem/StatusNotifierItem.h"
 #include "platform/windows/NotchWindows.h"
+#include "tools/QuickToolsModel.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -102,11 +103,14 @@ void StatusBarController::togglePanel(QPoint point)
 {
     if (!m_panel) {
         m_pointer.reset(makePointerSource());
-        m_content = std::make_unique<MenuBarPanel>(m_monitor, &DevicesModel::shared());
+        m_content = std::make_unique<MenuBarPanel>(m_monitor, &DevicesModel::shared(), &QuickToolsModel::shared());
         m_window = std::make_unique<StatusPanelWindow>(*m_content);
         m_panel = std::make_unique<StatusPanel>(m_monitor, m_pointer.get(), &DevicesModel::shared());
         connect(m_panel.get(), &StatusPanel::shown, m_window.get(), &StatusPanelWindow::showAt);
         connect(m_panel.get(), &StatusPanel::hidden, m_window.get(), &StatusPanelWindow::hide);
+        connect(m_content.get(), &MenuBarPanel::closeRequested, m_panel.get(), &StatusPanel::close);
+        // The toggles show the switches' states as they are at each opening.
+        connect(m_panel.get(), &StatusPanel::shown, m_content.get(), &MenuBarPanel::refreshTools);
     }
     const QScreen *screen = QGuiApplication::screenAt(point);
     if (!screen)

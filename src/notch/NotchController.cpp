@@ -194,7 +194,7 @@ void NotchController::expand(bool preview)
         return;
     m_windows->setPanelTakesInput(true);
     setWatching(true);
-    NotchMedia::shared().visible = true;
+    NotchMedia::shared().setVisible(true);
     NotchMedia::shared().updatePolling();
     emit opened();
     qCInfo(lcNotch) << "panel opened" << (preview ? "compact" : "full");
@@ -210,7 +210,7 @@ void NotchController::collapse()
     m_state->setPinned(false);
     if (hasPanel())
         m_windows->setPanelTakesInput(false);
-    NotchMedia::shared().visible = false;
+    NotchMedia::shared().setVisible(false);
     NotchMedia::shared().updatePolling();
     setWatching(false);
     if (m_state->expanded())

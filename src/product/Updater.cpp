@@ -5,6 +5,8 @@
 #include "foundation/ClockTimer.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/FS.h"
+#include "foundation/PropertyList.h"
+#include "platform/desktop/SystemSettings.h"
 #include "product/UpdaterSettings.h"
 
 #include <QDir>
@@ -40,8 +42,10 @@ Updater::Updater(Options options, QObject *parent)
     , m_checkTimer(new ClockTimer(this))
     , m_relaunchTimer(new ClockTimer(this))
 {
+    if (m_options.runningBundle.isEmpty())
+        m_options.runningBundle = platform::updatableBundle();
     if (m_options.bundleInfo.isEmpty())
-        m_options.bundleInfo = Bundle::info();
+        m_options.bundleInfo = runningInfo(m_options.runningBundle);
     if (const QDateTime stored = UpdaterSettings::updateLastChecked.get(); stored.isValid())
         m_lastChecked = stored;
     m_startupWait->setObjectName(QStringLiteral("updaterStartupWait"));
@@ -55,16 +59,28 @@ Updater::Updater(Options options, QObject *parent)
 
 Updater::~Updater() = default;
 
+namespace {
+Updater *installedUpdater = nullptr;
+}
+
 Updater &Updater::shared()
 {
+    if (installedUpdater)
+        return *installedUpdater;
     // Lives as long as the process, past the application object.
     static Updater *instance = new Updater(Options{});
     return *instance;
 }
 
+void Updater::install(Updater *updater)
+{
+    installedUpdater = updater;
+}
+
 bool Updater::availableUpdate() const
 {
-    return m_latest && m_latest->isNewer(Bundle::buildNumber(m_options.bundleInfo));
+    // A build this system cannot run is never offered: nothing could download it.
+    return m_latest && m_latest->isNewer(Bundle::buildNumber(m_options.bundleInfo)) && m_latest->supportsThisSystem();
 }
 
 void Updater::setPrompt(bool value)
@@ -78,6 +94,26 @@ void Updater::setPrompt(bool value)
 std::optional<QString> Updater::skippedBuild() const
 {
     return UpdaterSettings::updateSkippedBuild.stored();
+}
+
+bool Updater::autoCheckEnabled()
+{
+    return UpdaterSettings::autoUpdateCheck.get();
+}
+
+void Updater::setAutoCheckEnabled(bool on)
+{
+    UpdaterSettings::autoUpdateCheck.set(on);
+}
+
+bool Updater::autoDownloadEnabled()
+{
+    return UpdaterSettings::autoUpdateDownload.get();
+}
+
+void Updater::setAutoDownloadEnabled(bool on)
+{
+    UpdaterSettings::autoUpdateDownload.set(on);
 }
 
 void Updater::setPhase(Phase phase, double progress, const QString &failure)
@@ -111,7 +147,7 @@ void Updater::start()
 
 void Updater::scheduleAutoCheck()
 {
-    if (!UpdaterSettings::autoUpdateCheck.get() || !CoreSettings::networkFeatures.get())
+    if (!autoCheckEnabled() || !CoreSettings::networkFeatures.get())
         return;
     if (m_lastChecked && m_lastChecked->secsTo(Clock::shared().now()) < autoCheckAgeSeconds)
         return;
@@ -160,7 +196,7 @@ void Updater::finishCheck(bool userInitiated, ManifestResult result)
         return;
     }
     const bool differsFromSkipped = skippedBuild() != manifest.build;
-    const bool background = UpdaterSettings::autoUpdateDownload.get();
+    const bool background = autoDownloadEnabled();
     if (m_preparedManifest == manifest && !m_preparedApp.isEmpty() && QFileInfo::exists(m_preparedApp)) {
         setPhase(Phase::ready);
     } else {
@@ -171,6 +207,17 @@ void Updater::finishCheck(bool userInitiated, ManifestResult result)
     if (userInitiated || (differsFromSkipped && !background))
         m_prompt = true;
     emit changed();
+}
+
+QVariantMap Updater::runningInfo(const QString &bundle)
+{
+    QVariantMap info = Bundle::info();
+    if (bundle.isEmpty())
+        return info;
+    const QVariantMap plist = PropertyList::readFile(bundle + QStringLiteral("/Contents/Info.plist")).toMap();
+    for (auto it = plist.cbegin(); it != plist.cend(); ++it)
+        info.insert(it.key(), it.value());
+    return info;
 }
 
 QString Updater::manifestURL(const QVariantMap &bundleInfo)

@@ -49,7 +49,8 @@ public:
         // Folder of all update downloads; the user's cache folder when empty.
         QString downloadRoot;
         // The application bundle we run from, whose signer an update must
-        // share; none (not run from a bundle) lets nothing install.
+        // share; the one the program runs from when empty, and none (not
+        // run from a bundle) lets nothing install.
         QString runningBundle;
         // The relaunch: starts a program that outlives us, asks the
         // application to end, and ends the process. The real ones when empty.
@@ -57,13 +58,16 @@ public:
         std::function<void()> terminate;
         std::function<void()> exitProcess;
         // The running build's information dictionary: its build, its short
-        // version and "VeskUpdateURL".
+        // version and "VeskUpdateURL"; runningInfo() of the bundle when empty.
         QVariantMap bundleInfo;
     };
 
     explicit Updater(Options options, QObject *parent = nullptr);
     ~Updater() override;
+    // The program's updater, or the one a test installed.
     static Updater &shared();
+    // Takes no ownership; nullptr returns to the program's own updater.
+    static void install(Updater *updater);
 
     Phase phase() const { return m_phase; }
     // While downloading: 0.0 to 1.0.
@@ -73,9 +77,11 @@ public:
     // The manifest of the last successful check.
     const std::optional<UpdateManifest> &latest() const { return m_latest; }
     const std::optional<QDateTime> &lastChecked() const { return m_lastChecked; }
-    // A newer build than the running one is known (whether or not this
-    // system can run it, and skipped or not).
+    // A newer build than the running one, that this system can run, is known
+    // (skipped or not).
     bool availableUpdate() const;
+    // A prepared update waits for the restart.
+    bool isReady() const { return m_phase == Phase::ready; }
     // True while the update sheet should be shown.
     void setPrompt(bool value);
     bool prompt() const { return m_prompt; }
@@ -84,8 +90,18 @@ public:
     const QString &preparedStage() const { return m_preparedStage; }
     const std::optional<UpdateManifest> &preparedManifest() const { return m_preparedManifest; }
     const QString &downloadRoot() const { return m_downloadRoot; }
+    // The running build's information dictionary.
+    const QVariantMap &bundleInfo() const { return m_options.bundleInfo; }
     // The build the user chose to skip.
     std::optional<QString> skippedBuild() const;
+
+    // The sidebar menu's switches, read from and written to the user
+    // defaults at every call: automatic checks, and preparing a newer build
+    // in the background instead of announcing it at once.
+    static bool autoCheckEnabled();
+    static void setAutoCheckEnabled(bool on);
+    static bool autoDownloadEnabled();
+    static void setAutoDownloadEnabled(bool on);
 
     // Once, at launch: restores a prepared update, then checks 20 seconds
     // later, and every six hours from then on, by the automatic-check rule.
@@ -97,6 +113,9 @@ public:
     // preparation or an installation runs.
     void check(bool userInitiated);
 
+    // This build's information dictionary, with the keys of the bundle's own
+    // Info.plist over it: the packaging may set "VeskUpdateURL" there.
+    static QVariantMap runningInfo(const QString &bundle);
     // "VeskUpdateURL" of the information dictionary when it is a non-empty
     // string, else the manifest on the product web host.
     static QString manifestURL(const QVariantMap &bundleInfo);
@@ -107,6 +126,9 @@ public:
     // The update sheet's primary button: prepares an available update, or
     // installs a ready one and relaunches into it.
     void installOrPrepare();
+    // The update sheet's skip button: remembers the offered build as skipped,
+    // drops the prepared update and goes back to idle.
+    void skipVersion();
     // Waits for this process to end in a detached shell that then starts the
     // bundle's executable, and ends the application.
     void relaunch(const QString &application);
@@ -126,6 +148,9 @@ public:
 
     // Sets the outcome directly, as a restored update or a test does.
     void setResult(Phase phase, std::optional<UpdateManifest> latest);
+    // Sets the phase with its download fraction or failure text; the view
+    // tests show each phase this way.
+    void setPhase(Phase phase, double progress = 0, const QString &failure = {});
 
     ClockTimer &startupTimer() const { return *m_startupWait; }
     ClockTimer &checkTimer() const { return *m_checkTimer; }
@@ -134,7 +159,6 @@ signals:
     void changed();
 
 private:
-    void setPhase(Phase phase, double progress = 0, const QString &failure = {});
     void finishCheck(bool userInitiated, ManifestResult result);
     void prepare(const UpdateManifest &manifest);
     void finishPreparation(const UpdateManifest &manifest, const QString &stage, PreparedResult result);

@@ -4,6 +4,7 @@
 #include "foundation/ClockTimer.h"
 #include "foundation/Lang.h"
 #include "product/UpdateInstall.h"
+#include "product/UpdaterSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,6 +59,16 @@ void Updater::installOrPrepare()
             QFile::remove(receiptPath());
             relaunch(current);
         });
+}
+
+void Updater::skipVersion()
+{
+    if (m_latest)
+        UpdaterSettings::updateSkippedBuild.set(m_latest->build);
+    cancelPreparation();
+    discardPrepared();
+    setPhase(Phase::idle);
+    setPrompt(false);
 }
 
 void Updater::relaunch(const QString &application)

@@ -57,6 +57,18 @@ DesktopWidgetController::DesktopWidgetController(WidgetDesktop &desktop, const p
         updateFullColor();
     });
     connect(&m_desktop, &WidgetDesktop::moved, this, &DesktopWidgetController::panelMoved);
+    // A panel's menu: the panel may close on the way, so after its click.
+    connect(&m_desktop, &WidgetDesktop::galleryRequested, this, &DesktopWidgetController::galleryRequested,
+            Qt::QueuedConnection);
+    connect(
+        &m_desktop, &WidgetDesktop::buttonChosen, this,
+        [this](const QUuid &id, int slot, NotchAction::Action action) {
+            update(id, std::nullopt, std::nullopt, std::nullopt, slot, action);
+        },
+        Qt::QueuedConnection);
+    connect(&m_desktop, &WidgetDesktop::arrangeRequested, this, &DesktopWidgetController::arrange,
+            Qt::QueuedConnection);
+    connect(&m_desktop, &WidgetDesktop::removeRequested, this, &DesktopWidgetController::remove, Qt::QueuedConnection);
 }
 
 DesktopWidgetController::~DesktopWidgetController() = default;

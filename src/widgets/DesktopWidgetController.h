@@ -84,6 +84,8 @@ public:
 signals:
     void configsChanged();
     void fullColorChanged();
+    // A widget's menu asked for the gallery: editing `id`, or adding (null).
+    void galleryRequested(const QUuid &id);
 
 private:
     void observe();

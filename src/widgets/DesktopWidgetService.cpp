@@ -1,6 +1,7 @@
 #include "widgets/DesktopWidgetService.h"
 
 #include "widgets/DesktopWidgetController.h"
+#include "widgets/WidgetGallery.h"
 
 QString DesktopWidgetService::name() const
 {
@@ -11,6 +12,8 @@ void DesktopWidgetService::start()
 {
     m_started = true;
     DesktopWidgetController::shared().start();
+    // Made now so that it answers the widgets' menus and the settings page.
+    WidgetGallery::shared();
 }
 
 void DesktopWidgetService::stop()

@@ -34,6 +34,10 @@ QuickWidgetDesktop::~QuickWidgetDesktop()
 {
     for (const Panel &panel : std::as_const(m_panels))
         delete panel.window;
+    // Closed panels still waiting for their deletion go before the engine
+    // that made them.
+    for (const QPointer<QQuickWindow> &window : std::as_const(m_closing))
+        delete window;
 }
 
 double QuickWidgetDesktop::primaryHeight() const
@@ -77,6 +81,12 @@ void QuickWidgetDesktop::open(const DesktopWidgetConfig &config)
     auto *model = new WidgetPanel(config, *this, this);
     model->setLook(m_fullColor, m_dark);
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Vesk/Widgets/qml/WidgetPanelWindow.qml")));
+    if (!component.isReady()) {
+        // Qt 6.4 does not survive creating from a component that failed.
+        qCWarning(lcWidgets).noquote() << component.errorString();
+        delete model;
+        return;
+    }
     QObject *object = component.createWithInitialProperties({{QStringLiteral("panel"), QVariant::fromValue(model)}});
     auto *window = qobject_cast<QQuickWindow *>(object);
     if (!window) {
@@ -111,6 +121,8 @@ void QuickWidgetDesktop::close(const QUuid &id)
         panel.window->disconnect(this);
         panel.window->hide();
         panel.window->deleteLater();
+        m_closing.removeAll(nullptr);
+        m_closing.append(panel.window);
     }
     if (panel.model)
         panel.model->deleteLater();

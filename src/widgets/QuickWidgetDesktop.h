@@ -3,6 +3,7 @@
 #include "widgets/WidgetDesktop.h"
 
 #include <QHash>
+#include <QList>
 #include <QPointF>
 #include <QPointer>
 #include <memory>
@@ -49,6 +50,7 @@ private:
 
     std::unique_ptr<QQmlEngine> m_engine;
     QHash<QUuid, Panel> m_panels;
+    QList<QPointer<QQuickWindow>> m_closing;
     bool m_fullColor = false;
     bool m_dark = false;
 };

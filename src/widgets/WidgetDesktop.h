@@ -36,4 +36,11 @@ public:
 signals:
     // A panel moved, whatever moved it.
     void moved(const QUuid &id);
+    // The entries of a panel's menu: the gallery for that widget (a null id:
+    // for a new one), one of its two buttons set to an action, arranging
+    // every widget, removing that one.
+    void galleryRequested(const QUuid &id);
+    void buttonChosen(const QUuid &id, int slot, NotchAction::Action action);
+    void arrangeRequested();
+    void removeRequested(const QUuid &id);
 };

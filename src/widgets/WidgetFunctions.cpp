@@ -1,7 +1,10 @@
 #include "widgets/WidgetFunctions.h"
 
 #include "foundation/Format.h"
+#include "foundation/Lang.h"
 #include "foundation/NamedColor.h"
+
+#include <algorithm>
 
 namespace WidgetFunctions {
 
@@ -62,6 +65,96 @@ std::optional<QuickTool::Tool> quickTool(NotchAction::Action action)
         break;
     }
     return std::nullopt;
+}
+
+QString actionTitle(NotchAction::Action action)
+{
+    if (const std::optional<QuickTool::Tool> tool = WidgetFunctions::quickTool(action))
+        return QuickTool::title(*tool);
+    switch (action) {
+    case NotchAction::clean:
+        return Lang::pick(QStringLiteral("清理缓存"), QStringLiteral("Clean"));
+    case NotchAction::release:
+        return Lang::pick(QStringLiteral("高占用应用"), QStringLiteral("Busy Apps"));
+    case NotchAction::shelf:
+        return Lang::pick(QStringLiteral("文件架"), QStringLiteral("Files"));
+    case NotchAction::checkup:
+        return Lang::pick(QStringLiteral("一键体检"), QStringLiteral("Check-up"));
+    case NotchAction::capture:
+        return Lang::pick(QStringLiteral("截图"), QStringLiteral("Capture"));
+    default:
+        return Lang::pick(QStringLiteral("番茄钟"), QStringLiteral("Pomodoro"));
+    }
+}
+
+QString actionSymbol(NotchAction::Action action)
+{
+    if (const std::optional<QuickTool::Tool> tool = WidgetFunctions::quickTool(action))
+        return QuickTool::symbol(*tool);
+    switch (action) {
+    case NotchAction::clean:
+        return QStringLiteral("sparkles");
+    case NotchAction::release:
+        return QStringLiteral("cpu");
+    case NotchAction::shelf:
+        return QStringLiteral("tray");
+    case NotchAction::checkup:
+        return QStringLiteral("stethoscope");
+    case NotchAction::capture:
+        return QStringLiteral("viewfinder");
+    default:
+        return QStringLiteral("timer");
+    }
+}
+
+QString lastCleanText(const QList<CleanRecord> &records, const QDateTime &now)
+{
+    for (const CleanRecord &record : records) {
+        if (record.undone.value_or(false))
+            continue;
+        return Lang::pick(QStringLiteral("上次清理 "), QStringLiteral("Last clean-up "))
+               + formatRelativeDate(record.date, now)
+               + Lang::pick(QStringLiteral(" · 腾出 "), QStringLiteral(" · freed ")) + formatBytes(record.bytes);
+    }
+    return Lang::pick(QStringLiteral("还没清理过"), QStringLiteral("No clean-up yet"));
+}
+
+QList<QPointF> recentSamples(const QList<SystemMonitor::Sample> &history, const QDateTime &now, int seconds)
+{
+    QList<QPointF> points;
+    const QDateTime from = now.addSecs(-seconds);
+    for (const SystemMonitor::Sample &sample : history) {
+        if (sample.date < from || sample.date > now)
+            continue;
+        points.append({sample.date.msecsTo(now) / 1000.0, (sample.user + sample.system) * 100});
+    }
+    return points;
+}
+
+double chartTop(const QList<QPointF> &points)
+{
+    if (points.isEmpty())
+        return 25;
+    double peak = 0;
+    for (const QPointF &point : points)
+        peak = std::max(peak, point.y());
+    return std::min(std::max(1.25 * peak, 25.0), 100.0);
+}
+
+QList<Gauge> gauges(const MetricFigures &figures)
+{
+    QList<Gauge> list;
+    for (Metric metric :
+         {Metric(Metric::cpu), Metric(Metric::gpu), Metric(Metric::memory), Metric(Metric::temperature)}) {
+        MetricReading reading;
+        reading.fraction = metric.fraction(figures);
+        reading.temperature = figures.temperature;
+        list.append({metric.rawValue(), reading.fraction, metric.valueText(figures),
+                     metric == Metric::temperature ? Lang::pick(QStringLiteral("温度"), QStringLiteral("Temp"))
+                                                   : metric.title(),
+                     tint(metric, reading, QColor())});
+    }
+    return list;
 }
 
 } // namespace WidgetFunctions

@@ -1,14 +1,25 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
-#include <QUrl>
-#include <QtQml/qqmlregistration.h>
+#include "foundation/NotchAction.h"
+#include "widgets/WidgetFunctions.h"
 
-// What the widgets' contents show of the rest of the program: the mascot's
-// verdict, the free space and the cleanable junk, handed in by the
-// application, and the widgets' taps handed back to it. It keeps the last
-// values it was given and decides nothing itself.
+#include <QObject>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// What the widgets' contents show of the rest of the program (the mascot's
+// verdict, free space, junk, the advice item, memory, the last clean-up, the
+// battery, the machine's load and which quick actions are on), handed in by
+// the application, and the widgets' taps, buttons and menu entries handed
+// back to it. It keeps the last values it was given and decides nothing.
 class WidgetLiveState : public QObject
 {
     Q_OBJECT
@@ -32,6 +43,26 @@ class WidgetLiveState : public QObject
     Q_PROPERTY(QString itemTitle READ itemTitle NOTIFY changed)
     Q_PROPERTY(QString itemDetail READ itemDetail NOTIFY changed)
     Q_PROPERTY(bool itemWarn READ itemWarn NOTIFY changed)
+    Q_PROPERTY(int memoryLevel READ memoryLevel NOTIFY changed)
+    Q_PROPERTY(QString memoryLabel READ memoryLabel NOTIFY changed)
+    Q_PROPERTY(QString memoryAdvice READ memoryAdvice NOTIFY changed)
+    Q_PROPERTY(QString lastCleanText READ lastCleanText NOTIFY changed)
+    Q_PROPERTY(QString totalFreedText READ totalFreedText NOTIFY changed)
+    Q_PROPERTY(QString freedLine READ freedLine NOTIFY changed)
+    Q_PROPERTY(QString cleanableLine READ cleanableLine NOTIFY changed)
+    Q_PROPERTY(bool hasBattery READ hasBattery NOTIFY changed)
+    Q_PROPERTY(QString batteryText READ batteryText NOTIFY changed)
+    Q_PROPERTY(bool charging READ charging NOTIFY changed)
+    Q_PROPERTY(QVariantList gauges READ gaugeList NOTIFY changed)
+    Q_PROPERTY(QString downText READ downText NOTIFY changed)
+    Q_PROPERTY(QString upText READ upText NOTIFY changed)
+    Q_PROPERTY(QVariantList chartPoints READ chartPoints NOTIFY changed)
+    Q_PROPERTY(double chartTop READ chartTop NOTIFY changed)
+    Q_PROPERTY(bool focusRunning READ focusRunning NOTIFY changed)
+    Q_PROPERTY(QVariantMap actionTitles READ actionTitles NOTIFY changed)
+    Q_PROPERTY(QVariantMap actionsOn READ actionsOn NOTIFY changed)
+    Q_PROPERTY(QString cleaningTitle READ cleaningTitle NOTIFY changed)
+    Q_PROPERTY(QVariant feedback READ feedback NOTIFY feedbackChanged)
 public:
     // Plans below this many bytes count as clean (decimal, not 50 MiB).
     static constexpr qint64 cleanableFloor = 50'000'000LL;
@@ -58,6 +89,24 @@ public:
         QString itemTitle;
         QString itemDetail; // empty: none
         bool itemWarn = false;
+        // The overview: memory pressure (0 normal, 1 warning, 2 critical),
+        // the last clean-up line, what clean-ups gave back for good, the
+        // battery's level in per cent (none without a battery)
+        int memoryLevel = 0;
+        QString lastCleanText;
+        qint64 totalFreed = 0;
+        std::optional<int> battery;
+        bool charging = false;
+        // The load: four gauges, the network rates in bytes per second and
+        // the processor chart (seconds before now, per cent)
+        QList<WidgetFunctions::Gauge> gauges;
+        qint64 down = 0;
+        qint64 up = 0;
+        QList<QPointF> chart;
+        // The quick actions: the focus timer runs; the actions shown on
+        // (their raw values)
+        bool focusRunning = false;
+        QStringList activeActions;
 
         friend bool operator==(const Values &, const Values &) = default;
     };
@@ -86,6 +135,49 @@ public:
     QString itemTitle() const { return m_values.itemTitle; }
     QString itemDetail() const { return m_values.itemDetail; }
     bool itemWarn() const { return m_values.itemWarn; }
+    int memoryLevel() const { return m_values.memoryLevel; }
+    QString memoryLabel() const;
+    QString memoryAdvice() const;
+    QString lastCleanText() const { return m_values.lastCleanText; }
+    QString totalFreedText() const;
+    // "1.2 GB freed" / "累计腾出 1.2 GB"
+    QString freedLine() const;
+    // "2.3 GB cleanable" / "可清理 2.3 GB"; empty before a finished scan
+    QString cleanableLine() const;
+    bool hasBattery() const { return m_values.battery.has_value(); }
+    QString batteryText() const;
+    bool charging() const { return m_values.charging; }
+    QVariantList gaugeList() const;
+    QString downText() const { return WidgetFunctions::formatRate(m_values.down); }
+    QString upText() const { return WidgetFunctions::formatRate(m_values.up); }
+    // [{x: 0 (120 s ago) to 1 (now), y: per cent}], oldest first
+    QVariantList chartPoints() const;
+    double chartTop() const { return WidgetFunctions::chartTop(m_values.chart); }
+    bool focusRunning() const { return m_values.focusRunning; }
+    // Every action's button title by raw value ("Stop" for the running focus
+    // timer), and whether it shows on (a quick tool that is on, the running
+    // timer); a clean a widget started reads cleaningTitle.
+    QVariantMap actionTitles() const;
+    QVariantMap actionsOn() const;
+    QString cleaningTitle() const;
+    // The last clean-up's feedback while it shows ({id, title, detail,
+    // symbol}), else nothing: the post-clean badge and pulse.
+    QVariant feedback() const { return m_feedback; }
+    void setFeedback(const QVariant &feedback);
+
+    Q_INVOKABLE QString actionSymbol(const QString &action) const;
+    // The submenu of one button: all twelve actions {action, title, symbol},
+    // the current one with a check mark.
+    Q_INVOKABLE QVariantList actionMenu(const QString &current) const;
+    // Runs a quick action; the number (0 for no action) comes back with
+    // actionFinished once its work is done, never before this returns.
+    Q_INVOKABLE int performAction(const QString &action);
+    // The application's side: the action of `ticket` has finished.
+    void finishAction(int ticket) { emit actionFinished(ticket); }
+    // A large widget came on screen: the quick tools' states are read again.
+    Q_INVOKABLE void refreshQuickTools() { emit quickToolsRefreshRequested(); }
+    // "Open Pemmo" of a widget's menu.
+    Q_INVOKABLE void showMainWindow() { emit mainWindowRequested(); }
 
     // A click on a widget of this kind (its raw name).
     Q_INVOKABLE void open(const QString &kind) { emit opened(kind); }
@@ -100,7 +192,14 @@ signals:
     void opened(const QString &kind);
     void appDropped(const QUrl &url);
     void itemPerformed();
+    void actionRequested(NotchAction::Action action, int ticket);
+    void actionFinished(int ticket);
+    void mainWindowRequested();
+    void quickToolsRefreshRequested();
+    void feedbackChanged();
 
 private:
     Values m_values;
+    QVariant m_feedback;
+    int m_tickets = 0;
 };

@@ -16,11 +16,6 @@ QString WidgetPanel::title() const
     return WidgetKinds::title(m_config.effectiveKind());
 }
 
-QString WidgetPanel::symbol() const
-{
-    return WidgetKinds::symbol(m_config.effectiveKind());
-}
-
 QString WidgetPanel::kind() const
 {
     return WidgetKinds::rawValue(m_config.effectiveKind());
@@ -66,4 +61,38 @@ void WidgetPanel::dragCanceled()
 {
     if (m_drag.ended())
         emit m_desktop.moved(m_config.id);
+}
+
+QStringList WidgetPanel::actions() const
+{
+    QStringList list;
+    for (NotchAction::Action action : m_config.effectiveActions())
+        list.append(NotchAction::rawValue(action));
+    return list;
+}
+
+void WidgetPanel::edit()
+{
+    emit m_desktop.galleryRequested(m_config.id);
+}
+
+void WidgetPanel::addWidget()
+{
+    emit m_desktop.galleryRequested(QUuid());
+}
+
+void WidgetPanel::chooseButton(int slot, const QString &action)
+{
+    if (const std::optional<NotchAction::Action> a = NotchAction::fromRawValue(action); a && (slot == 0 || slot == 1))
+        emit m_desktop.buttonChosen(m_config.id, slot, *a);
+}
+
+void WidgetPanel::arrange()
+{
+    emit m_desktop.arrangeRequested();
+}
+
+void WidgetPanel::remove()
+{
+    emit m_desktop.removeRequested(m_config.id);
 }

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,18 +21,17 @@ class WidgetPanel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the widget desktop")
     Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString symbol READ symbol CONSTANT)
     Q_PROPERTY(QString kind READ kind CONSTANT)
     Q_PROPERTY(QString size READ size CONSTANT)
     Q_PROPERTY(bool tinted READ tinted CONSTANT)
     Q_PROPERTY(bool fullColor READ fullColor NOTIFY lookChanged)
     Q_PROPERTY(bool dark READ dark NOTIFY lookChanged)
     Q_PROPERTY(WidgetLiveState *live READ live CONSTANT)
+    Q_PROPERTY(QStringList actions READ actions CONSTANT)
 public:
     WidgetPanel(const DesktopWidgetConfig &config, QuickWidgetDesktop &desktop, QObject *parent = nullptr);
 
     QString title() const;
-    QString symbol() const;
     QString kind() const;
     QString size() const;
     bool tinted() const { return m_config.style == WidgetStyle::tinted; }
@@ -39,6 +39,8 @@ public:
     bool dark() const { return m_dark; }
     void setLook(bool fullColor, bool dark);
     WidgetLiveState *live() const { return &WidgetLiveState::shared(); }
+    // The two buttons' actions (raw values).
+    QStringList actions() const;
 
     // The drag gesture: the pointer moved with the button down / went up; a
     // release without a move is a click on the widget.
@@ -46,6 +48,13 @@ public:
     Q_INVOKABLE void dragEnded();
     // The gesture was taken away (a grab elsewhere): never a click.
     Q_INVOKABLE void dragCanceled();
+
+    // The menu's entries.
+    Q_INVOKABLE void edit();
+    Q_INVOKABLE void addWidget();
+    Q_INVOKABLE void chooseButton(int slot, const QString &action);
+    Q_INVOKABLE void arrange();
+    Q_INVOKABLE void remove();
 
 signals:
     void lookChanged();

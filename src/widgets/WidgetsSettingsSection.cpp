@@ -37,3 +37,8 @@ void WidgetsSettingsSection::removeAll()
 {
     m_controller.removeAll();
 }
+
+void WidgetsSettingsSection::addWidget()
+{
+    emit m_controller.galleryRequested(QUuid());
+}

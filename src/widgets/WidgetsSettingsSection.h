@@ -23,6 +23,8 @@ public:
     // "2 placed" / "已放 2 个", or "Add" / "添加" with no widgets.
     QString label() const;
 
+    // Opens the gallery for a new widget.
+    Q_INVOKABLE void addWidget();
     Q_INVOKABLE void arrange();
     Q_INVOKABLE void removeAll();
 

@@ -483,7 +483,6 @@ TEST_F(SettingsModelTest, FeaturesWithoutTheirServiceAreNotOffered)
     EXPECT_FALSE(model->updaterBuilt());
     EXPECT_FALSE(model->section<ScheduledCleanSettings>()->built());
     EXPECT_FALSE(model->section<AlertsSection>()->built());
-    EXPECT_FALSE(model->feedbackBuilt()); // no service at all
     // A status item that is still planned is not offered either.
     RecordingService plannedBar{"statusBar", log, nullptr, true};
     InstalledServices::install({{&plannedBar, {&MenuBarSettings::menuBarEnabled, false}}});

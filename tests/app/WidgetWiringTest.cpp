@@ -2,6 +2,8 @@
 #include "app/ShellWiring.h"
 #include "app/WindowState.h"
 #include "cleaning/JunkModel.h"
+#include "foundation/CleanHistory.h"
+#include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "monitor/SystemMonitor.h"
 #include "overview/CheckupModel.h"
@@ -117,4 +119,46 @@ TEST_F(WidgetWiringTest, ClicksOpenWhatTheWidgetShows)
     live.open(QStringLiteral("cleanable"));
     EXPECT_EQ(navigation.visiblePageID(), QStringLiteral("junk"));
     EXPECT_TRUE(scanning.isEmpty());
+}
+
+TEST_F(WidgetWiringTest, TheOverviewsLastCleanUpAndTotal)
+{
+    const QDateTime now = Clock::shared().now();
+    // Moved to the Trash, a part purged later, then undone.
+    CleanRecord undone;
+    undone.date = now.addSecs(-600);
+    undone.bytes = 5'000'000;
+    undone.trashedBytes = 3'000'000;
+    undone.purgedBytes = 1'000'000;
+    undone.schema = CleanRecord::currentSchema;
+    undone.undone = true;
+    CleanRecord earlier;
+    earlier.date = now.addSecs(-2 * 3600);
+    earlier.bytes = 2'000'000;
+    earlier.schema = CleanRecord::currentSchema;
+
+    // Every record undone: none to name, the purged bytes still count.
+    CleanHistory::save({undone});
+    EXPECT_EQ(live.lastCleanText(), QStringLiteral("No clean-up yet"));
+    EXPECT_EQ(live.totalFreedText(), QStringLiteral("1 MB total"));
+    // The latest undone: the one before it.
+    CleanHistory::save({undone, earlier});
+    EXPECT_EQ(live.lastCleanText(), QStringLiteral("Last clean-up 2 hours ago · freed 2 MB"));
+    EXPECT_EQ(live.totalFreedText(), QStringLiteral("3 MB total"));
+    // No battery here: no label.
+    EXPECT_FALSE(live.hasBattery());
+}
+
+TEST_F(WidgetWiringTest, AQuickCleanFinishesItsButtonAndADroppedAppOpensTheReview)
+{
+    QSignalSpy finished(&live, &WidgetLiveState::actionFinished);
+    const int ticket = live.performAction(QStringLiteral("clean"));
+    EXPECT_TRUE(finished.isEmpty()); // never before the press returns
+    ASSERT_TRUE(awaitUntil([&] { return !finished.isEmpty(); }));
+    EXPECT_EQ(finished.first().first().toInt(), ticket);
+    EXPECT_TRUE(junk.scannedOnce());
+
+    // A dropped application opens in the uninstaller's review.
+    live.dropApp(QUrl::fromLocalFile(home.path() + QStringLiteral("/Applications/Demo.app")));
+    EXPECT_EQ(Navigation::shared().visiblePageID(), QStringLiteral("uninstaller"));
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
+#include "foundation/StatusPanelLink.h"
 #include "monitor/DevicesModel.h"
 #include "monitor/SystemMonitor.h"
 #include "support/FakeMachineSensors.h"
@@ -13,6 +14,7 @@
 #include "support/ScriptedBluetooth.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
+#include "tools/QuickToolsModel.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -62,7 +64,12 @@ TEST(MenuBarPanelTest, ShowsTheMonitorsFiguresInBothLanguages)
         ScriptedAudioOutputs audio;
         ScriptedBluetooth bluetooth;
         DevicesModel devices{&audio, &bluetooth};
-        MenuBarPanel panel(monitor, &devices);
+        QuickToolsModel tools;
+        StatusPanelLink &link = StatusPanelLink::shared();
+        link.setAdvice(StatusPanelLink::Advice{QStringLiteral("worried"), QStringLiteral("Space is tight"),
+                                               QStringLiteral("12 GB free of 256 GB"), true, QStringLiteral("junk")});
+        link.setUpdate(QStringLiteral("2.1"));
+        MenuBarPanel panel(monitor, &devices, &tools);
         EXPECT_EQ(panel.batteryText(), QStringLiteral("87%"));
         EXPECT_EQ(panel.batterySymbol(), QStringLiteral("battery.75percent"));
         ASSERT_EQ(panel.rings().size(), 4);
@@ -71,21 +78,103 @@ TEST(MenuBarPanelTest, ShowsTheMonitorsFiguresInBothLanguages)
         ViewHarness harness;
         const auto load = [&] {
             return harness.load("Vesk.Menubar", "MenuBarView",
-                                {{"panel", QVariant::fromValue(static_cast<QObject *>(&panel))}}, QSize(320, 400));
+                                {{"panel", QVariant::fromValue(static_cast<QObject *>(&panel))}}, QSize(320, 720));
+        };
+        const auto toolButtons = [&](QQuickItem *view) {
+            QStringList names;
+            for (const QString &id : MenuBarPanel::toolOrder(false)) {
+                if (SceneItems::named(view, QStringLiteral("tool_") + id))
+                    names << id;
+            }
+            return names;
         };
         QQuickItem *view = load();
         ASSERT_NE(view, nullptr) << harness.errors().toStdString();
         EXPECT_TRUE(SceneItems::named(view, "battery")->isVisible());
+        EXPECT_NE(SceneItems::named(view, "updateBanner"), nullptr);
+        EXPECT_EQ(toolButtons(view), MenuBarPanel::toolOrder(false));
+        // Hovered, the quit button turns red with a white symbol.
+        QQuickItem *quit = SceneItems::named(view, QStringLiteral("quitButton"));
+        ASSERT_NE(quit, nullptr);
+        const auto symbolColour = [&] {
+            const QQuickItem *symbol =
+                SceneItems::find(quit, [](const QQuickItem &item) { return item.property("name") == "power"; });
+            return symbol ? symbol->property("color").value<QColor>() : QColor();
+        };
+        EXPECT_NE(symbolColour(), QColor(Qt::white));
+        QTest::mouseMove(harness.window(), quit->mapToScene(QPointF(12, 12)).toPoint());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return quit->property("hovered").toBool(); }, 5000));
+        EXPECT_EQ(symbolColour(), QColor(Qt::white));
+        // Red once its colour change has run.
+        const auto fill = [&] {
+            return quit->property("background").value<QQuickItem *>()->property("color").value<QColor>();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fill().red() > 150 && fill().green() < 120; }, 5000))
+            << fill().name().toStdString();
+        QTest::mouseMove(harness.window(), QPoint(5, 700));
         // The window builds its views again when the language changes.
-        for (const char *lang : {"zh", "en"}) {
-            Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
-            ASSERT_NE(load(), nullptr) << harness.errors().toStdString();
-            SceneItems::savePicture(harness.window(), SceneItems::screensDir(QStringLiteral("menubar")),
-                                    QStringLiteral("panel_") + QLatin1String(lang));
+        for (const bool simple : {false, true}) {
+            Defaults::shared().setValue(QStringLiteral("simpleMode"), simple);
+            for (const char *lang : {"zh", "en"}) {
+                Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+                view = load();
+                ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+                SceneItems::savePicture(harness.window(), SceneItems::screensDir(QStringLiteral("menubar")),
+                                        QLatin1String(simple ? "panel_simple_" : "panel_") + QLatin1String(lang));
+            }
         }
+        EXPECT_EQ(toolButtons(view), (QStringList{"keepAwake", "darkMode", "cleanKeyboard", "lockScreen"}));
+        // No update: no banner, and no gap where it was.
+        const qreal withBanner = view->implicitHeight();
+        link.setUpdate(std::nullopt);
+        SceneItems::settle();
+        EXPECT_EQ(SceneItems::named(view, "updateBanner"), nullptr);
+        EXPECT_LT(view->implicitHeight(), withBanner);
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+        Defaults::shared().remove(QStringLiteral("simpleMode"));
+        link.setAdvice(std::nullopt);
     }
     Clock::install(nullptr);
+}
+
+// The buttons' requests, in the order they reach the program.
+TEST(MenuBarPanelTest, ButtonsCloseThePanelBeforeTheWindowComesForward)
+{
+    TempHome home;
+    FakeMachineSensors sensors;
+    FakeMemoryStats memory;
+    FakeVolumes volumes;
+    SystemMonitor monitor;
+    MenuBarPanel panel(monitor, nullptr);
+    QStringList calls;
+    StatusPanelLink &link = StatusPanelLink::shared();
+    link.link({
+        .showMainWindow = [&] { calls << "window"; },
+        .navigate = [&](const QString &page) { calls << "page " + page; },
+        .promptUpdate = [&] { calls << "update"; },
+        .quit = [&] { calls << "quit"; },
+    });
+    QObject::connect(&panel, &MenuBarPanel::closeRequested, &panel, [&] { calls << "close"; });
+    link.setAdvice(StatusPanelLink::Advice{QStringLiteral("happy"), QStringLiteral("All good"), QString(), false,
+                                           QStringLiteral("diskMap")});
+    const struct
+    {
+        void (MenuBarPanel::*press)();
+        QStringList calls;
+    } cases[] = {
+        {&MenuBarPanel::openWindow, {"window"}},
+        {&MenuBarPanel::openSettings, {"page settings", "window"}},
+        {&MenuBarPanel::quit, {"quit"}},
+        {&MenuBarPanel::openAdvice, {"close", "page diskMap", "window"}},
+        {&MenuBarPanel::openUpdate, {"update", "window"}},
+    };
+    for (const auto &c : cases) {
+        calls.clear();
+        (panel.*c.press)();
+        EXPECT_EQ(calls, c.calls);
+    }
+    link.link({});
+    link.setAdvice(std::nullopt);
 }
 
 TEST(MenuBarPanelTest, TheWindowIsMadeOnceSizedToItsContentAndShownWhereAsked)

@@ -4,6 +4,7 @@
 #include "foundation/ClockTimer.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Defaults.h"
+#include "platform/desktop/SystemSettings.h"
 #include "product/UpdaterSettings.h"
 #include "support/TempHome.h"
 
@@ -235,7 +236,9 @@ TEST_F(UpdaterTest, PreparedUpdateOutlivesAFailedCheck)
     EXPECT_TRUE(pendingPreparations.empty());
 }
 
-TEST_F(UpdaterTest, TooNewForThisSystemIsUpToDateYetAvailable)
+// A build this system cannot run is remembered but never offered: nothing
+// could download it.
+TEST_F(UpdaterTest, TooNewForThisSystemIsUpToDateAndNotOffered)
 {
     UpdateManifest manifest = offered();
     manifest.minimumSystemVersion = QStringLiteral("99.0");
@@ -244,7 +247,7 @@ TEST_F(UpdaterTest, TooNewForThisSystemIsUpToDateYetAvailable)
     answer(manifest);
     EXPECT_EQ(updater->phase(), Phase::upToDate);
     EXPECT_EQ(updater->latest(), manifest);
-    EXPECT_TRUE(updater->availableUpdate());
+    EXPECT_FALSE(updater->availableUpdate());
 }
 
 TEST(UpdaterAddress, InfoPlistOverridesTheWebHost)
@@ -256,4 +259,34 @@ TEST(UpdaterAddress, InfoPlistOverridesTheWebHost)
         EXPECT_EQ(url.scheme(), QStringLiteral("https"));
         EXPECT_EQ(url.path(), QStringLiteral("/downloads/latest.json"));
     }
+}
+
+// Only a program inside "<name>.app/Contents/MacOS" beside the bundle's
+// Info.plist can be replaced by an update.
+TEST(UpdatableBundle, OnlyThePackagedLayoutCounts)
+{
+    TempHome home;
+    home.makeFile(QStringLiteral("Apps/Vesk.app/Contents/Info.plist"));
+    home.makeFile(QStringLiteral("Apps/Vesk.app/Contents/MacOS/vesk"));
+    home.makeFile(QStringLiteral("Apps/Bare.app/Contents/MacOS/vesk"));
+    home.makeFile(QStringLiteral("Apps/Vesk/Contents/Info.plist"));
+    home.makeFile(QStringLiteral("Apps/Vesk/Contents/MacOS/vesk"));
+    home.makeFile(QStringLiteral("Apps/Vesk.app/Contents/bin/vesk"));
+    const struct
+    {
+        const char *program;
+        bool updatable;
+    } cases[] = {
+        {"Apps/Vesk.app/Contents/MacOS/vesk", true},
+        {"Apps/Bare.app/Contents/MacOS/vesk", false}, // no Info.plist
+        {"Apps/Vesk/Contents/MacOS/vesk", false},     // not a bundle
+        {"Apps/Vesk.app/Contents/bin/vesk", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.program);
+        EXPECT_EQ(platform::updatableBundle(home.filePath(QString::fromLatin1(c.program))),
+                  c.updatable ? home.filePath(QStringLiteral("Apps/Vesk.app")) : QString());
+    }
+    // The test program lies in the build folder.
+    EXPECT_EQ(platform::updatableBundle(), QString());
 }

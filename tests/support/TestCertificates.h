@@ -20,6 +20,8 @@ public:
     QSslConfiguration server() const { return m_server; }
     // Trusts the authority in this process while this object lives.
     void trust();
+    // The authority's certificate (PEM), for a child process to trust.
+    QString authorityFile() const { return m_dir.filePath(QStringLiteral("ca.pem")); }
 
 private:
     QTemporaryDir m_dir;

@@ -15,6 +15,7 @@
 #include "platform/desktop/SharingService.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/files/CloudItems.h"
+#include "platform/media/MediaSessions.h"
 #include "platform/processes/RunningApplications.h"
 #include "platform/sensors/MachineInfo.h"
 #include "platform/sensors/MachineSensors.h"
@@ -55,6 +56,7 @@ void reset()
     platform::ExternalVolumes::install(nullptr);
     platform::InstalledApplications::install(nullptr);
     platform::MachineSensors::install(nullptr);
+    platform::MediaSessions::install(nullptr);
     platform::LanguageModel::install(nullptr);
     platform::MachineInfo::install(nullptr);
     platform::MemoryPressureSource::install(nullptr);

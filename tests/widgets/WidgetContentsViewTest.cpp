@@ -281,3 +281,30 @@ TEST(WidgetContentsViewTest, ADroppedFileDimsTheCardAndGoesToTheUninstaller)
     desktop.close(config.id);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
+
+TEST(WidgetContentsViewTest, ACleanUpShowsItsBadgeAtTheFoot)
+{
+    ViewHarness harness;
+    useLanguage("en");
+    QuickWidgetDesktop desktop;
+    desktop.setLook(true, false);
+    WidgetLiveState &live = WidgetLiveState::shared();
+    live.setValues(calm());
+    const DesktopWidgetConfig config = small(WidgetKind::cleanable);
+    desktop.open(config);
+    QQuickWindow *window = desktop.window(config.id);
+    ASSERT_TRUE(window);
+    SceneItems::settle();
+    EXPECT_FALSE(SceneItems::named(window->contentItem(), "cleanupBadge"));
+    live.setFeedback(QVariantMap{{"id", "c1"}, {"title", "Freed 1.2 GB"}, {"symbol", "checkmark.circle.fill"}});
+    SceneItems::settle();
+    QQuickItem *badge = SceneItems::named(window->contentItem(), "cleanupBadge");
+    ASSERT_TRUE(badge);
+    EXPECT_FALSE(badge->acceptedMouseButtons());
+    SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("widgets/en")), "cleanable-small-badge");
+    live.setFeedback(QVariant());
+    SceneItems::settle();
+    EXPECT_FALSE(SceneItems::named(window->contentItem(), "cleanupBadge"));
+    desktop.close(config.id);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}

@@ -1,4 +1,5 @@
 #include "widgets/WidgetFunctions.h"
+#include "foundation/Defaults.h"
 #include "foundation/NamedColor.h"
 #include "support/Printers.h"
 
@@ -55,4 +56,62 @@ TEST(WidgetFunctions, OnlyTheLastSixActionsAreQuickTools)
             EXPECT_EQ(QuickTool::rawValue(*tool), NotchAction::rawValue(action));
         }
     }
+}
+
+TEST(WidgetFunctions, TheProcessorChartKeepsTwoMinutesAndAScaleOf25To100)
+{
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000);
+    const auto sample = [&](int secondsAgo, double load) {
+        SystemMonitor::Sample s;
+        s.date = now.addSecs(-secondsAgo);
+        s.user = load * 0.75;
+        s.system = load * 0.25;
+        return s;
+    };
+    // Older than 120 s and later than now are left out.
+    const QList<QPointF> points =
+        WidgetFunctions::recentSamples({sample(121, 0.9), sample(120, 0.2), sample(3, 0.5), sample(-1, 0.9)}, now, 120);
+    ASSERT_EQ(points.size(), 2);
+    EXPECT_EQ(points.at(0), QPointF(120, 20));
+    EXPECT_EQ(points.at(1), QPointF(3, 50));
+
+    const std::pair<QList<QPointF>, double> tops[] = {
+        {{}, 25},
+        {{{5, 10}}, 25},
+        {{{5, 10}, {2, 50}}, 62.5},
+        {{{5, 90}}, 100},
+    };
+    for (const auto &[chart, top] : tops)
+        EXPECT_DOUBLE_EQ(WidgetFunctions::chartTop(chart), top) << chart.size();
+}
+
+TEST(WidgetFunctions, GaugesAndActionTitlesInBothLanguages)
+{
+    MetricFigures figures;
+    figures.cpu = 0.72;
+    figures.temperature = 91;
+    const struct
+    {
+        const char *language;
+        QStringList captions;
+        const char *clean, *keepAwake;
+    } rows[] = {
+        {"en", {"CPU", "GPU", "Memory", "Temp"}, "Clean", "Keep Awake"},
+        {"zh", {"CPU", "GPU", "内存", "温度"}, "清理缓存", "保持亮屏"},
+    };
+    for (const auto &row : rows) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(row.language));
+        QStringList captions;
+        for (const WidgetFunctions::Gauge &gauge : WidgetFunctions::gauges(figures))
+            captions.append(gauge.caption);
+        EXPECT_EQ(captions, row.captions) << row.language;
+        EXPECT_EQ(WidgetFunctions::actionTitle(NotchAction::clean), QString::fromUtf8(row.clean));
+        EXPECT_EQ(WidgetFunctions::actionTitle(NotchAction::keepAwake), QString::fromUtf8(row.keepAwake));
+    }
+    // Warnings keep their colours; the rest take the accent (none here).
+    const QList<WidgetFunctions::Gauge> gauges = WidgetFunctions::gauges(figures);
+    EXPECT_EQ(gauges.at(0).warning, NamedColor::orange());
+    EXPECT_FALSE(gauges.at(1).warning.isValid());
+    EXPECT_EQ(gauges.at(3).warning, NamedColor::red());
+    EXPECT_EQ(WidgetFunctions::actionSymbol(NotchAction::checkup), QStringLiteral("stethoscope"));
 }

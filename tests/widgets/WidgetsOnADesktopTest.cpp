@@ -132,5 +132,21 @@ TEST(WidgetsOnADesktop, StoredWidgetsComeBackBelowWindowsAndADragSnapsToAFreeSlo
         << storedOrigin(second.id).value_or(QPointF(-1, -1)).y();
     EXPECT_TRUE(QTest::qWaitFor([&] { return controller.frameOrigin(second.id) == slot; }, 30000));
     EXPECT_EQ(storedOrigin(first.id), first.origin);
+
+    // A right click opens the widget's menu in a window of its own, whole
+    // though the panel is small; a press elsewhere closes it.
+    const auto menu = [] {
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (window->objectName() == QLatin1String("widgetMenu") && window->isVisible())
+                return window;
+        }
+        return static_cast<QWindow *>(nullptr);
+    };
+    const QPoint onFirst(int(available.x() + 8 + 120), int(height - top - 60));
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(onFirst.x()), QString::number(onFirst.y()), "click", "3"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu() != nullptr; }, 30000)) << "no menu";
+    EXPECT_GE(menu()->height(), 150);
+    ASSERT_TRUE(xdotool({"mousemove", "900", "600", "click", "1"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu() == nullptr; }, 30000)) << "the menu stays";
     controller.closeAll();
 }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Vesk.Design
 import Vesk.App
 import Vesk.Monitor
+import Vesk.Product
 
 // The content of the main window: the sidebar and the detail column side by
 // side. Built afresh whenever the language, theme, text scale or simple mode
@@ -167,6 +168,79 @@ Item {
                 release: MonitorPages.release
                 models: MonitorPages.localModels
                 onDone: WindowState.showRelease = false
+            }
+        }
+    }
+
+    // The update sheet, while the updater asks for it; its buttons and
+    // Escape close it, and closing it cancels nothing.
+    Popup {
+        id: updateSheet
+        objectName: "updatePopup"
+        parent: Overlay.overlay
+        x: Math.round((parent.width - width) / 2)
+        y: Math.max(20, Math.round((parent.height - height) / 2))
+        width: updateView.width
+        height: updateView.implicitHeight
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        padding: 0
+        visible: UpdateSheetModel.prompt
+        onOpened: updateView.forceActiveFocus()
+        onClosed: UpdateSheetModel.prompt = false
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.32) }
+        background: Item {
+            SoftShadow {
+                anchors.fill: parent
+                anchors.margins: -blur
+                radius: 18
+                blur: 30
+                offsetY: 10
+                color: Qt.rgba(0, 0, 0, Theme.dark ? 0.9 : 0.35)
+            }
+            CardSurface { anchors.fill: parent; radius: 18 }
+        }
+        UpdateSheet {
+            id: updateView
+            focus: true
+            updater: UpdateSheetModel
+            onDismiss: UpdateSheetModel.prompt = false
+        }
+    }
+
+    // The feedback sheet, made afresh at each opening.
+    Popup {
+        id: feedbackSheet
+        objectName: "feedbackPopup"
+        parent: Overlay.overlay
+        x: Math.round((parent.width - width) / 2)
+        y: Math.max(20, Math.round((parent.height - height) / 2))
+        width: 520
+        height: 560
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        padding: 0
+        visible: FeedbackCenter.showSheet
+        onClosed: FeedbackCenter.showSheet = false
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.32) }
+        background: Item {
+            SoftShadow {
+                anchors.fill: parent
+                anchors.margins: -blur
+                radius: 18
+                blur: 30
+                offsetY: 10
+                color: Qt.rgba(0, 0, 0, Theme.dark ? 0.9 : 0.35)
+            }
+        }
+        Loader {
+            anchors.fill: parent
+            active: FeedbackCenter.showSheet
+            focus: true
+            sourceComponent: FeedbackSheet {
+                focus: true
+                radius: 18
+                onDismiss: FeedbackCenter.showSheet = false
             }
         }
     }

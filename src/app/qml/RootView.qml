@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.App
 import Vesk.Monitor
+import Vesk.Product
 
 // The whole content of the main window. A change of the language, theme,
 // text scale or simple mode builds the content anew rather than updating it
@@ -45,5 +46,7 @@ Item {
         builtFor = controller.identity
         controller.appeared()
         SystemStatus.refresh()
+        // The feedback replies, once, unless the network features are off.
+        FeedbackCenter.refresh(false)
     }
 }

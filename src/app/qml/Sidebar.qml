@@ -3,11 +3,13 @@ import QtQuick.Controls
 import Vesk.Design
 import Vesk.Mascot
 import Vesk.App
+import Vesk.Product
 
 // The leading column of the main window: the brand header, the top-level
 // pages (full list, or the simple list with its More group), and the bottom
-// bar with the mascot companion (full layout) over the settings button. Up and down arrows move through the pages
-// in a fixed order, stopping at the ends.
+// bar with the mascot companion (full layout) over the settings, feedback and
+// update buttons: in one row, or stacked in the icon-only form. Up and down
+// arrows move through the pages in a fixed order, stopping at the ends.
 Rectangle {
     id: sidebar
     property bool compact: false
@@ -295,8 +297,20 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: companionSlot.height + 32 + 24
+        height: sidebar.compact ? updateButton.y + updateButton.height + 12 : companionSlot.height + 32 + 24
         readonly property bool settingsSelected: sidebar.selected === "settings"
+        // The row's labels give way, the feedback's first, then the
+        // settings', when the column is too narrow for all three; the
+        // update button keeps its text.
+        TextMetrics { id: settingsLabel; font: Fonts.brand(15, Font.Bold); text: Lang.pick("设置", "Settings") }
+        TextMetrics { id: feedbackLabel; font: Fonts.scaledSystem12; text: Lang.pick("反馈", "Feedback") }
+        readonly property real rowRoom: width - 24 - 12 - updateButton.width
+        readonly property real iconSettingsWidth: 32
+        readonly property real iconFeedbackWidth: 8 + 12 * TextScale.current
+        readonly property real wideSettingsWidth: 28 + 13 * TextScale.current + settingsLabel.advanceWidth
+        readonly property real wideFeedbackWidth: iconFeedbackWidth + 4 + feedbackLabel.advanceWidth
+        readonly property bool feedbackLabelled: !sidebar.compact && wideSettingsWidth + wideFeedbackWidth <= rowRoom
+        readonly property bool settingsLabelled: !sidebar.compact && wideSettingsWidth + iconFeedbackWidth <= rowRoom
         readonly property bool companionShown: entries.companionVisible
 
         // The companion beside the page shown: made afresh each time it
@@ -358,13 +372,13 @@ Rectangle {
             y: companionSlot.height + 12
             x: sidebar.compact ? (parent.width - width) / 2 : 12
             height: 32
-            width: sidebar.compact ? 32 : implicitWidth
-            leftPadding: sidebar.compact ? 0 : 10
-            rightPadding: sidebar.compact ? 0 : 10
+            width: bottomBar.settingsLabelled ? implicitWidth : 32
+            leftPadding: bottomBar.settingsLabelled ? 10 : 0
+            rightPadding: bottomBar.settingsLabelled ? 10 : 0
             hoverEnabled: true
             focusPolicy: Qt.NoFocus
             Accessible.name: Lang.pick("设置", "Settings")
-            ToolTip.visible: sidebar.compact && hovered
+            ToolTip.visible: !bottomBar.settingsLabelled && hovered
             ToolTip.text: Lang.pick("设置", "Settings")
             onClicked: sidebar.select("settings")
             readonly property color ink: bottomBar.settingsSelected ? Theme.palette.accent : Colors.secondary
@@ -388,7 +402,7 @@ Rectangle {
                         Behavior on rotation { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 300; easing.type: Easing.OutBack } }
                     }
                     Text {
-                        visible: !sidebar.compact
+                        visible: bottomBar.settingsLabelled
                         anchors.verticalCenter: parent.verticalCenter
                         text: Lang.pick("设置", "Settings")
                         font: Fonts.brand(15, bottomBar.settingsSelected ? Font.Bold : Font.Normal)
@@ -396,6 +410,23 @@ Rectangle {
                     }
                 }
             }
+        }
+        // Beside the settings button, or under it in the icon-only form.
+        SidebarFeedbackButton {
+            id: feedbackButton
+            objectName: "sidebarFeedbackButton"
+            compact: !bottomBar.feedbackLabelled
+            x: sidebar.compact ? (bottomBar.width - width) / 2 : updateButton.x - 6 - width
+            y: sidebar.compact ? settingsButton.y + settingsButton.height + 6
+                               : settingsButton.y + (settingsButton.height - height) / 2
+        }
+        SidebarUpdateButton {
+            id: updateButton
+            objectName: "sidebarUpdateButton"
+            compact: sidebar.compact
+            x: sidebar.compact ? (bottomBar.width - width) / 2 : bottomBar.width - 12 - width
+            y: sidebar.compact ? feedbackButton.y + feedbackButton.height + 6
+                               : settingsButton.y + (settingsButton.height - height) / 2
         }
     }
 }

@@ -1,66 +1,73 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import Vesk.Design
 import Vesk.Monitor
 import Vesk.Menubar
 
-// The status panel's content: the header with the brand and the battery,
-// four rings, the transfer rates and free space, and the devices card.
+// The status panel's content: the header with the brand, the battery and
+// its buttons, the space advice, an available update, four rings, the
+// transfer rates and free space, the devices card and the quick toggles.
 Rectangle {
     id: view
     required property MenuBarPanel panel
     objectName: "menuBarView"
     implicitWidth: 320
-    implicitHeight: content.height + 28
+    implicitHeight: content.height + 32
     radius: 14
     color: Colors.windowBackground
     border.color: Colors.alpha(Colors.primary, 0.1)
     border.width: 0.5
+    Component.onCompleted: panel.refreshTools()
 
     Column {
         id: content
-        x: 14
-        y: 14
-        width: parent.width - 28
-        spacing: 12
+        x: 16
+        y: 16
+        width: parent.width - 32
+        spacing: 14
 
-        Row {
+        PanelHeader {
             width: parent.width
-            spacing: 6
-            BrandMark {
-                width: 18
-                height: 18
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Pemmo"
-                font: Fonts.scaledSystem13Bold
-                color: Colors.primary
-            }
-            Item {
-                width: parent.width - 24 - 60 - batteryRow.width
-                height: 1
+            panel: view.panel
+        }
+
+        PanelAdvice {
+            width: parent.width
+            panel: view.panel
+        }
+
+        AbstractButton {
+            id: update
+            objectName: "updateBanner"
+            visible: view.panel.updateText !== ""
+            width: parent.width
+            implicitHeight: updateRow.implicitHeight + 14
+            focusPolicy: Qt.NoFocus
+            Accessible.name: view.panel.updateText
+            onClicked: view.panel.openUpdate()
+            background: Rectangle {
+                radius: height / 2
+                color: Colors.alpha(Theme.palette.accent, 0.14)
             }
             Row {
-                id: batteryRow
-                objectName: "battery"
-                visible: view.panel.batteryText !== ""
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 2
-                Symbol {
+                    id: updateRow
+                    x: 10
                     anchors.verticalCenter: parent.verticalCenter
-                    name: view.panel.batterySymbol
-                    size: Fonts.px(12)
-                    color: Colors.secondary
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: view.panel.batteryText
-                    font: Fonts.scaledSystem10_5
-                    color: Colors.secondary
-                }
+                    spacing: 5
+                    Symbol {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "arrow.down.circle.fill"
+                        size: Fonts.px(10.5)
+                        color: Theme.palette.accent
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: view.panel.updateText
+                        font: Fonts.system(10.5, Font.DemiBold)
+                        color: Theme.palette.accent
+                    }
             }
         }
 
@@ -142,6 +149,11 @@ Rectangle {
         DevicesSection {
             width: parent.width
             model: view.panel.devices
+        }
+
+        PanelToolGrid {
+            width: parent.width
+            panel: view.panel
         }
     }
 }

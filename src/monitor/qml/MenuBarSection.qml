@@ -14,8 +14,8 @@ Column {
         width: tab.width
         title: Lang.pick("菜单栏", "Menu Bar")
         footer: tab.section.on
-                ? Lang.pick("菜单栏放不下时，macOS 会先隐藏最靠左的图标。按住 ⌘ 把Pemmo拖到右侧（靠近控制中心）就不会被挤掉。",
-                            "When the menu bar runs out of room, macOS hides the leftmost icons first. Hold ⌘ and drag Pemmo to the right, near Control Center.")
+                ? Lang.pick("托盘图标的位置由桌面自己的托盘安排。想让Pemmo一直看得见，请在托盘自己的设置里把它设为一直显示。",
+                            "This desktop's tray places every icon itself. To keep Pemmo in view, set it to always shown in the tray's own settings.")
                 : ""
         PrefRow {
             available: tab.section.built

@@ -26,6 +26,11 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 12
 
+        NotchPreviewTrack {
+            objectName: "notchPreviewTrack"
+            visible: NotchMedia.hasTrack
+            width: Math.min(pages.width, 420)
+        }
         // What the preview runs is its own: a clean from here disables its buttons.
         NotchActionRunner {
             id: previewRunner
@@ -33,6 +38,7 @@ Item {
         }
         NotchActionRow {
             objectName: "notchPreviewActions"
+            visible: !NotchMedia.hasTrack && NotchActions.chosen.length > 0
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(pages.width, 112 * NotchActions.chosen.length)
             actions: NotchActions.chosen
@@ -49,6 +55,7 @@ Item {
             }
         }
         Rectangle {
+            visible: !NotchMedia.hasTrack
             anchors.horizontalCenter: parent.horizontalCenter
             width: previewChips.implicitWidth + 20
             height: 26
@@ -64,6 +71,7 @@ Item {
 
         Item {
             objectName: "notchOpenControlCenter"
+            anchors.horizontalCenter: parent.horizontalCenter
             width: openRow.implicitWidth
             height: 28
             Accessible.role: Accessible.Button
@@ -112,11 +120,12 @@ Item {
             objectName: "notchPage_" + pages.page
             width: area.width
             height: area.height
-            // Re-created per page; the music page is empty so far.
+            // Re-created per page.
             sourceComponent: pages.page === "shelf" ? shelfPage
                            : pages.page === "system" || pages.classic ? systemPage
                            : pages.page === "home" ? homePage
-                           : pages.page === "tools" ? toolsPage : emptyPage
+                           : pages.page === "tools" ? toolsPage
+                           : pages.page === "music" ? musicPage : emptyPage
 
             property real slide: 0
             x: slide
@@ -172,6 +181,10 @@ Item {
             localModels: pages.localModels
             onCollapseRequested: pages.collapseRequested()
         }
+    }
+    Component {
+        id: musicPage
+        NotchMusic {}
     }
     Component {
         id: systemPage

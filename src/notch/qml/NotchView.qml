@@ -22,7 +22,7 @@ Item {
     property bool focusOrAgenda: (focusTimer !== null && focusTimer.isRunning) || (agenda !== null && agenda.soon)
     // The local model servers (loaded); null reads as none loaded.
     property var localModels: null
-    property bool playingMusic: false
+    property bool playingMusic: NotchMedia.isPlayingMusic
     // The system monitor (battery, charging, disk); null reads as none.
     property var monitor: null
     property real batteryLevel: monitor && monitor.battery !== undefined && monitor.battery !== null ? monitor.battery : -1
@@ -202,6 +202,13 @@ Item {
         anchors.top: parent.top
         focusTimer: view.focusTimer
         agenda: view.agenda
+        notchSize: view.notchSize
+    }
+    NotchMediaActivity {
+        objectName: "notchMedia"
+        visible: view.activity === "media"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
         notchSize: view.notchSize
     }
     NotchCleaningActivity {

@@ -18,4 +18,13 @@ bool hasSystemSettingsPanes();
 QString bundlePath();
 bool runsFromAppBundle();
 
+// The application bundle an update may replace: the "<name>.app" folder
+// around this program when it runs as "<name>.app/Contents/MacOS/<program>"
+// beside "Contents/Info.plist", as the packaging lays it out. Empty when it
+// runs from anywhere else (a build folder, a system package), so that
+// nothing is installed over it.
+QString updatableBundle();
+// The same for the program at `executable`.
+QString updatableBundle(const QString &executable);
+
 } // namespace platform

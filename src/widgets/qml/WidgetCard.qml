@@ -14,9 +14,8 @@ Item {
     required property bool fullColor
     required property WidgetLiveState live
     property bool preview: false
-    // Shown by the kinds without a content of their own yet.
-    property string symbol
-    property string title
+    // The two quick actions of the large widgets.
+    property var actions: ["clean", "checkup"]
     property real radius: 22
 
     // 1 in full colour, 0 muted.
@@ -97,71 +96,33 @@ Item {
         }
     }
 
-    // The content for the size and kind; only the chosen one is shown.
-    readonly property string content: card.size === "small" && (card.kind === "pemmo" || card.kind === "space"
-                                                                  || card.kind === "cleanable") ? card.kind
-                                      : card.size === "medium" && card.kind === "advice" ? "advice" : "plain"
-
-    PemmoContent {
+    // The content for the size and kind, made afresh when either changes.
+    readonly property string content: card.size === "small" ? card.kind : card.size + "-" + card.kind
+    readonly property var files: ({
+            "pemmo": "PemmoContent.qml",
+            "space": "WidgetSpaceBlock.qml",
+            "cleanable": "CleanableContent.qml",
+            "medium-advice": "AdviceContent.qml",
+            "medium-performance": "PerformanceContent.qml",
+            "large-performance": "PerformanceLargeContent.qml",
+            "large-overview": "OverviewContent.qml"
+        })
+    function loadContent() {
+        const file = card.files[card.content] || "OverviewContent.qml";
+        const properties = {
+            "look": card.look,
+            "live": card.live
+        };
+        if (card.size === "large")
+            properties.actions = card.actions;
+        contentLoader.setSource(Qt.resolvedUrl(file), properties);
+    }
+    onContentChanged: card.loadContent()
+    Component.onCompleted: card.loadContent()
+    Loader {
+        id: contentLoader
+        objectName: "widgetContent"
         anchors.fill: parent
         anchors.margins: 16
-        visible: card.content === "pemmo"
-        look: card.look
-        live: card.live
-    }
-    WidgetSpaceBlock {
-        anchors.fill: parent
-        anchors.margins: 16
-        visible: card.content === "space"
-        look: card.look
-        live: card.live
-        numberSize: 34
-    }
-    CleanableContent {
-        anchors.fill: parent
-        anchors.margins: 16
-        visible: card.content === "cleanable"
-        look: card.look
-        live: card.live
-    }
-    // Medium advice: the free space in a column 112 points wide beside the card.
-    Row {
-        anchors.fill: parent
-        anchors.margins: 16
-        visible: card.content === "advice"
-        spacing: 12
-        WidgetSpaceBlock {
-            width: 112
-            height: parent.height
-            look: card.look
-            live: card.live
-            numberSize: 28
-            spacing: 6
-        }
-        AdviceCard {
-            width: parent.width - 112 - 12
-            height: parent.height
-            look: card.look
-            live: card.live
-        }
-    }
-    // The kinds whose contents come later: their symbol and name.
-    Column {
-        anchors.centerIn: parent
-        visible: card.content === "plain"
-        spacing: 8
-        Symbol {
-            anchors.horizontalCenter: parent.horizontalCenter
-            name: card.symbol
-            size: card.size === "small" ? 34 : 44
-            color: card.look.primary
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: card.title
-            color: card.look.primary
-            font.pixelSize: card.look.pt(15)
-            font.weight: Font.DemiBold
-        }
     }
 }

@@ -10,6 +10,8 @@ ColumnLayout {
     required property WidgetLook look
     required property WidgetLiveState live
     property real numberSize: 34
+    // The performance widget says "Available" even while space is tight.
+    property bool plainCaption: false
     spacing: 8
 
     WidgetHeader {
@@ -22,7 +24,7 @@ ColumnLayout {
         objectName: "spaceCaption"
         Layout.fillWidth: true
         look: block.look
-        text: block.live.spaceTight ? Lang.pick("空间偏紧", "Space is tight") : Lang.pick("可用空间", "Available")
+        text: block.live.spaceTight && !block.plainCaption ? Lang.pick("空间偏紧", "Space is tight") : Lang.pick("可用空间", "Available")
     }
     WidgetBigNumber {
         Layout.fillWidth: true

@@ -4,7 +4,7 @@ import Vesk.Design
 import Vesk.Widgets
 
 // Menu Bar › Desktop: the desktop widgets' row. Its button names how many
-// widgets are placed and opens a menu to add one, arrange them all on free
+// widgets are placed and opens a menu to add one (in the gallery), arrange them all on free
 // slots or remove them all.
 SettingsGroup {
     id: group
@@ -26,9 +26,8 @@ SettingsGroup {
                 id: menu
                 MenuItem {
                     objectName: "desktopWidgetsAdd"
-                    // The gallery that adds a widget is not part of this build.
-                    enabled: false
                     text: Lang.pick("添加小组件…", "Add Widget…")
+                    onTriggered: group.section.addWidget()
                 }
                 MenuSeparator {
                     visible: group.section.count > 0

@@ -1,0 +1,76 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Vesk.Design
+import Vesk.Menubar
+
+// The quick toggles: four columns of round buttons, tinted while on.
+Column {
+    id: grid
+    required property MenuBarPanel panel
+    spacing: 10
+
+    Text {
+        text: Lang.pick("快捷开关", "Quick Toggles")
+        font: Fonts.system(10.5, Font.DemiBold)
+        color: Colors.secondary
+    }
+    Grid {
+        id: cells
+        columns: 4
+        columnSpacing: 6
+        rowSpacing: 12
+        readonly property real cellWidth: (grid.width - 3 * columnSpacing) / 4
+        Repeater {
+            model: grid.panel.tools
+            delegate: AbstractButton {
+                id: tool
+                required property var modelData
+                readonly property bool isOn: modelData.on === true
+                readonly property color tint: modelData.destructive === true ? Colors.red : Theme.palette.accent
+                objectName: "tool_" + modelData.id
+                width: cells.cellWidth
+                implicitHeight: column.implicitHeight
+                focusPolicy: Qt.NoFocus
+                hoverEnabled: true
+                scale: pressed ? 0.94 : 1
+                opacity: pressed ? 0.85 : 1
+                Accessible.name: modelData.title
+                ToolTip.visible: hovered
+                ToolTip.text: modelData.detail
+                ToolTip.delay: 600
+                onClicked: grid.panel.toggleTool(modelData.id)
+                background: null
+                Column {
+                    id: column
+                    spacing: 5
+                    Rectangle {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 40
+                        height: 40
+                        radius: 20
+                        color: tool.isOn ? tool.tint : Colors.alpha(Colors.primary, 0.07)
+                        Behavior on color { enabled: !MotionPolicy.reduced; ColorAnimation { duration: 300; easing.type: Easing.OutBack } }
+                        Symbol {
+                            anchors.centerIn: parent
+                            name: tool.modelData.symbol
+                            size: 14 * TextScale.current
+                            color: tool.isOn ? "white" : Colors.alpha(Colors.primary, 0.75)
+                        }
+                    }
+                    Text {
+                        width: tool.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: tool.modelData.title
+                        font: Fonts.system(10, Font.Medium)
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: Math.round(Fonts.px(10) * 0.75)
+                        elide: Text.ElideRight
+                        color: tool.isOn ? Colors.primary : Colors.secondary
+                    }
+                }
+            }
+        }
+    }
+}

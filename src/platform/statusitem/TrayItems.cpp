@@ -1,0 +1,149 @@
+#include "platform/statusitem/TrayItems.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QIcon>
+#include <QtEndian>
+#include <memory>
+
+namespace {
+
+const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+const QString itemInterface = QStringLiteral("org.kde.StatusNotifierItem");
+const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+constexpr int themeIconSize = 64;
+// A registered item that hangs (or is long gone) costs the listing this
+// much at most, never the bus's usual 25 s.
+constexpr int answerMs = 1000;
+
+// The largest of the item's pictures (a(iiay)); null when it has none.
+QImage largestPixmap(const QVariant &value)
+{
+    if (!value.canConvert<QDBusArgument>())
+        return {};
+    const QDBusArgument argument = value.value<QDBusArgument>();
+    QImage best;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        int width = 0;
+        int height = 0;
+        QByteArray bytes;
+        argument.beginStructure();
+        argument >> width >> height >> bytes;
+        argument.endStructure();
+        if (qint64(width) * height > qint64(best.width()) * best.height()) {
+            const QImage image = platform::TrayItems::fromPixmapBytes(width, height, bytes);
+            if (!image.isNull())
+                best = image;
+        }
+    }
+    argument.endArray();
+    return best;
+}
+
+} // namespace
+
+namespace platform {
+
+TrayItems::TrayItems(QDBusConnection bus, QObject *parent)
+    : QObject(parent)
+    , m_bus(std::move(bus))
+{
+}
+
+std::pair<QString, QString> TrayItems::address(const QString &entry)
+{
+    const qsizetype slash = entry.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {entry, QStringLiteral("/StatusNotifierItem")};
+    return {entry.left(slash), entry.mid(slash)};
+}
+
+QImage TrayItems::fromPixmapBytes(int width, int height, const QByteArray &bytes)
+{
+    if (width <= 0 || height <= 0 || bytes.size() != qsizetype(width) * height * 4)
+        return {};
+    QImage image(width, height, QImage::Format_ARGB32);
+    const auto *in = reinterpret_cast<const quint32 *>(bytes.constData());
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qFromBigEndian(*in++);
+    }
+    return image;
+}
+
+void TrayItems::read(std::function<void(const QList<TrayEntry> &)> done)
+{
+    QDBusMessage list =
+        QDBusMessage::createMethodCall(watcherService, watcherPath, propertiesInterface, QStringLiteral("Get"));
+    list << watcherService << QStringLiteral("RegisteredStatusNotifierItems");
+    auto *watch = new QDBusPendingCallWatcher(m_bus.asyncCall(list, answerMs), this);
+    connect(watch, &QDBusPendingCallWatcher::finished, this, [this, watch, done = std::move(done)] {
+        watch->deleteLater();
+        const QDBusPendingReply<QDBusVariant> reply = *watch;
+        const QStringList entries = reply.isError() ? QStringList() : reply.value().variant().toStringList();
+        if (entries.isEmpty()) {
+            done({});
+            return;
+        }
+        // Each item answers on its own; the list goes out when the last has.
+        struct Gathering
+        {
+            QList<std::optional<TrayEntry>> entries;
+            qsizetype waiting = 0;
+            std::function<void(const QList<TrayEntry> &)> done;
+        };
+        auto gathering = std::make_shared<Gathering>();
+        gathering->entries.resize(entries.size());
+        gathering->waiting = entries.size();
+        gathering->done = done;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const auto [service, path] = address(entries.at(i));
+            QDBusMessage call =
+                QDBusMessage::createMethodCall(service, path, propertiesInterface, QStringLiteral("GetAll"));
+            call << itemInterface;
+            auto *item = new QDBusPendingCallWatcher(m_bus.asyncCall(call, answerMs), this);
+            connect(item, &QDBusPendingCallWatcher::finished, this, [item, gathering, i, service, path] {
+                item->deleteLater();
+                const QDBusPendingReply<QVariantMap> reply = *item;
+                if (!reply.isError()) {
+                    const QVariantMap properties = reply.value();
+                    TrayEntry entry{service,
+                                    path,
+                                    properties.value(QStringLiteral("Id")).toString(),
+                                    properties.value(QStringLiteral("Title")).toString(),
+                                    properties.value(QStringLiteral("IconName")).toString(),
+                                    largestPixmap(properties.value(QStringLiteral("IconPixmap")))};
+                    if (entry.image.isNull() && !entry.iconName.isEmpty()) {
+                        const QIcon icon = QIcon::fromTheme(entry.iconName);
+                        if (!icon.isNull())
+                            entry.image = icon.pixmap(QSize(themeIconSize, themeIconSize)).toImage();
+                    }
+                    gathering->entries[i] = entry;
+                }
+                if (--gathering->waiting > 0)
+                    return;
+                QList<TrayEntry> answered;
+                for (const std::optional<TrayEntry> &entry : gathering->entries) {
+                    if (entry)
+                        answered << *entry;
+                }
+                gathering->done(answered);
+            });
+        }
+    });
+}
+
+void TrayItems::activate(const QString &service, const QString &path, QPoint point)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, itemInterface, QStringLiteral("Activate"));
+    call << point.x() << point.y();
+    m_bus.asyncCall(call);
+}
+
+} // namespace platform

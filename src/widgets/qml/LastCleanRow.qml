@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Layouts
+import Vesk.Design
+import Vesk.Widgets
+
+// The last clean-up that was not undone, and what all clean-ups gave back.
+RowLayout {
+    id: row
+    required property WidgetLook look
+    required property WidgetLiveState live
+    spacing: 4
+
+    Symbol {
+        name: "checkmark.seal"
+        size: row.look.pt(10)
+        color: row.look.soft
+    }
+    Text {
+        objectName: "lastCleanText"
+        Layout.fillWidth: true
+        text: row.live.lastCleanText
+        color: row.look.soft
+        font.pixelSize: row.look.pt(11)
+        font.weight: Font.Medium
+        maximumLineCount: 1
+        elide: Text.ElideRight
+    }
+    Text {
+        objectName: "totalFreedText"
+        text: row.live.totalFreedText
+        color: row.look.soft
+        font.pixelSize: row.look.pt(11)
+        font.weight: Font.Medium
+        maximumLineCount: 1
+    }
+}
