@@ -8,13 +8,17 @@
 #include "notch/FocusTimer.h"
 #include "notch/NotchActionRun.h"
 #include "notch/NotchController.h"
+#include "notch/NotchMedia.h"
 #include "notch/NotchState.h"
 #include "platform/desktop/NotificationCenter.h"
+#include "support/FakeMediaSessions.h"
 #include "support/FakeNotchSurface.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -204,6 +208,40 @@ TEST_F(NotchHomeSceneTest, ToolsRunOneActionAtATime)
     EXPECT_EQ(collapse.size(), 1);
     EXPECT_TRUE(timer.isRunning());
     EXPECT_EQ(item(QStringLiteral("notchTool_pomodoro"))->property("title").toString(), QStringLiteral("Stop"));
+}
+
+TEST_F(NotchHomeSceneTest, WithATrackTheMusicCardShowsItAndItsButtons)
+{
+    FakeMediaSessions players;
+    platform::MediaSessions::install(&players);
+    const QByteArray read = QJsonDocument(QJsonObject{{"title", "Midnight Harbour"},
+                                                      {"artist", "The Quiet Lanterns"},
+                                                      {"playing", true},
+                                                      {"position", 83},
+                                                      {"duration", 215},
+                                                      {"volume", 64},
+                                                      {"bundleID", "vesktest"},
+                                                      {"appName", "Rhythmbox"},
+                                                      {"canSeek", true},
+                                                      {"mediaType", ""},
+                                                      {"isMusicApp", false}})
+                                .toJson(QJsonDocument::Compact);
+    NotchMedia::shared().start();
+    for (int i = 0; i < 6; ++i) {
+        SceneItems::settle();
+        if (players.calls.isEmpty())
+            break;
+        const bool art = players.calls.first().request.kind == platform::MediaRequest::Kind::artwork;
+        players.answer(art ? QByteArrayLiteral("{\"artwork\":null}") : read);
+    }
+    open(NotchPage::home);
+    EXPECT_TRUE(item(QStringLiteral("notchMusicTrack")) != nullptr);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    picture(QStringLiteral("home-music"));
+    NotchMedia::shared().stop();
+    while (!players.calls.isEmpty())
+        players.answer({}, false);
+    platform::MediaSessions::install(nullptr);
 }
 
 } // namespace

@@ -39,7 +39,7 @@ Item {
             height: 132
             spacing: 10
 
-            NotchGreetingCard {
+            NotchMusicCard {
                 width: parent.width - 176 - parent.spacing
                 height: parent.height
                 tick: home.tick
