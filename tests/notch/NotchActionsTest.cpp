@@ -8,6 +8,7 @@
 #include "notch/NotchActionRun.h"
 #include "notch/NotchController.h"
 #include "notch/NotchHomeRules.h"
+#include "notch/NotchToolsActions.h"
 #include "platform/desktop/NotificationCenter.h"
 #include "support/FakeNotchSurface.h"
 #include "support/TempHome.h"
@@ -52,6 +53,12 @@ TEST(NotchActionListTest, GreetsByTheHour)
         EXPECT_EQ(NotchView::greeting(hour), text) << hour;
     EXPECT_EQ(NotchView::shelfCount(0), QStringLiteral("Drop files"));
     EXPECT_EQ(NotchView::shelfCount(1), QStringLiteral("1 files"));
+    // The tools page's "Vesk Desktop" peek.
+    EXPECT_EQ(NotchToolsActions::screenshotsToast(0).title, QStringLiteral("No screenshots to file"));
+    EXPECT_EQ(NotchToolsActions::screenshotsToast(3).title, QStringLiteral("Filed 3 screenshots"));
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    EXPECT_EQ(NotchToolsActions::screenshotsToast(3).shownTexts().first, QStringLiteral("收好了 3 张截图"));
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
 }
 
 TEST(NotchActionListTest, ChipsKeepTheOrderOfChoiceAndAtMostFour)
