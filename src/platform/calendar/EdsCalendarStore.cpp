@@ -361,11 +361,28 @@ void EdsCalendarStore::Fetch::clientDone(gpointer data)
         qApp, [fetch] { fetch->finishOne(); }, Qt::QueuedConnection);
 }
 
+// The calendar service's client library ends the process when its settings
+// schemas are missing (a bare or unusual XDG_DATA_DIRS): then there is no
+// calendar to read.
+bool serviceSchemasInstalled()
+{
+    GSettingsSchemaSource *schemas = g_settings_schema_source_get_default();
+    if (!schemas)
+        return false;
+    for (const char *id : {"org.gnome.evolution-data-server", "org.gnome.evolution-data-server.calendar"}) {
+        GSettingsSchema *schema = g_settings_schema_source_lookup(schemas, id, TRUE);
+        if (!schema)
+            return false;
+        g_settings_schema_unref(schema);
+    }
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<CalendarStore> makeCalendarStore()
 {
-    if (processName() == QLatin1String("VeskTests"))
+    if (processName() == QLatin1String("VeskTests") || !serviceSchemasInstalled())
         return makeUnavailableCalendarStore();
     return std::make_unique<EdsCalendarStore>();
 }
