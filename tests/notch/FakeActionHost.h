@@ -34,8 +34,10 @@ public:
             on.insert(tool);
     }
     bool isQuickToolOn(const QString &tool) const override { return on.contains(tool); }
+    void processInWorkbench(const QList<QUrl> &urls) override { workbench = urls; }
 
     QStringList calls;
     QSet<QString> on;
+    QList<QUrl> workbench;
     QPromise<void> capture;
 };
