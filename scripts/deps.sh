@@ -17,6 +17,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev openssl
   libplist-dev libarchive-dev libssl-dev libicu-dev libxxhash-dev
   libheif-dev libexiv2-dev libsimdjson-dev libqpdf-dev
+  libtesseract-dev tesseract-ocr tesseract-ocr-eng tesseract-ocr-chi-sim scrot x11-apps imagemagick
   qpdf libarchive-tools libvips-tools
   libxcb-keysyms1-dev libxcb1-dev libxcb-screensaver0-dev libxcb-xinput-dev libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-ewmh-dev
   fonts-noto-cjk fonts-noto-core fonts-noto-color-emoji adwaita-icon-theme
@@ -28,6 +29,7 @@ PACKAGES=(
   xdg-utils
   libpulse-dev pulseaudio
   libcanberra-dev libecal2.0-dev evolution-data-server python3-gi
+  libhidapi-dev libxcb-shm0-dev libopencv-dev
 )
 
 missing=()

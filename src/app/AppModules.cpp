@@ -3,6 +3,7 @@
 #include "app/PlannedModules.h"
 #include "app/ShellModule.h"
 #include "apps/AppsModule.h"
+#include "capture/CaptureModule.h"
 #include "care/CareModule.h"
 #include "cleaning/CleaningModule.h"
 #include "design/DesignModule.h"
@@ -17,6 +18,7 @@
 #include "product/ProductModule.h"
 #include "security/SecurityModule.h"
 #include "sensors/HeadGuardModule.h"
+#include "sensors/LidDepthModule.h"
 #include "storage/StorageModule.h"
 #include "tools/ToolsModule.h"
 #include "widgets/WidgetsModule.h"
@@ -39,9 +41,11 @@ void registerAll(Contributions &contributions)
     registerOrganizer(contributions);
     registerSecurity(contributions);
     registerTools(contributions);
+    registerCapture(contributions);
     registerOverview(contributions);
     registerWidgets(contributions);
     registerHeadGuard(contributions);
+    registerLidDepth(contributions);
     registerProduct(contributions);
     // What is not built yet holds its place last.
     registerPlanned(contributions);

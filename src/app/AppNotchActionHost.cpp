@@ -2,9 +2,9 @@
 
 #include "app/Navigation.h"
 #include "app/WindowState.h"
+#include "capture/CaptureStudio.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkModel.h"
-#include "foundation/CommandRegistry.h"
 #include "organizer/FolderOrganizer.h"
 #include "organizer/ScreenshotAutoVesk.h"
 #include "overview/CheckupModel.h"
@@ -14,6 +14,8 @@
 #include "tools/QuickToolsModel.h"
 
 #include <QFuture>
+#include <QPromise>
+#include <memory>
 
 AppNotchActionHost &AppNotchActionHost::shared()
 {
@@ -55,9 +57,23 @@ QFuture<void> AppNotchActionHost::runCheckup()
 
 QFuture<void> AppNotchActionHost::captureRegion()
 {
-    // The capture command has no work in this build: it runs as nothing.
-    CommandRegistry::shared().run(QStringLiteral("a.capture"));
-    return QtFuture::makeReadyFuture();
+    // Ready once the capture studio says the selection ended, whatever its
+    // outcome; at once when it did not start one.
+    CaptureStudio &studio = CaptureStudio::shared();
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> done = promise->future();
+    auto ended = std::make_shared<QMetaObject::Connection>();
+    *ended = connect(&studio, &CaptureStudio::captureEnded, this, [promise, ended] {
+        QObject::disconnect(*ended);
+        promise->finish();
+    });
+    studio.captureRegion();
+    if (!studio.capturing() && !done.isFinished()) {
+        QObject::disconnect(*ended);
+        promise->finish();
+    }
+    return done;
 }
 
 void AppNotchActionHost::toggleClipboardPanel()

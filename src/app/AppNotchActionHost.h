@@ -4,8 +4,8 @@
 
 // What the notch's actions reach in this program: the junk model's quick
 // clean, the window and its pages, the checkup, the quick tools, the
-// clipboard panel, the screenshot filing and the file workbench. The region
-// capture has no work in this build yet and is ready at once.
+// clipboard panel, the capture studio's region capture, the screenshot
+// filing and the file workbench.
 class AppNotchActionHost final : public NotchActionHost
 {
     Q_OBJECT

@@ -6,6 +6,3 @@
 // place in the launch order (registerPlanned) and a start and stop that do
 // nothing. What each will do when it arrives:
 
-using LidDepthService = PlannedService<"LidDepth">;
-// Stop: removes the capture studio's temporary exports.
-using CaptureStudioService = PlannedService<"CaptureStudio">;

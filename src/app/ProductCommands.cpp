@@ -6,6 +6,7 @@
 #include "app/ShellCommands.h"
 #include "app/WindowState.h"
 #include "apps/AppsCommands.h"
+#include "capture/CaptureModule.h"
 #include "cleaning/CleaningCommands.h"
 #include "foundation/CommandRegistry.h"
 #include "notch/NotchCommands.h"
@@ -24,6 +25,7 @@ void registerProductCommands(CommandRegistry &registry, ProductServices &service
     registerAppsCommands(registry);
     registerNotchCommands(registry);
     registerToolCommands(registry);
+    registerCaptureCommands(registry);
     // A check the user asked for.
     registry.add({QStringLiteral("update.check"), QStringLiteral("检查 App 更新"), QStringLiteral("Check for Updates"),
                   QStringLiteral("arrow.triangle.2.circlepath"), std::nullopt,

@@ -12,6 +12,7 @@
 #include "product/UpdaterService.h"
 #include "security/AppWatcherService.h"
 #include "sensors/HeadGuardService.h"
+#include "sensors/LidDepthService.h"
 #include "tools/WindowSnapService.h"
 
 #include <algorithm>

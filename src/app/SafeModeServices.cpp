@@ -4,6 +4,7 @@
 #include "notch/NotchService.h"
 #include "security/AppWatcherService.h"
 #include "sensors/HeadGuardService.h"
+#include "sensors/LidDepthService.h"
 #include "tools/WindowSnapService.h"
 
 namespace {

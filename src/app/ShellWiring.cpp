@@ -23,6 +23,7 @@
 #include "apps/SystemPluginsModel.h"
 #include "apps/UninstallerModel.h"
 #include "apps/UpdatesModel.h"
+#include "capture/CaptureStudio.h"
 #include "care/CarePages.h"
 #include "care/MemoryTrim.h"
 #include "cleaning/AutoClean.h"
@@ -82,6 +83,7 @@
 #include "widgets/DesktopWidgetController.h"
 #include "widgets/WidgetFunctions.h"
 #include "widgets/WidgetLiveState.h"
+#include <QGuiApplication>
 #include <QWindow>
 
 #include <QCoreApplication>
@@ -469,6 +471,20 @@ void connectAssistant(AssistantModel &assistant, Navigation &navigation, WindowS
                      [] { FeedbackCenter::shared().openSheet(); });
 }
 
+void connectCapture(CaptureStudio &studio, Navigation &navigation, WindowState &window)
+{
+    QObject::connect(&studio, &CaptureStudio::captureStarting, &studio, [] {
+        NotchController::shared().collapse();
+        for (QWindow *top : QGuiApplication::topLevelWindows())
+            if (top->objectName().contains(QLatin1String("main")) && top->isVisible())
+                top->hide();
+    });
+    QObject::connect(&studio, &CaptureStudio::captureEnded, &studio, [&navigation, &window] {
+        window.showMainWindow();
+        navigation.navigate(QStringLiteral("screenshots"));
+    });
+}
+
 void connectShared()
 {
     static const bool connected = [] {
@@ -598,6 +614,7 @@ void connectShared()
                          [](const QList<QUrl> &apps) { UninstallRequests::shared().openDroppedApps(apps); });
         connectFreeUp(FreeUpPlans::shared(), ICloudOffloadModel::shared(), navigation, status);
         connectCheckup(CheckupModel::shared());
+        connectCapture(CaptureStudio::shared(), navigation, WindowState::shared());
         connectAssistant(AssistantModel::shared(), Navigation::shared(), WindowState::shared(), CheckupModel::shared(),
                          ExternalDrives::shared());
         // The live replies read the real services.

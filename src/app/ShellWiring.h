@@ -31,6 +31,7 @@ class NotchState;
 class PowerManager;
 class QWindow;
 class PhotoSlimModel;
+class CaptureStudio;
 
 // The links between the window's objects and the page models of the
 // modules, made in one place.
@@ -117,6 +118,10 @@ void connectWidgetState(WidgetLiveState &live, DashboardModel &dashboard, System
 // checkup), else at once.
 QFuture<void> performNotchAction(NotchAction::Action action, JunkModel &junk, Navigation &navigation,
                                  WindowState &window);
+
+// The region capture moves the notch and the main window aside while it
+// runs, then brings the main window back on the capture page.
+void connectCapture(CaptureStudio &studio, Navigation &navigation, WindowState &window);
 
 void connectShared();
 

@@ -8,13 +8,6 @@
 
 void registerToolCommands(CommandRegistry &registry)
 {
-    // The capture has no work yet: a command without work runs as nothing at all.
-    registry.add({QStringLiteral("a.capture"),
-                  QStringLiteral("截取区域"),
-                  QStringLiteral("Capture Region"),
-                  QStringLiteral("viewfinder"),
-                  HotkeyAction::captureRegion,
-                  {}});
     registry.add({QStringLiteral("a.clipboard"), QStringLiteral("剪贴板历史"), QStringLiteral("Clipboard History"),
                   QStringLiteral("doc.on.clipboard"), HotkeyAction::clipboard,
                   [](const QVariant &) { ClipboardHistory::shared().togglePanel(); }});

@@ -2,8 +2,7 @@
 
 class CommandRegistry;
 
-// The desktop tools' commands: the region capture (not built yet: it does
-// nothing when run), the clipboard history's panel, the keyboard-cleaning
+// The desktop tools' commands: the clipboard history's panel, the keyboard-cleaning
 // overlay, locking the screen and each quick tool
 // ("t.<tool>"). Emptying the Trash only asks, on the quick tools page.
 void registerToolCommands(CommandRegistry &registry);

@@ -46,8 +46,6 @@ TEST_F(PageTest, EveryContributedPageIsAPlaceOfTheWindowWithAViewOfItsModule)
         }
     }
     EXPECT_FALSE(views.isEmpty());
-    // A page no module builds shows the placeholder.
-    EXPECT_TRUE(PageCatalogue::shared()->view(QStringLiteral("screenshots")).isEmpty());
 }
 
 } // namespace

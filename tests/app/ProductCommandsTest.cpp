@@ -1,6 +1,6 @@
 // The program's commands as the application registers them (the test main
 // fills the shared registry the same way): every shortcut action has its
-// command, the placeholders claim nothing, and the outside request "scan"
+// command, the region capture has its work, and the outside request "scan"
 // and the quick search's Check-up both start the checkup.
 #include "app/CommandPalette.h"
 #include "app/HotkeysService.h"
@@ -98,17 +98,11 @@ TEST_F(ProductCommandsTest, ShortcutServiceRunsTheBoundCommand)
     }
 }
 
-TEST_F(ProductCommandsTest, ToolsNotBuiltYetDoNothingAndReportNothing)
+TEST_F(ProductCommandsTest, TheRegionCaptureHasItsWork)
 {
-    Messages::shared().setToast(std::nullopt);
-    for (const char *id : {"a.capture"}) {
-        const Command *command = registry().find(QString::fromLatin1(id));
-        ASSERT_NE(command, nullptr) << id;
-        EXPECT_FALSE(command->invoke) << id;
-        command->run();
-    }
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(Messages::shared().toast().has_value());
+    const Command *command = registry().find(QStringLiteral("a.capture"));
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->invoke);
 }
 
 TEST_F(ProductCommandsTest, EveryQuickToolAndTheLockRunTheirTool)

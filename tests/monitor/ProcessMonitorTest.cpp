@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,14 +152,17 @@ TEST(ProcessMonitor, QuitIsPinnedToTheListedProcess)
 
     // The start changed since the pass: the number is not signalled.
     monitor.applyTable({{pid, QStringLiteral("sleep"), 50, 1, started + 3}});
+    // The answer can come before quit() returns (when the listing finished
+    // before its continuation was attached), so the spy's count is awaited,
+    // not a signal still to come.
     monitor.quit(pid);
-    ASSERT_TRUE(answers.wait(30'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() >= 1; }, 30'000));
     EXPECT_FALSE(answers.at(0).at(1).toBool());
     EXPECT_EQ(child.state(), QProcess::Running);
 
     monitor.applyTable({{pid, QStringLiteral("sleep"), 50, 2, started}});
     monitor.quit(pid);
-    ASSERT_TRUE(answers.wait(30'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() >= 2; }, 30'000));
     EXPECT_TRUE(answers.at(1).at(1).toBool());
     EXPECT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(30'000));
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Vesk.Design
 import Vesk.App
+import Vesk.Capture
 
 // The application's menus: About, the sidebar and quick-search commands, and
 // the Tools menu that opens pages directly.
@@ -56,10 +57,9 @@ MenuBar {
         Action { text: bar.pick("文件工作台", "File Workbench"); onTriggered: bar.openPage("workbench") }
         Action { text: bar.pick("截图与贴图", "Capture & Pin"); onTriggered: bar.openPage("screenshots") }
         Action {
-            // Region capture is not part of this build.
             text: bar.pick("截取区域", "Capture Region")
             shortcut: "Alt+Ctrl+S"
-            enabled: false
+            onTriggered: CapturePages.studio.captureRegion()
         }
         MenuSeparator {}
         Action { text: bar.pick("问Pemmo", "Ask Pemmo"); onTriggered: bar.openPage("assistant") }

@@ -1,0 +1,9 @@
+#include "capture/CapturePages.h"
+
+CapturePages *CapturePages::create(QQmlEngine *, QJSEngine *)
+{
+    static CapturePages *pages = new CapturePages;
+    QQmlEngine::setObjectOwnership(pages, QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(&CaptureStudio::shared(), QQmlEngine::CppOwnership);
+    return pages;
+}

@@ -1,0 +1,8 @@
+#include "capture/CaptureStudioService.h"
+
+#include "capture/CaptureStudio.h"
+
+void CaptureStudioService::stop()
+{
+    CaptureStudio::shared().removeTemporaryExports();
+}

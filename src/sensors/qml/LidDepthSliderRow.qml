@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls
+import Vesk.Design
+
+// One tuning row: the title and the value as text over a continuous slider,
+// then the caption. `moved(value)` reports the slider's value as the user
+// drags it; the row shows `value` as it is bound.
+Column {
+    id: row
+    property string title
+    property string caption
+    property string valueText
+    property real value
+    property real from: 0
+    property real to: 100
+    signal moved(real value)
+
+    spacing: 4
+
+    Item {
+        width: row.width
+        height: titleText.implicitHeight
+        Text {
+            id: titleText
+            text: row.title
+            font: Fonts.scaledSystem12
+            color: Colors.primary
+        }
+        Text {
+            objectName: "value"
+            anchors.right: parent.right
+            text: row.valueText
+            font: Fonts.digits(12)
+            color: Colors.secondary
+        }
+    }
+    Slider {
+        id: slider
+        objectName: "slider"
+        width: row.width
+        implicitHeight: 20
+        from: row.from
+        to: row.to
+        value: row.value
+        live: true
+        Accessible.name: row.title
+        onMoved: row.moved(slider.value)
+        background: Rectangle {
+            x: slider.leftPadding
+            y: slider.topPadding + slider.availableHeight / 2 - height / 2
+            width: slider.availableWidth
+            height: 4
+            radius: 2
+            color: Colors.alpha(Colors.base, 0.12)
+            Rectangle {
+                width: slider.visualPosition * parent.width
+                height: parent.height
+                radius: 2
+                color: Theme.palette.accent
+            }
+        }
+        handle: Rectangle {
+            x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+            y: slider.topPadding + slider.availableHeight / 2 - height / 2
+            width: 14
+            height: 14
+            radius: 7
+            color: Theme.palette.surface
+            border.width: 1
+            border.color: Colors.alpha(Colors.base, 0.25)
+        }
+    }
+    Text {
+        width: row.width
+        text: row.caption
+        font: Fonts.scaledSystem10_5
+        color: Colors.secondary
+        wrapMode: Text.Wrap
+    }
+}
