@@ -5,6 +5,7 @@
 #include "app/AppBusy.h"
 #include "app/AppDiagnosisSources.h"
 #include "app/AppFreeUpHost.h"
+#include "app/AppNotchActionHost.h"
 #include "app/AppResidentFeatures.h"
 #include "app/DiskAlert.h"
 #include "app/Messages.h"
@@ -564,6 +565,14 @@ void connectShared()
                                  view->setProperty("junk", QVariant::fromValue(static_cast<QObject *>(junk)));
                              }
                          });
+        // The notch's quick actions, tools page and shelf reach the other
+        // features through the program's host; the panel lists the loaded
+        // local models.
+        NotchActionHost::install(&AppNotchActionHost::shared());
+        QObject::connect(&NotchController::shared(), &NotchController::panelViewCreated, &LocalModels::shared(), [] {
+            if (QObject *view = NotchController::shared().panelView())
+                view->setProperty("localModels", QVariant::fromValue(static_cast<QObject *>(&LocalModels::shared())));
+        });
         // What plays is not read while the screen is locked or the screen saver
         // has the displays: the nearest this desktop tells of sleeping screens.
         QObject::connect(&platform::ScreenLockWatch::shared(), &platform::ScreenLockWatch::lockChanged,

@@ -38,11 +38,7 @@ QColor tint(Metric metric, const MetricReading &reading, const QColor &accent)
 
 QString formatRate(qint64 n)
 {
-    if (n < 1024)
-        return QString::number(n) + QStringLiteral(" B/s");
-    if (n < 1048576)
-        return QString::asprintf("%.0f KB/s", double(n) / 1024.0);
-    return QString::asprintf("%.1f MB/s", double(n) / 1048576.0);
+    return ::formatRate(n);
 }
 
 std::optional<QuickTool::Tool> quickTool(NotchAction::Action action)
@@ -73,7 +69,7 @@ std::optional<QuickTool::Tool> quickTool(NotchAction::Action action)
 
 QString actionTitle(NotchAction::Action action)
 {
-    if (const std::optional<QuickTool::Tool> tool = quickTool(action))
+    if (const std::optional<QuickTool::Tool> tool = WidgetFunctions::quickTool(action))
         return QuickTool::title(*tool);
     switch (action) {
     case NotchAction::clean:
@@ -93,7 +89,7 @@ QString actionTitle(NotchAction::Action action)
 
 QString actionSymbol(NotchAction::Action action)
 {
-    if (const std::optional<QuickTool::Tool> tool = quickTool(action))
+    if (const std::optional<QuickTool::Tool> tool = WidgetFunctions::quickTool(action))
         return QuickTool::symbol(*tool);
     switch (action) {
     case NotchAction::clean:

@@ -71,7 +71,11 @@ TEST_F(NotchViewSceneTest, ShowsEachStateWithoutWarnings)
         {"collapsed", {{"batteryLevel", 64}}, [](NotchState &s) { s.setHovering(true); }, false, false},
         {"preview", {}, [](NotchState &) {}, true, true},
         {"home", {{"batteryLevel", 88}}, [](NotchState &s) { s.setPage(NotchPage::home); }, true, false},
-        {"classic", {{"classic", true}, {"batteryLevel", 40}}, [](NotchState &) {}, true, false},
+        {"classic",
+         {{"classic", true}, {"batteryLevel", 40}},
+         [](NotchState &) { NotchSettings::notchClassicLayout.set(true); },
+         true,
+         false},
         {"glass", {{"frostedGlass", true}}, [](NotchState &s) { s.setPinned(true); }, true, false},
         {"peek-success",
          {},
@@ -91,9 +95,14 @@ TEST_F(NotchViewSceneTest, ShowsEachStateWithoutWarnings)
         {"cleaning", {{"junkCleaning", true}, {"progress", 0.42}}, [](NotchState &) {}, false, false},
         {"shelf", {}, [](NotchState &s) { s.setPage(NotchPage::shelf); }, true, false},
         {"system",
-         {{"monitor",
-           QVariantMap{
-               {"diskUsed", 0.425}, {"diskFree", qint64(287'400'000'000)}, {"battery", 88}, {"charging", true}}}},
+         {{"monitor", QVariantMap{{"diskUsed", 0.425},
+                                  {"diskFree", qint64(287'400'000'000)},
+                                  {"battery", 88},
+                                  {"charging", true},
+                                  {"down", qint64(1'250'000)},
+                                  {"up", qint64(35'000)}}},
+          {"localModels",
+           QVariantMap{{"loaded", QVariantList{QVariantMap{{"name", "qwen2.5:7b"}, {"sizeText", "4.7 GB"}}}}}}},
          [](NotchState &s) { s.setPage(NotchPage::system); },
          true,
          false},
@@ -115,6 +124,7 @@ TEST_F(NotchViewSceneTest, ShowsEachStateWithoutWarnings)
             state.setContentVisible(false);
             state.setHovering(false);
             state.setPinned(false);
+            NotchSettings::notchClassicLayout.set(false);
             c.drive(state);
             harness.clearWarnings();
             load(c.properties);
