@@ -56,6 +56,8 @@
 #include "monitor/SystemMonitor.h"
 #include "monitor/SystemStatus.h"
 #include "notch/FileShelf.h"
+#include "notch/FocusTimer.h"
+#include "notch/NotchActionRun.h"
 #include "notch/NotchController.h"
 #include "notch/NotchMedia.h"
 #include "notch/NotchState.h"
@@ -266,18 +268,21 @@ void connectWidgetState(WidgetLiveState &live, DashboardModel &dashboard, System
         values.down = monitor.down();
         values.up = monitor.up();
         values.chart = WidgetFunctions::recentSamples(monitor.history(), Clock::shared().now(), 120);
-        // What the quick actions show on; the focus timer is not part of this build.
+        // What the quick actions show on: the quick tools that are on, and the
+        // pomodoro ("Stop") while a focus session runs.
         for (NotchAction::Action action : NotchAction::allCases()) {
             if (const std::optional<QuickTool::Tool> tool = WidgetFunctions::quickTool(action);
                 tool && QuickToolsModel::shared().isOn(*tool))
                 values.activeActions.append(NotchAction::rawValue(action));
         }
+        values.focusRunning = FocusTimer::shared().isRunning();
         live.setValues(values);
     };
     QObject::connect(&dashboard, &DashboardModel::changed, &live, update);
     QObject::connect(&monitor, &SystemMonitor::passApplied, &live, update);
     QObject::connect(&CleanHistory::shared(), &CleanHistory::historyChanged, &live, update);
     QObject::connect(&QuickToolsModel::shared(), &QuickToolsModel::onChanged, &live, update);
+    QObject::connect(&FocusTimer::shared(), &FocusTimer::endChanged, &live, update);
     QObject::connect(&monitor, &SystemMonitor::diskFreeChanged, &live, update);
     QObject::connect(&monitor, &SystemMonitor::diskUsedChanged, &live, update);
     QObject::connect(&junk, &JunkModel::scanningChanged, &live, update);
@@ -348,8 +353,8 @@ QFuture<void> performNotchAction(NotchAction::Action action, JunkModel &junk, Na
         window.showMainWindow();
         return CheckupModel::shared().run();
     default:
-        // The capture studio and the focus timer are not part of this build.
-        break;
+        // The region capture and the focus timer run as the notch runs them.
+        return NotchAction::perform(action);
     }
     return QtFuture::makeReadyFuture();
 }
