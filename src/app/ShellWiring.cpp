@@ -582,7 +582,6 @@ void connectShared()
         // has the displays: the nearest this desktop tells of sleeping screens.
         QObject::connect(&platform::ScreenLockWatch::shared(), &platform::ScreenLockWatch::lockChanged,
                          &NotchMedia::shared(), &NotchMedia::setScreensAsleep);
-        // The panel shows the first loaded local model: read them again when it opens.
         // The own-energy section lists what keeps working in the background.
         ResidentFeatures::install(appResidentFeatures);
         // The workbench reads and feeds the notch's File Shelf.
@@ -599,6 +598,7 @@ void connectShared()
         FileShelfLink::shared().setCount(FileShelf::shared().count());
         QObject::connect(&FileShelf::shared(), &FileShelf::entriesChanged, &FileShelfLink::shared(),
                          [] { FileShelfLink::shared().setCount(FileShelf::shared().count()); });
+        // The panel shows the first loaded local model: read them again when it opens.
         QObject::connect(&NotchController::shared(), &NotchController::opened, &LocalModels::shared(),
                          [] { LocalModels::shared().refresh(); });
         connectMonitorWidgets(SystemMonitor::shared(), DesktopWidgetController::shared());
@@ -608,6 +608,13 @@ void connectShared()
         WidgetLiveState::shared().setFeedback(messages.cleanupFeedbackVariant());
         QObject::connect(&messages, &Messages::cleanupFeedbackChanged, &WidgetLiveState::shared(),
                          [&messages] { WidgetLiveState::shared().setFeedback(messages.cleanupFeedbackVariant()); });
+        // The notch's system page shows the same feedback under its disk ring.
+        const auto notchFeedback = [&messages] {
+            if (QObject *view = NotchController::shared().panelView())
+                view->setProperty("cleanupFeedback", messages.cleanupFeedbackVariant());
+        };
+        QObject::connect(&NotchController::shared(), &NotchController::panelViewCreated, &messages, notchFeedback);
+        QObject::connect(&messages, &Messages::cleanupFeedbackChanged, &messages, notchFeedback);
         connectMascotMachine(SystemMonitor::shared(), PemmoMachine::shared());
         // The tray's status panel: the space advice, an update to offer, and
         // its buttons' pages and window.

@@ -106,6 +106,18 @@ TEST_F(NotchViewSceneTest, ShowsEachStateWithoutWarnings)
          [](NotchState &s) { s.setPage(NotchPage::system); },
          true,
          false},
+        {"system-feedback",
+         {{"monitor", QVariantMap{{"diskUsed", 0.425},
+                                  {"diskFree", qint64(287'400'000'000)},
+                                  {"battery", 88},
+                                  {"charging", false},
+                                  {"down", qint64(0)},
+                                  {"up", qint64(0)}}},
+          {"cleanupFeedback",
+           QVariantMap{{"id", "1"}, {"title", "Cleaned 1.2 GB"}, {"detail", ""}, {"symbol", "checkmark.circle.fill"}}}},
+         [](NotchState &s) { s.setPage(NotchPage::system); },
+         true,
+         false},
     };
     // The shared shelf the page shows: two files, one of them gone since.
     FileShelf::shared().clear();
@@ -136,6 +148,32 @@ TEST_F(NotchViewSceneTest, ShowsEachStateWithoutWarnings)
             EXPECT_TRUE(harness.warnings().isEmpty()) << c.name << ": " << harness.warnings().join('\n').toStdString();
         }
     }
+}
+
+TEST_F(NotchViewSceneTest, CleanupFeedbackTakesThePlaceOfTheShareInUse)
+{
+    state.setPage(NotchPage::system);
+    QQuickItem *view =
+        load({{"monitor", QVariantMap{{"diskUsed", 0.425}, {"charging", false}, {"down", 0}, {"up", 0}}}});
+    ASSERT_NE(view, nullptr);
+    open();
+    const auto shown = [view](const char *name) {
+        const QQuickItem *item = SceneItems::named(view, QString::fromLatin1(name));
+        return item && item->isVisible();
+    };
+    EXPECT_TRUE(shown("systemDiskUsed"));
+    EXPECT_FALSE(shown("systemCleanupBadge"));
+    view->setProperty("cleanupFeedback", QVariantMap{{QStringLiteral("title"), QStringLiteral("Cleaned 1.2 GB")},
+                                                     {QStringLiteral("symbol"), QStringLiteral("checkmark")}});
+    SceneItems::settle();
+    EXPECT_FALSE(shown("systemDiskUsed"));
+    ASSERT_TRUE(shown("systemCleanupBadge"));
+    EXPECT_LE(SceneItems::named(view, QStringLiteral("systemCleanupBadge"))->width(), 120.0);
+    // The feedback cleared: the share in use again.
+    view->setProperty("cleanupFeedback", QVariant());
+    SceneItems::settle();
+    EXPECT_TRUE(shown("systemDiskUsed"));
+    EXPECT_FALSE(shown("systemCleanupBadge"));
 }
 
 TEST_F(NotchViewSceneTest, CollapsedActivitiesAndShapeFollowTheState)

@@ -13,6 +13,7 @@ Item {
     property var focusTimer: null
     property var agenda: null
     property var localModels: null
+    property var cleanupFeedback: null
 
     signal expandRequested
     signal collapseRequested
@@ -194,6 +195,7 @@ Item {
             focusTimer: pages.focusTimer
             agenda: pages.agenda
             localModels: pages.localModels
+            cleanupFeedback: pages.cleanupFeedback
             onPageRequested: name => {
                 pages.notch.page = name;
                 pages.notch.preview = false;

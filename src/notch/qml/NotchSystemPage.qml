@@ -16,6 +16,9 @@ Item {
     property var agenda: null
     // The local model servers (loaded: name, sizeText); null reads as none loaded.
     property var localModels: null
+    // The main window's clean-up feedback; while one shows it takes the
+    // place of the share in use under the ring.
+    property var cleanupFeedback: null
 
     signal pageRequested(string page)
 
@@ -87,10 +90,18 @@ Item {
                 Text {
                     objectName: "systemDiskUsed"
                     anchors.horizontalCenter: parent.horizontalCenter
+                    visible: !page.cleanupFeedback
                     text: NotchViewRules.diskUsedText(page.diskUsed)
                     font.pointSize: 10
                     font.weight: Font.Medium
                     color: Qt.rgba(1, 1, 1, 0.5)
+                }
+                CleanupFeedbackBadge {
+                    objectName: "systemCleanupBadge"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: !!page.cleanupFeedback
+                    feedback: page.cleanupFeedback || ({})
+                    maximumWidth: 120
                 }
             }
 

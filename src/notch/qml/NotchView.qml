@@ -22,6 +22,8 @@ Item {
     property bool focusOrAgenda: (focusTimer !== null && focusTimer.isRunning) || (agenda !== null && agenda.soon)
     // The local model servers (loaded); null reads as none loaded.
     property var localModels: null
+    // The main window's current clean-up feedback ({ id, title, detail, symbol }); null while none.
+    property var cleanupFeedback: null
     property bool playingMusic: NotchMedia.isPlayingMusic
     // The system monitor (battery, charging, disk); null reads as none.
     property var monitor: null
@@ -168,6 +170,7 @@ Item {
                 focusTimer: view.focusTimer
                 agenda: view.agenda
                 localModels: view.localModels
+                cleanupFeedback: view.cleanupFeedback
                 onExpandRequested: view.expandRequested()
                 onCollapseRequested: view.collapseRequested()
             }
