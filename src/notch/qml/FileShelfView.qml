@@ -105,12 +105,47 @@ Item {
             }
         }
 
+        Rectangle {
+            id: workbench
+            objectName: "shelfWorkbench"
+            visible: FileShelfPage.count > 0
+            width: parent.width
+            height: workbenchRow.implicitHeight + 14
+            radius: 8
+            color: Qt.rgba(1, 1, 1, 0.12)
+            Accessible.role: Accessible.Button
+            Accessible.name: workbenchText.text
+            Row {
+                id: workbenchRow
+                anchors.centerIn: parent
+                spacing: 6
+                Symbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "doc.badge.gearshape"
+                    size: 12
+                    color: "white"
+                }
+                Text {
+                    id: workbenchText
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Lang.pick("在工作台处理文件", "Process in Workbench")
+                    font.pointSize: 12
+                    font.weight: Font.Medium
+                    color: "white"
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: FileShelfPage.processInWorkbench()
+            }
+        }
+
         ListView {
             id: list
             visible: FileShelfPage.count > 0
             width: parent.width
             height: parent.height - header.height - (notice.visible ? notice.implicitHeight + 10 : 0)
-                    - footer.implicitHeight - 20
+                    - footer.implicitHeight - 20 - (workbench.visible ? workbench.height + 10 : 0)
             spacing: 6
             clip: true
             model: FileShelfPage.rows
