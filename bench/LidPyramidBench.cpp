@@ -5,10 +5,10 @@
 // virtual X server: bench/lid_pyramid_vs_opencv.sh). Prints medians in ms.
 #include "sensors/LidDepthRenderer.h"
 #include "sensors/LidMotion.h"
+#include "sensors/LidOffscreenContext.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
@@ -53,20 +53,13 @@ int main(int argc, char **argv)
             p.fillRect(x, 0, 12, still.height(), QColor(20, 20, 20));
     }
 
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    QOffscreenSurface surface;
-    surface.setFormat(format);
-    surface.create();
-    QOpenGLContext context;
-    context.setFormat(format);
+    LidOffscreenContext context;
     LidDepthRenderer renderer;
-    if (!context.create() || !context.makeCurrent(&surface) || !renderer.initialize()) {
+    if (!context.makeCurrent() || !renderer.initialize()) {
         std::fprintf(stderr, "no OpenGL 3.3 core\n");
         return 77;
     }
-    QOpenGLFunctions *gl = context.functions();
+    QOpenGLFunctions *gl = context.context().functions();
     std::printf("renderer: %s\n", reinterpret_cast<const char *>(gl->glGetString(GL_RENDERER)));
 
     QImage padded;

@@ -28,6 +28,7 @@ PACKAGES=(
   libglib2.0-dev libglib2.0-bin
   xdg-utils
   libpulse-dev pulseaudio
+  libcanberra-dev libecal2.0-dev evolution-data-server python3-gi
   libhidapi-dev libxcb-shm0-dev libopencv-dev
 )
 

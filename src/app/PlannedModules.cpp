@@ -3,7 +3,8 @@
 #include "app/PlannedServices.h"
 #include "foundation/Contributions.h"
 
-void registerPlanned(Contributions &contributions)
+void registerPlanned(Contributions &)
 {
-    contributions.addService<AgendaService>(3, {});
+    // Every planned subsystem of this build has arrived; one not built yet
+    // adds its named pages and its place among the services here.
 }

@@ -5,5 +5,3 @@
 // The services whose subsystems are not built yet, each its own type with a
 // place in the launch order (registerPlanned) and a start and stop that do
 // nothing. What each will do when it arrives:
-
-using AgendaService = PlannedService<"Agenda">;

@@ -5,6 +5,7 @@
 #include "app/AppBusy.h"
 #include "app/AppDiagnosisSources.h"
 #include "app/AppFreeUpHost.h"
+#include "app/AppNotchActionHost.h"
 #include "app/AppResidentFeatures.h"
 #include "app/DiskAlert.h"
 #include "app/Messages.h"
@@ -55,6 +56,8 @@
 #include "monitor/SystemMonitor.h"
 #include "monitor/SystemStatus.h"
 #include "notch/FileShelf.h"
+#include "notch/FocusTimer.h"
+#include "notch/NotchActionRun.h"
 #include "notch/NotchController.h"
 #include "notch/NotchMedia.h"
 #include "notch/NotchState.h"
@@ -265,18 +268,21 @@ void connectWidgetState(WidgetLiveState &live, DashboardModel &dashboard, System
         values.down = monitor.down();
         values.up = monitor.up();
         values.chart = WidgetFunctions::recentSamples(monitor.history(), Clock::shared().now(), 120);
-        // What the quick actions show on; the focus timer is not part of this build.
+        // What the quick actions show on: the quick tools that are on, and the
+        // pomodoro ("Stop") while a focus session runs.
         for (NotchAction::Action action : NotchAction::allCases()) {
             if (const std::optional<QuickTool::Tool> tool = WidgetFunctions::quickTool(action);
                 tool && QuickToolsModel::shared().isOn(*tool))
                 values.activeActions.append(NotchAction::rawValue(action));
         }
+        values.focusRunning = FocusTimer::shared().isRunning();
         live.setValues(values);
     };
     QObject::connect(&dashboard, &DashboardModel::changed, &live, update);
     QObject::connect(&monitor, &SystemMonitor::passApplied, &live, update);
     QObject::connect(&CleanHistory::shared(), &CleanHistory::historyChanged, &live, update);
     QObject::connect(&QuickToolsModel::shared(), &QuickToolsModel::onChanged, &live, update);
+    QObject::connect(&FocusTimer::shared(), &FocusTimer::endChanged, &live, update);
     QObject::connect(&monitor, &SystemMonitor::diskFreeChanged, &live, update);
     QObject::connect(&monitor, &SystemMonitor::diskUsedChanged, &live, update);
     QObject::connect(&junk, &JunkModel::scanningChanged, &live, update);
@@ -347,8 +353,8 @@ QFuture<void> performNotchAction(NotchAction::Action action, JunkModel &junk, Na
         window.showMainWindow();
         return CheckupModel::shared().run();
     default:
-        // The capture studio and the focus timer are not part of this build.
-        break;
+        // The region capture and the focus timer run as the notch runs them.
+        return NotchAction::perform(action);
     }
     return QtFuture::makeReadyFuture();
 }
@@ -564,11 +570,18 @@ void connectShared()
                                  view->setProperty("junk", QVariant::fromValue(static_cast<QObject *>(junk)));
                              }
                          });
+        // The notch's quick actions, tools page and shelf reach the other
+        // features through the program's host; the panel lists the loaded
+        // local models.
+        NotchActionHost::install(&AppNotchActionHost::shared());
+        QObject::connect(&NotchController::shared(), &NotchController::panelViewCreated, &LocalModels::shared(), [] {
+            if (QObject *view = NotchController::shared().panelView())
+                view->setProperty("localModels", QVariant::fromValue(static_cast<QObject *>(&LocalModels::shared())));
+        });
         // What plays is not read while the screen is locked or the screen saver
         // has the displays: the nearest this desktop tells of sleeping screens.
         QObject::connect(&platform::ScreenLockWatch::shared(), &platform::ScreenLockWatch::lockChanged,
                          &NotchMedia::shared(), &NotchMedia::setScreensAsleep);
-        // The panel shows the first loaded local model: read them again when it opens.
         // The own-energy section lists what keeps working in the background.
         ResidentFeatures::install(appResidentFeatures);
         // The workbench reads and feeds the notch's File Shelf.
@@ -585,6 +598,7 @@ void connectShared()
         FileShelfLink::shared().setCount(FileShelf::shared().count());
         QObject::connect(&FileShelf::shared(), &FileShelf::entriesChanged, &FileShelfLink::shared(),
                          [] { FileShelfLink::shared().setCount(FileShelf::shared().count()); });
+        // The panel shows the first loaded local model: read them again when it opens.
         QObject::connect(&NotchController::shared(), &NotchController::opened, &LocalModels::shared(),
                          [] { LocalModels::shared().refresh(); });
         connectMonitorWidgets(SystemMonitor::shared(), DesktopWidgetController::shared());
@@ -594,6 +608,13 @@ void connectShared()
         WidgetLiveState::shared().setFeedback(messages.cleanupFeedbackVariant());
         QObject::connect(&messages, &Messages::cleanupFeedbackChanged, &WidgetLiveState::shared(),
                          [&messages] { WidgetLiveState::shared().setFeedback(messages.cleanupFeedbackVariant()); });
+        // The notch's system page shows the same feedback under its disk ring.
+        const auto notchFeedback = [&messages] {
+            if (QObject *view = NotchController::shared().panelView())
+                view->setProperty("cleanupFeedback", messages.cleanupFeedbackVariant());
+        };
+        QObject::connect(&NotchController::shared(), &NotchController::panelViewCreated, &messages, notchFeedback);
+        QObject::connect(&messages, &Messages::cleanupFeedbackChanged, &messages, notchFeedback);
         connectMascotMachine(SystemMonitor::shared(), PemmoMachine::shared());
         // The tray's status panel: the space advice, an update to offer, and
         // its buttons' pages and window.

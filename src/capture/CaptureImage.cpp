@@ -1,65 +1,12 @@
 #include "capture/CaptureImage.h"
 
+#include "platform/images/HeifImage.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <libheif/heif.h>
-#include <memory>
-
-namespace {
-
-struct HeifContextFree
-{
-    void operator()(heif_context *context) const { heif_context_free(context); }
-};
-struct HeifHandleFree
-{
-    void operator()(heif_image_handle *handle) const { heif_image_handle_release(handle); }
-};
-struct HeifImageFree
-{
-    void operator()(heif_image *image) const { heif_image_release(image); }
-};
-
-using HeifContext = std::unique_ptr<heif_context, HeifContextFree>;
-using HeifHandle = std::unique_ptr<heif_image_handle, HeifHandleFree>;
-
-HeifHandle openHeif(const QString &path, HeifContext &context)
-{
-    context.reset(heif_context_alloc());
-    if (!context
-        || heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr).code
-               != heif_error_Ok)
-        return {};
-    heif_image_handle *handle = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &handle).code != heif_error_Ok)
-        return {};
-    return HeifHandle(handle);
-}
-
-QImage decodeHeif(const QString &path)
-{
-    HeifContext context;
-    const HeifHandle handle = openHeif(path, context);
-    if (!handle)
-        return {};
-    heif_image *raw = nullptr;
-    if (heif_decode_image(handle.get(), &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code
-        != heif_error_Ok)
-        return {};
-    const std::unique_ptr<heif_image, HeifImageFree> image(raw);
-    int stride = 0;
-    const uint8_t *data = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
-    if (!data || width < 1 || height < 1)
-        return {};
-    return QImage(data, width, height, stride, QImage::Format_RGBA8888).copy();
-}
-
-} // namespace
 
 namespace CaptureImage {
 
@@ -97,13 +44,8 @@ bool fitsPixelLimit(qint64 width, qint64 height)
 
 std::optional<QSize> pixelSize(const QString &path)
 {
-    if (kindOfFile(path) == Kind::heic) {
-        HeifContext context;
-        const HeifHandle handle = openHeif(path, context);
-        if (!handle)
-            return std::nullopt;
-        return QSize(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
-    }
+    if (kindOfFile(path) == Kind::heic)
+        return HeifImage::size(path);
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
@@ -115,7 +57,7 @@ std::optional<QSize> pixelSize(const QString &path)
 QImage decode(const QString &path)
 {
     if (kindOfFile(path) == Kind::heic)
-        return decodeHeif(path);
+        return HeifImage::decode(path);
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(1024);
@@ -125,7 +67,7 @@ QImage decode(const QString &path)
 QImage thumbnail(const QString &path, int maxSide)
 {
     if (kindOfFile(path) == Kind::heic) {
-        const QImage image = decodeHeif(path);
+        const QImage image = HeifImage::decode(path);
         return image.isNull() ? image : image.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
     QImageReader reader(path);

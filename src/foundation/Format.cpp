@@ -104,6 +104,15 @@ QString formatDayAndTime(const QDateTime &date)
                                                                           : QStringLiteral("yyyy年M月d日 HH:mm"));
 }
 
+QString formatRate(qint64 n)
+{
+    if (n < 1024)
+        return QString::number(n) + QStringLiteral(" B/s");
+    if (n < 1048576)
+        return QString::asprintf("%.0f KB/s", double(n) / 1024.0);
+    return QString::asprintf("%.1f MB/s", double(n) / 1048576.0);
+}
+
 QString formatRelativeDate(const QDateTime &when, const QDateTime &now)
 {
     const qint64 seconds = when.secsTo(now);

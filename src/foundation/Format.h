@@ -7,6 +7,8 @@
 // A byte count for display, in decimal units (1 KB = 1000 bytes) as the
 // Finder shows file sizes: "0 KB", "999 bytes", "12 KB", "1.5 MB", "1.23 GB".
 QString formatBytes(qint64 bytes);
+// A transfer rate: "512 B/s", "34 KB/s", "1.2 MB/s".
+QString formatRate(qint64 bytesPerSecond);
 
 // The same text split into number and unit ("1.5", "MB"), for layouts that
 // set the unit smaller than the number.

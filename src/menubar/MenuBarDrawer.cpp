@@ -1,11 +1,10 @@
 #include "menubar/MenuBarDrawer.h"
 
-#include "MenubarLog.h"
 #include "foundation/StatusPanelLink.h"
+#include "menubar/MenuBarWindows.h"
 #include "platform/windows/NotchSurface.h"
 
 #include <QGuiApplication>
-#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QScreen>
 #include <algorithm>
@@ -127,23 +126,12 @@ QQuickWindow *MenuBarDrawer::makeWindow()
 {
     if (m_window)
         return m_window.get();
-    if (!m_engine) {
-        m_engine = std::make_unique<QQmlEngine>();
-        m_engine->addImportPath(QStringLiteral("qrc:/"));
-    }
-    QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Vesk/Menubar/qml/DrawerWindow.qml")));
-    QObject *object = component.createWithInitialProperties({{QStringLiteral("drawer"), QVariant::fromValue(this)}});
-    auto *window = qobject_cast<QQuickWindow *>(object);
-    if (!window) {
-        qCWarning(lcMenubar).noquote() << component.errorString();
-        delete object;
+    QQuickWindow *window = MenuBarWindows::create(m_engine, QStringLiteral("qrc:/Vesk/Menubar/qml/DrawerWindow.qml"),
+                                                  {{QStringLiteral("drawer"), QVariant::fromValue(this)}},
+                                                  Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                                                      | Qt::WindowDoesNotAcceptFocus);
+    if (!window)
         return nullptr;
-    }
-    QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
-    QSurfaceFormat format = window->requestedFormat();
-    format.setAlphaBufferSize(8);
-    window->setFormat(format);
-    window->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     // The content grows as pictures arrive: placed again each time.
     connect(window, &QWindow::widthChanged, this, &MenuBarDrawer::layout);
     m_window.reset(window);

@@ -1,9 +1,8 @@
 #include "menubar/StatusPanelWindow.h"
 
-#include "MenubarLog.h"
 #include "menubar/MenuBarPanel.h"
+#include "menubar/MenuBarWindows.h"
 
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
@@ -19,24 +18,12 @@ QQuickWindow *StatusPanelWindow::window()
 {
     if (m_window)
         return m_window.get();
-    if (!m_engine) {
-        m_engine = std::make_unique<QQmlEngine>();
-        // The static modules put their qmldir files under qrc:/Vesk/...
-        m_engine->addImportPath(QStringLiteral("qrc:/"));
-    }
-    QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Vesk/Menubar/qml/StatusPanelWindow.qml")));
-    QObject *object = component.createWithInitialProperties({{QStringLiteral("panel"), QVariant::fromValue(&m_panel)}});
-    auto *window = qobject_cast<QQuickWindow *>(object);
-    if (!window) {
-        qCWarning(lcMenubar).noquote() << component.errorString();
-        delete object;
+    QQuickWindow *window =
+        MenuBarWindows::create(m_engine, QStringLiteral("qrc:/Vesk/Menubar/qml/StatusPanelWindow.qml"),
+                               {{QStringLiteral("panel"), QVariant::fromValue(&m_panel)}},
+                               Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    if (!window)
         return nullptr;
-    }
-    QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
-    QSurfaceFormat format = window->requestedFormat();
-    format.setAlphaBufferSize(8);
-    window->setFormat(format);
-    window->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     m_window.reset(window);
     return window;
 }

@@ -1,7 +1,9 @@
 #include "notch/FileShelfPage.h"
 
 #include "foundation/Lang.h"
+#include "foundation/NotchActionHost.h"
 #include "notch/FileShelf.h"
+#include "notch/NotchController.h"
 #include "platform/desktop/FileViewer.h"
 
 #include <QClipboard>
@@ -102,4 +104,13 @@ void FileShelfPage::removeReference(const QString &id)
 void FileShelfPage::clear()
 {
     m_shelf.clear();
+}
+
+void FileShelfPage::processInWorkbench()
+{
+    const QList<QUrl> urls = allUrls();
+    if (urls.isEmpty())
+        return;
+    NotchController::shared().collapse();
+    NotchActionHost::shared().processInWorkbench(urls);
 }

@@ -37,6 +37,9 @@ public:
     // Forgets the entry; the original is not touched.
     Q_INVOKABLE void removeReference(const QString &id);
     Q_INVOKABLE void clear();
+    // Hands every entry's URL, in shelf order, to the file workbench,
+    // collapses the notch and shows the workbench; the shelf keeps them.
+    Q_INVOKABLE void processInWorkbench();
 
 signals:
     void changed();

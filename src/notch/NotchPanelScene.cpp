@@ -1,6 +1,8 @@
 #include "notch/NotchPanelScene.h"
 
 #include "foundation/Defaults.h"
+#include "notch/Agenda.h"
+#include "notch/FocusTimer.h"
 #include "notch/NotchController.h"
 #include "notch/NotchSettings.h"
 #include "notch/NotchState.h"
@@ -19,7 +21,9 @@ NotchPanelScene::NotchPanelScene(QQuickWindow &window, NotchController &controll
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Vesk/Notch/qml/NotchView.qml")));
     QObject *made = component.createWithInitialProperties(
-        {{QStringLiteral("notch"), QVariant::fromValue(static_cast<QObject *>(controller.state()))}});
+        {{QStringLiteral("notch"), QVariant::fromValue(static_cast<QObject *>(controller.state()))},
+         {QStringLiteral("focusTimer"), QVariant::fromValue(static_cast<QObject *>(&FocusTimer::shared()))},
+         {QStringLiteral("agenda"), QVariant::fromValue(static_cast<QObject *>(&Agenda::shared()))}});
     m_view.reset(qobject_cast<QQuickItem *>(made));
     if (!m_view) {
         delete made;

@@ -1,5 +1,7 @@
 #include "notch/NotchState.h"
 
+#include "NotchLog.h"
+
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
 #include "notch/NotchSettings.h"
@@ -121,6 +123,7 @@ void NotchState::setPage(NotchPage page)
     emit panelSizeChanged();
     assign(this, m_forward, position(page) >= position(old), &NotchState::forwardChanged);
     NotchSettings::notchLastPage.set(NotchPages::name(page));
+    qCInfo(lcNotch) << "page" << NotchPages::name(page);
 }
 
 QString NotchState::pageName() const

@@ -1,8 +1,8 @@
 #include "photos/PhotoPrivacy.h"
 
 #include "foundation/Lang.h"
-#include "photos/HeifImage.h"
 #include "platform/files/OpenFolder.h"
+#include "platform/images/HeifImage.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "photos/PixelFeaturePrinter.h"
 
-#include "photos/HeifImage.h"
+#include "platform/images/HeifImage.h"
 
 #include <QImage>
 #include <QImageReader>

@@ -1,11 +1,10 @@
 #include "sensors/LidDepthOverlay.h"
 
 #include "platform/windows/LidOverlayStates.h"
+#include "sensors/LidOffscreenContext.h"
 #include "sensors/LidOverlayWindow.h"
 
 #include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QPropertyAnimation>
 #include <QRasterWindow>
 #include <QScreen>
@@ -23,22 +22,15 @@ protected:
 // Whether OpenGL 3.3 core and the renderer's shaders work here.
 bool rendererWorks()
 {
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    QOffscreenSurface surface;
-    surface.setFormat(format);
-    surface.create();
-    QOpenGLContext context;
-    context.setFormat(format);
-    if (!context.create() || !context.makeCurrent(&surface))
+    LidOffscreenContext context;
+    if (!context.makeCurrent())
         return false;
     bool works = false;
     {
         LidDepthRenderer probe;
         works = probe.initialize();
     }
-    context.doneCurrent();
+    context.context().doneCurrent();
     return works;
 }
 

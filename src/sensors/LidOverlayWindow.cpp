@@ -1,6 +1,7 @@
 #include "sensors/LidOverlayWindow.h"
 
 #include "platform/windows/LidOverlayStates.h"
+#include "sensors/LidOffscreenContext.h"
 
 #include <QColorSpace>
 #include <QOpenGLContext>
@@ -10,9 +11,7 @@ LidOverlayWindow::LidOverlayWindow(const QRect &frame)
 {
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput
              | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
+    QSurfaceFormat format = LidOffscreenContext::format();
     // The surface actually drawn: sRGB, as the shader writes encoded values.
     format.setColorSpace(QColorSpace::SRgb);
     format.setSwapInterval(0);

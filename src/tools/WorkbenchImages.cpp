@@ -2,6 +2,7 @@
 // orientation applied), drawn into a fresh bitmap so no metadata of the
 // source survives, and written as JPEG, PNG or HEIC.
 #include "foundation/Lang.h"
+#include "platform/images/HeifImage.h"
 #include "tools/FileWorkbench.h"
 #include "tools/WorkbenchSteps.h"
 
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <libheif/heif.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -41,10 +43,6 @@ struct HeifContextFree
 {
     void operator()(heif_context *context) const { heif_context_free(context); }
 };
-struct HeifHandleFree
-{
-    void operator()(heif_image_handle *handle) const { heif_image_handle_release(handle); }
-};
 struct HeifImageFree
 {
     void operator()(heif_image *image) const { heif_image_release(image); }
@@ -60,6 +58,7 @@ class ImageSource
 public:
     explicit ImageSource(const QString &path)
         : m_reader(path)
+        , m_path(path)
     {
         m_reader.setAutoTransform(true);
         if (m_reader.canRead()) {
@@ -68,18 +67,12 @@ public:
             return;
         }
         // HEIF pictures come through libheif; Qt has no reader for them here.
-        std::unique_ptr<heif_context, HeifContextFree> context(heif_context_alloc());
-        if (!context
-            || heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr).code
-                   != heif_error_Ok)
+        const std::optional<HeifImage::Contents> heif = HeifImage::contents(path);
+        if (!heif)
             return;
-        heif_image_handle *handle = nullptr;
-        if (heif_context_get_primary_image_handle(context.get(), &handle).code != heif_error_Ok)
-            return;
-        m_heifHandle.reset(handle);
-        m_frames = heif_context_get_number_of_top_level_images(context.get());
-        m_size = QSize(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
-        m_heif = std::move(context);
+        m_frames = heif->images;
+        m_size = heif->size;
+        m_heif = true;
     }
 
     bool opened() const { return m_size.isValid() && (m_heif || m_reader.canRead()); }
@@ -94,26 +87,16 @@ public:
                 m_reader.setScaledSize(size);
             return m_reader.read();
         }
-        heif_image *decoded = nullptr;
-        if (heif_decode_image(m_heifHandle.get(), &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
-                .code
-            != heif_error_Ok)
+        const QImage full = HeifImage::decode(m_path);
+        if (full.isNull())
             return {};
-        std::unique_ptr<heif_image, HeifImageFree> image(decoded);
-        int stride = 0;
-        const uint8_t *plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
-        const int width = heif_image_get_width(decoded, heif_channel_interleaved);
-        const int height = heif_image_get_height(decoded, heif_channel_interleaved);
-        if (!plane || width < 1 || height < 1)
-            return {};
-        const QImage full = QImage(plane, width, height, stride, QImage::Format_RGBA8888).copy();
         return full.size() == size ? full : full.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
 
 private:
     QImageReader m_reader;
-    std::unique_ptr<heif_context, HeifContextFree> m_heif;
-    std::unique_ptr<heif_image_handle, HeifHandleFree> m_heifHandle;
+    QString m_path;
+    bool m_heif = false;
     QSize m_size;
     int m_frames = 0;
 };

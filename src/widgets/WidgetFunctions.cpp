@@ -38,11 +38,7 @@ QColor tint(Metric metric, const MetricReading &reading, const QColor &accent)
 
 QString formatRate(qint64 n)
 {
-    if (n < 1024)
-        return QString::number(n) + QStringLiteral(" B/s");
-    if (n < 1048576)
-        return QString::asprintf("%.0f KB/s", double(n) / 1024.0);
-    return QString::asprintf("%.1f MB/s", double(n) / 1048576.0);
+    return ::formatRate(n);
 }
 
 std::optional<QuickTool::Tool> quickTool(NotchAction::Action action)
@@ -73,42 +69,16 @@ std::optional<QuickTool::Tool> quickTool(NotchAction::Action action)
 
 QString actionTitle(NotchAction::Action action)
 {
-    if (const std::optional<QuickTool::Tool> tool = quickTool(action))
+    if (const std::optional<QuickTool::Tool> tool = WidgetFunctions::quickTool(action))
         return QuickTool::title(*tool);
-    switch (action) {
-    case NotchAction::clean:
-        return Lang::pick(QStringLiteral("清理缓存"), QStringLiteral("Clean"));
-    case NotchAction::release:
-        return Lang::pick(QStringLiteral("高占用应用"), QStringLiteral("Busy Apps"));
-    case NotchAction::shelf:
-        return Lang::pick(QStringLiteral("文件架"), QStringLiteral("Files"));
-    case NotchAction::checkup:
-        return Lang::pick(QStringLiteral("一键体检"), QStringLiteral("Check-up"));
-    case NotchAction::capture:
-        return Lang::pick(QStringLiteral("截图"), QStringLiteral("Capture"));
-    default:
-        return Lang::pick(QStringLiteral("番茄钟"), QStringLiteral("Pomodoro"));
-    }
+    return NotchAction::title(action);
 }
 
 QString actionSymbol(NotchAction::Action action)
 {
-    if (const std::optional<QuickTool::Tool> tool = quickTool(action))
+    if (const std::optional<QuickTool::Tool> tool = WidgetFunctions::quickTool(action))
         return QuickTool::symbol(*tool);
-    switch (action) {
-    case NotchAction::clean:
-        return QStringLiteral("sparkles");
-    case NotchAction::release:
-        return QStringLiteral("cpu");
-    case NotchAction::shelf:
-        return QStringLiteral("tray");
-    case NotchAction::checkup:
-        return QStringLiteral("stethoscope");
-    case NotchAction::capture:
-        return QStringLiteral("viewfinder");
-    default:
-        return QStringLiteral("timer");
-    }
+    return NotchAction::symbol(action);
 }
 
 QString lastCleanText(const QList<CleanRecord> &records, const QDateTime &now)

@@ -163,7 +163,9 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
     }
     EXPECT_EQ(saved, 2 * Page::count);
 
-    // Every settings tab in both languages.
+    // Every settings tab in both languages; the notch's quick actions hold
+    // their most, four chips.
+    defaults.setValue(QStringLiteral("notchActions"), QStringLiteral("clean,checkup,pomodoro,keepAwake"));
     for (const char *lang : {"en", "zh"}) {
         defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
         const QString folder = screensDir() + QStringLiteral("/settings/") + QString::fromLatin1(lang);
@@ -174,7 +176,16 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
             settle();
             EXPECT_NE(SceneItems::named(window->contentItem(), QStringLiteral("settingsTab_") + tab.rawValue()),
                       nullptr);
+            // The menu bar tab ends with the notch's chips: shown scrolled to its end.
+            QQuickItem *scroller = SceneItems::named(window->contentItem(), QStringLiteral("settingsScroller"));
+            if (scroller && tab.rawValue() == QLatin1String("menuBar")) {
+                scroller->setProperty("contentY",
+                                      std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
+                settle();
+            }
             EXPECT_TRUE(window->grabWindow().save(folder + u'/' + tab.rawValue() + QStringLiteral(".png")));
+            if (scroller)
+                scroller->setProperty("contentY", 0);
             EXPECT_TRUE(warnings.messages().isEmpty()) << lang << " settings " << tab.rawValue().toStdString() << ": "
                                                        << warnings.messages().join('\n').toStdString();
             warnings.clear();

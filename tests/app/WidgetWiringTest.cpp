@@ -6,6 +6,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "monitor/SystemMonitor.h"
+#include "notch/FocusTimer.h"
 #include "overview/CheckupModel.h"
 #include "overview/DashboardModel.h"
 #include "security/SecurityModel.h"
@@ -161,4 +162,22 @@ TEST_F(WidgetWiringTest, AQuickCleanFinishesItsButtonAndADroppedAppOpensTheRevie
     // A dropped application opens in the uninstaller's review.
     live.dropApp(QUrl::fromLocalFile(home.path() + QStringLiteral("/Applications/Demo.app")));
     EXPECT_EQ(Navigation::shared().visiblePageID(), QStringLiteral("uninstaller"));
+}
+
+TEST_F(WidgetWiringTest, APomodoroButtonRunsTheNotchsFocusTimerAndShowsStopWhileItRuns)
+{
+    QSignalSpy finished(&live, &WidgetLiveState::actionFinished);
+    live.performAction(QStringLiteral("pomodoro"));
+    ASSERT_TRUE(awaitUntil([&] { return finished.count() == 1; }));
+    EXPECT_TRUE(FocusTimer::shared().isRunning());
+    EXPECT_TRUE(live.focusRunning());
+    EXPECT_TRUE(live.actionsOn().value(QStringLiteral("pomodoro")).toBool());
+    EXPECT_EQ(live.actionTitles().value(QStringLiteral("pomodoro")).toString(), QStringLiteral("Stop"));
+
+    // A second press ends the session, as the notch's button does.
+    live.performAction(QStringLiteral("pomodoro"));
+    ASSERT_TRUE(awaitUntil([&] { return finished.count() == 2; }));
+    EXPECT_FALSE(FocusTimer::shared().isRunning());
+    EXPECT_FALSE(live.focusRunning());
+    EXPECT_EQ(live.actionTitles().value(QStringLiteral("pomodoro")).toString(), QStringLiteral("Pomodoro"));
 }

@@ -4,7 +4,7 @@
 #include "capture/CaptureImage.h"
 #include "capture/CaptureTypes.h"
 #include "foundation/UserTrash.h"
-#include "photos/HeifImage.h"
+#include "platform/images/HeifImage.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,7 @@
 // The capture without X11: the screenshot portal's answers on a private bus.
 #include "FakeScreenshotPortal.h"
 #include "platform/capture/X11RegionCapture.h"
+#include "support/PrivateBusDaemon.h"
 #include "support/TempHome.h"
 
 #include <QDBusConnection>
@@ -14,10 +15,10 @@
 TEST(PortalCapture, AnswersOfThePortal)
 {
     QProcess daemon;
-    daemon.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
-    if (!daemon.waitForStarted(5000) || !daemon.waitForReadyRead(5000))
+    const std::optional<QString> printed = startPrivateBusDaemon(daemon);
+    if (!printed)
         GTEST_SKIP() << "no dbus-daemon";
-    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    const QString address = *printed;
     TempHome home;
     const QString shot = home.filePath(QStringLiteral("portal-shot.png"));
     QImage image(30, 20, QImage::Format_RGB32);

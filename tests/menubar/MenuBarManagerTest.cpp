@@ -1,5 +1,6 @@
 #include "menubar/MenuBarManager.h"
 
+#include "ScriptedPointer.h"
 #include "foundation/Clock.h"
 #include "foundation/ClockTimer.h"
 #include "foundation/Defaults.h"
@@ -21,21 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Presses anywhere, as the test says; tells whether anyone listens.
-class ScriptedPointer : public PointerSource
-{
-public:
-    QPointF position() const override { return at; }
-    bool leftButtonDown() const override { return false; }
-    void setWatching(bool on) override { watching = on; }
-    void setDragWatching(bool) override {}
-    int dragChangeCount() const override { return 0; }
-    bool dragCarriesFiles() const override { return false; }
-    bool listened() const { return isSignalConnected(QMetaMethod::fromSignal(&PointerSource::pressed)); }
-    bool watching = false;
-    QPointF at;
-};
 
 class MenuBarManagerTest : public ::testing::Test
 {

@@ -1,5 +1,6 @@
 #include "menubar/StatusPanel.h"
 
+#include "ScriptedPointer.h"
 #include "foundation/Clock.h"
 #include "monitor/SystemMonitor.h"
 #include "platform/windows/NotchSurface.h"
@@ -12,20 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Presses anywhere, as the test says.
-class ScriptedPointer : public PointerSource
-{
-public:
-    QPointF position() const override { return at; }
-    bool leftButtonDown() const override { return false; }
-    void setWatching(bool on) override { watching = on; }
-    void setDragWatching(bool) override {}
-    int dragChangeCount() const override { return 0; }
-    bool dragCarriesFiles() const override { return false; }
-    bool watching = false;
-    QPointF at;
-};
 
 TEST(StatusPanelTest, PlacedUnderTheClickAndKeptInsideTheScreen)
 {

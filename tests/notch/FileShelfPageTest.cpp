@@ -1,4 +1,6 @@
 #include "notch/FileShelfPage.h"
+
+#include "FakeActionHost.h"
 #include "foundation/CoreSettings.h"
 #include "notch/FileShelf.h"
 #include "notch/NotchController.h"
@@ -95,6 +97,14 @@ TEST_F(FileShelfPageTest, RemovingAReferenceKeepsTheOriginal)
     page.clear();
     EXPECT_EQ(page.count(), 0);
     EXPECT_TRUE(QFile::exists(urls.at(0).toLocalFile()));
+}
+
+TEST_F(FileShelfPageTest, ProcessInWorkbenchHandsEveryEntryOverAndKeepsThem)
+{
+    FakeActionHost host;
+    page.processInWorkbench();
+    EXPECT_EQ(host.workbench, urls);
+    EXPECT_EQ(shelf.count(), 3);
 }
 
 } // namespace

@@ -71,7 +71,11 @@ TEST_F(NotchViewSceneTest, ShowsEachStateWithoutWarnings)
         {"collapsed", {{"batteryLevel", 64}}, [](NotchState &s) { s.setHovering(true); }, false, false},
         {"preview", {}, [](NotchState &) {}, true, true},
         {"home", {{"batteryLevel", 88}}, [](NotchState &s) { s.setPage(NotchPage::home); }, true, false},
-        {"classic", {{"classic", true}, {"batteryLevel", 40}}, [](NotchState &) {}, true, false},
+        {"classic",
+         {{"classic", true}, {"batteryLevel", 40}},
+         [](NotchState &) { NotchSettings::notchClassicLayout.set(true); },
+         true,
+         false},
         {"glass", {{"frostedGlass", true}}, [](NotchState &s) { s.setPinned(true); }, true, false},
         {"peek-success",
          {},
@@ -91,9 +95,26 @@ TEST_F(NotchViewSceneTest, ShowsEachStateWithoutWarnings)
         {"cleaning", {{"junkCleaning", true}, {"progress", 0.42}}, [](NotchState &) {}, false, false},
         {"shelf", {}, [](NotchState &s) { s.setPage(NotchPage::shelf); }, true, false},
         {"system",
-         {{"monitor",
-           QVariantMap{
-               {"diskUsed", 0.425}, {"diskFree", qint64(287'400'000'000)}, {"battery", 88}, {"charging", true}}}},
+         {{"monitor", QVariantMap{{"diskUsed", 0.425},
+                                  {"diskFree", qint64(287'400'000'000)},
+                                  {"battery", 88},
+                                  {"charging", true},
+                                  {"down", qint64(1'250'000)},
+                                  {"up", qint64(35'000)}}},
+          {"localModels",
+           QVariantMap{{"loaded", QVariantList{QVariantMap{{"name", "qwen2.5:7b"}, {"sizeText", "4.7 GB"}}}}}}},
+         [](NotchState &s) { s.setPage(NotchPage::system); },
+         true,
+         false},
+        {"system-feedback",
+         {{"monitor", QVariantMap{{"diskUsed", 0.425},
+                                  {"diskFree", qint64(287'400'000'000)},
+                                  {"battery", 88},
+                                  {"charging", false},
+                                  {"down", qint64(0)},
+                                  {"up", qint64(0)}}},
+          {"cleanupFeedback",
+           QVariantMap{{"id", "1"}, {"title", "Cleaned 1.2 GB"}, {"detail", ""}, {"symbol", "checkmark.circle.fill"}}}},
          [](NotchState &s) { s.setPage(NotchPage::system); },
          true,
          false},
@@ -115,6 +136,7 @@ TEST_F(NotchViewSceneTest, ShowsEachStateWithoutWarnings)
             state.setContentVisible(false);
             state.setHovering(false);
             state.setPinned(false);
+            NotchSettings::notchClassicLayout.set(false);
             c.drive(state);
             harness.clearWarnings();
             load(c.properties);
@@ -126,6 +148,32 @@ TEST_F(NotchViewSceneTest, ShowsEachStateWithoutWarnings)
             EXPECT_TRUE(harness.warnings().isEmpty()) << c.name << ": " << harness.warnings().join('\n').toStdString();
         }
     }
+}
+
+TEST_F(NotchViewSceneTest, CleanupFeedbackTakesThePlaceOfTheShareInUse)
+{
+    state.setPage(NotchPage::system);
+    QQuickItem *view =
+        load({{"monitor", QVariantMap{{"diskUsed", 0.425}, {"charging", false}, {"down", 0}, {"up", 0}}}});
+    ASSERT_NE(view, nullptr);
+    open();
+    const auto shown = [view](const char *name) {
+        const QQuickItem *item = SceneItems::named(view, QString::fromLatin1(name));
+        return item && item->isVisible();
+    };
+    EXPECT_TRUE(shown("systemDiskUsed"));
+    EXPECT_FALSE(shown("systemCleanupBadge"));
+    view->setProperty("cleanupFeedback", QVariantMap{{QStringLiteral("title"), QStringLiteral("Cleaned 1.2 GB")},
+                                                     {QStringLiteral("symbol"), QStringLiteral("checkmark")}});
+    SceneItems::settle();
+    EXPECT_FALSE(shown("systemDiskUsed"));
+    ASSERT_TRUE(shown("systemCleanupBadge"));
+    EXPECT_LE(SceneItems::named(view, QStringLiteral("systemCleanupBadge"))->width(), 120.0);
+    // The feedback cleared: the share in use again.
+    view->setProperty("cleanupFeedback", QVariant());
+    SceneItems::settle();
+    EXPECT_TRUE(shown("systemDiskUsed"));
+    EXPECT_FALSE(shown("systemCleanupBadge"));
 }
 
 TEST_F(NotchViewSceneTest, CollapsedActivitiesAndShapeFollowTheState)

@@ -2,7 +2,9 @@
 # The real program's notch on a private X server with a window manager: two
 # notch windows at the top centre; resting on the hot zone opens the panel and
 # moving away closes it; a file dragged from another program onto the hot
-# zone lands on the shelf; Escape closes the panel the pointer is over.
+# zone lands on the shelf; Escape closes the panel the pointer is over; on
+# the home page a click on the pomodoro button starts a session and a second
+# click (the button reads "Stop" then) ends it.
 set -uo pipefail
 VESK="$1"
 SOURCE="$2"
@@ -12,7 +14,9 @@ trap 'kill $(jobs -p) 2>/dev/null; wait; rm -rf "$T"' EXIT
 export HOME="$T/home" XDG_CONFIG_HOME="$T/home/.config" XDG_DATA_HOME="$T/home/.local/share"
 export XDG_CACHE_HOME="$T/home/.cache" XDG_RUNTIME_DIR="$T/run"
 export QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="vesk.notch.info=true" VESK_SHELF_DIAGNOSTICS=1
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Vesk" && chmod 700 "$XDG_RUNTIME_DIR"
+# The home page's quick actions: the pomodoro alone, across the row.
+echo '{"notchActions":{"string":"pomodoro"}}' > "$XDG_CONFIG_HOME/Vesk/defaults.json"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # Waits (at most 30 s) until the file shows the line.
@@ -24,6 +28,17 @@ wait_for() {
 wait_count() {
   for _ in $(seq 300); do [ "$(grep -cF "$2" "$1" 2>/dev/null)" -ge "$3" ] && return 0; sleep 0.1; done
   fail "\"$2\" not $3 times in $1"; cat "$1"; return 1
+}
+
+# Clicks at X Y until the file shows the line (the panel's content takes
+# clicks only once it has faded in, later on a busy machine): at most five
+# clicks, each given 5 s.
+click_until() {
+  for _ in 1 2 3 4 5; do
+    xdotool mousemove "$2" "$3" click 1
+    for _ in $(seq 50); do grep -qF "$4" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  done
+  fail "no \"$4\" after clicks at $2,$3"; cat "$1"; return 1
 }
 
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$T/display" 2>"$T/xvfb.log" &
@@ -62,6 +77,18 @@ wait_for "$T/vesk.log" "[FileShelf] stored added=1 total=1 rejected=0"
 xdotool mousemove 512 100
 xdotool key Escape
 wait_count "$T/vesk.log" "panel closed" 2
+
+# Open it again, pick the home tab, and click the pomodoro button twice. With
+# a 24-high strip the panel's view (600 wide, centred) has its tabs at y 11
+# and the home page's action row centred at y 186.
+xdotool mousemove 500 1
+sleep 0.05
+xdotool mousemove 512 1
+wait_count "$T/vesk.log" "panel opened" 3
+click_until "$T/vesk.log" 268 11 'page "home"'
+click_until "$T/vesk.log" 512 186 'focus session started "pomodoro" 25'
+# The button reads "Stop" now.
+click_until "$T/vesk.log" 512 186 "focus session stopped"
 
 [ "$failures" -eq 0 ] && echo "all passed"
 exit "$failures"

@@ -1,9 +1,9 @@
 #include "photos/PhotoPrivacy.h"
 #include "PhotoFixtures.h"
 #include "foundation/Defaults.h"
-#include "photos/HeifImage.h"
 #include "photos/PhotoPrivacyModel.h"
 #include "platform/desktop/FileViewer.h"
+#include "platform/images/HeifImage.h"
 #include "support/Printers.h"
 #include "support/Unprivileged.h"
 

@@ -5,6 +5,7 @@
 #include "platform/processes/ProcessIdentity.h"
 #include "platform/processes/ToolPaths.h"
 #include "platform/volumes/VolumeWatch.h"
+#include "support/PrivateBusDaemon.h"
 #include "support/ScratchMount.h"
 
 #include <QDBusConnection>
@@ -105,10 +106,10 @@ class PrivateUDisks
 public:
     explicit PrivateUDisks(const QString &mount)
     {
-        m_bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
-        if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000))
+        const std::optional<QString> printed = startPrivateBusDaemon(m_bus);
+        if (!printed)
             return;
-        m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
+        m_address = *printed;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
         m_service.setProcessEnvironment(env);

@@ -1,4 +1,5 @@
 #include "platform/sensors/LinuxMachineSensors.h"
+#include "support/PrivateBusDaemon.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -41,10 +42,10 @@ class PrivateUPower
 public:
     explicit PrivateUPower(bool onBattery)
     {
-        m_bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
-        if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000))
+        const std::optional<QString> printed = startPrivateBusDaemon(m_bus);
+        if (!printed)
             return;
-        m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
+        m_address = *printed;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
         m_daemon.setProcessEnvironment(env);

@@ -1,5 +1,6 @@
 #include "product/FeedbackCenter.h"
 
+#include "FeedbackBackEnd.h"
 #include "foundation/AppVersion.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Defaults.h"
@@ -16,23 +17,11 @@
 
 namespace {
 
-const QByteArray submitPath = "/rest/v1/rpc/pemmo_submit_feedback";
-const QByteArray fetchPath = "/rest/v1/rpc/pemmo_my_feedback";
-
 // The feedback centre against a loopback HTTPS back end with a throwaway
 // authority this program trusts.
-class FeedbackCenterTest : public ::testing::Test
+class FeedbackCenterTest : public FeedbackBackEnd
 {
 protected:
-    void SetUp() override
-    {
-        Defaults::useMemoryBackend();
-        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
-        ASSERT_TRUE(certificates.isValid());
-        certificates.trust();
-        server = std::make_unique<LoopbackHttpServer>(certificates.server());
-        server->setBody(fetchPath, "[]");
-    }
     void TearDown() override
     {
         for (const char *key : {"feedbackIDs", "feedbackCache", "feedbackSeenReplies", "networkFeatures"})
@@ -41,12 +30,7 @@ protected:
 
     std::unique_ptr<FeedbackCenter> makeCenter(const QString &address = {})
     {
-        FeedbackCenter::Settings settings;
-        settings.address = address.isNull() ? server->address() : address;
-        settings.key = "sb_publishable_test";
-        settings.contactHandle = QStringLiteral("pemmo-maker");
-        settings.machineRoot = home.path();
-        return std::make_unique<FeedbackCenter>(settings);
+        return std::make_unique<FeedbackCenter>(centerSettings(address));
     }
     // A send run to its end.
     std::optional<FeedbackError> send(FeedbackCenter &center, const QString &content, const QString &contact = {})
@@ -77,10 +61,6 @@ protected:
             paths << request.path;
         return paths;
     }
-
-    TempHome home;
-    TestCertificates certificates;
-    std::unique_ptr<LoopbackHttpServer> server;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "product/FeedbackCenter.h"
 #include "product/FeedbackSheetModel.h"
 
+#include "FeedbackBackEnd.h"
 #include "foundation/Defaults.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SceneItems.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-const QByteArray submitPath = "/rest/v1/rpc/pemmo_submit_feedback";
-const QByteArray fetchPath = "/rest/v1/rpc/pemmo_my_feedback";
 const QByteArray twoReplies =
     R"([{"id":"a","kind":"建议","content":"Let me pick the folders the junk scan skips.","created_at":"2025-03-04T05:06:07Z",
         "reply":"Good idea: it comes in the next build.","replied_at":"2025-03-05T09:00:00Z"},
@@ -27,18 +26,9 @@ const QByteArray twoReplies =
 
 // The feedback sheet and the sidebar button on a feedback centre that talks
 // to a loopback HTTPS back end.
-class FeedbackSheetTest : public ::testing::Test
+class FeedbackSheetTest : public FeedbackBackEnd
 {
 protected:
-    void SetUp() override
-    {
-        Defaults::useMemoryBackend();
-        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
-        ASSERT_TRUE(certificates.isValid());
-        certificates.trust();
-        server = std::make_unique<LoopbackHttpServer>(certificates.server());
-        server->setBody(fetchPath, "[]");
-    }
     void TearDown() override
     {
         FeedbackCenter::install(nullptr);
@@ -54,12 +44,7 @@ protected:
             Defaults::shared().setValue(QStringLiteral("feedbackCache"), cached);
             server->setBody(fetchPath, cached);
         }
-        FeedbackCenter::Settings settings;
-        settings.address = server->address();
-        settings.key = "sb_publishable_test";
-        settings.contactHandle = QStringLiteral("pemmo-maker");
-        settings.machineRoot = home.path();
-        center = std::make_unique<FeedbackCenter>(settings);
+        center = std::make_unique<FeedbackCenter>(centerSettings());
         FeedbackCenter::install(center.get());
         return *center;
     }
@@ -78,9 +63,6 @@ protected:
         SceneItems::settle();
     }
 
-    TempHome home;
-    TestCertificates certificates;
-    std::unique_ptr<LoopbackHttpServer> server;
     std::unique_ptr<FeedbackCenter> center;
     ViewHarness harness;
 };

@@ -1,11 +1,11 @@
 #include "LidRenderOracle.h"
 #include "sensors/LidMotion.h"
+#include "sensors/LidOffscreenContext.h"
 #include "support/SceneItems.h"
 
 #include <QPainter>
 
 #include <QGuiApplication>
-#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <gtest/gtest.h>
@@ -34,13 +34,7 @@ class LidDepthRendererTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QSurfaceFormat format;
-        format.setVersion(3, 3);
-        format.setProfile(QSurfaceFormat::CoreProfile);
-        context.setFormat(format);
-        surface.setFormat(format);
-        surface.create();
-        if (!context.create() || !context.makeCurrent(&surface) || !renderer.initialize())
+        if (!gl.makeCurrent() || !renderer.initialize())
             GTEST_SKIP() << "no OpenGL 3.3 core here (" << QGuiApplication::platformName().toStdString() << ")";
         padded = LidDepthRenderer::preparePicture(fixturePicture(int(kW), int(kH)), QSizeF(kW, kH), 1);
         renderer.install(padded, QSizeF(kW, kH), 1);
@@ -48,7 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        if (QOpenGLContext::currentContext() == &context)
+        if (QOpenGLContext::currentContext() == &gl.context())
             renderer.dropPicture();
     }
 
@@ -86,8 +80,7 @@ protected:
         return worst;
     }
 
-    QOpenGLContext context;
-    QOffscreenSurface surface;
+    LidOffscreenContext gl;
     LidDepthRenderer renderer;
     QImage padded;
     std::vector<QImage> levels;

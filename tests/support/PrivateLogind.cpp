@@ -1,4 +1,5 @@
 #include "support/PrivateLogind.h"
+#include "support/PrivateBusDaemon.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -29,12 +30,12 @@ QVariantList variants(const QVariantList &values)
 PrivateLogind::PrivateLogind(bool byProcess)
     : m_connection(QStringLiteral("test-logind-") + QUuid::createUuid().toString(QUuid::Id128))
 {
-    m_bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
-    if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000)) {
+    const std::optional<QString> printed = startPrivateBusDaemon(m_bus);
+    if (!printed) {
         m_error = QStringLiteral("dbus-daemon did not start");
         return;
     }
-    m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
+    m_address = *printed;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
     m_daemon.setProcessEnvironment(env);

@@ -1,4 +1,5 @@
 #include "support/PrivateMockBus.h"
+#include "support/PrivateBusDaemon.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -16,12 +17,12 @@ PrivateMockBus::PrivateMockBus(const Service &service)
     : m_service(service)
     , m_connection(QStringLiteral("test-mock-bus-") + QUuid::createUuid().toString(QUuid::Id128))
 {
-    m_bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
-    if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000)) {
+    const std::optional<QString> printed = startPrivateBusDaemon(m_bus);
+    if (!printed) {
         m_error = QStringLiteral("dbus-daemon did not start");
         return;
     }
-    m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
+    m_address = *printed;
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(service.system ? QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS") : QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),

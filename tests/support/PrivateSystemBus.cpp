@@ -1,4 +1,5 @@
 #include "support/PrivateSystemBus.h"
+#include "support/PrivateBusDaemon.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -8,12 +9,12 @@
 
 PrivateSystemBus::PrivateSystemBus(const QString &templatePath, const QString &service)
 {
-    m_bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
-    if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000)) {
+    const std::optional<QString> printed = startPrivateBusDaemon(m_bus);
+    if (!printed) {
         m_error = QStringLiteral("dbus-daemon did not start");
         return;
     }
-    const QString address = QString::fromUtf8(m_bus.readLine()).trimmed();
+    const QString address = *printed;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
     m_service.setProcessEnvironment(env);

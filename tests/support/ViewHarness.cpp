@@ -50,6 +50,11 @@ QQuickItem *ViewHarness::load(const QString &module, const QString &type, const 
     QQmlComponent viewComponent(m_engine.get());
     viewComponent.setData(QStringLiteral("import %1\n%2 {}\n").arg(module, type).toUtf8(),
                           QUrl(QStringLiteral("qrc:/test/ViewHarness%1.qml").arg(type)));
+    // Qt 6.4 crashes creating a component that failed to compile.
+    if (viewComponent.isError()) {
+        m_errors = viewComponent.errorString();
+        return nullptr;
+    }
     std::unique_ptr<QObject> object(viewComponent.createWithInitialProperties(properties));
     auto *item = qobject_cast<QQuickItem *>(object.get());
     if (!item) {

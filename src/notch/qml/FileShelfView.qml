@@ -36,9 +36,14 @@ Item {
                     color: "white"
                 }
                 MouseArea {
+                    id: backArea
                     anchors.fill: parent
+                    hoverEnabled: true
                     onClicked: shelf.back()
                 }
+                ToolTip.visible: backArea.containsMouse
+                ToolTip.delay: 500
+                ToolTip.text: Lang.pick("返回仪表", "Back to dashboard")
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -88,6 +93,12 @@ Item {
                     anchors.fill: parent
                     urls: FileShelfPage.allUrls
                 }
+                HoverHandler {
+                    id: dragAllHover
+                }
+                ToolTip.visible: dragAllHover.hovered
+                ToolTip.delay: 500
+                ToolTip.text: Lang.pick("拖动这里可复制全部可用文件", "Drag here to copy all available files")
             }
             Text {
                 id: clearButton
@@ -102,6 +113,47 @@ Item {
                     enabled: parent.enabled
                     onClicked: FileShelfPage.clear()
                 }
+                HoverHandler {
+                    id: clearHover
+                }
+                ToolTip.visible: clearHover.hovered
+                ToolTip.delay: 500
+                ToolTip.text: Lang.pick("仅移除文件入口，原文件保留", "Removes references only; originals stay in place")
+            }
+        }
+
+        Rectangle {
+            id: workbench
+            objectName: "shelfWorkbench"
+            visible: FileShelfPage.count > 0
+            width: parent.width
+            height: workbenchRow.implicitHeight + 14
+            radius: 8
+            color: Qt.rgba(1, 1, 1, 0.12)
+            Accessible.role: Accessible.Button
+            Accessible.name: workbenchText.text
+            Row {
+                id: workbenchRow
+                anchors.centerIn: parent
+                spacing: 6
+                Symbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "doc.badge.gearshape"
+                    size: 12
+                    color: "white"
+                }
+                Text {
+                    id: workbenchText
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Lang.pick("在工作台处理文件", "Process in Workbench")
+                    font.pointSize: 12
+                    font.weight: Font.Medium
+                    color: "white"
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: FileShelfPage.processInWorkbench()
             }
         }
 
@@ -110,7 +162,7 @@ Item {
             visible: FileShelfPage.count > 0
             width: parent.width
             height: parent.height - header.height - (notice.visible ? notice.implicitHeight + 10 : 0)
-                    - footer.implicitHeight - 20
+                    - footer.implicitHeight - 20 - (workbench.visible ? workbench.height + 10 : 0)
             spacing: 6
             clip: true
             model: FileShelfPage.rows
@@ -132,12 +184,22 @@ Item {
                     width: parent.width - 16 - buttons.width - 8
                     height: 32
 
-                    Symbol {
+                    // The desktop's icon of the file; the kit's symbol where
+                    // the desktop has none.
+                    FileIconImage {
                         id: icon
+                        objectName: "shelfRowIcon"
                         anchors.verticalCenter: parent.verticalCenter
-                        name: "doc"
-                        size: 22
-                        color: Qt.rgba(1, 1, 1, 0.8)
+                        width: 26
+                        height: 26
+                        path: row.modelData.path
+                        Symbol {
+                            anchors.centerIn: parent
+                            visible: icon.empty
+                            name: icon.folder ? "folder" : "doc"
+                            size: 22
+                            color: Qt.rgba(1, 1, 1, 0.8)
+                        }
                     }
                     Column {
                         anchors.left: icon.right
@@ -167,6 +229,12 @@ Item {
                         anchors.fill: parent
                         urls: [row.modelData.url]
                     }
+                    HoverHandler {
+                        id: rowHover
+                    }
+                    ToolTip.visible: rowHover.hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: Lang.pick("拖到其他应用：", "Drag to another app: ") + row.modelData.path
                 }
 
                 Row {
@@ -178,9 +246,12 @@ Item {
 
                     Repeater {
                         model: [
-                            { "symbol": "folder", "key": "reveal", "label": Lang.pick("在 Finder 中显示", "Show in Finder") },
-                            { "symbol": "link", "key": "copy", "label": Lang.pick("复制路径", "Copy Path") },
-                            { "symbol": "xmark", "key": "remove", "label": Lang.pick("移除暂存", "Remove Reference") }
+                            { "symbol": "folder", "key": "reveal", "label": Lang.pick("在 Finder 中显示", "Show in Finder"),
+                              "help": Lang.pick("在 Finder 中显示", "Show in Finder") },
+                            { "symbol": "link", "key": "copy", "label": Lang.pick("复制路径", "Copy Path"),
+                              "help": Lang.pick("复制路径", "Copy Path") },
+                            { "symbol": "xmark", "key": "remove", "label": Lang.pick("移除暂存", "Remove Reference"),
+                              "help": Lang.pick("移除暂存，保留原文件", "Remove reference; keep original") }
                         ]
                         delegate: Item {
                             id: button
@@ -196,8 +267,13 @@ Item {
                                 size: 12
                                 color: Qt.rgba(1, 1, 1, 0.75)
                             }
+                            ToolTip.visible: buttonArea.containsMouse
+                            ToolTip.delay: 500
+                            ToolTip.text: modelData.help
                             MouseArea {
+                                id: buttonArea
                                 anchors.fill: parent
+                                hoverEnabled: true
                                 onClicked: {
                                     // qmllint disable unqualified
                                     const id = row.modelData.id;

@@ -10,8 +10,13 @@ Item {
     property NotchState notch: null
     property bool classic: false
     property var monitor: null
+    property var focusTimer: null
+    property var agenda: null
+    property var localModels: null
+    property var cleanupFeedback: null
 
     signal expandRequested
+    signal collapseRequested
 
     readonly property bool previewing: !classic && notch !== null && notch.preview
     readonly property string page: notch ? notch.page : "home"
@@ -27,6 +32,44 @@ Item {
             visible: NotchMedia.hasTrack
             width: Math.min(pages.width, 420)
         }
+        // What the preview runs is its own: a clean from here disables its buttons.
+        NotchActionRunner {
+            id: previewRunner
+            focusTimer: pages.focusTimer
+        }
+        NotchActionRow {
+            objectName: "notchPreviewActions"
+            visible: !NotchMedia.hasTrack && NotchActions.chosen.length > 0
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(pages.width, 112 * NotchActions.chosen.length)
+            actions: NotchActions.chosen
+            focusTimer: pages.focusTimer
+            shelfCount: FileShelfPage.count
+            cleaning: previewRunner.running === "clean"
+            onTriggered: action => {
+                if (action === "shelf") {
+                    pages.notch.page = "shelf";
+                    pages.notch.preview = false;
+                } else {
+                    previewRunner.run(action);
+                }
+            }
+        }
+        Rectangle {
+            visible: !NotchMedia.hasTrack
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: previewChips.implicitWidth + 20
+            height: 26
+            radius: 16
+            color: Qt.rgba(1, 0.945, 0.863, 0.075)
+            NotchFocusChips {
+                id: previewChips
+                anchors.centerIn: parent
+                focusTimer: pages.focusTimer
+                agenda: pages.agenda
+            }
+        }
+
         Item {
             objectName: "notchOpenControlCenter"
             anchors.horizontalCenter: parent.horizontalCenter
@@ -78,9 +121,11 @@ Item {
             objectName: "notchPage_" + pages.page
             width: area.width
             height: area.height
-            // Re-created per page; the home and tools pages are empty so far.
+            // Re-created per page.
             sourceComponent: pages.page === "shelf" ? shelfPage
                            : pages.page === "system" || pages.classic ? systemPage
+                           : pages.page === "home" ? homePage
+                           : pages.page === "tools" ? toolsPage
                            : pages.page === "music" ? musicPage : emptyPage
 
             property real slide: 0
@@ -120,6 +165,25 @@ Item {
         }
     }
     Component {
+        id: homePage
+        NotchHomePage {
+            focusTimer: pages.focusTimer
+            agenda: pages.agenda
+            onPageRequested: name => {
+                pages.notch.page = name;
+                pages.notch.preview = false;
+            }
+        }
+    }
+    Component {
+        id: toolsPage
+        NotchToolsPage {
+            focusTimer: pages.focusTimer
+            localModels: pages.localModels
+            onCollapseRequested: pages.collapseRequested()
+        }
+    }
+    Component {
         id: musicPage
         NotchMusic {}
     }
@@ -128,6 +192,14 @@ Item {
         NotchSystemPage {
             monitor: pages.monitor
             classic: pages.classic
+            focusTimer: pages.focusTimer
+            agenda: pages.agenda
+            localModels: pages.localModels
+            cleanupFeedback: pages.cleanupFeedback
+            onPageRequested: name => {
+                pages.notch.page = name;
+                pages.notch.preview = false;
+            }
         }
     }
     // qmllint enable unqualified

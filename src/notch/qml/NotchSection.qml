@@ -23,6 +23,7 @@ SettingsGroup {
         }
     }
     NotchSettings {
+        section: group.section
         visible: group.section.on
         width: group.width
     }

@@ -3,18 +3,38 @@ import Vesk.Design
 import Vesk.Notch
 
 // The system page: the disk ring with the free space and the share in use,
-// and a bar per processor, graphics, memory and temperature.
+// a bar per processor, graphics, memory and temperature, the network rates
+// with the first loaded local model; in the classic layout the focus and
+// agenda chips; and the chosen quick actions, the shelf one included.
 Item {
     id: page
 
-    // The system monitor (diskUsed, diskFree); null shows an empty disk.
+    // The system monitor (diskUsed, diskFree, down, up); null shows an empty disk.
     property var monitor: null
     property bool classic: false
+    property var focusTimer: null
+    property var agenda: null
+    // The local model servers (loaded: name, sizeText); null reads as none loaded.
+    property var localModels: null
+    // The main window's clean-up feedback; while one shows it takes the
+    // place of the share in use under the ring.
+    property var cleanupFeedback: null
+
+    signal pageRequested(string page)
+
+    readonly property var model: localModels && localModels.loaded && localModels.loaded.length > 0
+                                 ? localModels.loaded[0] : null
+
+    NotchActionRunner {
+        id: runner
+        focusTimer: page.focusTimer
+    }
 
     readonly property real diskUsed: monitor ? monitor.diskUsed : 0
     readonly property var free: NotchViewRules.bytesParts(monitor ? monitor.diskFree : 0)
 
     Rectangle {
+        id: card
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
         width: cards.width + (page.classic ? 0 : 28)
@@ -70,16 +90,24 @@ Item {
                 Text {
                     objectName: "systemDiskUsed"
                     anchors.horizontalCenter: parent.horizontalCenter
+                    visible: !page.cleanupFeedback
                     text: NotchViewRules.diskUsedText(page.diskUsed)
                     font.pointSize: 10
                     font.weight: Font.Medium
                     color: Qt.rgba(1, 1, 1, 0.5)
                 }
+                CleanupFeedbackBadge {
+                    objectName: "systemCleanupBadge"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: !!page.cleanupFeedback
+                    feedback: page.cleanupFeedback || ({})
+                    maximumWidth: 120
+                }
             }
 
             Column {
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 9
+                spacing: 6
                 Repeater {
                     model: [
                         { "symbol": "cpu", "label": "CPU" },
@@ -90,6 +118,7 @@ Item {
                     delegate: Row {
                         id: bar
                         required property var modelData
+                        height: 16
                         spacing: 8
                         Symbol {
                             anchors.verticalCenter: parent.verticalCenter
@@ -133,7 +162,88 @@ Item {
                         }
                     }
                 }
+                Row {
+                    objectName: "systemNetwork"
+                    height: 14
+                    leftPadding: 20
+                    spacing: 10
+                    Repeater {
+                        model: [
+                            { "symbol": "arrow.down", "text": NotchHomeRules.rate(page.monitor && page.monitor.down !== undefined ? page.monitor.down : 0) },
+                            { "symbol": "arrow.up", "text": NotchHomeRules.rate(page.monitor && page.monitor.up !== undefined ? page.monitor.up : 0) }
+                        ]
+                        delegate: Row {
+                            id: rate
+                            required property var modelData
+                            spacing: 3
+                            Symbol {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: rate.modelData.symbol
+                                size: 9
+                                color: Qt.rgba(1, 1, 1, 0.5)
+                            }
+                            Text {
+                                text: rate.modelData.text
+                                font.pointSize: 10
+                                font.weight: Font.Medium
+                                color: Qt.rgba(1, 1, 1, 0.5)
+                            }
+                        }
+                    }
+                    Row {
+                        objectName: "systemModel"
+                        visible: page.model !== null
+                        spacing: 3
+                        Symbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "cpu"
+                            size: 9
+                            color: Qt.rgba(1, 1, 1, 0.75)
+                        }
+                        Text {
+                            width: Math.min(implicitWidth, 110)
+                            elide: Text.ElideRight
+                            text: page.model ? page.model.name + " " + page.model.sizeText : ""
+                            font.pointSize: 10
+                            font.weight: Font.Medium
+                            color: Qt.rgba(1, 1, 1, 0.75)
+                        }
+                    }
+                }
             }
+        }
+    }
+
+    Column {
+        anchors.top: card.bottom
+        anchors.topMargin: 8
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width
+        spacing: 10
+
+        Rectangle {
+            visible: page.classic
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: chips.implicitWidth + 20
+            height: 26
+            radius: 16
+            color: Qt.rgba(1, 0.945, 0.863, 0.075)
+            NotchFocusChips {
+                id: chips
+                anchors.centerIn: parent
+                focusTimer: page.focusTimer
+                agenda: page.agenda
+            }
+        }
+        NotchActionRow {
+            objectName: "systemActions"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(parent.width, 140 * NotchActions.chosen.length)
+            actions: NotchActions.chosen
+            focusTimer: page.focusTimer
+            shelfCount: FileShelfPage.count
+            cleaning: runner.running === "clean"
+            onTriggered: action => action === "shelf" ? page.pageRequested("shelf") : runner.run(action)
         }
     }
 }

@@ -16,7 +16,14 @@ Item {
     property bool quickCleaning: junk ? junk.quickCleaning : false
     property real progress: junk ? junk.progress : 0
     property string progressLabel: junk ? junk.progressLabel : ""
-    property bool focusOrAgenda: false
+    // The focus timer and the agenda; null reads as idle.
+    property var focusTimer: null
+    property var agenda: null
+    property bool focusOrAgenda: (focusTimer !== null && focusTimer.isRunning) || (agenda !== null && agenda.soon)
+    // The local model servers (loaded); null reads as none loaded.
+    property var localModels: null
+    // The main window's current clean-up feedback ({ id, title, detail, symbol }); null while none.
+    property var cleanupFeedback: null
     property bool playingMusic: NotchMedia.isPlayingMusic
     // The system monitor (battery, charging, disk); null reads as none.
     property var monitor: null
@@ -160,7 +167,12 @@ Item {
                 notch: view.notch
                 classic: view.classic
                 monitor: view.monitor
+                focusTimer: view.focusTimer
+                agenda: view.agenda
+                localModels: view.localModels
+                cleanupFeedback: view.cleanupFeedback
                 onExpandRequested: view.expandRequested()
+                onCollapseRequested: view.collapseRequested()
             }
         }
 
@@ -185,6 +197,15 @@ Item {
         message: view.hasMessage ? view.message : null
         notchSize: view.notchSize
         wing: view.peekWing
+    }
+    NotchFocusActivity {
+        objectName: "notchFocusActivity"
+        visible: view.activity === "focus"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        focusTimer: view.focusTimer
+        agenda: view.agenda
+        notchSize: view.notchSize
     }
     NotchMediaActivity {
         objectName: "notchMedia"

@@ -1,32 +1,11 @@
 #include "platform/windows/LidOverlayStates.h"
-#include "platform/windows/X11Connection.h"
-
-#include <QGuiApplication>
-#include <cstdlib>
-#include <xcb/xcb_ewmh.h>
+#include "platform/windows/X11WindowStates.h"
 
 namespace platform {
 
 void keepAboveEverywhere(quintptr window)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || window == 0)
-        return;
-    const X11Connection x11 = connectToX11({});
-    if (!x11.connection)
-        return;
-    xcb_ewmh_connection_t ewmh{};
-    if (!xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(x11.connection, &ewmh), nullptr)) {
-        xcb_disconnect(x11.connection);
-        return;
-    }
-    const xcb_window_t id = xcb_window_t(window);
-    xcb_atom_t states[] = {ewmh._NET_WM_STATE_ABOVE, ewmh._NET_WM_STATE_STICKY, ewmh._NET_WM_STATE_SKIP_TASKBAR,
-                           ewmh._NET_WM_STATE_SKIP_PAGER};
-    xcb_ewmh_set_wm_state(&ewmh, id, 4, states);
-    xcb_ewmh_set_wm_desktop(&ewmh, id, 0xFFFFFFFF);
-    std::free(xcb_get_input_focus_reply(x11.connection, xcb_get_input_focus(x11.connection), nullptr));
-    xcb_ewmh_connection_wipe(&ewmh);
-    xcb_disconnect(x11.connection);
+    keepOnEveryWorkspace(window, StackLayer::above);
 }
 
 } // namespace platform

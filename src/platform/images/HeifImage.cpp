@@ -1,4 +1,4 @@
-#include "photos/HeifImage.h"
+#include "platform/images/HeifImage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -68,6 +68,14 @@ bool isHeifPath(const QString &path)
 
 std::optional<QSize> size(const QString &path)
 {
+    const std::optional<Contents> found = contents(path);
+    if (!found)
+        return std::nullopt;
+    return found->size;
+}
+
+std::optional<Contents> contents(const QString &path)
+{
     const auto [context, handle] = open(path);
     if (!handle)
         return std::nullopt;
@@ -75,7 +83,7 @@ std::optional<QSize> size(const QString &path)
     const int height = heif_image_handle_get_height(handle.get());
     if (width <= 0 || height <= 0)
         return std::nullopt;
-    return QSize(width, height);
+    return Contents{QSize(width, height), heif_context_get_number_of_top_level_images(context.get())};
 }
 
 std::optional<QSize> storedSize(const QString &path)

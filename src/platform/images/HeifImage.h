@@ -8,7 +8,8 @@
 
 // HEIC and HEIF pictures, which Qt's image readers do not know, through
 // libheif: the primary image's size, its pixels with the stored rotation and
-// mirroring applied, its Exif block, and writing a picture out again.
+// mirroring applied, its Exif block, and writing a picture out again. The
+// photo, capture and workbench features all read HEIC through here.
 namespace HeifImage {
 
 // True for the extensions "heic" and "heif" (any case).
@@ -17,6 +18,15 @@ bool isHeifPath(const QString &path);
 // The size of the primary image as displayed (rotation applied); none when
 // the file cannot be read.
 std::optional<QSize> size(const QString &path);
+
+// The primary image's displayed size and how many top-level images the file
+// holds, from one reading of the file; none when the file cannot be read.
+struct Contents
+{
+    QSize size;
+    int images = 0;
+};
+std::optional<Contents> contents(const QString &path);
 
 // The primary image, upright; when `bound` is valid the picture is scaled
 // down to fit inside it. Null when it cannot be decoded.

@@ -1,0 +1,59 @@
+#include "foundation/NotchActionHost.h"
+
+#include <QFuture>
+
+namespace {
+
+NotchActionHost *installed = nullptr;
+
+} // namespace
+
+NotchActionHost &NotchActionHost::shared()
+{
+    static NotchActionHost none;
+    return installed ? *installed : none;
+}
+
+void NotchActionHost::install(NotchActionHost *host)
+{
+    installed = host;
+}
+
+QFuture<void> NotchActionHost::quickClean()
+{
+    return QtFuture::makeReadyFuture();
+}
+
+void NotchActionHost::showRelease() {}
+
+void NotchActionHost::showMainWindow() {}
+
+void NotchActionHost::openPage(const QString &) {}
+
+QFuture<void> NotchActionHost::runCheckup()
+{
+    return QtFuture::makeReadyFuture();
+}
+
+QFuture<void> NotchActionHost::captureRegion()
+{
+    return QtFuture::makeReadyFuture();
+}
+
+void NotchActionHost::toggleClipboardPanel() {}
+
+void NotchActionHost::toggleQuickTool(const QString &) {}
+
+bool NotchActionHost::isQuickToolOn(const QString &) const
+{
+    return false;
+}
+
+void NotchActionHost::refreshQuickTools() {}
+
+QFuture<int> NotchActionHost::fileScreenshots()
+{
+    return QtFuture::makeReadyFuture(0);
+}
+
+void NotchActionHost::processInWorkbench(const QList<QUrl> &) {}

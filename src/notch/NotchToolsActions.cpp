@@ -1,0 +1,61 @@
+#include "notch/NotchToolsActions.h"
+
+#include "foundation/Lang.h"
+#include "foundation/NotchActionHost.h"
+#include "notch/NotchController.h"
+
+#include <QPointer>
+
+NotchToolsActions::NotchToolsActions(QObject *parent)
+    : QObject(parent)
+{
+    connect(&NotchActionHost::shared(), &NotchActionHost::quickToolsChanged, this, [this] {
+        ++m_version;
+        emit versionChanged();
+    });
+}
+
+bool NotchToolsActions::isOn(const QString &tool, int) const
+{
+    return NotchActionHost::shared().isQuickToolOn(tool);
+}
+
+void NotchToolsActions::refresh()
+{
+    NotchActionHost::shared().refreshQuickTools();
+}
+
+void NotchToolsActions::ask()
+{
+    NotchActionHost::shared().openPage(QStringLiteral("assistant"));
+}
+
+void NotchToolsActions::openApp()
+{
+    NotchActionHost::shared().showMainWindow();
+}
+
+void NotchToolsActions::toggleClipboard()
+{
+    NotchActionHost::shared().toggleClipboardPanel();
+}
+
+void NotchToolsActions::fileScreenshots()
+{
+    NotchActionHost::shared().fileScreenshots().then(
+        this, [](int count) { NotchController::shared().peek(screenshotsToast(count), 3); });
+}
+
+Toast NotchToolsActions::screenshotsToast(int count)
+{
+    Toast toast;
+    toast.symbol = QStringLiteral("checkmark.circle.fill");
+    toast.compose([count] {
+        const QString n = QString::number(count);
+        return std::pair{count < 1 ? Lang::pick("桌面没有要收的截图", "No screenshots to file")
+                                   : Lang::pick(QStringLiteral("收好了 ") + n + QStringLiteral(" 张截图"),
+                                                QStringLiteral("Filed ") + n + QStringLiteral(" screenshots")),
+                         QString()};
+    });
+    return toast;
+}
