@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,10 @@ void settle()
 
 void click(QQuickWindow *window, const QQuickItem &item)
 {
+    // Rows and columns place their children when the window polishes, on its
+    // next frame: on a busy machine that frame can still be due, and the
+    // item not yet where the press is aimed.
+    QQuickTest::qWaitForPolish(window, 5'000);
     const QPointF middle = item.mapToScene(QPointF(item.width(), item.height()) / 2);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
     settle();

@@ -21,7 +21,8 @@ QQuickItem *named(QQuickItem *root, const QString &objectName);
 QQuickItem *shownView(QQuickItem *host);
 // Lets queued calls, bindings and a frame or two run.
 void settle();
-// Presses and releases the left button over the middle of `item`, then settles.
+// Presses and releases the left button over the middle of `item` once the
+// window has placed its items, then settles.
 void click(QQuickWindow *window, const QQuickItem &item);
 
 // The nearest visible item under `root` whose object name or text is `key`.
