@@ -101,3 +101,38 @@ function(vesk_add_subsystem folder)
     target_precompile_headers(${target} PRIVATE ${pch})
   endif()
 endfunction()
+
+# A module loaded on first use (platform/loader/LoadableModule.h): the shared
+# library "lib<name>.so" in the build tree's "modules" folder, installed in
+# lib/vesk, for code that needs large libraries of its own. The program then
+# starts without them.
+#
+#   vesk_add_module(<name> OWNER <folder> SOURCES <file>...
+#     [INCLUDES <folder>...]   other subsystems whose headers its sources include
+#     [LINK <target>...])      the libraries it needs
+#
+# It sees the headers of its owner (and of INCLUDES) but links none of the
+# program's libraries: it may use header-only code and Qt, and it exports only
+# what its sources mark Q_DECL_EXPORT (the functions the owner resolves). Any
+# other reference to the program fails at link time.
+function(vesk_add_module name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OWNER" "SOURCES;INCLUDES;LINK")
+  if(arg_UNPARSED_ARGUMENTS OR NOT arg_OWNER)
+    message(FATAL_ERROR "vesk_add_module(${name}): OWNER <folder> SOURCES <file>... [INCLUDES ...] [LINK ...]")
+  endif()
+  set(target vesk_module_${name})
+  add_library(${target} MODULE ${arg_SOURCES})
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${name}
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  foreach(folder IN LISTS arg_OWNER arg_INCLUDES)
+    target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/include/${folder})
+  endforeach()
+  target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui ${arg_LINK})
+  target_link_options(${target} PRIVATE LINKER:--no-undefined)
+  # Whatever links the owner gets the module built with it.
+  add_dependencies(vesk_${arg_OWNER} ${target})
+  install(TARGETS ${target} LIBRARY DESTINATION lib/vesk)
+endfunction()

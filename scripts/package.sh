@@ -4,6 +4,7 @@
 #   OUT/Vesk.app/Contents/MacOS/vesk, vesk-finder
 #   OUT/Vesk.app/Contents/lib/   shared libraries the program needs that no
 #                                system package provides (none on a plain Debian)
+#   OUT/Vesk.app/Contents/lib/vesk/  the modules it loads on first use
 #
 #   bash scripts/package.sh [OUT]        (OUT: build/package)
 #
@@ -35,6 +36,12 @@ rm -rf "$APP"
 mkdir -p "$APP/Contents/MacOS" "$APP/Contents/lib"
 cp "$PROGRAM" "$APP/Contents/MacOS/vesk"
 [ -x "$BUILD_DIR/vesk-finder" ] && cp "$BUILD_DIR/vesk-finder" "$APP/Contents/MacOS/vesk-finder"
+# The modules the program loads on first use (text recognition, the calendar,
+# HEIC, sounds, PDF) lie in Contents/lib/vesk.
+if compgen -G "$BUILD_DIR/modules/*.so" >/dev/null; then
+  mkdir -p "$APP/Contents/lib/vesk"
+  cp "$BUILD_DIR"/modules/*.so "$APP/Contents/lib/vesk/"
+fi
 
 # Libraries from outside the system's folders travel with the program; it
 # finds them through its run path ($ORIGIN/../lib).

@@ -1,9 +1,6 @@
 #include "capture/CaptureText.h"
 
-#include <QStringList>
-#include <memory>
-#include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
+#include "platform/loader/LoadableModule.h"
 
 namespace CaptureText {
 
@@ -11,36 +8,13 @@ std::optional<QString> recognize(const QImage &image)
 {
     if (image.isNull())
         return std::nullopt;
-    tesseract::TessBaseAPI api;
-    if (api.Init(nullptr, "chi_sim+eng", tesseract::OEM_LSTM_ONLY) != 0)
+    // The engine lives in a module of its own, loaded at the first picture.
+    using Recognize = bool (*)(const QImage &, QString *);
+    static const auto run = platform::moduleFunction<Recognize>("vesk_ocr", "vesk_ocr_recognize");
+    QString text;
+    if (!run || !run(image, &text))
         return std::nullopt;
-    // One grey channel is what the engine reads; handing it over saves its
-    // own conversion of the colour image.
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    // The whole page's layout is found first (as the command does): read as
-    // one block, text beside a black cover is lost.
-    api.SetPageSegMode(tesseract::PSM_AUTO);
-    api.SetVariable("debug_file", "/dev/null");
-    api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
-    api.SetSourceResolution(70);
-    if (api.Recognize(nullptr) != 0) {
-        api.End();
-        return std::nullopt;
-    }
-    QStringList lines;
-    const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    if (it) {
-        do {
-            const std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-            if (!text)
-                continue;
-            const QString line = QString::fromUtf8(text.get()).trimmed();
-            if (!line.isEmpty())
-                lines << line;
-        } while (it->Next(tesseract::RIL_TEXTLINE));
-    }
-    api.End();
-    return lines.join(QLatin1Char('\n'));
+    return text;
 }
 
 } // namespace CaptureText

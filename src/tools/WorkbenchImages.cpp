@@ -14,7 +14,6 @@
 #include <QTextBoundaryFinder>
 
 #include <cmath>
-#include <libheif/heif.h>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -38,19 +37,6 @@ WorkbenchFailure encodeFailure()
 {
     return WorkbenchFailure(Lang::pick("图片编码失败，请尝试其他格式", "Image encoding failed; try another format"));
 }
-
-struct HeifContextFree
-{
-    void operator()(heif_context *context) const { heif_context_free(context); }
-};
-struct HeifImageFree
-{
-    void operator()(heif_image *image) const { heif_image_release(image); }
-};
-struct HeifEncoderFree
-{
-    void operator()(heif_encoder *encoder) const { heif_encoder_release(encoder); }
-};
 
 // A decoded source: its size as stored, and how to get its pixels at a size.
 class ImageSource
@@ -117,29 +103,17 @@ QString firstGraphemes(const QString &text, int count)
     return text.left(at);
 }
 
+// HEIC goes through the platform layer's encoder; a missing encoder is a
+// format this system lacks, not a failed picture.
 void writeHeic(const QImage &image, double quality, const QString &path)
 {
-    std::unique_ptr<heif_context, HeifContextFree> context(heif_context_alloc());
-    heif_encoder *rawEncoder = nullptr;
-    if (!context
-        || heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &rawEncoder).code != heif_error_Ok)
+    if (!HeifImage::canEncode())
         throw unavailableFailure();
-    std::unique_ptr<heif_encoder, HeifEncoderFree> encoder(rawEncoder);
-    heif_encoder_set_lossy_quality(rawEncoder, int(std::lround(quality * 100)));
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    heif_image *rawImage = nullptr;
-    if (heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &rawImage).code
-        != heif_error_Ok)
-        throw unavailableFailure();
-    std::unique_ptr<heif_image, HeifImageFree> heifImage(rawImage);
-    if (heif_image_add_plane(rawImage, heif_channel_interleaved, rgb.width(), rgb.height(), 8).code != heif_error_Ok)
-        throw unavailableFailure();
-    int stride = 0;
-    uint8_t *plane = heif_image_get_plane(rawImage, heif_channel_interleaved, &stride);
-    for (int y = 0; y < rgb.height(); ++y)
-        memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
-    if (heif_context_encode_image(context.get(), rawImage, rawEncoder, nullptr, nullptr).code != heif_error_Ok
-        || heif_context_write_to_file(context.get(), QFile::encodeName(path).constData()).code != heif_error_Ok)
+    QByteArray data;
+    if (!HeifImage::encode(image, quality, data))
+        throw encodeFailure();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush())
         throw encodeFailure();
 }
 

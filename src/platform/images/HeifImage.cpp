@@ -1,61 +1,19 @@
 #include "platform/images/HeifImage.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <cstring>
-#include <libheif/heif.h>
-#include <memory>
-#include <vector>
+#include "platform/loader/LoadableModule.h"
 
+#include <QFileInfo>
+
+// libheif and its codecs live in the module "vesk_heif", loaded at the first
+// HEIC picture; without it no HEIC file can be read or written.
 namespace HeifImage {
 
 namespace {
 
-struct ContextDeleter
+template <typename F>
+F codec(const char *symbol)
 {
-    void operator()(heif_context *c) const { heif_context_free(c); }
-};
-struct HandleDeleter
-{
-    void operator()(heif_image_handle *h) const { heif_image_handle_release(h); }
-};
-struct ImageDeleter
-{
-    void operator()(heif_image *i) const { heif_image_release(i); }
-};
-struct EncoderDeleter
-{
-    void operator()(heif_encoder *e) const { heif_encoder_release(e); }
-};
-using Context = std::unique_ptr<heif_context, ContextDeleter>;
-using Handle = std::unique_ptr<heif_image_handle, HandleDeleter>;
-using Image = std::unique_ptr<heif_image, ImageDeleter>;
-using Encoder = std::unique_ptr<heif_encoder, EncoderDeleter>;
-
-bool ok(const heif_error &error)
-{
-    return error.code == heif_error_Ok;
-}
-
-// The file's context and its primary image; nulls when it cannot be read.
-std::pair<Context, Handle> open(const QString &path)
-{
-    Context context(heif_context_alloc());
-    if (!context)
-        return {};
-    const QByteArray name = QFile::encodeName(path);
-    if (!ok(heif_context_read_from_file(context.get(), name.constData(), nullptr)))
-        return {};
-    heif_image_handle *handle = nullptr;
-    if (!ok(heif_context_get_primary_image_handle(context.get(), &handle)) || !handle)
-        return {};
-    return {std::move(context), Handle(handle)};
-}
-
-heif_error writeTo(heif_context *, const void *data, size_t size, void *userdata)
-{
-    static_cast<QByteArray *>(userdata)->append(static_cast<const char *>(data), qsizetype(size));
-    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
+    return platform::moduleFunction<F>("vesk_heif", symbol);
 }
 
 } // namespace
@@ -76,125 +34,46 @@ std::optional<QSize> size(const QString &path)
 
 std::optional<Contents> contents(const QString &path)
 {
-    const auto [context, handle] = open(path);
-    if (!handle)
+    static const auto read = codec<bool (*)(const QString &, QSize *, int *)>("vesk_heif_contents");
+    Contents found;
+    if (!read || !read(path, &found.size, &found.images))
         return std::nullopt;
-    const int width = heif_image_handle_get_width(handle.get());
-    const int height = heif_image_handle_get_height(handle.get());
-    if (width <= 0 || height <= 0)
-        return std::nullopt;
-    return Contents{QSize(width, height), heif_context_get_number_of_top_level_images(context.get())};
+    return found;
 }
 
 std::optional<QSize> storedSize(const QString &path)
 {
-    const auto [context, handle] = open(path);
-    if (!handle)
+    static const auto read = codec<bool (*)(const QString &, QSize *)>("vesk_heif_stored_size");
+    QSize stored;
+    if (!read || !read(path, &stored))
         return std::nullopt;
-    // libheif reports the displayed size for the 'ispe' box too, so the
-    // picture is decoded as coded, transformations left out.
-    heif_decoding_options *options = heif_decoding_options_alloc();
-    if (!options)
-        return std::nullopt;
-    options->ignore_transformations = 1;
-    heif_image *raw = nullptr;
-    const bool decoded =
-        ok(heif_decode_image(handle.get(), &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGB, options)) && raw;
-    heif_decoding_options_free(options);
-    if (!decoded)
-        return std::nullopt;
-    const Image image(raw);
-    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
-    if (width <= 0 || height <= 0)
-        return std::nullopt;
-    return QSize(width, height);
+    return stored;
 }
 
 QImage decode(const QString &path, QSize bound)
 {
-    const auto [context, handle] = open(path);
-    if (!handle)
-        return {};
-    heif_image *raw = nullptr;
-    // libheif applies the stored rotation and mirroring while decoding.
-    if (!ok(heif_decode_image(handle.get(), &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)) || !raw)
-        return {};
-    const Image image(raw);
-    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
-    int stride = 0;
-    const uint8_t *pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    if (!pixels || width <= 0 || height <= 0)
-        return {};
-    QImage out(width, height, QImage::Format_RGBA8888);
-    for (int y = 0; y < height; ++y)
-        memcpy(out.scanLine(y), pixels + qsizetype(y) * stride, size_t(width) * 4);
-    if (bound.isValid() && (width > bound.width() || height > bound.height()))
-        return out.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return out;
+    static const auto read = codec<QImage (*)(const QString &, QSize)>("vesk_heif_decode");
+    return read ? read(path, bound) : QImage();
 }
 
 QByteArray exif(const QString &path)
 {
-    const auto [context, handle] = open(path);
-    if (!handle)
-        return {};
-    heif_item_id id = 0;
-    if (heif_image_handle_get_list_of_metadata_block_IDs(handle.get(), "Exif", &id, 1) < 1)
-        return {};
-    const size_t length = heif_image_handle_get_metadata_size(handle.get(), id);
-    if (length <= 4)
-        return {};
-    QByteArray block(qsizetype(length), Qt::Uninitialized);
-    if (!ok(heif_image_handle_get_metadata(handle.get(), id, block.data())))
-        return {};
-    // The block starts with the big-endian offset of the TIFF header.
-    const auto *bytes = reinterpret_cast<const uchar *>(block.constData());
-    const quint32 offset = (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) | bytes[3];
-    if (qsizetype(offset) + 4 >= block.size())
-        return {};
-    return block.mid(4 + qsizetype(offset));
+    static const auto read = codec<QByteArray (*)(const QString &)>("vesk_heif_exif");
+    return read ? read(path) : QByteArray();
 }
 
-bool encode(const QImage &source, double quality, QByteArray &data, int orientation)
+bool canEncode()
 {
-    if (source.isNull())
+    static const auto ask = codec<bool (*)()>("vesk_heif_can_encode");
+    return ask && ask();
+}
+
+bool encode(const QImage &image, double quality, QByteArray &data, int orientation)
+{
+    if (image.isNull())
         return false;
-    const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
-    Context context(heif_context_alloc());
-    heif_encoder *rawEncoder = nullptr;
-    if (!context || !ok(heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &rawEncoder)))
-        return false;
-    const Encoder encoder(rawEncoder);
-    heif_encoder_set_lossy_quality(encoder.get(), qBound(0, int(quality * 100 + 0.5), 100));
-    heif_image *rawImage = nullptr;
-    if (!ok(heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &rawImage)))
-        return false;
-    const Image image(rawImage);
-    if (!ok(heif_image_add_plane(image.get(), heif_channel_interleaved, rgb.width(), rgb.height(), 8)))
-        return false;
-    int stride = 0;
-    uint8_t *plane = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
-    if (!plane)
-        return false;
-    for (int y = 0; y < rgb.height(); ++y)
-        memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
-    heif_encoding_options *options = heif_encoding_options_alloc();
-    if (!options)
-        return false;
-    options->image_orientation = heif_orientation(qBound(1, orientation, 8));
-    heif_image_handle *written = nullptr;
-    const bool encoded = ok(heif_context_encode_image(context.get(), image.get(), encoder.get(), options, &written));
-    heif_encoding_options_free(options);
-    if (!encoded)
-        return false;
-    heif_image_handle_release(written);
-    data.clear();
-    heif_writer writer{};
-    writer.writer_api_version = 1;
-    writer.write = &writeTo;
-    return ok(heif_context_write(context.get(), &writer, &data));
+    static const auto write = codec<bool (*)(const QImage &, double, QByteArray &, int)>("vesk_heif_encode");
+    return write && write(image, quality, data, orientation);
 }
 
 } // namespace HeifImage

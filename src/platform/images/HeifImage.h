@@ -41,6 +41,9 @@ QByteArray exif(const QString &path);
 // picture); none when the file cannot be read.
 std::optional<QSize> storedSize(const QString &path);
 
+// Whether HEIC pictures can be written here (an HEVC encoder is at hand).
+bool canEncode();
+
 // Encodes `image` as HEIC at `quality` (0…1) into `data`, with no metadata;
 // an `orientation` other than 1 (the Exif values 1…8) is stored as the
 // file's rotation and mirroring.
