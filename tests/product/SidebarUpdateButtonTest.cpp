@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,6 +158,46 @@ TEST_F(SidebarUpdateButtonTest, MenuSwitchesReadOnWhenMissingOrNotBool)
     button.setAutoCheck(false);
     EXPECT_EQ(defaults.value(QStringLiteral("autoUpdateCheck")), QVariant(false));
     EXPECT_FALSE(Updater::autoCheckEnabled());
+}
+
+// The secondary click opens the menu of the two switches (built at that
+// first click), showing the settings as they are; a switch there writes its
+// setting.
+TEST_F(SidebarUpdateButtonTest, SecondaryClickOpensTheSwitchesMenu)
+{
+    UpdaterSettings::autoUpdateCheck.set(true);
+    UpdaterSettings::autoUpdateDownload.set(false);
+    ViewHarness harness;
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("Foot.qml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("import QtQuick\nimport QtQuick.Window\nimport Vesk.Product\n"
+               "Window { width: 320; height: 160\n"
+               "  SidebarUpdateButton { objectName: \"updateButton\"; x: 10; y: 10 } }\n");
+    file.close();
+    QQuickWindow *window = harness.loadWindow(QUrl::fromLocalFile(file.fileName()));
+    ASSERT_NE(window, nullptr) << harness.errors().toStdString();
+    const auto menuItem = [&](const QString &text) {
+        return SceneItems::find(window->contentItem(), [&](const QQuickItem &item) {
+            return item.inherits("QQuickMenuItem") && item.property("text").toString() == text && item.isVisible();
+        });
+    };
+    EXPECT_EQ(menuItem(QStringLiteral("Check Automatically")), nullptr);
+
+    QQuickItem *button = SceneItems::named(window->contentItem(), QStringLiteral("updateButton"));
+    ASSERT_NE(button, nullptr);
+    const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, centre);
+    QQuickItem *autoCheck = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (autoCheck = menuItem(QStringLiteral("Check Automatically"))); }));
+    QQuickItem *autoDownload = menuItem(QStringLiteral("Download Updates in Background"));
+    ASSERT_NE(autoDownload, nullptr);
+    EXPECT_TRUE(autoCheck->property("checked").toBool());
+    EXPECT_FALSE(autoDownload->property("checked").toBool());
+
+    SceneItems::click(window, *autoDownload);
+    EXPECT_TRUE(QTest::qWaitFor([] { return UpdaterSettings::autoUpdateDownload.get(); }));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
 // The button in each state, in the wide form, on the sidebar's colour; each

@@ -245,9 +245,13 @@ Rectangle {
                                 height: 42
                                 hoverEnabled: true
                                 focusPolicy: Qt.NoFocus
-                                ToolTip.visible: hovered && !moreMenu.visible
+                                ToolTip.visible: hovered && !(moreMenu.item && (moreMenu.item as Menu).visible)
                                 ToolTip.text: Lang.pick("更多功能", "More")
-                                onClicked: moreMenu.open()
+                                onClicked: {
+                                    moreMenu.active = true
+                                    const shown = moreMenu.item as Menu
+                                    shown.open()
+                                }
                                 contentItem: Item {
                                     Rectangle {
                                         anchors.centerIn: parent
@@ -263,22 +267,28 @@ Rectangle {
                                         }
                                     }
                                 }
-                                Menu {
+                                // Built at the first click: its rows' icons would be
+                                // the only pictures the first page loads from files.
+                                Loader {
                                     id: moreMenu
-                                    y: moreMenuButton.height
-                                    Instantiator {
-                                        model: PageListModel { pages: entries.moreMenuPages }
-                                        delegate: MenuItem {
-                                            required property string pageID
-                                            required property string title
-                                            required property string symbol
-                                            // A single "&" would mark a mnemonic.
-                                            text: title.replace(/&/g, "&&")
-                                            icon.source: Symbols.source(symbol)
-                                            onTriggered: sidebar.select(pageID)
+                                    active: false
+                                    sourceComponent: Menu {
+                                        id: menu
+                                        y: moreMenuButton.height
+                                        Instantiator {
+                                            model: PageListModel { pages: entries.moreMenuPages }
+                                            delegate: MenuItem {
+                                                required property string pageID
+                                                required property string title
+                                                required property string symbol
+                                                // A single "&" would mark a mnemonic.
+                                                text: title.replace(/&/g, "&&")
+                                                icon.source: Symbols.source(symbol)
+                                                onTriggered: sidebar.select(pageID)
+                                            }
+                                            onObjectAdded: (index, object) => menu.insertItem(index, object)
+                                            onObjectRemoved: (index, object) => menu.removeItem(object)
                                         }
-                                        onObjectAdded: (index, object) => moreMenu.insertItem(index, object)
-                                        onObjectRemoved: (index, object) => moreMenu.removeItem(object)
                                     }
                                 }
                             }

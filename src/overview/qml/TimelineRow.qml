@@ -104,7 +104,11 @@ Item {
             height: 24
             hoverEnabled: true
             Accessible.name: Lang.pick("更多", "More")
-            onClicked: menu.popup(more, 0, more.height)
+            onClicked: {
+                menu.active = true
+                const shown = menu.item as Menu
+                shown.popup(more, 0, more.height)
+            }
             background: Rectangle {
                 radius: 6
                 color: more.hovered ? Colors.alpha(Colors.base, 0.06) : "transparent"
@@ -117,13 +121,18 @@ Item {
                     color: Colors.secondary
                 }
             }
-            Menu {
+            // Built at the first click: a menu per row would be built with
+            // every row otherwise.
+            Loader {
                 id: menu
-                MenuItem {
-                    objectName: "journalPurge"
-                    text: Lang.pick("从废纸篓永久删除…", "Delete from Trash…")
-                    palette.windowText: Colors.red
-                    onTriggered: row.askPurge(row.entry.id)
+                active: false
+                sourceComponent: Menu {
+                    MenuItem {
+                        objectName: "journalPurge"
+                        text: Lang.pick("从废纸篓永久删除…", "Delete from Trash…")
+                        palette.windowText: Colors.red
+                        onTriggered: row.askPurge(row.entry.id) // qmllint disable unqualified
+                    }
                 }
             }
         }

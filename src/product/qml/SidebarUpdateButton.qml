@@ -66,25 +66,35 @@ AbstractButton {
     // The secondary click, also while a check runs.
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: menu.popup()
+        onTapped: {
+            menu.active = true
+            const shown = menu.item as Menu
+            shown.popup()
+        }
     }
-    Menu {
+    // Built at the first secondary click, not with the window.
+    Loader {
         id: menu
-        onAboutToShow: {
-            autoCheck.checked = state.autoCheck()
-            autoDownload.checked = state.autoDownload()
+        active: false
+        // qmllint disable unqualified
+        sourceComponent: Menu {
+            onAboutToShow: {
+                autoCheck.checked = button.model.autoCheck()
+                autoDownload.checked = button.model.autoDownload()
+            }
+            MenuItem {
+                id: autoCheck
+                checkable: true
+                text: Lang.pick("自动检查更新", "Check Automatically")
+                onToggled: button.model.setAutoCheck(checked)
+            }
+            MenuItem {
+                id: autoDownload
+                checkable: true
+                text: Lang.pick("后台下载更新", "Download Updates in Background")
+                onToggled: button.model.setAutoDownload(checked)
+            }
         }
-        MenuItem {
-            id: autoCheck
-            checkable: true
-            text: Lang.pick("自动检查更新", "Check Automatically")
-            onToggled: state.setAutoCheck(checked)
-        }
-        MenuItem {
-            id: autoDownload
-            checkable: true
-            text: Lang.pick("后台下载更新", "Download Updates in Background")
-            onToggled: state.setAutoDownload(checked)
-        }
+        // qmllint enable unqualified
     }
 }
