@@ -10,7 +10,7 @@ namespace HeifImage {
 
 namespace {
 
-template <typename F>
+template<typename F>
 F codec(const char *symbol)
 {
     return platform::moduleFunction<F>("vesk_heif", symbol);

@@ -21,7 +21,7 @@ namespace platform {
 QFunctionPointer moduleFunction(const char *name, const char *symbol, QString *error = nullptr);
 
 // The same, as a pointer to a function of type F.
-template <typename F>
+template<typename F>
 F moduleFunction(const char *name, const char *symbol, QString *error = nullptr)
 {
     return reinterpret_cast<F>(moduleFunction(name, symbol, error));
