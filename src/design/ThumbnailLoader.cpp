@@ -1,10 +1,11 @@
 #include "design/ThumbnailLoader.h"
 
+#include "platform/loader/LoadableModule.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
-#include <QPdfDocument>
 #include <QtConcurrent>
 
 namespace {
@@ -15,17 +16,12 @@ QCache<QString, QImage> &cache()
     return images;
 }
 
+// PDF pages come from the module "vesk_qtpdf", loaded with the first one.
 QImage renderPdf(const QString &path, const QSize &pixelSize)
 {
-    QPdfDocument document(nullptr);
-    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
-        return {};
-    const QSizeF page = document.pagePointSize(0);
-    if (page.isEmpty())
-        return {};
-    // Cover the square: scale so the shorter side fills it.
-    const QSize target = page.scaled(QSizeF(pixelSize), Qt::KeepAspectRatioByExpanding).toSize();
-    return document.render(0, target);
+    using FirstPage = QImage (*)(const QString &, QSize);
+    static const auto firstPage = platform::moduleFunction<FirstPage>("vesk_qtpdf", "vesk_qtpdf_first_page");
+    return firstPage ? firstPage(path, pixelSize) : QImage();
 }
 
 QImage renderImage(const QString &path, const QSize &pixelSize)

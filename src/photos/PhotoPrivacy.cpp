@@ -3,65 +3,21 @@
 #include "foundation/Lang.h"
 #include "platform/files/OpenFolder.h"
 #include "platform/images/HeifImage.h"
+#include "platform/loader/LoadableModule.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <exiv2/exiv2.hpp>
 #include <memory>
 
 namespace PhotoPrivacy {
 
 namespace {
 
-std::optional<QString> text(const Exiv2::ExifData &exif, const char *key)
+// exiv2 reads and strips the metadata in the module "vesk_exiv2".
+template<typename F>
+F metadata(const char *symbol)
 {
-    const auto found = exif.findKey(Exiv2::ExifKey(key));
-    if (found == exif.end() || found->count() == 0)
-        return std::nullopt;
-    if (found->typeId() != Exiv2::asciiString)
-        return std::nullopt;
-    const QString value = QString::fromStdString(found->toString()).trimmed();
-    if (value.isEmpty())
-        return std::nullopt;
-    return value;
-}
-
-bool has(const Exiv2::ExifData &exif, const char *key)
-{
-    return exif.findKey(Exiv2::ExifKey(key)) != exif.end();
-}
-
-// The Exif of a HEIC or HEIF picture, decoded by exiv2 from libheif's block.
-std::optional<Exiv2::ExifData> heifExif(const QString &path)
-{
-    if (!HeifImage::size(path))
-        return std::nullopt;
-    QByteArray block = HeifImage::exif(path);
-    if (block.startsWith(QByteArray("Exif\0\0", 6)))
-        block.remove(0, 6);
-    Exiv2::ExifData exif;
-    if (!block.isEmpty()) {
-        try {
-            Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte *>(block.constData()),
-                                      uint32_t(block.size()));
-        } catch (const Exiv2::AnyError &) {
-            exif.clear();
-        }
-    }
-    return exif;
-}
-
-std::optional<Exiv2::ExifData> fileExif(const QString &path)
-{
-    try {
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
-        if (!image.get())
-            return std::nullopt;
-        image->readMetadata();
-        return image->exifData();
-    } catch (const Exiv2::AnyError &) {
-        return std::nullopt;
-    }
+    return platform::moduleFunction<F>("vesk_exiv2", symbol);
 }
 
 // The copy's bytes for JPEG, PNG and TIFF: the encoded picture unchanged,
@@ -69,32 +25,11 @@ std::optional<Exiv2::ExifData> fileExif(const QString &path)
 // picture. None when the source is not such a picture.
 std::optional<QByteArray> strippedBytes(const QByteArray &source)
 {
-    try {
-        Exiv2::Image::AutoPtr image =
-            Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(source.constData()), long(source.size()));
-        if (!image.get() || !image->good())
-            return std::nullopt;
-        image->readMetadata();
-        long orientation = 1;
-        const auto found = image->exifData().findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
-        if (found != image->exifData().end() && found->count() > 0)
-            orientation = found->toLong();
-        image->clearMetadata();
-        if (orientation != 1)
-            image->exifData()["Exif.Image.Orientation"] = uint16_t(orientation);
-        image->writeMetadata();
-        Exiv2::BasicIo &io = image->io();
-        io.open();
-        QByteArray out(qsizetype(io.size()), Qt::Uninitialized);
-        io.seek(0, Exiv2::BasicIo::beg);
-        const long read = io.read(reinterpret_cast<Exiv2::byte *>(out.data()), long(out.size()));
-        io.close();
-        if (read != long(out.size()))
-            return std::nullopt;
-        return out;
-    } catch (const Exiv2::AnyError &) {
+    static const auto strip = metadata<bool (*)(const QByteArray &, QByteArray *)>("vesk_exiv2_stripped");
+    QByteArray out;
+    if (!strip || !strip(source, &out))
         return std::nullopt;
-    }
+    return out;
 }
 
 } // namespace
@@ -109,25 +44,21 @@ bool isAcceptedPath(const QString &path)
 
 std::optional<Report> readReport(const QString &path)
 {
-    const std::optional<Exiv2::ExifData> exif = HeifImage::isHeifPath(path) ? heifExif(path) : fileExif(path);
-    if (!exif)
-        return std::nullopt;
     Report report;
-    report.hasLocation = has(*exif, "Exif.GPSInfo.GPSLatitude") || has(*exif, "Exif.GPSInfo.GPSLongitude");
-    QStringList camera;
-    if (const auto make = text(*exif, "Exif.Image.Make"))
-        camera << *make;
-    if (const auto model = text(*exif, "Exif.Image.Model"))
-        camera << *model;
-    if (!camera.isEmpty())
-        report.camera = camera.join(u' ');
-    else
-        report.camera = text(*exif, "Exif.Photo.LensModel");
-    report.taken = text(*exif, "Exif.Photo.DateTimeOriginal");
-    if (!report.taken)
-        report.taken = text(*exif, "Exif.Image.DateTime");
-    report.software = text(*exif, "Exif.Image.Software");
-    report.author = text(*exif, "Exif.Image.Artist");
+    if (HeifImage::isHeifPath(path)) {
+        // The Exif of a HEIC or HEIF picture comes from libheif's block.
+        static const auto fromBlock = metadata<void (*)(const QByteArray &, Report *)>("vesk_exiv2_block_report");
+        if (!fromBlock || !HeifImage::size(path))
+            return std::nullopt;
+        QByteArray block = HeifImage::exif(path);
+        if (block.startsWith(QByteArray("Exif\0\0", 6)))
+            block.remove(0, 6);
+        fromBlock(block, &report);
+        return report;
+    }
+    static const auto fromFile = metadata<bool (*)(const QString &, Report *)>("vesk_exiv2_file_report");
+    if (!fromFile || !fromFile(path, &report))
+        return std::nullopt;
     return report;
 }
 

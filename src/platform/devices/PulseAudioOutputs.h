@@ -3,17 +3,18 @@
 #include "platform/devices/AudioOutputs.h"
 
 #include <QHash>
-
-struct pa_threaded_mainloop;
-struct pa_context;
+#include <memory>
 
 namespace platform {
 
+class PulseServer;
+
 // The outputs of the pulse server (PulseAudio, or PipeWire's pulse server)
-// over libpulse. Its own thread talks to the server: it reads the sinks and
-// the server's default once connected and again on every sink or server
-// event, and hands each reading to the GUI thread. No server, or one that
-// goes away: no outputs and no default from then on; the server is not
+// over libpulse, in the module "vesk_pulse" loaded with the first outputs.
+// The module's thread talks to the server: it reads the sinks and the
+// server's default once connected and again on every sink or server event,
+// and hands each reading to the GUI thread. No server (or no module), or one
+// that goes away: no outputs and no default from then on; the server is not
 // started for us.
 class PulseAudioOutputs : public AudioOutputs
 {
@@ -35,20 +36,11 @@ signals:
     void unavailable();
 
 private:
-    struct Reading;
-    struct Request;
-    friend struct PulseCallbacks;
-
-    void read(bool listChanged); // on the server thread, its lock held
     void apply(const QList<AudioSink> &sinks, const QHash<quint32, QString> &names, quint32 defaultId,
                bool listChanged);
     void lose();
 
-    pa_threaded_mainloop *m_loop = nullptr;
-    pa_context *m_context = nullptr;
-    Reading *m_reading = nullptr; // the reading under way (server thread)
-    bool m_pendingList = false;   // a further reading is due (server thread)
-    bool m_pendingRead = false;
+    std::unique_ptr<PulseServer> m_server;
 
     // GUI thread
     QList<AudioSink> m_sinks;
