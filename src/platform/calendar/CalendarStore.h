@@ -1,25 +1,13 @@
 #pragma once
 
-#include <QDateTime>
+#include "platform/calendar/CalendarTypes.h"
+
 #include <QList>
 #include <QObject>
-#include <QString>
 #include <functional>
 #include <memory>
 
 namespace platform {
-
-// One occurrence of an event, as the calendars hold it.
-struct CalendarEvent
-{
-    QString identifier; // empty when the calendar gives none
-    QString title;      // may be empty
-    QDateTime start;
-    QDateTime end;
-    bool allDay = false;
-    // The user is an attendee and declined.
-    bool declined = false;
-};
 
 // The user's calendars: whether this program may read them, the occurrences
 // in a time range across all of them, and a note when they change. Answers
@@ -28,7 +16,7 @@ class CalendarStore : public QObject
 {
     Q_OBJECT
 public:
-    enum class Access { undetermined, denied, full };
+    using Access = CalendarAccess;
 
     using QObject::QObject;
 

@@ -1,83 +1,32 @@
+#include "platform/calendar/CalendarBackend.h"
 #include "platform/calendar/CalendarStore.h"
 
+#include "platform/loader/LoadableModule.h"
 #include "platform/processes/ProcessInfo.h"
 
-#include <QCoreApplication>
-#include <QHash>
-#include <QMutex>
-#include <QPointer>
-#include <QTimeZone>
-
-// libecal declares `signals` as a parameter name; Qt's keyword macro is kept away from it.
+// GLib's headers name struct members `signals`, which Qt defines as a keyword.
+#pragma push_macro("signals")
 #undef signals
-#include <libecal/libecal.h>
-#define signals Q_SIGNALS
+#include <gio/gio.h>
+#pragma pop_macro("signals")
 
 namespace platform {
 
 namespace {
 
-// A time of the calendar as a date and time: dates and floating times are
-// the local wall clock, the others are converted from their zone.
-QDateTime toDateTime(ICalTime *time)
-{
-    if (!time)
-        return {};
-    ICalTimezone *zone = i_cal_time_get_timezone(time);
-    if (i_cal_time_is_date(time) || !zone) {
-        const QDate date(i_cal_time_get_year(time), i_cal_time_get_month(time), i_cal_time_get_day(time));
-        const QTime clock(i_cal_time_get_hour(time), i_cal_time_get_minute(time), i_cal_time_get_second(time));
-        return QDateTime(date, i_cal_time_is_date(time) ? QTime(0, 0) : clock);
-    }
-    return QDateTime::fromSecsSinceEpoch(qint64(i_cal_time_as_timet_with_zone(time, zone)));
-}
-
-QString mailAddress(const gchar *value)
-{
-    QString address = QString::fromUtf8(value ? value : "").trimmed();
-    if (address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
-        address = address.mid(7);
-    return address.toLower();
-}
-
-// Evolution Data Server: the source registry over the session bus, one
-// client per enabled calendar, occurrences by the client's own recurrence
-// expansion, and a live view per client for the change note. The registry
-// is asked for at creation; until it answers, access is undetermined.
+// Evolution Data Server, read by the backend of the module "vesk_eds"; the
+// store turns the backend's notes into its signals.
 class EdsCalendarStore final : public CalendarStore
 {
 public:
-    EdsCalendarStore()
-        : m_cancel(g_cancellable_new())
+    explicit EdsCalendarStore(MakeCalendarBackend make)
+        : m_backend(make({[this] { emit changed(); }, [this] { emit accessChanged(); }}))
     {
-        connectRegistry(nullptr);
     }
 
-    ~EdsCalendarStore() override
-    {
-        g_cancellable_cancel(m_cancel);
-        for (Client &client : m_clients)
-            release(client);
-        if (m_registry) {
-            g_signal_handlers_disconnect_by_data(m_registry, this);
-            g_object_unref(m_registry);
-        }
-        g_object_unref(m_cancel);
-    }
+    Access access() const override { return m_backend->access(); }
 
-    Access access() const override { return m_access; }
-
-    void requestAccess(std::function<void()> done) override
-    {
-        if (m_access != Access::undetermined || m_connecting) {
-            if (m_connecting)
-                m_waiting.append(std::move(done));
-            else if (done)
-                done();
-            return;
-        }
-        connectRegistry(std::move(done));
-    }
+    void requestAccess(std::function<void()> done) override { m_backend->requestAccess(std::move(done)); }
 
     // The calendar service asks no permission of its own: nothing to open.
     bool openPrivacySettings() override { return false; }
@@ -85,281 +34,14 @@ public:
     void fetchEvents(const QDateTime &from, const QDateTime &to,
                      std::function<void(const QList<CalendarEvent> &)> done) override
     {
-        if (!m_registry) {
-            done({});
-            return;
-        }
-        auto *fetch = new Fetch{this, from, to, std::move(done), {}, {}, 1};
-        GList *sources = e_source_registry_list_enabled(m_registry, E_SOURCE_EXTENSION_CALENDAR);
-        for (GList *item = sources; item; item = item->next) {
-            ++fetch->pending;
-            withClient(E_SOURCE(item->data), [fetch](ECalClient *client, const QString &self) {
-                if (!client || !fetch->store)
-                    return fetch->finishOne();
-                e_cal_client_generate_instances(client, time_t(fetch->from.toSecsSinceEpoch()),
-                                                time_t(fetch->to.toSecsSinceEpoch()), fetch->store->m_cancel,
-                                                &Fetch::instance, new Instances{fetch, self}, &Fetch::clientDone);
-            });
-        }
-        g_list_free_full(sources, g_object_unref);
-        fetch->finishOne();
+        m_backend->fetchEvents(from, to, std::move(done));
     }
 
-    void setWatching(bool on) override
-    {
-        m_watching = on;
-        for (const QString &uid : m_clients.keys())
-            watch(uid, on);
-    }
+    void setWatching(bool on) override { m_backend->setWatching(on); }
 
 private:
-    struct Client
-    {
-        ECalClient *client = nullptr;
-        ECalClientView *view = nullptr;
-        QString self; // the user's address on this calendar, lower case
-        bool connecting = false;
-        bool viewPending = false;
-        QList<std::function<void(ECalClient *, const QString &)>> waiting;
-    };
-
-    struct Fetch
-    {
-        QPointer<EdsCalendarStore> store;
-        QDateTime from;
-        QDateTime to;
-        std::function<void(const QList<CalendarEvent> &)> done;
-        // The occurrences come from the client's own worker threads.
-        QMutex lock;
-        QList<CalendarEvent> events;
-        int pending = 0;
-
-        void finishOne()
-        {
-            if (--pending > 0)
-                return;
-            if (store)
-                done(events);
-            delete this;
-        }
-        static gboolean instance(ICalComponent *icomp, ICalTime *start, ICalTime *end, gpointer data, GCancellable *,
-                                 GError **);
-        static void clientDone(gpointer data);
-    };
-
-    struct Instances
-    {
-        Fetch *fetch;
-        QString self;
-    };
-
-    void connectRegistry(std::function<void()> done)
-    {
-        if (done)
-            m_waiting.append(std::move(done));
-        m_connecting = true;
-        e_source_registry_new(m_cancel, &EdsCalendarStore::registryReady, new QPointer<EdsCalendarStore>(this));
-    }
-
-    static void registryReady(GObject *, GAsyncResult *result, gpointer data)
-    {
-        std::unique_ptr<QPointer<EdsCalendarStore>> self(static_cast<QPointer<EdsCalendarStore> *>(data));
-        GError *error = nullptr;
-        ESourceRegistry *registry = e_source_registry_new_finish(result, &error);
-        if (error)
-            g_error_free(error);
-        if (!*self) {
-            if (registry)
-                g_object_unref(registry);
-            return;
-        }
-        EdsCalendarStore &store = **self;
-        store.m_connecting = false;
-        store.m_registry = registry;
-        store.m_access = registry ? Access::full : Access::denied;
-        if (registry) {
-            // Calendars added, removed, switched on or off change what is read.
-            for (const char *signal : {"source-added", "source-removed", "source-enabled", "source-disabled"})
-                g_signal_connect_swapped(registry, signal, G_CALLBACK(&EdsCalendarStore::sourcesChanged), &store);
-        }
-        const QList<std::function<void()>> waiting = std::exchange(store.m_waiting, {});
-        emit store.accessChanged();
-        for (const std::function<void()> &done : waiting)
-            done();
-    }
-
-    static void sourcesChanged(EdsCalendarStore *store)
-    {
-        if (store->m_watching)
-            emit store->changed();
-    }
-
-    void withClient(ESource *source, std::function<void(ECalClient *, const QString &)> use)
-    {
-        const QString uid = QString::fromUtf8(e_source_get_uid(source));
-        Client &client = m_clients[uid];
-        if (client.client)
-            return use(client.client, client.self);
-        client.waiting.append(std::move(use));
-        if (client.connecting)
-            return;
-        client.connecting = true;
-        auto *context = new std::pair<QPointer<EdsCalendarStore>, QString>(this, uid);
-        e_cal_client_connect(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, 15, m_cancel, &EdsCalendarStore::clientReady,
-                             context);
-    }
-
-    static void clientReady(GObject *, GAsyncResult *result, gpointer data)
-    {
-        std::unique_ptr<std::pair<QPointer<EdsCalendarStore>, QString>> context(
-            static_cast<std::pair<QPointer<EdsCalendarStore>, QString> *>(data));
-        GError *error = nullptr;
-        EClient *made = e_cal_client_connect_finish(result, &error);
-        if (error)
-            g_error_free(error);
-        if (!context->first) {
-            if (made)
-                g_object_unref(made);
-            return;
-        }
-        EdsCalendarStore &store = *context->first;
-        Client &client = store.m_clients[context->second];
-        client.connecting = false;
-        client.client = made ? E_CAL_CLIENT(made) : nullptr;
-        if (client.client) {
-            gchar *address = nullptr;
-            if (e_client_get_backend_property_sync(made, E_CAL_BACKEND_PROPERTY_CAL_EMAIL_ADDRESS, &address, nullptr,
-                                                   nullptr))
-                client.self = mailAddress(address);
-            g_free(address);
-            store.watch(context->second, store.m_watching);
-        }
-        const auto waiting = std::exchange(client.waiting, {});
-        ECalClient *connected = client.client;
-        const QString self = client.self;
-        if (!connected)
-            store.m_clients.remove(context->second);
-        for (const auto &use : waiting)
-            use(connected, self);
-    }
-
-    void watch(const QString &uid, bool on)
-    {
-        const auto found = m_clients.find(uid);
-        if (found == m_clients.end() || !found->client)
-            return;
-        Client &client = *found;
-        if (!on)
-            return dropView(client);
-        if (client.view || client.viewPending)
-            return;
-        client.viewPending = true;
-        e_cal_client_get_view(client.client, "#t", m_cancel, &EdsCalendarStore::viewReady,
-                              new std::pair<QPointer<EdsCalendarStore>, QString>(this, uid));
-    }
-
-    static void viewReady(GObject *source, GAsyncResult *result, gpointer data)
-    {
-        std::unique_ptr<std::pair<QPointer<EdsCalendarStore>, QString>> context(
-            static_cast<std::pair<QPointer<EdsCalendarStore>, QString> *>(data));
-        ECalClientView *view = nullptr;
-        GError *error = nullptr;
-        if (!e_cal_client_get_view_finish(E_CAL_CLIENT(source), result, &view, &error))
-            view = nullptr;
-        if (error)
-            g_error_free(error);
-        EdsCalendarStore *store = context->first.data();
-        Client *client = nullptr;
-        if (store) {
-            const auto found = store->m_clients.find(context->second);
-            if (found != store->m_clients.end())
-                client = &*found;
-        }
-        if (client)
-            client->viewPending = false;
-        // Gone, or no longer wanted, while it was asked for.
-        if (!client || !store->m_watching || client->view || !view) {
-            if (view)
-                g_object_unref(view);
-            return;
-        }
-        client->view = view;
-        for (const char *signal : {"objects-added", "objects-modified", "objects-removed"})
-            g_signal_connect_swapped(view, signal, G_CALLBACK(&EdsCalendarStore::viewChanged), store);
-        e_cal_client_view_start(view, nullptr);
-    }
-
-    // The view also reports what it holds when it starts: one more read, harmless.
-    static void viewChanged(EdsCalendarStore *store)
-    {
-        if (store->m_watching)
-            emit store->changed();
-    }
-
-    void release(Client &client)
-    {
-        dropView(client);
-        if (client.client)
-            g_object_unref(client.client);
-        client.client = nullptr;
-    }
-
-    void dropView(Client &client)
-    {
-        if (client.view) {
-            e_cal_client_view_stop(client.view, nullptr);
-            g_signal_handlers_disconnect_by_data(client.view, this);
-            g_object_unref(client.view);
-            client.view = nullptr;
-        }
-    }
-
-    GCancellable *m_cancel;
-    ESourceRegistry *m_registry = nullptr;
-    Access m_access = Access::undetermined;
-    bool m_connecting = false;
-    bool m_watching = false;
-    QList<std::function<void()>> m_waiting;
-    QHash<QString, Client> m_clients;
+    const std::unique_ptr<CalendarBackend> m_backend;
 };
-
-gboolean EdsCalendarStore::Fetch::instance(ICalComponent *icomp, ICalTime *start, ICalTime *end, gpointer data,
-                                           GCancellable *, GError **)
-{
-    auto *instances = static_cast<Instances *>(data);
-    CalendarEvent event;
-    event.identifier = QString::fromUtf8(i_cal_component_get_uid(icomp));
-    event.title = QString::fromUtf8(i_cal_component_get_summary(icomp));
-    event.start = toDateTime(start);
-    event.end = toDateTime(end);
-    event.allDay = i_cal_time_is_date(start);
-    if (!instances->self.isEmpty()) {
-        for (ICalProperty *attendee = i_cal_component_get_first_property(icomp, I_CAL_ATTENDEE_PROPERTY); attendee;) {
-            if (mailAddress(i_cal_property_get_attendee(attendee)) == instances->self) {
-                ICalParameter *partstat = i_cal_property_get_first_parameter(attendee, I_CAL_PARTSTAT_PARAMETER);
-                if (partstat) {
-                    event.declined = i_cal_parameter_get_partstat(partstat) == I_CAL_PARTSTAT_DECLINED;
-                    g_object_unref(partstat);
-                }
-            }
-            g_object_unref(attendee);
-            attendee = i_cal_component_get_next_property(icomp, I_CAL_ATTENDEE_PROPERTY);
-        }
-    }
-    QMutexLocker locked(&instances->fetch->lock);
-    instances->fetch->events.append(event);
-    return TRUE;
-}
-
-void EdsCalendarStore::Fetch::clientDone(gpointer data)
-{
-    auto *instances = static_cast<Instances *>(data);
-    Fetch *fetch = instances->fetch;
-    delete instances;
-    // Possibly on the client's worker: the count and the answer belong to the main thread.
-    QMetaObject::invokeMethod(
-        qApp, [fetch] { fetch->finishOne(); }, Qt::QueuedConnection);
-}
 
 // The calendar service's client library ends the process when its settings
 // schemas are missing (a bare or unusual XDG_DATA_DIRS): then there is no
@@ -384,7 +66,12 @@ std::unique_ptr<CalendarStore> makeCalendarStore()
 {
     if (processName() == QLatin1String("VeskTests") || !serviceSchemasInstalled())
         return makeUnavailableCalendarStore();
-    return std::make_unique<EdsCalendarStore>();
+    // The service's client libraries come with the module, loaded here, when
+    // the calendars are first needed; without the module no calendar is read.
+    const auto make = moduleFunction<MakeCalendarBackend>(calendarBackendModule, calendarBackendFactory);
+    if (!make)
+        return makeUnavailableCalendarStore();
+    return std::make_unique<EdsCalendarStore>(make);
 }
 
 } // namespace platform
