@@ -33,8 +33,17 @@
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+// How long launching waits for the window's first frame.
+constexpr int kFirstFrameWaitMs = 1000;
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -114,21 +123,37 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     if (!AppEngine::loadRoot(engine))
         return 1;
-    // One line when the first frame is on screen, so start-up can be measured
-    // without tracing (bench/startup.sh waits for it).
+
+    // Launching completes once the window's first frame is on screen (or
+    // after a second without one): the services the launch sequence starts,
+    // the notch's own scene among them, then never hold that frame back.
+    auto launched = std::make_shared<bool>(false);
+    const auto finishLaunching = [&delegate, &outside, launched] {
+        if (*launched)
+            return;
+        *launched = true;
+        delegate.didFinishLaunching();
+        if (!outside.isEmpty())
+            delegate.open(outside);
+    };
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
         ShellWiring::connectMonitorWindow(SystemMonitor::shared(), Navigation::shared(), *window);
         // The mascots' eyes follow the pointer over the window.
         PemmoGaze::shared().followWindow(window);
+        // One line when the first frame is on screen, so start-up can be
+        // measured without tracing (bench/startup.sh waits for it).
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &app,
-            [sinceStart] { qInfo("Vesk: first frame shown %lld ms after start", qint64(sinceStart.elapsed())); },
+            [sinceStart, finishLaunching, &delegate] {
+                qInfo("Vesk: first frame shown %lld ms after start", qint64(sinceStart.elapsed()));
+                // After this turn of the event loop, so the frame is out first.
+                QTimer::singleShot(0, &delegate, finishLaunching);
+            },
             Qt::SingleShotConnection);
+        QTimer::singleShot(kFirstFrameWaitMs, &delegate, finishLaunching);
+    } else {
+        finishLaunching();
     }
-
-    delegate.didFinishLaunching();
-    if (!outside.isEmpty())
-        delegate.open(outside);
     QObject::connect(&instance, &SingleInstance::argumentsReceived, &delegate, [&delegate](const QStringList &items) {
         if (items.isEmpty())
             delegate.handleReopen(false);

@@ -32,6 +32,12 @@ start() { env --default-signal=INT "$VESK" "$@" > "$T/run$n.log" 2>&1 & pid=$!; 
 # Texts in English, as a user who chose English.
 mkdir -p "$XDG_CONFIG_HOME/Vesk" && echo '{"language":{"string":"en"}}' > "$DEFAULTS"
 n=1; start; kill -9 $pid; wait $pid 2>/dev/null
+# Launching completes after the window's first frame: the services start
+# behind it, never ahead of it.
+first=$(grep -n "first frame shown" "$T/run1.log" | head -1 | cut -d: -f1)
+stage=$(grep -n "vesk.launch: stage 1" "$T/run1.log" | head -1 | cut -d: -f1)
+{ [ -n "$first" ] && [ -n "$stage" ] && [ "$first" -lt "$stage" ]; } ||
+  fail "the first stage began before the first frame: $(grep -n "first frame\|stage 1" "$T/run1.log")"
 n=2; start; kill -9 $pid; wait $pid 2>/dev/null
 n=3; start
 [ "$(stored safeMode)" = '{"bool":true}' ] || fail "safe mode is not on: $(stored safeMode)"
