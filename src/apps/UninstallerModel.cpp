@@ -277,7 +277,11 @@ QString UninstallerModel::nextQueuedName() const
 
 QFuture<QList<AppInfo>> UninstallerModel::fetchApps()
 {
-    if (!m_listTask) {
+    // A listing under way is joined; a finished one is never handed out
+    // again. (When the listing ends before its continuation is attached,
+    // the continuation runs at once, before the task is stored, and its
+    // reset below comes too early to clear it.)
+    if (!m_listTask || m_listTask->isFinished()) {
         QPointer<UninstallerModel> self(this);
         m_listTask = QtConcurrent::run(m_scanApps).then(qApp, ifAlive(this, [self](const QList<AppInfo> &list) {
                                                             if (self)
@@ -292,7 +296,8 @@ void UninstallerModel::loadApps(bool force)
 {
     if (m_loadingApps)
         return;
-    if (!force && !m_apps.isEmpty() && m_sizesMeasured)
+    // Unforced, a list that is measured or still being measured is kept.
+    if (!force && !m_apps.isEmpty() && (m_sizesMeasured || m_measuringSizes))
         return;
     setLoadingApps(true);
     QPointer<UninstallerModel> self(this);
@@ -306,6 +311,7 @@ void UninstallerModel::loadApps(bool force)
                                 QStringList urls;
                                 for (const AppInfo &app : list)
                                     urls.append(app.url);
+                                ++self->m_measuringSizes;
                                 return InstalledApps::measureSizes(urls, 6);
                             }))
         .unwrap()
@@ -317,6 +323,7 @@ void UninstallerModel::loadApps(bool force)
                   for (AppInfo &app : apps)
                       app.size = sizes.value(app.url, 0);
                   self->setApps(apps);
+                  --self->m_measuringSizes;
                   self->m_sizesMeasured = true;
               }));
 }

@@ -266,6 +266,7 @@ private:
     std::optional<QString> m_itemsOwner;
     std::optional<QFuture<QList<AppInfo>>> m_listTask;
     bool m_sizesMeasured = false;
+    int m_measuringSizes = 0; // measurements under way
     std::function<QList<AppInfo>()> m_scanApps;
     std::optional<Review> m_pendingReview;
     DeleteMode m_lastDeleteMode = DeleteMode::trash;

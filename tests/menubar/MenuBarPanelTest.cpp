@@ -129,7 +129,10 @@ TEST(MenuBarPanelTest, ShowsTheMonitorsFiguresInBothLanguages)
         link.setUpdate(std::nullopt);
         SceneItems::settle();
         EXPECT_EQ(SceneItems::named(view, "updateBanner"), nullptr);
-        EXPECT_LT(view->implicitHeight(), withBanner);
+        // The column gives its new height when the window polishes, on its
+        // next frame, which a busy machine can delay.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->implicitHeight() < withBanner; }, 5000))
+            << view->implicitHeight() << " vs " << withBanner;
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
         Defaults::shared().remove(QStringLiteral("simpleMode"));
         link.setAdvice(std::nullopt);
