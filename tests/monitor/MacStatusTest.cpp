@@ -108,13 +108,15 @@ TEST(MacStatus, ViewInBothLanguages)
     SystemMonitor monitor;
     monitor.setNotchExpanded(true);
     // One whole pass: the figures of a quick pass can come back before those
-    // of a background read still out, so it waits until none is.
+    // of a background read still out, so it waits until none is. The clock
+    // moves on right before the pass, with no event between: a pass of the
+    // monitor's own timer meanwhile cannot have taken the battery's turn.
     const auto pass = [&] {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor.busy(); }, 30'000));
         QSignalSpy applied(&monitor, &SystemMonitor::figuresChanged);
+        clock.advance(31'000);
         monitor.tick();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !applied.isEmpty() && !monitor.busy(); }, 30'000));
-        clock.advance(31'000);
     };
     const QString folder = SceneItems::screensDir(QStringLiteral("monitor"));
     for (const char *lang : {"en", "zh"}) {
