@@ -323,9 +323,17 @@ void BigFilesModel::startScan()
         }
         return result;
     })).then(qApp, ifAlive(this, [this, generation, token](ScanResult result) {
-                 if (generation != m_generation || token.isCancelled() || result.cancelled)
-                     return;
-                 publish(std::move(result));
+                 // On a later turn of the event loop, also when the walk ended
+                 // before this continuation was attached (it then runs at once,
+                 // inside startScan): a scan is under way when startScan returns.
+                 QMetaObject::invokeMethod(
+                     this,
+                     [this, generation, token, result = std::move(result)]() mutable {
+                         if (generation != m_generation || token.isCancelled() || result.cancelled)
+                             return;
+                         publish(std::move(result));
+                     },
+                     Qt::QueuedConnection);
              }));
 }
 
