@@ -54,6 +54,16 @@ protected:
     Updater &updater = *scripted->updater;
 };
 
+// A window file holding the button, written into `dir`; its URL.
+QUrl footWindow(const QTemporaryDir &dir, const QByteArray &qml)
+{
+    QFile file(dir.filePath(QStringLiteral("Foot.qml")));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("import QtQuick\nimport QtQuick.Window\nimport Vesk.Design\nimport Vesk.Product\n" + qml);
+    return QUrl::fromLocalFile(file.fileName());
+}
+
 } // namespace
 
 TEST_F(SidebarUpdateButtonTest, TooltipNamesTheVersionAndTheLastCheck)
@@ -169,13 +179,9 @@ TEST_F(SidebarUpdateButtonTest, SecondaryClickOpensTheSwitchesMenu)
     UpdaterSettings::autoUpdateDownload.set(false);
     ViewHarness harness;
     QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("Foot.qml")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("import QtQuick\nimport QtQuick.Window\nimport Vesk.Product\n"
-               "Window { width: 320; height: 160\n"
-               "  SidebarUpdateButton { objectName: \"updateButton\"; x: 10; y: 10 } }\n");
-    file.close();
-    QQuickWindow *window = harness.loadWindow(QUrl::fromLocalFile(file.fileName()));
+    QQuickWindow *window =
+        harness.loadWindow(footWindow(dir, "Window { width: 320; height: 160\n"
+                                           "  SidebarUpdateButton { objectName: \"updateButton\"; x: 10; y: 10 } }\n"));
     ASSERT_NE(window, nullptr) << harness.errors().toStdString();
     const auto menuItem = [&](const QString &text) {
         return SceneItems::find(window->contentItem(), [&](const QQuickItem &item) {
@@ -206,15 +212,11 @@ TEST_F(SidebarUpdateButtonTest, Pictures)
 {
     ViewHarness harness;
     QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("Foot.qml")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("import QtQuick\nimport QtQuick.Window\nimport Vesk.Design\nimport Vesk.Product\n"
-               "Window { width: 200; height: 44; color: Theme.palette.sidebar\n"
-               "  SidebarUpdateButton { anchors.centerIn: parent } }\n");
-    file.close();
+    const QUrl foot = footWindow(dir, "Window { width: 200; height: 44; color: Theme.palette.sidebar\n"
+                                      "  SidebarUpdateButton { anchors.centerIn: parent } }\n");
     const QString folder = SceneItems::screensDir(QStringLiteral("sidebar"));
     const auto shoot = [&](const char *name) {
-        QQuickWindow *window = harness.loadWindow(QUrl::fromLocalFile(file.fileName()));
+        QQuickWindow *window = harness.loadWindow(foot);
         ASSERT_NE(window, nullptr) << harness.errors().toStdString();
         SceneItems::savePicture(window, folder, QStringLiteral("update-") + QString::fromLatin1(name));
     };
