@@ -570,6 +570,13 @@ void connectShared()
                                  view->setProperty("junk", QVariant::fromValue(static_cast<QObject *>(junk)));
                              }
                          });
+        // A clean-up shows its progress in the collapsed notch: the panel's
+        // view is made for it if nothing made it before.
+        for (auto signal : {&JunkModel::cleaningChanged, &JunkModel::quickCleaningChanged})
+            QObject::connect(cleaning.junk(), signal, &NotchController::shared(), [junk = cleaning.junk()] {
+                if (junk->cleaning() || junk->quickCleaning())
+                    NotchController::shared().makeView();
+            });
         // The notch's quick actions, tools page and shelf reach the other
         // features through the program's host; the panel lists the loaded
         // local models.

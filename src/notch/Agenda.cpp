@@ -212,4 +212,7 @@ void Agenda::setSoon(bool value)
         return;
     m_soon = value;
     emit soonChanged();
+    // A meeting about to begin shows in the collapsed notch.
+    if (m_soon)
+        m_notch.makeView();
 }

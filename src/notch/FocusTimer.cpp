@@ -114,4 +114,7 @@ void FocusTimer::setEnd(const QDateTime &value)
         return;
     m_end = value;
     emit endChanged();
+    // A running timer shows in the collapsed notch.
+    if (isRunning())
+        m_notch.makeView();
 }

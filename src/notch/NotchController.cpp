@@ -84,7 +84,16 @@ NotchController::NotchController(NotchWindowLayer *windows, PointerSource *point
     connect(m_windows, &NotchWindowLayer::hoverMoved, this, &NotchController::hoverMoved);
     connect(m_windows, &NotchWindowLayer::hoverLeft, this, &NotchController::endHover);
     connect(m_windows, &NotchWindowLayer::hotZoneClicked, this, [this] { expand(false); });
-    connect(m_windows, &NotchWindowLayer::fileDragEntered, this, &NotchController::autoOpenShelf);
+    // Opened on the next turn of the event loop: the window's answer to the
+    // drag source goes out first, so a drop right after is not lost while
+    // the panel opens.
+    connect(
+        m_windows, &NotchWindowLayer::fileDragEntered, this,
+        [this] {
+            shelfLog(QStringLiteral("drag accepted"));
+            autoOpenShelf();
+        },
+        Qt::QueuedConnection);
     connect(m_windows, &NotchWindowLayer::filesDropped, this, &NotchController::addToShelf);
     connect(m_windows, &NotchWindowLayer::screensChanged, this, &NotchController::reactivate);
     connect(m_windows, &NotchWindowLayer::systemResumed, this, [this] {
@@ -97,6 +106,10 @@ NotchController::NotchController(NotchWindowLayer *windows, PointerSource *point
     connect(m_pointer, &PointerSource::released, this, &NotchController::released);
     connect(m_pointer, &PointerSource::leftDown, this, &NotchController::leftDown);
     connect(m_pointer, &PointerSource::leftDragged, this, &NotchController::leftDragged);
+
+    for (auto signal : {&NotchState::hasNotchChanged, &NotchState::expandedChanged, &NotchState::hoveringChanged,
+                        &NotchState::messageChanged})
+        connect(m_state, signal, this, &NotchController::viewInputsChanged);
 }
 
 NotchController::~NotchController() = default;
@@ -122,16 +135,30 @@ void NotchController::start()
     if (!NotchSettings::notchEnabled.get() || hasPanel() || CoreSettings::safeMode.get())
         return;
     m_windows->open(m_state);
-    if (QQuickWindow *scene = m_windows->panelScene()) {
-        m_scene = std::make_unique<NotchPanelScene>(*scene, *this);
-        if (m_scene->view())
-            emit panelViewCreated();
-    }
     m_windows->setPanelTakesInput(false);
     layoutPanels();
+    viewInputsChanged();
     m_windows->raise();
     m_pointer->setDragWatching(true);
     NotchMedia::shared().start();
+}
+
+void NotchController::makeView()
+{
+    if (m_scene || !hasPanel())
+        return;
+    QQuickWindow *scene = m_windows->panelScene();
+    if (!scene)
+        return;
+    m_scene = std::make_unique<NotchPanelScene>(*scene, *this);
+    if (m_scene->view())
+        emit panelViewCreated();
+}
+
+void NotchController::viewInputsChanged()
+{
+    if (m_state->hasNotch() || m_state->expanded() || m_state->hovering() || m_state->message())
+        makeView();
 }
 
 void NotchController::stop()
@@ -371,6 +398,9 @@ void NotchController::dragWakeTick()
         return;
     if (m_pointer->dragChangeCount() == m_dragPasteboardVersion || !m_pointer->dragCarriesFiles())
         return;
+    // A file drag may end on the shelf: the view is made while the drag is
+    // still on its way, not when it arrives.
+    makeView();
     const double mid = hasPanel() ? m_windows->panelFrame().center().x() : screen->frame.center().x();
     const double nh = m_state->notchSize().height();
     const QRectF wakeZone(mid - 280, screen->frame.top(), 560, nh + 96);

@@ -40,7 +40,15 @@ public:
     // Whether the notch's windows exist (the notch is on).
     bool hasPanel() const;
     // The panel's view while the notch is on and its window can show one.
+    // It is made the first time the panel has something to show (a housing
+    // to draw, a hover, an opening, a peek or a collapsed activity): until
+    // then a display without a housing shows nothing of the notch, so
+    // nothing is built for it.
     QQuickItem *panelView() const;
+    // Makes the panel's view now if the notch is on and has none yet (the
+    // focus timer, the agenda and the clean-up call it when they start
+    // showing in the collapsed notch).
+    void makeView();
 
     // Turns the notch on unless it is switched off ("notchEnabled"), already
     // on, or safe mode is on.
@@ -105,6 +113,8 @@ private:
     void leftDragged();
     void hoverWaitEnded();
     void showOnShelfPage();
+    // Makes the view once the panel has something to show.
+    void viewInputsChanged();
 
     NotchState *m_state;
     FileShelf &m_shelf;

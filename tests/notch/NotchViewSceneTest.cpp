@@ -1,7 +1,10 @@
 #include "foundation/Defaults.h"
+#include "foundation/Notifier.h"
+#include "notch/FocusTimer.h"
 #include "notch/NotchController.h"
 #include "notch/NotchSettings.h"
 #include "notch/NotchState.h"
+#include "platform/desktop/NotificationCenter.h"
 #include "support/FakeNotchSurface.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
@@ -277,6 +280,65 @@ TEST(NotchPanelSceneTest, TheStartedNotchShowsItsViewInThePanelAndHearsItsButton
     // Stopping the notch takes its view away.
     notch.stop();
     EXPECT_TRUE(root->childItems().isEmpty());
+}
+
+// A display without a housing shows nothing of a resting notch, so its view
+// is made only once there is something to show; with a housing at once.
+TEST(NotchPanelSceneTest, TheViewIsMadeOnceThePanelHasSomethingToShow)
+{
+    TempHome home;
+    QQuickWindow window;
+    window.resize(600, 440);
+    platform::NotificationCenter center{QStringLiteral("unix:path=/nonexistent/bus")};
+    Notifier notifier{center, false};
+    const ScreenInfo plain{QRectF(0, 0, 1280, 800), QRectF(0, 0, 1280, 800)};
+    ScreenInfo housing = plain;
+    housing.topSafeInset = 32;
+    housing.auxiliaryTopLeft = QRectF(0, 0, 550, 32);
+    housing.auxiliaryTopRight = QRectF(730, 0, 550, 32);
+    struct Case
+    {
+        const char *name;
+        ScreenInfo screen;
+        std::function<void(NotchController &, FocusTimer &)> act;
+    };
+    const Case cases[] = {
+        {"a hover", plain, [](NotchController &notch, FocusTimer &) { notch.beginHover(); }},
+        {"an opening", plain, [](NotchController &notch, FocusTimer &) { notch.expand(false); }},
+        {"a peek", plain,
+         [](NotchController &notch, FocusTimer &) {
+             Toast toast;
+             toast.title = QStringLiteral("Cleaned");
+             notch.peek(toast, 3);
+         }},
+        {"a focus session", plain,
+         [](NotchController &, FocusTimer &timer) { timer.start(25, FocusTimer::Kind::pomodoro); }},
+        {"a housing", housing, [](NotchController &, FocusTimer &) {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *windows = new FakeNotchWindows;
+        windows->scene = &window;
+        windows->screenList = {c.screen};
+        FileShelf shelf;
+        NotchController notch{windows, new FakePointer, shelf};
+        FocusTimer timer{notch, notifier};
+        QSignalSpy made(&notch, &NotchController::panelViewCreated);
+        notch.start();
+        if (c.screen.topSafeInset == 0) {
+            EXPECT_EQ(notch.panelView(), nullptr);
+            EXPECT_TRUE(window.contentItem()->childItems().isEmpty());
+        }
+        c.act(notch, timer);
+        ASSERT_NE(notch.panelView(), nullptr);
+        EXPECT_EQ(notch.panelView()->parentItem(), window.contentItem());
+        EXPECT_EQ(made.count(), 1);
+        // Nothing makes a second one.
+        notch.collapse();
+        notch.beginHover();
+        EXPECT_EQ(made.count(), 1);
+        notch.stop();
+    }
 }
 
 } // namespace

@@ -69,6 +69,10 @@ wait_for "$T/source.log" "ready"
 xdotool mousemove 200 575 mousedown 1
 for y in 560 500 400 300 200 100 50 10 1; do xdotool mousemove 512 "$y"; sleep 0.05; done
 wait_for "$T/vesk.log" "[FileShelf] auto-open"
+# Released only once the hot zone has taken the drag: before that the source
+# has no target to drop on.
+xdotool mousemove 513 1
+wait_for "$T/vesk.log" "[FileShelf] drag accepted"
 xdotool mouseup 1
 wait_for "$T/vesk.log" "[FileShelf] stored added=1 total=1 rejected=0"
 

@@ -1,5 +1,6 @@
 #include "platform/windows/QtNotchWindows.h"
 
+#include "platform/windows/Compositing.h"
 #include "platform/windows/NotchDrops.h"
 #include "platform/windows/X11Connection.h"
 
@@ -25,9 +26,15 @@ public:
     {
         Base::setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus
                        | Qt::NoDropShadowWindowHint);
-        QSurfaceFormat format;
-        format.setAlphaBufferSize(8);
-        Base::setFormat(format);
+        // A window with an alpha channel is clear only where a compositing
+        // manager blends it; without one the X server paints its whole frame
+        // (black where nothing is drawn) whatever its shape, so the window
+        // is then opaque and cut to what it shows instead.
+        if (platform::compositingActive()) {
+            QSurfaceFormat format;
+            format.setAlphaBufferSize(8);
+            Base::setFormat(format);
+        }
         Base::setTitle(hotZone ? QStringLiteral("Vesk notch hot zone") : QStringLiteral("Vesk notch"));
     }
 
@@ -111,7 +118,8 @@ public:
     explicit NotchPanelWindow(QtNotchWindows &layer)
         : NotchSurfaceWindow(layer, false)
     {
-        setColor(Qt::transparent);
+        // A clear colour asks for an alpha channel (see the base class).
+        setColor(platform::compositingActive() ? QColor(Qt::transparent) : QColor(Qt::black));
         // Before each frame: the window keeps only what its views draw.
         connect(this, &QQuickWindow::afterAnimating, this, [this] { followShape(); });
         followShape();
