@@ -428,7 +428,13 @@ void connectCleanRecords(CleanRecords &records)
         QObject::connect(
             &records, &CleanRecords::recordWritten, &records,
             [](const CleanRecord &record, const QStringList &removedPaths) {
-                PemmoDex::recordTastes(removedPaths, record.title, record.date, [] { return CleanHistory::load(); });
+                // A collection never filled before is filled from the earlier
+                // clean-ups: this one, already in the history, is tasted now.
+                PemmoDex::recordTastes(removedPaths, record.title, record.date, [id = record.id] {
+                    QList<CleanRecord> earlier = CleanHistory::load();
+                    earlier.removeIf([&id](const CleanRecord &r) { return r.id == id; });
+                    return earlier;
+                });
             },
             Qt::DirectConnection);
         // Connected once for the program: the store is shared by every source.

@@ -191,20 +191,23 @@ TEST_F(HeroViewTest, TheMenuSpeaksOpensThePageAndTheCollection)
     window->resize(720, 640); // room for the whole menu
     run(12);
     QSignalSpy pages(view, SIGNAL(openPage(QString)));
-    QObject *menu = view->findChild<QObject *>(QStringLiteral("heroMenu"));
-    ASSERT_NE(menu, nullptr);
+    // The menu is made at its first opening.
+    EXPECT_EQ(view->findChild<QObject *>(QStringLiteral("heroMenu")), nullptr);
+    QObject *menu = nullptr;
     QQuickItem *touch = item("heroTouch");
     ASSERT_NE(touch, nullptr);
     const auto openMenu = [&] {
         const QPointF at = touch->mapToScene(QPointF(touch->width() / 2, touch->height() / 2));
         QTest::mouseClick(window, Qt::RightButton, {}, at.toPoint());
+        menu = view->findChild<QObject *>(QStringLiteral("heroMenu"));
         // Open, its entrance done, so a click lands where the entry is drawn.
-        return QTest::qWaitFor(
-            [&] {
-                return menu->property("opened").toBool() && menu->property("opacity").toDouble() == 1.0
-                       && menu->property("scale").toDouble() == 1.0;
-            },
-            10000);
+        return menu
+               && QTest::qWaitFor(
+                   [&] {
+                       return menu->property("opened").toBool() && menu->property("opacity").toDouble() == 1.0
+                              && menu->property("scale").toDouble() == 1.0;
+                   },
+                   10000);
     };
     const auto choose = [&](const char *name) {
         QQuickItem *entry = item(name);
@@ -302,9 +305,10 @@ TEST_F(HeroViewTest, Pictures)
              SceneItems::settle();
              QQuickItem *touch = item("heroTouch");
              ASSERT_NE(touch, nullptr);
-             QObject *menu = view->findChild<QObject *>(QStringLiteral("heroMenu"));
              const QPointF at = touch->mapToScene(QPointF(touch->width() / 2, touch->height() / 2));
              QTest::mouseClick(window, Qt::RightButton, {}, at.toPoint());
+             QObject *menu = view->findChild<QObject *>(QStringLiteral("heroMenu"));
+             ASSERT_NE(menu, nullptr);
              EXPECT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 10000));
          }},
         {"dialog-normal", 120,

@@ -54,11 +54,17 @@ T.Button {
 
     contentItem: Row {
         spacing: 6
-        Spinner {
+        // Built only while busy: most buttons never are.
+        Loader {
             anchors.verticalCenter: parent.verticalCenter
-            visible: button.busy
-            size: button.font.pixelSize
-            color: button.labelColor
+            active: button.busy
+            visible: active
+            // qmllint disable unqualified
+            sourceComponent: Spinner {
+                size: button.font.pixelSize
+                color: button.labelColor
+            }
+            // qmllint enable unqualified
         }
         Symbol {
             anchors.verticalCenter: parent.verticalCenter
@@ -76,14 +82,19 @@ T.Button {
     }
 
     background: Item {
-        SoftShadow {
+        Loader {
             anchors.fill: parent
-            anchors.margins: -blur
-            visible: button.prominent
-            radius: 12
-            blur: 6
-            offsetY: 2
-            color: Colors.alpha(button.fillColor, 0.22)
+            // The shadow's blur reaches past the button.
+            anchors.margins: -6
+            active: button.prominent
+            // qmllint disable unqualified
+            sourceComponent: SoftShadow {
+                radius: 12
+                blur: 6
+                offsetY: 2
+                color: Colors.alpha(button.fillColor, 0.22)
+            }
+            // qmllint enable unqualified
         }
         Rectangle {
             anchors.fill: parent

@@ -302,27 +302,45 @@ Item {
             width: layer.frame.width
             height: layer.frame.height
             brain: hero.brain
-            onMenuAsked: position => menu.openAt(touch, position)
+            onMenuAsked: position => {
+                menu.wanted = true
+                const shown = menu.item as PemmoHeroMenu
+                shown.openAt(touch, position)
+            }
             onFileDropped: urls => heroState.feeder.drop(urls)
         }
     }
 
-    PemmoHeroMenu {
+    // The menu, the meal's dialog and the collection are built when first asked for.
+    OnDemand {
         id: menu
-        hero: heroState
-        onOpenPage: name => hero.openPage(name)
-        onOpenCollection: hero.showDex = true
+        // Inside the menu "hero" names the menu's own state.
+        signal pageAsked(string name)
+        signal collectionAsked()
+        onPageAsked: name => hero.openPage(name)
+        onCollectionAsked: hero.showDex = true
+        sourceComponent: PemmoHeroMenu {
+            hero: heroState
+            onOpenPage: name => menu.pageAsked(name)
+            onOpenCollection: menu.collectionAsked()
+        }
     }
 
-    PemmoFeastDialog {
-        feeder: heroState.feeder
+    OnDemand {
+        wanted: heroState.feeder.hasPlan
+        sourceComponent: PemmoFeastDialog {
+            feeder: heroState.feeder
+        }
     }
 
-    PemmoDexView {
-        objectName: "heroDex"
-        visible: hero.showDex
-        pageTitles: hero.pageTitles
-        onDone: hero.showDex = false
-        onOpenPage: name => hero.openPage(name)
+    OnDemand {
+        wanted: hero.showDex
+        sourceComponent: PemmoDexView {
+            objectName: "heroDex"
+            visible: hero.showDex
+            pageTitles: hero.pageTitles
+            onDone: hero.showDex = false
+            onOpenPage: name => hero.openPage(name)
+        }
     }
 }

@@ -1,0 +1,60 @@
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The button's own squash transform (the second of its two).
+QObject *jelly(QQuickItem *button)
+{
+    QQmlListReference transforms(button, "transform");
+    return transforms.count() == 2 ? transforms.at(1) : nullptr;
+}
+
+// The button builds its spinner, its shadow and its squash only when it needs
+// them; each still shows when it does.
+TEST(ButtonTest, SpinnerShadowAndSquashAreMadeWhenNeeded)
+{
+    TempHome home;
+    ViewHarness harness;
+    QQuickItem *button = harness.load(QStringLiteral("Vesk.Design"), QStringLiteral("VeskButton"),
+                                      {{QStringLiteral("text"), QStringLiteral("Clean")}}, QSize(200, 60));
+    ASSERT_NE(button, nullptr) << harness.errors().toStdString();
+    // The items of `type` in the button's scene, its content and background among them.
+    const auto count = [button](const char *type) {
+        int n = 0;
+        QList<QQuickItem *> items{button};
+        while (!items.isEmpty()) {
+            QQuickItem *item = items.takeLast();
+            n += QByteArray(item->metaObject()->className()).startsWith(type);
+            items += item->childItems();
+        }
+        return n;
+    };
+    EXPECT_EQ(count("Spinner"), 0);
+    EXPECT_EQ(count("SoftShadow"), 0);
+    QObject *squash = jelly(button);
+    ASSERT_NE(squash, nullptr);
+    EXPECT_EQ(squash->property("squash").value<QObject *>(), nullptr);
+
+    button->setProperty("busy", true);
+    button->setProperty("prominent", true);
+    SceneItems::settle();
+    EXPECT_EQ(count("Spinner"), 1);
+    EXPECT_EQ(count("SoftShadow"), 1);
+
+    // A tap squashes the button and it springs back.
+    button->setProperty("busy", false);
+    SceneItems::click(harness.window(), *button);
+    EXPECT_NE(squash->property("squash").value<QObject *>(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return squash->property("yScale").toDouble() < 0.99; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qAbs(squash->property("yScale").toDouble() - 1) < 1e-6; }, 3000));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+} // namespace
