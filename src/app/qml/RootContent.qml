@@ -86,44 +86,47 @@ Item {
     }
 
     // The first-run permissions sheet.
-    Popup {
-        id: permissionsSheet
-        parent: Overlay.overlay
-        x: Math.round((parent.width - width) / 2)
-        y: Math.max(20, Math.round((parent.height - height) / 2))
-        readonly property real sheetHeight: sheet.implicitHeight
-        width: sheet.implicitWidth
-        height: Math.min(sheetHeight, parent.height - 40)
-        modal: true
-        closePolicy: Popup.NoAutoClose
-        padding: 0
-        visible: WindowState.showPermissions
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.32) }
-        background: Item {
-            SoftShadow {
-                anchors.fill: parent
-                anchors.margins: -blur
-                radius: 18
-                blur: 30
-                offsetY: 10
-                color: Qt.rgba(0, 0, 0, Theme.dark ? 0.9 : 0.35)
+    OnDemand {
+        wanted: WindowState.showPermissions
+        sourceComponent: Popup {
+            id: permissionsSheet
+            parent: Overlay.overlay
+            x: Math.round((parent.width - width) / 2)
+            y: Math.max(20, Math.round((parent.height - height) / 2))
+            readonly property real sheetHeight: sheet.implicitHeight
+            width: sheet.implicitWidth
+            height: Math.min(sheetHeight, parent.height - 40)
+            modal: true
+            closePolicy: Popup.NoAutoClose
+            padding: 0
+            visible: WindowState.showPermissions
+            Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.32) }
+            background: Item {
+                SoftShadow {
+                    anchors.fill: parent
+                    anchors.margins: -blur
+                    radius: 18
+                    blur: 30
+                    offsetY: 10
+                    color: Qt.rgba(0, 0, 0, Theme.dark ? 0.9 : 0.35)
+                }
+                CardSurface { anchors.fill: parent; radius: 18 }
             }
-            CardSurface { anchors.fill: parent; radius: 18 }
-        }
-        // The popup's one child, filling it (a contentItem could not hold
-        // the sheet's id without being built at once).
-        Flickable {
-            anchors.fill: parent
-            clip: true
-            contentWidth: sheet.implicitWidth
-            contentHeight: permissionsSheet.sheetHeight
-            boundsBehavior: Flickable.StopAtBounds
-            PermissionsView {
-                id: sheet
-                width: implicitWidth
-                height: implicitHeight
-                intro: !PermissionCenter.onboarded
-                onDone: content.controller.permissionsDone()
+            // The popup's one child, filling it (a contentItem could not hold
+            // the sheet's id without being built at once).
+            Flickable {
+                anchors.fill: parent
+                clip: true
+                contentWidth: sheet.implicitWidth
+                contentHeight: permissionsSheet.sheetHeight
+                boundsBehavior: Flickable.StopAtBounds
+                PermissionsView {
+                    id: sheet
+                    width: implicitWidth
+                    height: implicitHeight
+                    intro: !PermissionCenter.onboarded
+                    onDone: content.controller.permissionsDone() // qmllint disable unqualified
+                }
             }
         }
     }
