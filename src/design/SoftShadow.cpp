@@ -1,5 +1,7 @@
 #include "design/SoftShadow.h"
 
+#include <QCache>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
@@ -83,6 +85,29 @@ void boxBlur(std::vector<float> &mask, int width, int height, int radius, bool r
     }
 }
 
+// What a shadow's picture is made from.
+struct ShadowLook
+{
+    QSize size;
+    QRectF shape;
+    double radius;
+    double blur;
+    QRgb color;
+
+    friend bool operator==(const ShadowLook &, const ShadowLook &) = default;
+    friend size_t qHash(const ShadowLook &look, size_t seed = 0)
+    {
+        return qHashMulti(seed, look.size.width(), look.size.height(), look.shape.x(), look.shape.y(),
+                          look.shape.width(), look.shape.height(), look.radius, look.blur, look.color);
+    }
+};
+
+// The pictures made so far, by look, up to 16 MiB of them: cards, rows and
+// buttons alike share one picture instead of each blurring its own. Render
+// threads of several windows may ask at once.
+QMutex madeLock;
+QCache<ShadowLook, QImage> made(16 << 20);
+
 } // namespace
 
 QImage SoftShadow::render(const QSize &size, const QRectF &shape, double radius, double blur, const QColor &color)
@@ -92,6 +117,20 @@ QImage SoftShadow::render(const QSize &size, const QRectF &shape, double radius,
         image.fill(Qt::transparent);
         return image;
     }
+    const ShadowLook look{size, shape, radius, blur, color.rgba()};
+    {
+        QMutexLocker locker(&madeLock);
+        if (const QImage *picture = made.object(look))
+            return *picture;
+    }
+    const QImage picture = draw(size, shape, radius, blur, color);
+    QMutexLocker locker(&madeLock);
+    made.insert(look, new QImage(picture), qsizetype(picture.sizeInBytes()));
+    return picture;
+}
+
+QImage SoftShadow::draw(const QSize &size, const QRectF &shape, double radius, double blur, const QColor &color)
+{
     // The shape as a mask...
     QImage shapeMask(size, QImage::Format_Alpha8);
     shapeMask.fill(0);

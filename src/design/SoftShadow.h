@@ -34,6 +34,7 @@ public:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
     // The shadow of `shape` (pixels) in an image of `size`; public for tests.
+    // Shadows of one look share the picture made first.
     static QImage render(const QSize &size, const QRectF &shape, double radius, double blur, const QColor &color);
     // The shadow of whatever `shape` covers (its alpha, any colours), softened by
     // `blur` pixels and painted in `color`: the image is the size of `shape`.
@@ -43,6 +44,7 @@ signals:
     void changed();
 
 private:
+    static QImage draw(const QSize &size, const QRectF &shape, double radius, double blur, const QColor &color);
     void refresh();
     QColor m_color = QColor(0, 0, 0, 40);
     double m_radius = 12;

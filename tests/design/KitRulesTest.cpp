@@ -118,4 +118,24 @@ TEST(SoftShadow, ReachesPastTheShapeAndFadesOut)
     EXPECT_EQ(alphaAt(2, 2), 0);
 }
 
+// Shadows of one look share one picture; any other size, shape, radius, blur
+// or colour gets its own.
+TEST(SoftShadow, ShadowsOfOneLookShareOnePicture)
+{
+    const auto look = [](QSize size, QRectF shape, double radius, double blur, QColor color) {
+        return SoftShadow::render(size, shape, radius, blur, color);
+    };
+    const QSize size(120, 80);
+    const QRectF shape(10, 12, 100, 60);
+    const QColor color(0, 0, 0, 90);
+    const QImage first = look(size, shape, 12, 10, color);
+    EXPECT_EQ(look(size, shape, 12, 10, color).cacheKey(), first.cacheKey());
+    const QImage others[] = {look(QSize(121, 80), shape, 12, 10, color),
+                             look(size, shape.adjusted(0, 1, 0, 1), 12, 10, color), look(size, shape, 13, 10, color),
+                             look(size, shape, 12, 11, color), look(size, shape, 12, 10, QColor(0, 0, 0, 91))};
+    for (const QImage &other : others)
+        EXPECT_NE(other.cacheKey(), first.cacheKey());
+    EXPECT_NE(look(size, shape, 12, 10, QColor(0, 0, 0, 91)), first);
+}
+
 } // namespace
