@@ -54,13 +54,27 @@ hot=$(xdotool search --name '^Vesk notch hot zone$' | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$hot")"
 [ "$X,$Y,$WIDTH,$HEIGHT" = "422,0,180,2" ] || fail "hot zone at $X,$Y ${WIDTH}x$HEIGHT"
 
+# Nothing composites on this server: the closed panel, showing nothing, is
+# not mapped at all (its frame would paint black); the open one is.
+panel_mapped() { [ -n "$(xdotool search --onlyvisible --name '^Vesk notch$' 2>/dev/null)" ]; }
+wait_mapped() {
+  for _ in $(seq 100); do
+    if panel_mapped; then [ "$1" = yes ] && return 0; else [ "$1" = no ] && return 0; fi
+    sleep 0.1
+  done
+  fail "the panel's window is not ${2}"
+}
+panel_mapped && fail "the closed panel's window is mapped"
+
 # Rest on the hot zone until the panel opens, then leave it.
 xdotool mousemove 500 1
 sleep 0.05
 xdotool mousemove 512 1
 wait_count "$T/vesk.log" "panel opened" 1
+wait_mapped yes "mapped while open"
 xdotool mousemove 100 700
 wait_count "$T/vesk.log" "panel closed" 1
+wait_mapped no "unmapped once closed"
 
 # Drag a file from another program onto the hot zone and drop it there.
 touch "$T/dropped.txt"

@@ -14,6 +14,62 @@
 #include <QRasterWindow>
 #include <QRegion>
 #include <QScreen>
+#include <QSet>
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    return platform::internAtom(connection, name);
+}
+
+void sendToRoot(const platform::X11Connection &x11, xcb_window_t window, xcb_atom_t type,
+                std::initializer_list<uint32_t> data)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    int i = 0;
+    for (uint32_t value : data)
+        message.data.data32[i++] = value;
+    xcb_send_event(x11.connection, 0, x11.root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+}
+
+// Asks the window manager to show `window` on every desktop, above the
+// others, and to leave it out of the taskbar and the pager. Where the
+// desktop is not X11 nothing is asked.
+void keepOnEveryDesktop(QWindow &window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const platform::X11Connection x11 = platform::connectToX11(QString());
+    if (!x11.connection)
+        return;
+    const xcb_window_t id = xcb_window_t(window.winId());
+    const xcb_atom_t state = atom(x11.connection, "_NET_WM_STATE");
+    const xcb_atom_t desktop = atom(x11.connection, "_NET_WM_DESKTOP");
+    const xcb_atom_t flags[] = {
+        atom(x11.connection, "_NET_WM_STATE_SKIP_TASKBAR"), atom(x11.connection, "_NET_WM_STATE_SKIP_PAGER"),
+        atom(x11.connection, "_NET_WM_STATE_STICKY"), atom(x11.connection, "_NET_WM_STATE_ABOVE")};
+    // Before the window is mapped the manager reads these properties ...
+    xcb_change_property(x11.connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, 4, flags);
+    const uint32_t all = 0xFFFFFFFF;
+    xcb_change_property(x11.connection, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
+    xcb_flush(x11.connection);
+    window.show();
+    // ... once it is mapped it takes requests.
+    for (xcb_atom_t flag : flags)
+        sendToRoot(x11, id, state, {1, flag, 0, 1});
+    sendToRoot(x11, id, desktop, {all, 1});
+    xcb_flush(x11.connection);
+    xcb_disconnect(x11.connection);
+}
+
+} // namespace
 
 // One of the notch's windows: clear, and reporting the pointer and file drags.
 template<typename Base>
@@ -117,11 +173,18 @@ class NotchPanelWindow : public NotchSurfaceWindow<QQuickWindow>
 public:
     explicit NotchPanelWindow(QtNotchWindows &layer)
         : NotchSurfaceWindow(layer, false)
+        , m_hideWhenEmpty(!platform::compositingActive())
     {
         // A clear colour asks for an alpha channel (see the base class).
-        setColor(platform::compositingActive() ? QColor(Qt::transparent) : QColor(Qt::black));
+        setColor(m_hideWhenEmpty ? QColor(Qt::black) : QColor(Qt::transparent));
         // Before each frame: the window keeps only what its views draw.
         connect(this, &QQuickWindow::afterAnimating, this, [this] { followShape(); });
+        // A hidden window draws no frames: the parts it shows tell it when
+        // they appear.
+        connect(contentItem(), &QQuickItem::childrenChanged, this, [this] {
+            watchParts();
+            followShape();
+        });
         followShape();
     }
 
@@ -132,95 +195,118 @@ public:
         followShape();
     }
 
+    // Shows the panel above the others, unless it has nothing to show.
+    void present()
+    {
+        m_presented = true;
+        // The window exists even while it is not mapped.
+        create();
+        followShape();
+        if (isVisible())
+            raise();
+    }
+
 private:
+    static constexpr const char *kParts[] = {"notchFrame", "notchPeek", "notchCleaning"};
+
+    // The scene's item of that name: the views are the content item's
+    // children in the scene, not its QObject children.
+    QQuickItem *part(const char *name) const
+    {
+        QList<QQuickItem *> items = contentItem()->childItems();
+        while (!items.isEmpty()) {
+            QQuickItem *item = items.takeFirst();
+            if (item->objectName() == QLatin1String(name))
+                return item;
+            items += item->childItems();
+        }
+        return nullptr;
+    }
+
+    void watchParts()
+    {
+        for (const char *name : kParts) {
+            QQuickItem *item = part(name);
+            if (!item || m_watched.contains(item))
+                continue;
+            m_watched.insert(item);
+            const auto follow = [this] { followShape(); };
+            connect(item, &QQuickItem::visibleChanged, this, follow);
+            connect(item, &QQuickItem::opacityChanged, this, follow);
+            connect(item, &QQuickItem::widthChanged, this, follow);
+            connect(item, &QQuickItem::heightChanged, this, follow);
+            connect(item, &QObject::destroyed, this, [this, item] { m_watched.remove(item); });
+        }
+    }
+
+    // Maps the window once the layer presented it.
+    void showNow()
+    {
+        if (m_presented && !isVisible()) {
+            keepOnEveryDesktop(*this);
+            show();
+            raise();
+        }
+    }
+
     // Without a compositing manager the clear part of a window shows black,
-    // so the window is cut to the notch's shape and its collapsed
-    // activities (one pixel at the top when none shows); the cut also keeps
-    // input to what is drawn.
+    // so the window is cut to what its views draw: the notch's shape, open
+    // or closed, and its collapsed activities; while it shows none of them
+    // it is not mapped at all (a window manager's frame would still paint
+    // its whole size). With a compositor the open panel keeps its whole
+    // frame and the closed one is cut to one pixel at the top. The cut also
+    // keeps input to what is drawn.
     void followShape()
     {
-        QRegion shown;
-        if (m_open) {
-            if (m_masked) {
-                m_masked = false;
-                setMask(QRegion());
-            }
+        if (m_open && !m_hideWhenEmpty) {
+            unmask();
+            showNow();
             return;
         }
-        for (const char *name : {"notchFrame", "notchPeek", "notchCleaning"}) {
-            const QQuickItem *item = contentItem()->findChild<QQuickItem *>(QLatin1String(name));
+        QRegion shown;
+        for (const char *name : kParts) {
+            const QQuickItem *item = part(name);
             if (!item || !item->isVisible() || item->opacity() <= 0 || item->width() <= 0 || item->height() <= 0)
                 continue;
             shown += item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
         }
-        if (shown.isEmpty())
+        if (shown.isEmpty()) {
+            if (m_open) {
+                // Nothing drawn yet: the whole frame.
+                unmask();
+                showNow();
+                return;
+            }
+            if (m_hideWhenEmpty) {
+                if (isVisible())
+                    hide();
+                return;
+            }
             shown = QRegion(width() / 2, 0, 1, 1);
+        }
         if (!m_masked || shown != m_shown) {
             m_masked = true;
             m_shown = shown;
             setMask(shown);
         }
+        showNow();
     }
 
+    void unmask()
+    {
+        if (m_masked) {
+            m_masked = false;
+            setMask(QRegion());
+        }
+    }
+
+    const bool m_hideWhenEmpty;
+    QSet<QQuickItem *> m_watched;
     QRegion m_shown;
     bool m_masked = false;
     bool m_open = false;
+    bool m_presented = false;
 };
-
-namespace {
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    return platform::internAtom(connection, name);
-}
-
-void sendToRoot(const platform::X11Connection &x11, xcb_window_t window, xcb_atom_t type,
-                std::initializer_list<uint32_t> data)
-{
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = type;
-    int i = 0;
-    for (uint32_t value : data)
-        message.data.data32[i++] = value;
-    xcb_send_event(x11.connection, 0, x11.root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&message));
-}
-
-// Asks the window manager to show `window` on every desktop, above the
-// others, and to leave it out of the taskbar and the pager. Where the
-// desktop is not X11 nothing is asked.
-void keepOnEveryDesktop(QWindow &window)
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    const platform::X11Connection x11 = platform::connectToX11(QString());
-    if (!x11.connection)
-        return;
-    const xcb_window_t id = xcb_window_t(window.winId());
-    const xcb_atom_t state = atom(x11.connection, "_NET_WM_STATE");
-    const xcb_atom_t desktop = atom(x11.connection, "_NET_WM_DESKTOP");
-    const xcb_atom_t flags[] = {
-        atom(x11.connection, "_NET_WM_STATE_SKIP_TASKBAR"), atom(x11.connection, "_NET_WM_STATE_SKIP_PAGER"),
-        atom(x11.connection, "_NET_WM_STATE_STICKY"), atom(x11.connection, "_NET_WM_STATE_ABOVE")};
-    // Before the window is mapped the manager reads these properties ...
-    xcb_change_property(x11.connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, 4, flags);
-    const uint32_t all = 0xFFFFFFFF;
-    xcb_change_property(x11.connection, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
-    xcb_flush(x11.connection);
-    window.show();
-    // ... once it is mapped it takes requests.
-    for (xcb_atom_t flag : flags)
-        sendToRoot(x11, id, state, {1, flag, 0, 1});
-    sendToRoot(x11, id, desktop, {all, 1});
-    xcb_flush(x11.connection);
-    xcb_disconnect(x11.connection);
-}
-
-} // namespace
 
 QtNotchWindows::QtNotchWindows(QObject *parent)
     : NotchWindowLayer(parent)
@@ -309,9 +395,9 @@ void QtNotchWindows::setPanelTakesInput(bool takes)
 void QtNotchWindows::raise()
 {
     // The hot zone stays above the panel.
-    for (QWindow *window : {static_cast<QWindow *>(m_panel.get()), m_hotZone.get()}) {
-        if (!window)
-            continue;
+    if (m_panel)
+        m_panel->present();
+    if (QWindow *window = m_hotZone.get()) {
         if (!window->isVisible())
             keepOnEveryDesktop(*window);
         window->show();
