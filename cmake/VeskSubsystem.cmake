@@ -126,7 +126,10 @@ function(vesk_add_module name)
     OUTPUT_NAME ${name}
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules
     CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+    VISIBILITY_INLINES_HIDDEN ON
+    # Its libraries are the system's: no run path of its own, so the loader
+    # does not look for each of them in the module's folder first.
+    INSTALL_RPATH "")
   foreach(folder IN LISTS arg_OWNER arg_INCLUDES)
     target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/include/${folder})
   endforeach()
