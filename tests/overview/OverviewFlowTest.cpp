@@ -32,6 +32,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -84,6 +85,48 @@ JunkCategory category(const char *name, qint64 bytes, const QStringList &uncheck
 }
 
 } // namespace
+
+// The dashboard tells of every change with one signal: the status tiles and
+// the status line keep their items through it and only show the new figures.
+TEST(OverviewFlow, TheStatusTilesOutliveTheDashboardsChanges)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = openMainWindow(engine);
+    ASSERT_NE(window, nullptr);
+    SceneItems::settle();
+    QQuickItem *tiles = SceneItems::named(window->contentItem(), QStringLiteral("statusTiles"));
+    QQuickItem *line = SceneItems::named(window->contentItem(), QStringLiteral("statusLine"));
+    ASSERT_NE(tiles, nullptr);
+    ASSERT_NE(line, nullptr);
+    const QList<QQuickItem *> tilesBefore = tiles->childItems();
+    const QList<QQuickItem *> lineBefore = line->childItems();
+    ASSERT_GE(tilesBefore.size(), 3);
+
+    // New figures: the memory tile reads another pressure.
+    DashboardModel &page = DashboardModel::shared();
+    const QPointer<QQuickItem> memoryTile = SceneItems::named(tiles, QStringLiteral("tile_memory"));
+    ASSERT_FALSE(memoryTile.isNull());
+    const QString shown = memoryTile->property("value").toString();
+    for (MemoryPressure::Value level : {MemoryPressure::critical, MemoryPressure::warning, MemoryPressure::normal})
+        page.setMemoryPressure(level);
+    page.setMemoryPressure(MemoryPressure::critical);
+    SceneItems::settle();
+    ASSERT_FALSE(memoryTile.isNull()) << "the tile was made again";
+    EXPECT_NE(memoryTile->property("value").toString(), shown);
+    EXPECT_EQ(tiles->childItems(), tilesBefore);
+    if (page.statusLine().size() == lineBefore.size() - 1) // the Repeater is a child too
+        EXPECT_EQ(line->childItems(), lineBefore);
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
 
 TEST(OverviewFlow, CheckupCleanAndUndoFromTheOrb)
 {

@@ -60,10 +60,13 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 height: 22
                 spacing: 8
+                // By index: the dashboard announces every change with one
+                // signal, and a list model would rebuild each part on each of them.
                 Repeater {
-                    model: Dashboard.statusLine
+                    model: Dashboard.statusLine.length
                     delegate: Text {
-                        required property var modelData
+                        required property int index
+                        readonly property var modelData: Dashboard.statusLine[index] ?? ({ text: "", link: "" })
                         readonly property bool link: modelData.link.length > 0
                         anchors.verticalCenter: parent.verticalCenter
                         text: modelData.text
@@ -98,10 +101,12 @@ Item {
                 objectName: "statusTiles"
                 width: parent.width
                 spacing: 10
+                // By index, so a change of the figures keeps the tiles.
                 Repeater {
-                    model: Dashboard.tiles
+                    model: Dashboard.tiles.length
                     delegate: HomeTile {
-                        required property var modelData
+                        required property int index
+                        readonly property var modelData: Dashboard.tiles[index] ?? ({ id: "", symbol: "", value: "", label: "", tone: "accent", tooltip: "" })
                         width: (parent.width - 20) / 3
                         objectName: "tile_" + modelData.id
                         symbol: modelData.symbol
