@@ -271,3 +271,5 @@ void AboutPanel::setCopied(bool value)
     m_copied = value;
     emit changed();
 }
+
+#include "moc_AboutPanel.cpp"

@@ -109,3 +109,5 @@ void AdminPrompt::declineAll()
     for (Pending &pending : queue)
         answer(*pending.promise, false);
 }
+
+#include "moc_AdminPrompt.cpp"

@@ -248,3 +248,5 @@ QFuture<QList<AssistantFacts::Drive>> AppAssistantLive::drives()
     lookUpNext(walk);
     return result;
 }
+
+#include "moc_AppAssistantLive.cpp"

@@ -255,3 +255,5 @@ void AppDelegate::willTerminate()
     CrashGuard::markCleanExit();
     qCInfo(lcLaunch) << "ended cleanly";
 }
+
+#include "moc_AppDelegate.cpp"

@@ -108,3 +108,5 @@ void AppNotchActionHost::processInWorkbench(const QList<QUrl> &urls)
     FileWorkbench::shared().addInputs(urls);
     openPage(QStringLiteral("workbench"));
 }
+
+#include "moc_AppNotchActionHost.cpp"

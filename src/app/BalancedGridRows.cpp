@@ -39,3 +39,5 @@ QVariantList BalancedGridRows::rowLengths(int count, double width, double minWid
         out << n;
     return out;
 }
+
+#include "moc_BalancedGridRows.cpp"

@@ -207,3 +207,5 @@ QHash<int, QByteArray> CommandPalette::roleNames() const
 {
     return {{IDRole, "itemID"}, {TitleRole, "title"}, {SubtitleRole, "subtitle"}, {SymbolRole, "symbol"}};
 }
+
+#include "moc_CommandPalette.cpp"

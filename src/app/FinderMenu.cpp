@@ -150,3 +150,5 @@ void FinderMenuModel::setStatus(std::optional<FinderMenu::Status> status)
     m_status = status;
     emit changed();
 }
+
+#include "moc_FinderMenu.cpp"

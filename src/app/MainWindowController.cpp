@@ -173,3 +173,5 @@ void MainWindowController::defaultsChanged(const QString &key)
     else if (isAnyOf(key, DesignSettings::theme, DesignSettings::textScale, CoreSettings::language))
         emit identityChanged();
 }
+
+#include "moc_MainWindowController.cpp"

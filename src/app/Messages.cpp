@@ -230,3 +230,5 @@ QFuture<void> Messages::purgeTrashedItems(const QUuid &recordID)
     return CleanHistory::purgeTrashedItems(recordID).then(
         qApp, ifAlive(this, [this](const Toast &message) { showPurged(message); }));
 }
+
+#include "moc_Messages.cpp"

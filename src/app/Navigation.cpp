@@ -131,3 +131,5 @@ void Navigation::reportPageView(Page page)
         },
         Qt::QueuedConnection);
 }
+
+#include "moc_Navigation.cpp"

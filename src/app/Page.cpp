@@ -235,3 +235,5 @@ int Page::unreadCount() const
         return ChangeGuard::unseenEventCount();
     return 0;
 }
+
+#include "moc_Page.cpp"

@@ -129,3 +129,5 @@ QString PageCatalogue::view(const QString &id) const
     const PageContribution *page = AppModules::contributions().page(id);
     return page ? page->view : QString();
 }
+
+#include "moc_PageCatalogue.cpp"

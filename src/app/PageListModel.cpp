@@ -70,3 +70,5 @@ QHash<int, QByteArray> PageListModel::roleNames() const
         {UnreadCountRole, "unreadCount"}, {IsSectionRole, "isSection"},
     };
 }
+
+#include "moc_PageListModel.cpp"

@@ -210,3 +210,5 @@ void PermissionCenter::setNote(const QString &key, const QString &text)
         m_notes.insert(key, text);
     emit notesChanged();
 }
+
+#include "moc_PermissionCenter.cpp"

@@ -157,3 +157,5 @@ QVariantList SectionRouter::pair(const QString &page) const
         list.append(QVariantMap{{QStringLiteral("page"), p.rawValue()}, {QStringLiteral("label"), label}});
     return list;
 }
+
+#include "moc_SectionRouter.cpp"

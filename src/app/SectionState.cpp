@@ -57,3 +57,5 @@ bool SectionState::select(const QString &page)
 {
     return SectionRouter::shared()->select(m_section, page);
 }
+
+#include "moc_SectionState.cpp"

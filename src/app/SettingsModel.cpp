@@ -277,3 +277,5 @@ void SettingsModel::openLatestCrashReport()
                         }));
                 }));
 }
+
+#include "moc_SettingsModel.cpp"

@@ -117,3 +117,5 @@ QString SettingsTabs::symbol(const QString &raw) const
     const std::optional<SettingsTab> tab = SettingsTab::fromRawValue(raw);
     return tab ? tab->symbol() : QString();
 }
+
+#include "moc_SettingsTab.cpp"

@@ -185,3 +185,5 @@ QHash<int, QByteArray> SidebarModel::roleNames() const
         {TopPaddingRole, "topPadding"},
     };
 }
+
+#include "moc_SidebarModel.cpp"

@@ -67,3 +67,5 @@ double SidebarWidthSync::applyTo(double currentWidth)
     m_lastMoveAnimated = move && move->animated;
     return move ? move->target : -1;
 }
+
+#include "moc_SidebarWidthSync.cpp"

@@ -118,3 +118,5 @@ void SingleInstance::accept()
         });
     }
 }
+
+#include "moc_SingleInstance.cpp"

@@ -62,3 +62,5 @@ void ToastDismissal::finishEarly()
     // Clears only when that toast is still the one shown.
     m_messages.dismissToast(id.toString(QUuid::WithoutBraces));
 }
+
+#include "moc_ToastDismissal.cpp"

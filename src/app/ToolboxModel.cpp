@@ -92,3 +92,5 @@ bool ToolboxModel::noMatch() const
 {
     return searching() && sections().isEmpty() && moreTools().isEmpty();
 }
+
+#include "moc_ToolboxModel.cpp"

@@ -169,3 +169,5 @@ void UrlRouter::route(const QString &url)
         run("a.open");
     }
 }
+
+#include "moc_UrlRouter.cpp"

@@ -20,3 +20,5 @@ void UsageMode::choose(bool simple)
     CoreSettings::simpleMode.set(simple);
     DesignSettings::textScale.set(simple ? 1.15 : 1.0);
 }
+
+#include "moc_UsageMode.cpp"

@@ -16,3 +16,5 @@ bool WindowExposure::eventFilter(QObject *watched, QEvent *event)
         emit changed();
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_WindowExposure.cpp"

@@ -92,3 +92,5 @@ void WindowState::openFullDiskAccessSettings()
 {
     platform::openFullDiskAccessSettings();
 }
+
+#include "moc_WindowState.cpp"

@@ -25,3 +25,5 @@ AppsPages *AppsPages::create(QQmlEngine *, QJSEngine *)
     QJSEngine::setObjectOwnership(pages, QJSEngine::CppOwnership);
     return pages;
 }
+
+#include "moc_AppsPages.cpp"

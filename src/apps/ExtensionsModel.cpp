@@ -268,3 +268,5 @@ QVariantList ExtensionsModel::groupRows() const
     }
     return rows;
 }
+
+#include "moc_ExtensionsModel.cpp"

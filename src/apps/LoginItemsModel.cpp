@@ -492,3 +492,5 @@ QVariantList LoginItemsModel::groupRows() const
     }
     return rows;
 }
+
+#include "moc_LoginItemsModel.cpp"

@@ -387,3 +387,5 @@ QVariantList PackagesModel::installedRows() const
 {
     return rowsWhere([](const PackageGroup &g) { return g.status == PackageGroup::Status::installed; });
 }
+
+#include "moc_PackagesModel.cpp"

@@ -239,3 +239,5 @@ QString SystemPluginsModel::hostNote() const
                       "This system has no folders of Mac plug-ins, drivers or input methods, and no code-signing "
                       "service to check them with.");
 }
+
+#include "moc_SystemPluginsModel.cpp"

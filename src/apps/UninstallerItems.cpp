@@ -59,3 +59,5 @@ void UninstallerItems::refresh(const QList<FileItem> &items)
     if (!m_items.isEmpty())
         emit dataChanged(index(0), index(int(m_items.size()) - 1), {SelectedRole});
 }
+
+#include "moc_UninstallerItems.cpp"

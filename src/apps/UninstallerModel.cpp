@@ -773,3 +773,5 @@ void UninstallerModel::reveal(const QString &path)
 {
     platform::revealInFileManager(platform::systemLocation(path));
 }
+
+#include "moc_UninstallerModel.cpp"

@@ -289,3 +289,5 @@ QString UpdatesModel::hostNote() const
         "Applications here are installed and updated by the system's package manager; check for "
         "updates with it (for example sudo apt upgrade, flatpak update).");
 }
+
+#include "moc_UpdatesModel.cpp"

@@ -111,3 +111,5 @@ void CaptureCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
     release(event->position());
 }
+
+#include "moc_CaptureCanvas.cpp"

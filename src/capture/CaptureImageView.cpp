@@ -25,3 +25,5 @@ void CaptureImageView::paint(QPainter *painter)
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawImage(target, m_image);
 }
+
+#include "moc_CaptureImageView.cpp"

@@ -7,3 +7,5 @@ CapturePages *CapturePages::create(QQmlEngine *, QJSEngine *)
     QQmlEngine::setObjectOwnership(&CaptureStudio::shared(), QQmlEngine::CppOwnership);
     return pages;
 }
+
+#include "moc_CapturePages.cpp"

@@ -90,3 +90,5 @@ void CapturePins::closeAll()
         }
     }
 }
+
+#include "moc_CapturePins.cpp"

@@ -572,3 +572,5 @@ void CaptureStudio::moveCopyToTrash()
     }
     setBusy(false);
 }
+
+#include "moc_CaptureStudio.cpp"

@@ -73,3 +73,5 @@ void AIReachability::check(const QStringList &bases)
     if (m_pending == 0)
         emit finished();
 }
+
+#include "moc_AIReachability.cpp"

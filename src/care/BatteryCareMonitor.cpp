@@ -103,3 +103,5 @@ void BatteryCareMonitor::remind()
     CareLog::bump(CareLog::Counter::batteryReminders, 1, Clock::shared().now());
     emit reminderPosted();
 }
+
+#include "moc_BatteryCareMonitor.cpp"

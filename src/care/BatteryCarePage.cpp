@@ -52,3 +52,5 @@ void BatteryCarePage::setFullHours(int hours)
 {
     CareSettings::batteryCareFullHours.set(qBound(1, hours, 12));
 }
+
+#include "moc_BatteryCarePage.cpp"

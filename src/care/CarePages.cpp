@@ -7,3 +7,5 @@ CarePages *CarePages::create(QQmlEngine *, QJSEngine *)
     QQmlEngine::setObjectOwnership(pages->diagnose(), QQmlEngine::CppOwnership);
     return pages;
 }
+
+#include "moc_CarePages.cpp"

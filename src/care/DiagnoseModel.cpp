@@ -140,3 +140,5 @@ void DiagnoseModel::perform(int index)
         break;
     }
 }
+
+#include "moc_DiagnoseModel.cpp"

@@ -201,3 +201,5 @@ QString MaintenanceModel::speedResult() const
                     .arg(QString::number(m_speed->rpm, 'f', 0));
     return line;
 }
+
+#include "moc_MaintenanceModel.cpp"

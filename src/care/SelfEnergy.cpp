@@ -82,3 +82,5 @@ void SelfEnergy::setPreference(const QString &raw)
     if (raw == QLatin1String("auto") || raw == QLatin1String("saver") || raw == QLatin1String("full"))
         PowerSettings::powerPreference.set(raw);
 }
+
+#include "moc_SelfEnergy.cpp"

@@ -15,3 +15,5 @@ void AlertsSection::setDiskAlert(bool on)
     CleaningSettings::diskAlertEnabled.set(on);
     emit changed();
 }
+
+#include "moc_AlertsSection.cpp"

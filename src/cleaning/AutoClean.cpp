@@ -166,3 +166,5 @@ QFuture<RemoveResult> AutoClean::run()
                   return total;
               }));
 }
+
+#include "moc_AutoClean.cpp"

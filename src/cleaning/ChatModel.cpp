@@ -387,3 +387,5 @@ QVariantMap ChatModel::emptyState() const
             {QStringLiteral("detail"), detail},
             {QStringLiteral("showAll"), true}};
 }
+
+#include "moc_ChatModel.cpp"

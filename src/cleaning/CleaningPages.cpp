@@ -23,3 +23,5 @@ CleaningPages *CleaningPages::create(QQmlEngine *, QJSEngine *)
     QJSEngine::setObjectOwnership(pages, QJSEngine::CppOwnership);
     return pages;
 }
+
+#include "moc_CleaningPages.cpp"

@@ -60,3 +60,5 @@ QString CleaningPrefsSection::displayPath(const QString &path) const
 {
     return FS::tildePath(path);
 }
+
+#include "moc_CleaningPrefsSection.cpp"

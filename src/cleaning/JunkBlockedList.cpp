@@ -98,3 +98,5 @@ void JunkBlockedList::update(const QList<Entry> &entries)
     endResetModel();
     emit countChanged();
 }
+
+#include "moc_JunkBlockedList.cpp"

@@ -130,3 +130,5 @@ void JunkCardRows::refresh()
     endResetModel();
     emit rowsChanged();
 }
+
+#include "moc_JunkCardRows.cpp"

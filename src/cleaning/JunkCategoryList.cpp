@@ -106,3 +106,5 @@ QVariant JunkCategoryList::data(const QModelIndex &index, int role) const
         return {};
     }
 }
+
+#include "moc_JunkCategoryList.cpp"

@@ -26,3 +26,5 @@ void JunkIndexList::update(const QList<int> &indices)
     endResetModel();
     emit countChanged();
 }
+
+#include "moc_JunkIndexList.cpp"

@@ -617,3 +617,5 @@ void JunkModel::startHogScan()
                  emit hogsChanged();
              }));
 }
+
+#include "moc_JunkModel.cpp"

@@ -497,3 +497,5 @@ void JunkPage::applyFocusRequest()
             model->requestFocus(QString());
     });
 }
+
+#include "moc_JunkPage.cpp"

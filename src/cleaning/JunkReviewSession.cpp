@@ -278,3 +278,5 @@ void JunkReviewSession::cancel()
     m_done = true;
     emit cancelled();
 }
+
+#include "moc_JunkReviewSession.cpp"

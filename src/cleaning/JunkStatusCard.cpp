@@ -166,3 +166,5 @@ void JunkStatusCard::restore()
     if (canRestore())
         m_model->restoreLastClean();
 }
+
+#include "moc_JunkStatusCard.cpp"

@@ -69,3 +69,5 @@ QVariant JunkUncheckedList::data(const QModelIndex &index, int role) const
         return {};
     }
 }
+
+#include "moc_JunkUncheckedList.cpp"

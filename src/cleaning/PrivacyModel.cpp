@@ -543,3 +543,5 @@ QVariantList PrivacyModel::groupsVariant() const
     }
     return list;
 }
+
+#include "moc_PrivacyModel.cpp"

@@ -89,3 +89,5 @@ void ScheduledCleanSettings::runNow()
                      emit changed();
                  }));
 }
+
+#include "moc_ScheduledCleanSettings.cpp"

@@ -423,3 +423,5 @@ void SlimModel::setResults(const QHash<QString, SafeSlimmer::Result> &results)
     m_results = results;
     emit resultsChanged();
 }
+
+#include "moc_SlimModel.cpp"

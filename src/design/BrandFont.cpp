@@ -81,3 +81,5 @@ void BrandFont::resetAvailability()
     ++m_revision;
     emit changed();
 }
+
+#include "moc_BrandFont.cpp"

@@ -107,3 +107,5 @@ void BrandMark::paint(QPainter *painter)
     const QColor color = m_tint.isValid() ? m_tint : Theme::palette(Theme::current()).accent;
     fillFlipped(painter, boundingRect(), color);
 }
+
+#include "moc_BrandMark.cpp"

@@ -112,3 +112,5 @@ QColor Colors::destructiveFill() const
 {
     return QColor::fromRgbF(0.78f, 0.27f, 0.27f);
 }
+
+#include "moc_Colors.cpp"

@@ -11,3 +11,5 @@ double ContentColumn::width(double pageWidth)
 {
     return std::max(0.0, std::min(kMaximumWidth, pageWidth - 2 * kMargin));
 }
+
+#include "moc_ContentColumn.cpp"

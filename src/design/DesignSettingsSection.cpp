@@ -53,3 +53,5 @@ void DesignSettingsSection::setSimpleMode(bool on)
 {
     CoreSettings::simpleMode.set(on);
 }
+
+#include "moc_DesignSettingsSection.cpp"

@@ -34,3 +34,5 @@ double DialogRules::listHeight(double contentHeight, double maxHeight)
 {
     return std::min(maxHeight, std::max(44.0, contentHeight));
 }
+
+#include "moc_DialogRules.cpp"

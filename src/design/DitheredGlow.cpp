@@ -121,3 +121,5 @@ QSGNode *DitheredGlow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *da
         return oldNode;
     return QQuickPaintedItem::updatePaintNode(oldNode, data);
 }
+
+#include "moc_DitheredGlow.cpp"

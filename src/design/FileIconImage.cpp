@@ -40,3 +40,5 @@ void FileIconImage::paint(QPainter *painter)
     const QSizeF fitted = QSizeF(m_icon.size()).scaled(box.size(), Qt::KeepAspectRatio);
     painter->drawImage(QRectF(box.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), m_icon);
 }
+
+#include "moc_FileIconImage.cpp"

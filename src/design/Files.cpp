@@ -38,3 +38,5 @@ QString Files::lastComponent(const QString &path)
 {
     return FS::lastComponent(path);
 }
+
+#include "moc_Files.cpp"

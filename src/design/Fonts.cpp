@@ -57,3 +57,5 @@ QFont Fonts::brandFont(double size, int weight)
         font.setFamily(family);
     return font;
 }
+
+#include "moc_Fonts.cpp"

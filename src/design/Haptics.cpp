@@ -31,3 +31,5 @@ void Haptics::levelChange()
     m_last = Clock::shared().monotonicMs();
     platform::performHaptic(platform::HapticPattern::LevelChange);
 }
+
+#include "moc_Haptics.cpp"

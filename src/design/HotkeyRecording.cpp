@@ -227,3 +227,5 @@ void HotkeyRecording::setCombo(const std::optional<KeyCombo> &combo)
     m_combo = combo;
     emit comboChanged();
 }
+
+#include "moc_HotkeyRecording.cpp"

@@ -53,3 +53,5 @@ QString LangBridge::formatBytes(qint64 bytes) const
 {
     return ::formatBytes(bytes);
 }
+
+#include "moc_LangBridge.cpp"

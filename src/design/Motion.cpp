@@ -12,3 +12,5 @@ Motion *Motion::create(QQmlEngine *, QJSEngine *)
     QJSEngine::setObjectOwnership(motion, QJSEngine::CppOwnership);
     return motion;
 }
+
+#include "moc_Motion.cpp"

@@ -77,3 +77,5 @@ void MotionPolicy::finishPendingReset()
     m_armed = false;
     emit revealArmedChanged();
 }
+
+#include "moc_MotionPolicy.cpp"

@@ -119,3 +119,5 @@ Palette &Palette::withLabelColors()
     accentText = readableAccent(accent, dark, {background, sidebar, surface});
     return *this;
 }
+
+#include "moc_Palette.cpp"

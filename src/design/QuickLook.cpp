@@ -62,3 +62,5 @@ void QuickLook::openWindow()
         m_window->requestActivate();
     }
 }
+
+#include "moc_QuickLook.cpp"

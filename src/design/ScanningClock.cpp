@@ -37,3 +37,5 @@ double ScanningClock::secondsSince(double startMs)
 {
     return (nowMs() - startMs) / 1000.0;
 }
+
+#include "moc_ScanningClock.cpp"

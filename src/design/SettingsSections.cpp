@@ -58,3 +58,5 @@ void SettingsSections::setPageTitles(const QVariantMap &titles)
     m_pageTitles = titles;
     emit pageTitlesChanged();
 }
+
+#include "moc_SettingsSections.cpp"

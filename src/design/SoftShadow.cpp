@@ -203,3 +203,5 @@ QSGNode *SoftShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data
         return oldNode;
     return QQuickPaintedItem::updatePaintNode(oldNode, data);
 }
+
+#include "moc_SoftShadow.cpp"

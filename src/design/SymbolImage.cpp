@@ -83,3 +83,5 @@ void SymbolImage::paintSymbol(QPainter *painter, const QString &name, const QCol
     renderer.render(painter, box);
     painter->setOpacity(opacity);
 }
+
+#include "moc_SymbolImage.cpp"

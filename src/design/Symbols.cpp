@@ -386,3 +386,5 @@ QStringList Symbols::knownSymbols()
 {
     return table().keys();
 }
+
+#include "moc_Symbols.cpp"

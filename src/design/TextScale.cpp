@@ -32,3 +32,5 @@ double TextScale::current()
         return 1.4;
     return value;
 }
+
+#include "moc_TextScale.cpp"

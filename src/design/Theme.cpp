@@ -244,3 +244,5 @@ QString Theme::subtitleOf(const QString &raw) const
 {
     return subtitle(fromRawValue(raw).value_or(Auto));
 }
+
+#include "moc_Theme.cpp"

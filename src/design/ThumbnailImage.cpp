@@ -117,3 +117,5 @@ void ThumbnailImage::paint(QPainter *painter)
                             cover);
     painter->drawImage(box, m_image, sourceRect);
 }
+
+#include "moc_ThumbnailImage.cpp"

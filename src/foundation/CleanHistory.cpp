@@ -273,3 +273,5 @@ int CleanHistory::decodeCount()
 {
     return decodes().loadRelaxed();
 }
+
+#include "moc_CleanHistory.cpp"

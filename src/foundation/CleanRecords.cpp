@@ -46,3 +46,5 @@ std::optional<QUuid> CleanRecords::write(const RemoveResult &result, const QStri
     emit recordWritten(r, counted);
     return r.id;
 }
+
+#include "moc_CleanRecords.cpp"

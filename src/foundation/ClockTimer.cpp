@@ -63,3 +63,5 @@ void ClockTimer::check()
     stop();
     emit timeout();
 }
+
+#include "moc_ClockTimer.cpp"

@@ -370,3 +370,5 @@ QVariant Defaults::decode(const QJsonValue &json)
     }
     return {};
 }
+
+#include "moc_Defaults.cpp"

@@ -28,3 +28,5 @@ DeleteMode DeleteMode::current()
         return trash;
     return fromRawValue(*raw).value_or(DeleteMode(trash));
 }
+
+#include "moc_DeleteMode.cpp"

@@ -31,3 +31,5 @@ void FileShelfLink::setCount(int count)
     m_count = count;
     emit countChanged();
 }
+
+#include "moc_FileShelfLink.cpp"

@@ -46,3 +46,5 @@ const std::array<HotkeyAction, HotkeyAction::count> &HotkeyAction::allCases()
                                                         notch,    cleanKeyboard, lockScreen, captureRegion};
     return all;
 }
+
+#include "moc_HotkeyAction.cpp"

@@ -163,3 +163,5 @@ void Hotkeys::dispatch(quint32 id)
         emit actionPressed(HotkeyAction(HotkeyAction::Value(id)));
     }
 }
+
+#include "moc_Hotkeys.cpp"

@@ -87,3 +87,5 @@ QColor ItemKind::color() const
 {
     return QColor::fromRgba(row(*this).color);
 }
+
+#include "moc_ItemKind.cpp"

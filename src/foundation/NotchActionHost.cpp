@@ -57,3 +57,5 @@ QFuture<int> NotchActionHost::fileScreenshots()
 }
 
 void NotchActionHost::processInWorkbench(const QList<QUrl> &) {}
+
+#include "moc_NotchActionHost.cpp"

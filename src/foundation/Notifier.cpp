@@ -85,3 +85,5 @@ void Notifier::activated(uint id)
     if (m_targets.showMainWindow)
         m_targets.showMainWindow();
 }
+
+#include "moc_Notifier.cpp"

@@ -124,3 +124,5 @@ void PowerManager::reresolve()
     DirectoryIOBudget::shared().update(level, hot);
     emit levelChanged();
 }
+
+#include "moc_PowerManager.cpp"

@@ -50,3 +50,5 @@ void RunningAppsMonitor::publish(const RunningApps::Listing &listing)
     if (differs)
         emit changed();
 }
+
+#include "moc_RunningAppsMonitor.cpp"

@@ -50,3 +50,5 @@ void StatusPanelLink::setUpdate(const std::optional<QString> &version)
     m_update = version;
     emit updateChanged();
 }
+
+#include "moc_StatusPanelLink.cpp"

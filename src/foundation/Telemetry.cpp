@@ -283,3 +283,5 @@ void Telemetry::endFlush()
     m_sending = false;
     emit flushFinished();
 }
+
+#include "moc_Telemetry.cpp"

@@ -56,3 +56,5 @@ void MascotSettingsSection::setLookByTime(bool on)
     // The look follows from the mascot's next refresh.
     MascotSettings::pemmoLookByTime.set(on);
 }
+
+#include "moc_MascotSettingsSection.cpp"

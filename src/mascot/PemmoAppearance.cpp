@@ -69,3 +69,5 @@ void PemmoAppearance::setLook(PemmoLook look)
     m_look = look;
     emit lookChanged();
 }
+
+#include "moc_PemmoAppearance.cpp"

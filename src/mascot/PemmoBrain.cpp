@@ -278,3 +278,5 @@ void PemmoBrain::refreshLook(const QDateTime &date, bool announce)
         say(*remark, 2.8);
     }
 }
+
+#include "moc_PemmoBrain.cpp"

@@ -23,3 +23,5 @@ QUrl PemmoBrand::source()
 {
     return available() ? QUrl(QStringLiteral("qrc") + kResource) : QUrl();
 }
+
+#include "moc_PemmoBrand.cpp"

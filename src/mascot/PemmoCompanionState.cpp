@@ -164,3 +164,5 @@ void PemmoCompanionState::forgetGreetings()
 {
     greetedPages().clear();
 }
+
+#include "moc_PemmoCompanionState.cpp"

@@ -76,3 +76,5 @@ void PemmoCrowd::paintPages(QPainter *painter, QPointF centre, double s, int n, 
     }
     painter->restore();
 }
+
+#include "moc_PemmoCrowd.cpp"

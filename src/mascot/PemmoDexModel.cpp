@@ -108,3 +108,5 @@ QString PemmoDexModel::findItIn(const QString &pageTitle)
 {
     return PemmoTexts::findItIn(pageTitle);
 }
+
+#include "moc_PemmoDexModel.cpp"

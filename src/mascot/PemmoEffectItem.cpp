@@ -26,3 +26,5 @@ void PemmoEffectItem::setMascotSize(double size)
     update();
     emit sizeChanged();
 }
+
+#include "moc_PemmoEffectItem.cpp"

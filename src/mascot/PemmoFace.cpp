@@ -75,3 +75,5 @@ void PemmoFace::paint(QPainter *painter)
     painter->drawImage(QPointF(0, 0), m_dessert);
     PemmoFacePainter::paintFeatures(painter, area, m_state);
 }
+
+#include "moc_PemmoFace.cpp"

@@ -5,3 +5,5 @@ PemmoFeastReports &PemmoFeastReports::shared()
     static PemmoFeastReports *reports = new PemmoFeastReports;
     return *reports;
 }
+
+#include "moc_PemmoFeastReports.cpp"

@@ -202,3 +202,5 @@ void PemmoFeeder::ate(const RemoveResult &result)
     emit PemmoFeastReports::shared().feedback(Feedback::toastMessage(toast));
     emit eaten(result);
 }
+
+#include "moc_PemmoFeeder.cpp"

@@ -91,3 +91,5 @@ void PemmoFigureCanvas::paint(QPainter *painter)
     const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     m_painter.paint(painter, size(), m_pose, dpr);
 }
+
+#include "moc_PemmoFigureCanvas.cpp"

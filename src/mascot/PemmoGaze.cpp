@@ -90,3 +90,5 @@ bool PemmoGaze::eventFilter(QObject *watched, QEvent *event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_PemmoGaze.cpp"

@@ -415,3 +415,5 @@ void PemmoHeroState::arrived()
     checkIn();
     refreshVitals(true);
 }
+
+#include "moc_PemmoHeroState.cpp"

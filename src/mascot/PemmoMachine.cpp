@@ -71,3 +71,5 @@ void PemmoMachine::setSources(const QString &thermalRoot, const QString &powerBu
     m_thermalRoot = thermalRoot;
     m_powerBus = powerBus;
 }
+
+#include "moc_PemmoMachine.cpp"

@@ -47,3 +47,5 @@ QString PemmoMiniRules::stageName(int raw)
 {
     return PemmoDrawNames::name(PemmoStage::fromRawValue(raw).value_or(PemmoStage::liquid));
 }
+
+#include "moc_PemmoMiniRules.cpp"

@@ -101,3 +101,5 @@ QString PemmoProfile::flavorsText() const
 {
     return PemmoTexts::flavorsButton(collected());
 }
+
+#include "moc_PemmoProfile.cpp"

@@ -135,3 +135,5 @@ void PemmoPropView::paintBroom(QPainter *p, QPointF centre, double s, int facing
     p->setBrush(Qt::NoBrush);
     p->drawPath(PemmoBroomHead::bristles(headRect));
 }
+
+#include "moc_PemmoPropView.cpp"

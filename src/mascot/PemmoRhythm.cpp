@@ -182,3 +182,5 @@ QDateTime PemmoRhythm::processStart()
     const double age = *uptime - ticks / double(perSecond);
     return age >= 0 ? now.addMSecs(-qint64(age * 1000)) : now;
 }
+
+#include "moc_PemmoRhythm.cpp"

@@ -59,3 +59,5 @@ void PemmoStarBurst::paintBurst(QPainter *painter, QPointF centre, double s, dou
     }
     painter->restore();
 }
+
+#include "moc_PemmoStarBurst.cpp"

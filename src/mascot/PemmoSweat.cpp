@@ -84,3 +84,5 @@ void PemmoSweat::paintDrops(QPainter *painter, QPointF centre, double s, int dro
         },
         1.0, QPointF(0, 0));
 }
+
+#include "moc_PemmoSweat.cpp"

@@ -90,3 +90,5 @@ void PemmoTimeline::rearm()
     }
     m_wake.start(int(std::clamp<qint64>(nextDeadline() - nowMs(), 0, 24 * 3600 * 1000)));
 }
+
+#include "moc_PemmoTimeline.cpp"

@@ -24,3 +24,5 @@ void PemmoTreats::post()
 {
     QMetaObject::invokeMethod(this, &PemmoTreats::treat, Qt::QueuedConnection);
 }
+
+#include "moc_PemmoTreats.cpp"

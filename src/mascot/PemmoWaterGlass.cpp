@@ -66,3 +66,5 @@ void PemmoWaterGlass::paintGlass(QPainter *painter, QPointF centre, double s)
         2.0, QPointF(0, 1));
     painter->restore();
 }
+
+#include "moc_PemmoWaterGlass.cpp"

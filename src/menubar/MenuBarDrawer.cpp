@@ -148,3 +148,5 @@ void MenuBarDrawer::layout()
     const QRectF area = screen ? QRectF(screen->geometry()) : QRectF();
     m_window->setPosition(origin(*m_anchor, QSizeF(m_window->size()), area).toPoint());
 }
+
+#include "moc_MenuBarDrawer.cpp"

@@ -102,3 +102,5 @@ void MenuBarIconImage::paint(QPainter *painter)
     ink.end();
     painter->drawImage(target, tinted);
 }
+
+#include "moc_MenuBarIconImage.cpp"

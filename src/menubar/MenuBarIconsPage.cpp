@@ -168,3 +168,5 @@ void MenuBarIconsPage::refresh()
 {
     m_items.refresh(true);
 }
+
+#include "moc_MenuBarIconsPage.cpp"

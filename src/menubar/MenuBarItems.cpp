@@ -234,3 +234,5 @@ bool MenuBarItems::isMonochrome(const QImage &image)
     }
     return opaque == 0 || double(coloured) / double(opaque) < 0.08;
 }
+
+#include "moc_MenuBarItems.cpp"

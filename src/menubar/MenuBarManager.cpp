@@ -193,3 +193,5 @@ void MenuBarManagerService::stop()
     if (made)
         made->stop();
 }
+
+#include "moc_MenuBarManager.cpp"

@@ -171,3 +171,5 @@ void MenuBarPanel::refreshTools()
     if (m_tools)
         m_tools->refresh();
 }
+
+#include "moc_MenuBarPanel.cpp"

@@ -45,3 +45,5 @@ QString subtitle(Value section)
 }
 
 } // namespace MenuBarSection
+
+#include "moc_MenuBarSection.cpp"

@@ -120,3 +120,5 @@ void StatusBarController::togglePanel(QPoint point)
         m_panel->setSize(m_window->size());
     m_panel->toggle(point);
 }
+
+#include "moc_StatusBarController.cpp"

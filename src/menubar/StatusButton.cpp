@@ -82,3 +82,5 @@ bool StatusButton::refresh(bool force)
     emit changed();
     return true;
 }
+
+#include "moc_StatusButton.cpp"

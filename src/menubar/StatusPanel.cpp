@@ -86,3 +86,5 @@ void StatusPanel::close()
     m_monitor.setStatusPanelVisible(false);
     emit hidden();
 }
+
+#include "moc_StatusPanel.cpp"

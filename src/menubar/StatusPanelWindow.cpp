@@ -48,3 +48,5 @@ void StatusPanelWindow::hide()
     if (m_window)
         m_window->hide();
 }
+
+#include "moc_StatusPanelWindow.cpp"

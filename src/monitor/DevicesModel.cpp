@@ -255,3 +255,5 @@ void DevicesModel::setLoading(bool loading)
     m_loading = loading;
     emit loadingChanged();
 }
+
+#include "moc_DevicesModel.cpp"

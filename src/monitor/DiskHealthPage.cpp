@@ -189,3 +189,5 @@ QVariantMap DiskHealthPage::results() const
     }
     return results;
 }
+
+#include "moc_DiskHealthPage.cpp"

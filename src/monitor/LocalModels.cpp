@@ -141,3 +141,5 @@ void LocalModels::unload(const QString &name, qint64 size)
         });
     });
 }
+
+#include "moc_LocalModels.cpp"

@@ -256,3 +256,5 @@ QVariantMap MacStatus::memoryCard() const
             {QStringLiteral("line"), memoryLine(m_facts.physicalMemory, percent, m_pressure.swapUsed)},
             {QStringLiteral("freed"), Lang::pick("Pemmo累计帮你腾出 ", "Pemmo has freed ") + formatBytes(m_freed)}};
 }
+
+#include "moc_MacStatus.cpp"

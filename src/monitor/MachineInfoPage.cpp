@@ -261,3 +261,5 @@ QVariantMap MachineInfoPage::battery() const
          b.firstUse ? QLocale().toString(b.firstUse->date(), QLocale::ShortFormat) : QStringLiteral("—")},
     };
 }
+
+#include "moc_MachineInfoPage.cpp"

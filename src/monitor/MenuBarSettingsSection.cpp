@@ -83,3 +83,5 @@ void MenuBarSettingsSection::toggleMetric(const QString &key)
 {
     MenuBarSettings::menuBarMetrics.set(toggledMetrics(metricsRaw(), key));
 }
+
+#include "moc_MenuBarSettingsSection.cpp"

@@ -17,3 +17,5 @@ DevicesModel *MonitorPages::devices() const
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     return model;
 }
+
+#include "moc_MonitorPages.cpp"

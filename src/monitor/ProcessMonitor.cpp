@@ -243,3 +243,5 @@ void ProcessMonitor::quit(qint64 pid)
                   emit quitAnswered(pid, ended && signalled->load());
               }));
 }
+
+#include "moc_ProcessMonitor.cpp"

@@ -317,3 +317,5 @@ void ReleaseSheet::unloadModel(const QString &name, qint64 size)
     if (!m_working)
         m_models.unload(name, size);
 }
+
+#include "moc_ReleaseSheet.cpp"

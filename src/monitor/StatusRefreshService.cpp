@@ -24,3 +24,5 @@ void StatusRefreshService::pass()
     m_sample();
     m_timer.start(intervalMs);
 }
+
+#include "moc_StatusRefreshService.cpp"

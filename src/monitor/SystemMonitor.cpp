@@ -452,3 +452,5 @@ QVariantList SystemMonitor::historyList() const
     }
     return list;
 }
+
+#include "moc_SystemMonitor.cpp"

@@ -52,3 +52,5 @@ void SystemStatus::publish(const Figures &figures)
     FS::setHasFullDiskAccess(figures.hasFDA);
     emit refreshed();
 }
+
+#include "moc_SystemStatus.cpp"

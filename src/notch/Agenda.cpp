@@ -216,3 +216,5 @@ void Agenda::setSoon(bool value)
     if (m_soon)
         m_notch.makeView();
 }
+
+#include "moc_Agenda.cpp"

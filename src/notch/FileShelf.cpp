@@ -41,3 +41,5 @@ void FileShelf::append(const QUrl &url)
     m_entries.append({QUuid::createUuid(), url});
     emit entriesChanged();
 }
+
+#include "moc_FileShelf.cpp"

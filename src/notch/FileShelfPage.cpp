@@ -114,3 +114,5 @@ void FileShelfPage::processInWorkbench()
     NotchController::shared().collapse();
     NotchActionHost::shared().processInWorkbench(urls);
 }
+
+#include "moc_FileShelfPage.cpp"

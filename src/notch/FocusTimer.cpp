@@ -118,3 +118,5 @@ void FocusTimer::setEnd(const QDateTime &value)
     if (isRunning())
         m_notch.makeView();
 }
+
+#include "moc_FocusTimer.cpp"

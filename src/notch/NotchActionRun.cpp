@@ -159,3 +159,5 @@ void NotchActions::reset()
 {
     apply({QStringLiteral("clean"), QStringLiteral("release"), QStringLiteral("shelf")});
 }
+
+#include "moc_NotchActionRun.cpp"

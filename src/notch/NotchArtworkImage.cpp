@@ -38,3 +38,5 @@ void NotchArtworkImage::paint(QPainter *painter)
                         covered.width(), covered.height());
     painter->drawImage(target, image);
 }
+
+#include "moc_NotchArtworkImage.cpp"

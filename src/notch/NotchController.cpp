@@ -468,3 +468,5 @@ void NotchController::acceptShelfDrop(const QList<QUrl> &urls, FileShelf &shelf)
     shelf.setNotice(parts.join(QStringLiteral(" · ")));
     shelfLog(QStringLiteral("stored added=%1 total=%2 rejected=%3").arg(added).arg(shelf.count()).arg(unavailable));
 }
+
+#include "moc_NotchController.cpp"

@@ -101,3 +101,5 @@ QString NotchHomeRules::shelfCount(int count) const
 {
     return NotchView::shelfCount(count);
 }
+
+#include "moc_NotchHomeRules.cpp"

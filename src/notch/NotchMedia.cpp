@@ -509,3 +509,5 @@ void NotchMedia::setStarted(bool started)
     m_started = started;
     emit startedChanged();
 }
+
+#include "moc_NotchMedia.cpp"

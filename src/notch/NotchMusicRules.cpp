@@ -81,3 +81,5 @@ double NotchMusicRules::barLevel(double tick, int index)
     h ^= h >> 15;
     return 0.3 + 0.7 * double(h % 1000) / 1000;
 }
+
+#include "moc_NotchMusicRules.cpp"

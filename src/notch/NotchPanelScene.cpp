@@ -67,3 +67,5 @@ void NotchPanelScene::expand()
 {
     m_controller.expand(false);
 }
+
+#include "moc_NotchPanelScene.cpp"

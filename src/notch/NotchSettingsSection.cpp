@@ -102,3 +102,5 @@ void NotchSettingsSection::requestCalendarAccess()
 {
     Agenda::shared().requestAccess();
 }
+
+#include "moc_NotchSettingsSection.cpp"

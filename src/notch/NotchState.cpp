@@ -172,3 +172,5 @@ QSizeF NotchState::panelSize() const
         return QSizeF(560, 164);
     return QSizeF(560, m_notchSize.height() + 190);
 }
+
+#include "moc_NotchState.cpp"

@@ -59,3 +59,5 @@ Toast NotchToolsActions::screenshotsToast(int count)
     });
     return toast;
 }
+
+#include "moc_NotchToolsActions.cpp"

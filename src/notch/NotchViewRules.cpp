@@ -132,3 +132,5 @@ QFont NotchViewRules::wholeTitleFont() const
 {
     return NotchView::wholeTitleFont();
 }
+
+#include "moc_NotchViewRules.cpp"

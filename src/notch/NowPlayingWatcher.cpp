@@ -50,3 +50,5 @@ void NowPlayingWatcher::deliver()
     if (m_wanted)
         m_onChange();
 }
+
+#include "moc_NowPlayingWatcher.cpp"

@@ -67,3 +67,5 @@ void ShelfDragSource::mouseReleaseEvent(QMouseEvent *event)
     m_down.reset();
     event->accept();
 }
+
+#include "moc_ShelfDragSource.cpp"

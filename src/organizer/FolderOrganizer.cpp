@@ -216,3 +216,5 @@ bool FolderOrganizer::destinationFolder(const QString &destination, const QStrin
     }
     return plainFolder(organized, create, error) && plainFolder(parent, create, error);
 }
+
+#include "moc_FolderOrganizer.cpp"

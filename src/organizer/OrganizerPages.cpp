@@ -8,3 +8,5 @@ OrganizerPages *OrganizerPages::create(QQmlEngine *, QJSEngine *)
     QQmlEngine::setObjectOwnership(&ScreenshotAutoVesk::shared(), QQmlEngine::CppOwnership);
     return pages;
 }
+
+#include "moc_OrganizerPages.cpp"

@@ -92,3 +92,5 @@ QFuture<int> ScreenshotAutoVesk::fileNow(FolderOrganizer &organizer)
                   return n;
               }));
 }
+
+#include "moc_ScreenshotAutoVesk.cpp"

@@ -133,3 +133,5 @@ void AssistantClassifier::finish(std::optional<AssistantIntent> intent)
     if (done)
         done(intent);
 }
+
+#include "moc_AssistantClassifier.cpp"

@@ -66,3 +66,5 @@ QVariantMap AssistantMessageList::get(int row) const
     const AssistantMessage &m = m_messages.at(row);
     return {{QStringLiteral("fromUser"), m.fromUser}, {QStringLiteral("text"), m.text}};
 }
+
+#include "moc_AssistantMessageList.cpp"

@@ -192,3 +192,5 @@ void AssistantModel::reply(const AssistantMessage &message)
     m_pending = message;
     m_pause.start(replyPauseMs);
 }
+
+#include "moc_AssistantModel.cpp"

@@ -28,3 +28,5 @@ void AssistantTalking::setTalking(bool talking)
     m_talking = talking;
     emit talkingChanged();
 }
+
+#include "moc_AssistantTalking.cpp"

@@ -169,3 +169,5 @@ void CheckupModel::finish()
     if (promise)
         promise->finish();
 }
+
+#include "moc_CheckupModel.cpp"

@@ -621,3 +621,5 @@ void DashboardModel::refreshMemory()
                                                              self->setMemoryPressure(level);
                                                      }));
 }
+
+#include "moc_DashboardModel.cpp"

@@ -102,3 +102,5 @@ void FlowRow::updatePolish()
         items[i]->setPosition(points[i]);
     }
 }
+
+#include "moc_FlowRow.cpp"

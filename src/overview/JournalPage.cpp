@@ -159,3 +159,5 @@ void JournalPage::rebuild()
     }
     emit contentChanged();
 }
+
+#include "moc_JournalPage.cpp"

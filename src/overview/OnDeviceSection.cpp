@@ -22,3 +22,5 @@ void OnDeviceSection::setOnDevice(bool on)
     OverviewSettings::onDeviceModel.set(on);
     emit changed();
 }
+
+#include "moc_OnDeviceSection.cpp"

@@ -65,3 +65,5 @@ void WeeklyDigest::tick()
                   CareReport::summary(report) + Lang::pick("。点开生成分享卡片～", ". Tap to make a share card."),
                   QString(), {{QStringLiteral("veskPage"), QStringLiteral("weeklyReport")}});
 }
+
+#include "moc_WeeklyDigest.cpp"

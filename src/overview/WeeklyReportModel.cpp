@@ -292,3 +292,5 @@ void WeeklyReportModel::copyImage(const QImage &image)
     QGuiApplication::clipboard()->setImage(image);
     setNotice(Lang::pick("已复制，可以直接粘贴到聊天或笔记里", "Copied — paste it anywhere"));
 }
+
+#include "moc_WeeklyReportModel.cpp"

@@ -191,3 +191,5 @@ void PhotoPrivacyModel::revealOutput(int row) const
     if (row >= 0 && row < m_items.size() && m_items.at(row).output)
         platform::revealInFileManager(*m_items.at(row).output);
 }
+
+#include "moc_PhotoPrivacyModel.cpp"

@@ -228,3 +228,5 @@ void PhotoSlimModel::removeSelected()
             emit removingChanged();
         }));
 }
+
+#include "moc_PhotoSlimModel.cpp"

@@ -20,3 +20,5 @@ PhotosPages *PhotosPages::create(QQmlEngine *, QJSEngine *)
     QJSEngine::setObjectOwnership(pages, QJSEngine::CppOwnership);
     return pages;
 }
+
+#include "moc_PhotosPages.cpp"

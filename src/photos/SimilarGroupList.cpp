@@ -88,3 +88,5 @@ void SimilarGroupList::update(int row, const SimilarPhotos::Group &group)
     const QModelIndex changed = index(row);
     emit dataChanged(changed, changed);
 }
+
+#include "moc_SimilarGroupList.cpp"

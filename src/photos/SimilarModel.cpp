@@ -286,3 +286,5 @@ void SimilarModel::forget(const QSet<QString> &urls)
     m_groups = kept;
     publishGroups();
 }
+
+#include "moc_SimilarModel.cpp"

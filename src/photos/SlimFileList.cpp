@@ -62,3 +62,5 @@ void SlimFileList::updateMarks(const QList<PhotoSlim::SlimFile> &files)
     if (!m_files.isEmpty())
         emit dataChanged(index(0), index(int(m_files.size()) - 1), {SelectedRole});
 }
+
+#include "moc_SlimFileList.cpp"

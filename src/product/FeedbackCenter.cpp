@@ -404,3 +404,5 @@ void FeedbackCenter::finishSubmit(FeedbackKind kind, const QString &content, con
     }
     refresh(true, [done = std::move(done)] { done(std::nullopt); });
 }
+
+#include "moc_FeedbackCenter.cpp"

@@ -135,3 +135,5 @@ void FeedbackSheetModel::send()
                          emit self->noticeChanged();
                      });
 }
+
+#include "moc_FeedbackSheetModel.cpp"

@@ -193,3 +193,5 @@ void SidebarUpdateButtonModel::setAutoDownload(bool on)
 {
     Updater::setAutoDownloadEnabled(on);
 }
+
+#include "moc_SidebarUpdateButtonModel.cpp"

@@ -238,3 +238,5 @@ void UpdateDownload::finish(std::optional<UpdateError> error)
     m_finished = true;
     emit finished(std::move(error));
 }
+
+#include "moc_UpdateDownload.cpp"

@@ -173,3 +173,5 @@ void UpdateSheetModel::primary()
     }
     m_updater->installOrPrepare();
 }
+
+#include "moc_UpdateSheetModel.cpp"

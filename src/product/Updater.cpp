@@ -282,3 +282,5 @@ void Updater::fetchManifest(std::function<void(ManifestResult)> done)
             done(UpdateError::decoding());
     });
 }
+
+#include "moc_Updater.cpp"

@@ -226,3 +226,5 @@ void AppWatcher::report(const QString &path, const Snapshot &snapshot)
             emit leftoverNoticePosted(path);
         });
 }
+
+#include "moc_AppWatcher.cpp"

@@ -319,3 +319,5 @@ QVariantList ChangeGuard::eventRows()
     }
     return rows;
 }
+
+#include "moc_ChangeGuard.cpp"

@@ -16,3 +16,5 @@ void LeftoverAlertsSection::setWatch(bool on)
     emit changed();
     InstalledServices::switched(SecuritySettings::watchUninstalls, on);
 }
+
+#include "moc_LeftoverAlertsSection.cpp"

@@ -202,3 +202,5 @@ void OpenFixerModel::reset()
     m_message.clear();
     emit changed();
 }
+
+#include "moc_OpenFixerModel.cpp"

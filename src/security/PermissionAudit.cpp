@@ -75,3 +75,5 @@ void PermissionAudit::refresh()
         emit self->changed();
     });
 }
+
+#include "moc_PermissionAudit.cpp"

@@ -317,3 +317,5 @@ QString SecurityModel::lastCheckText() const
         return Lang::pick("还没检查过", "Not checked yet");
     return Lang::pick(QStringLiteral("上次检查：%1"), QStringLiteral("Last check: %1")).arg(formatDayAndTime(last));
 }
+
+#include "moc_SecurityModel.cpp"

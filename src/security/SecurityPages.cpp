@@ -21,3 +21,5 @@ SecurityPages *SecurityPages::create(QQmlEngine *, QJSEngine *)
     QJSEngine::setObjectOwnership(pages->guard(), QJSEngine::CppOwnership);
     return pages;
 }
+
+#include "moc_SecurityPages.cpp"

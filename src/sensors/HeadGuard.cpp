@@ -313,3 +313,5 @@ void HeadGuard::snoozePosture()
     setPostureReminding(false);
     refreshOverlay();
 }
+
+#include "moc_HeadGuard.cpp"

@@ -111,3 +111,5 @@ void HeadGuardOverlay::screensChanged()
         window->raise();
     }
 }
+
+#include "moc_HeadGuardOverlay.cpp"

@@ -88,3 +88,5 @@ void HeadGuardOverlayWindow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     render(painter, size());
 }
+
+#include "moc_HeadGuardOverlayWindow.cpp"

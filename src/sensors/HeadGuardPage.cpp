@@ -210,3 +210,5 @@ void HeadGuardPage::reset()
 {
     m_guard.settings().reset();
 }
+
+#include "moc_HeadGuardPage.cpp"

@@ -123,3 +123,5 @@ void HeadGuardSettings::reset()
     setPostureAngle(K::postureAngle.get());
     setPostureDwell(K::postureDwell.get());
 }
+
+#include "moc_HeadGuardSettings.cpp"

@@ -272,3 +272,5 @@ void HeadTracker::notify()
     if (onState)
         onState();
 }
+
+#include "moc_HeadTracker.cpp"

@@ -423,3 +423,5 @@ void LidDepth::rebuildFilters()
     m_parts.streamer->prepareFilter();
     m_parts.snapshotter->prepareFilter();
 }
+
+#include "moc_LidDepth.cpp"

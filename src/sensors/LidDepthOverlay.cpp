@@ -231,3 +231,5 @@ void LidDepthOverlay::hide(double fadeSeconds)
     });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
+
+#include "moc_LidDepthOverlay.cpp"

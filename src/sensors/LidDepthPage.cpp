@@ -125,3 +125,5 @@ void LidDepthPage::reset()
 {
     settings()->resetTuning();
 }
+
+#include "moc_LidDepthPage.cpp"

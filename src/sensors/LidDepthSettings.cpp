@@ -117,3 +117,5 @@ void LidDepthSettings::resetTuning()
     setDimReach(dimReachKey.get());
     setIsLivePicture(liveKey.get());
 }
+
+#include "moc_LidDepthSettings.cpp"

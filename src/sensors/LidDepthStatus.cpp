@@ -23,3 +23,5 @@ void LidDepthStatus::setActive(bool active)
     m_active = active;
     emit activeChanged();
 }
+
+#include "moc_LidDepthStatus.cpp"

@@ -81,3 +81,5 @@ void LidOverlayWindow::paintGL()
     gl->glClearColor(0, 0, 0, 1);
     gl->glClear(GL_COLOR_BUFFER_BIT);
 }
+
+#include "moc_LidOverlayWindow.cpp"

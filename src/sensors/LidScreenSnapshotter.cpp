@@ -84,3 +84,5 @@ void LidScreenSnapshotter::finish(int generation, const QImage &image, const pla
     for (const std::function<void()> &done : std::exchange(m_waiting, {}))
         done();
 }
+
+#include "moc_LidScreenSnapshotter.cpp"

@@ -83,3 +83,5 @@ std::optional<QImage> LidScreenStreamer::takeNewestFrame()
             frame.copy(0, 0, std::min(frame.width(), m_pixels.width()), std::min(frame.height(), m_pixels.height()));
     return frame;
 }
+
+#include "moc_LidScreenStreamer.cpp"

@@ -114,3 +114,5 @@ void BigFileList::fileChanged(int fileIndex)
     const QModelIndex at = index(found.value());
     emit dataChanged(at, at, {SelectedRole});
 }
+
+#include "moc_BigFileList.cpp"

@@ -721,3 +721,5 @@ void BigFilesModel::removeCandidates(const QList<BigFileCandidate> &candidates)
             forget(QSet<QString>(result.removed.cbegin(), result.removed.cend()));
         }));
 }
+
+#include "moc_BigFilesModel.cpp"

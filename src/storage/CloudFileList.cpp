@@ -86,3 +86,5 @@ void CloudFileList::refreshTicks()
     if (!m_rows.isEmpty())
         emit dataChanged(index(0), index(int(m_rows.size()) - 1), {SelectedRole});
 }
+
+#include "moc_CloudFileList.cpp"

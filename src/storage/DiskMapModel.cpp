@@ -314,3 +314,5 @@ std::optional<DiskNode> DiskMapModel::nodeFor(const QString &url) const
     }
     return std::nullopt;
 }
+
+#include "moc_DiskMapModel.cpp"

@@ -148,3 +148,5 @@ void DiskMapTiles::recompute()
     endResetModel();
     emit tilesChanged();
 }
+
+#include "moc_DiskMapTiles.cpp"

@@ -121,3 +121,5 @@ void DuplicateRowList::groupChanged(int group)
     const int last = first + int(m_model.groups().at(group).files.size());
     emit dataChanged(index(first), index(last));
 }
+
+#include "moc_DuplicateRowList.cpp"

@@ -345,3 +345,5 @@ void ExternalDrives::setBlockers(const QHash<QString, QList<DriveBlocker>> &bloc
     m_blockers = blockers;
     emit blockersChanged();
 }
+
+#include "moc_ExternalDrives.cpp"

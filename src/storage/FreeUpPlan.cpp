@@ -617,3 +617,5 @@ void FreeUpPlan::setResult(const std::optional<QString> &result)
     m_result = result;
     emit resultChanged();
 }
+
+#include "moc_FreeUpPlan.cpp"

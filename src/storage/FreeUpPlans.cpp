@@ -47,3 +47,5 @@ void FreeUpPlans::show(FreeUpPlan *plan)
     m_plan = plan;
     emit planChanged();
 }
+
+#include "moc_FreeUpPlans.cpp"

@@ -336,3 +336,5 @@ void ICloudOffloadModel::setResult(const std::optional<QString> &result)
     m_result = result;
     emit resultChanged();
 }
+
+#include "moc_ICloudOffloadModel.cpp"

@@ -423,3 +423,5 @@ QString SpaceGrowthPage::dateText(const QDateTime &date)
 {
     return formatDay(date);
 }
+
+#include "moc_SpaceGrowthPage.cpp"

@@ -421,3 +421,5 @@ void SpaceLedgerModel::setAutoRecord(bool on)
     else
         stopDaily();
 }
+
+#include "moc_SpaceLedgerModel.cpp"

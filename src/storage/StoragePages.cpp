@@ -20,3 +20,5 @@ StoragePages *StoragePages::create(QQmlEngine *, QJSEngine *)
     QJSEngine::setObjectOwnership(pages, QJSEngine::CppOwnership);
     return pages;
 }
+
+#include "moc_StoragePages.cpp"

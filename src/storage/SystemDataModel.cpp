@@ -394,3 +394,5 @@ bool SystemDataModel::hostHasSnapshots() const
 {
     return !platform::HostPlaces::forHome(FS::home()).isXdg();
 }
+
+#include "moc_SystemDataModel.cpp"

@@ -124,3 +124,5 @@ void CleaningMode::stop()
     if (wasActive)
         emit activeChanged();
 }
+
+#include "moc_CleaningMode.cpp"

@@ -522,3 +522,5 @@ void ClipboardHistory::waitForImages()
         QCoreApplication::processEvents();
     }
 }
+
+#include "moc_ClipboardHistory.cpp"

@@ -198,3 +198,5 @@ void ClipboardPage::clearHistory()
 {
     m_history.clear(true);
 }
+
+#include "moc_ClipboardPage.cpp"

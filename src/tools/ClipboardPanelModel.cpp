@@ -269,3 +269,5 @@ QString ClipboardPanelModel::relativeDate(const QDateTime &date, const QDateTime
     const qint64 days = hours / 24;
     return Lang::pick("%1 天前", days == 1 ? "%1 day ago" : "%1 days ago").arg(days);
 }
+
+#include "moc_ClipboardPanelModel.cpp"

@@ -396,3 +396,5 @@ void FileWorkbench::removeTemporaryFolders()
     for (const QString &name : leftovers)
         platform::removeItem(root + u'/' + name);
 }
+
+#include "moc_FileWorkbench.cpp"

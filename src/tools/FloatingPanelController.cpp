@@ -140,3 +140,5 @@ void FloatingPanelController::autoPaste()
     });
     emit feedback(Feedback::toastMessage(toast));
 }
+
+#include "moc_FloatingPanelController.cpp"

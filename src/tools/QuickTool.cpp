@@ -126,3 +126,5 @@ QString settingsAddress(Tool tool)
 }
 
 } // namespace QuickTool
+
+#include "moc_QuickTool.cpp"

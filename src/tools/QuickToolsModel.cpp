@@ -451,3 +451,5 @@ void QuickToolsModel::checkChange(Tool tool, bool desired)
                 }));
     });
 }
+
+#include "moc_QuickToolsModel.cpp"

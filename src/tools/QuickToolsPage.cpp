@@ -141,3 +141,5 @@ void QuickToolsPage::restoreSleep()
 {
     m_model.checkLidAwake(true);
 }
+
+#include "moc_QuickToolsPage.cpp"

@@ -42,3 +42,5 @@ void ShortcutsSettingsSection::setSnapTrigger(const QString &raw)
     if (const std::optional<SnapTrigger> trigger = SnapTrigger::fromRawValue(raw))
         WindowSnap::shared().setTrigger(*trigger);
 }
+
+#include "moc_ShortcutsSettingsSection.cpp"

@@ -102,3 +102,5 @@ void SnapWheelShape::paint(QPainter *painter)
                              maximize ? QColor(Qt::white) : m_primary,
                              QRectF(centre.x() - symbol / 2, centre.y() - symbol / 2, symbol, symbol));
 }
+
+#include "moc_SnapWheelShape.cpp"

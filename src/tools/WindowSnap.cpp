@@ -219,3 +219,5 @@ void WindowSnap::finish(bool apply)
     emit placed(frame);
     Haptics::shared()->levelChange();
 }
+
+#include "moc_WindowSnap.cpp"

@@ -72,3 +72,5 @@ void WindowSnapPage::setDemo(int demo)
     if (std::exchange(m_demo, demo) != demo)
         emit demoChanged();
 }
+
+#include "moc_WindowSnapPage.cpp"

@@ -373,3 +373,5 @@ void DesktopWidgetController::updateFullColor()
     m_fullColor = full;
     emit fullColorChanged();
 }
+
+#include "moc_DesktopWidgetController.cpp"

@@ -176,3 +176,5 @@ QQuickWindow *QuickWidgetDesktop::window(const QUuid &id) const
 {
     return m_panels.value(id).window;
 }
+
+#include "moc_QuickWidgetDesktop.cpp"

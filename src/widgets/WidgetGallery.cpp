@@ -181,3 +181,5 @@ void WidgetGallery::show(const QUuid &editing)
     window->show();
     window->requestActivate();
 }
+
+#include "moc_WidgetGallery.cpp"

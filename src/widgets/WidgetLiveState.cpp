@@ -165,3 +165,5 @@ void WidgetLiveState::setFeedback(const QVariant &feedback)
     m_feedback = feedback;
     emit feedbackChanged();
 }
+
+#include "moc_WidgetLiveState.cpp"

@@ -96,3 +96,5 @@ void WidgetPanel::remove()
 {
     emit m_desktop.removeRequested(m_config.id);
 }
+
+#include "moc_WidgetPanel.cpp"

@@ -42,3 +42,5 @@ void WidgetsSettingsSection::addWidget()
 {
     emit m_controller.galleryRequested(QUuid());
 }
+
+#include "moc_WidgetsSettingsSection.cpp"

@@ -103,3 +103,5 @@ void QtPasteboard::writeImage(const QImage &image)
 }
 
 } // namespace platform
+
+#include "moc_Pasteboard.cpp"

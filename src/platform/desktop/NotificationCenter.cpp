@@ -85,3 +85,5 @@ void NotificationCenter::onClosed(uint id, uint)
 }
 
 } // namespace platform
+
+#include "moc_NotificationCenter.cpp"

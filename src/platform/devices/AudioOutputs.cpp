@@ -36,3 +36,5 @@ AudioTransport sinkTransport(const SinkFacts &facts)
 }
 
 } // namespace platform
+
+#include "moc_AudioOutputs.cpp"

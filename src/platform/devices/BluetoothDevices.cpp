@@ -118,3 +118,5 @@ void BlueZDevices::read(Done done)
 }
 
 } // namespace platform
+
+#include "moc_BluetoothDevices.cpp"

@@ -126,3 +126,5 @@ std::unique_ptr<AudioOutputs> AudioOutputs::createSystem(QObject *parent)
 }
 
 } // namespace platform
+
+#include "moc_PulseAudioOutputs.cpp"

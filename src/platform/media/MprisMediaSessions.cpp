@@ -421,3 +421,5 @@ void MprisMediaSessions::call(const QString &name, const QString &interface, con
 }
 
 } // namespace platform
+
+#include "moc_MprisMediaSessions.cpp"

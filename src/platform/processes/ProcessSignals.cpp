@@ -156,3 +156,5 @@ QString currentExceptionTypeName()
 }
 
 } // namespace platform
+
+#include "moc_ProcessSignals.cpp"

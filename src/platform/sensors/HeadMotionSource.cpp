@@ -107,3 +107,5 @@ void ScriptedHeadMotionSource::schedule()
 }
 
 } // namespace platform
+
+#include "moc_HeadMotionSource.cpp"

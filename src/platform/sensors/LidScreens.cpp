@@ -70,3 +70,5 @@ std::optional<LidScreen> QtLidScreens::builtInScreen() const
 }
 
 } // namespace platform
+
+#include "moc_LidScreens.cpp"

@@ -68,3 +68,5 @@ void LogindSleepWatch::screenSaverChanged(bool active)
 }
 
 } // namespace platform
+
+#include "moc_LidSleepWatch.cpp"

@@ -115,3 +115,5 @@ std::optional<double> LogindIdleTime::idleSeconds() const
 }
 
 } // namespace platform
+
+#include "moc_IdleTime.cpp"

@@ -80,3 +80,5 @@ void LogindScreenLockWatch::screenSaverChanged(bool active)
 }
 
 } // namespace platform
+
+#include "moc_ScreenLockWatch.cpp"

@@ -119,3 +119,5 @@ bool LogindSessionResume::apply(const QVariantMap &properties)
 }
 
 } // namespace platform
+
+#include "moc_SessionResume.cpp"

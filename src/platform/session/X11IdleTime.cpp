@@ -70,3 +70,5 @@ std::optional<double> X11IdleTime::idleSeconds() const
 }
 
 } // namespace platform
+
+#include "moc_X11IdleTime.cpp"

@@ -243,3 +243,5 @@ void StatusNotifierItem::setToolTip(const QString &title, const QString &text)
 } // namespace platform
 
 #include "StatusNotifierItem.moc"
+
+#include "moc_StatusNotifierItem.cpp"

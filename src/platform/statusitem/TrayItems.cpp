@@ -147,3 +147,5 @@ void TrayItems::activate(const QString &service, const QString &path, QPoint poi
 }
 
 } // namespace platform
+
+#include "moc_TrayItems.cpp"

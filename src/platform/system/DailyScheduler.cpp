@@ -84,3 +84,5 @@ void DailyScheduler::arm()
 }
 
 } // namespace platform
+
+#include "moc_DailyScheduler.cpp"

@@ -125,3 +125,5 @@ void VolumeWatch::udisksPropertiesChanged(const QString &interface, const QVaria
 }
 
 } // namespace platform
+
+#include "moc_VolumeWatch.cpp"

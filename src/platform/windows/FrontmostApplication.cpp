@@ -86,3 +86,5 @@ QString FrontmostApplication::bundleIdForWindowClass(const QString &windowClass)
 }
 
 } // namespace platform
+
+#include "moc_FrontmostApplication.cpp"

@@ -39,3 +39,5 @@ GlobalHotkeys &GlobalHotkeys::refusing()
 }
 
 } // namespace platform
+
+#include "moc_GlobalHotkeys.cpp"

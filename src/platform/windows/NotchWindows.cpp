@@ -69,3 +69,5 @@ PointerSource *makePointerSource()
     }
     return new PointerStandIn;
 }
+
+#include "moc_NotchWindows.cpp"

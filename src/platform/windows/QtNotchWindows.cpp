@@ -409,3 +409,5 @@ QQuickWindow *QtNotchWindows::panelScene() const
 {
     return m_panel.get();
 }
+
+#include "moc_QtNotchWindows.cpp"

@@ -102,3 +102,5 @@ void X11FrontmostApplication::refresh()
 }
 
 } // namespace platform
+
+#include "moc_X11FrontmostApplication.cpp"

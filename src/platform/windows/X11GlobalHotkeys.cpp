@@ -116,3 +116,5 @@ void X11GlobalHotkeys::readEvents()
 }
 
 } // namespace platform
+
+#include "moc_X11GlobalHotkeys.cpp"

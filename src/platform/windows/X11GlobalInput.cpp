@@ -218,3 +218,5 @@ void X11GlobalInput::keyChanged(quint8 keycode, bool pressed)
 }
 
 } // namespace platform
+
+#include "moc_X11GlobalInput.cpp"

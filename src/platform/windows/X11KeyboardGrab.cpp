@@ -114,3 +114,5 @@ void X11KeyboardGrab::dropEvents()
 }
 
 } // namespace platform
+
+#include "moc_X11KeyboardGrab.cpp"

@@ -175,3 +175,5 @@ void X11PointerSource::readEvents()
         free(event);
     }
 }
+
+#include "moc_X11PointerSource.cpp"

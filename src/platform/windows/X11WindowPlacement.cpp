@@ -230,3 +230,5 @@ void X11WindowPlacement::endWait()
 }
 
 } // namespace platform
+
+#include "moc_X11WindowPlacement.cpp"
