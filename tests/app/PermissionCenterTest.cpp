@@ -47,12 +47,13 @@ struct Fixture
     {
         return QTest::qWaitFor([this] { return !center.probing(); }, 30000);
     }
-    // A refresh, waited for.
+    // A refresh, waited for. Its probe may have answered before the wait
+    // began: the answer is then applied inside refresh() itself.
     bool refresh()
     {
         QSignalSpy refreshed(&center, &PermissionCenter::refreshed);
         center.refresh();
-        return refreshed.wait(30000) || !refreshed.isEmpty();
+        return !refreshed.isEmpty() || refreshed.wait(30000);
     }
 
     PermissionCenter::Services services()

@@ -39,13 +39,18 @@ public:
         });
     }
 
-    // Waits for one more row, as QSignalSpy::wait does.
+    // Waits for one more row, as QSignalSpy::wait does. The first wait
+    // counts from the spy's making instead: the work it waits for may have
+    // ended before the wait began (a continuation attached to a future that
+    // is already finished runs at once, inside the call that started it).
     bool wait(int timeoutMs = 5000)
     {
-        const qsizetype before = size();
+        const qsizetype before = m_waited ? size() : 0;
+        m_waited = true;
         return QTest::qWaitFor([&] { return size() > before; }, timeoutMs);
     }
 
 private:
     std::unique_ptr<QObject> m_context;
+    bool m_waited = false;
 };
