@@ -23,8 +23,8 @@ gi.require_version("EDataServer", "1.2")
 gi.require_version("ECal", "2.0")
 gi.require_version("ICalGLib", "3.0")
 from gi.repository import EDataServer, ECal, ICalGLib
+from gi.repository import GLib
 registry = EDataServer.SourceRegistry.new_sync(None)
-client = ECal.Client.connect_sync(registry.ref_builtin_calendar(), ECal.ClientSourceType.EVENTS, 30, None)
 utc = ICalGLib.Timezone.get_utc_timezone()
 start = int(time.time()) + int(sys.argv[3])
 event = ICalGLib.Component.new_vevent()
@@ -32,7 +32,18 @@ event.set_uid(sys.argv[1])
 event.set_summary(sys.argv[2])
 event.set_dtstart(ICalGLib.Time.new_from_timet_with_zone(start, 0, utc))
 event.set_dtend(ICalGLib.Time.new_from_timet_with_zone(start + 1800, 0, utc))
-client.create_object_sync(event, ECal.OperationFlags.NONE, None)
+# The local calendar never reports itself connected, so a connection waits
+# out its whole timeout: wait 2 s at a time, and try again while the
+# calendar's backend is still starting (for up to a minute).
+for attempt in range(30):
+    try:
+        client = ECal.Client.connect_sync(registry.ref_builtin_calendar(), ECal.ClientSourceType.EVENTS, 2, None)
+        client.create_object_sync(event, ECal.OperationFlags.NONE, None)
+        break
+    except GLib.Error:
+        if attempt == 29:
+            raise
+        time.sleep(0.2)
 PY
 
 cat > "$T/session.sh" <<'SH'
