@@ -1,8 +1,10 @@
 // The storage walkers for the comparison scripts (bench/storage_*.sh):
 //   vesk-storage map <folder>                 the space map of one folder: "<bytes>\t<path>" per child
-//   vesk-storage large <root> <min bytes>      large files: one path per line, sorted
-//   vesk-storage dupes <min bytes> <root>...   duplicate groups: the sorted paths of a group
-//                                              tab-separated, one group per line, groups sorted
+//   vesk-storage large <root> <min bytes>      large files: one path per line
+//   vesk-storage dupes <min bytes> <root>...   duplicate groups: the paths of a group
+//                                              tab-separated, one group per line
+// Lines come in the finder's order, written as they go, so that the process
+// holds what the finder holds and no sorted copy besides: the scripts sort.
 // The time is the caller's to take.
 #include "foundation/Defaults.h"
 #include "storage/DiskMapScanner.h"
@@ -29,27 +31,17 @@ int main(int argc, char **argv)
         // Off the application's thread, as the page runs it: the walk shares
         // itself out under the I/O budget.
         const auto s = LargeFileFinder::scan(args[2], args[3].toLongLong(), std::nullopt).result();
-        QStringList paths;
         for (const LargeFile &f : s.files)
-            paths << f.url;
-        paths.sort();
-        for (const QString &p : paths)
-            out << p << '\n';
+            out << f.url << '\n';
         return 0;
     }
     if (mode == QLatin1String("dupes") && args.size() >= 4) {
         const auto s = DuplicateFinder::scan(args.mid(3), args[2].toLongLong()).result();
-        QStringList lines;
         for (const DuplicateGroup &g : s.groups) {
-            QStringList paths;
-            for (const LargeFile &f : g.files)
-                paths << f.url;
-            paths.sort();
-            lines << paths.join(QLatin1Char('\t'));
+            for (qsizetype i = 0; i < g.files.size(); ++i)
+                out << (i ? "\t" : "") << g.files[i].url;
+            out << '\n';
         }
-        lines.sort();
-        for (const QString &l : lines)
-            out << l << '\n';
         return 0;
     }
     QTextStream(stderr)

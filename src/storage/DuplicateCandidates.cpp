@@ -7,13 +7,57 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
 #include <sys/sysmacros.h>
+#include <utility>
 
 namespace {
 
-constexpr size_t kBlockBytes = 64 * 1024;
+constexpr size_t kBlockBytes = 256 * 1024;
+constexpr quint32 kRecordsPerBlock = quint32(kBlockBytes / sizeof(DuplicateCandidates::Record));
 
 } // namespace
+
+DuplicateCandidates::Pages::Pages(size_t bytes)
+    : m_data(::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)), m_bytes(bytes)
+{
+    if (m_data == MAP_FAILED) {
+        m_data = nullptr;
+        throw std::bad_alloc();
+    }
+}
+
+DuplicateCandidates::Pages::~Pages()
+{
+    if (m_data)
+        ::munmap(m_data, m_bytes);
+}
+
+DuplicateCandidates::Pages::Pages(Pages &&other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)), m_bytes(std::exchange(other.m_bytes, 0))
+{
+}
+
+DuplicateCandidates::Pages &DuplicateCandidates::Pages::operator=(Pages &&other) noexcept
+{
+    if (this != &other) {
+        if (m_data)
+            ::munmap(m_data, m_bytes);
+        m_data = std::exchange(other.m_data, nullptr);
+        m_bytes = std::exchange(other.m_bytes, 0);
+    }
+    return *this;
+}
+
+void DuplicateCandidates::append(const Record &record)
+{
+    if (m_recordBlocks.empty() || m_recordBlocks.back().count == kRecordsPerBlock)
+        m_recordBlocks.push_back({Pages(kBlockBytes), 0});
+    RecordBlock &block = m_recordBlocks.back();
+    block.records()[block.count++] = record;
+    ++m_count;
+}
 
 const char *DuplicateCandidates::store(std::string_view a, std::string_view b, std::string_view c)
 {
@@ -21,10 +65,10 @@ const char *DuplicateCandidates::store(std::string_view a, std::string_view b, s
     if (m_blocks.empty() || m_blockSize - m_blockUsed < length) {
         // A path longer than a block gets a block of its own.
         m_blockSize = std::max(kBlockBytes, length);
-        m_blocks.push_back(std::make_unique<char[]>(m_blockSize));
+        m_blocks.emplace_back(m_blockSize);
         m_blockUsed = 0;
     }
-    char *at = m_blocks.back().get() + m_blockUsed;
+    char *at = m_blocks.back().data() + m_blockUsed;
     // std::copy, not memcpy: an empty part may have no data pointer at all.
     std::copy(a.begin(), a.end(), at);
     std::copy(b.begin(), b.end(), at + a.size());
@@ -45,7 +89,7 @@ void DuplicateCandidates::add(const WalkEntry &entry)
     const std::string_view name(entry.name);
     r.path = store(*entry.folder, "/", name);
     r.pathLength = quint32(entry.folder->size() + 1 + name.size());
-    m_records.push_back(r);
+    append(r);
 }
 
 void DuplicateCandidates::add(const LargeFile &file)
@@ -64,18 +108,28 @@ void DuplicateCandidates::add(const LargeFile &file)
     const QByteArray native = QFile::encodeName(file.url);
     r.path = store(std::string_view(native.constData(), size_t(native.size())));
     r.pathLength = quint32(native.size());
-    m_records.push_back(r);
+    append(r);
+}
+
+void DuplicateCandidates::add(const Record &record)
+{
+    Record r = record;
+    r.path = store(record.pathBytes());
+    append(r);
 }
 
 void DuplicateCandidates::take(DuplicateCandidates &&other)
 {
-    if (m_records.empty() && m_records.capacity() < other.m_records.size()) {
-        *this = std::move(other);
-        return;
-    }
-    m_records.insert(m_records.end(), other.m_records.begin(), other.m_records.end());
-    std::vector<Record>().swap(other.m_records);
-    // The other list's blocks go in front, so that this list keeps filling its own last block.
+    // A partly filled block of this list may now sit between full ones: the
+    // iteration follows each block's own count. The last block taken over is
+    // filled on by the next record added here.
+    m_recordBlocks.insert(m_recordBlocks.end(), std::make_move_iterator(other.m_recordBlocks.begin()),
+                          std::make_move_iterator(other.m_recordBlocks.end()));
+    m_count += other.m_count;
+    other.m_recordBlocks.clear();
+    other.m_count = 0;
+    // The other list's path blocks go in front, so that this list keeps
+    // filling its own last one.
     m_blocks.insert(m_blocks.begin(), std::make_move_iterator(other.m_blocks.begin()),
                     std::make_move_iterator(other.m_blocks.end()));
     other.m_blocks.clear();

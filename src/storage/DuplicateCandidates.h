@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -11,11 +12,13 @@
 struct WalkEntry;
 
 // The files a duplicate search compares, kept small: per file a fixed record
-// (sizes, device, inode, modification time) and its path in a shared arena of
-// fixed blocks, so that hundreds of thousands of candidates cost little more
-// than their paths. The rich row (LargeFile) is built only for the files that
-// end up in a group. Blocks never move, so a record's path stays valid while
-// candidate lists are merged.
+// (sizes, device, inode, modification time) and its path in a shared arena,
+// both in fixed blocks, so that hundreds of thousands of candidates cost
+// little more than their records and paths: nothing is copied as a list grows
+// or as the walkers' lists are merged, and no grown copy is ever held beside
+// an old one. The rich row (LargeFile) is built only for the files that end
+// up in a group. Blocks never move, so a record and its path stay where they
+// are while lists are merged.
 class DuplicateCandidates
 {
 public:
@@ -34,6 +37,93 @@ public:
     };
     static_assert(sizeof(Record) == 56);
 
+private:
+    // Memory taken from the system in whole pages: a block's unwritten tail
+    // costs nothing, and a freed block goes back to the system at once (the
+    // walk's threads would otherwise keep it in their own heaps, out of reach
+    // of the thread that builds the rows afterwards).
+    class Pages
+    {
+    public:
+        Pages() = default;
+        explicit Pages(size_t bytes);
+        ~Pages();
+        Pages(Pages &&other) noexcept;
+        Pages &operator=(Pages &&other) noexcept;
+        char *data() const { return static_cast<char *>(m_data); }
+
+    private:
+        void *m_data = nullptr;
+        size_t m_bytes = 0;
+    };
+    struct RecordBlock
+    {
+        Pages pages;
+        quint32 count = 0;
+        const Record *records() const { return reinterpret_cast<const Record *>(pages.data()); }
+        Record *records() { return reinterpret_cast<Record *>(pages.data()); }
+    };
+
+public:
+    // The records in the order they were added (taken lists in their place).
+    class Records
+    {
+    public:
+        class const_iterator
+        {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = Record;
+            using difference_type = std::ptrdiff_t;
+            using pointer = const Record *;
+            using reference = const Record &;
+
+            const_iterator() = default;
+            reference operator*() const { return m_block->records()[m_index]; }
+            pointer operator->() const { return &m_block->records()[m_index]; }
+            const_iterator &operator++()
+            {
+                if (++m_index == m_block->count) {
+                    m_index = 0;
+                    do
+                        ++m_block;
+                    while (m_block != m_end && m_block->count == 0);
+                }
+                return *this;
+            }
+            const_iterator operator++(int)
+            {
+                const_iterator before = *this;
+                ++*this;
+                return before;
+            }
+            bool operator==(const const_iterator &other) const
+            {
+                return m_block == other.m_block && m_index == other.m_index;
+            }
+
+        private:
+            friend class Records;
+            using BlockIt = std::vector<RecordBlock>::const_iterator;
+            const_iterator(BlockIt block, BlockIt end) : m_block(block), m_end(end)
+            {
+                while (m_block != m_end && m_block->count == 0)
+                    ++m_block;
+            }
+            BlockIt m_block{};
+            BlockIt m_end{};
+            quint32 m_index = 0;
+        };
+
+        const_iterator begin() const { return {m_blocks->begin(), m_blocks->end()}; }
+        const_iterator end() const { return {m_blocks->end(), m_blocks->end()}; }
+
+    private:
+        friend class DuplicateCandidates;
+        explicit Records(const std::vector<RecordBlock> &blocks) : m_blocks(&blocks) {}
+        const std::vector<RecordBlock> *m_blocks;
+    };
+
     DuplicateCandidates() = default;
     DuplicateCandidates(DuplicateCandidates &&) noexcept = default;
     DuplicateCandidates &operator=(DuplicateCandidates &&) noexcept = default;
@@ -42,26 +132,27 @@ public:
     void add(const WalkEntry &entry);
     // A row found by other means (its snapshot gives the identity).
     void add(const LargeFile &file);
-    // Takes over everything `other` holds; `other` is left empty and its
-    // record list freed at once.
+    // A copy of another list's record, its path stored here.
+    void add(const Record &record);
+    // Takes over everything `other` holds, after this list's own records;
+    // `other` is left empty. Only block pointers move.
     void take(DuplicateCandidates &&other);
-    // Room for this many records in all, so that taking several lists in
-    // turn never holds a grown copy beside the old one.
-    void reserve(qsizetype records) { m_records.reserve(size_t(records)); }
 
-    const std::vector<Record> &records() const { return m_records; }
-    qsizetype size() const { return qsizetype(m_records.size()); }
-    bool isEmpty() const { return m_records.empty(); }
+    Records records() const { return Records(m_recordBlocks); }
+    qsizetype size() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
 
     static QString path(const Record &record);
     // The row a group shows: a new id, not selected, no access date.
     static LargeFile row(const Record &record);
 
 private:
+    void append(const Record &record);
     const char *store(std::string_view a, std::string_view b = {}, std::string_view c = {});
 
-    std::vector<Record> m_records;
-    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::vector<RecordBlock> m_recordBlocks;
+    qsizetype m_count = 0;
+    std::vector<Pages> m_blocks;
     size_t m_blockUsed = 0;
     size_t m_blockSize = 0;
 };

@@ -65,9 +65,39 @@ Line checkedLine(int count)
     };
 }
 
+// Orders the groups by what they free, the most first, each group's figure
+// worked out once; the groups are moved in place, never copied to a second
+// list.
+void orderByReclaimable(QList<DuplicateGroup> &groups)
+{
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(size_t(groups.size()));
+    for (qsizetype g = 0; g < groups.size(); ++g)
+        order.emplace_back(groups[g].reclaimable(), g);
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    // Position i takes the group that was at order[i]; each cycle of that
+    // permutation is followed once, with one group held aside.
+    std::vector<bool> placed(order.size(), false);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (placed[i] || size_t(order[i].second) == i)
+            continue;
+        DuplicateGroup held = std::move(groups[qsizetype(i)]);
+        size_t at = i;
+        while (size_t(order[at].second) != i) {
+            const size_t from = size_t(order[at].second);
+            groups[qsizetype(at)] = std::move(groups[qsizetype(from)]);
+            placed[at] = true;
+            at = from;
+        }
+        groups[qsizetype(at)] = std::move(held);
+        placed[at] = true;
+    }
+}
+
 // The content comparison of the kept records (sorted by size, then file),
-// into `summary`.
-void compareSorted(const std::vector<const Record *> &sorted, Summary &summary, const Progress &progress)
+// into `summary`. The records are given up once the groups hold their rows.
+void compareSorted(std::vector<const Record *> &sorted, DuplicateCandidates &candidates, Summary &summary,
+                   const Progress &progress)
 {
     std::vector<Bucket> buckets;
     qsizetype sameSize = 0;
@@ -117,50 +147,64 @@ void compareSorted(const std::vector<const Record *> &sorted, Summary &summary, 
         summary.groups.clear();
         return;
     }
-    for (const Bucket &b : buckets) {
+    // From here only the files of a group are needed. They are copied, group
+    // by group, to a list of their own and the full list goes before any row
+    // is made: the rows, the larger part of what a search holds at its end,
+    // never sit beside every candidate's record and path.
+    std::vector<std::pair<qint64, qsizetype>> groupShapes; // per group: the size of its files, how many
+    DuplicateCandidates members;
+    for (Bucket &b : buckets) {
         summary.coverage.markUnreadable(b.unreadable);
         int classes = 0;
         for (int c : b.classOf)
             classes = std::max(classes, c + 1);
         for (int c = 0; c < classes; ++c) {
-            QList<LargeFile> files;
+            qsizetype count = 0;
             for (size_t d = 0; d < b.distinct.size(); ++d) {
                 if (b.classOf[d] != c)
                     continue;
                 // The file and its hard links met in the walk.
                 const size_t last = d + 1 < b.distinct.size() ? b.distinct[d + 1] : b.end;
-                for (size_t k = b.distinct[d]; k < last; ++k)
-                    files.append(DuplicateCandidates::row(*sorted[k]));
+                for (size_t k = b.distinct[d]; k < last; ++k, ++count)
+                    members.add(*sorted[k]);
             }
-            // Newest first; copies of one date in path order.
-            std::sort(files.begin(), files.end(), [](const LargeFile &a, const LargeFile &b) { return a.url < b.url; });
-            std::stable_sort(files.begin(), files.end(), DuplicateChoice::keeperFirst);
-            // Every other copy starts selected; a hard link of the kept copy
-            // would free nothing.
-            for (qsizetype i = 1; i < files.size(); ++i)
-                files[i].selected = !DuplicateGroup::sameFile(files.first(), files[i]);
-            summary.groups.append(DuplicateGroup{QUuid::createUuid(), sorted[b.begin]->size, files, std::nullopt, {}});
+            groupShapes.emplace_back(sorted[b.begin]->size, count);
         }
+        std::vector<size_t>().swap(b.distinct);
+        std::vector<int>().swap(b.classOf);
     }
-    // The most reclaimable first, each group's figure worked out once.
-    std::vector<std::pair<qint64, qsizetype>> order;
-    order.reserve(size_t(summary.groups.size()));
-    for (qsizetype g = 0; g < summary.groups.size(); ++g)
-        order.emplace_back(summary.groups[g].reclaimable(), g);
-    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    QList<DuplicateGroup> groups;
-    groups.reserve(summary.groups.size());
-    for (const auto &[bytes, g] : order)
-        groups.append(std::move(summary.groups[g]));
-    summary.groups = std::move(groups);
+    std::vector<Bucket>().swap(buckets);
+    std::vector<const Record *>().swap(sorted);
+    candidates = DuplicateCandidates();
+
+    summary.groups.reserve(summary.groups.size() + qsizetype(groupShapes.size()));
+    const DuplicateCandidates::Records memberRecords = members.records();
+    auto next = memberRecords.begin();
+    for (const auto &[size, count] : groupShapes) {
+        QList<LargeFile> files;
+        files.reserve(count);
+        for (qsizetype i = 0; i < count; ++i, ++next)
+            files.append(DuplicateCandidates::row(*next));
+        // Newest first; copies of one date in path order.
+        std::sort(files.begin(), files.end(), [](const LargeFile &a, const LargeFile &b) { return a.url < b.url; });
+        std::stable_sort(files.begin(), files.end(), DuplicateChoice::keeperFirst);
+        // Every other copy starts selected; a hard link of the kept copy
+        // would free nothing.
+        for (qsizetype i = 1; i < files.size(); ++i)
+            files[i].selected = !DuplicateGroup::sameFile(files.first(), files[i]);
+        summary.groups.append(DuplicateGroup{QUuid::createUuid(), size, std::move(files), std::nullopt, {}});
+    }
+    members = DuplicateCandidates();
+    orderByReclaimable(summary.groups);
 }
 
 // Sorts the candidates by size, file and path, drops a file reached twice
-// through overlapping roots, and compares the rest.
-void compareInto(const DuplicateCandidates &candidates, Summary &summary, const Progress &progress)
+// through overlapping roots, and compares the rest. The candidates are freed
+// as soon as the groups no longer need them.
+void compareInto(DuplicateCandidates candidates, Summary &summary, const Progress &progress)
 {
     std::vector<const Record *> sorted;
-    sorted.reserve(candidates.records().size());
+    sorted.reserve(size_t(candidates.size()));
     for (const Record &r : candidates.records())
         sorted.push_back(&r);
     std::sort(sorted.begin(), sorted.end(), [](const Record *a, const Record *b) {
@@ -196,7 +240,7 @@ void compareInto(const DuplicateCandidates &candidates, Summary &summary, const 
     }
     std::vector<const Record *>().swap(sorted); // the full order is no longer needed
     summary.scanned = int(kept.size());
-    compareSorted(kept, summary, progress);
+    compareSorted(kept, candidates, summary, progress);
 }
 
 } // namespace
@@ -258,22 +302,18 @@ Summary find(const QStringList &roots, qint64 minBytes, const Progress &progress
             summary.coverage.cancelled = true;
             return summary;
         }
-        qsizetype total = all.size();
-        for (const DuplicateCandidates &c : found)
-            total += c.size();
-        all.reserve(total);
         for (DuplicateCandidates &c : found)
             all.take(std::move(c));
     }
 
-    compareInto(all, summary, progress);
+    compareInto(std::move(all), summary, progress);
     return summary;
 }
 
 Summary compare(DuplicateCandidates candidates, const Progress &progress)
 {
     Summary summary;
-    compareInto(candidates, summary, progress);
+    compareInto(std::move(candidates), summary, progress);
     return summary;
 }
 

@@ -37,9 +37,8 @@ QStringList pathsOf(const DuplicateCandidates &c)
     return out;
 }
 
-// Merging the walkers' lists: into an empty list with room reserved (the
-// records are copied into the reserved room), into an empty list without
-// room (the list is taken whole) and after records of its own. Paths stay
+// Merging the walkers' lists: into an empty list and after records of its
+// own, with a list of more than one block of records among them. Paths stay
 // valid while further files are added after the merge, and the merged lists
 // are left empty.
 TEST(DuplicateCandidatesTest, TakingListsKeepsEveryRecordAndPath)
@@ -47,31 +46,35 @@ TEST(DuplicateCandidatesTest, TakingListsKeepsEveryRecordAndPath)
     struct Case
     {
         const char *name;
-        qsizetype reserve;
         QStringList own;
+        int many; // files of a third list taken last
     };
     const Case cases[] = {
-        {"reserved", 16, {}},
-        {"unreserved", 0, {}},
-        {"own records first", 16, {"/h/own/one", "/h/own/two"}},
+        {"into an empty list", {}, 0},
+        {"own records first", {"/h/own/one", "/h/own/two"}, 0},
+        {"a list of several blocks", {"/h/own/one"}, 2500},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         DuplicateCandidates all = list(c.own, 1);
-        all.reserve(c.reserve);
         DuplicateCandidates a = list({"/h/a/1", "/h/a/2", "/h/a/3"}, 10);
         DuplicateCandidates b = list({QStringLiteral("/h/b/") + QString(300, u'x')}, 20);
         all.take(std::move(a));
         all.take(std::move(b));
+        QStringList many;
+        for (int i = 0; i < c.many; ++i)
+            many << QStringLiteral("/h/m/%1").arg(i);
+        all.take(list(many, 100));
         all.add(file("/h/after", 5, 30));
         EXPECT_TRUE(a.isEmpty());
         EXPECT_TRUE(b.isEmpty());
 
         const QStringList expected =
-            c.own + QStringList{"/h/a/1", "/h/a/2", "/h/a/3", QStringLiteral("/h/b/") + QString(300, u'x'), "/h/after"};
+            c.own + QStringList{"/h/a/1", "/h/a/2", "/h/a/3", QStringLiteral("/h/b/") + QString(300, u'x')} + many +
+            QStringList{"/h/after"};
         EXPECT_EQ(pathsOf(all), expected);
         ASSERT_EQ(all.size(), expected.size());
-        const DuplicateCandidates::Record &third = all.records()[size_t(c.own.size()) + 2];
+        const DuplicateCandidates::Record &third = *std::next(all.records().begin(), c.own.size() + 2);
         EXPECT_EQ(third.inode, 12u);
         EXPECT_EQ(third.size, 112);
         EXPECT_EQ(third.device, 7u);
