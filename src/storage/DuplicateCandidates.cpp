@@ -20,7 +20,8 @@ constexpr quint32 kRecordsPerBlock = quint32(kBlockBytes / sizeof(DuplicateCandi
 } // namespace
 
 DuplicateCandidates::Pages::Pages(size_t bytes)
-    : m_data(::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)), m_bytes(bytes)
+    : m_data(::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))
+    , m_bytes(bytes)
 {
     if (m_data == MAP_FAILED) {
         m_data = nullptr;
@@ -35,7 +36,8 @@ DuplicateCandidates::Pages::~Pages()
 }
 
 DuplicateCandidates::Pages::Pages(Pages &&other) noexcept
-    : m_data(std::exchange(other.m_data, nullptr)), m_bytes(std::exchange(other.m_bytes, 0))
+    : m_data(std::exchange(other.m_data, nullptr))
+    , m_bytes(std::exchange(other.m_bytes, 0))
 {
 }
 

@@ -105,7 +105,9 @@ public:
         private:
             friend class Records;
             using BlockIt = std::vector<RecordBlock>::const_iterator;
-            const_iterator(BlockIt block, BlockIt end) : m_block(block), m_end(end)
+            const_iterator(BlockIt block, BlockIt end)
+                : m_block(block)
+                , m_end(end)
             {
                 while (m_block != m_end && m_block->count == 0)
                     ++m_block;
@@ -120,7 +122,10 @@ public:
 
     private:
         friend class DuplicateCandidates;
-        explicit Records(const std::vector<RecordBlock> &blocks) : m_blocks(&blocks) {}
+        explicit Records(const std::vector<RecordBlock> &blocks)
+            : m_blocks(&blocks)
+        {
+        }
         const std::vector<RecordBlock> *m_blocks;
     };
 

@@ -70,8 +70,8 @@ TEST(DuplicateCandidatesTest, TakingListsKeepsEveryRecordAndPath)
         EXPECT_TRUE(b.isEmpty());
 
         const QStringList expected =
-            c.own + QStringList{"/h/a/1", "/h/a/2", "/h/a/3", QStringLiteral("/h/b/") + QString(300, u'x')} + many +
-            QStringList{"/h/after"};
+            c.own + QStringList{"/h/a/1", "/h/a/2", "/h/a/3", QStringLiteral("/h/b/") + QString(300, u'x')} + many
+            + QStringList{"/h/after"};
         EXPECT_EQ(pathsOf(all), expected);
         ASSERT_EQ(all.size(), expected.size());
         const DuplicateCandidates::Record &third = *std::next(all.records().begin(), c.own.size() + 2);
