@@ -153,7 +153,11 @@ public:
         folder(fd, job.path, job.lower, collect);
     }
 
-    ChatFileList::Part take() { return std::move(m_part); }
+    ChatFileList::Part take()
+    {
+        m_part.compact();
+        return std::move(m_part);
+    }
 
 private:
     // Lists the folder open at `fd` (and closes it), entering sub-folders

@@ -95,6 +95,16 @@ ChatFileList::Ref ChatFileList::refAt(qsizetype i) const
     return at(std::numeric_limits<quint32>::max() - quint32(m_order[size_t(i)]));
 }
 
+void ChatFileList::Part::compact()
+{
+    m_records.shrink_to_fit();
+    m_names.shrink_to_fit();
+    m_paths.shrink_to_fit();
+    m_folders.shrink_to_fit();
+    m_devices.shrink_to_fit();
+    m_unusual.shrink_to_fit();
+}
+
 void ChatFileList::adopt(Part &&part)
 {
     if (part.m_records.empty())

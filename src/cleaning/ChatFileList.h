@@ -37,6 +37,9 @@ public:
         // its first file: the path is stored with the first file only.
         void add(qint64 &folder, std::string_view folderPath, std::string_view name, const Seen &seen);
         qsizetype size() const { return qsizetype(m_records.size()); }
+        // Gives back the room the lists grew into beyond what they hold, once
+        // the part is complete (parts wait for each other before merging).
+        void compact();
 
     private:
         friend class ChatFileList;
