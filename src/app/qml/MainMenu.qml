@@ -23,47 +23,84 @@ MenuBar {
         bar.controller.openPage(page)
     }
 
+    // The actions, and so their shortcuts, live from the start; each menu
+    // makes its items at its first opening (a menu item is a dozen objects).
+    // Each action belongs to its menu, as an item of that menu would: a
+    // shortcut then reaches it whatever sheet is open over the window.
+    Component {
+        id: separator
+        MenuSeparator {}
+    }
+
+    // Puts the entries into `menu` once; null stands for a separator.
+    function fill(menu: Menu, entries: list<Action>) {
+        if (menu.count > 0)
+            return
+        for (const entry of entries) {
+            if (entry)
+                menu.addAction(entry)
+            else
+                menu.addItem(separator.createObject(bar) as MenuSeparator)
+        }
+    }
+
     Menu {
+        id: pemmoMenu
         title: "Pemmo"
-        Action {
-            text: bar.pick("关于Pemmo", "About Pemmo")
-            onTriggered: AboutPanel.show()
-        }
-        MenuSeparator {}
-        Action {
-            text: bar.pick("退出 Pemmo", "Quit Pemmo")
-            // QtQuick registers StandardKey in C++ at run time; Qt 6.4's qmllint cannot see it.
-            shortcut: StandardKey.Quit // qmllint disable unqualified
-            onTriggered: Qt.quit()
-        }
+        readonly property list<Action> actions: [
+            Action {
+                id: aboutAction
+                text: bar.pick("关于Pemmo", "About Pemmo")
+                onTriggered: AboutPanel.show()
+            },
+            Action {
+                id: quitAction
+                text: bar.pick("退出 Pemmo", "Quit Pemmo")
+                // QtQuick registers StandardKey in C++ at run time; Qt 6.4's qmllint cannot see it.
+                shortcut: StandardKey.Quit // qmllint disable unqualified
+                onTriggered: Qt.quit()
+            }
+        ]
+        onAboutToShow: bar.fill(pemmoMenu, [aboutAction, null, quitAction])
     }
     Menu {
+        id: viewMenu
         title: bar.pick("显示", "View")
-        Action {
-            text: bar.pick("收起 / 展开侧边栏", "Toggle Sidebar")
-            shortcut: "Meta+Ctrl+S"
-            onTriggered: bar.controller.toggleSidebar()
-        }
-        Action {
-            text: bar.pick("快速搜索…", "Quick Search…")
-            shortcut: "Ctrl+K"
-            onTriggered: bar.controller.togglePalette()
-        }
+        readonly property list<Action> actions: [
+            Action {
+                id: sidebarAction
+                text: bar.pick("收起 / 展开侧边栏", "Toggle Sidebar")
+                shortcut: "Meta+Ctrl+S"
+                onTriggered: bar.controller.toggleSidebar()
+            },
+            Action {
+                id: searchAction
+                text: bar.pick("快速搜索…", "Quick Search…")
+                shortcut: "Ctrl+K"
+                onTriggered: bar.controller.togglePalette()
+            }
+        ]
+        onAboutToShow: bar.fill(viewMenu, [sidebarAction, searchAction])
     }
     Menu {
+        id: toolsMenu
         title: bar.pick("工具", "Tools")
-        Action { text: bar.pick("电脑问题向导", "Troubleshooter"); onTriggered: bar.openPage("diagnose") }
-        Action { text: bar.pick("空间增长账单", "Space Growth"); onTriggered: bar.openPage("spaceGrowth") }
-        Action { text: bar.pick("文件工作台", "File Workbench"); onTriggered: bar.openPage("workbench") }
-        Action { text: bar.pick("截图与贴图", "Capture & Pin"); onTriggered: bar.openPage("screenshots") }
-        Action {
-            text: bar.pick("截取区域", "Capture Region")
-            shortcut: "Alt+Ctrl+S"
-            onTriggered: CapturePages.studio.captureRegion()
-        }
-        MenuSeparator {}
-        Action { text: bar.pick("问Pemmo", "Ask Pemmo"); onTriggered: bar.openPage("assistant") }
-        Action { text: bar.pick("每周报告", "Weekly Report"); onTriggered: bar.openPage("weeklyReport") }
-        Action { text: bar.pick("桌面收纳", "Desktop Vesk"); onTriggered: bar.openPage("desktopVesk") }
+        readonly property list<Action> actions: [
+            Action { id: diagnoseAction; text: bar.pick("电脑问题向导", "Troubleshooter"); onTriggered: bar.openPage("diagnose") },
+            Action { id: growthAction; text: bar.pick("空间增长账单", "Space Growth"); onTriggered: bar.openPage("spaceGrowth") },
+            Action { id: workbenchAction; text: bar.pick("文件工作台", "File Workbench"); onTriggered: bar.openPage("workbench") },
+            Action { id: captureAction; text: bar.pick("截图与贴图", "Capture & Pin"); onTriggered: bar.openPage("screenshots") },
+            Action {
+                id: regionAction
+                text: bar.pick("截取区域", "Capture Region")
+                shortcut: "Alt+Ctrl+S"
+                onTriggered: CapturePages.studio.captureRegion()
+            },
+            Action { id: assistantAction; text: bar.pick("问Pemmo", "Ask Pemmo"); onTriggered: bar.openPage("assistant") },
+            Action { id: weeklyAction; text: bar.pick("每周报告", "Weekly Report"); onTriggered: bar.openPage("weeklyReport") },
+            Action { id: desktopAction; text: bar.pick("桌面收纳", "Desktop Vesk"); onTriggered: bar.openPage("desktopVesk") }
+        ]
+        onAboutToShow: bar.fill(toolsMenu, [diagnoseAction, growthAction, workbenchAction, captureAction, regionAction,
+                                            null, assistantAction, weeklyAction, desktopAction])
     }
 }
