@@ -5,16 +5,24 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QSGImageNode>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 SoftShadow::SoftShadow(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    // Not painted while hidden (see updatePaintNode): shown, it catches up.
+    setFlag(ItemHasContents);
+    // Not drawn while hidden (see updatePaintNode): shown, it catches up.
     connect(this, &QQuickItem::visibleChanged, this, [this] { update(); });
-    setAntialiasing(true);
+}
+
+void SoftShadow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
 }
 
 void SoftShadow::refresh()
@@ -178,30 +186,49 @@ QImage SoftShadow::shadowOf(const QImage &shape, double blur, const QColor &colo
     return image;
 }
 
-void SoftShadow::paint(QPainter *painter)
+void SoftShadow::itemChange(ItemChange change, const ItemChangeData &data)
 {
-    if (m_color.alpha() == 0 || width() <= 0 || height() <= 0)
-        return;
-    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
-    const QRectF shape = QRectF(m_blur, m_blur + m_offsetY, width() - 2 * m_blur, height() - 2 * m_blur);
-    if (m_cache.size() != pixels || m_cacheKey != std::make_tuple(m_color.rgba(), m_radius, m_blur, m_offsetY)) {
-        m_cache =
-            render(pixels, QRectF(shape.topLeft() * dpr, shape.size() * dpr), m_radius * dpr, m_blur * dpr, m_color);
-        m_cache.setDevicePixelRatio(dpr);
-        m_cacheKey = std::make_tuple(m_color.rgba(), m_radius, m_blur, m_offsetY);
-    }
-    painter->drawImage(QPointF(0, 0), m_cache);
+    QQuickItem::itemChange(change, data);
+    if (change == ItemDevicePixelRatioHasChanged)
+        update();
 }
 
-QSGNode *SoftShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data)
+QSGNode *SoftShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     // The scene graph asks hidden items for their content all the same: one
-    // never shown is neither painted nor given a picture, and one hidden keeps
-    // its last picture until it is shown again (then it paints what changed).
+    // never shown is given no picture, and one hidden keeps its last picture
+    // until it is shown again (then it shows what changed).
     if (!isVisible())
         return oldNode;
-    return QQuickPaintedItem::updatePaintNode(oldNode, data);
+    auto *node = static_cast<QSGImageNode *>(oldNode);
+    if (m_color.alpha() == 0 || width() <= 0 || height() <= 0 || !window()) {
+        delete node;
+        m_cacheShown = false;
+        return nullptr;
+    }
+    const qreal dpr = window()->effectiveDevicePixelRatio();
+    const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
+    const QRectF shape = QRectF(m_blur, m_blur + m_offsetY, width() - 2 * m_blur, height() - 2 * m_blur);
+    const auto key = std::make_tuple(m_color.rgba(), m_radius, m_blur, m_offsetY);
+    if (m_cache.size() != pixels || m_cacheKey != key) {
+        m_cache =
+            render(pixels, QRectF(shape.topLeft() * dpr, shape.size() * dpr), m_radius * dpr, m_blur * dpr, m_color);
+        m_cacheKey = key;
+        m_cacheShown = false;
+    }
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+        m_cacheShown = false;
+    }
+    if (!m_cacheShown) {
+        node->setTexture(window()->createTextureFromImage(m_cache));
+        m_cacheShown = true;
+    }
+    // The picture covers the item; at its own pixel ratio it is drawn 1:1.
+    node->setRect(QRectF(0, 0, pixels.width() / dpr, pixels.height() / dpr));
+    return node;
 }
 
 #include "moc_SoftShadow.cpp"

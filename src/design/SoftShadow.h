@@ -2,15 +2,17 @@
 
 #include <QColor>
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <tuple>
 
 // A soft shadow under a rounded shape, drawn without shaders so it shows with
 // every scene-graph backend: the shape's mask, blurred on the CPU once per
 // size and look and kept as an image. Place it behind the shape, reaching `blur` past
 // it on every side (anchors.margins: -blur); the shape itself is the item's
-// rectangle inset by `blur`, moved down by `offsetY`.
-class SoftShadow : public QQuickPaintedItem
+// rectangle inset by `blur`, moved down by `offsetY`. The picture is shown as
+// it is, as the item's texture: shadows of one look hold one image between
+// them and nothing is painted per item.
+class SoftShadow : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -30,7 +32,6 @@ public:
     double offsetY() const { return m_offsetY; }
     void setOffsetY(double y);
 
-    void paint(QPainter *painter) override;
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
     // The shadow of `shape` (pixels) in an image of `size`; public for tests.
@@ -46,10 +47,13 @@ signals:
 private:
     static QImage draw(const QSize &size, const QRectF &shape, double radius, double blur, const QColor &color);
     void refresh();
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
     QColor m_color = QColor(0, 0, 0, 40);
     double m_radius = 12;
     double m_blur = 10;
     double m_offsetY = 3;
     QImage m_cache;
     std::tuple<QRgb, double, double, double> m_cacheKey;
+    bool m_cacheShown = false; // the node's texture is made from m_cache
 };
