@@ -18,13 +18,6 @@ SoftShadow::SoftShadow(QQuickItem *parent)
     connect(this, &QQuickItem::visibleChanged, this, [this] { update(); });
 }
 
-void SoftShadow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        update();
-}
-
 void SoftShadow::refresh()
 {
     update();
@@ -186,6 +179,7 @@ QImage SoftShadow::shadowOf(const QImage &shape, double blur, const QColor &colo
     return image;
 }
 
+// A new size asks for the content by itself; a new pixel ratio does not.
 void SoftShadow::itemChange(ItemChange change, const ItemChangeData &data)
 {
     QQuickItem::itemChange(change, data);

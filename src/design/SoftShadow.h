@@ -47,7 +47,6 @@ signals:
 private:
     static QImage draw(const QSize &size, const QRectF &shape, double radius, double blur, const QColor &color);
     void refresh();
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData &data) override;
     QColor m_color = QColor(0, 0, 0, 40);
     double m_radius = 12;

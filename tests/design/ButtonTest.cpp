@@ -57,4 +57,36 @@ TEST(ButtonTest, SpinnerShadowAndSquashAreMadeWhenNeeded)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// A shadow on screen shows its picture: dense under the shape, clear a blur's
+// width outside it; when the item grows, the picture is made anew and follows.
+TEST(SoftShadowOnScreen, ShowsThePictureAndFollowsTheSize)
+{
+    TempHome home;
+    ViewHarness harness;
+    QQuickItem *shadow = harness.load(QStringLiteral("Vesk.Design"), QStringLiteral("SoftShadow"),
+                                      {{QStringLiteral("color"), QColor(0, 0, 0, 200)},
+                                       {QStringLiteral("radius"), 10},
+                                       {QStringLiteral("blur"), 20},
+                                       {QStringLiteral("offsetY"), 0}},
+                                      QSize(200, 120));
+    ASSERT_NE(shadow, nullptr) << harness.errors().toStdString();
+    SceneItems::settle();
+    // How much darker than the window's own background a point is.
+    const auto darkening = [&](const QImage &frame, int x, int y) {
+        return qGray(frame.pixel(1, 1)) - qGray(frame.pixel(x, y));
+    };
+    const QImage before = harness.window()->grabWindow();
+    EXPECT_GT(darkening(before, 100, 60), 100);
+    EXPECT_GT(darkening(before, 100, 60), darkening(before, 100, 22));
+    EXPECT_LE(darkening(before, 100, 1), 2);
+
+    harness.window()->resize(320, 120);
+    QTRY_COMPARE_WITH_TIMEOUT(shadow->width(), 320.0, 2000);
+    SceneItems::settle();
+    const QImage after = harness.window()->grabWindow();
+    EXPECT_GT(darkening(after, 250, 60), 100);
+    EXPECT_LE(darkening(after, 318, 60), 2);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 } // namespace
