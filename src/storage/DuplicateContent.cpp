@@ -105,7 +105,10 @@ std::vector<std::vector<int>> sideBySide(const std::vector<int> &members, const 
         return {};
     }
     const qint64 lanes = qint64(classes[0].size());
-    const qint64 maxChunk = std::clamp(kBufferBudget / lanes / 4096 * 4096, kMinChunk, kMaxChunk);
+    // No read is longer than what is left to compare: small files take
+    // lanes of their own size, not of a whole chunk.
+    const qint64 maxChunk = std::min(std::clamp(kBufferBudget / lanes / 4096 * 4096, kMinChunk, kMaxChunk),
+                                     std::max<qint64>(64, (size - offset + 63) / 64 * 64));
     // One buffer per thread, sized for the widest comparison it met; a
     // wider one replaces it rather than growing it, so the old and the new
     // are never held together.
@@ -115,7 +118,7 @@ std::vector<std::vector<int>> sideBySide(const std::vector<int> &members, const 
         buffer.shrink_to_fit();
         buffer.resize(size_t(lanes * maxChunk));
     }
-    qint64 chunk = offset == 0 ? kFirstChunk : maxChunk;
+    qint64 chunk = offset == 0 ? std::min(kFirstChunk, maxChunk) : maxChunk;
 
     while (offset < size && !classes.empty()) {
         if (Task::isCancelled()) {
