@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config clang-format
+  build-essential cmake ninja-build ccache pkg-config clang-format lld
   qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-private-dev
   qt6-declarative-dev-tools qt6-5compat-dev qt6-svg-dev qt6-charts-dev qt6-pdf-dev qt6-shadertools-dev
   qt6-tools-dev qt6-l10n-tools libqt6opengl6-dev qt6-httpserver-dev qt6-websockets-dev

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Writes src/app/startup-order.txt: the functions of the application that run
+# while it starts. The application is linked with these first, side by side
+# (src/app/CMakeLists.txt), so that starting maps the few pages that hold
+# them instead of most of the program's code.
+#
+# Starts the built program under Valgrind's call counter in an empty home on
+# a virtual display, once on a first run and once with the permissions
+# already asked, each until a while after its first frame; both lists are
+# merged, first run first. Run it again after large changes to what the first
+# page shows: a stale list only costs some of the gain, never correctness.
+#
+#   bash scripts/startup-order.sh            (needs valgrind and Xvfb)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${BUILD_DIR:-build}"
+PROGRAM="${PROGRAM:-$BUILD_DIR/vesk}"
+OUT="${OUT:-src/app/startup-order.txt}"
+# Seconds under Valgrind after the first frame: start-up's later stages
+# (what loads once the window is up) run some seconds after it.
+SETTLE="${SETTLE:-40}"
+
+for tool in valgrind callgrind_control Xvfb; do
+  command -v "$tool" >/dev/null || { echo "startup-order: $tool is missing" >&2; exit 1; }
+done
+[ -x "$PROGRAM" ] || { echo "startup-order: build $PROGRAM first" >&2; exit 1; }
+
+WORK="$(mktemp -d)"
+DISPLAY_NUMBER=$((500 + RANDOM % 400))
+Xvfb ":$DISPLAY_NUMBER" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB_PID=$!
+cleanup() { kill "$XVFB_PID" 2>/dev/null || true; rm -rf "$WORK"; }
+trap cleanup EXIT
+sleep 1
+
+# profile NAME [SETTINGS_JSON]: one start; leaves the call counts in $WORK/NAME.out.
+profile() {
+  local name=$1 settings=${2:-}
+  local home="$WORK/home-$name"
+  mkdir -p "$home/.config/Vesk"
+  [ -n "$settings" ] && printf '%s\n' "$settings" >"$home/.config/Vesk/defaults.json"
+  env -i PATH="$PATH" HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
+    XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run" DISPLAY=":$DISPLAY_NUMBER" \
+    LANG=C.UTF-8 QT_QPA_PLATFORM=xcb \
+    valgrind --tool=callgrind --demangle=no --dump-line=no --collect-atstart=yes \
+    --callgrind-out-file="$WORK/$name.%p" "$PROGRAM" >"$home/log" 2>&1 &
+  local pid=$!
+  local waited=0
+  until grep -q "first frame shown" "$home/log" 2>/dev/null; do
+    sleep 1
+    waited=$((waited + 1))
+    if [ "$waited" -ge 600 ] || ! kill -0 "$pid" 2>/dev/null; then
+      echo "startup-order: $name showed no first frame" >&2
+      tail -5 "$home/log" >&2
+      exit 1
+    fi
+  done
+  sleep "$SETTLE"
+  callgrind_control --dump "$pid" >/dev/null
+  sleep 3
+  kill "$pid" 2>/dev/null || true
+  sleep 2
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  # The dump asked for ends in ".1"; the files of helper processes are left out.
+  cat "$WORK/$name".*.1 >"$WORK/$name.out"
+}
+
+profile first
+profile onboarded '{"permissionsOnboarded":{"bool":true}}'
+
+python3 - "$PROGRAM" "$OUT" "$WORK/first.out" "$WORK/onboarded.out" <<'PY'
+import re
+import sys
+
+program, out, *profiles = sys.argv[1:]
+binary = program.rsplit('/', 1)[-1]
+order, seen = [], set()
+for path in profiles:
+    objects, functions, current = {}, {}, None
+    with open(path, errors='replace') as f:
+        for line in f:
+            m = re.match(r'(c?ob)=\((\d+)\)(?: (.*))?$', line.rstrip('\n'))
+            if m:
+                if m.group(3):
+                    objects[m.group(2)] = m.group(3)
+                if m.group(1) == 'ob':
+                    current = objects.get(m.group(2))
+                continue
+            m = re.match(r'(c?fn)=\((\d+)\)(?: (.*))?$', line.rstrip('\n'))
+            if not m:
+                continue
+            if m.group(3):
+                functions[m.group(2)] = m.group(3)
+            name = functions.get(m.group(2))
+            if name:
+                # A recursion level's suffix ("'2") is not part of the symbol.
+                name = re.sub(r"'\d+$", '', name)
+            # Only named functions of the program itself (not its libraries,
+            # not addresses without a symbol).
+            if (m.group(1) == 'fn' and current and current.rsplit('/', 1)[-1] == binary
+                    and name and not name.startswith('0x') and name not in seen):
+                seen.add(name)
+                order.append(name)
+with open(out, 'w') as f:
+    f.write('\n'.join(order) + '\n')
+print(f'{out}: {len(order)} functions')
+PY
