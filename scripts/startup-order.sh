@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Writes src/app/startup-order.txt: the functions of the application that run
-# while it starts. The application is linked with these first, side by side
-# (src/app/CMakeLists.txt), so that starting maps the few pages that hold
-# them instead of most of the program's code.
+# while it starts. The application is linked with the code that holds them
+# first, side by side (src/app/CMakeLists.txt), so that starting maps those
+# pages instead of most of the program's code.
 #
 # Starts the built program under Valgrind's call counter in an empty home on
 # a virtual display, once on a first run and once with the permissions
