@@ -1,6 +1,7 @@
 #include "foundation/FileDigest.h"
 
 #include "foundation/Task.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/system/SystemLocations.h"
 
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 namespace FileDigest {
@@ -19,18 +19,6 @@ void closeFileHandle(int fd)
         (void)::close(fd);
 }
 
-namespace {
-
-// The algorithm is looked up once: an implicit look-up at every start of a
-// digest takes a lock in OpenSSL, shared by all threads.
-const EVP_MD *sha256Algorithm()
-{
-    static EVP_MD *md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-    return md;
-}
-
-} // namespace
-
 std::optional<Sha256> sha256Bytes(const char *nativePath, qint64 limit, qint64 offset)
 {
     const int fd = ::open(nativePath, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
@@ -39,11 +27,10 @@ std::optional<Sha256> sha256Bytes(const char *nativePath, qint64 limit, qint64 o
     thread_local std::unique_ptr<char[]> buffer(new char[kReadBytes]);
     // OpenSSL's SHA-256 uses the processor's SHA instructions where it has
     // them: several times the speed of QCryptographicHash, whose rate bounded
-    // the whole search on large same-size files. One context per thread,
+    // the whole search on large same-size files. One digest per thread,
     // started afresh for every file.
-    thread_local const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX *)> hash(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    const EVP_MD *md = sha256Algorithm();
-    bool ok = hash && md && EVP_DigestInit_ex2(hash.get(), md, nullptr) == 1;
+    thread_local platform::crypto::Sha256 hash;
+    bool ok = hash.start();
     qint64 fed = 0;
     while (ok && (limit < 0 || fed < limit)) {
         if (Task::isCancelled()) {
@@ -60,13 +47,12 @@ std::optional<Sha256> sha256Bytes(const char *nativePath, qint64 limit, qint64 o
         }
         if (got == 0)
             break; // the end of the file
-        ok = EVP_DigestUpdate(hash.get(), buffer.get(), size_t(got)) == 1;
+        ok = hash.feed(buffer.get(), size_t(got));
         fed += got;
     }
     closeFileHandle(fd);
-    Sha256 digest{};
-    unsigned int length = 0;
-    if (!ok || EVP_DigestFinal_ex(hash.get(), digest.data(), &length) != 1 || length != digest.size())
+    const std::optional<Sha256> digest = hash.finish();
+    if (!ok)
         return std::nullopt;
     return digest;
 }

@@ -1,5 +1,7 @@
 #include "product/UpdateDownload.h"
 
+#include "platform/crypto/Crypto.h"
+
 #include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -9,7 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 namespace {
@@ -37,10 +38,10 @@ std::optional<Digest> digestFile(const QString &path)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    platform::crypto::Sha256 hash;
     std::vector<unsigned char> buffer(chunkSize);
     Digest digest;
-    bool ok = context && EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) == 1;
+    bool ok = hash.start();
     while (ok) {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
@@ -49,15 +50,15 @@ std::optional<Digest> digestFile(const QString &path)
             ok = got == 0;
             break;
         }
-        ok = EVP_DigestUpdate(context.get(), buffer.data(), size_t(got)) == 1;
+        ok = hash.feed(buffer.data(), size_t(got));
         digest.size += got;
     }
     ::close(fd);
-    unsigned char bytes[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!ok || EVP_DigestFinal_ex(context.get(), bytes, &length) != 1)
+    const std::optional<platform::crypto::Sha256::Digest> bytes = hash.finish();
+    if (!ok || !bytes)
         return std::nullopt;
-    digest.sha256 = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bytes), int(length)).toHex());
+    digest.sha256 = QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char *>(bytes->data()), qsizetype(bytes->size())).toHex());
     return digest;
 }
 

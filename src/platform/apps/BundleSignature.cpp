@@ -1,6 +1,8 @@
 // The signature list of an application bundle and its Ed25519 check.
 #include "platform/apps/CodeSignature.h"
 
+#include "platform/crypto/Crypto.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -9,9 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <memory>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 #include <sys/stat.h>
 
 namespace platform {
@@ -19,9 +18,6 @@ namespace platform {
 namespace {
 
 const QString listPath = QStringLiteral("Contents/_CodeSignature/signature.json");
-
-using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
-using Context = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 
 std::optional<QByteArray> fileDigest(const QString &path)
 {
@@ -103,19 +99,7 @@ std::optional<SignatureList> readList(const QString &bundle)
 // Whether the list's signature holds for its own key.
 bool signatureHolds(const SignatureList &list)
 {
-    if (list.publicKey.size() != 32)
-        return false;
-    Key key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                        reinterpret_cast<const unsigned char *>(list.publicKey.constData()), 32),
-            EVP_PKEY_free);
-    Context context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!key || !context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
-        return false;
-    const QByteArray message = signedBytes(list.files);
-    return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char *>(list.signature.constData()),
-                            size_t(list.signature.size()), reinterpret_cast<const unsigned char *>(message.constData()),
-                            size_t(message.size()))
-           == 1;
+    return crypto::ed25519Holds(list.publicKey, list.signature, signedBytes(list.files));
 }
 
 QString fingerprint(const QByteArray &publicKey)
@@ -144,14 +128,8 @@ bool satisfiesRequirement(const QString &path, const QString &requirement)
 
 bool signBundle(const QString &path, const QByteArray &privateKeyPem)
 {
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(privateKeyPem.constData(), int(privateKeyPem.size())),
-                                                  BIO_free);
-    Key key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr, EVP_PKEY_free);
-    if (!key || EVP_PKEY_id(key.get()) != EVP_PKEY_ED25519)
-        return false;
-    unsigned char publicKey[32];
-    size_t publicLength = sizeof publicKey;
-    if (EVP_PKEY_get_raw_public_key(key.get(), publicKey, &publicLength) != 1)
+    // A key that cannot sign fails before anything is written.
+    if (!crypto::ed25519Sign(privateKeyPem, QByteArray()))
         return false;
     // The list's folder is part of the bundle it describes.
     if (!QDir().mkpath(QDir(path).filePath(QStringLiteral("Contents/_CodeSignature"))))
@@ -159,22 +137,12 @@ bool signBundle(const QString &path, const QByteArray &privateKeyPem)
     const std::optional<QJsonArray> files = describe(path);
     if (!files)
         return false;
-    const QByteArray message = signedBytes(*files);
-    Context context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    unsigned char signature[64];
-    size_t signatureLength = sizeof signature;
-    if (!context || EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1
-        || EVP_DigestSign(context.get(), signature, &signatureLength,
-                          reinterpret_cast<const unsigned char *>(message.constData()), size_t(message.size()))
-               != 1)
+    const std::optional<crypto::Ed25519Signature> made = crypto::ed25519Sign(privateKeyPem, signedBytes(*files));
+    if (!made)
         return false;
-    const QJsonObject list{
-        {"key", QString::fromLatin1(
-                    QByteArray(reinterpret_cast<const char *>(publicKey), qsizetype(publicLength)).toBase64())},
-        {"signature",
-         QString::fromLatin1(
-             QByteArray(reinterpret_cast<const char *>(signature), qsizetype(signatureLength)).toBase64())},
-        {"files", *files}};
+    const QJsonObject list{{"key", QString::fromLatin1(made->publicKey.toBase64())},
+                           {"signature", QString::fromLatin1(made->signature.toBase64())},
+                           {"files", *files}};
     QFile file(QDir(path).filePath(listPath));
     return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(list).toJson()) > 0;
 }

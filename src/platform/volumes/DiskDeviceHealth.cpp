@@ -1,6 +1,7 @@
 // A disk's own health reports: the NVMe health log and UDisks2's ATA verdict.
 #include "platform/volumes/DiskDevices.h"
 
+#include "platform/loader/LoadableModule.h"
 #include "platform/volumes/UDisksBus.h"
 
 #include <QDBusArgument>
@@ -14,7 +15,6 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
-#include <libnvme.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,11 +83,13 @@ std::optional<QByteArray> DiskDevices::healthLog(const BlockDisk &disk) const
     struct stat info
     {};
     std::optional<QByteArray> log;
-    if (::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode)) {
-        nvme_smart_log page{};
-        static_assert(sizeof(page) == 512);
-        if (nvme_get_log_smart(fd, NVME_NSID_ALL, false, &page) == 0)
-            log = QByteArray(reinterpret_cast<const char *>(&page), sizeof(page));
+    // libnvme comes with the module "vesk_nvme"; without it there is no log.
+    using SmartLog = int (*)(int, void *);
+    static const auto smartLog = moduleFunction<SmartLog>("vesk_nvme", "vesk_nvme_smart_log");
+    if (smartLog && ::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode)) {
+        QByteArray page(512, '\0');
+        if (smartLog(fd, page.data()) == 1)
+            log = page;
     }
     ::close(fd);
     return log;
