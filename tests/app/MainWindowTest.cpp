@@ -15,10 +15,13 @@
 #include "support/TempHome.h"
 
 #include <QFileInfo>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,6 +71,33 @@ protected:
     Messages &messages = Messages::shared();
     WindowState &windowState = WindowState::shared();
 };
+
+// The animations of the window's scene that are running now, as
+// "Class in file.qml".
+QStringList runningAnimations(QQuickWindow *window)
+{
+    QStringList running;
+    QSet<QObject *> seen;
+    const std::function<void(QObject *)> visit = [&](QObject *object) {
+        if (!object || seen.contains(object))
+            return;
+        seen.insert(object);
+        if (object->inherits("QQuickAbstractAnimation") && object->property("running").toBool()) {
+            const QQmlContext *context = qmlContext(object);
+            running << QStringLiteral("%1 in %2")
+                           .arg(QString::fromLatin1(object->metaObject()->className()),
+                                context ? context->baseUrl().fileName() : QStringLiteral("?"));
+        }
+        for (QObject *child : object->children())
+            visit(child);
+        if (auto *item = qobject_cast<QQuickItem *>(object))
+            for (QQuickItem *child : item->childItems())
+                visit(child);
+    };
+    visit(window->contentItem());
+    visit(window);
+    return running;
+}
 
 } // namespace
 
@@ -283,4 +313,31 @@ TEST_F(MainWindowViewsTest, SettingsWrittenTogetherRebuildTheContentOnce)
         Defaults::shared().remove(QString::fromLatin1(key));
     settle();
     EXPECT_EQ(built.count(), 2);
+}
+
+// The window opens still: the first page, the selected sidebar row and the
+// empty toast are there at once (in software rendering every moving frame is
+// drawn by the processor). A later page change still rises in.
+TEST(MainWindowTest, OpensWithNothingMovingAndPageChangesStillRiseIn)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(AppEngine::loadRoot(engine));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QStringList atOpening = runningAnimations(window);
+    EXPECT_TRUE(atOpening.isEmpty()) << atOpening.join(", ").toStdString();
+
+    WindowState::shared().setShowPermissions(false);
+    Navigation::shared().navigate(Page::uninstaller);
+    const QStringList moving = runningAnimations(window);
+    EXPECT_TRUE(moving.contains(QStringLiteral("QQuickParallelAnimation in DetailColumn.qml")))
+        << moving.join(", ").toStdString();
+    Navigation::shared().navigate(Page::dashboard);
+    Defaults::shared().remove(QStringLiteral("language"));
 }

@@ -61,11 +61,13 @@ Item {
         // qmllint enable unqualified
     }
     // Every page change brings a new page view, rising in from 8 pt below.
+    // The page the window opens on is no change: it is there at once.
     onPageChanged: {
+        const first = pageHost.item === null
         pageHost.active = false
         pageHost.active = true
         enter.stop()
-        if (MotionPolicy.reduced) {
+        if (MotionPolicy.reduced || first) {
             pageHost.anchors.topMargin = 0
             pageHost.opacity = 1
             return

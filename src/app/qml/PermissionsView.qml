@@ -223,8 +223,10 @@ Item {
                         size: TextScale.size(17)
                         scale: row.granted ? 1 : 0.01
                         opacity: row.granted ? 1 : 0
-                        Behavior on scale { enabled: !MotionPolicy.reduced; SpringAnimation { spring: 4; damping: 1 } }
-                        Behavior on opacity { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 250 } }
+                        // The grant pops in only where it is seen: grants read
+                        // while the intro step is up are simply there.
+                        Behavior on scale { enabled: !MotionPolicy.reduced && row.visible; SpringAnimation { spring: 4; damping: 1 } }
+                        Behavior on opacity { enabled: !MotionPolicy.reduced && row.visible; NumberAnimation { duration: 250 } }
                     }
                     VeskButton {
                         visible: !row.granted

@@ -34,7 +34,11 @@ AbstractButton {
     ToolTip.delay: 600
     ToolTip.text: tooltip
 
-    onSelectedChanged: if (selected) jelly.bounce()
+    // The row selected when the window opens is no change: only a later
+    // selection squashes.
+    property bool built: false
+    Component.onCompleted: built = true
+    onSelectedChanged: if (selected && built) jelly.bounce()
 
     background: Item {
         SoftShadow {

@@ -21,7 +21,8 @@ Item {
     implicitWidth: Math.min(560, naturalWidth) + 32
     implicitHeight: strip.implicitHeight + 24
 
-    onToastChanged: glyphBounce.bounce()
+    // A new toast squashes its symbol; the empty strip of the start does not.
+    onToastChanged: if (toast) glyphBounce.bounce()
 
     // Floats over the page: a painted shadow lifts it off whatever it covers.
     SoftShadow {
