@@ -177,6 +177,8 @@ TEST(PermissionsViewTest, IntroChoosesTheModeAndFinishingMarksTheFirstRun)
     const QString dir = QStringLiteral(VESK_SCREENS_DIR "/permissions");
     QDir().mkpath(dir);
     const auto shoot = [&](const QString &name) {
+        // A step built when first shown has its size after the next layout pass.
+        QTest::qWait(20);
         window.resize(int(item->implicitWidth()), int(item->implicitHeight()));
         item->setSize(window.size());
         window.show();

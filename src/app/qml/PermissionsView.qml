@@ -150,114 +150,122 @@ Item {
         }
     }
 
-    ColumnLayout {
+    // The permissions step is built when it is first shown: the first start
+    // opens on the introduction.
+    OnDemand {
         id: permissionsStep
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: 28
-        spacing: 18
+        readonly property Item step: item as Item
+        implicitHeight: step ? step.implicitHeight : 0
+        wanted: !view.showIntro
         visible: !view.showIntro
+        sourceComponent: ColumnLayout {
+            width: permissionsStep.width
+            spacing: 18
 
-        RowLayout {
-            spacing: 14
-            IconBadge { symbol: "checkmark.shield.fill"; color: "#0A84FF"; size: 48 }
-            ColumnLayout {
-                spacing: 3
-                Layout.fillWidth: true
-                Text { text: Lang.pick("一次设置，永久有效", "Set up once, done for good"); color: Colors.primary; font: Fonts.brand(22, Font.Bold) }
-                Text {
-                    text: Lang.pick("授权后系统会记住" + view.appName + "，以后更新也不用再设置。", "macOS remembers these, even after updates.")
-                    color: Colors.secondary
-                    font: Fonts.system(13)
-                    wrapMode: Text.Wrap
+            RowLayout {
+                spacing: 14
+                IconBadge { symbol: "checkmark.shield.fill"; color: "#0A84FF"; size: 48 }
+                ColumnLayout {
+                    spacing: 3
                     Layout.fillWidth: true
-                }
-            }
-        }
-
-        Repeater {
-            model: [
-                { key: "fda", symbol: "internaldrive.fill", tint: Colors.orange,
-                  title: Lang.pick("完全磁盘访问权限", "Full Disk Access"),
-                  detail: Lang.pick("没有它，聊天文件、邮件等位置查不到。点「去开启」→ 在弹出的窗口里找到「" + view.appName + "」，把右边的开关打开；列表里没有就点左下角「+」，选桌面上的" + view.appName + "。",
-                                    "Without it, chat files and Mail can't be checked. Click Open → find " + view.appName + " in the window and turn its switch on; if it's missing, click + and pick " + view.appName + ".") },
-                { key: "notifications", symbol: "bell.badge.fill", tint: Colors.red,
-                  title: Lang.pick("通知", "Notifications"),
-                  detail: Lang.pick("App 被删除时提醒清理残留、定时清理完成时通知你。", "Alerts for leftovers and scheduled clean-ups.") },
-                { key: "loginItem", symbol: "power", tint: Colors.green,
-                  title: Lang.pick("登录时自动打开", "Open at Login"),
-                  detail: Lang.pick("开机后在菜单栏和刘海自动运行，监控卸载和定时清理。", "Runs in the menu bar and notch after login.") }
-            ]
-            delegate: CardSurface {
-                id: row
-                required property var modelData
-                readonly property bool granted: modelData.key === "fda" ? PermissionCenter.fda
-                                              : modelData.key === "notifications" ? PermissionCenter.notifications === 2
-                                              : PermissionCenter.loginItem
-                Layout.fillWidth: true
-                Layout.preferredHeight: rowContent.implicitHeight + 24
-                radius: 14
-                RowLayout {
-                    id: rowContent
-                    anchors.fill: parent
-                    anchors.margins: 12
-                    spacing: 12
-                    IconBadge { symbol: row.modelData.symbol; color: row.modelData.tint; size: 38 }
-                    ColumnLayout {
+                    Text { text: Lang.pick("一次设置，永久有效", "Set up once, done for good"); color: Colors.primary; font: Fonts.brand(22, Font.Bold) }
+                    Text {
+                        text: Lang.pick("授权后系统会记住" + view.appName + "，以后更新也不用再设置。", "macOS remembers these, even after updates.")
+                        color: Colors.secondary
+                        font: Fonts.system(13)
+                        wrapMode: Text.Wrap
                         Layout.fillWidth: true
-                        spacing: 2
-                        Text { text: row.modelData.title; color: Colors.primary; font: Fonts.brand(14, Font.Bold) }
-                        Detail { text: row.modelData.detail }
-                        Detail {
-                            objectName: "note_" + row.modelData.key
-                            visible: text.length > 0
-                            text: PermissionCenter.notes[row.modelData.key] ?? ""
-                            color: Colors.primary
+                    }
+                }
+            }
+
+            Repeater {
+                model: [
+                    { key: "fda", symbol: "internaldrive.fill", tint: Colors.orange,
+                      title: Lang.pick("完全磁盘访问权限", "Full Disk Access"),
+                      detail: Lang.pick("没有它，聊天文件、邮件等位置查不到。点「去开启」→ 在弹出的窗口里找到「" + view.appName + "」，把右边的开关打开；列表里没有就点左下角「+」，选桌面上的" + view.appName + "。",
+                                        "Without it, chat files and Mail can't be checked. Click Open → find " + view.appName + " in the window and turn its switch on; if it's missing, click + and pick " + view.appName + ".") },
+                    { key: "notifications", symbol: "bell.badge.fill", tint: Colors.red,
+                      title: Lang.pick("通知", "Notifications"),
+                      detail: Lang.pick("App 被删除时提醒清理残留、定时清理完成时通知你。", "Alerts for leftovers and scheduled clean-ups.") },
+                    { key: "loginItem", symbol: "power", tint: Colors.green,
+                      title: Lang.pick("登录时自动打开", "Open at Login"),
+                      detail: Lang.pick("开机后在菜单栏和刘海自动运行，监控卸载和定时清理。", "Runs in the menu bar and notch after login.") }
+                ]
+                delegate: CardSurface {
+                    id: row
+                    required property var modelData
+                    readonly property bool granted: modelData.key === "fda" ? PermissionCenter.fda
+                                                  : modelData.key === "notifications" ? PermissionCenter.notifications === 2
+                                                  : PermissionCenter.loginItem
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: rowContent.implicitHeight + 24
+                    radius: 14
+                    RowLayout {
+                        id: rowContent
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        spacing: 12
+                        IconBadge { symbol: row.modelData.symbol; color: row.modelData.tint; size: 38 }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Text { text: row.modelData.title; color: Colors.primary; font: Fonts.brand(14, Font.Bold) }
+                            Detail { text: row.modelData.detail }
+                            Detail {
+                                objectName: "note_" + row.modelData.key
+                                visible: text.length > 0
+                                text: PermissionCenter.notes[row.modelData.key] ?? ""
+                                color: Colors.primary
+                            }
                         }
-                    }
-                    Symbol {
-                        visible: row.granted
-                        name: "checkmark.circle.fill"
-                        color: Colors.green
-                        size: TextScale.size(17)
-                        scale: row.granted ? 1 : 0.01
-                        opacity: row.granted ? 1 : 0
-                        // The grant pops in only where it is seen: grants read
-                        // while the intro step is up are simply there.
-                        Behavior on scale { enabled: !MotionPolicy.reduced && row.visible; SpringAnimation { spring: 4; damping: 1 } }
-                        Behavior on opacity { enabled: !MotionPolicy.reduced && row.visible; NumberAnimation { duration: 250 } }
-                    }
-                    VeskButton {
-                        visible: !row.granted
-                        text: row.modelData.key === "notifications" && PermissionCenter.notifications === 0 ? Lang.pick("允许", "Allow")
-                            : row.modelData.key === "loginItem" ? Lang.pick("开启", "Enable")
-                            : Lang.pick("去开启", "Open")
-                        onClicked: {
-                            if (row.modelData.key === "fda")
-                                PermissionCenter.openFullDiskAccessSettings()
-                            else if (row.modelData.key === "notifications")
-                                PermissionCenter.requestNotifications()
-                            else
-                                PermissionCenter.enableLoginItem()
+                        Symbol {
+                            visible: row.granted
+                            name: "checkmark.circle.fill"
+                            color: Colors.green
+                            size: TextScale.size(17)
+                            scale: row.granted ? 1 : 0.01
+                            opacity: row.granted ? 1 : 0
+                            // The grant pops in only where it is seen: grants read
+                            // while the intro step is up are simply there.
+                            Behavior on scale { enabled: !MotionPolicy.reduced && row.visible; SpringAnimation { spring: 4; damping: 1 } }
+                            Behavior on opacity { enabled: !MotionPolicy.reduced && row.visible; NumberAnimation { duration: 250 } }
+                        }
+                        VeskButton {
+                            visible: !row.granted
+                            text: row.modelData.key === "notifications" && PermissionCenter.notifications === 0 ? Lang.pick("允许", "Allow")
+                                : row.modelData.key === "loginItem" ? Lang.pick("开启", "Enable")
+                                : Lang.pick("去开启", "Open")
+                            onClicked: {
+                                if (row.modelData.key === "fda")
+                                    PermissionCenter.openFullDiskAccessSettings()
+                                else if (row.modelData.key === "notifications")
+                                    PermissionCenter.requestNotifications()
+                                else
+                                    PermissionCenter.enableLoginItem()
+                            }
                         }
                     }
                 }
             }
-        }
 
-        RowLayout {
-            spacing: 6
-            Layout.fillWidth: true
-            Symbol { name: "lock.fill"; color: Colors.secondary; size: TextScale.size(10.5); Layout.alignment: Qt.AlignTop }
-            Detail { text: Lang.pick("删除系统级文件时仍会弹出管理员密码框，这是 macOS 的安全机制，无法跳过。", "Deleting system-level files still asks for your admin password — macOS requires it.") }
-        }
+            RowLayout {
+                spacing: 6
+                Layout.fillWidth: true
+                Symbol { name: "lock.fill"; color: Colors.secondary; size: TextScale.size(10.5); Layout.alignment: Qt.AlignTop }
+                Detail { text: Lang.pick("删除系统级文件时仍会弹出管理员密码框，这是 macOS 的安全机制，无法跳过。", "Deleting system-level files still asks for your admin password — macOS requires it.") }
+            }
 
-        VeskButton {
-            objectName: "finishButton"
-            text: PermissionCenter.allGranted ? Lang.pick("完成", "Done") : Lang.pick("稍后再说", "Later")
-            prominent: true
-            onClicked: view.finish()
+            VeskButton {
+                objectName: "finishButton"
+                text: PermissionCenter.allGranted ? Lang.pick("完成", "Done") : Lang.pick("稍后再说", "Later")
+                prominent: true
+                onClicked: view.finish()
+            }
         }
     }
 }
