@@ -5,7 +5,14 @@
 #include "platform/desktop/Appearance.h"
 #include "platform/desktop/HapticFeedback.h"
 
+#include "support/ViewHarness.h"
+
+#include <QQmlComponent>
+#include <QQmlListReference>
+#include <QQuickItem>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -65,6 +72,53 @@ TEST_F(MotionTest, ArmedRevealWithSystemReducedMotionStartsShown)
     EXPECT_TRUE(policy.revealStartsShown());
     policy.revealShownImmediately();
     EXPECT_FALSE(policy.revealArmed());
+}
+
+// An entrance plays only when the launch armed it, and ends with the element
+// shown and still; otherwise, or with motion reduced, the element is there at
+// once and nothing moving is made for it.
+TEST(IntroReveal, PlaysOnlyWhenArmedAndEndsShown)
+{
+    ViewHarness harness;
+    const auto make = [&](bool armed, bool reduced) {
+        MotionPolicy::shared()->setRevealArmed(armed);
+        if (reduced)
+            Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
+        QQmlComponent component(&harness.engine());
+        component.setData("import QtQuick\nimport Vesk.Design\n"
+                          "Item { width: 120; height: 60\n"
+                          "  Rectangle { id: card; objectName: 'card'; width: 100; height: 40\n"
+                          "    IntroReveal { objectName: 'reveal'; target: card } } }",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        Defaults::shared().remove(QStringLiteral("reducedEffects"));
+        EXPECT_TRUE(root) << component.errorString().toStdString();
+        return root;
+    };
+    const auto transforms = [](QObject *card) { return QQmlListReference(card, "transform").count(); };
+
+    for (const bool reduced : {false, true}) {
+        const std::unique_ptr<QObject> root = make(false, reduced);
+        ASSERT_TRUE(root);
+        auto *card = root->findChild<QQuickItem *>(QStringLiteral("card"));
+        EXPECT_DOUBLE_EQ(card->opacity(), 1.0);
+        EXPECT_EQ(transforms(card), 0);
+        EXPECT_TRUE(root->findChild<QObject *>(QStringLiteral("reveal"))->property("playing").isNull());
+    }
+    const std::unique_ptr<QObject> reducedButArmed = make(true, true);
+    ASSERT_TRUE(reducedButArmed);
+    EXPECT_DOUBLE_EQ(reducedButArmed->findChild<QQuickItem *>(QStringLiteral("card"))->opacity(), 1.0);
+
+    const std::unique_ptr<QObject> root = make(true, false);
+    ASSERT_TRUE(root);
+    auto *card = root->findChild<QQuickItem *>(QStringLiteral("card"));
+    EXPECT_LT(card->opacity(), 1.0);
+    EXPECT_EQ(transforms(card), 2);
+    QObject *reveal = root->findChild<QObject *>(QStringLiteral("reveal"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reveal->property("shown").toBool(); }, 5000));
+    EXPECT_DOUBLE_EQ(card->opacity(), 1.0);
+    MotionPolicy::shared()->setRevealArmed(false);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
 TEST_F(MotionTest, HapticsKeepEightyMillisecondsApart)
