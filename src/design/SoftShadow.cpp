@@ -6,7 +6,9 @@
 #include <QPainterPath>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGRectangleNode>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -58,32 +60,71 @@ void SoftShadow::setOffsetY(double y)
 
 namespace {
 
-// One pass of a running-sum box blur over rows (or columns) of an 8-bit mask.
-void boxBlur(std::vector<float> &mask, int width, int height, int radius, bool rows)
+// The radius of each of the three box blurs that soften a shadow of `blur`
+// pixels (close to a Gaussian of `blur` / 2); the three together reach three
+// times as far.
+int boxRadiusOf(double blur)
 {
-    const int lines = rows ? height : width;
-    const int length = rows ? width : height;
-    const auto at = [&](int line, int i) -> float & {
-        return rows ? mask[size_t(line) * width + i] : mask[size_t(i) * width + line];
-    };
-    std::vector<float> out(static_cast<size_t>(length));
+    return std::max(1, int(std::lround(blur / 3.0)));
+}
+
+// One pass of a running-sum box blur along each row of a mask.
+void blurRows(std::vector<float> &mask, int width, int height, int radius, std::vector<float> &line)
+{
+    line.resize(size_t(width));
     const float scale = 1.0f / float(2 * radius + 1);
-    for (int line = 0; line < lines; ++line) {
+    for (int y = 0; y < height; ++y) {
+        float *row = mask.data() + size_t(y) * width;
         float sum = 0;
         for (int i = -radius; i <= radius; ++i)
-            sum += (i >= 0 && i < length) ? at(line, i) : 0.0f;
-        for (int i = 0; i < length; ++i) {
-            out[size_t(i)] = sum * scale;
-            const int add = i + radius + 1;
-            const int drop = i - radius;
-            if (add < length)
-                sum += at(line, add);
+            sum += (i >= 0 && i < width) ? row[i] : 0.0f;
+        for (int x = 0; x < width; ++x) {
+            line[size_t(x)] = sum * scale;
+            const int add = x + radius + 1;
+            const int drop = x - radius;
+            if (add < width)
+                sum += row[add];
             if (drop >= 0)
-                sum -= at(line, drop);
+                sum -= row[drop];
         }
-        for (int i = 0; i < length; ++i)
-            at(line, i) = out[size_t(i)];
+        std::copy(line.begin(), line.end(), row);
     }
+}
+
+// The same pass down each column, every column at once: one running sum per
+// column, moved a row at a time, so the mask is read row by row (a column at
+// a time would touch a new cache line for every value). Each column's sum
+// takes the same steps in the same order as a pass over that column alone.
+void blurColumns(std::vector<float> &mask, int width, int height, int radius, std::vector<float> &sums,
+                 std::vector<float> &out)
+{
+    sums.assign(size_t(width), 0.0f);
+    out.resize(mask.size());
+    const float scale = 1.0f / float(2 * radius + 1);
+    const auto row = [&](int y) { return mask.data() + size_t(y) * width; };
+    for (int i = 0; i <= radius && i < height; ++i) {
+        const float *from = row(i);
+        for (int x = 0; x < width; ++x)
+            sums[size_t(x)] += from[x];
+    }
+    for (int y = 0; y < height; ++y) {
+        float *to = out.data() + size_t(y) * width;
+        for (int x = 0; x < width; ++x)
+            to[x] = sums[size_t(x)] * scale;
+        const int add = y + radius + 1;
+        const int drop = y - radius;
+        if (add < height) {
+            const float *from = row(add);
+            for (int x = 0; x < width; ++x)
+                sums[size_t(x)] += from[x];
+        }
+        if (drop >= 0) {
+            const float *from = row(drop);
+            for (int x = 0; x < width; ++x)
+                sums[size_t(x)] -= from[x];
+        }
+    }
+    mask.swap(out);
 }
 
 // What a shadow's picture is made from.
@@ -161,10 +202,11 @@ QImage SoftShadow::shadowOf(const QImage &shape, double blur, const QColor &colo
             mask[size_t(y) * size.width() + x] = line[x] / 255.0f;
     }
     // ...softened by three box blurs, close to a Gaussian of `blur` / 2.
-    const int boxRadius = std::max(1, int(std::lround(blur / 3.0)));
+    const int boxRadius = boxRadiusOf(blur);
+    std::vector<float> line, sums, out;
     for (int pass = 0; pass < 3; ++pass) {
-        boxBlur(mask, size.width(), size.height(), boxRadius, true);
-        boxBlur(mask, size.width(), size.height(), boxRadius, false);
+        blurRows(mask, size.width(), size.height(), boxRadius, line);
+        blurColumns(mask, size.width(), size.height(), boxRadius, sums, out);
     }
     const QColor rgb = color.toRgb();
     const float alpha = rgb.alphaF();
@@ -187,6 +229,67 @@ void SoftShadow::itemChange(ItemChange change, const ItemChangeData &data)
         update();
 }
 
+SoftShadow::Layout SoftShadow::layoutFor(const QSize &size, const QRectF &shape, double radius, double blur)
+{
+    Layout layout;
+    layout.picture = size;
+    layout.pictureShape = shape;
+    if (size.isEmpty() || shape.width() <= 0 || shape.height() <= 0)
+        return layout;
+    // The corners reach past the shape's margin, its rounding (the painter
+    // rounds at most half the shape) and the blur's reach; one pixel more
+    // leaves the edge between them the same all along. (Nine pieces fit only
+    // where the rounding is under half the shape: the smaller picture's shape
+    // is then rounded alike.)
+    const double rounding = std::min({radius, shape.width() / 2, shape.height() / 2});
+    const int reach = 3 * boxRadiusOf(blur);
+    const auto corner = [&](double margin) { return int(std::ceil(margin + rounding + reach)) + 1; };
+    const double marginRight = size.width() - shape.right();
+    const double marginBottom = size.height() - shape.bottom();
+    const int left = corner(shape.left()), right = corner(marginRight);
+    const int top = corner(shape.top()), bottom = corner(marginBottom);
+    if (left + 1 + right > size.width() || top + 1 + bottom > size.height())
+        return layout;
+    layout.pieces = true;
+    layout.left = left;
+    layout.top = top;
+    layout.right = right;
+    layout.bottom = bottom;
+    layout.picture = QSize(left + 1 + right, top + 1 + bottom);
+    layout.pictureShape = QRectF(shape.left(), shape.top(), layout.picture.width() - shape.left() - marginRight,
+                                 layout.picture.height() - shape.top() - marginBottom);
+    return layout;
+}
+
+QList<std::pair<QRectF, QRectF>> SoftShadow::piecesOf(const Layout &layout, const QSize &size)
+{
+    if (!layout.pieces)
+        return {{QRectF(QPointF(0, 0), QSizeF(layout.picture)), QRectF(QPointF(0, 0), QSizeF(size))}};
+    // Along each axis: the near corner, the one-pixel edge stretched, the far corner.
+    const auto spans = [](int near, int far, int shown) {
+        return std::array<std::pair<std::pair<double, double>, std::pair<double, double>>, 3>{{
+            {{0, near}, {0, near}},
+            {{near, 1}, {near, shown - near - far}},
+            {{near + 1, far}, {shown - far, far}},
+        }};
+    };
+    const auto xs = spans(layout.left, layout.right, size.width());
+    const auto ys = spans(layout.top, layout.bottom, size.height());
+    QList<std::pair<QRectF, QRectF>> pieces;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            if (row == 1 && column == 1)
+                continue;
+            const auto &[xSource, xShown] = xs[size_t(column)];
+            const auto &[ySource, yShown] = ys[size_t(row)];
+            pieces.append({QRectF(xSource.first, ySource.first, xSource.second, ySource.second),
+                           QRectF(xShown.first, yShown.first, xShown.second, yShown.second)});
+        }
+    pieces.append({QRectF(xs[1].first.first, ys[1].first.first, 1, 1),
+                   QRectF(xs[1].second.first, ys[1].second.first, xs[1].second.second, ys[1].second.second)});
+    return pieces;
+}
+
 QSGNode *SoftShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     // The scene graph asks hidden items for their content all the same: one
@@ -194,7 +297,7 @@ QSGNode *SoftShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     // until it is shown again (then it shows what changed).
     if (!isVisible())
         return oldNode;
-    auto *node = static_cast<QSGImageNode *>(oldNode);
+    QSGNode *node = oldNode;
     if (m_color.alpha() == 0 || width() <= 0 || height() <= 0 || !window()) {
         delete node;
         m_cacheShown = false;
@@ -202,26 +305,58 @@ QSGNode *SoftShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     }
     const qreal dpr = window()->effectiveDevicePixelRatio();
     const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
-    const QRectF shape = QRectF(m_blur, m_blur + m_offsetY, width() - 2 * m_blur, height() - 2 * m_blur);
-    const auto key = std::make_tuple(m_color.rgba(), m_radius, m_blur, m_offsetY);
-    if (m_cache.size() != pixels || m_cacheKey != key) {
-        m_cache =
-            render(pixels, QRectF(shape.topLeft() * dpr, shape.size() * dpr), m_radius * dpr, m_blur * dpr, m_color);
-        m_cacheKey = key;
+    const QRectF shapeInPoints = QRectF(m_blur, m_blur + m_offsetY, width() - 2 * m_blur, height() - 2 * m_blur);
+    const QRectF shape(shapeInPoints.topLeft() * dpr, shapeInPoints.size() * dpr);
+    const double radius = m_radius * dpr;
+    const double blur = m_blur * dpr;
+    const Layout layout = layoutFor(pixels, shape, radius, blur);
+    const QImage picture = render(layout.picture, layout.pictureShape, radius, blur, m_color);
+    if (picture.cacheKey() != m_cache.cacheKey() || layout.pieces != m_layout.pieces)
         m_cacheShown = false;
-    }
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        node->setFiltering(QSGTexture::Linear);
-        m_cacheShown = false;
-    }
+    m_cache = picture;
+    m_layout = layout;
+
+    const QList<std::pair<QRectF, QRectF>> pieces = piecesOf(layout, pixels);
+    if (!node)
+        node = new QSGNode;
     if (!m_cacheShown) {
-        node->setTexture(window()->createTextureFromImage(m_cache));
+        while (QSGNode *child = node->firstChild()) {
+            node->removeChildNode(child);
+            delete child;
+        }
+        QSGTexture *texture = window()->createTextureFromImage(m_cache);
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (layout.pieces && i == pieces.size() - 1) {
+                // The middle is one colour: the picture's pixel there.
+                QSGRectangleNode *middle = window()->createRectangleNode();
+                const QRgb inside = reinterpret_cast<const QRgb *>(m_cache.constScanLine(layout.top))[layout.left];
+                middle->setColor(QColor::fromRgba(qUnpremultiply(inside)));
+                middle->setFlag(QSGNode::OwnedByParent);
+                node->appendChildNode(middle);
+                continue;
+            }
+            QSGImageNode *piece = window()->createImageNode();
+            piece->setTexture(texture);
+            piece->setOwnsTexture(i == 0); // the first piece frees the texture
+            piece->setFiltering(QSGTexture::Linear);
+            piece->setFlag(QSGNode::OwnedByParent);
+            node->appendChildNode(piece);
+        }
         m_cacheShown = true;
     }
-    // The picture covers the item; at its own pixel ratio it is drawn 1:1.
-    node->setRect(QRectF(0, 0, pixels.width() / dpr, pixels.height() / dpr));
+    // The pieces follow the size; at its own pixel ratio each is drawn 1:1.
+    QSGNode *child = node->firstChild();
+    for (qsizetype i = 0; i < pieces.size() && child; ++i, child = child->nextSibling()) {
+        const auto &[source, shown] = pieces.at(i);
+        const QRectF rect(shown.topLeft() / dpr, shown.size() / dpr);
+        if (layout.pieces && i == pieces.size() - 1) {
+            static_cast<QSGRectangleNode *>(child)->setRect(rect);
+            continue;
+        }
+        auto *piece = static_cast<QSGImageNode *>(child);
+        piece->setSourceRect(source);
+        piece->setRect(rect);
+    }
     return node;
 }
 

@@ -10,7 +10,10 @@
 #include "platform/system/SystemLocations.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,6 +139,59 @@ TEST(SoftShadow, ShadowsOfOneLookShareOnePicture)
     for (const QImage &other : others)
         EXPECT_NE(other.cacheKey(), first.cacheKey());
     EXPECT_NE(look(size, shape, 12, 10, QColor(0, 0, 0, 91)), first);
+}
+
+// A shadow shown in nine pieces (corners as they are, edges stretched, the
+// middle one colour) looks like the shadow made whole, to a level of 1 in
+// 255; every size with the same margins shares one small picture, and a shape
+// too small for pieces is made whole.
+TEST(SoftShadow, NinePiecesShowTheShadowMadeWhole)
+{
+    struct Look
+    {
+        QSize size;
+        QRectF shape;
+        double radius;
+        double blur;
+    };
+    const Look looks[] = {
+        {QSize(400, 300), QRectF(30, 33, 340, 240), 18, 30},          // a sheet, moved down
+        {QSize(261, 97), QRectF(12.5, 14.25, 236, 70.5), 13.5, 12.5}, // fractional, as at a pixel ratio
+        {QSize(500, 200), QRectF(8, 10, 484, 184), 70, 8},            // much rounded
+    };
+    const QColor color(20, 10, 0, 170);
+    for (const Look &look : looks) {
+        const SoftShadow::Layout layout = SoftShadow::layoutFor(look.size, look.shape, look.radius, look.blur);
+        ASSERT_TRUE(layout.pieces) << look.size.width();
+        EXPECT_LT(layout.picture.width() * layout.picture.height(), look.size.width() * look.size.height() / 2);
+        const QImage picture = SoftShadow::render(layout.picture, layout.pictureShape, look.radius, look.blur, color);
+        QImage shown(look.size, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::transparent);
+        {
+            QPainter painter(&shown);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const auto &[source, place] : SoftShadow::piecesOf(layout, look.size))
+                painter.drawImage(place, picture, source);
+        }
+        const QImage whole = SoftShadow::render(look.size, look.shape, look.radius, look.blur, color);
+        int worst = 0;
+        for (int y = 0; y < look.size.height(); ++y)
+            for (int x = 0; x < look.size.width(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = whole.pixel(x, y);
+                worst = std::max({worst, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 1) << look.size.width() << "x" << look.size.height();
+
+        // Wider and taller by the same margins: the same small picture.
+        const QSize larger = look.size + QSize(150, 40);
+        const QRectF largerShape(look.shape.topLeft(), look.shape.size() + QSizeF(150, 40));
+        const SoftShadow::Layout grown = SoftShadow::layoutFor(larger, largerShape, look.radius, look.blur);
+        EXPECT_EQ(grown.picture, layout.picture);
+        EXPECT_EQ(SoftShadow::render(grown.picture, grown.pictureShape, look.radius, look.blur, color).cacheKey(),
+                  picture.cacheKey());
+    }
+    EXPECT_FALSE(SoftShadow::layoutFor(QSize(60, 40), QRectF(10, 10, 40, 20), 10, 10).pieces);
 }
 
 } // namespace
