@@ -22,6 +22,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <sys/stat.h>
@@ -150,7 +151,9 @@ public:
         const int fd = platform::openDirectoryWithin(m_home.constData(), job.path.constData());
         if (fd < 0)
             return;
-        folder(fd, job.path, job.lower, collect);
+        ChatFileList::Part::Folder top{nullptr, std::string_view(job.path.constData(), size_t(job.path.size()))};
+        m_lower.assign(job.lower.constData(), size_t(job.lower.size()));
+        folder(fd, top, 0, collect ? &job : nullptr, collect);
     }
 
     ChatFileList::Part take()
@@ -160,82 +163,110 @@ public:
     }
 
 private:
-    // Lists the folder open at `fd` (and closes it), entering sub-folders
-    // depth first. `path` and `lower` are its path and the lower-cased path.
-    void folder(int fd, const QByteArray &path, const QByteArray &lower, QList<Job> *collect = nullptr)
+    using Folder = ChatFileList::Part::Folder;
+
+    // Room for one read of a folder's entries, per level of the walk: a
+    // level's entries stay where they are while the walk is below it.
+    static constexpr size_t listingBytes = 32 * 1024;
+    char *listing(size_t depth)
     {
-        DIR *dir = ::fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
+        while (m_listings.size() <= depth)
+            m_listings.emplace_back(new char[listingBytes]);
+        return m_listings[depth].get();
+    }
+
+    // Lists the folder open at `fd` (and closes it), entering sub-folders
+    // depth first. m_lower holds its lower-cased path, and holds it again on
+    // return. With `collect`, sub-folders are handed back instead, as jobs
+    // below `job`.
+    void folder(int fd, Folder &here, size_t depth, const Job *job = nullptr, QList<Job> *collect = nullptr)
+    {
+        char *const buffer = listing(depth);
+        bool cancelled = false;
+        while (!cancelled) {
+            // Read directly rather than through a directory stream, which
+            // checks the descriptor with two more calls per folder.
+            const ssize_t got = ::getdents64(fd, buffer, listingBytes);
+            if (got <= 0)
+                break;
+            for (ssize_t at = 0; at < got;) {
+                const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+                at += entry->d_reclen;
+                if (Task::isCancelled()) {
+                    cancelled = true;
+                    break;
+                }
+                entered(fd, here, depth, *entry, job, collect);
+            }
+        }
+        ::close(fd);
+    }
+
+    void entered(int fd, Folder &here, size_t depth, const dirent64 &entry, const Job *job, QList<Job> *collect)
+    {
+        const char *name = entry.d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            return;
+        unsigned char type = entry.d_type;
+        if (type == DT_LNK || type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK)
+            return;
+        struct stat st;
+        if (type == DT_UNKNOWN) {
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                return;
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
+            if (type == DT_LNK)
+                return;
+        }
+        const std::string_view nameView(name);
+        const size_t lowerLength = m_lower.size();
+        if (type == DT_DIR) {
+            m_lower.push_back('/');
+            m_lower.append(nameView);
+            lowerAscii(m_lower.data() + lowerLength + 1, nameView.size());
+            if (collect) {
+                collect->append({job->path + '/' + name, QByteArray(m_lower.data(), qsizetype(m_lower.size()))});
+            } else {
+                const int child = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                // Unreadable or replaced by a link meanwhile: left out.
+                if (child >= 0) {
+                    Folder below{&here, nameView};
+                    folder(child, below, depth + 1);
+                }
+            }
+            m_lower.resize(lowerLength);
             return;
         }
-        const int dfd = ::dirfd(dir);
-        // The folder's path goes into the list once, with its first file.
-        qint64 folderEntry = -1;
-        while (const dirent *entry = ::readdir(dir)) {
-            if (Task::isCancelled())
-                break;
-            const char *name = entry->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-                continue;
-            unsigned char type = entry->d_type;
-            if (type == DT_LNK || type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK)
-                continue;
-            struct stat st;
-            if (type == DT_UNKNOWN) {
-                if (::fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                    continue;
-                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
-                if (type == DT_LNK)
-                    continue;
-            }
-            const std::string_view nameView(name);
-            if (type == DT_DIR && collect) {
-                QByteArray childLower(name, qsizetype(nameView.size()));
-                lowerAscii(childLower);
-                collect->append({path + '/' + name, lower + '/' + childLower});
-                continue;
-            }
-            if (type == DT_DIR) {
-                const int child = ::openat(dfd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                if (child < 0)
-                    continue; // unreadable or replaced by a link meanwhile
-                QByteArray childLower(name, qsizetype(nameView.size()));
-                lowerAscii(childLower);
-                folder(child, path + '/' + name, lower + '/' + childLower);
-                continue;
-            }
-            m_lowerName.assign(nameView);
-            lowerAscii(m_lowerName.data(), m_lowerName.size());
-            const std::optional<FileType> kind = classifyLower(m_lowerName, [&]() -> std::string_view {
-                m_lowerPath.assign(lower.constData(), size_t(lower.size()));
-                m_lowerPath.push_back('/');
-                m_lowerPath.append(m_lowerName);
-                return m_lowerPath;
-            });
-            if (!kind)
-                continue;
-            if (::fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-                continue;
-            const qint64 allocated = qint64(st.st_blocks) * 512;
-            if (allocated < 1)
-                continue;
-            ChatFileList::Seen seen;
-            seen.device = quint64(st.st_dev);
-            seen.inode = quint64(st.st_ino);
-            seen.logicalSize = qint64(st.st_size);
-            seen.allocated = allocated;
-            seen.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-            seen.type = *kind;
-            m_part.add(folderEntry, std::string_view(path.constData(), size_t(path.size())), nameView, seen);
-        }
-        ::closedir(dir);
+        m_lowerName.assign(nameView);
+        lowerAscii(m_lowerName.data(), m_lowerName.size());
+        const std::optional<FileType> kind = classifyLower(m_lowerName, [&]() -> std::string_view {
+            m_lower.push_back('/');
+            m_lower.append(m_lowerName);
+            return m_lower;
+        });
+        m_lower.resize(lowerLength);
+        if (!kind)
+            return;
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            return;
+        const qint64 allocated = qint64(st.st_blocks) * 512;
+        if (allocated < 1)
+            return;
+        ChatFileList::Seen seen;
+        seen.device = quint64(st.st_dev);
+        seen.inode = quint64(st.st_ino);
+        seen.logicalSize = qint64(st.st_size);
+        seen.allocated = allocated;
+        seen.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        seen.type = *kind;
+        m_part.add(here, nameView, seen);
     }
 
     QByteArray m_home; // the folder whose path is trusted as named
     ChatFileList::Part m_part;
-    std::string m_lowerName; // scratch, kept between files to save allocations
-    std::string m_lowerPath;
+    std::vector<std::unique_ptr<char[]>> m_listings; // per level
+    std::string m_lower;                             // the lower-cased path of the folder being listed
+    std::string m_lowerName;                         // scratch, kept between files to save allocations
 };
 
 } // namespace
