@@ -101,11 +101,17 @@ void lowerAscii(QByteArray &bytes)
     lowerAscii(bytes.data(), size_t(bytes.size()));
 }
 
-// The classification of a file given its lower-cased name. `lowerPath` is
-// called for the full lower-cased path only when the extension alone does not
-// decide.
-template<typename LowerPath>
-std::optional<FileType> classifyLower(std::string_view lowerName, LowerPath lowerPath)
+// The words looked for in a file's lower-cased path when its extension alone
+// does not decide its kind.
+enum PathWord { imageWord, imgWord, picWord, thumbWord, cacheWord, tmpWord, tempWord };
+constexpr std::string_view pathWords[] = {"/image", "/img", "/pic", "thumb", "/cache", "/tmp/", "/temp/"};
+constexpr size_t longestPathWord = 6;
+
+// The classification of a file given its lower-cased name. `contains` tells
+// whether the file's full lower-cased path holds a PathWord; it is asked only
+// when the extension alone does not decide.
+template<typename Contains>
+std::optional<FileType> classifyLower(std::string_view lowerName, Contains contains)
 {
     std::string_view ext;
     const size_t dot = lowerName.rfind('.');
@@ -117,11 +123,9 @@ std::optional<FileType> classifyLower(std::string_view lowerName, LowerPath lowe
         if (extensionTable().find(ext, kind))
             return kind;
     }
-    const std::string_view path = lowerPath();
-    const auto contains = [path](std::string_view part) { return path.find(part) != std::string_view::npos; };
-    if (ext == "dat" && (contains("/image") || contains("/img") || contains("/pic") || contains("thumb")))
+    if (ext == "dat" && (contains(imageWord) || contains(imgWord) || contains(picWord) || contains(thumbWord)))
         return FileType::image;
-    if (contains("/cache") || contains("/tmp/") || contains("/temp/"))
+    if (contains(cacheWord) || contains(tmpWord) || contains(tempWord))
         return FileType::cache;
     return std::nullopt;
 }
@@ -175,6 +179,14 @@ private:
         return m_listings[depth].get();
     }
 
+    // Which PathWords the lower-cased path of a folder holds, found out once
+    // per folder as its files ask.
+    struct FolderWords
+    {
+        unsigned known = 0; // one bit per PathWord
+        unsigned held = 0;
+    };
+
     // Lists the folder open at `fd` (and closes it), entering sub-folders
     // depth first. m_lower holds its lower-cased path, and holds it again on
     // return. With `collect`, sub-folders are handed back instead, as jobs
@@ -182,6 +194,7 @@ private:
     void folder(int fd, Folder &here, size_t depth, const Job *job = nullptr, QList<Job> *collect = nullptr)
     {
         char *const buffer = listing(depth);
+        FolderWords words;
         bool cancelled = false;
         while (!cancelled) {
             // Read directly rather than through a directory stream, which
@@ -196,13 +209,16 @@ private:
                     cancelled = true;
                     break;
                 }
-                entered(fd, here, depth, *entry, job, collect);
+                entered(fd, here, words, depth, *entry, job, collect);
             }
         }
         ::close(fd);
     }
 
-    void entered(int fd, Folder &here, size_t depth, const dirent64 &entry, const Job *job, QList<Job> *collect)
+    // One entry of the folder `here`, open at `fd`: a sub-folder is walked
+    // (or handed back), an offered file added to the part.
+    void entered(int fd, Folder &here, FolderWords &words, size_t depth, const dirent64 &entry, const Job *job,
+                 QList<Job> *collect)
     {
         const char *name = entry.d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
@@ -239,12 +255,30 @@ private:
         }
         m_lowerName.assign(nameView);
         lowerAscii(m_lowerName.data(), m_lowerName.size());
-        const std::optional<FileType> kind = classifyLower(m_lowerName, [&]() -> std::string_view {
-            m_lower.push_back('/');
-            m_lower.append(m_lowerName);
-            return m_lower;
-        });
-        m_lower.resize(lowerLength);
+        // The file's path is the folder's, a slash and the name: a word lies
+        // in the folder's path, or takes in the slash or the name and so lies
+        // in the folder path's last few bytes, the slash and the name.
+        m_tail.clear();
+        const auto contains = [&](PathWord w) {
+            const std::string_view word = pathWords[w];
+            const unsigned bit = 1u << w;
+            if (!(words.known & bit)) {
+                words.known |= bit;
+                if (std::string_view(m_lower).find(word) != std::string_view::npos)
+                    words.held |= bit;
+            }
+            if (words.held & bit)
+                return true;
+            const size_t kept = std::min(m_lower.size(), longestPathWord - 1);
+            if (m_tail.empty()) {
+                m_tail.assign(m_lower, m_lower.size() - kept, kept);
+                m_tail.push_back('/');
+                m_tail.append(m_lowerName);
+            }
+            const size_t from = kept - std::min(kept, word.size() - 1);
+            return std::string_view(m_tail).substr(from).find(word) != std::string_view::npos;
+        };
+        const std::optional<FileType> kind = classifyLower(m_lowerName, contains);
         if (!kind)
             return;
         if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
@@ -267,6 +301,7 @@ private:
     std::vector<std::unique_ptr<char[]>> m_listings; // per level
     std::string m_lower;                             // the lower-cased path of the folder being listed
     std::string m_lowerName;                         // scratch, kept between files to save allocations
+    std::string m_tail;                              // the folder path's last bytes, a slash and the name
 };
 
 } // namespace
@@ -305,7 +340,7 @@ std::optional<FileType> classify(const QString &path)
     const std::string_view view(lower.constData(), size_t(lower.size()));
     const size_t slash = view.rfind('/');
     const std::string_view name = slash == std::string_view::npos ? view : view.substr(slash + 1);
-    return classifyLower(name, [view] { return view; });
+    return classifyLower(name, [view](PathWord w) { return view.find(pathWords[w]) != std::string_view::npos; });
 }
 
 ChatFileList walkRoots(const QStringList &roots)

@@ -7,7 +7,7 @@
 #include <QUuid>
 
 #include <algorithm>
-#include <cstring>
+#include <functional>
 #include <limits>
 
 using ChatCleaner::ChatFile;
@@ -129,11 +129,10 @@ qint64 ChatFileList::Part::modifiedMs(quint32 index) const
     return it->modifiedMs;
 }
 
-qint64 ChatFileList::Part::allocated(quint32 index) const
+qint64 ChatFileList::Part::allocatedApart(quint32 index) const
 {
-    const Record &r = m_records[index];
-    if (r.usual)
-        return roundedToBlocks(r.outsized ? logicalSize(index) : qint64(r.logicalSize));
+    if (m_records[index].usual)
+        return roundedToBlocks(logicalSize(index));
     const auto it = std::lower_bound(m_unusual.begin(), m_unusual.end(), index,
                                      [](const std::pair<quint32, qint64> &e, quint32 i) { return e.first < i; });
     return it->second;
@@ -187,19 +186,28 @@ void ChatFileList::Part::appendPath(quint32 index, std::string &out) const
 void ChatFileList::Part::order()
 {
     // Each group's offsets sorted by size, larger first, ties by offset
-    // (walk order). The sizes are looked up in the group's own records.
+    // (walk order), as plain integers: the size (up to 256 TiB) above the
+    // offset counted down. Sizes past that lead and sort by their exact
+    // values after.
+    constexpr qint64 keyLimit = (qint64(1) << 48) - 1;
     const quint32 count = quint32(m_records.size());
     m_sorted.resize(count);
+    std::vector<quint64> words;
     for (quint32 group = 0; group < count; group += orderGroup) {
         const quint32 length = std::min(orderGroup, count - group);
-        quint16 *const begin = m_sorted.data() + group;
+        words.resize(length);
         for (quint32 i = 0; i < length; ++i)
-            begin[i] = quint16(i);
-        std::sort(begin, begin + length, [this, group](quint16 a, quint16 b) {
-            const qint64 l = allocated(group + a);
-            const qint64 r = allocated(group + b);
-            return l != r ? l > r : a < b;
+            words[i] = (quint64(std::clamp<qint64>(allocated(group + i), 0, keyLimit)) << 16) | (0xffff - i);
+        std::sort(words.begin(), words.end(), std::greater<quint64>());
+        const auto largest =
+            std::find_if(words.begin(), words.end(), [](quint64 w) { return (w >> 16) < quint64(keyLimit); });
+        std::sort(words.begin(), largest, [this, group](quint64 a, quint64 b) {
+            const qint64 l = allocated(group + (0xffff - quint16(a)));
+            const qint64 r = allocated(group + (0xffff - quint16(b)));
+            return l != r ? l > r : a > b;
         });
+        for (quint32 i = 0; i < length; ++i)
+            m_sorted[group + i] = quint16(0xffff - quint16(words[i]));
     }
 }
 
@@ -267,9 +275,8 @@ void ChatFileList::sortLargestFirst()
         for (quint32 first = 0; first < count; first += Part::orderGroup)
             groups.push_back({p, first, 0, std::min(Part::orderGroup, count - first)});
     }
-    const auto before = [](const Head &a, const Head &b) {
-        // The heap keeps its largest on top: the head that goes first.
-        return a.allocated != b.allocated ? a.allocated < b.allocated : a.ordinal > b.ordinal;
+    const auto first = [](const Head &a, const Head &b) {
+        return a.allocated != b.allocated ? a.allocated > b.allocated : a.ordinal < b.ordinal;
     };
     const auto headOf = [this, &groups](quint32 g) {
         const Group &group = groups[g];
@@ -277,23 +284,42 @@ void ChatFileList::sortLargestFirst()
         const quint32 index = group.first + part.m_sorted[group.first + group.next];
         return Head{part.allocated(index), m_firstOrdinal[group.part] + index, g};
     };
+    // A binary heap with the head that goes first on top.
     std::vector<Head> heap;
     heap.reserve(groups.size());
     for (quint32 g = 0; g < quint32(groups.size()); ++g)
         heap.push_back(headOf(g));
-    std::make_heap(heap.begin(), heap.end(), before);
+    const auto siftDown = [&heap, &first](size_t i) {
+        const size_t count = heap.size();
+        const Head moving = heap[i];
+        for (size_t child = 2 * i + 1; child < count; child = 2 * i + 1) {
+            if (child + 1 < count && first(heap[child + 1], heap[child]))
+                ++child;
+            if (!first(heap[child], moving))
+                break;
+            heap[i] = heap[child];
+            i = child;
+        }
+        heap[i] = moving;
+    };
+    for (size_t i = heap.size() / 2; i-- > 0;)
+        siftDown(i);
     size_t out = 0;
     while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), before);
-        Head &top = heap.back();
+        Head &top = heap.front();
         m_order[out++] = top.ordinal;
         Group &group = groups[top.group];
         if (++group.next < group.length) {
             top = headOf(top.group);
-            std::push_heap(heap.begin(), heap.end(), before);
         } else {
+            top = heap.back();
             heap.pop_back();
+            if (heap.empty())
+                break;
         }
+        // The group's next file often goes next again (equal sizes go by
+        // ordinal): then this stops at once.
+        siftDown(0);
     }
     for (Part &part : m_parts)
         std::vector<quint16>().swap(part.m_sorted);

@@ -24,7 +24,7 @@ public:
         quint64 device = 0;
         quint64 inode = 0;
         qint64 logicalSize = 0;
-        qint64 allocated = 0;  // bytes on disk
+        qint64 allocated = 0;  // bytes on disk, none or more
         qint64 modifiedMs = 0; // milliseconds since the epoch, UTC
         ChatCleaner::FileType type = ChatCleaner::FileType::cache;
     };
@@ -107,7 +107,14 @@ public:
 
         quint32 nodeOf(Folder &folder);
         const Run &runOf(quint32 index) const;
-        qint64 allocated(quint32 index) const;
+        qint64 allocated(quint32 index) const
+        {
+            const Record &r = m_records[index];
+            if (r.usual && !r.outsized)
+                return (qint64(r.logicalSize) + 4095) / 4096 * 4096;
+            return allocatedApart(index);
+        }
+        qint64 allocatedApart(quint32 index) const;
         qint64 logicalSize(quint32 index) const;
         qint64 modifiedMs(quint32 index) const;
         Seen seen(quint32 index) const;

@@ -188,9 +188,11 @@ TEST(ChatFileListTest, PathsHoldAcrossFoldersRunsAndLongNames)
 TEST(ChatFileListTest, OrdersLargestFirstWithTiesInTheOrderTheyCame)
 {
     // Several parts, one of them larger than a group of the part's order,
-    // sizes that repeat within and across parts, and sizes past 2 TiB that
-    // differ by less than a block.
-    const std::vector<qint64> pattern = {4096, 8192, 4096, 3 * TiB, 12288, 3 * TiB + 512, 8192, 5 * TiB, 4096};
+    // sizes that repeat within and across parts, sizes past 2 TiB and past
+    // 256 TiB that differ by less than a block, and none.
+    const std::vector<qint64> pattern = {
+        4096, 8192,      4096, 3 * TiB,    12288, 3 * TiB + 512, 8192, 5 * TiB, 300 * TiB + 512,
+        0,    300 * TiB, 4096, 1024 * TiB, 512};
     const size_t counts[] = {5, 0, 70'000, 1, 37};
     Feed feeds[std::size(counts)];
     ChatFileList list;
