@@ -220,6 +220,10 @@ private:
     void entered(int fd, Folder &here, FolderWords &words, size_t depth, const dirent64 &entry, const Job *job,
                  QList<Job> *collect)
     {
+        // An entry without an inode number is a removed one (a directory
+        // stream skips those too).
+        if (entry.d_ino == 0)
+            return;
         const char *name = entry.d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
             return;
