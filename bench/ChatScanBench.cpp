@@ -5,16 +5,17 @@
 //   vesk-chat-scan walk <root>...              walks; prints "files <n> bytes <b>"
 //   vesk-chat-scan rows <root>...              the same, also building the page's rows
 //   vesk-chat-scan list <root>...              prints "<blocks> <path>" per file found
-// The walk runs off the application's thread, as the page runs it: it takes a
-// slot of the I/O budget and its helpers the free ones.
+// The walk takes a slot of the I/O budget and its helpers the free ones, as it
+// does off the application's thread when the page runs it. The program makes
+// no application object and no thread pool: the walk needs neither, and their
+// libraries' pages and threads would count in the process's memory beside
+// find's.
 #include "cleaning/ChatCleaner.h"
 #include "cleaning/ChatFileList.h"
 #include "foundation/Defaults.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cstdio>
 
@@ -68,21 +69,22 @@ int generate(const QString &data, int files)
 
 ChatFileList walk(const QStringList &roots)
 {
-    return QtConcurrent::run([roots] { return ChatCleaner::walkRoots(roots); }).takeResult();
+    return ChatCleaner::walkRoots(roots);
 }
 
 QList<ChatCleaner::ChatFile> rows(const QStringList &roots)
 {
-    return QtConcurrent::run([roots] { return ChatCleaner::walkRoots(roots).toFiles(); }).takeResult();
+    return ChatCleaner::walkRoots(roots).toFiles();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
     Defaults::useMemoryBackend();
-    const QStringList args = app.arguments();
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QFile::decodeName(argv[i]);
     if (args.size() >= 4 && args.at(1) == QLatin1String("gen")) {
         std::printf("%d\n", generate(args.at(2), args.at(3).toInt()));
         return 0;

@@ -22,6 +22,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <sys/stat.h>
@@ -100,11 +101,17 @@ void lowerAscii(QByteArray &bytes)
     lowerAscii(bytes.data(), size_t(bytes.size()));
 }
 
-// The classification of a file given its lower-cased name. `lowerPath` is
-// called for the full lower-cased path only when the extension alone does not
-// decide.
-template<typename LowerPath>
-std::optional<FileType> classifyLower(std::string_view lowerName, LowerPath lowerPath)
+// The words looked for in a file's lower-cased path when its extension alone
+// does not decide its kind.
+enum PathWord { imageWord, imgWord, picWord, thumbWord, cacheWord, tmpWord, tempWord };
+constexpr std::string_view pathWords[] = {"/image", "/img", "/pic", "thumb", "/cache", "/tmp/", "/temp/"};
+constexpr size_t longestPathWord = 6;
+
+// The classification of a file given its lower-cased name. `contains` tells
+// whether the file's full lower-cased path holds a PathWord; it is asked only
+// when the extension alone does not decide.
+template<typename Contains>
+std::optional<FileType> classifyLower(std::string_view lowerName, Contains contains)
 {
     std::string_view ext;
     const size_t dot = lowerName.rfind('.');
@@ -116,11 +123,9 @@ std::optional<FileType> classifyLower(std::string_view lowerName, LowerPath lowe
         if (extensionTable().find(ext, kind))
             return kind;
     }
-    const std::string_view path = lowerPath();
-    const auto contains = [path](std::string_view part) { return path.find(part) != std::string_view::npos; };
-    if (ext == "dat" && (contains("/image") || contains("/img") || contains("/pic") || contains("thumb")))
+    if (ext == "dat" && (contains(imageWord) || contains(imgWord) || contains(picWord) || contains(thumbWord)))
         return FileType::image;
-    if (contains("/cache") || contains("/tmp/") || contains("/temp/"))
+    if (contains(cacheWord) || contains(tmpWord) || contains(tempWord))
         return FileType::cache;
     return std::nullopt;
 }
@@ -150,7 +155,9 @@ public:
         const int fd = platform::openDirectoryWithin(m_home.constData(), job.path.constData());
         if (fd < 0)
             return;
-        folder(fd, job.path, job.lower, collect);
+        ChatFileList::Part::Folder top{nullptr, std::string_view(job.path.constData(), size_t(job.path.size()))};
+        m_lower.assign(job.lower.constData(), size_t(job.lower.size()));
+        folder(fd, top, 0, collect ? &job : nullptr, collect);
     }
 
     ChatFileList::Part take()
@@ -160,82 +167,145 @@ public:
     }
 
 private:
-    // Lists the folder open at `fd` (and closes it), entering sub-folders
-    // depth first. `path` and `lower` are its path and the lower-cased path.
-    void folder(int fd, const QByteArray &path, const QByteArray &lower, QList<Job> *collect = nullptr)
+    using Folder = ChatFileList::Part::Folder;
+
+    // Room for one read of a folder's entries, per level of the walk: a
+    // level's entries stay where they are while the walk is below it.
+    static constexpr size_t listingBytes = 32 * 1024;
+    char *listing(size_t depth)
     {
-        DIR *dir = ::fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
+        while (m_listings.size() <= depth)
+            m_listings.emplace_back(new char[listingBytes]);
+        return m_listings[depth].get();
+    }
+
+    // Which PathWords the lower-cased path of a folder holds, found out once
+    // per folder as its files ask.
+    struct FolderWords
+    {
+        unsigned known = 0; // one bit per PathWord
+        unsigned held = 0;
+    };
+
+    // Lists the folder open at `fd` (and closes it), entering sub-folders
+    // depth first. m_lower holds its lower-cased path, and holds it again on
+    // return. With `collect`, sub-folders are handed back instead, as jobs
+    // below `job`.
+    void folder(int fd, Folder &here, size_t depth, const Job *job = nullptr, QList<Job> *collect = nullptr)
+    {
+        char *const buffer = listing(depth);
+        FolderWords words;
+        bool cancelled = false;
+        while (!cancelled) {
+            // Read directly rather than through a directory stream, which
+            // checks the descriptor with two more calls per folder.
+            const ssize_t got = ::getdents64(fd, buffer, listingBytes);
+            if (got <= 0)
+                break;
+            for (ssize_t at = 0; at < got;) {
+                const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+                at += entry->d_reclen;
+                if (Task::isCancelled()) {
+                    cancelled = true;
+                    break;
+                }
+                entered(fd, here, words, depth, *entry, job, collect);
+            }
+        }
+        ::close(fd);
+    }
+
+    // One entry of the folder `here`, open at `fd`: a sub-folder is walked
+    // (or handed back), an offered file added to the part.
+    void entered(int fd, Folder &here, FolderWords &words, size_t depth, const dirent64 &entry, const Job *job,
+                 QList<Job> *collect)
+    {
+        // An entry without an inode number is a removed one (a directory
+        // stream skips those too).
+        if (entry.d_ino == 0)
+            return;
+        const char *name = entry.d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            return;
+        unsigned char type = entry.d_type;
+        if (type == DT_LNK || type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK)
+            return;
+        struct stat st;
+        if (type == DT_UNKNOWN) {
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                return;
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
+            if (type == DT_LNK)
+                return;
+        }
+        const std::string_view nameView(name);
+        const size_t lowerLength = m_lower.size();
+        if (type == DT_DIR) {
+            m_lower.push_back('/');
+            m_lower.append(nameView);
+            lowerAscii(m_lower.data() + lowerLength + 1, nameView.size());
+            if (collect) {
+                collect->append({job->path + '/' + name, QByteArray(m_lower.data(), qsizetype(m_lower.size()))});
+            } else {
+                const int child = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                // Unreadable or replaced by a link meanwhile: left out.
+                if (child >= 0) {
+                    Folder below{&here, nameView};
+                    folder(child, below, depth + 1);
+                }
+            }
+            m_lower.resize(lowerLength);
             return;
         }
-        const int dfd = ::dirfd(dir);
-        // The folder's path goes into the list once, with its first file.
-        qint64 folderEntry = -1;
-        while (const dirent *entry = ::readdir(dir)) {
-            if (Task::isCancelled())
-                break;
-            const char *name = entry->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-                continue;
-            unsigned char type = entry->d_type;
-            if (type == DT_LNK || type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK)
-                continue;
-            struct stat st;
-            if (type == DT_UNKNOWN) {
-                if (::fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                    continue;
-                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
-                if (type == DT_LNK)
-                    continue;
+        m_lowerName.assign(nameView);
+        lowerAscii(m_lowerName.data(), m_lowerName.size());
+        // The file's path is the folder's, a slash and the name: a word lies
+        // in the folder's path, or takes in the slash or the name and so lies
+        // in the folder path's last few bytes, the slash and the name.
+        m_tail.clear();
+        const auto contains = [&](PathWord w) {
+            const std::string_view word = pathWords[w];
+            const unsigned bit = 1u << w;
+            if (!(words.known & bit)) {
+                words.known |= bit;
+                if (std::string_view(m_lower).find(word) != std::string_view::npos)
+                    words.held |= bit;
             }
-            const std::string_view nameView(name);
-            if (type == DT_DIR && collect) {
-                QByteArray childLower(name, qsizetype(nameView.size()));
-                lowerAscii(childLower);
-                collect->append({path + '/' + name, lower + '/' + childLower});
-                continue;
+            if (words.held & bit)
+                return true;
+            const size_t kept = std::min(m_lower.size(), longestPathWord - 1);
+            if (m_tail.empty()) {
+                m_tail.assign(m_lower, m_lower.size() - kept, kept);
+                m_tail.push_back('/');
+                m_tail.append(m_lowerName);
             }
-            if (type == DT_DIR) {
-                const int child = ::openat(dfd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                if (child < 0)
-                    continue; // unreadable or replaced by a link meanwhile
-                QByteArray childLower(name, qsizetype(nameView.size()));
-                lowerAscii(childLower);
-                folder(child, path + '/' + name, lower + '/' + childLower);
-                continue;
-            }
-            m_lowerName.assign(nameView);
-            lowerAscii(m_lowerName.data(), m_lowerName.size());
-            const std::optional<FileType> kind = classifyLower(m_lowerName, [&]() -> std::string_view {
-                m_lowerPath.assign(lower.constData(), size_t(lower.size()));
-                m_lowerPath.push_back('/');
-                m_lowerPath.append(m_lowerName);
-                return m_lowerPath;
-            });
-            if (!kind)
-                continue;
-            if (::fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-                continue;
-            const qint64 allocated = qint64(st.st_blocks) * 512;
-            if (allocated < 1)
-                continue;
-            ChatFileList::Seen seen;
-            seen.device = quint64(st.st_dev);
-            seen.inode = quint64(st.st_ino);
-            seen.logicalSize = qint64(st.st_size);
-            seen.allocated = allocated;
-            seen.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-            seen.type = *kind;
-            m_part.add(folderEntry, std::string_view(path.constData(), size_t(path.size())), nameView, seen);
-        }
-        ::closedir(dir);
+            const size_t from = kept - std::min(kept, word.size() - 1);
+            return std::string_view(m_tail).substr(from).find(word) != std::string_view::npos;
+        };
+        const std::optional<FileType> kind = classifyLower(m_lowerName, contains);
+        if (!kind)
+            return;
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            return;
+        const qint64 allocated = qint64(st.st_blocks) * 512;
+        if (allocated < 1)
+            return;
+        ChatFileList::Seen seen;
+        seen.device = quint64(st.st_dev);
+        seen.inode = quint64(st.st_ino);
+        seen.logicalSize = qint64(st.st_size);
+        seen.allocated = allocated;
+        seen.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        seen.type = *kind;
+        m_part.add(here, nameView, seen);
     }
 
     QByteArray m_home; // the folder whose path is trusted as named
     ChatFileList::Part m_part;
-    std::string m_lowerName; // scratch, kept between files to save allocations
-    std::string m_lowerPath;
+    std::vector<std::unique_ptr<char[]>> m_listings; // per level
+    std::string m_lower;                             // the lower-cased path of the folder being listed
+    std::string m_lowerName;                         // scratch, kept between files to save allocations
+    std::string m_tail;                              // the folder path's last bytes, a slash and the name
 };
 
 } // namespace
@@ -274,7 +344,7 @@ std::optional<FileType> classify(const QString &path)
     const std::string_view view(lower.constData(), size_t(lower.size()));
     const size_t slash = view.rfind('/');
     const std::string_view name = slash == std::string_view::npos ? view : view.substr(slash + 1);
-    return classifyLower(name, [view] { return view; });
+    return classifyLower(name, [view](PathWord w) { return view.find(pathWords[w]) != std::string_view::npos; });
 }
 
 ChatFileList walkRoots(const QStringList &roots)

@@ -7,7 +7,6 @@
 #include <QUuid>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -21,66 +20,208 @@ qint64 roundedToBlocks(qint64 logicalSize)
     return (logicalSize + 4095) / 4096 * 4096;
 }
 
-} // namespace
+// Dates a record holds itself: from the epoch on, in 42 bits of milliseconds
+// (until 2109).
+constexpr qint64 recordDateLimit = qint64(1) << 42;
+// Suffixes longer than this are not worth leaving out of the names.
+constexpr size_t longestSuffix = 15;
 
-void ChatFileList::Part::useFolder(qint64 &folder, std::string_view folderPath, quint64 device)
+// The extension of `name` with its dot, or nothing for a name without one
+// (".hidden" has none).
+std::string_view suffixOf(std::string_view name)
 {
-    if (folder >= 0 && m_devices[m_folders[size_t(folder)].device] == device)
-        return;
-    // The folder's first file, or a file on another device than the one
-    // before (a mount inside the folder): a folder entry for this device.
-    // Folders without an offered file cost nothing.
-    quint32 path = 0;
-    if (folder >= 0) {
-        path = m_folders[size_t(folder)].path;
-    } else {
-        path = quint32(m_paths.size());
-        m_paths.append(folderPath);
-        m_paths.push_back('\0');
-    }
-    auto known = std::find(m_devices.begin(), m_devices.end(), device);
-    if (known == m_devices.end())
-        known = m_devices.insert(m_devices.end(), device);
-    m_folders.push_back({path, quint32(known - m_devices.begin())});
-    folder = qint64(m_folders.size() - 1);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size() || name.size() - dot > longestSuffix)
+        return {};
+    return name.substr(dot);
 }
 
-void ChatFileList::Part::add(qint64 &folder, std::string_view folderPath, std::string_view name, const Seen &seen)
+} // namespace
+
+quint32 ChatFileList::Part::nodeOf(Folder &folder)
 {
-    useFolder(folder, folderPath, seen.device);
+    if (folder.node < 0) {
+        const quint32 parent = folder.parent ? nodeOf(*folder.parent) : noParent;
+        m_nodes.push_back({parent, quint32(m_paths.size())});
+        m_paths.append(folder.name);
+        m_paths.push_back('\0');
+        folder.node = qint64(m_nodes.size() - 1);
+    }
+    return quint32(folder.node);
+}
+
+void ChatFileList::Part::add(Folder &folder, std::string_view name, const Seen &seen)
+{
+    const quint32 node = nodeOf(folder);
+    const quint32 inodeHigh = quint32(seen.inode >> 32);
+    // A new run for the folder's first file, for the files after a
+    // sub-folder's, for a file on another device than the one before (a
+    // mount inside the folder) or with another upper half of its inode
+    // number, and when the run's names outgrow the 16-bit offsets.
+    bool fresh = m_runs.empty();
+    if (!fresh) {
+        const Run &run = m_runs.back();
+        const size_t area = run.names + 1 + quint8(m_names[run.names]);
+        fresh = run.node != node || run.inodeHigh != inodeHigh || m_devices[run.device] != seen.device
+                || m_names.size() - area > 0xffff;
+    }
+    if (fresh) {
+        auto known = std::find(m_devices.begin(), m_devices.end(), seen.device);
+        if (known == m_devices.end())
+            known = m_devices.insert(m_devices.end(), seen.device);
+        const std::string_view suffix = suffixOf(name);
+        m_runs.push_back(
+            {quint32(m_records.size()), quint32(m_names.size()), node, inodeHigh, quint32(known - m_devices.begin())});
+        m_names.push_back(char(suffix.size()));
+        m_names.append(suffix);
+    }
+    const Run &run = m_runs.back();
+    const size_t suffixLength = quint8(m_names[run.names]);
+    const std::string_view suffix(m_names.data() + run.names + 1, suffixLength);
+    const bool suffixed =
+        suffixLength > 0 && name.size() > suffixLength && name.substr(name.size() - suffixLength) == suffix;
+
     Record record{};
-    record.inode = seen.inode;
-    record.logicalSize = seen.logicalSize;
-    record.modifiedMs = seen.modifiedMs;
-    record.folder = quint32(folder);
-    record.type = quint32(seen.type);
+    record.inode = quint32(seen.inode);
+    const bool outsized = seen.logicalSize < 0 || seen.logicalSize > qint64(std::numeric_limits<quint32>::max())
+                          || seen.modifiedMs < 0 || seen.modifiedMs >= recordDateLimit;
+    if (outsized) {
+        record.outsized = 1;
+        m_outsized.push_back({quint32(m_records.size()), seen.logicalSize, seen.modifiedMs});
+    } else {
+        record.logicalSize = quint32(seen.logicalSize);
+        record.modifiedMs = quint64(seen.modifiedMs);
+    }
+    record.name = m_names.size() - (run.names + 1 + suffixLength);
+    record.type = quint64(seen.type);
     record.usual = seen.allocated == roundedToBlocks(seen.logicalSize) ? 1 : 0;
-    record.name = quint32(m_names.size());
+    record.suffixed = suffixed ? 1 : 0;
     if (!record.usual)
         m_unusual.emplace_back(quint32(m_records.size()), seen.allocated);
-    m_names.append(name);
-    m_names.push_back('\0');
+    m_names.append(suffixed ? name.substr(0, name.size() - suffixLength) : name);
     m_records.push_back(record);
 }
 
-qint64 ChatFileList::Part::allocated(quint32 index) const
+const ChatFileList::Part::Run &ChatFileList::Part::runOf(quint32 index) const
+{
+    const auto next =
+        std::upper_bound(m_runs.begin(), m_runs.end(), index, [](quint32 i, const Run &run) { return i < run.first; });
+    return *(next - 1);
+}
+
+qint64 ChatFileList::Part::logicalSize(quint32 index) const
 {
     const Record &r = m_records[index];
-    if (r.usual)
-        return roundedToBlocks(r.logicalSize);
+    if (!r.outsized)
+        return qint64(r.logicalSize);
+    const auto it = std::lower_bound(m_outsized.begin(), m_outsized.end(), index,
+                                     [](const Outsized &e, quint32 i) { return e.index < i; });
+    return it->logicalSize;
+}
+
+qint64 ChatFileList::Part::modifiedMs(quint32 index) const
+{
+    const Record &r = m_records[index];
+    if (!r.outsized)
+        return qint64(r.modifiedMs);
+    const auto it = std::lower_bound(m_outsized.begin(), m_outsized.end(), index,
+                                     [](const Outsized &e, quint32 i) { return e.index < i; });
+    return it->modifiedMs;
+}
+
+qint64 ChatFileList::Part::allocatedApart(quint32 index) const
+{
+    if (m_records[index].usual)
+        return roundedToBlocks(logicalSize(index));
     const auto it = std::lower_bound(m_unusual.begin(), m_unusual.end(), index,
                                      [](const std::pair<quint32, qint64> &e, quint32 i) { return e.first < i; });
     return it->second;
 }
 
-quint32 ChatFileList::sizeKey(qint64 allocated)
+ChatFileList::Seen ChatFileList::Part::seen(quint32 index) const
 {
-    return quint32(std::min<qint64>(allocated / 512, std::numeric_limits<quint32>::max()));
+    const Record &r = m_records[index];
+    const Run &run = runOf(index);
+    Seen out;
+    out.device = m_devices[run.device];
+    out.inode = (quint64(run.inodeHigh) << 32) | r.inode;
+    out.logicalSize = logicalSize(index);
+    out.allocated = allocated(index);
+    out.modifiedMs = modifiedMs(index);
+    out.type = FileType(r.type);
+    return out;
 }
 
-quint64 ChatFileList::orderWord(qint64 allocated, quint32 ordinal)
+void ChatFileList::Part::appendFolder(quint32 node, std::string &out) const
 {
-    return (quint64(sizeKey(allocated)) << 32) | quint64(std::numeric_limits<quint32>::max() - ordinal);
+    const Node &n = m_nodes[node];
+    if (n.parent != noParent) {
+        appendFolder(n.parent, out);
+        out.push_back('/');
+    }
+    out.append(m_paths.c_str() + n.name);
+}
+
+void ChatFileList::Part::appendPath(quint32 index, std::string &out) const
+{
+    const Run &run = runOf(index);
+    appendFolder(run.node, out);
+    out.push_back('/');
+
+    const size_t suffixLength = quint8(m_names[run.names]);
+    const size_t area = run.names + 1 + suffixLength;
+    const Record &r = m_records[index];
+    const size_t begin = area + r.name;
+    size_t end = m_names.size();
+    const Run *const runEnd = m_runs.data() + m_runs.size();
+    if (index + 1 < m_records.size() && (&run + 1 == runEnd || (&run + 1)->first > index + 1))
+        end = area + m_records[index + 1].name;
+    else if (&run + 1 != runEnd)
+        end = (&run + 1)->names;
+    out.append(m_names, begin, end - begin);
+    if (r.suffixed)
+        out.append(m_names, run.names + 1, suffixLength);
+}
+
+void ChatFileList::Part::order()
+{
+    // Each group's offsets sorted by size, larger first, ties by offset
+    // (walk order), as plain integers: the size (up to 256 TiB) above the
+    // offset counted down. Sizes past that lead and sort by their exact
+    // values after.
+    constexpr qint64 keyLimit = (qint64(1) << 48) - 1;
+    const quint32 count = quint32(m_records.size());
+    m_sorted.resize(count);
+    std::vector<quint64> words;
+    for (quint32 group = 0; group < count; group += orderGroup) {
+        const quint32 length = std::min(orderGroup, count - group);
+        words.resize(length);
+        for (quint32 i = 0; i < length; ++i)
+            words[i] = (quint64(std::clamp<qint64>(allocated(group + i), 0, keyLimit)) << 16) | (0xffff - i);
+        std::sort(words.begin(), words.end(), std::greater<quint64>());
+        const auto largest =
+            std::find_if(words.begin(), words.end(), [](quint64 w) { return (w >> 16) < quint64(keyLimit); });
+        std::sort(words.begin(), largest, [this, group](quint64 a, quint64 b) {
+            const qint64 l = allocated(group + (0xffff - quint16(a)));
+            const qint64 r = allocated(group + (0xffff - quint16(b)));
+            return l != r ? l > r : a > b;
+        });
+        for (quint32 i = 0; i < length; ++i)
+            m_sorted[group + i] = quint16(0xffff - quint16(words[i]));
+    }
+}
+
+void ChatFileList::Part::compact()
+{
+    m_records.shrink_to_fit();
+    m_names.shrink_to_fit();
+    m_runs.shrink_to_fit();
+    m_paths.shrink_to_fit();
+    m_nodes.shrink_to_fit();
+    m_devices.shrink_to_fit();
+    m_unusual.shrink_to_fit();
+    m_outsized.shrink_to_fit();
+    order();
 }
 
 ChatFileList::Ref ChatFileList::at(quint32 ordinal) const
@@ -90,21 +231,6 @@ ChatFileList::Ref ChatFileList::at(quint32 ordinal) const
     return {quint32(part), ordinal - m_firstOrdinal[part]};
 }
 
-ChatFileList::Ref ChatFileList::refAt(qsizetype i) const
-{
-    return at(std::numeric_limits<quint32>::max() - quint32(m_order[size_t(i)]));
-}
-
-void ChatFileList::Part::compact()
-{
-    m_records.shrink_to_fit();
-    m_names.shrink_to_fit();
-    m_paths.shrink_to_fit();
-    m_folders.shrink_to_fit();
-    m_devices.shrink_to_fit();
-    m_unusual.shrink_to_fit();
-}
-
 void ChatFileList::adopt(Part &&part)
 {
     if (part.m_records.empty())
@@ -112,7 +238,7 @@ void ChatFileList::adopt(Part &&part)
     const quint32 first = quint32(m_order.size());
     const quint32 count = quint32(part.m_records.size());
     for (quint32 i = 0; i < count; ++i)
-        m_order.push_back(orderWord(part.allocated(i), first + i));
+        m_order.push_back(first + i);
     m_firstOrdinal.push_back(first);
     m_parts.push_back(std::move(part));
 }
@@ -124,45 +250,93 @@ void ChatFileList::reserve(qsizetype files)
 
 void ChatFileList::sortLargestFirst()
 {
-    // Ties go by adoption order, which makes the order the same run to run
-    // without the extra buffer a stable sort would take.
-    std::sort(m_order.begin(), m_order.end(), std::greater<quint64>());
-    // Files of 2 TiB or more share the largest key and lead the order: among
-    // them the exact sizes decide.
-    const quint64 largest = quint64(std::numeric_limits<quint32>::max()) << 32;
-    const auto end = std::find_if(m_order.begin(), m_order.end(), [largest](quint64 w) { return w < largest; });
-    std::sort(m_order.begin(), end, [this](quint64 a, quint64 b) {
-        const Ref left = at(std::numeric_limits<quint32>::max() - quint32(a));
-        const Ref right = at(std::numeric_limits<quint32>::max() - quint32(b));
-        const qint64 l = m_parts[left.part].allocated(left.index);
-        const qint64 r = m_parts[right.part].allocated(right.index);
-        return l != r ? l > r : a > b;
-    });
+    // Every group of every part is in order already; the list's order is
+    // their merge. The groups come in ordinal order, so among equal sizes
+    // the smaller ordinal (the earlier part, then the earlier file) leads.
+    struct Head
+    {
+        qint64 allocated;
+        quint32 ordinal;
+        quint32 group; // index into `groups`
+    };
+    struct Group
+    {
+        quint32 part;
+        quint32 first; // index of the group's first record in the part
+        quint32 next;  // position in the group's order
+        quint32 length;
+    };
+    std::vector<Group> groups;
+    for (quint32 p = 0; p < quint32(m_parts.size()); ++p) {
+        Part &part = m_parts[p];
+        if (part.m_sorted.size() != part.m_records.size())
+            part.order();
+        const quint32 count = quint32(part.m_records.size());
+        for (quint32 first = 0; first < count; first += Part::orderGroup)
+            groups.push_back({p, first, 0, std::min(Part::orderGroup, count - first)});
+    }
+    const auto first = [](const Head &a, const Head &b) {
+        return a.allocated != b.allocated ? a.allocated > b.allocated : a.ordinal < b.ordinal;
+    };
+    const auto headOf = [this, &groups](quint32 g) {
+        const Group &group = groups[g];
+        const Part &part = m_parts[group.part];
+        const quint32 index = group.first + part.m_sorted[group.first + group.next];
+        return Head{part.allocated(index), m_firstOrdinal[group.part] + index, g};
+    };
+    // A binary heap with the head that goes first on top.
+    std::vector<Head> heap;
+    heap.reserve(groups.size());
+    for (quint32 g = 0; g < quint32(groups.size()); ++g)
+        heap.push_back(headOf(g));
+    const auto siftDown = [&heap, &first](size_t i) {
+        const size_t count = heap.size();
+        const Head moving = heap[i];
+        for (size_t child = 2 * i + 1; child < count; child = 2 * i + 1) {
+            if (child + 1 < count && first(heap[child + 1], heap[child]))
+                ++child;
+            if (!first(heap[child], moving))
+                break;
+            heap[i] = heap[child];
+            i = child;
+        }
+        heap[i] = moving;
+    };
+    for (size_t i = heap.size() / 2; i-- > 0;)
+        siftDown(i);
+    size_t out = 0;
+    while (!heap.empty()) {
+        Head &top = heap.front();
+        m_order[out++] = top.ordinal;
+        Group &group = groups[top.group];
+        if (++group.next < group.length) {
+            top = headOf(top.group);
+        } else {
+            top = heap.back();
+            heap.pop_back();
+            if (heap.empty())
+                break;
+        }
+        // The group's next file often goes next again (equal sizes go by
+        // ordinal): then this stops at once.
+        siftDown(0);
+    }
+    for (Part &part : m_parts)
+        std::vector<quint16>().swap(part.m_sorted);
 }
 
 ChatFileList::Seen ChatFileList::seen(qsizetype i) const
 {
-    const Ref ref = refAt(i);
+    const Ref ref = at(m_order[size_t(i)]);
     const Part &part = m_parts[ref.part];
-    const Part::Record &r = part.m_records[ref.index];
-    Seen out;
-    out.device = part.m_devices[part.m_folders[r.folder].device];
-    out.inode = r.inode;
-    out.logicalSize = r.logicalSize;
-    out.allocated = part.allocated(ref.index);
-    out.modifiedMs = r.modifiedMs;
-    out.type = FileType(r.type);
-    return out;
+    return part.seen(ref.index);
 }
 
 std::string ChatFileList::path(qsizetype i) const
 {
-    const Ref ref = refAt(i);
-    const Part &part = m_parts[ref.part];
-    const Part::Record &r = part.m_records[ref.index];
-    std::string out(part.m_paths.c_str() + part.m_folders[r.folder].path);
-    out.push_back('/');
-    out.append(part.m_names.c_str() + r.name);
+    const Ref ref = at(m_order[size_t(i)]);
+    std::string out;
+    m_parts[ref.part].appendPath(ref.index, out);
     return out;
 }
 
@@ -184,8 +358,11 @@ QList<ChatFile> ChatFileList::toFiles() const
     QRandomGenerator::system()->fillRange(base, 2);
     QList<ChatFile> out;
     out.reserve(size());
+    std::string native;
     for (qsizetype i = 0; i < size(); ++i) {
-        const Seen s = seen(i);
+        const Ref ref = at(m_order[size_t(i)]);
+        const Part &part = m_parts[ref.part];
+        const Seen s = part.seen(ref.index);
         // The counter stays clear of the bytes that carry the version and
         // the variant, so no two files share an identifier.
         quint64 words[2] = {base[0], base[1] ^ (quint64(i + 1) << 8)};
@@ -193,7 +370,8 @@ QList<ChatFile> ChatFileList::toFiles() const
         // A random (version 4) UUID.
         id[6] = char((id[6] & 0x0f) | 0x40);
         id[8] = char((id[8] & 0x3f) | 0x80);
-        const std::string native = path(i);
+        native.clear();
+        part.appendPath(ref.index, native);
         ChatFile file;
         file.id = QUuid::fromRfc4122(id);
         file.url = QFile::decodeName(QByteArray(native.data(), qsizetype(native.size())));

@@ -178,6 +178,68 @@ TEST_F(ChatWalkTest, AWalkSharedAmongWorkersFindsEveryFileOnce)
     EXPECT_EQ(rowOrder, order);
 }
 
+// The walk looks for the folder words of a path once per folder: a word that
+// takes in the slash before the name or the name itself still counts, and
+// the kinds are those `classify` gives the same paths.
+TEST_F(ChatWalkTest, SortsFilesIntoKindsAsClassifyDoes)
+{
+    const struct
+    {
+        const char *path;
+        std::optional<FileType> kind; // in a home whose own path holds none of the words
+    } cases[] = {
+        {"plain/imageview.dat", FileType::image}, // "/image" from the slash into the name
+        {"plain/img1.dat", FileType::image},
+        {"plain/picture.dat", FileType::image},
+        {"plain/a_thumb.dat", FileType::image}, // in the name alone
+        {"plain/THUMB.DAT", FileType::image},
+        {"Image/x.dat", FileType::image},  // in the folder's path
+        {"th/umb.dat", std::nullopt},      // a slash breaks a word
+        {"thumbs/x.dat", FileType::image}, // in the folder's path, not at its end
+        {"plain/cache", FileType::cache},  // "/cache" from the slash into the name
+        {"plain/cachefile", FileType::cache},
+        {"Cache/deep/x.bin", FileType::cache},
+        {"tmp/blob", FileType::cache}, // "/tmp/" takes in the slash after the folder
+        {"Temp/blob", FileType::cache},
+        {"plain/x.jpg", FileType::image},
+        {"Cache/x.db", std::nullopt},
+        {"plain/notes.dat", std::nullopt},
+        {"plain/notes", std::nullopt},
+        {"xtmp/blob", std::nullopt},
+    };
+    // The temporary folder's own path may hold a word (/tmp/), which would
+    // decide for every file: the home goes below the working folder instead
+    // when a temporary folder can be made there.
+    const bool hadTemporary = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray temporary = qgetenv("TMPDIR");
+    if (QFileInfo(QDir::currentPath()).isWritable())
+        qputenv("TMPDIR", QFile::encodeName(QDir::currentPath()));
+    TempHome plain;
+    if (hadTemporary)
+        qputenv("TMPDIR", temporary);
+    else
+        qunsetenv("TMPDIR");
+    const bool plainPath = !ChatCleaner::classify(plain.path() + "/x.dat");
+    const QString root = "Library/Containers/com.tencent.xinWeChat/Data/Documents/xwechat_files/";
+    QMap<QString, std::optional<FileType>> expected; // path -> kind
+    for (const auto &c : cases) {
+        const QString path = plain.makeFile(root + QLatin1String(c.path), 100);
+        const std::optional<FileType> classified = ChatCleaner::classify(path);
+        if (c.kind || plainPath) {
+            EXPECT_EQ(classified, c.kind) << c.path;
+        }
+        expected.insert(path, classified);
+    }
+    QMap<QString, std::optional<FileType>> walked;
+    for (const QString &path : expected.keys())
+        walked.insert(path, std::nullopt);
+    for (const ChatCleaner::ChatFile &f : ChatCleaner::scan(*ChatCleaner::app("com.tencent.xinWeChat"))) {
+        EXPECT_TRUE(walked.contains(f.url)) << qPrintable(f.url);
+        walked.insert(f.url, f.type);
+    }
+    EXPECT_EQ(walked, expected);
+}
+
 TEST_F(ChatWalkTest, ALinkAnywhereInAContainerPathIsNeverWalked)
 {
     // The roots are read from the home of the moment.
