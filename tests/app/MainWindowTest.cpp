@@ -338,6 +338,9 @@ TEST(MainWindowTest, OpensWithNothingMovingAndPageChangesStillRiseIn)
     const QStringList moving = runningAnimations(window);
     EXPECT_TRUE(moving.contains(QStringLiteral("QQuickParallelAnimation in DetailColumn.qml")))
         << moving.join(", ").toStdString();
+    // The change squashes the sidebar (its mark, the row now selected).
+    EXPECT_TRUE(moving.contains(QStringLiteral("QQuickParallelAnimation in JellyScale.qml")))
+        << moving.join(", ").toStdString();
     Navigation::shared().navigate(Page::dashboard);
     Defaults::shared().remove(QStringLiteral("language"));
 }
