@@ -12,7 +12,10 @@
 #include "storage/LargeFileFinder.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -37,10 +40,15 @@ int main(int argc, char **argv)
     }
     if (mode == QLatin1String("dupes") && args.size() >= 4) {
         const auto s = DuplicateFinder::scan(args.mid(3), args[2].toLongLong()).result();
+        // The paths as their bytes on disk, through stdio's buffer.
         for (const DuplicateGroup &g : s.groups) {
-            for (qsizetype i = 0; i < g.files.size(); ++i)
-                out << (i ? "\t" : "") << g.files[i].url;
-            out << '\n';
+            for (qsizetype i = 0; i < g.files.size(); ++i) {
+                const QByteArray path = QFile::encodeName(g.files[i].url);
+                if (i)
+                    std::fputc('\t', stdout);
+                std::fwrite(path.constData(), 1, size_t(path.size()), stdout);
+            }
+            std::fputc('\n', stdout);
         }
         return 0;
     }

@@ -22,9 +22,16 @@ namespace DuplicateContent {
 namespace {
 
 constexpr qint64 kFirstChunk = 4096;
-constexpr qint64 kMinChunk = 16 * 1024;
+constexpr qint64 kMinChunk = 4096;
 constexpr qint64 kMaxChunk = 128 * 1024;
-constexpr qint64 kBufferBudget = 256 * 1024; // per call, for all files compared side by side
+// Per thread, for all files compared side by side: two files read 32 KiB at
+// a time, four 16 KiB, and the widest comparison (kSideBySide files) takes
+// 128 KiB. Reads from the page cache are no faster in larger pieces, and
+// every digest thread keeps its buffer for the next comparison.
+constexpr qint64 kBufferBudget = 64 * 1024;
+// The hash's reads: the first 64 KiB in one, the rest in pieces of the same
+// size.
+constexpr qint64 kHashRead = FileDigest::kPrefixBytes;
 
 QString text(std::string_view path)
 {
@@ -187,7 +194,7 @@ std::optional<ContentHash> hashOf(const char *path, qint64 offset, qint64 limit)
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
-    thread_local const std::unique_ptr<char[]> buffer(new char[FileDigest::kReadBytes]);
+    thread_local const std::unique_ptr<char[]> buffer(new char[kHashRead]);
     thread_local const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t *)> state(XXH3_createState(),
                                                                                               XXH3_freeState);
     bool ok = state && XXH3_128bits_reset(state.get()) == XXH_OK;
@@ -197,7 +204,7 @@ std::optional<ContentHash> hashOf(const char *path, qint64 offset, qint64 limit)
             ok = false;
             break;
         }
-        const qint64 want = limit < 0 ? FileDigest::kReadBytes : std::min(FileDigest::kReadBytes, limit - fed);
+        const qint64 want = limit < 0 ? kHashRead : std::min(kHashRead, limit - fed);
         const ssize_t got = ::pread(fd, buffer.get(), size_t(want), off_t(offset + fed));
         if (got < 0) {
             if (errno == EINTR)

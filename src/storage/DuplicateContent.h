@@ -14,8 +14,8 @@
 // rest does not read the first 64 KiB again); the candidates are then proven
 // alike byte by byte, side by side, or where dozens share one content by the
 // SHA-256 of their whole content. A hash alone never makes a group. Memory
-// stays within half a MiB per thread (a hash's read buffer aside) whatever
-// the sizes.
+// stays within 128 KiB per thread for the side-by-side reads (64 KiB for
+// most comparisons) and 64 KiB for a hash's, whatever the sizes.
 namespace DuplicateContent {
 
 // `paths` holds one path per distinct file (bytes as on disk). Returns, per
