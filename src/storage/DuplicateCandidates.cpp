@@ -131,11 +131,14 @@ void DuplicateCandidates::take(DuplicateCandidates &&other)
     other.m_recordBlocks.clear();
     other.m_count = 0;
     // The other list's path blocks go in front, so that this list keeps
-    // filling its own last one.
+    // filling its own last one: the paths are then out of their records'
+    // order when both lists had some.
+    m_merged = m_merged || other.m_merged || (!m_blocks.empty() && !other.m_blocks.empty());
     m_blocks.insert(m_blocks.begin(), std::make_move_iterator(other.m_blocks.begin()),
                     std::make_move_iterator(other.m_blocks.end()));
     other.m_blocks.clear();
     other.m_blockUsed = other.m_blockSize = 0;
+    other.m_merged = false;
 }
 
 QString DuplicateCandidates::path(const Record &record)

@@ -51,6 +51,7 @@ private:
         Pages(Pages &&other) noexcept;
         Pages &operator=(Pages &&other) noexcept;
         char *data() const { return static_cast<char *>(m_data); }
+        bool holds(const char *at) const { return at >= data() && at < data() + m_bytes; }
 
     private:
         void *m_data = nullptr;
@@ -144,6 +145,13 @@ public:
     void take(DuplicateCandidates &&other);
 
     Records records() const { return Records(m_recordBlocks); }
+    // Hands every record to `take(const Record &)`, in order, and empties the
+    // list as it goes: each block of records goes back to the system once its
+    // records are handed over, and each block of paths once the record handed
+    // over has its path in a later one. (A list that took another may hold
+    // its paths out of their records' order: it frees them at the end.)
+    template<typename Take>
+    void drain(Take &&take);
     qsizetype size() const { return m_count; }
     bool isEmpty() const { return m_count == 0; }
 
@@ -160,4 +168,23 @@ private:
     std::vector<Pages> m_blocks;
     size_t m_blockUsed = 0;
     size_t m_blockSize = 0;
+    bool m_merged = false; // took another list: paths may be out of order
 };
+
+template<typename Take>
+void DuplicateCandidates::drain(Take &&take)
+{
+    size_t oldest = 0; // the first path block still held
+    for (RecordBlock &block : m_recordBlocks) {
+        for (quint32 i = 0; i < block.count; ++i) {
+            const Record &record = block.records()[i];
+            if (!m_merged && record.pathLength > 0) {
+                while (oldest + 1 < m_blocks.size() && !m_blocks[oldest].holds(record.path))
+                    m_blocks[oldest++] = Pages();
+            }
+            take(record);
+        }
+        block = RecordBlock();
+    }
+    *this = DuplicateCandidates();
+}

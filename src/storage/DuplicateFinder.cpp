@@ -200,14 +200,18 @@ void compareSorted(std::vector<const Record *> &sorted, DuplicateCandidates &can
     std::vector<const Record *>().swap(sorted);
     candidates = DuplicateCandidates();
 
+    // The rows are made group by group as the copied records are handed
+    // over, and each block of records and paths goes as soon as its rows are
+    // made: the rows grow while the copies shrink.
     summary.groups.reserve(summary.groups.size() + qsizetype(groupShapes.size()));
-    const DuplicateCandidates::Records memberRecords = members.records();
-    auto next = memberRecords.begin();
-    for (const auto &[size, count] : groupShapes) {
-        QList<LargeFile> files;
-        files.reserve(count);
-        for (qsizetype i = 0; i < count; ++i, ++next)
-            files.append(DuplicateCandidates::row(*next));
+    auto shape = groupShapes.cbegin();
+    QList<LargeFile> files;
+    members.drain([&](const Record &record) {
+        if (files.isEmpty())
+            files.reserve(shape->second);
+        files.append(DuplicateCandidates::row(record));
+        if (files.size() < shape->second)
+            return;
         // Newest first; copies of one date in path order.
         std::sort(files.begin(), files.end(), [](const LargeFile &a, const LargeFile &b) { return a.url < b.url; });
         std::stable_sort(files.begin(), files.end(), DuplicateChoice::keeperFirst);
@@ -215,9 +219,10 @@ void compareSorted(std::vector<const Record *> &sorted, DuplicateCandidates &can
         // would free nothing.
         for (qsizetype i = 1; i < files.size(); ++i)
             files[i].selected = !DuplicateGroup::sameFile(files.first(), files[i]);
-        summary.groups.append(DuplicateGroup{QUuid::createUuid(), size, std::move(files), std::nullopt, {}});
-    }
-    members = DuplicateCandidates();
+        summary.groups.append(DuplicateGroup{QUuid::createUuid(), shape->first, std::move(files), std::nullopt, {}});
+        files = QList<LargeFile>();
+        ++shape;
+    });
     orderByReclaimable(summary.groups);
 }
 

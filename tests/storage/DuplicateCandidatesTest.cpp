@@ -81,4 +81,47 @@ TEST(DuplicateCandidatesTest, TakingListsKeepsEveryRecordAndPath)
     }
 }
 
+// Draining a list hands over each record with its path readable at that
+// moment (a block given back too early would fault), in the order of the
+// records, and leaves the list empty: over many blocks of records and paths,
+// past a path that takes a block of its own, and after lists were merged.
+TEST(DuplicateCandidatesTest, DrainingHandsOverEveryRecordInOrder)
+{
+    struct Case
+    {
+        const char *name;
+        int files;     // paths of a hundred characters
+        bool longPath; // one of 300 KiB among them
+        bool merged;   // the files come in two lists, the second taken
+    };
+    const Case cases[] = {
+        {"several blocks of records and paths", 6000, false, false},
+        {"a path longer than a block", 20, true, false},
+        {"merged lists", 6000, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList paths;
+        for (int i = 0; i < c.files; ++i)
+            paths << QStringLiteral("/h/%1/").arg(i, 6, 10, QChar(u'0')) + QString(92, u'n');
+        if (c.longPath)
+            paths.insert(c.files / 2, QStringLiteral("/h/long/") + QString(300 * 1024, u'x'));
+        DuplicateCandidates all = list(c.merged ? paths.mid(0, paths.size() / 3) : paths, 1);
+        if (c.merged)
+            all.take(list(paths.mid(paths.size() / 3), quint64(paths.size() / 3) + 1));
+
+        QStringList handed;
+        quint64 inode = 0;
+        bool inOrder = true;
+        all.drain([&](const DuplicateCandidates::Record &r) {
+            handed << DuplicateCandidates::path(r);
+            inOrder = inOrder && r.inode == ++inode;
+        });
+        EXPECT_EQ(handed, paths);
+        EXPECT_TRUE(inOrder);
+        EXPECT_TRUE(all.isEmpty());
+        EXPECT_EQ(all.records().begin(), all.records().end());
+    }
+}
+
 } // namespace
