@@ -20,6 +20,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <memory>
 
 namespace DuplicateFinder {
 
@@ -129,6 +130,10 @@ void compareSorted(std::vector<const Record *> &sorted, DuplicateCandidates &can
         });
 
     std::vector<int> classOf(sorted.size(), -1);
+    // Read buffers lent to each bucket's comparison in turn, one set per
+    // thread at work, given back to the system once all are compared.
+    QMutex scratchLock;
+    std::vector<std::unique_ptr<DuplicateContent::Scratch>> scratches;
     QMutex unreadableLock;
     std::vector<std::pair<quint32, QStringList>> unreadable; // by the bucket's first record
     const Task::Token task = Task::child();
@@ -137,15 +142,30 @@ void compareSorted(std::vector<const Record *> &sorted, DuplicateCandidates &can
         if (Task::isCancelled())
             return;
         std::vector<quint32> distinct; // the first record of each file
-        std::vector<std::string_view> paths;
+        std::vector<std::string> pathBytes;
         for (quint32 k = b.begin; k < b.end; ++k) {
             if (k == b.begin || !sameFile(*sorted[k], *sorted[k - 1])) {
                 distinct.push_back(k);
-                paths.push_back(sorted[k]->pathBytes());
+                pathBytes.push_back(candidates.pathBytes(*sorted[k]));
             }
         }
+        const std::vector<std::string_view> paths(pathBytes.begin(), pathBytes.end());
+        std::unique_ptr<DuplicateContent::Scratch> scratch;
+        {
+            const QMutexLocker lock(&scratchLock);
+            if (!scratches.empty()) {
+                scratch = std::move(scratches.back());
+                scratches.pop_back();
+            }
+        }
+        if (!scratch)
+            scratch = std::make_unique<DuplicateContent::Scratch>();
         QStringList failed;
-        const std::vector<int> classes = DuplicateContent::classify(paths, sorted[b.begin]->size, failed);
+        const std::vector<int> classes = DuplicateContent::classify(paths, sorted[b.begin]->size, failed, *scratch);
+        {
+            const QMutexLocker lock(&scratchLock);
+            scratches.push_back(std::move(scratch));
+        }
         for (size_t d = 0; d < distinct.size(); ++d) {
             // The file and its hard links met in the walk.
             const quint32 last = d + 1 < distinct.size() ? distinct[d + 1] : b.end;
@@ -161,6 +181,8 @@ void compareSorted(std::vector<const Record *> &sorted, DuplicateCandidates &can
     else
         for (const Bucket &b : buckets)
             classify(b);
+
+    decltype(scratches)().swap(scratches);
 
     if (Task::isCancelled()) {
         summary.coverage.cancelled = true;
@@ -181,7 +203,7 @@ void compareSorted(std::vector<const Record *> &sorted, DuplicateCandidates &can
         groupCount += size_t(*std::max_element(classOf.begin() + b.begin, classOf.begin() + b.end) + 1);
     std::vector<std::pair<qint64, qsizetype>> groupShapes; // per group: the size of its files, how many
     groupShapes.reserve(groupCount);
-    DuplicateCandidates members;
+    DuplicateCandidates members = DuplicateCandidates::chosenFrom(candidates);
     for (const Bucket &b : buckets) {
         const int classes = *std::max_element(classOf.begin() + b.begin, classOf.begin() + b.end) + 1;
         for (int c = 0; c < classes; ++c) {
@@ -209,7 +231,7 @@ void compareSorted(std::vector<const Record *> &sorted, DuplicateCandidates &can
     members.drain([&](const Record &record) {
         if (files.isEmpty())
             files.reserve(shape->second);
-        files.append(DuplicateCandidates::row(record));
+        files.append(members.row(record));
         if (files.size() < shape->second)
             return;
         // Newest first; copies of one date in path order.
@@ -235,40 +257,47 @@ void compareInto(DuplicateCandidates candidates, Summary &summary, const Progres
     sorted.reserve(size_t(candidates.size()));
     for (const Record &r : candidates.records())
         sorted.push_back(&r);
-    std::sort(sorted.begin(), sorted.end(), [](const Record *a, const Record *b) {
+    std::sort(sorted.begin(), sorted.end(), [&candidates](const Record *a, const Record *b) {
         if (a->size != b->size)
             return a->size < b->size;
         if (a->device != b->device)
             return a->device < b->device;
         if (a->inode != b->inode)
             return a->inode < b->inode;
-        return a->pathBytes() < b->pathBytes();
+        if (a->folder == b->folder)
+            return std::string_view(a->name, a->nameLength) < std::string_view(b->name, b->nameLength);
+        return candidates.pathBytes(*a) < candidates.pathBytes(*b);
     });
     // Two records of one file are hard links, or one path reached through two
-    // roots: only their canonical paths tell, and only they need them.
-    std::vector<const Record *> kept;
-    kept.reserve(sorted.size());
-    FS::CanonicalCache canonical;
-    QSet<QString> seenOfFile;  // canonical paths of the current file's records
-    QSet<QString> seenUnknown; // of records without an identity
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        const Record &r = *sorted[i];
-        const bool afterSame = i > 0 && sameFile(r, *sorted[i - 1]);
-        const bool beforeSame = i + 1 < sorted.size() && sameFile(r, *sorted[i + 1]);
-        if (r.inode == 0 || afterSame || beforeSame) {
-            QSet<QString> &seen = r.inode == 0 ? seenUnknown : seenOfFile;
-            if (r.inode != 0 && !afterSame)
-                seen.clear();
-            const QString key = canonical.canonical(DuplicateCandidates::path(r));
-            if (seen.contains(key))
-                continue;
-            seen.insert(key);
+    // roots: only their canonical paths tell, and only they need them. The
+    // records kept move up in place, and the canonical paths go before the
+    // comparison starts.
+    size_t kept = 0;
+    {
+        FS::CanonicalCache canonical;
+        QSet<QString> seenOfFile;  // canonical paths of the current file's records
+        QSet<QString> seenUnknown; // of records without an identity
+        const Record *previous = nullptr;
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            const Record &r = *sorted[i];
+            const bool afterSame = previous && sameFile(r, *previous);
+            const bool beforeSame = i + 1 < sorted.size() && sameFile(r, *sorted[i + 1]);
+            previous = &r;
+            if (r.inode == 0 || afterSame || beforeSame) {
+                QSet<QString> &seen = r.inode == 0 ? seenUnknown : seenOfFile;
+                if (r.inode != 0 && !afterSame)
+                    seen.clear();
+                const QString key = canonical.canonical(candidates.path(r));
+                if (seen.contains(key))
+                    continue;
+                seen.insert(key);
+            }
+            sorted[kept++] = &r;
         }
-        kept.push_back(&r);
     }
-    std::vector<const Record *>().swap(sorted); // the full order is no longer needed
-    summary.scanned = int(kept.size());
-    compareSorted(kept, candidates, summary, progress);
+    sorted.resize(kept);
+    summary.scanned = int(kept);
+    compareSorted(sorted, candidates, summary, progress);
 }
 
 } // namespace

@@ -33,8 +33,32 @@ QStringList pathsOf(const DuplicateCandidates &c)
 {
     QStringList out;
     for (const DuplicateCandidates::Record &r : c.records())
-        out << DuplicateCandidates::path(r);
+        out << c.path(r);
     return out;
+}
+
+// A record keeps its folder once for all files of that folder and its name
+// apart: every path comes back as it was given, whatever its shape.
+TEST(DuplicateCandidatesTest, PathsComeBackAsGiven)
+{
+    const QStringList paths = {
+        "/h/a/one.txt",
+        "/h/a/two.txt", // the folder of the one before
+        "/h/b/one.txt",
+        "/h/a/three.txt", // a folder met again after another
+        "/at-root",
+        "bare-name",
+        "/h/a/",
+        "",
+        QStringLiteral("/h/a/") + QString(300 * 1024, u'x'),                      // a name longer than a block
+        QStringLiteral("/h/") + QString(300 * 1024, u'y') + QStringLiteral("/z"), // a folder longer than a block
+        "/h/a/four.txt",
+    };
+    const DuplicateCandidates c = list(paths, 1);
+    EXPECT_EQ(pathsOf(c), paths);
+    const DuplicateCandidates::Record &first = *c.records().begin();
+    const DuplicateCandidates::Record &second = *std::next(c.records().begin());
+    EXPECT_EQ(first.folder, second.folder);
 }
 
 // Merging the walkers' lists: into an empty list and after records of its
@@ -114,7 +138,7 @@ TEST(DuplicateCandidatesTest, DrainingHandsOverEveryRecordInOrder)
         quint64 inode = 0;
         bool inOrder = true;
         all.drain([&](const DuplicateCandidates::Record &r) {
-            handed << DuplicateCandidates::path(r);
+            handed << all.path(r);
             inOrder = inOrder && r.inode == ++inode;
         });
         EXPECT_EQ(handed, paths);
