@@ -22,10 +22,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Defaults::useMemoryBackend();
     const QStringList args = app.arguments();
-    QTextStream out(stdout);
     const QString mode = args.value(1);
     if (mode == QLatin1String("map") && args.size() == 3) {
         const auto r = DiskMapScanner::shared().scanNow(args[2], true);
+        QTextStream out(stdout);
         for (const DiskNode &n : r.nodes)
             out << n.size << '\t' << n.url << '\n';
         return r.coverage.isEmpty() ? 0 : 1;
@@ -34,6 +34,7 @@ int main(int argc, char **argv)
         // Off the application's thread, as the page runs it: the walk shares
         // itself out under the I/O budget.
         const auto s = LargeFileFinder::scan(args[2], args[3].toLongLong(), std::nullopt).result();
+        QTextStream out(stdout);
         for (const LargeFile &f : s.files)
             out << f.url << '\n';
         return 0;
