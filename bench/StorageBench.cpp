@@ -12,17 +12,20 @@
 #include "storage/LargeFileFinder.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     Defaults::useMemoryBackend();
     const QStringList args = app.arguments();
-    QTextStream out(stdout);
     const QString mode = args.value(1);
     if (mode == QLatin1String("map") && args.size() == 3) {
         const auto r = DiskMapScanner::shared().scanNow(args[2], true);
+        QTextStream out(stdout);
         for (const DiskNode &n : r.nodes)
             out << n.size << '\t' << n.url << '\n';
         return r.coverage.isEmpty() ? 0 : 1;
@@ -31,16 +34,22 @@ int main(int argc, char **argv)
         // Off the application's thread, as the page runs it: the walk shares
         // itself out under the I/O budget.
         const auto s = LargeFileFinder::scan(args[2], args[3].toLongLong(), std::nullopt).result();
+        QTextStream out(stdout);
         for (const LargeFile &f : s.files)
             out << f.url << '\n';
         return 0;
     }
     if (mode == QLatin1String("dupes") && args.size() >= 4) {
         const auto s = DuplicateFinder::scan(args.mid(3), args[2].toLongLong()).result();
+        // The paths as their bytes on disk, through stdio's buffer.
         for (const DuplicateGroup &g : s.groups) {
-            for (qsizetype i = 0; i < g.files.size(); ++i)
-                out << (i ? "\t" : "") << g.files[i].url;
-            out << '\n';
+            for (qsizetype i = 0; i < g.files.size(); ++i) {
+                const QByteArray path = QFile::encodeName(g.files[i].url);
+                if (i)
+                    std::fputc('\t', stdout);
+                std::fwrite(path.constData(), 1, size_t(path.size()), stdout);
+            }
+            std::fputc('\n', stdout);
         }
         return 0;
     }

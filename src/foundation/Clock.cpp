@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <atomic>
+#include <chrono>
 
 namespace {
 std::atomic<Clock *> installed{nullptr};
@@ -12,14 +13,29 @@ QDateTime Clock::now() const
     return QDateTime::currentDateTimeUtc();
 }
 
-qint64 Clock::monotonicMs() const
+namespace {
+
+const QElapsedTimer &monotonicTimer()
 {
-    static QElapsedTimer timer = [] {
+    static const QElapsedTimer timer = [] {
         QElapsedTimer t;
         t.start();
         return t;
     }();
-    return timer.elapsed();
+    return timer;
+}
+
+} // namespace
+
+qint64 Clock::monotonicMs() const
+{
+    return monotonicTimer().elapsed();
+}
+
+qint64 Clock::monotonicNs() const
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 Clock &Clock::shared()
@@ -49,6 +65,12 @@ qint64 ManualClock::monotonicMs() const
 {
     QMutexLocker lock(&m_mutex);
     return m_monotonic;
+}
+
+qint64 ManualClock::monotonicNs() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_monotonic * 1'000'000;
 }
 
 void ManualClock::advance(qint64 ms)

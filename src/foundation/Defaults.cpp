@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <atomic>
 #include <climits>
 #include <mutex>
 #include <utility>
@@ -45,14 +46,20 @@ bool isInteger(const QVariant &v)
     }
 }
 
+// Set when the program asks for the memory backend before anything read the
+// store: the store then starts empty in memory and never looks at the file.
+std::atomic<bool> startInMemory{false};
+
 } // namespace
 
 Defaults &Defaults::shared()
 {
     static Defaults *instance = [] {
         auto *d = new Defaults;
-        d->m_path = defaultFilePath();
-        d->load();
+        if (!startInMemory) {
+            d->m_path = defaultFilePath();
+            d->load();
+        }
         return d;
     }();
     return *instance;
@@ -66,8 +73,10 @@ QString Defaults::defaultFilePath()
 
 void Defaults::useMemoryBackend()
 {
-    // A fresh program state: the data files start empty in memory too.
+    // A fresh program state: the data files start empty in memory too. A
+    // store made only now is never loaded from the file it would drop.
     DataStore::useMemoryBackend();
+    startInMemory = true;
     Defaults &d = shared();
     d.m_writer.setPath({});
     QVariantMap before;

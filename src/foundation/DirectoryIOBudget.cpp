@@ -103,6 +103,12 @@ int DirectoryIOBudget::limit() const
     return limitLocked();
 }
 
+bool DirectoryIOBudget::allowsWideWalks() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_level == PowerLevel::normal && !m_hot;
+}
+
 int DirectoryIOBudget::running() const
 {
     QMutexLocker lock(&m_mutex);

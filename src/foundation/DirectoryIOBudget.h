@@ -32,6 +32,9 @@ public:
 
     // The number of walks allowed now.
     int limit() const;
+    // True while a walk on a device that answers fast may carry more than
+    // one thread per slot: not while the machine saves power or runs hot.
+    bool allowsWideWalks() const;
     int running() const;
     int peak() const;
     PowerLevel level() const;

@@ -72,14 +72,16 @@ public:
     // does: the calling thread takes a slot of DirectoryIOBudget (unless it is
     // the GUI thread, which walks alone) and starts alone; once the tree proves
     // large, helpers take the free slots and the upper folders go to a short
-    // shared queue. The visitor is called from every worker at once; each
-    // entry's `worker` tells which one, so that the visitor keeps one result
-    // per worker and merges them after the walk. Folders come in no fixed
-    // order. Every helper has ended and given its slot back when it returns.
+    // shared queue. On a device that answers fast (folders of a cold walk
+    // that open in far less than a disk's seek) each slot held carries up to
+    // four threads (kMaxWorkers at most); a warm walk, a rotating
+    // disk, or a machine saving power or running hot keep one per slot. The visitor is called from every worker at
+    // once; each entry's `worker` tells which one, so that the visitor keeps one result per worker and merges them
+    // after the walk. Folders come in no fixed order. Every helper has ended and given its slot back when it returns.
     // Unreadable folders are listed by path. Honours the current task's
     // cancellation (then it returns early, and `coverage.cancelled` is set).
     static bool runShared(const QString &root, ScanCoverage &coverage, const Visitor &visit);
-    static constexpr int kMaxWorkers = 8;
+    static constexpr int kMaxWorkers = 16;
 
     // The pool the storage walks run on (they block their thread throughout).
     static QThreadPool &pool();

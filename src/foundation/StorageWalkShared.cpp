@@ -3,7 +3,8 @@
 // The thread that asks for the walk starts alone. Once it has met
 // kShareAfter entries (a smaller tree is not worth a second thread), it hands
 // subfolders of the upper levels to a short shared queue and starts helpers
-// for the free slots of the I/O budget; every worker takes folders from the
+// for the free slots of the I/O budget (and, on a device that answers fast,
+// up to four threads for each slot held); every worker takes folders from the
 // queue when its own part ends and feeds it the same way. Each folder is
 // opened relative to its parent (a handed-over one below the root, never by
 // a full path), read once into a buffer the thread reuses, and each entry
@@ -11,6 +12,7 @@
 
 #include "foundation/StorageWalk.h"
 
+#include "foundation/Clock.h"
 #include "foundation/DirectoryIOBudget.h"
 #include "foundation/Task.h"
 #include "platform/files/DirectoryAccess.h"
@@ -46,6 +48,25 @@ constexpr int kShareDepth = 32;        // folders deeper than this are never han
 constexpr int kQueueLow = 16;          // hand over while fewer folders wait than this
 constexpr unsigned kRetrySpawn = 4096; // entries between two tries for a free slot
 
+// A device that answers fast carries more threads per slot of the budget.
+// Whether it does is told by the folders the walk opens: opening a folder and
+// reading its first entries either comes from the cache (microseconds), or
+// waits on the device: a few hundred microseconds on a solid-state drive,
+// milliseconds wherever a disk has to seek. Only a walk whose folders keep
+// waiting (a cold one) and whose waits are almost never that long widens;
+// a warm walk, a rotating disk, a machine saving power or running hot, and
+// a device slowed down by other work keep one thread per slot.
+constexpr qint64 kWaitedNs = 20'000;  // a folder this slow to open waited on the device
+constexpr qint64 kSeekNs = 2'000'000; // one this slow waited on a seek (or a busy device)
+constexpr int kFoldersToJudge = 64;   // folders met before the device is judged
+constexpr int kThreadsPerSlot = 4;    // threads one slot carries on a fast device
+constexpr unsigned kJudgeAgain = 128; // entries between two looks while the device is not judged
+
+qint64 nowNs()
+{
+    return Clock::shared().monotonicNs();
+}
+
 bool onMainThread()
 {
     const QCoreApplication *app = QCoreApplication::instance();
@@ -77,7 +98,8 @@ struct Shared
     int rootFd = -1;
     std::string rootKey; // the caller's form of the root, "" for "/"
     Task::Token token;
-    int maxHelpers = 0;
+    int maxHelpers = 0; // helpers that take a slot of the budget
+    int maxThreads = 1; // all workers, on a device that answers fast
 
     QMutex mutex;
     QWaitCondition wake;
@@ -85,13 +107,29 @@ struct Shared
     std::atomic<int> queued{0};
     std::atomic<bool> stopped{false}; // the visitor or a cancellation ended the walk
     int busy = 0;
-    int helpers = 0;
+    int helpers = 0; // started, with a slot each
+    int wide = 0;    // started without a slot, carried by the slots held
+    // The folders opened so far, those that waited on the device, and those
+    // among them that waited as long as a seek.
+    std::atomic<int> folders{0};
+    std::atomic<int> waited{0};
+    std::atomic<int> seeks{0};
     std::vector<std::thread> helperThreads;
     bool finished = false;
     ScanCoverage coverage; // merged unreadable folders
 };
 
-void runHelper(const std::shared_ptr<Shared> &shared, int worker);
+void runHelper(const std::shared_ptr<Shared> &shared, int worker, bool holdsSlot);
+
+// True when the walk keeps waiting on its device and the device answers
+// fast: more threads then shorten the walk without a queue of seeks.
+bool answersFast(const Shared &s)
+{
+    const int folders = s.folders.load(std::memory_order_relaxed);
+    const int waited = s.waited.load(std::memory_order_relaxed);
+    const int seeks = s.seeks.load(std::memory_order_relaxed);
+    return folders >= kFoldersToJudge && waited * 4 >= folders && seeks * 16 < waited;
+}
 
 class Worker
 {
@@ -105,7 +143,7 @@ public:
     void walkRoot(int fd, dev_t device)
     {
         m_path = m_shared->rootKey;
-        walk(fd, device, 1);
+        walk(fd, device, 1, nowNs());
     }
 
     void walkHandedOver(const Queued &folder)
@@ -113,13 +151,14 @@ public:
         m_path = m_shared->rootKey;
         m_path += '/';
         m_path += folder.relative;
+        const qint64 opening = nowNs();
         const int fd = platform::openDirectoryBeneath(m_shared->rootFd, folder.relative.c_str());
         if (fd < 0) {
             if (errno != ENOENT)
                 record(m_path);
             return;
         }
-        walk(fd, folder.device, folder.depth);
+        walk(fd, folder.device, folder.depth, opening);
     }
 
     // Adds this worker's unreadable folders to the shared list (the caller
@@ -133,8 +172,8 @@ public:
 
 private:
     // Walks the open folder `fd` (taken over) whose path is m_path; its
-    // entries are at `depth`.
-    void walk(int fd, dev_t device, int depth)
+    // entries are at `depth`. `opening`: when its opening began.
+    void walk(int fd, dev_t device, int depth, qint64 opening)
     {
         Shared &s = *m_shared;
         std::vector<std::pair<std::string, dev_t>> subfolders;
@@ -146,7 +185,12 @@ private:
             entry.depth = depth;
             entry.worker = m_index;
             entry.folderDevice = device;
+            bool first = true;
             while (listing.next(listed)) {
+                if (first) {
+                    first = false;
+                    noteOpening(nowNs() - opening);
+                }
                 if (listed.name[0] == '.')
                     continue; // hidden
                 if ((m_tick++ & 0xff) == 0 && (Task::isCancelled() || s.stopped.load(std::memory_order_relaxed))) {
@@ -165,6 +209,8 @@ private:
                 if (step == StorageWalk::Step::descend && entry.isDirectory() && !entry.isVolume())
                     subfolders.emplace_back(listed.name, makedev(entry.st.stx_dev_major, entry.st.stx_dev_minor));
             }
+            if (first)
+                noteOpening(nowNs() - opening); // an empty folder
             if (listing.error() != 0)
                 record(m_path); // the listing broke off; what was read stands
         }
@@ -178,16 +224,32 @@ private:
                 m_path.resize(length);
                 continue;
             }
+            const qint64 opening = nowNs();
             const int child = openat(fd, name.c_str(), kOpenFlags);
             if (child < 0) {
                 if (errno != ENOENT)
                     record(m_path);
             } else {
-                walk(child, childDevice, depth + 1);
+                walk(child, childDevice, depth + 1, opening);
             }
             m_path.resize(length);
         }
         ::close(fd);
+    }
+
+    // Counts a folder's opening (up to its first entry) for the judgement of
+    // the device.
+    void noteOpening(qint64 ns)
+    {
+        Shared &s = *m_shared;
+        if (s.folders.load(std::memory_order_relaxed) >= (1 << 24))
+            return; // judged long ago; the counts stay far from overflowing
+        s.folders.fetch_add(1, std::memory_order_relaxed);
+        if (ns >= kWaitedNs) {
+            s.waited.fetch_add(1, std::memory_order_relaxed);
+            if (ns >= kSeekNs)
+                s.seeks.fetch_add(1, std::memory_order_relaxed);
+        }
     }
 
     // Puts the folder at m_path on the shared queue when other workers are
@@ -199,16 +261,27 @@ private:
         if (m_tick < kShareAfter || s.maxHelpers == 0 || s.queued.load(std::memory_order_relaxed) >= kQueueLow)
             return false;
         QMutexLocker lock(&s.mutex);
-        if (s.helpers < s.maxHelpers && m_tick >= m_nextSpawnTry) {
-            if (DirectoryIOBudget::shared().tryAcquire()) {
-                const int index = ++s.helpers;
+        const int workers = 1 + s.helpers + s.wide;
+        if (m_tick >= m_nextSpawnTry && workers < std::max(s.maxHelpers + 1, s.maxThreads)) {
+            bool slot = false;
+            bool start = false;
+            if (s.helpers < s.maxHelpers)
+                start = slot = DirectoryIOBudget::shared().tryAcquire();
+            // Beyond the slots, only as many threads as the slots held carry.
+            if (!start && workers < std::min(s.maxThreads, (1 + s.helpers) * kThreadsPerSlot))
+                start = answersFast(s) && DirectoryIOBudget::shared().allowsWideWalks();
+            if (start) {
+                const int index = workers;
+                ++(slot ? s.helpers : s.wide);
                 s.helperThreads.emplace_back(
-                    Task::inherit(s.token, [shared = m_shared, index] { runHelper(shared, index); }));
+                    Task::inherit(s.token, [shared = m_shared, index, slot] { runHelper(shared, index, slot); }));
+            } else if (s.folders.load(std::memory_order_relaxed) < kFoldersToJudge) {
+                m_nextSpawnTry = m_tick + kJudgeAgain; // the device is not judged yet
             } else {
-                m_nextSpawnTry = m_tick + kRetrySpawn; // every slot busy: look again later
+                m_nextSpawnTry = m_tick + kRetrySpawn; // no slot, or not now: look again later
             }
         }
-        if (s.helpers == 0)
+        if (s.helpers + s.wide == 0)
             return false;
         s.queue.push_back(Queued{m_path.substr(s.rootKey.size() + 1), device, depth});
         s.queued.store(int(s.queue.size()), std::memory_order_relaxed);
@@ -257,7 +330,7 @@ void takeFromQueue(Shared &s, Worker &worker, QMutexLocker<QMutex> &lock)
     }
 }
 
-void runHelper(const std::shared_ptr<Shared> &shared, int index)
+void runHelper(const std::shared_ptr<Shared> &shared, int index, bool holdsSlot)
 {
     {
         Worker worker(shared, index);
@@ -265,7 +338,8 @@ void runHelper(const std::shared_ptr<Shared> &shared, int index)
         if (!shared->finished) // a helper that starts after the end has nothing to do
             takeFromQueue(*shared, worker, lock);
     }
-    DirectoryIOBudget::shared().release();
+    if (holdsSlot)
+        DirectoryIOBudget::shared().release();
 }
 
 } // namespace
@@ -311,6 +385,9 @@ bool StorageWalk::runShared(const QString &root, ScanCoverage &coverage, const V
     shared->token = Task::current();
     shared->maxHelpers =
         holdsSlot ? std::clamp(DirectoryIOBudget::shared().limit() - 1, 0, StorageWalk::kMaxWorkers - 1) : 0;
+    // Waiting on a device takes no processor: the widest walk is not bound
+    // to their number.
+    shared->maxThreads = StorageWalk::kMaxWorkers;
     shared->busy = 1;
     {
         Worker worker(shared, 0);

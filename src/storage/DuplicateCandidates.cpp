@@ -61,22 +61,43 @@ void DuplicateCandidates::append(const Record &record)
     ++m_count;
 }
 
-const char *DuplicateCandidates::store(std::string_view a, std::string_view b, std::string_view c)
+const char *DuplicateCandidates::store(std::string_view name)
 {
-    const size_t length = a.size() + b.size() + c.size();
-    if (m_blocks.empty() || m_blockSize - m_blockUsed < length) {
-        // A path longer than a block gets a block of its own.
-        m_blockSize = std::max(kBlockBytes, length);
+    if (m_blocks.empty() || m_blockSize - m_blockUsed < name.size()) {
+        // A name longer than a block gets a block of its own.
+        m_blockSize = std::max(kBlockBytes, name.size());
         m_blocks.emplace_back(m_blockSize);
         m_blockUsed = 0;
     }
     char *at = m_blocks.back().data() + m_blockUsed;
-    // std::copy, not memcpy: an empty part may have no data pointer at all.
-    std::copy(a.begin(), a.end(), at);
-    std::copy(b.begin(), b.end(), at + a.size());
-    std::copy(c.begin(), c.end(), at + a.size() + b.size());
-    m_blockUsed += length;
+    // std::copy, not memcpy: an empty name may have no data pointer at all.
+    std::copy(name.begin(), name.end(), at);
+    m_blockUsed += name.size();
     return at;
+}
+
+quint32 DuplicateCandidates::Folders::add(std::string_view path)
+{
+    if (blocks.empty() || size - used < path.size()) {
+        // A path longer than a block gets a block of its own.
+        size = std::max(kBlockBytes, path.size());
+        blocks.emplace_back(size);
+        used = 0;
+    }
+    char *at = blocks.back().data() + used;
+    std::copy(path.begin(), path.end(), at);
+    used += path.size();
+    paths.emplace_back(at, path.size());
+    return quint32(paths.size() - 1);
+}
+
+quint32 DuplicateCandidates::folderOf(std::string_view path)
+{
+    if (!m_folders)
+        m_folders = std::make_shared<Folders>();
+    if (!m_folders->paths.empty() && m_folders->paths.back() == path)
+        return quint32(m_folders->paths.size() - 1);
+    return m_folders->add(path);
 }
 
 void DuplicateCandidates::add(const WalkEntry &entry)
@@ -86,11 +107,11 @@ void DuplicateCandidates::add(const WalkEntry &entry)
     r.allocated = entry.allocatedBytes();
     r.device = quint64(makedev(entry.st.stx_dev_major, entry.st.stx_dev_minor));
     r.inode = quint64(entry.st.stx_ino);
-    r.hasModified = true; // as the entry's snapshot takes it
     r.modifiedNs = qint64(entry.st.stx_mtime.tv_sec) * 1000000000 + entry.st.stx_mtime.tv_nsec;
     const std::string_view name(entry.name);
-    r.path = store(*entry.folder, "/", name);
-    r.pathLength = quint32(entry.folder->size() + 1 + name.size());
+    r.folder = folderOf(*entry.folder);
+    r.name = store(name);
+    r.nameLength = quint32(name.size());
     append(r);
 }
 
@@ -103,25 +124,60 @@ void DuplicateCandidates::add(const LargeFile &file)
         r.device = file.snapshot->device;
         r.inode = file.snapshot->inode;
     }
-    if (file.modified) {
-        r.hasModified = true;
+    if (file.modified)
         r.modifiedNs = file.modified->toMSecsSinceEpoch() * 1000000;
-    }
     const QByteArray native = QFile::encodeName(file.url);
-    r.path = store(std::string_view(native.constData(), size_t(native.size())));
-    r.pathLength = quint32(native.size());
+    const std::string_view path(native.constData(), size_t(native.size()));
+    // The folder is all before the last "/" ("" for a file right below "/"),
+    // so that the folder, "/" and the name give the path back.
+    const size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    r.folder = slash == std::string_view::npos ? kNoFolder : folderOf(path.substr(0, slash));
+    r.name = store(name);
+    r.nameLength = quint32(name.size());
     append(r);
+}
+
+DuplicateCandidates DuplicateCandidates::chosenFrom(const DuplicateCandidates &from)
+{
+    DuplicateCandidates chosen;
+    chosen.m_folders = from.m_folders;
+    return chosen;
 }
 
 void DuplicateCandidates::add(const Record &record)
 {
     Record r = record;
-    r.path = store(record.pathBytes());
+    r.name = store({record.name, record.nameLength});
     append(r);
 }
 
 void DuplicateCandidates::take(DuplicateCandidates &&other)
 {
+    // The other list's folders join this list's, its records pointing at
+    // their new places.
+    if (other.m_folders && other.m_folders != m_folders && other.m_count > 0) {
+        if (!m_folders)
+            m_folders = std::make_shared<Folders>();
+        const auto offset = quint32(m_folders->paths.size());
+        if (offset > 0) {
+            for (RecordBlock &block : other.m_recordBlocks)
+                for (quint32 i = 0; i < block.count; ++i)
+                    if (block.records()[i].folder != kNoFolder)
+                        block.records()[i].folder += offset;
+        }
+        Folders &mine = *m_folders;
+        Folders &theirs = *other.m_folders;
+        mine.paths.insert(mine.paths.end(), theirs.paths.begin(), theirs.paths.end());
+        // Their blocks go in front, so that this list keeps filling its own
+        // last one.
+        mine.blocks.insert(mine.blocks.begin(), std::make_move_iterator(theirs.blocks.begin()),
+                           std::make_move_iterator(theirs.blocks.end()));
+        theirs.blocks.clear();
+        theirs.paths.clear();
+        theirs.used = theirs.size = 0;
+    }
+    other.m_folders.reset();
     // A partly filled block of this list may now sit between full ones: the
     // iteration follows each block's own count. The last block taken over is
     // filled on by the next record added here.
@@ -131,26 +187,41 @@ void DuplicateCandidates::take(DuplicateCandidates &&other)
     other.m_recordBlocks.clear();
     other.m_count = 0;
     // The other list's path blocks go in front, so that this list keeps
-    // filling its own last one.
+    // filling its own last one: the paths are then out of their records'
+    // order when both lists had some.
+    m_merged = m_merged || other.m_merged || (!m_blocks.empty() && !other.m_blocks.empty());
     m_blocks.insert(m_blocks.begin(), std::make_move_iterator(other.m_blocks.begin()),
                     std::make_move_iterator(other.m_blocks.end()));
     other.m_blocks.clear();
     other.m_blockUsed = other.m_blockSize = 0;
+    other.m_merged = false;
 }
 
-QString DuplicateCandidates::path(const Record &record)
+std::string DuplicateCandidates::pathBytes(const Record &record) const
 {
-    return QFile::decodeName(QByteArray(record.path, qsizetype(record.pathLength)));
+    if (record.folder == kNoFolder)
+        return std::string(record.name, record.nameLength);
+    const std::string_view folder = m_folders->paths[record.folder];
+    std::string path;
+    path.reserve(folder.size() + 1 + record.nameLength);
+    path.append(folder).append(1, '/').append(record.name, record.nameLength);
+    return path;
 }
 
-LargeFile DuplicateCandidates::row(const Record &record)
+QString DuplicateCandidates::path(const Record &record) const
+{
+    const std::string bytes = pathBytes(record);
+    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
+}
+
+LargeFile DuplicateCandidates::row(const Record &record) const
 {
     FileSnapshot snapshot;
     snapshot.device = record.device;
     snapshot.inode = record.inode;
     snapshot.logicalSize = record.size;
     std::optional<QDateTime> modified;
-    if (record.hasModified) {
+    if (record.hasModified()) {
         snapshot.modified = QDateTime::fromMSecsSinceEpoch(record.modifiedNs / 1000000, Qt::UTC);
         modified = snapshot.modified;
     }

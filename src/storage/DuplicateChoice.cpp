@@ -26,11 +26,16 @@ bool newerFirst(const LargeFile &a, const LargeFile &b)
 
 bool hasCopySuffix(const QString &path)
 {
+    const QString name = path.section(u'/', -1);
+    // Every mark holds "(", "copy" or "副本": a name with none of them (most
+    // names) has none, and the expression is neither built nor run for it.
+    if (!name.contains(u'(') && !name.contains(QLatin1String("copy"), Qt::CaseInsensitive)
+        && !name.contains(QStringLiteral("副本")))
+        return false;
     static const QRegularExpression mark(
         QStringLiteral(R"((?:\s\(\d{1,3}\)|\scopy(?:\s\d{1,3}|\s\(\d{1,3}\))?|\s?副本(?:\s?\d{1,3})?)"
                        R"(|\s\((?:another\s)?copy\)|\s\(\d{1,3}(?:st|nd|rd|th)\scopy\))(?:\.[^.\s]+)*$)"),
         QRegularExpression::CaseInsensitiveOption);
-    const QString name = path.section(u'/', -1);
     const QRegularExpressionMatch match = mark.match(name);
     // Something must come before the mark: "(1).txt" is a name, not a copy.
     return match.hasMatch() && match.capturedStart() > 0;

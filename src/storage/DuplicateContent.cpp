@@ -13,8 +13,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace DuplicateContent {
@@ -22,9 +24,17 @@ namespace DuplicateContent {
 namespace {
 
 constexpr qint64 kFirstChunk = 4096;
-constexpr qint64 kMinChunk = 16 * 1024;
+constexpr qint64 kMinChunk = 4096;
 constexpr qint64 kMaxChunk = 128 * 1024;
-constexpr qint64 kBufferBudget = 256 * 1024; // per call, for all files compared side by side
+// Per thread, for all files compared side by side: two files read 32 KiB at
+// a time, four 16 KiB, and the widest comparison (kSideBySide files) takes
+// 128 KiB. Reads from the page cache are no faster in larger pieces, and
+// the buffers are lent by the search (Scratch) and go when it has compared.
+constexpr qint64 kBufferBudget = 64 * 1024;
+// The hash's reads: the first 64 KiB in one, the rest in pieces of the same
+// size.
+constexpr qint64 kHashRead = FileDigest::kPrefixBytes;
+constexpr size_t kWidest = size_t(std::max(kBufferBudget, kSideBySide *kMinChunk));
 
 QString text(std::string_view path)
 {
@@ -76,7 +86,7 @@ struct Open
 // the files read to the end of the part compared that match no other go to
 // `alone` when it is given.
 std::vector<std::vector<int>> sideBySide(const std::vector<int> &members, const std::vector<std::string_view> &paths,
-                                         qint64 size, qint64 offset, QStringList &unreadable,
+                                         qint64 size, qint64 offset, QStringList &unreadable, Scratch &scratch,
                                          std::vector<int> *alone = nullptr)
 {
     std::vector<std::vector<Open>> classes(1);
@@ -109,15 +119,7 @@ std::vector<std::vector<int>> sideBySide(const std::vector<int> &members, const 
     // lanes of their own size, not of a whole chunk.
     const qint64 maxChunk = std::min(std::clamp(kBufferBudget / lanes / 4096 * 4096, kMinChunk, kMaxChunk),
                                      std::max<qint64>(64, (size - offset + 63) / 64 * 64));
-    // One buffer per thread, sized for the widest comparison it met; a
-    // wider one replaces it rather than growing it, so the old and the new
-    // are never held together.
-    thread_local std::vector<char> buffer;
-    if (buffer.size() < size_t(lanes * maxChunk)) {
-        buffer.clear();
-        buffer.shrink_to_fit();
-        buffer.resize(size_t(lanes * maxChunk));
-    }
+    char *const buffer = scratch.lanes(size_t(lanes * maxChunk));
     qint64 chunk = offset == 0 ? std::min(kFirstChunk, maxChunk) : maxChunk;
 
     while (offset < size && !classes.empty()) {
@@ -131,7 +133,7 @@ std::vector<std::vector<int>> sideBySide(const std::vector<int> &members, const 
         for (const std::vector<Open> &members : classes) {
             std::vector<std::vector<Open>> split;
             for (const Open &o : members) {
-                char *mine = buffer.data() + qint64(o.slot) * maxChunk;
+                char *mine = buffer + qint64(o.slot) * maxChunk;
                 const qint64 got = readAt(o.fd, mine, want, offset);
                 if (got != want) {
                     if (got < 0)
@@ -140,7 +142,7 @@ std::vector<std::vector<int>> sideBySide(const std::vector<int> &members, const 
                     continue;
                 }
                 auto same = std::find_if(split.begin(), split.end(), [&](const std::vector<Open> &c) {
-                    return std::memcmp(buffer.data() + qint64(c.front().slot) * maxChunk, mine, size_t(want)) == 0;
+                    return std::memcmp(buffer + qint64(c.front().slot) * maxChunk, mine, size_t(want)) == 0;
                 });
                 if (same == split.end())
                     split.push_back({o});
@@ -182,12 +184,12 @@ struct ContentHash
 // The hash of the bytes of the file at `path` from `offset` (to the end, or
 // `limit` bytes); none when it cannot be opened or read, or the task is
 // cancelled while reading.
-std::optional<ContentHash> hashOf(const char *path, qint64 offset, qint64 limit)
+std::optional<ContentHash> hashOf(const char *path, qint64 offset, qint64 limit, Scratch &scratch)
 {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
-    thread_local const std::unique_ptr<char[]> buffer(new char[FileDigest::kReadBytes]);
+    char *const buffer = scratch.hashBuffer();
     thread_local const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t *)> state(XXH3_createState(),
                                                                                               XXH3_freeState);
     bool ok = state && XXH3_128bits_reset(state.get()) == XXH_OK;
@@ -197,8 +199,8 @@ std::optional<ContentHash> hashOf(const char *path, qint64 offset, qint64 limit)
             ok = false;
             break;
         }
-        const qint64 want = limit < 0 ? FileDigest::kReadBytes : std::min(FileDigest::kReadBytes, limit - fed);
-        const ssize_t got = ::pread(fd, buffer.get(), size_t(want), off_t(offset + fed));
+        const qint64 want = limit < 0 ? kHashRead : std::min(kHashRead, limit - fed);
+        const ssize_t got = ::pread(fd, buffer, size_t(want), off_t(offset + fed));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -207,7 +209,7 @@ std::optional<ContentHash> hashOf(const char *path, qint64 offset, qint64 limit)
         }
         if (got == 0)
             break; // the end of the file
-        ok = XXH3_128bits_update(state.get(), buffer.get(), size_t(got)) == XXH_OK;
+        ok = XXH3_128bits_update(state.get(), buffer, size_t(got)) == XXH_OK;
         fed += got;
     }
     FileDigest::closeFileHandle(fd);
@@ -221,12 +223,12 @@ std::optional<ContentHash> hashOf(const char *path, qint64 offset, qint64 limit)
 // `limit` bytes). Only groups of two or more come back, each in its files'
 // order: candidates, not yet proven alike.
 std::vector<std::vector<int>> byHash(const std::vector<int> &members, const std::vector<std::string_view> &paths,
-                                     qint64 offset, qint64 limit, QStringList &unreadable)
+                                     qint64 offset, qint64 limit, QStringList &unreadable, Scratch &scratch)
 {
     std::vector<std::pair<ContentHash, int>> hashes;
     hashes.reserve(members.size());
     for (int file : members) {
-        const std::optional<ContentHash> hash = hashOf(openable(paths[size_t(file)]), offset, limit);
+        const std::optional<ContentHash> hash = hashOf(openable(paths[size_t(file)]), offset, limit, scratch);
         if (!hash) {
             if (!Task::isCancelled())
                 unreadable << text(paths[size_t(file)]);
@@ -286,16 +288,18 @@ std::vector<std::vector<int>> byDigest(const std::vector<int> &members, const st
 
 } // namespace
 
+namespace {
+
 // Side by side when few; else each against the first file, a few dozen at a
 // time, and the files that differ from it (which a shared hash makes rare)
 // the same way afterwards. Should candidates keep falling apart, the rest are
 // told apart by the SHA-256 of their whole content, so that made-up
 // collisions cannot make the work grow with the square of their number.
-std::vector<std::vector<int>> proveAlike(std::vector<int> candidates, const std::vector<std::string_view> &paths,
-                                         qint64 size, QStringList &unreadable)
+std::vector<std::vector<int>> proveWith(std::vector<int> candidates, const std::vector<std::string_view> &paths,
+                                        qint64 size, QStringList &unreadable, Scratch &scratch)
 {
     if (candidates.size() <= size_t(kSideBySide))
-        return sideBySide(candidates, paths, size, 0, unreadable);
+        return sideBySide(candidates, paths, size, 0, unreadable, scratch);
     std::vector<std::vector<int>> out;
     for (int round = 0; candidates.size() >= 2 && !Task::isCancelled(); ++round) {
         if (round == kSideBySide) {
@@ -312,7 +316,7 @@ std::vector<std::vector<int>> proveAlike(std::vector<int> candidates, const std:
             batch.insert(batch.end(), candidates.begin() + qsizetype(at), candidates.begin() + qsizetype(end));
             std::vector<int> alone;
             bool firstRead = false;
-            for (const std::vector<int> &c : sideBySide(batch, paths, size, 0, unreadable, &alone)) {
+            for (const std::vector<int> &c : sideBySide(batch, paths, size, 0, unreadable, scratch, &alone)) {
                 if (c.front() == first) { // classes are in file order: the first file leads its own
                     firstRead = true;
                     same.insert(same.end(), c.begin() + 1, c.end());
@@ -344,7 +348,23 @@ std::vector<std::vector<int>> proveAlike(std::vector<int> candidates, const std:
     return out;
 }
 
+} // namespace
+
+std::vector<std::vector<int>> proveAlike(std::vector<int> candidates, const std::vector<std::string_view> &paths,
+                                         qint64 size, QStringList &unreadable)
+{
+    Scratch scratch;
+    return proveWith(std::move(candidates), paths, size, unreadable, scratch);
+}
+
 std::vector<int> classify(const std::vector<std::string_view> &paths, qint64 size, QStringList &unreadable)
+{
+    Scratch scratch;
+    return classify(paths, size, unreadable, scratch);
+}
+
+std::vector<int> classify(const std::vector<std::string_view> &paths, qint64 size, QStringList &unreadable,
+                          Scratch &scratch)
 {
     std::vector<int> classOf(paths.size(), -1);
     if (paths.size() < 2)
@@ -357,18 +377,19 @@ std::vector<int> classify(const std::vector<std::string_view> &paths, qint64 siz
     if (size == 0) {
         classes.push_back(all); // nothing to read: all empty files are alike
     } else if (all.size() <= size_t(kSideBySide)) {
-        classes = sideBySide(all, paths, size, 0, unreadable);
+        classes = sideBySide(all, paths, size, 0, unreadable, scratch);
     } else {
         // Hashes of the first 64 KiB, then of the rest where many files share
         // them, narrow the candidates; every class is then proven byte by byte.
-        for (const std::vector<int> &group : byHash(all, paths, 0, FileDigest::kPrefixBytes, unreadable)) {
+        for (const std::vector<int> &group : byHash(all, paths, 0, FileDigest::kPrefixBytes, unreadable, scratch)) {
             if (size <= FileDigest::kPrefixBytes || group.size() <= size_t(kSideBySide)) {
-                const auto proven = proveAlike(group, paths, size, unreadable);
+                const auto proven = proveWith(group, paths, size, unreadable, scratch);
                 classes.insert(classes.end(), proven.begin(), proven.end());
                 continue;
             }
-            for (const std::vector<int> &candidates : byHash(group, paths, FileDigest::kPrefixBytes, -1, unreadable)) {
-                const auto proven = proveAlike(candidates, paths, size, unreadable);
+            for (const std::vector<int> &candidates :
+                 byHash(group, paths, FileDigest::kPrefixBytes, -1, unreadable, scratch)) {
+                const auto proven = proveWith(candidates, paths, size, unreadable, scratch);
                 classes.insert(classes.end(), proven.begin(), proven.end());
             }
         }
@@ -381,6 +402,54 @@ std::vector<int> classify(const std::vector<std::string_view> &paths, qint64 siz
         for (int file : classes[c])
             classOf[size_t(file)] = int(c);
     return classOf;
+}
+
+Scratch::~Scratch()
+{
+    release(m_lanes);
+    release(m_hash);
+}
+
+void Scratch::release(Region &region)
+{
+    if (region.data)
+        ::munmap(region.data, region.bytes);
+    region = Region();
+}
+
+namespace {
+
+// Pages of `bytes` straight from the system (an unused tail costs nothing),
+// in place of what `region` held.
+char *take(void *&data, size_t &bytes, size_t wanted)
+{
+    if (data && bytes >= wanted)
+        return static_cast<char *>(data);
+    if (data)
+        ::munmap(data, bytes);
+    data = ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED) {
+        data = nullptr;
+        bytes = 0;
+        throw std::bad_alloc();
+    }
+    bytes = wanted;
+    return static_cast<char *>(data);
+}
+
+} // namespace
+
+char *Scratch::lanes(size_t bytes)
+{
+    // Taken once at the widest a comparison asks for (kSideBySide lanes of
+    // the smallest chunk, or the budget): only the pages written cost, and
+    // the threads never wait on the system to map and unmap per comparison.
+    return take(m_lanes.data, m_lanes.bytes, std::max<size_t>(bytes, kWidest));
+}
+
+char *Scratch::hashBuffer()
+{
+    return take(m_hash.data, m_hash.bytes, size_t(kHashRead));
 }
 
 } // namespace DuplicateContent

@@ -14,9 +14,39 @@
 // rest does not read the first 64 KiB again); the candidates are then proven
 // alike byte by byte, side by side, or where dozens share one content by the
 // SHA-256 of their whole content. A hash alone never makes a group. Memory
-// stays within half a MiB per thread (a hash's read buffer aside) whatever
-// the sizes.
+// stays within 128 KiB per thread for the side-by-side reads (64 KiB for
+// most comparisons) and 64 KiB for a hash's, whatever the sizes.
 namespace DuplicateContent {
+
+// The read buffers of one comparing thread, taken from the system as they
+// are first needed and given back when the scratch goes: a search lends one
+// to each call in turn and drops them once it has compared, so that threads
+// that compared keep no buffers afterwards.
+class Scratch
+{
+public:
+    Scratch() = default;
+    ~Scratch();
+    Scratch(const Scratch &) = delete;
+    Scratch &operator=(const Scratch &) = delete;
+
+    // At least `bytes` for the files read side by side; a larger request
+    // replaces the buffer rather than growing it, so the old and the new are
+    // never held together.
+    char *lanes(size_t bytes);
+    // The buffer a hash reads into.
+    char *hashBuffer();
+
+private:
+    struct Region
+    {
+        void *data = nullptr;
+        size_t bytes = 0;
+    };
+    static void release(Region &region);
+    Region m_lanes;
+    Region m_hash;
+};
 
 // `paths` holds one path per distinct file (bytes as on disk). Returns, per
 // file, the number of its class of identical content (numbered in the order
@@ -25,6 +55,9 @@ namespace DuplicateContent {
 // one that turned shorter meanwhile matches nothing. Honours the current
 // task's cancellation (then nothing matches).
 std::vector<int> classify(const std::vector<std::string_view> &paths, qint64 size, QStringList &unreadable);
+// The same, reading into the buffers of `scratch`.
+std::vector<int> classify(const std::vector<std::string_view> &paths, qint64 size, QStringList &unreadable,
+                          Scratch &scratch);
 
 // How many files are compared side by side at most.
 constexpr int kSideBySide = 32;

@@ -20,6 +20,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <memory>
 
 namespace DuplicateFinder {
 
@@ -44,16 +45,12 @@ bool sameFile(const Record &a, const Record &b)
     return a.inode != 0 && a.device == b.device && a.inode == b.inode;
 }
 
-// The files of one size: records [begin, end) of the sorted list, and the
-// first record of each distinct file among them.
+// The files of one size: records [begin, end) of the sorted list, among
+// them at least two distinct files.
 struct Bucket
 {
-    size_t begin = 0;
-    size_t end = 0;
-    std::vector<size_t> distinct; // indices into the sorted list
-    // Filled by the comparison.
-    std::vector<int> classOf; // per distinct file
-    QStringList unreadable;
+    quint32 begin = 0;
+    quint32 end = 0;
 };
 
 Line checkedLine(int count)
@@ -99,25 +96,32 @@ void orderByReclaimable(QList<DuplicateGroup> &groups)
 void compareSorted(std::vector<const Record *> &sorted, DuplicateCandidates &candidates, Summary &summary,
                    const Progress &progress)
 {
-    std::vector<Bucket> buckets;
-    qsizetype sameSize = 0;
-    for (size_t i = 0; i < sorted.size();) {
-        size_t end = i + 1;
-        while (end < sorted.size() && sorted[end]->size == sorted[i]->size)
-            ++end;
-        if (end - i >= 2) {
-            sameSize += qsizetype(end - i);
-            Bucket b;
-            b.begin = i;
-            b.end = end;
-            for (size_t k = i; k < end; ++k)
-                if (k == i || !sameFile(*sorted[k], *sorted[k - 1]))
-                    b.distinct.push_back(k);
-            if (b.distinct.size() >= 2) // hard links of one file alone are no group
-                buckets.push_back(std::move(b));
+    // The buckets are counted before they are listed, so that their list is
+    // made once at its size. Per record the comparison writes the class of
+    // its file (-1: no group), each bucket in its own range of one list, and
+    // the few files that could not be read, listed by bucket.
+    const auto eachBucket = [&sorted](auto &&take) {
+        for (size_t i = 0; i < sorted.size();) {
+            size_t end = i + 1;
+            bool distinct = false; // more than one file among them
+            while (end < sorted.size() && sorted[end]->size == sorted[i]->size) {
+                distinct = distinct || !sameFile(*sorted[end], *sorted[end - 1]);
+                ++end;
+            }
+            if (distinct) // hard links of one file alone are no group
+                take(Bucket{quint32(i), quint32(end)});
+            i = end;
         }
-        i = end;
-    }
+    };
+    size_t bucketCount = 0;
+    qsizetype sameSize = 0;
+    eachBucket([&](const Bucket &b) {
+        ++bucketCount;
+        sameSize += qsizetype(b.end - b.begin);
+    });
+    std::vector<Bucket> buckets;
+    buckets.reserve(bucketCount);
+    eachBucket([&](const Bucket &b) { buckets.push_back(b); });
     if (progress)
         progress([sameSize] {
             return Lang::pick(QStringLiteral("正在比对 %1 个大小相同的文件"),
@@ -125,66 +129,111 @@ void compareSorted(std::vector<const Record *> &sorted, DuplicateCandidates &can
                 .arg(sameSize);
         });
 
+    std::vector<int> classOf(sorted.size(), -1);
+    // Read buffers lent to each bucket's comparison in turn, one set per
+    // thread at work, given back to the system once all are compared.
+    QMutex scratchLock;
+    std::vector<std::unique_ptr<DuplicateContent::Scratch>> scratches;
+    QMutex unreadableLock;
+    std::vector<std::pair<quint32, QStringList>> unreadable; // by the bucket's first record
     const Task::Token task = Task::child();
-    const auto classify = [&sorted, task](Bucket &b) {
+    const auto classify = [&](const Bucket &b) {
         const Task::Scope scope(task);
         if (Task::isCancelled())
             return;
-        std::vector<std::string_view> paths;
-        paths.reserve(b.distinct.size());
-        for (size_t k : b.distinct)
-            paths.push_back(sorted[k]->pathBytes());
-        b.classOf = DuplicateContent::classify(paths, sorted[b.begin]->size, b.unreadable);
+        std::vector<quint32> distinct; // the first record of each file
+        std::vector<std::string> pathBytes;
+        for (quint32 k = b.begin; k < b.end; ++k) {
+            if (k == b.begin || !sameFile(*sorted[k], *sorted[k - 1])) {
+                distinct.push_back(k);
+                pathBytes.push_back(candidates.pathBytes(*sorted[k]));
+            }
+        }
+        const std::vector<std::string_view> paths(pathBytes.begin(), pathBytes.end());
+        std::unique_ptr<DuplicateContent::Scratch> scratch;
+        {
+            const QMutexLocker lock(&scratchLock);
+            if (!scratches.empty()) {
+                scratch = std::move(scratches.back());
+                scratches.pop_back();
+            }
+        }
+        if (!scratch)
+            scratch = std::make_unique<DuplicateContent::Scratch>();
+        QStringList failed;
+        const std::vector<int> classes = DuplicateContent::classify(paths, sorted[b.begin]->size, failed, *scratch);
+        {
+            const QMutexLocker lock(&scratchLock);
+            scratches.push_back(std::move(scratch));
+        }
+        for (size_t d = 0; d < distinct.size(); ++d) {
+            // The file and its hard links met in the walk.
+            const quint32 last = d + 1 < distinct.size() ? distinct[d + 1] : b.end;
+            std::fill(classOf.begin() + distinct[d], classOf.begin() + last, classes[d]);
+        }
+        if (!failed.isEmpty()) {
+            const QMutexLocker lock(&unreadableLock);
+            unreadable.emplace_back(b.begin, std::move(failed));
+        }
     };
     if (buckets.size() > 1)
         QtConcurrent::blockingMap(&digestPool(), buckets, classify);
     else
-        for (Bucket &b : buckets)
+        for (const Bucket &b : buckets)
             classify(b);
+
+    decltype(scratches)().swap(scratches);
 
     if (Task::isCancelled()) {
         summary.coverage.cancelled = true;
         summary.groups.clear();
         return;
     }
+    std::sort(unreadable.begin(), unreadable.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[bucket, paths] : unreadable)
+        summary.coverage.markUnreadable(paths);
+    decltype(unreadable)().swap(unreadable);
+
     // From here only the files of a group are needed. They are copied, group
     // by group, to a list of their own and the full list goes before any row
     // is made: the rows, the larger part of what a search holds at its end,
     // never sit beside every candidate's record and path.
+    size_t groupCount = 0;
+    for (const Bucket &b : buckets)
+        groupCount += size_t(*std::max_element(classOf.begin() + b.begin, classOf.begin() + b.end) + 1);
     std::vector<std::pair<qint64, qsizetype>> groupShapes; // per group: the size of its files, how many
-    DuplicateCandidates members;
-    for (Bucket &b : buckets) {
-        summary.coverage.markUnreadable(b.unreadable);
-        int classes = 0;
-        for (int c : b.classOf)
-            classes = std::max(classes, c + 1);
+    groupShapes.reserve(groupCount);
+    DuplicateCandidates members = DuplicateCandidates::chosenFrom(candidates);
+    for (const Bucket &b : buckets) {
+        const int classes = *std::max_element(classOf.begin() + b.begin, classOf.begin() + b.end) + 1;
         for (int c = 0; c < classes; ++c) {
             qsizetype count = 0;
-            for (size_t d = 0; d < b.distinct.size(); ++d) {
-                if (b.classOf[d] != c)
-                    continue;
-                // The file and its hard links met in the walk.
-                const size_t last = d + 1 < b.distinct.size() ? b.distinct[d + 1] : b.end;
-                for (size_t k = b.distinct[d]; k < last; ++k, ++count)
+            for (quint32 k = b.begin; k < b.end; ++k) {
+                if (classOf[k] == c) {
                     members.add(*sorted[k]);
+                    ++count;
+                }
             }
             groupShapes.emplace_back(sorted[b.begin]->size, count);
         }
-        std::vector<size_t>().swap(b.distinct);
-        std::vector<int>().swap(b.classOf);
     }
     std::vector<Bucket>().swap(buckets);
+    std::vector<int>().swap(classOf);
     std::vector<const Record *>().swap(sorted);
     candidates = DuplicateCandidates();
 
+    // The rows are made group by group as the copied records are handed
+    // over, and each block of records and paths goes as soon as its rows are
+    // made: the rows grow while the copies shrink.
     summary.groups.reserve(summary.groups.size() + qsizetype(groupShapes.size()));
-    const DuplicateCandidates::Records memberRecords = members.records();
-    auto next = memberRecords.begin();
-    for (const auto &[size, count] : groupShapes) {
-        QList<LargeFile> files;
-        files.reserve(count);
-        for (qsizetype i = 0; i < count; ++i, ++next)
-            files.append(DuplicateCandidates::row(*next));
+    auto shape = groupShapes.cbegin();
+    QList<LargeFile> files;
+    members.drain([&](const Record &record) {
+        if (files.isEmpty())
+            files.reserve(shape->second);
+        files.append(members.row(record));
+        if (files.size() < shape->second)
+            return;
         // Newest first; copies of one date in path order.
         std::sort(files.begin(), files.end(), [](const LargeFile &a, const LargeFile &b) { return a.url < b.url; });
         std::stable_sort(files.begin(), files.end(), DuplicateChoice::keeperFirst);
@@ -192,9 +241,10 @@ void compareSorted(std::vector<const Record *> &sorted, DuplicateCandidates &can
         // would free nothing.
         for (qsizetype i = 1; i < files.size(); ++i)
             files[i].selected = !DuplicateGroup::sameFile(files.first(), files[i]);
-        summary.groups.append(DuplicateGroup{QUuid::createUuid(), size, std::move(files), std::nullopt, {}});
-    }
-    members = DuplicateCandidates();
+        summary.groups.append(DuplicateGroup{QUuid::createUuid(), shape->first, std::move(files), std::nullopt, {}});
+        files = QList<LargeFile>();
+        ++shape;
+    });
     orderByReclaimable(summary.groups);
 }
 
@@ -207,40 +257,47 @@ void compareInto(DuplicateCandidates candidates, Summary &summary, const Progres
     sorted.reserve(size_t(candidates.size()));
     for (const Record &r : candidates.records())
         sorted.push_back(&r);
-    std::sort(sorted.begin(), sorted.end(), [](const Record *a, const Record *b) {
+    std::sort(sorted.begin(), sorted.end(), [&candidates](const Record *a, const Record *b) {
         if (a->size != b->size)
             return a->size < b->size;
         if (a->device != b->device)
             return a->device < b->device;
         if (a->inode != b->inode)
             return a->inode < b->inode;
-        return a->pathBytes() < b->pathBytes();
+        if (a->folder == b->folder)
+            return std::string_view(a->name, a->nameLength) < std::string_view(b->name, b->nameLength);
+        return candidates.pathBytes(*a) < candidates.pathBytes(*b);
     });
     // Two records of one file are hard links, or one path reached through two
-    // roots: only their canonical paths tell, and only they need them.
-    std::vector<const Record *> kept;
-    kept.reserve(sorted.size());
-    FS::CanonicalCache canonical;
-    QSet<QString> seenOfFile;  // canonical paths of the current file's records
-    QSet<QString> seenUnknown; // of records without an identity
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        const Record &r = *sorted[i];
-        const bool afterSame = i > 0 && sameFile(r, *sorted[i - 1]);
-        const bool beforeSame = i + 1 < sorted.size() && sameFile(r, *sorted[i + 1]);
-        if (r.inode == 0 || afterSame || beforeSame) {
-            QSet<QString> &seen = r.inode == 0 ? seenUnknown : seenOfFile;
-            if (r.inode != 0 && !afterSame)
-                seen.clear();
-            const QString key = canonical.canonical(DuplicateCandidates::path(r));
-            if (seen.contains(key))
-                continue;
-            seen.insert(key);
+    // roots: only their canonical paths tell, and only they need them. The
+    // records kept move up in place, and the canonical paths go before the
+    // comparison starts.
+    size_t kept = 0;
+    {
+        FS::CanonicalCache canonical;
+        QSet<QString> seenOfFile;  // canonical paths of the current file's records
+        QSet<QString> seenUnknown; // of records without an identity
+        const Record *previous = nullptr;
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            const Record &r = *sorted[i];
+            const bool afterSame = previous && sameFile(r, *previous);
+            const bool beforeSame = i + 1 < sorted.size() && sameFile(r, *sorted[i + 1]);
+            previous = &r;
+            if (r.inode == 0 || afterSame || beforeSame) {
+                QSet<QString> &seen = r.inode == 0 ? seenUnknown : seenOfFile;
+                if (r.inode != 0 && !afterSame)
+                    seen.clear();
+                const QString key = canonical.canonical(candidates.path(r));
+                if (seen.contains(key))
+                    continue;
+                seen.insert(key);
+            }
+            sorted[kept++] = &r;
         }
-        kept.push_back(&r);
     }
-    std::vector<const Record *>().swap(sorted); // the full order is no longer needed
-    summary.scanned = int(kept.size());
-    compareSorted(kept, candidates, summary, progress);
+    sorted.resize(kept);
+    summary.scanned = int(kept);
+    compareSorted(sorted, candidates, summary, progress);
 }
 
 } // namespace

@@ -49,7 +49,7 @@ Summary find(const QString &root, qint64 minBytes, std::optional<int> olderThanD
     DuplicateCandidates found;
     Summary summary = find(root, minBytes, olderThanDays, progress, candidateBytes, found);
     for (const DuplicateCandidates::Record &r : found.records())
-        candidates.append(DuplicateCandidates::row(r));
+        candidates.append(found.row(r));
     return summary;
 }
 

@@ -33,8 +33,32 @@ QStringList pathsOf(const DuplicateCandidates &c)
 {
     QStringList out;
     for (const DuplicateCandidates::Record &r : c.records())
-        out << DuplicateCandidates::path(r);
+        out << c.path(r);
     return out;
+}
+
+// A record keeps its folder once for all files of that folder and its name
+// apart: every path comes back as it was given, whatever its shape.
+TEST(DuplicateCandidatesTest, PathsComeBackAsGiven)
+{
+    const QStringList paths = {
+        "/h/a/one.txt",
+        "/h/a/two.txt", // the folder of the one before
+        "/h/b/one.txt",
+        "/h/a/three.txt", // a folder met again after another
+        "/at-root",
+        "bare-name",
+        "/h/a/",
+        "",
+        QStringLiteral("/h/a/") + QString(300 * 1024, u'x'),                      // a name longer than a block
+        QStringLiteral("/h/") + QString(300 * 1024, u'y') + QStringLiteral("/z"), // a folder longer than a block
+        "/h/a/four.txt",
+    };
+    const DuplicateCandidates c = list(paths, 1);
+    EXPECT_EQ(pathsOf(c), paths);
+    const DuplicateCandidates::Record &first = *c.records().begin();
+    const DuplicateCandidates::Record &second = *std::next(c.records().begin());
+    EXPECT_EQ(first.folder, second.folder);
 }
 
 // Merging the walkers' lists: into an empty list and after records of its
@@ -78,6 +102,49 @@ TEST(DuplicateCandidatesTest, TakingListsKeepsEveryRecordAndPath)
         EXPECT_EQ(third.inode, 12u);
         EXPECT_EQ(third.size, 112);
         EXPECT_EQ(third.device, 7u);
+    }
+}
+
+// Draining a list hands over each record with its path readable at that
+// moment (a block given back too early would fault), in the order of the
+// records, and leaves the list empty: over many blocks of records and paths,
+// past a path that takes a block of its own, and after lists were merged.
+TEST(DuplicateCandidatesTest, DrainingHandsOverEveryRecordInOrder)
+{
+    struct Case
+    {
+        const char *name;
+        int files;     // paths of a hundred characters
+        bool longPath; // one of 300 KiB among them
+        bool merged;   // the files come in two lists, the second taken
+    };
+    const Case cases[] = {
+        {"several blocks of records and paths", 6000, false, false},
+        {"a path longer than a block", 20, true, false},
+        {"merged lists", 6000, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList paths;
+        for (int i = 0; i < c.files; ++i)
+            paths << QStringLiteral("/h/%1/").arg(i, 6, 10, QChar(u'0')) + QString(92, u'n');
+        if (c.longPath)
+            paths.insert(c.files / 2, QStringLiteral("/h/long/") + QString(300 * 1024, u'x'));
+        DuplicateCandidates all = list(c.merged ? paths.mid(0, paths.size() / 3) : paths, 1);
+        if (c.merged)
+            all.take(list(paths.mid(paths.size() / 3), quint64(paths.size() / 3) + 1));
+
+        QStringList handed;
+        quint64 inode = 0;
+        bool inOrder = true;
+        all.drain([&](const DuplicateCandidates::Record &r) {
+            handed << all.path(r);
+            inOrder = inOrder && r.inode == ++inode;
+        });
+        EXPECT_EQ(handed, paths);
+        EXPECT_TRUE(inOrder);
+        EXPECT_TRUE(all.isEmpty());
+        EXPECT_EQ(all.records().begin(), all.records().end());
     }
 }
 

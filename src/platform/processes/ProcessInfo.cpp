@@ -1,9 +1,6 @@
 #include "platform/processes/ProcessInfo.h"
 
-#include "platform/processes/RunningApplications.h"
-
 #include <QDir>
-#include <QFileInfo>
 #include <errno.h>
 
 namespace platform {
@@ -26,19 +23,6 @@ QString testValueOverride(const char *variable)
 {
     static const bool isTestProcess = processName() == QLatin1String("VeskTests");
     return isTestProcess ? qEnvironmentVariable(variable) : QString();
-}
-
-QString ownBundleIdentifier()
-{
-    static const QString identifier = [] {
-        const QString bundle =
-            ProcRunningApplications::bundleOfExecutable(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
-        RunningApplication app;
-        if (bundle.isEmpty() || !ProcRunningApplications::readBundle(bundle, app))
-            return QString();
-        return app.bundleIdentifier;
-    }();
-    return identifier;
 }
 
 } // namespace platform
