@@ -109,24 +109,22 @@ const ChatFileList::Part::Run &ChatFileList::Part::runOf(quint32 index) const
     return *(next - 1);
 }
 
+const ChatFileList::Part::Outsized &ChatFileList::Part::outsizedOf(quint32 index) const
+{
+    return *std::lower_bound(m_outsized.begin(), m_outsized.end(), index,
+                             [](const Outsized &e, quint32 i) { return e.index < i; });
+}
+
 qint64 ChatFileList::Part::logicalSize(quint32 index) const
 {
     const Record &r = m_records[index];
-    if (!r.outsized)
-        return qint64(r.logicalSize);
-    const auto it = std::lower_bound(m_outsized.begin(), m_outsized.end(), index,
-                                     [](const Outsized &e, quint32 i) { return e.index < i; });
-    return it->logicalSize;
+    return r.outsized ? outsizedOf(index).logicalSize : qint64(r.logicalSize);
 }
 
 qint64 ChatFileList::Part::modifiedMs(quint32 index) const
 {
     const Record &r = m_records[index];
-    if (!r.outsized)
-        return qint64(r.modifiedMs);
-    const auto it = std::lower_bound(m_outsized.begin(), m_outsized.end(), index,
-                                     [](const Outsized &e, quint32 i) { return e.index < i; });
-    return it->modifiedMs;
+    return r.outsized ? outsizedOf(index).modifiedMs : qint64(r.modifiedMs);
 }
 
 qint64 ChatFileList::Part::allocatedApart(quint32 index) const

@@ -115,6 +115,8 @@ public:
             return allocatedApart(index);
         }
         qint64 allocatedApart(quint32 index) const;
+        // The side-table entry of a file whose record has `outsized` set.
+        const Outsized &outsizedOf(quint32 index) const;
         qint64 logicalSize(quint32 index) const;
         qint64 modifiedMs(quint32 index) const;
         Seen seen(quint32 index) const;

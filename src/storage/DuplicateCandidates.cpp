@@ -17,6 +17,24 @@ namespace {
 constexpr size_t kBlockBytes = 256 * 1024;
 constexpr quint32 kRecordsPerBlock = quint32(kBlockBytes / sizeof(DuplicateCandidates::Record));
 
+// Appends `bytes` to the last of `blocks`, or to a new block when they do not
+// fit (bytes longer than a block get a block of their own); answers where
+// they now lie. `used` and `size` are the last block's.
+template<typename Block>
+const char *appendBytes(std::vector<Block> &blocks, size_t &used, size_t &size, std::string_view bytes)
+{
+    if (blocks.empty() || size - used < bytes.size()) {
+        size = std::max(kBlockBytes, bytes.size());
+        blocks.emplace_back(size);
+        used = 0;
+    }
+    char *at = blocks.back().data() + used;
+    // std::copy, not memcpy: an empty view may have no data pointer at all.
+    std::copy(bytes.begin(), bytes.end(), at);
+    used += bytes.size();
+    return at;
+}
+
 } // namespace
 
 DuplicateCandidates::Pages::Pages(size_t bytes)
@@ -63,31 +81,12 @@ void DuplicateCandidates::append(const Record &record)
 
 const char *DuplicateCandidates::store(std::string_view name)
 {
-    if (m_blocks.empty() || m_blockSize - m_blockUsed < name.size()) {
-        // A name longer than a block gets a block of its own.
-        m_blockSize = std::max(kBlockBytes, name.size());
-        m_blocks.emplace_back(m_blockSize);
-        m_blockUsed = 0;
-    }
-    char *at = m_blocks.back().data() + m_blockUsed;
-    // std::copy, not memcpy: an empty name may have no data pointer at all.
-    std::copy(name.begin(), name.end(), at);
-    m_blockUsed += name.size();
-    return at;
+    return appendBytes(m_blocks, m_blockUsed, m_blockSize, name);
 }
 
 quint32 DuplicateCandidates::Folders::add(std::string_view path)
 {
-    if (blocks.empty() || size - used < path.size()) {
-        // A path longer than a block gets a block of its own.
-        size = std::max(kBlockBytes, path.size());
-        blocks.emplace_back(size);
-        used = 0;
-    }
-    char *at = blocks.back().data() + used;
-    std::copy(path.begin(), path.end(), at);
-    used += path.size();
-    paths.emplace_back(at, path.size());
+    paths.emplace_back(appendBytes(blocks, used, size, path), path.size());
     return quint32(paths.size() - 1);
 }
 
