@@ -1,18 +1,28 @@
 #include "support/TestState.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+
+namespace {
+
+int removeEntry(const char *path, const struct stat *, int, struct FTW *)
+{
+    ::remove(path);
+    return 0; // on with the rest whatever one entry does
+}
+
+} // namespace
 
 // The main of every module's test program. Each program is named VeskTests
 // (only a process of that name honours VESK_TEST_HOME and the other test
@@ -50,8 +60,10 @@ int main(int argc, char **argv)
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_do_leak_check();
 #endif
+    // By bytes, deepest first: tests leave names that are no valid text
+    // (which a QDir walk cannot name, and so would leave behind).
     if (ownTemporary)
-        QDir(QString::fromLocal8Bit(temporary)).removeRecursively();
+        ::nftw(temporary.constData(), removeEntry, 32, FTW_DEPTH | FTW_PHYS);
     std::fflush(nullptr);
     std::_Exit(status);
 }
