@@ -99,6 +99,30 @@ QStringList runningAnimations(QQuickWindow *window)
     return running;
 }
 
+// The object named `name` in the window's scene, through both the object and
+// the item trees (a sheet's popup is no item of the scene).
+QObject *sceneObject(QQuickWindow *window, const QString &name)
+{
+    QObject *found = nullptr;
+    QSet<QObject *> seen;
+    const std::function<void(QObject *)> visit = [&](QObject *object) {
+        if (!object || found || seen.contains(object))
+            return;
+        seen.insert(object);
+        if (object->objectName() == name) {
+            found = object;
+            return;
+        }
+        for (QObject *child : object->children())
+            visit(child);
+        if (auto *item = qobject_cast<QQuickItem *>(object))
+            for (QQuickItem *child : item->childItems())
+                visit(child);
+    };
+    visit(window->contentItem());
+    return found;
+}
+
 } // namespace
 
 TEST(MainWindowTest, OpensWithoutQmlWarnings)
@@ -343,4 +367,19 @@ TEST(MainWindowTest, OpensWithNothingMovingAndPageChangesStillRiseIn)
         << moving.join(", ").toStdString();
     Navigation::shared().navigate(Page::dashboard);
     Defaults::shared().remove(QStringLiteral("language"));
+}
+
+// The sheets most starts never show are read from their files at their first
+// opening, and then open.
+TEST_F(MainWindowViewsTest, TheBusyAppsSheetIsMadeAtItsFirstOpening)
+{
+    EXPECT_EQ(sceneObject(window, QStringLiteral("releasePopup")), nullptr);
+    EXPECT_EQ(sceneObject(window, QStringLiteral("adminPrompt")), nullptr);
+    windowState.setShowRelease(true);
+    settle();
+    QObject *sheet = sceneObject(window, QStringLiteral("releasePopup"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }, 3000));
+    windowState.setShowRelease(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, 3000));
 }

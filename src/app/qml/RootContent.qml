@@ -136,47 +136,7 @@ Item {
     // Built at its first opening.
     OnDemand {
         wanted: WindowState.showRelease
-        sourceComponent: Popup {
-            id: releaseSheet
-            objectName: "releasePopup"
-            parent: Overlay.overlay
-            x: Math.round((parent.width - width) / 2)
-            y: Math.max(20, Math.round((parent.height - height) / 2))
-            width: releaseView.width
-            height: Math.min(releaseView.implicitHeight, parent.height - 40)
-            modal: true
-            // Closed by its own buttons and Escape, so the flag stays the one truth.
-            closePolicy: Popup.NoAutoClose
-            padding: 0
-            visible: WindowState.showRelease
-            onOpened: MonitorPages.release.open()
-            onClosed: WindowState.showRelease = false
-            Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.32) }
-            background: Item {
-                SoftShadow {
-                    anchors.fill: parent
-                    anchors.margins: -blur
-                    radius: 18
-                    blur: 30
-                    offsetY: 10
-                    color: Qt.rgba(0, 0, 0, Theme.dark ? 0.9 : 0.35)
-                }
-                CardSurface { anchors.fill: parent; radius: 18 }
-            }
-            Flickable {
-                anchors.fill: parent
-                clip: true
-                contentWidth: releaseView.width
-                contentHeight: releaseView.implicitHeight
-                boundsBehavior: Flickable.StopAtBounds
-                ReleaseSheetView {
-                    id: releaseView
-                    release: MonitorPages.release
-                    models: MonitorPages.localModels
-                    onDone: WindowState.showRelease = false
-                }
-            }
-        }
+        source: Qt.resolvedUrl("ReleasePopup.qml")
     }
 
     // The update sheet, while the updater asks for it; its buttons and
@@ -184,39 +144,7 @@ Item {
     // Built at its first opening.
     OnDemand {
         wanted: UpdateSheetModel.prompt
-        sourceComponent: Popup {
-            id: updateSheet
-            objectName: "updatePopup"
-            parent: Overlay.overlay
-            x: Math.round((parent.width - width) / 2)
-            y: Math.max(20, Math.round((parent.height - height) / 2))
-            width: updateView.width
-            height: updateView.implicitHeight
-            modal: true
-            closePolicy: Popup.NoAutoClose
-            padding: 0
-            visible: UpdateSheetModel.prompt
-            onOpened: updateView.forceActiveFocus()
-            onClosed: UpdateSheetModel.prompt = false
-            Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.32) }
-            background: Item {
-                SoftShadow {
-                    anchors.fill: parent
-                    anchors.margins: -blur
-                    radius: 18
-                    blur: 30
-                    offsetY: 10
-                    color: Qt.rgba(0, 0, 0, Theme.dark ? 0.9 : 0.35)
-                }
-                CardSurface { anchors.fill: parent; radius: 18 }
-            }
-            UpdateSheet {
-                id: updateView
-                focus: true
-                updater: UpdateSheetModel
-                onDismiss: UpdateSheetModel.prompt = false
-            }
-        }
+        source: Qt.resolvedUrl("UpdatePopup.qml")
     }
 
     // The feedback sheet, made afresh at each opening.
@@ -261,16 +189,6 @@ Item {
     // shows it again in the new language.
     OnDemand {
         wanted: AdminPrompt.open
-        sourceComponent: PemmoDialog {
-            objectName: "adminPrompt"
-            visible: AdminPrompt.open
-            tone: "caution"
-            symbol: "lock.shield"
-            title: AdminPrompt.title
-            message: AdminPrompt.message
-            confirmTitle: Lang.pick("继续", "Continue")
-            onCancel: AdminPrompt.reply(false)
-            onConfirm: AdminPrompt.reply(true)
-        }
+        source: Qt.resolvedUrl("AdminPromptDialog.qml")
     }
 }

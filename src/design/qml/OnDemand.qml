@@ -4,17 +4,29 @@ import QtQuick
 // then on: for sheets, dialogs and menus that most starts never show, so the
 // window does not build them with everything else. The object is made in the
 // component's own context (a bound component can only be made there) and
-// belongs to this item.
+// belongs to this item. Given a `source` file instead of a component, not
+// even the file is read before then: the types it uses are not looked up at
+// start either.
 Item {
     id: holder
     property Component sourceComponent: null
+    property url source
     property bool wanted: false
     readonly property QtObject item: made
     property QtObject made: null
 
     function make() {
-        if (holder.wanted && !holder.made && holder.sourceComponent)
-            holder.made = holder.sourceComponent.createObject(holder)
+        if (!holder.wanted || holder.made)
+            return
+        if (!holder.sourceComponent && holder.source != "")
+            holder.sourceComponent = Qt.createComponent(holder.source)
+        if (!holder.sourceComponent)
+            return
+        if (holder.sourceComponent.status === Component.Error) {
+            console.warn(holder.sourceComponent.errorString())
+            return
+        }
+        holder.made = holder.sourceComponent.createObject(holder)
     }
     onWantedChanged: make()
     Component.onCompleted: make()
