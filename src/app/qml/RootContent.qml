@@ -78,11 +78,12 @@ Item {
     // Qt.callLater is a method of the Qt object; Qt 6.4's qmllint reads it as a QJSValue property.
     Component.onCompleted: Qt.callLater(syncWidth) // qmllint disable type
 
-    // The quick search, over everything but the sheets; made afresh on each opening.
+    // The quick search, over everything but the sheets; made afresh on each
+    // opening, and read by address so the start does not look up its types.
     Loader {
         anchors.fill: parent
         active: WindowState.paletteOpen
-        sourceComponent: CommandPaletteView {}
+        source: Qt.resolvedUrl("CommandPaletteView.qml")
     }
 
     // The first-run permissions sheet.
