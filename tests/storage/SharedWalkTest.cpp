@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -62,6 +63,9 @@ TEST(SharedWalkWidth, WidensOnlyOnADeviceThatAnswersFast)
         std::atomic<int> highest{0}; // the highest worker that met an entry
         std::atomic<int> entries{0};
         const StorageWalk::Visitor visit = [&](const WalkEntry &entry) {
+            // Each entry takes a while, as real work on it does: every thread
+            // the walk starts then meets entries, however loaded the machine.
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
             int seen = highest.load();
             while (entry.worker > seen && !highest.compare_exchange_weak(seen, entry.worker)) {}
             ++entries;
