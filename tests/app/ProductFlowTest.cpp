@@ -140,6 +140,10 @@ TEST_F(ProductFlowTest, AReplyShowsTheDotUntilItIsRead)
     EXPECT_EQ(feedback->unreadReplies(), 0);
     EXPECT_EQ(item("feedbackUnreadDot"), nullptr);
     EXPECT_NE(SceneItems::findItem(overlay, QStringLiteral("Coming in 2.6!")), nullptr);
+    // Made anew at this second opening, with the window's corner.
+    const QQuickItem *sheet = SceneItems::findItem(overlay, QStringLiteral("feedbackSheet"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->property("radius").toReal(), 18.0);
     SceneItems::click(window, overlay, QStringLiteral("feedbackClose"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !feedback->loading(); }, 60000));
 }

@@ -191,6 +191,17 @@ TEST(OverviewFlow, CheckupCleanAndUndoFromTheOrb)
     before = heartbeat.ticks;
     click(window, QStringLiteral("homeCleanOrb"));
     if (JunkReviewSession *review = page.review()) {
+        // The sheet's file is read when a review first comes, and the sheet
+        // shows: its item is the popup's, in the window's overlay.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QQuickItem *shown = SceneItems::find(window->contentItem(), [](const QQuickItem &item) {
+                    return item.parent() && item.parent()->objectName() == QLatin1String("junkReviewSheet")
+                           && item.isVisible();
+                });
+                return shown != nullptr;
+            },
+            10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !review->checking(); }, 30000));
         review->confirm();
     }

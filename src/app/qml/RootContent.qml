@@ -173,15 +173,19 @@ Item {
                 color: Qt.rgba(0, 0, 0, Theme.dark ? 0.9 : 0.35)
             }
         }
+        // Read by address when first shown (the start does not look up the
+        // types of the sheet and its tabs), made anew at each opening.
         Loader {
+            id: feedbackBody
             anchors.fill: parent
             active: FeedbackCenter.showSheet
             focus: true
-            sourceComponent: FeedbackSheet {
-                focus: true
-                radius: 18
-                onDismiss: FeedbackCenter.showSheet = false
-            }
+            Component.onCompleted: setSource("qrc:/Vesk/Product/qml/FeedbackSheet.qml", { focus: true, radius: 18 })
+        }
+        Connections {
+            target: feedbackBody.item
+            ignoreUnknownSignals: true
+            function onDismiss() { FeedbackCenter.showSheet = false }
         }
     }
 

@@ -6,12 +6,15 @@ import QtQuick
 // component's own context (a bound component can only be made there) and
 // belongs to this item. Given a `source` file instead of a component, not
 // even the file is read before then: the types it uses are not looked up at
-// start either.
+// start either. `properties` are the object's first values, bindings made
+// with Qt.binding included; its signals are reached through `item`
+// (a Connections on it).
 Item {
     id: holder
     property Component sourceComponent: null
     property url source
     property bool wanted: false
+    property var properties: ({})
     readonly property QtObject item: made
     property QtObject made: null
 
@@ -26,7 +29,7 @@ Item {
             console.warn(holder.sourceComponent.errorString())
             return
         }
-        holder.made = holder.sourceComponent.createObject(holder)
+        holder.made = holder.sourceComponent.createObject(holder, holder.properties)
     }
     onWantedChanged: make()
     Component.onCompleted: make()

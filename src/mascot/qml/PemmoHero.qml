@@ -304,43 +304,54 @@ Item {
             brain: hero.brain
             onMenuAsked: position => {
                 menu.wanted = true
-                const shown = menu.item as PemmoHeroMenu
-                shown.openAt(touch, position)
+                menu.item.openAt(touch, position)
             }
             onFileDropped: urls => heroState.feeder.drop(urls)
         }
     }
 
-    // The menu, the meal's dialog and the collection are built when first asked for.
+    // The menu, the meal's dialog and the collection are read and built when
+    // first asked for: the start does not look up the types they use.
     OnDemand {
         id: menu
-        // Inside the menu "hero" names the menu's own state.
-        signal pageAsked(string name)
-        signal collectionAsked()
-        onPageAsked: name => hero.openPage(name)
-        onCollectionAsked: hero.showDex = true
-        sourceComponent: PemmoHeroMenu {
-            hero: heroState
-            onOpenPage: name => menu.pageAsked(name)
-            onOpenCollection: menu.collectionAsked()
-        }
+        source: Qt.resolvedUrl("PemmoHeroMenu.qml")
+        properties: ({ hero: heroState })
+    }
+    Connections {
+        target: menu.item
+        ignoreUnknownSignals: true
+        function onOpenPage(name: string) { hero.openPage(name) }
+        function onOpenCollection() { hero.showDex = true }
     }
 
     OnDemand {
         wanted: heroState.feeder.hasPlan
-        sourceComponent: PemmoFeastDialog {
-            feeder: heroState.feeder
-        }
+        source: Qt.resolvedUrl("PemmoFeastDialog.qml")
+        properties: ({ feeder: heroState.feeder })
     }
 
     OnDemand {
+        id: dex
         wanted: hero.showDex
-        sourceComponent: PemmoDexView {
-            objectName: "heroDex"
-            visible: hero.showDex
-            pageTitles: hero.pageTitles
-            onDone: hero.showDex = false
-            onOpenPage: name => hero.openPage(name)
-        }
+        source: Qt.resolvedUrl("PemmoDexView.qml")
+        properties: ({ objectName: "heroDex", visible: true, pageTitles: hero.pageTitles })
+    }
+    Binding {
+        target: dex.item
+        property: "visible"
+        value: hero.showDex
+        when: dex.item !== null
+    }
+    Binding {
+        target: dex.item
+        property: "pageTitles"
+        value: hero.pageTitles
+        when: dex.item !== null
+    }
+    Connections {
+        target: dex.item
+        ignoreUnknownSignals: true
+        function onDone() { hero.showDex = false }
+        function onOpenPage(name: string) { hero.openPage(name) }
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Vesk.Design
-import Vesk.Cleaning
 import Vesk.Mascot
 import Vesk.Overview
 
@@ -164,9 +163,25 @@ Item {
     }
 
     // The review sheet of a clean that needs a last look.
+    // Read by address when first shown: the start does not look up the
+    // types of the sheet and its dialog parts.
     Loader {
         anchors.fill: parent
         active: Dashboard.review !== null
-        sourceComponent: Item { JunkReviewSheet { review: Dashboard.review } } // qmllint disable unqualified
+        sourceComponent: Item {
+            // Made once the loader has put it in the window: a sheet opens in a window.
+            OnDemand {
+                id: reviewSheet
+                wanted: Window.window !== null
+                source: "qrc:/Vesk/Cleaning/qml/JunkReviewSheet.qml"
+                properties: ({ review: Dashboard.review }) // qmllint disable unqualified
+            }
+            Binding {
+                target: reviewSheet.item
+                property: "review"
+                value: Dashboard.review // qmllint disable unqualified
+                when: reviewSheet.item !== null
+            }
+        }
     }
 }

@@ -8,6 +8,7 @@ import Vesk.Product
 // at each opening; the centre and its list outlive it.
 Rectangle {
     id: sheet
+    objectName: "feedbackSheet"
     // Asks the presenter to close the sheet.
     signal dismiss()
     readonly property FeedbackSheetModel draft: draft
