@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Writes src/app/startup-order.txt: the functions of the application that run
-# while it starts. The application is linked with the code that holds them
-# first, side by side (src/app/CMakeLists.txt), so that starting maps those
-# pages instead of most of the program's code.
+# while it starts, then the compiled QML files it reads. The application is
+# linked with the code that holds them first, side by side
+# (src/app/CMakeLists.txt), so that starting maps those pages instead of most
+# of the program's code, and of its 4 MiB of compiled QML the start's part.
 #
 # Starts the built program under Valgrind's call counter in an empty home on
 # a virtual display, once on a first run and once with the permissions
@@ -41,7 +42,7 @@ profile() {
   [ -n "$settings" ] && printf '%s\n' "$settings" >"$home/.config/Vesk/defaults.json"
   env -i PATH="$PATH" HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
     XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run" DISPLAY=":$DISPLAY_NUMBER" \
-    LANG=C.UTF-8 QT_QPA_PLATFORM=xcb \
+    LANG=C.UTF-8 QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="qt.qml.import.debug=true" \
     valgrind --tool=callgrind --demangle=no --dump-line=no --collect-atstart=yes \
     --callgrind-out-file="$WORK/$name.%p" "$PROGRAM" >"$home/log" 2>&1 &
   local pid=$!
@@ -64,16 +65,20 @@ profile() {
   wait "$pid" 2>/dev/null || true
   # The dump asked for ends in ".1"; the files of helper processes are left out.
   cat "$WORK/$name".*.1 >"$WORK/$name.out"
+  # The QML import log names each QML file read.
+  cp "$home/log" "$WORK/$name.log"
 }
 
 profile first
 profile onboarded '{"permissionsOnboarded":{"bool":true}}'
 
-python3 - "$PROGRAM" "$OUT" "$WORK/first.out" "$WORK/onboarded.out" <<'PY'
+python3 - "$PROGRAM" "$OUT" "$WORK/first.out" "$WORK/onboarded.out" "$WORK/first.log" "$WORK/onboarded.log" <<'PY'
 import re
+import subprocess
 import sys
 
-program, out, *profiles = sys.argv[1:]
+program, out, *files = sys.argv[1:]
+profiles, logs = files[:2], files[2:]
 binary = program.rsplit('/', 1)[-1]
 order, seen = [], set()
 for path in profiles:
@@ -102,7 +107,27 @@ for path in profiles:
                     and name and not name.startswith('0x') and name not in seen):
                 seen.add(name)
                 order.append(name)
+functions = len(order)
+
+# The compiled QML files read, in the order first read ("/Vesk/App/qml/Main.qml"
+# is compiled as "_0x5f_Vesk_App_qml_Main_qml").
+units = {}
+for line in subprocess.run(['nm', program], capture_output=True, text=True, check=True).stdout.splitlines():
+    parts = line.split()
+    m = re.search(r'QmlCacheGeneratedCode\d+(_0x5f_\w+?)7qmlDataE$', parts[-1]) if len(parts) == 3 else None
+    if m:
+        units[m.group(1)] = parts[2]
+read = []
+for path in logs:
+    with open(path, errors='replace') as f:
+        for m in re.finditer(r'addLibraryImport: qrc:(/\S+\.qml)', f.read()):
+            key = '_0x5f_' + re.sub(r'[/.]', '_', m.group(1))[1:]
+            name = units.get(key)
+            if name and name not in seen:
+                seen.add(name)
+                read.append(name)
+order += read
 with open(out, 'w') as f:
     f.write('\n'.join(order) + '\n')
-print(f'{out}: {len(order)} functions')
+print(f'{out}: {functions} functions, {len(read)} compiled QML files')
 PY
