@@ -2,12 +2,11 @@
 
 #include "foundation/Clock.h"
 #include "foundation/PropertyList.h"
+#include "platform/files/ArchiveLibrary.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <archive.h>
-#include <archive_entry.h>
 #include <memory>
 
 namespace {
@@ -38,55 +37,58 @@ std::optional<QString> stringOf(const QVariantMap &info, const char *key)
 
 bool extract(const QString &archivePath, const QString &folder, int limitMs)
 {
-    using Reader = std::unique_ptr<struct archive, decltype(&archive_read_free)>;
-    using Writer = std::unique_ptr<struct archive, decltype(&archive_write_free)>;
-    Reader reader(archive_read_new(), archive_read_free);
-    Writer writer(archive_write_disk_new(), archive_write_free);
+    const platform::ArchiveLibrary *library = platform::archiveLibrary();
+    if (!library)
+        return false;
+    const platform::ArchiveLibrary &ar = *library;
+    using Reader = std::unique_ptr<struct archive, decltype(ar.readFree)>;
+    using Writer = std::unique_ptr<struct archive, decltype(ar.writeFree)>;
+    Reader reader(ar.readNew(), ar.readFree);
+    Writer writer(ar.writeDiskNew(), ar.writeFree);
     if (!reader || !writer)
         return false;
-    archive_read_support_format_zip(reader.get());
+    ar.readSupportFormatZip(reader.get());
     // The destination is given as an absolute path below the folder, so the
     // extraction never changes the process's working folder; the absolute-path
     // refusal is therefore made on each entry's own path before it is placed.
-    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM
-                                                     | ARCHIVE_EXTRACT_SECURE_SYMLINKS
-                                                     | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
-    archive_write_disk_set_standard_lookup(writer.get());
-    if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 1 << 16) != ARCHIVE_OK)
+    ar.writeDiskSetOptions(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS
+                                             | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+    ar.writeDiskSetStandardLookup(writer.get());
+    if (ar.readOpenFilename(reader.get(), QFile::encodeName(archivePath).constData(), 1 << 16) != ARCHIVE_OK)
         return false;
     const qint64 deadline = Clock::shared().monotonicMs() + limitMs;
     const QByteArray base = QFile::encodeName(folder) + '/';
     for (;;) {
         struct archive_entry *entry = nullptr;
-        const int next = archive_read_next_header(reader.get(), &entry);
+        const int next = ar.readNextHeader(reader.get(), &entry);
         if (next == ARCHIVE_EOF)
             return true;
         if (next != ARCHIVE_OK || Clock::shared().monotonicMs() > deadline)
             return false;
-        const QString path = QFile::decodeName(archive_entry_pathname(entry));
+        const QString path = QFile::decodeName(ar.entryPathname(entry));
         if (!isContained(path))
             return false;
-        archive_entry_set_pathname(entry, (base + QFile::encodeName(path)).constData());
-        if (const char *link = archive_entry_hardlink(entry)) {
+        ar.entrySetPathname(entry, (base + QFile::encodeName(path)).constData());
+        if (const char *link = ar.entryHardlink(entry)) {
             if (!isContained(QFile::decodeName(link)))
                 return false;
-            archive_entry_set_hardlink(entry, (base + link).constData());
+            ar.entrySetHardlink(entry, (base + link).constData());
         }
-        if (archive_write_header(writer.get(), entry) != ARCHIVE_OK)
+        if (ar.writeHeader(writer.get(), entry) != ARCHIVE_OK)
             return false;
         const void *block = nullptr;
         size_t size = 0;
         la_int64_t offset = 0;
         for (;;) {
-            const int read = archive_read_data_block(reader.get(), &block, &size, &offset);
+            const int read = ar.readDataBlock(reader.get(), &block, &size, &offset);
             if (read == ARCHIVE_EOF)
                 break;
             if (read != ARCHIVE_OK || Clock::shared().monotonicMs() > deadline)
                 return false;
-            if (archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK)
+            if (ar.writeDataBlock(writer.get(), block, size, offset) != ARCHIVE_OK)
                 return false;
         }
-        if (archive_write_finish_entry(writer.get()) != ARCHIVE_OK)
+        if (ar.writeFinishEntry(writer.get()) != ARCHIVE_OK)
             return false;
     }
 }

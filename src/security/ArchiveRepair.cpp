@@ -1,6 +1,7 @@
 #include "security/ArchiveRepair.h"
 
 #include "foundation/Lang.h"
+#include "platform/files/ArchiveLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,8 +9,6 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <algorithm>
-#include <archive.h>
-#include <archive_entry.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,22 +22,35 @@ namespace {
 
 constexpr int kShownNames = 8;
 
+// The readers and writers below exist only once the library was found.
+const platform::ArchiveLibrary &library()
+{
+    return *platform::archiveLibrary();
+}
+
 struct ReadCloser
 {
-    void operator()(archive *a) const { archive_read_free(a); }
+    void operator()(archive *a) const { library().readFree(a); }
 };
 struct WriteCloser
 {
-    void operator()(archive *a) const { archive_write_free(a); }
+    void operator()(archive *a) const { library().writeFree(a); }
 };
 using Reader = std::unique_ptr<archive, ReadCloser>;
 using Writer = std::unique_ptr<archive, WriteCloser>;
 
+// The archive at `path`, open for reading; null when it cannot be opened or
+// the library is missing.
 Reader openZip(const QString &path)
 {
-    Reader reader(archive_read_new());
-    archive_read_support_format_zip(reader.get());
-    if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), 64 * 1024) != ARCHIVE_OK)
+    if (!platform::archiveLibrary())
+        return nullptr;
+    const platform::ArchiveLibrary &ar = library();
+    Reader reader(ar.readNew());
+    if (!reader)
+        return nullptr;
+    ar.readSupportFormatZip(reader.get());
+    if (ar.readOpenFilename(reader.get(), QFile::encodeName(path).constData(), 64 * 1024) != ARCHIVE_OK)
         return nullptr;
     return reader;
 }
@@ -126,7 +138,7 @@ bool unsafeName(const QString &name)
 
 QString archiveError(archive *a)
 {
-    const char *text = archive_error_string(a);
+    const char *text = library().errorString(a);
     return text ? QString::fromLocal8Bit(text) : Lang::pick("读取压缩包失败", "The archive could not be read");
 }
 
@@ -153,17 +165,18 @@ ZipLook look(const QString &path)
     Reader reader = openZip(path);
     if (!reader)
         return result;
+    const platform::ArchiveLibrary &ar = library();
     const QHash<QByteArray, bool> flags = utf8Flags(path);
     archive_entry *entry = nullptr;
     int status = ARCHIVE_OK;
-    while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
-        const char *raw = archive_entry_pathname(entry);
+    while ((status = ar.readNextHeader(reader.get(), &entry)) == ARCHIVE_OK) {
+        const char *raw = ar.entryPathname(entry);
         const QString name = decodeName(QByteArray(raw ? raw : ""), flags, &result.garbled);
         result.unsafe = result.unsafe || unsafeName(name);
         if (result.names.size() < kShownNames)
             result.names.append(name);
         ++result.entries;
-        archive_read_data_skip(reader.get());
+        ar.readDataSkip(reader.get());
     }
     result.readable = status == ARCHIVE_EOF;
     return result;
@@ -200,46 +213,49 @@ Outcome extractAsGbk(const QString &path)
     Reader reader = openZip(path);
     if (!reader)
         return fail(Lang::pick("读取压缩包失败", "The archive could not be read"));
-    Writer writer(archive_write_disk_new());
+    const platform::ArchiveLibrary &ar = library();
+    Writer writer(ar.writeDiskNew());
+    if (!writer)
+        return fail(Lang::pick("读取压缩包失败", "The archive could not be read"));
     // Our own check above refuses absolute and climbing names; these keep
     // the writer from following a link an earlier entry made, from ".." and
     // from writing over anything.
-    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS
-                                                     | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_NO_OVERWRITE);
+    ar.writeDiskSetOptions(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS
+                                             | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_NO_OVERWRITE);
     archive_entry *entry = nullptr;
     int status = ARCHIVE_OK;
-    while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
-        const char *raw = archive_entry_pathname(entry);
+    while ((status = ar.readNextHeader(reader.get(), &entry)) == ARCHIVE_OK) {
+        const char *raw = ar.entryPathname(entry);
         const QString name = decodeName(QByteArray(raw ? raw : ""), flags, nullptr);
         if (unsafeName(name))
             return fail(Lang::pick("压缩包里有指向外面的路径，为安全起见不解压",
                                    "It has names that point outside its folder, so it is not extracted"));
-        archive_entry_set_pathname(entry, QFile::encodeName(temporary + QLatin1Char('/') + name).constData());
-        if (const char *link = archive_entry_hardlink(entry)) {
+        ar.entrySetPathname(entry, QFile::encodeName(temporary + QLatin1Char('/') + name).constData());
+        if (const char *link = ar.entryHardlink(entry)) {
             const QString target = decodeName(QByteArray(link), flags, nullptr);
             if (unsafeName(target))
                 return fail(Lang::pick("压缩包里有指向外面的路径，为安全起见不解压",
                                        "It has names that point outside its folder, so it is not extracted"));
-            archive_entry_set_hardlink(entry, QFile::encodeName(temporary + QLatin1Char('/') + target).constData());
+            ar.entrySetHardlink(entry, QFile::encodeName(temporary + QLatin1Char('/') + target).constData());
         }
-        if (archive_write_header(writer.get(), entry) != ARCHIVE_OK)
+        if (ar.writeHeader(writer.get(), entry) != ARCHIVE_OK)
             return fail(archiveError(writer.get()));
         const void *block = nullptr;
         size_t size = 0;
         la_int64_t offset = 0;
         int data = ARCHIVE_OK;
-        while ((data = archive_read_data_block(reader.get(), &block, &size, &offset)) == ARCHIVE_OK) {
-            if (archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK)
+        while ((data = ar.readDataBlock(reader.get(), &block, &size, &offset)) == ARCHIVE_OK) {
+            if (ar.writeDataBlock(writer.get(), block, size, offset) != ARCHIVE_OK)
                 return fail(archiveError(writer.get()));
         }
         if (data != ARCHIVE_EOF)
             return fail(archiveError(reader.get()));
-        if (archive_write_finish_entry(writer.get()) != ARCHIVE_OK)
+        if (ar.writeFinishEntry(writer.get()) != ARCHIVE_OK)
             return fail(archiveError(writer.get()));
     }
     if (status != ARCHIVE_EOF)
         return fail(archiveError(reader.get()));
-    if (archive_write_close(writer.get()) != ARCHIVE_OK)
+    if (ar.writeClose(writer.get()) != ARCHIVE_OK)
         return fail(archiveError(writer.get()));
     ::chmod(pattern.constData(), 0755);
 

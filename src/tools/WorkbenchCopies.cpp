@@ -3,6 +3,7 @@
 // following links, so nothing that turned into a link meanwhile is read.
 #include "foundation/Lang.h"
 #include "foundation/ProcessOutput.h"
+#include "platform/files/ArchiveLibrary.h"
 #include "platform/files/FileOps.h"
 #include "tools/FileWorkbench.h"
 #include "tools/WorkbenchSteps.h"
@@ -11,8 +12,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -30,11 +29,13 @@ void checkStart(const WorkbenchOptions &options)
 
 struct ArchiveFree
 {
-    void operator()(archive *writer) const { archive_write_free(writer); }
+    const platform::ArchiveLibrary *library;
+    void operator()(archive *writer) const { library->writeFree(writer); }
 };
 struct EntryFree
 {
-    void operator()(archive_entry *entry) const { archive_entry_free(entry); }
+    const platform::ArchiveLibrary *library;
+    void operator()(archive_entry *entry) const { library->entryFree(entry); }
 };
 struct DirCloser
 {
@@ -56,12 +57,14 @@ class ZipWriter
 {
 public:
     explicit ZipWriter(const QString &path)
-        : m_archive(archive_write_new())
+        : m_library(platform::archiveLibrary())
+        , m_archive(m_library ? m_library->writeNew() : nullptr, ArchiveFree{m_library})
     {
-        if (!m_archive || archive_write_set_format_zip(m_archive.get()) != ARCHIVE_OK
-            || archive_write_zip_set_compression_deflate(m_archive.get()) != ARCHIVE_OK)
+        const platform::ArchiveLibrary &ar = *m_library;
+        if (!m_archive || ar.writeSetFormatZip(m_archive.get()) != ARCHIVE_OK
+            || ar.writeZipSetCompressionDeflate(m_archive.get()) != ARCHIVE_OK)
             throw WorkbenchFailure(ProcessOutput{}.failureText());
-        check(archive_write_open_filename(m_archive.get(), QFile::encodeName(path).constData()));
+        check(ar.writeOpenFilename(m_archive.get(), QFile::encodeName(path).constData()));
         m_buffer.resize(1 << 20);
     }
 
@@ -69,13 +72,14 @@ public:
     void add(int fd, const struct stat &st, const QByteArray &name)
     {
         FdCloser closer{fd};
-        std::unique_ptr<archive_entry, EntryFree> entry(archive_entry_new());
-        archive_entry_set_pathname(entry.get(), S_ISDIR(st.st_mode) ? (name + '/').constData() : name.constData());
-        archive_entry_set_filetype(entry.get(), S_ISDIR(st.st_mode) ? AE_IFDIR : AE_IFREG);
-        archive_entry_set_perm(entry.get(), st.st_mode & 0777);
-        archive_entry_set_mtime(entry.get(), st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
-        archive_entry_set_size(entry.get(), S_ISREG(st.st_mode) ? st.st_size : 0);
-        check(archive_write_header(m_archive.get(), entry.get()));
+        const platform::ArchiveLibrary &ar = *m_library;
+        std::unique_ptr<archive_entry, EntryFree> entry(ar.entryNew(), EntryFree{m_library});
+        ar.entrySetPathname(entry.get(), S_ISDIR(st.st_mode) ? (name + '/').constData() : name.constData());
+        ar.entrySetFiletype(entry.get(), S_ISDIR(st.st_mode) ? AE_IFDIR : AE_IFREG);
+        ar.entrySetPerm(entry.get(), st.st_mode & 0777);
+        ar.entrySetMtime(entry.get(), st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+        ar.entrySetSize(entry.get(), S_ISREG(st.st_mode) ? st.st_size : 0);
+        check(ar.writeHeader(m_archive.get(), entry.get()));
         if (S_ISREG(st.st_mode)) {
             qint64 left = st.st_size;
             while (left > 0) {
@@ -84,7 +88,7 @@ public:
                     continue;
                 if (got <= 0)
                     throw WorkbenchSteps::systemFailure(got < 0 ? errno : EIO);
-                if (archive_write_data(m_archive.get(), m_buffer.constData(), size_t(got)) < 0)
+                if (ar.writeData(m_archive.get(), m_buffer.constData(), size_t(got)) < 0)
                     check(ARCHIVE_FATAL);
                 left -= got;
             }
@@ -116,7 +120,7 @@ public:
         }
     }
 
-    void finish() { check(archive_write_close(m_archive.get())); }
+    void finish() { check(m_library->writeClose(m_archive.get())); }
 
 private:
     void check(int status)
@@ -126,11 +130,12 @@ private:
         ProcessOutput failed;
         failed.launched = true;
         failed.status = 1;
-        if (const char *message = archive_error_string(m_archive.get()))
+        if (const char *message = m_library->errorString(m_archive.get()))
             failed.err = QString::fromLocal8Bit(message);
         throw WorkbenchFailure(failed.failureText());
     }
 
+    const platform::ArchiveLibrary *m_library; // null when the module is missing: nothing is written
     std::unique_ptr<archive, ArchiveFree> m_archive;
     QByteArray m_buffer;
 };

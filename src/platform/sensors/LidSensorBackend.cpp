@@ -1,12 +1,14 @@
 #include "platform/sensors/LidSensorBackend.h"
 
+#include "platform/loader/LoadableModule.h"
+#include "platform/sensors/HidLibrary.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <hidapi/hidapi.h>
 
 namespace platform {
 
@@ -18,6 +20,20 @@ constexpr unsigned short kUsage = 0x8A;
 
 LidSensorBackend::Factory g_factory = nullptr;
 
+} // namespace
+
+const HidLibrary *hidLibrary()
+{
+    using Get = const HidLibrary *(*)();
+    static const HidLibrary *const library = [] {
+        const Get get = moduleFunction<Get>("vesk_hidapi", "vesk_hidapi_library");
+        return get ? get() : nullptr;
+    }();
+    return library;
+}
+
+namespace {
+
 class HidLidDevice final : public LidSensorDevice
 {
 public:
@@ -25,12 +41,13 @@ public:
         : m_device(device)
     {
     }
-    ~HidLidDevice() override { hid_close(m_device); }
+    // Made only once the library was found.
+    ~HidLidDevice() override { hidLibrary()->close(m_device); }
 
     int featureReport(std::uint8_t id, std::uint8_t *buffer, int capacity, int &length) override
     {
         buffer[0] = id;
-        const int read = hid_get_feature_report(m_device, buffer, size_t(capacity));
+        const int read = hidLibrary()->getFeatureReport(m_device, buffer, size_t(capacity));
         if (read < 0) {
             length = 0;
             return -EIO;
@@ -97,7 +114,8 @@ class HostLidSensorBackend final : public LidSensorBackend
 public:
     bool open() override
     {
-        m_open = hid_init() == 0;
+        m_hid = hidLibrary();
+        m_open = m_hid && m_hid->init() == 0;
         return m_open;
     }
 
@@ -106,11 +124,11 @@ public:
         QList<LidSensorCandidate> found;
         if (!m_open)
             return found;
-        hid_device_info *all = hid_enumerate(kVendor, 0);
+        hid_device_info *all = m_hid->enumerate(kVendor, 0);
         for (hid_device_info *info = all; info; info = info->next) {
             if (info->usage_page != kUsagePage || info->usage != kUsage)
                 continue;
-            hid_device *device = hid_open_path(info->path);
+            hid_device *device = m_hid->openPath(info->path);
             if (!device)
                 continue;
             const bool builtIn = info->bus_type != HID_API_BUS_USB && info->bus_type != HID_API_BUS_BLUETOOTH
@@ -118,7 +136,7 @@ public:
                                      : info->bus_type == HID_API_BUS_USB && onFixedUsbPort(info->path);
             found.append({builtIn, std::make_shared<HidLidDevice>(device)});
         }
-        hid_free_enumeration(all);
+        m_hid->freeEnumeration(all);
         appendHinges(found);
         return found;
     }
@@ -126,7 +144,7 @@ public:
     void close() override
     {
         if (m_open)
-            hid_exit();
+            m_hid->exit();
         m_open = false;
     }
 
@@ -151,6 +169,7 @@ private:
         }
     }
 
+    const HidLibrary *m_hid = nullptr;
     bool m_open = false;
 };
 
