@@ -8,8 +8,9 @@
 #include <QUuid>
 
 // One bubble of the assistant's conversation: the user's question or a
-// reply, with the reply's buttons and, for a free-up reply, its plan (owned
-// elsewhere; the view shows it). Messages are the same when their ids are.
+// reply, with the reply's buttons and, for a free-up reply, its plan (the
+// conversation owns the plans of the replies it was given; the view shows
+// them). Messages are the same when their ids are.
 struct AssistantMessage
 {
     QUuid id = QUuid::createUuid();

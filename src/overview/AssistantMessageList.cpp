@@ -1,5 +1,7 @@
 #include "overview/AssistantMessageList.h"
 
+#include <utility>
+
 int AssistantMessageList::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_messages.size());
@@ -49,6 +51,15 @@ void AssistantMessageList::append(const AssistantMessage &message)
     emit countChanged();
 }
 
+void AssistantMessageList::appendOwningPlan(const AssistantMessage &message)
+{
+    if (QObject *plan = message.plan.data()) {
+        plan->setParent(this);
+        m_ownedPlans << plan;
+    }
+    append(message);
+}
+
 void AssistantMessageList::clear()
 {
     if (m_messages.isEmpty())
@@ -57,6 +68,15 @@ void AssistantMessageList::clear()
     m_messages.clear();
     endResetModel();
     emit countChanged();
+    // The cards that showed the plans are gone with the rows.
+    for (const QPointer<QObject> &plan : std::exchange(m_ownedPlans, {})) {
+        if (!plan)
+            continue;
+        if (plan->property("running").toBool())
+            connect(plan, SIGNAL(runningChanged()), plan, SLOT(deleteLater()));
+        else
+            plan->deleteLater();
+    }
 }
 
 QVariantMap AssistantMessageList::get(int row) const

@@ -25,6 +25,10 @@ public:
     Q_INVOKABLE QVariantMap get(int row) const;
     const QList<AssistantMessage> &messages() const { return m_messages; }
     void append(const AssistantMessage &message);
+    // Appends a reply that owns its plan: the plan stays as long as the
+    // message does, whatever plans come after it, and goes when the
+    // conversation is cleared (a plan still running finishes first).
+    void appendOwningPlan(const AssistantMessage &message);
     void clear();
 
 signals:
@@ -32,4 +36,5 @@ signals:
 
 private:
     QList<AssistantMessage> m_messages;
+    QList<QPointer<QObject>> m_ownedPlans;
 };

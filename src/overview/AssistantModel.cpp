@@ -22,7 +22,7 @@ AssistantModel::AssistantModel(QObject *parent)
     connect(&m_pause, &ClockTimer::timeout, this, [this] {
         if (!m_pending)
             return;
-        m_messages.append(*std::exchange(m_pending, std::nullopt));
+        m_messages.appendOwningPlan(*std::exchange(m_pending, std::nullopt));
         setThinking(false);
         emit replied();
     });

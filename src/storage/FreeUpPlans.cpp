@@ -41,8 +41,9 @@ void FreeUpPlans::show(FreeUpPlan *plan)
         return;
     if (plan)
         plan->setParent(this);
-    // A plan that is running finishes before it goes.
-    if (m_plan && !m_plan->running())
+    // The plan before goes unless a reply took it over (the reply keeps
+    // showing it); a plan that is running finishes before it goes.
+    if (m_plan && m_plan->parent() == this && !m_plan->running())
         m_plan->deleteLater();
     m_plan = plan;
     emit planChanged();

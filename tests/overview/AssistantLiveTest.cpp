@@ -4,6 +4,7 @@
 #include "overview/AssistantLiveReplies.h"
 #include "overview/AssistantModel.h"
 #include "overview/AssistantPages.h"
+#include "storage/FreeUpPlans.h"
 #include "support/Printers.h"
 
 #include <QPromise>
@@ -428,5 +429,51 @@ TEST_F(AssistantLiveTest, TheSendFlowWaitsForTheReadings)
     assistant.replyPause().check();
     EXPECT_FALSE(assistant.thinking());
     EXPECT_EQ(assistant.messages()->count(), 4);
+    Clock::install(nullptr);
+}
+
+// Each free-up reply keeps its own plan, as the plans are made: the next
+// question's plan leaves the earlier card whole, and Start Over lets both go.
+TEST_F(AssistantLiveTest, AReplyKeepsItsPlanUntilTheConversationIsCleared)
+{
+    ManualClock clock{QDateTime(QDate(2026, 3, 9), QTime(10, 0), Qt::UTC)};
+    Clock::install(&clock);
+    FakeLive live;
+    AssistantModel assistant{nullptr};
+    assistant.setPages(&pages);
+    assistant.setLive(&live);
+    language("en");
+    const auto ask = [&](const QString &question) {
+        assistant.send(question);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return live.asked == question; }, 30000));
+        // As the application makes them: the shared place shows the new
+        // plan, and the one before goes unless a reply holds it.
+        FreeUpPlan::Step junk;
+        junk.bytes = 12 * GB;
+        auto *plan = new FreeUpPlan(20 * GB, {junk}, nullptr);
+        FreeUpPlans::shared().show(plan);
+        live.plan->addResult(FreeUp{20 * GB, {{12 * GB, false}}, plan});
+        live.plan->finish();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return assistant.replyPause().isActive(); }, 30000));
+        clock.advance(AssistantModel::replyPauseMs);
+        assistant.replyPause().check();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return QPointer<QObject>(plan);
+    };
+
+    const QPointer<QObject> first = ask(QStringLiteral("Free up 20 GB"));
+    const QPointer<QObject> second = ask(QStringLiteral("Free up 20 GB again"));
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    const QList<AssistantMessage> shown = assistant.messages()->messages();
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown[1].plan.data(), first.data());
+    EXPECT_EQ(shown[3].plan.data(), second.data());
+
+    assistant.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(FreeUpPlans::shared().plan(), nullptr);
     Clock::install(nullptr);
 }
