@@ -6,12 +6,7 @@ namespace platform {
 
 const ArchiveLibrary *archiveLibrary()
 {
-    using Get = const ArchiveLibrary *(*)();
-    static const ArchiveLibrary *const library = [] {
-        const Get get = moduleFunction<Get>("vesk_archive", "vesk_archive_library");
-        return get ? get() : nullptr;
-    }();
-    return library;
+    return moduleTable<ArchiveLibrary>("vesk_archive", "vesk_archive_library");
 }
 
 } // namespace platform

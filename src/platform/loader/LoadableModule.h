@@ -27,6 +27,20 @@ F moduleFunction(const char *name, const char *symbol, QString *error = nullptr)
     return reinterpret_cast<F>(moduleFunction(name, symbol, error));
 }
 
+// The table of calls a module hands over: the function `symbol` of module
+// `name` returns it; null when the module or the function is missing. Looked
+// up once per table type (one module hands over each). Any thread.
+template<typename Table>
+const Table *moduleTable(const char *name, const char *symbol)
+{
+    using Get = const Table *(*)();
+    static const Table *const table = [&] {
+        const Get get = moduleFunction<Get>(name, symbol);
+        return get ? get() : nullptr;
+    }();
+    return table;
+}
+
 // The folders a module is looked for in, in order (for the packaging script's
 // test and for error messages).
 QStringList moduleFolders();

@@ -24,12 +24,7 @@ LidSensorBackend::Factory g_factory = nullptr;
 
 const HidLibrary *hidLibrary()
 {
-    using Get = const HidLibrary *(*)();
-    static const HidLibrary *const library = [] {
-        const Get get = moduleFunction<Get>("vesk_hidapi", "vesk_hidapi_library");
-        return get ? get() : nullptr;
-    }();
-    return library;
+    return moduleTable<HidLibrary>("vesk_hidapi", "vesk_hidapi_library");
 }
 
 namespace {
