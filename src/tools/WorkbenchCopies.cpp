@@ -60,11 +60,11 @@ public:
         : m_library(platform::archiveLibrary())
         , m_archive(m_library ? m_library->writeNew() : nullptr, ArchiveFree{m_library})
     {
-        const platform::ArchiveLibrary &ar = *m_library;
-        if (!m_archive || ar.writeSetFormatZip(m_archive.get()) != ARCHIVE_OK
-            || ar.writeZipSetCompressionDeflate(m_archive.get()) != ARCHIVE_OK)
+        // Without the library (or its writer) the archive cannot start.
+        if (!m_archive || m_library->writeSetFormatZip(m_archive.get()) != ARCHIVE_OK
+            || m_library->writeZipSetCompressionDeflate(m_archive.get()) != ARCHIVE_OK)
             throw WorkbenchFailure(ProcessOutput{}.failureText());
-        check(ar.writeOpenFilename(m_archive.get(), QFile::encodeName(path).constData()));
+        check(m_library->writeOpenFilename(m_archive.get(), QFile::encodeName(path).constData()));
         m_buffer.resize(1 << 20);
     }
 
