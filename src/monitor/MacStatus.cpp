@@ -119,9 +119,13 @@ QString MacStatus::subtitle() const
 {
     if (!m_factsLoaded)
         return {};
-    const qint64 up = m_facts.bootTime ? m_facts.bootTime->secsTo(Clock::shared().now()) : 0;
-    return m_facts.modelID + QStringLiteral(" · ") + m_facts.osVersion + QStringLiteral(" · ")
-           + Lang::pick("已运行", "up") + u' ' + MachineInfo::uptimeText(up);
+    // A fact the machine does not tell is left out, with its separator.
+    QStringList parts{m_facts.modelID, m_facts.osVersion};
+    if (m_facts.bootTime)
+        parts << Lang::pick("已运行", "up") + u' '
+                     + MachineInfo::uptimeText(std::max<qint64>(0, m_facts.bootTime->secsTo(Clock::shared().now())));
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(" · "));
 }
 
 int MacStatus::diskTone(double usedFraction)

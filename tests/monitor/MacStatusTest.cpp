@@ -143,6 +143,11 @@ TEST(MacStatus, ViewInBothLanguages)
         ASSERT_NE(view, nullptr) << harness.errors().toStdString();
         EXPECT_TRUE(
             status.subtitle().startsWith(QStringLiteral("ThinkPad X1 Carbon Gen 9 · Debian GNU/Linux 12.0.0 · ")));
+        // A machine that names no model and no boot time: the rest, with no
+        // separator left hanging and no uptime of zero.
+        MacStatus bare(monitor);
+        bare.applyFacts({QString(), QStringLiteral("Debian GNU/Linux 12.0.0"), std::nullopt, 16LL << 30});
+        EXPECT_EQ(bare.subtitle(), QStringLiteral("Debian GNU/Linux 12.0.0"));
         EXPECT_EQ(SceneItems::named(view, QStringLiteral("batteryGauge")), nullptr);
         SceneItems::savePicture(harness.window(), folder, QStringLiteral("no-battery") + suffix);
 

@@ -77,6 +77,23 @@ TEST(MachineFacts, ModelChipAndCores)
     EXPECT_EQ(plain.facts().chip(), "BCM2835");
 }
 
+// Files under /proc report a size of 0: the facts read from them line by line
+// (the processor, the boot time, the root file system) come through all the
+// same on the machine running the test.
+TEST(MachineFacts, LinesOfTheRunningMachinesProcFiles)
+{
+    if (!QFile::exists(QStringLiteral("/proc/stat")))
+        GTEST_SKIP() << "no /proc";
+    const platform::MachineFacts facts;
+    const std::optional<QDateTime> booted = facts.bootTime();
+    ASSERT_TRUE(booted.has_value());
+    EXPECT_LT(*booted, QDateTime::currentDateTimeUtc());
+    EXPECT_FALSE(facts.fileSystem().isEmpty());
+    QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+    if (cpuinfo.open(QIODevice::ReadOnly) && cpuinfo.readAll().contains("model name"))
+        EXPECT_FALSE(facts.chip().isEmpty());
+}
+
 TEST(MachineFacts, SystemReleaseFromOsReleaseAndTheKernel)
 {
     struct Case

@@ -28,6 +28,17 @@ QString readTrimmed(const QString &path)
     return QString::fromUtf8(bytes).trimmed();
 }
 
+// The lines of a text file, read whole: files under /proc report a size of
+// 0, so a loop on QFile::atEnd() would read none of their lines. Null when
+// the file cannot be opened.
+std::optional<QList<QByteArray>> linesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll().split('\n');
+}
+
 // Texts firmware writers leave in DMI fields they did not fill.
 bool meaningful(const QString &text)
 {
@@ -89,12 +100,12 @@ QString MachineFacts::productName() const
 
 QString MachineFacts::chip() const
 {
-    QFile file(path("proc/cpuinfo"));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QList<QByteArray>> lines = linesOf(path("proc/cpuinfo"));
+    if (!lines)
         return QString();
     QString fallback;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine());
+    for (const QByteArray &bytes : *lines) {
+        const QString line = QString::fromUtf8(bytes);
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
         if (colon < 0)
             continue;
@@ -131,11 +142,11 @@ CoreCounts MachineFacts::cores() const
 
 std::optional<QDateTime> MachineFacts::bootTime() const
 {
-    QFile file(path("proc/stat"));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QList<QByteArray>> lines = linesOf(path("proc/stat"));
+    if (!lines)
         return std::nullopt;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
+    for (const QByteArray &raw : *lines) {
+        const QByteArray line = raw.trimmed();
         if (!line.startsWith("btime "))
             continue;
         bool ok = false;
@@ -192,13 +203,13 @@ QString MachineFacts::diskModel(unsigned major, unsigned minor) const
 
 QString MachineFacts::fileSystem() const
 {
-    QFile file(path("proc/self/mounts"));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QList<QByteArray>> lines = linesOf(path("proc/self/mounts"));
+    if (!lines)
         return QString();
     QString type;
     // The last mount on "/" is the one in force.
-    while (!file.atEnd()) {
-        const QList<QByteArray> fields = file.readLine().split(' ');
+    for (const QByteArray &line : *lines) {
+        const QList<QByteArray> fields = line.split(' ');
         if (fields.size() >= 3 && fields[1] == "/")
             type = QString::fromUtf8(fields[2]);
     }
