@@ -12,6 +12,7 @@
 #include "platform/processes/ToolPaths.h"
 #include "platform/system/MaintenanceCommands.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QThreadPool>
@@ -110,6 +111,8 @@ void MaintenanceModel::run(const QString &id)
                  });
         return;
     }
+    if (!command->folderMadeFirst.isEmpty())
+        QDir().mkpath(command->folderMadeFirst);
     whenDone(this, CommandRunner::runAsync(command->tool, command->arguments, Maintenance::timeLimit),
              [this, id](const ProcessOutput &output) {
                  if (Maintenance::succeeded(output))

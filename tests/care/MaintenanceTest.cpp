@@ -65,8 +65,9 @@ TEST(Maintenance, JobsRunTheirToolsAndNoteWhatTheyDid)
     TempHome home;
     FakeTools tools;
     const QString argsFile = home.filePath(QStringLiteral("args"));
-    tools.add(QStringLiteral("fc-cache"), "exit 0");
-    tools.add(QStringLiteral("update-mime-database"), "exit 3");
+    tools.add(QStringLiteral("fc-cache"), "exit 3");
+    // As the real tool: it stops when the user's folder has no package folder.
+    tools.add(QStringLiteral("update-mime-database"), "[ -d \"$1/packages\" ]");
     tools.add(QStringLiteral("update-desktop-database"), "printf '%s\\n' \"$@\" > '" + argsFile.toUtf8() + "'");
     tools.add(QStringLiteral("resolvectl"), "exit 0");
     FakeAdminShell::Scope admin;
@@ -84,7 +85,7 @@ TEST(Maintenance, JobsRunTheirToolsAndNoteWhatTheyDid)
         const char *outcome;
         int notes;
     } rows[] = {
-        {"fontCache", true, "ok", 1},       {"fileTypes", true, "failed", 2}, {"openWithList", true, "ok", 3},
+        {"fontCache", true, "failed", 1},   {"fileTypes", true, "ok", 2}, {"openWithList", true, "ok", 3},
         {"flushDNS", false, "declined", 3}, {"flushDNS", true, "ok", 4},
     };
     for (const auto &row : rows) {
@@ -194,8 +195,9 @@ TEST(MaintenanceView, PicturesOnlineAndOffline)
 {
     TempHome home;
     FakeTools tools;
-    tools.add(QStringLiteral("fc-cache"), "exit 0");
-    tools.add(QStringLiteral("update-mime-database"), "exit 3");
+    tools.add(QStringLiteral("fc-cache"), "exit 3");
+    // As the real tool: it stops when the user's folder has no package folder.
+    tools.add(QStringLiteral("update-mime-database"), "[ -d \"$1/packages\" ]");
     tools.add(QStringLiteral("update-desktop-database"), "exit 0");
     LoopbackHttpServer server;
     CareSettings::aiServiceBases.set({server.address(), LoopbackHttpServer::refusingAddress()});

@@ -8,12 +8,17 @@ std::optional<MaintenanceCommand> maintenanceCommand(const QString &id, const QS
         return MaintenanceCommand{QStringLiteral("/usr/bin/resolvectl"), {QStringLiteral("flush-caches")}};
     if (id == QLatin1String("fontCache"))
         return MaintenanceCommand{QStringLiteral("/usr/bin/fc-cache"), {QStringLiteral("-r")}};
-    if (id == QLatin1String("openWithList"))
-        return MaintenanceCommand{QStringLiteral("/usr/bin/update-desktop-database"),
-                                  {home + QStringLiteral("/.local/share/applications")}};
-    if (id == QLatin1String("fileTypes"))
-        return MaintenanceCommand{QStringLiteral("/usr/bin/update-mime-database"),
-                                  {home + QStringLiteral("/.local/share/mime")}};
+    if (id == QLatin1String("openWithList")) {
+        const QString applications = home + QStringLiteral("/.local/share/applications");
+        return MaintenanceCommand{QStringLiteral("/usr/bin/update-desktop-database"), {applications}, applications};
+    }
+    // The database tool stops when the user's folder has no package folder,
+    // as for anyone who never installed a file type of their own.
+    if (id == QLatin1String("fileTypes")) {
+        const QString mime = home + QStringLiteral("/.local/share/mime");
+        return MaintenanceCommand{
+            QStringLiteral("/usr/bin/update-mime-database"), {mime}, mime + QStringLiteral("/packages")};
+    }
     return std::nullopt;
 }
 

@@ -13,6 +13,10 @@ struct MaintenanceCommand
 {
     QString tool;
     QStringList arguments;
+    // A folder of the user's that the tool expects to exist and that a user
+    // who never added anything there does not have: made first when missing
+    // (empty: none).
+    QString folderMadeFirst = {};
 };
 
 // The host's command for the job `id` ("flushDNS", "fontCache",
