@@ -112,6 +112,30 @@ QList<AppInfo> installedApps()
     return apps;
 }
 
+QHash<QString, qint64> packageSizes(const QStringList &urls)
+{
+    QHash<QString, qint64> sizes;
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    QSet<QString> entries;
+    for (const QString &url : urls) {
+        if (url.endsWith(QLatin1String(".desktop")) && !isInside(url, places.home()))
+            entries.insert(url);
+    }
+    if (entries.isEmpty())
+        return sizes;
+    const QString records = places.installerRecordsFolder();
+    const QHash<QString, QString> owners = platform::packagesOwning(records, entries);
+    if (owners.isEmpty())
+        return sizes;
+    const QHash<QString, qint64> installed = platform::installedSizes(records);
+    for (auto owner = owners.cbegin(); owner != owners.cend(); ++owner) {
+        const auto size = installed.constFind(owner.value());
+        if (size != installed.constEnd())
+            sizes.insert(owner.key(), *size);
+    }
+    return sizes;
+}
+
 QSet<QString> installedIDs()
 {
     QSet<QString> ids;

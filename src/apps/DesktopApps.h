@@ -3,6 +3,7 @@
 #include "foundation/AppInfo.h"
 #include "foundation/ItemKind.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -25,6 +26,12 @@ bool applies();
 // path, `bundleID` its Flatpak id or desktop id, `executableName` its
 // program's file name, `lastUsed` its program's last access.
 QList<AppInfo> installedApps();
+
+// The sizes of the system's applications among `urls` that a package placed:
+// such an application is as large as its package (what the package manager
+// records it installed), not as its desktop entry. Others are left out.
+// Reads the package records: off the GUI thread.
+QHash<QString, qint64> packageSizes(const QStringList &urls);
 
 // The ids of every listed application, lower-cased.
 QSet<QString> installedIDs();

@@ -56,6 +56,8 @@ QFuture<QHash<QString, qint64>> InstalledApps::measureSizes(const QStringList &u
         QHash<QString, qint64> sizes;
         for (qsizetype i = 0; i < urls.size(); ++i)
             sizes.insert(urls.at(i), measured.value(real.at(i)).bytes);
+        if (DesktopApps::applies())
+            sizes.insert(DesktopApps::packageSizes(urls));
         return sizes;
     });
 }

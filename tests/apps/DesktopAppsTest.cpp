@@ -47,8 +47,9 @@ protected:
         system("/usr/share/applications/helper.desktop",
                "[Desktop Entry]\nType=Application\nName=Helper\nExec=helper\nNoDisplay=true\n");
         system("/usr/share/applications/hidden.desktop", "[Desktop Entry]\nType=Application\nName=Hidden\nExec=h\n");
-        system("/var/lib/dpkg/status", "Package: gedit\nStatus: install ok installed\nVersion: 43\n\n"
-                                       "Package: unlisted\nStatus: install ok installed\nVersion: 1\n");
+        system("/var/lib/dpkg/status",
+               "Package: gedit\nStatus: install ok installed\nVersion: 43\nInstalled-Size: 3500\n\n"
+               "Package: unlisted\nStatus: install ok installed\nVersion: 1\n");
         system("/var/lib/dpkg/info/gedit.list", "/.\n/usr/bin/gedit\n/usr/share/applications/gedit.desktop\n");
         system("/var/lib/dpkg/info/unlisted.list", "/.\n/usr/bin/unlisted\n");
         // The user's own application with its program in the home, a user
@@ -137,6 +138,21 @@ TEST_F(DesktopAppsTest, ApplicationsComeFromTheDesktopEntries)
     EXPECT_FALSE(app("Chat").executableName.has_value()); // flatpak starts it: never a name to match
     EXPECT_EQ(app("Tool").executableName, "tool");
     EXPECT_TRUE(InstalledApps::installedBundleIDs().contains("com.example.chat"));
+}
+
+// An application the package manager placed is as large as its package;
+// the user's own entry and an entry no package lists are measured as files.
+TEST_F(DesktopAppsTest, ThePackageManagersApplicationsAreAsLargeAsTheirPackages)
+{
+    const AppInfo gedit = app("Gedit");
+    const AppInfo tool = app("Tool");
+    const AppInfo unlisted = app("Unlisted");
+    const QHash<QString, qint64> sizes = InstalledApps::measureSizes({gedit.url, tool.url, unlisted.url}, 6).result();
+    EXPECT_EQ(sizes.value(gedit.url), 3500 * 1024);
+    EXPECT_GT(sizes.value(tool.url), 0);
+    EXPECT_LT(sizes.value(tool.url), 64 * 1024);
+    EXPECT_GT(sizes.value(unlisted.url), 0);
+    EXPECT_LT(sizes.value(unlisted.url), 64 * 1024);
 }
 
 TEST_F(DesktopAppsTest, ThePackageManagersApplicationsOfferOnlyTheirFilesInTheHome)

@@ -18,6 +18,7 @@ struct Status
 {
     bool readable = false;
     QHash<QString, QString> versions; // package → version, installed ones only
+    QHash<QString, qint64> sizes;     // package → bytes it installed, where the file tells
 };
 
 // The packages the status file says are installed, with their versions.
@@ -32,16 +33,23 @@ Status installedVersions(const QString &statusFile)
     QString name;
     QString arch;
     QString version;
+    qint64 kibibytes = -1;
     bool installed = false;
     const auto flush = [&] {
         if (!name.isEmpty() && installed) {
             versions.insert(name, version);
             if (!arch.isEmpty())
                 versions.insert(name + QLatin1Char(':') + arch, version);
+            if (kibibytes >= 0) {
+                status.sizes.insert(name, kibibytes * 1024);
+                if (!arch.isEmpty())
+                    status.sizes.insert(name + QLatin1Char(':') + arch, kibibytes * 1024);
+            }
         }
         name.clear();
         arch.clear();
         version.clear();
+        kibibytes = -1;
         installed = false;
     };
     while (!f.atEnd()) {
@@ -58,6 +66,12 @@ Status installedVersions(const QString &statusFile)
             version = QString::fromUtf8(line.mid(8).trimmed());
         else if (line.startsWith("Status:"))
             installed = line.endsWith(" installed");
+        else if (line.startsWith("Installed-Size:")) {
+            // In kibibytes, as dpkg estimates it from the package's files.
+            bool ok = false;
+            const qint64 value = line.mid(15).trimmed().toLongLong(&ok);
+            kibibytes = ok && value >= 0 ? value : -1;
+        }
     }
     flush();
     return status;
@@ -94,12 +108,17 @@ QString packageName(const QString &listEntry)
     return listEntry.section(QLatin1Char('/'), -1).chopped(kListSuffix.size());
 }
 
+// The "status" file beside the info folder.
+QString statusFileOf(const QString &infoFolder)
+{
+    return infoFolder.section(QLatin1Char('/'), 0, -2) + QStringLiteral("/status");
+}
+
 } // namespace
 
 QList<InstalledPackage> readInstalledPackages(const QString &infoFolder)
 {
-    const QString statusFile = infoFolder.section(QLatin1Char('/'), 0, -2) + QStringLiteral("/status");
-    const Status status = installedVersions(systemLocation(statusFile));
+    const Status status = installedVersions(systemLocation(statusFileOf(infoFolder)));
     QList<InstalledPackage> packages;
     for (const QString &entry : listFiles(infoFolder)) {
         const QString real = systemLocation(entry);
@@ -145,6 +164,11 @@ QHash<QString, QString> packagesOwning(const QString &infoFolder, const QSet<QSt
         }
     }
     return owners;
+}
+
+QHash<QString, qint64> installedSizes(const QString &infoFolder)
+{
+    return installedVersions(systemLocation(statusFileOf(infoFolder))).sizes;
 }
 
 } // namespace platform

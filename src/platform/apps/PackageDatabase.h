@@ -35,5 +35,9 @@ QString packageOwning(const QString &infoFolder, const QString &path);
 // The same for many paths at once, each list read once: path → package, for
 // the paths some package lists.
 QHash<QString, QString> packagesOwning(const QString &infoFolder, const QSet<QString> &paths);
+// What each installed package put on the disk, in bytes, as the status file
+// beside `infoFolder` records it ("Installed-Size", under the name and under
+// "name:arch"); packages the file gives no size for are left out.
+QHash<QString, qint64> installedSizes(const QString &infoFolder);
 
 } // namespace platform
