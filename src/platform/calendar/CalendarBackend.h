@@ -3,9 +3,13 @@
 #include "platform/calendar/CalendarTypes.h"
 
 #include <QList>
+#include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace platform {
+
+class CalendarStore;
 
 // The reader of the desktop's calendar service behind the calendar store. It
 // lives in the module "vesk_eds" with the service's client libraries, so the
@@ -42,5 +46,21 @@ public:
 using MakeCalendarBackend = CalendarBackend *(*)(const CalendarBackend::Notes &notes);
 inline constexpr char calendarBackendModule[] = "vesk_eds";
 inline constexpr char calendarBackendFactory[] = "vesk_eds_calendar_backend";
+
+// How the store makes its backend; null when the service cannot be read (its
+// module is missing).
+using CalendarBackendMaker = std::function<CalendarBackend *(const CalendarBackend::Notes &notes)>;
+
+// The store over the backend `make` gives. The backend, and with it the
+// service's client libraries and the service itself, comes at once when
+// `inUse`; otherwise at the first request for access, and until then access
+// is undetermined and nothing is read.
+std::unique_ptr<CalendarStore> makeServiceCalendarStore(CalendarBackendMaker make, bool inUse);
+
+// Whether the session or the home already uses the desktop's calendar
+// service: its source registry holds a name on the session bus (one of
+// `busNames`), or `configHome` keeps the registry's sources (the folder
+// "evolution/sources" the registry writes at its first start for a home).
+bool calendarServiceInUse(const QStringList &busNames, const QString &configHome);
 
 } // namespace platform

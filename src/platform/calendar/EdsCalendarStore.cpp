@@ -4,6 +4,9 @@
 #include "platform/loader/LoadableModule.h"
 #include "platform/processes/ProcessInfo.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
 // GLib's headers name struct members `signals`, which Qt defines as a keyword.
 #pragma push_macro("signals")
 #undef signals
@@ -13,35 +16,6 @@
 namespace platform {
 
 namespace {
-
-// Evolution Data Server, read by the backend of the module "vesk_eds"; the
-// store turns the backend's notes into its signals.
-class EdsCalendarStore final : public CalendarStore
-{
-public:
-    explicit EdsCalendarStore(MakeCalendarBackend make)
-        : m_backend(make({[this] { emit changed(); }, [this] { emit accessChanged(); }}))
-    {
-    }
-
-    Access access() const override { return m_backend->access(); }
-
-    void requestAccess(std::function<void()> done) override { m_backend->requestAccess(std::move(done)); }
-
-    // The calendar service asks no permission of its own: nothing to open.
-    bool openPrivacySettings() override { return false; }
-
-    void fetchEvents(const QDateTime &from, const QDateTime &to,
-                     std::function<void(const QList<CalendarEvent> &)> done) override
-    {
-        m_backend->fetchEvents(from, to, std::move(done));
-    }
-
-    void setWatching(bool on) override { m_backend->setWatching(on); }
-
-private:
-    const std::unique_ptr<CalendarBackend> m_backend;
-};
 
 // The calendar service's client library ends the process when its settings
 // schemas are missing (a bare or unusual XDG_DATA_DIRS): then there is no
@@ -60,18 +34,30 @@ bool serviceSchemasInstalled()
     return true;
 }
 
+// The names on the session bus; none without a bus.
+QStringList sessionBusNames()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return {};
+    return bus.interface()->registeredServiceNames().value();
+}
+
 } // namespace
 
 std::unique_ptr<CalendarStore> makeCalendarStore()
 {
     if (processName() == QLatin1String("VeskTests") || !serviceSchemasInstalled())
         return makeUnavailableCalendarStore();
-    // The service's client libraries come with the module, loaded here, when
-    // the calendars are first needed; without the module no calendar is read.
-    const auto make = moduleFunction<MakeCalendarBackend>(calendarBackendModule, calendarBackendFactory);
-    if (!make)
-        return makeUnavailableCalendarStore();
-    return std::make_unique<EdsCalendarStore>(make);
+    // Evolution Data Server, read by the backend of the module "vesk_eds":
+    // the module, and with it the service's client libraries, is loaded when
+    // the backend is first made.
+    CalendarBackendMaker make = [](const CalendarBackend::Notes &notes) -> CalendarBackend * {
+        const auto factory = moduleFunction<MakeCalendarBackend>(calendarBackendModule, calendarBackendFactory);
+        return factory ? factory(notes) : nullptr;
+    };
+    return makeServiceCalendarStore(
+        std::move(make), calendarServiceInUse(sessionBusNames(), QString::fromUtf8(g_get_user_config_dir())));
 }
 
 } // namespace platform
