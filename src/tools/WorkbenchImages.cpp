@@ -69,9 +69,21 @@ public:
     QImage read(const QSize &size)
     {
         if (!m_heif) {
-            if (size != m_size)
+            // Qt shrinks a one-bit picture below half its size without its
+            // colour table (a red and green logo comes out black and white),
+            // so such a picture is read whole, widened to 32 bits and scaled
+            // here.
+            const QImage::Format stored = m_reader.imageFormat();
+            const bool oneBit = stored == QImage::Format_Mono || stored == QImage::Format_MonoLSB;
+            if (size != m_size && !oneBit)
                 m_reader.setScaledSize(size);
-            return m_reader.read();
+            QImage image = m_reader.read();
+            if (!oneBit || image.isNull() || size == m_size)
+                return image;
+            // The orientation is applied already: turn the asked size with it.
+            const QSize target = image.size() == m_size ? size : size.transposed();
+            return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32)
+                .scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
         const QImage full = HeifImage::decode(m_path);
         if (full.isNull())

@@ -118,6 +118,36 @@ TEST_F(WorkbenchOperationsTest, TransparencyBecomesWhiteInJpegAndStaysInPng)
     }
 }
 
+TEST_F(WorkbenchOperationsTest, ShrunkTwoColourImagesKeepTheirColours)
+{
+    // A two-colour picture is stored with one bit per pixel and a palette:
+    // red on the left half, green on the right.
+    QImage twoColours(QSize(2000, 1000), QImage::Format_Mono);
+    twoColours.setColorTable({qRgb(0, 160, 0), qRgb(220, 0, 0)});
+    twoColours.fill(0);
+    for (int y = 0; y < twoColours.height(); ++y)
+        for (int x = 0; x < twoColours.width() / 2; ++x)
+            twoColours.setPixel(x, y, 1);
+    const QString input = home.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(twoColours.save(input, "png"));
+    ASSERT_EQ(QImageReader(input).imageFormat(), QImage::Format_Mono);
+    for (const char *format : {"jpeg", "png"}) {
+        SCOPED_TRACE(format);
+        WorkbenchOptions options;
+        options.format = QString::fromLatin1(format);
+        options.maxEdge = 640;
+        ASSERT_EQ(build({input}, options), QString());
+        const QImage image(preview.outputs.first().url.toLocalFile());
+        ASSERT_EQ(image.size(), QSize(640, 320));
+        const QRgb left = image.pixel(160, 160);
+        const QRgb right = image.pixel(480, 160);
+        EXPECT_NEAR(qRed(left), 220, 12);
+        EXPECT_NEAR(qGreen(left), 0, 12);
+        EXPECT_NEAR(qRed(right), 0, 12);
+        EXPECT_NEAR(qGreen(right), 160, 12);
+    }
+}
+
 TEST_F(WorkbenchOperationsTest, ImageNamesSettingsAndRefusals)
 {
     const QString longName = QString(90, QChar(u'é')) + QStringLiteral(".png");
