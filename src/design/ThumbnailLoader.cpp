@@ -31,9 +31,24 @@ QImage renderImage(const QString &path, const QSize &pixelSize)
     if (!reader.canRead())
         return {};
     const QSize natural = reader.size();
-    if (natural.isValid() && (natural.width() > pixelSize.width() || natural.height() > pixelSize.height()))
-        reader.setScaledSize(natural.scaled(pixelSize, Qt::KeepAspectRatioByExpanding));
-    return reader.read();
+    if (!natural.isValid() || (natural.width() <= pixelSize.width() && natural.height() <= pixelSize.height()))
+        return reader.read();
+    const QSize scaled = natural.scaled(pixelSize, Qt::KeepAspectRatioByExpanding);
+    // Qt shrinks a one-bit picture below half its size without its colour
+    // table (a green two-colour PNG comes out black): such a picture is read
+    // whole, widened to 32 bits and scaled here.
+    const QImage::Format stored = reader.imageFormat();
+    if (stored != QImage::Format_Mono && stored != QImage::Format_MonoLSB) {
+        reader.setScaledSize(scaled);
+        return reader.read();
+    }
+    const QImage whole = reader.read();
+    if (whole.isNull())
+        return whole;
+    // The orientation is applied already: turn the asked size with it.
+    const QSize target = whole.size() == natural ? scaled : scaled.transposed();
+    return whole.convertToFormat(whole.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32)
+        .scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "design/ThumbnailLoader.h"
 
+#include <QImageReader>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -34,4 +35,28 @@ TEST(ThumbnailLoader, APdfShowsItsFirstPageAndABrokenOneNothing)
     file.write("%PDF-1.7\nnot a document\n");
     file.close();
     EXPECT_TRUE(ThumbnailLoader::render(broken, QSize(64, 64)).isNull());
+}
+
+// A picture stored with one bit per pixel and a palette keeps its colours
+// when its thumbnail is much smaller than the picture.
+TEST(ThumbnailLoader, AShrunkTwoColourPictureKeepsItsColours)
+{
+    QTemporaryDir dir;
+    QImage twoColours(QSize(1000, 500), QImage::Format_Mono);
+    twoColours.setColorTable({qRgb(0, 160, 0), qRgb(220, 0, 0)});
+    twoColours.fill(0);
+    for (int y = 0; y < twoColours.height(); ++y)
+        for (int x = 0; x < twoColours.width() / 2; ++x)
+            twoColours.setPixel(x, y, 1);
+    const QString path = dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(twoColours.save(path, "png"));
+    ASSERT_EQ(QImageReader(path).imageFormat(), QImage::Format_Mono);
+    const QImage thumbnail = ThumbnailLoader::render(path, QSize(120, 60));
+    ASSERT_EQ(thumbnail.size(), QSize(120, 60));
+    const QColor left = thumbnail.pixelColor(30, 30);
+    const QColor right = thumbnail.pixelColor(90, 30);
+    EXPECT_NEAR(left.red(), 220, 12);
+    EXPECT_NEAR(left.green(), 0, 12);
+    EXPECT_NEAR(right.red(), 0, 12);
+    EXPECT_NEAR(right.green(), 160, 12);
 }
