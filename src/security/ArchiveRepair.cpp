@@ -76,10 +76,11 @@ quint32 le32(const char *p)
     return quint32(le16(p)) | quint32(le16(p + 2)) << 16;
 }
 
-// Whether each name of the zip's central directory says it is UTF-8
-// (general-purpose flag bit 11), by the name's bytes. libarchive reads the
-// entries but does not tell this flag. Empty when the directory cannot be
-// found (a damaged or zip64 archive): names are then judged by their bytes.
+// Whether each name of the zip's central directory is UTF-8, by the name's
+// bytes: its entry says so (general-purpose flag bit 11), or every name
+// without the flag reads as UTF-8. libarchive reads the entries but does not
+// tell this flag. Empty when the directory cannot be found (a damaged or
+// zip64 archive): names are then judged by their bytes.
 QHash<QByteArray, bool> utf8Flags(const QString &path)
 {
     QHash<QByteArray, bool> flags;
@@ -110,6 +111,16 @@ QHash<QByteArray, bool> utf8Flags(const QString &path)
         flags.insert(dir.mid(at + 46, nameLength), (flag & 0x0800) != 0);
         at += 46 + nameLength + extraLength + commentLength;
     }
+    // The zip tools of Linux and the Mac write UTF-8 names without the flag.
+    // An archive whose unflagged names are all UTF-8 is taken as one of
+    // theirs; a single name that is not UTF-8 shows the archive's names are
+    // GBK (a short GBK name can pass for UTF-8, so one name alone proves
+    // nothing).
+    const bool unflaggedUtf8 = std::all_of(flags.keyValueBegin(), flags.keyValueEnd(),
+                                           [](const auto &name) { return name.second || isUtf8(name.first); });
+    if (unflaggedUtf8)
+        for (bool &utf8 : flags)
+            utf8 = true;
     return flags;
 }
 

@@ -93,6 +93,18 @@ TEST_F(OpenFixerTest, AGbkZipIsExtractedBesideItWithItsNamesRight)
         QDir(downloads).entryList({QStringLiteral(".vesk-unzip-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
+// Zip tools on Linux and the Mac store UTF-8 names without the entry's UTF-8
+// flag: such names read fine and nothing is offered.
+TEST_F(OpenFixerTest, UnflaggedUtf8NamesAreNotTakenForGbk)
+{
+    const QString zip = fixture("utf8-names.zip");
+    look(zip);
+    EXPECT_EQ(model.phase(), QStringLiteral("zip"));
+    EXPECT_EQ(model.names(), (QStringList{QStringLiteral("报告/"), QStringLiteral("报告/说明.txt")}));
+    EXPECT_FALSE(model.canFix());
+    EXPECT_EQ(model.message(), QStringLiteral("Its names read fine; open it as usual"));
+}
+
 TEST_F(OpenFixerTest, WhatCannotBeFixedIsOnlyTold)
 {
     const struct
