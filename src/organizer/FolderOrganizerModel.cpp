@@ -6,6 +6,7 @@
 #include "foundation/IfAlive.h"
 #include "foundation/JournalEntry.h"
 #include "foundation/Lang.h"
+#include "platform/system/HostPlaces.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -38,7 +39,7 @@ QString dateText(const QDateTime &date)
 FolderOrganizer &FolderOrganizer::shared()
 {
     static FolderOrganizer *organizer =
-        new FolderOrganizer(FS::home() + QStringLiteral("/Desktop"),
+        new FolderOrganizer(platform::HostPlaces::forHome(FS::home()).desktopFolder(),
                             allBut({OrganizeCategory::audio, OrganizeCategory::other}), OrganizerJournal::standard());
     return *organizer;
 }

@@ -212,6 +212,48 @@ TEST(HostPlaces, OnlyAbsoluteXdgFoldersCount)
     EXPECT_EQ(HostPlaces::forHome(linuxHome.path()).trashRoot(), linuxHome.filePath(".local/share/Trash"));
 }
 
+// A Linux home's desktop is the folder xdg-user-dirs names; a desktop set up
+// in another language has its own name.
+TEST(HostPlaces, TheDesktopIsTheFolderUserDirsNames)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray userDirs; // empty: no user-dirs.dirs at all
+        QString expected;    // below the home
+    } cases[] = {
+        {"no file", {}, QStringLiteral("/Desktop")},
+        {"a Chinese desktop",
+         "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/桌面\"\n"
+         "XDG_DOWNLOAD_DIR=\"$HOME/下载\"\n",
+         QStringLiteral("/桌面")},
+        {"escaped", "XDG_DESKTOP_DIR=\"$HOME/My \\\"Desk\\\"\"\n", QStringLiteral("/My \"Desk\"")},
+        {"switched off", "XDG_DESKTOP_DIR=\"$HOME/\"\n", QStringLiteral("/Desktop")},
+        {"not a path", "XDG_DESKTOP_DIR=\"Desktop\"\n", QStringLiteral("/Desktop")},
+        {"another key only", "XDG_DESKTOP_DIRS=\"$HOME/x\"\n", QStringLiteral("/Desktop")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home{TempHome::LinuxLayout{}};
+        if (!c.userDirs.isEmpty()) {
+            QDir().mkpath(home.filePath(".config"));
+            QFile file(home.filePath(".config/user-dirs.dirs"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.userDirs);
+        }
+        EXPECT_EQ(HostPlaces::forHome(home.path()).desktopFolder(), home.path() + c.expected);
+    }
+    // An absolute folder counts as it is; a Mac-layout home keeps ~/Desktop.
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(".config"));
+    QFile file(dir.filePath(".config/user-dirs.dirs"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("XDG_DESKTOP_DIR=\"/srv/desk\"\n");
+    file.close();
+    EXPECT_EQ(HostPlaces(dir.path(), HomeLayout::xdg).desktopFolder(), QStringLiteral("/srv/desk"));
+    EXPECT_EQ(HostPlaces(dir.path(), HomeLayout::macLibrary).desktopFolder(), dir.path() + QStringLiteral("/Desktop"));
+}
+
 // The program's own files follow the home's layout: a Linux home gets them
 // under its XDG data folder and never a new ~/Library, which would make it
 // read as Mac-laid-out on the next start.

@@ -22,6 +22,33 @@ QString orDefault(const QString &value, const QString &fallback)
     return value.isEmpty() ? fallback : value;
 }
 
+// The folder a line of user-dirs.dirs gives for `key` ("XDG_DESKTOP_DIR"):
+// a double-quoted "$HOME/…" or absolute path, backslash escapes undone.
+// Empty when the line is not for `key` or its value is not such a path.
+QString userDirectory(QStringView line, QStringView key, const QString &home)
+{
+    line = line.trimmed();
+    if (!line.startsWith(key) || !line.mid(key.size()).startsWith(u'='))
+        return {};
+    const QStringView value = line.mid(key.size() + 1).trimmed();
+    if (value.size() < 2 || !value.startsWith(u'"') || !value.endsWith(u'"'))
+        return {};
+    QString path;
+    const QStringView quoted = value.mid(1, value.size() - 2);
+    for (qsizetype i = 0; i < quoted.size(); ++i) {
+        if (quoted[i] == u'\\' && i + 1 < quoted.size())
+            ++i;
+        path += quoted[i];
+    }
+    if (path.startsWith(QLatin1String("$HOME/")))
+        path = home + path.mid(5);
+    else if (!path.startsWith(u'/'))
+        return {};
+    path = QDir::cleanPath(path);
+    // "$HOME" alone switches the folder off: the home is no desktop to sort.
+    return path == QDir::cleanPath(home) ? QString() : path;
+}
+
 } // namespace
 
 HostPlaces::Environment HostPlaces::Environment::fromProcess()
@@ -184,6 +211,24 @@ QString HostPlaces::userServiceFolder() const
 QString HostPlaces::installerRecordsFolder() const
 {
     return isXdg() ? QStringLiteral("/var/lib/dpkg/info") : QStringLiteral("/private/var/db/receipts");
+}
+
+QString HostPlaces::desktopFolder() const
+{
+    const QString fallback = m_home + QStringLiteral("/Desktop");
+    if (!isXdg())
+        return fallback;
+    QFile file(m_config + QStringLiteral("/user-dirs.dirs"));
+    if (!file.open(QIODevice::ReadOnly))
+        return fallback;
+    const QString text = QString::fromUtf8(file.read(64 * 1024));
+    QString found;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        // The last line for the key wins, as when the shell reads the file.
+        if (const QString folder = userDirectory(line, u"XDG_DESKTOP_DIR", m_home); !folder.isEmpty())
+            found = folder;
+    }
+    return found.isEmpty() ? fallback : found;
 }
 
 QStringList HostPlaces::protectedFolders() const

@@ -113,6 +113,10 @@ public:
     QString userServiceFolder() const;
     // The folder of the installer's records (receipts, dpkg's lists).
     QString installerRecordsFolder() const;
+    // The user's desktop folder: on a Linux home the one xdg-user-dirs names
+    // in user-dirs.dirs (a desktop set up in Chinese is ~/桌面), else, and
+    // when that file names none, ~/Desktop.
+    QString desktopFolder() const;
     // Folders of the home that are never removed whole, beyond the ones the
     // product's rules name for every home.
     QStringList protectedFolders() const;
