@@ -3,6 +3,7 @@
 // "Keep Best in All", "Delete Selected" to the fixture Trash with one clean
 // record, and the empty result. Keeps a picture of each state.
 #include "PhotoFixtures.h"
+#include "design/QuickLook.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
@@ -136,4 +137,58 @@ TEST(SimilarPhotosPage, FindMarkAndRemoveInBothLanguages)
 
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
+}
+
+// The eye over a thumbnail previews that photo and leaves its mark alone:
+// the thumbnail under it, which toggles the mark, does not see the press.
+TEST(SimilarPhotosPage, EyePreviewsWithoutMarking)
+{
+    TempHome home;
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
+    const QString pictures = home.filePath(QStringLiteral("Pictures"));
+    SimilarPhotos::Group group;
+    for (const QString &name : {QStringLiteral("keep.jpg"), QStringLiteral("copy.jpg")}) {
+        SimilarPhotos::Photo photo;
+        photo.url = pictures + QLatin1Char('/') + name;
+        ASSERT_TRUE(PhotoFixtures::save(PhotoFixtures::noisy(3, QSize(320, 240)), photo.url));
+        photo.size = QFileInfo(photo.url).size();
+        photo.pixels = QSizeF(320, 240);
+        group.photos << photo;
+    }
+    SimilarModel model;
+    model.setGroups({group});
+
+    ViewHarness harness;
+    QQuickItem *view = harness.load(QStringLiteral("Vesk.Photos"), QStringLiteral("SimilarPhotosView"),
+                                    {{QStringLiteral("similar"), QVariant::fromValue(&model)}}, QSize(1000, 720));
+    ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+    // A change of marks builds the tiles anew: each step looks its item up.
+    const auto part = [&](const QString &name) {
+        QQuickItem *tile = SceneItems::find(view, [&](const QQuickItem &item) {
+            return item.objectName() == QStringLiteral("similarTile")
+                   && item.property("photo").toMap().value(QStringLiteral("path")).toString() == group.photos[1].url;
+        });
+        return tile ? SceneItems::named(tile, name) : nullptr;
+    };
+    QQuickItem *eye = part(QStringLiteral("similarEye"));
+    ASSERT_NE(eye, nullptr);
+
+    SceneItems::click(harness.window(), *eye);
+    EXPECT_FALSE(model.groups().first().photos[1].selected);
+    EXPECT_EQ(model.selectedBytes(), 0);
+    EXPECT_EQ(QuickLook::shared()->currentUrl(), QUrl::fromLocalFile(group.photos[1].url));
+
+    // The thumbnail itself still marks the photo.
+    QQuickItem *thumb = part(QStringLiteral("similarThumb"));
+    ASSERT_NE(thumb, nullptr);
+    SceneItems::click(harness.window(), *thumb);
+    EXPECT_TRUE(model.groups().first().photos[1].selected);
+
+    if (QuickLook::shared()->window())
+        QuickLook::shared()->window()->close();
+    // The offscreen platform cannot raise the preview window, and says so.
+    QStringList warnings = harness.warnings();
+    warnings.removeAll(QStringLiteral("This plugin does not support raise()"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }

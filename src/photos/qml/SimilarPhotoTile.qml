@@ -69,7 +69,12 @@ Column {
             HoverHandler { id: eyeHover }
             ToolTip.visible: eyeHover.hovered
             ToolTip.text: Lang.pick("预览原图", "Preview")
-            TapHandler { onTapped: QuickLook.show([tile.photo.url], tile.photo.url) }
+            // Takes the press for itself, so the thumbnail under it does not
+            // toggle the mark as well.
+            TapHandler {
+                gesturePolicy: TapHandler.ReleaseWithinBounds
+                onTapped: QuickLook.show([tile.photo.url], tile.photo.url)
+            }
         }
 
         Menu {
