@@ -192,3 +192,48 @@ TEST(SimilarPhotosPage, EyePreviewsWithoutMarking)
     warnings.removeAll(QStringLiteral("This plugin does not support raise()"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
+
+// Every verdict under a tile can be read whole at the largest text size in
+// both languages: the keeper's "Suggested keep" reads longest in Chinese.
+TEST(SimilarPhotosPage, VerdictsReadWholeAtLargestText)
+{
+    for (const char *lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        TempHome home;
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
+        Defaults::shared().setValue(QStringLiteral("textScale"), 1.4);
+        const QString pictures = home.filePath(QStringLiteral("Pictures"));
+        SimilarPhotos::Group group;
+        for (const QString &name :
+             {QStringLiteral("keep.jpg"), QStringLiteral("near.jpg"), QStringLiteral("far.jpg")}) {
+            SimilarPhotos::Photo photo;
+            photo.url = pictures + QLatin1Char('/') + name;
+            ASSERT_TRUE(PhotoFixtures::save(PhotoFixtures::noisy(4, QSize(320, 240)), photo.url));
+            photo.size = QFileInfo(photo.url).size();
+            photo.pixels = QSizeF(320, 240);
+            group.photos << photo;
+        }
+        group.photos[1].distance = 0.05f;
+        group.photos[2].distance = 0.25f;
+        SimilarModel model;
+        model.setGroups({group});
+
+        ViewHarness harness;
+        QQuickItem *view = harness.load(QStringLiteral("Vesk.Photos"), QStringLiteral("SimilarPhotosView"),
+                                        {{QStringLiteral("similar"), QVariant::fromValue(&model)}}, QSize(1000, 720));
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        SceneItems::settle();
+        int verdicts = 0;
+        SceneItems::find(view, [&](const QQuickItem &item) {
+            if (item.objectName() == QStringLiteral("similarVerdict")) {
+                ++verdicts;
+                EXPECT_FALSE(item.property("truncated").toBool()) << item.property("text").toString().toStdString();
+            }
+            return false;
+        });
+        EXPECT_EQ(verdicts, 3);
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+        Defaults::shared().setValue(QStringLiteral("textScale"), 1.0);
+    }
+}

@@ -112,6 +112,8 @@ Column {
                           : (tile.photo.distance < 0.15 ? Lang.pick("几乎一样", "Nearly identical") : Lang.pick("相似", "Similar"))
         font: Fonts.system(10, tile.keeper ? Font.Bold : Font.Normal)
         color: tile.keeper ? Theme.palette.accent : Colors.secondary
-        elide: Text.ElideRight
+        // The keeper's verdict is the longest line of the tile (Chinese,
+        // large text): it takes a second line rather than losing its end.
+        wrapMode: Text.Wrap
     }
 }
