@@ -183,3 +183,45 @@ TEST(PhotoPages, PrivacyCopiesInBothLanguages)
     }
     platform::setRevealHandler({});
 }
+
+// At the largest text size in a small window the Photos library card's advice
+// can be scrolled up above the action bar laid over the bottom of the page.
+TEST(PhotoPages, SlimLibraryAdviceClearsTheBarAtLargestText)
+{
+    for (const char *lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        TempHome home;
+        Defaults &defaults = Defaults::shared();
+        defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        defaults.setValue(QStringLiteral("reducedEffects"), true);
+        defaults.setValue(QStringLiteral("textScale"), 1.4);
+        plantSlimHome(home);
+
+        PhotoSlimModel model;
+        ViewHarness harness;
+        QQuickItem *view = harness.load(QStringLiteral("Vesk.Photos"), QStringLiteral("PhotoSlimView"),
+                                        {{QStringLiteral("slim"), QVariant::fromValue(&model)}}, QSize(900, 560));
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        model.scan();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.scannedOnce() && !model.scanning(); }, 60000));
+        SceneItems::settle();
+        QQuickItem *card = SceneItems::named(view, QStringLiteral("slimLibraryCard"));
+        QQuickItem *bar = SceneItems::named(view, QStringLiteral("slimActionBar"));
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(bar, nullptr);
+
+        // Whatever holds the card is scrolled as far down as it goes.
+        for (QQuickItem *holder = card->parentItem(); holder; holder = holder->parentItem()) {
+            if (holder->inherits("QQuickFlickable")) {
+                const qreal end = holder->property("contentHeight").toReal() - holder->height();
+                holder->setProperty("contentY", std::max<qreal>(0, end));
+            }
+        }
+        SceneItems::settle();
+        const qreal cardBottom = card->mapToScene(QPointF(0, card->height())).y();
+        const qreal barTop = bar->mapToScene(QPointF(0, 0)).y();
+        EXPECT_LE(cardBottom, barTop);
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+        defaults.setValue(QStringLiteral("textScale"), 1.0);
+    }
+}

@@ -78,7 +78,19 @@ Item {
             height: parent.height
             spacing: 18
 
-            PhotoSlimKinds { width: 230; slim: view.slim }
+            // The kinds and the library card scroll, so at large text the
+            // card's advice can still be brought up above the action bar.
+            Flickable {
+                objectName: "slimKindsScroll"
+                width: 230
+                height: parent.height
+                clip: true
+                contentWidth: 230
+                contentHeight: kinds.implicitHeight + 100
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                PhotoSlimKinds { id: kinds; width: 230; slim: view.slim }
+            }
 
             Column {
                 width: parent.width - 230 - 18
