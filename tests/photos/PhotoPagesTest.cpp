@@ -184,9 +184,10 @@ TEST(PhotoPages, PrivacyCopiesInBothLanguages)
     platform::setRevealHandler({});
 }
 
-// At the largest text size in a small window the Photos library card's advice
-// can be scrolled up above the action bar laid over the bottom of the page.
-TEST(PhotoPages, SlimLibraryAdviceClearsTheBarAtLargestText)
+// At the largest text size in a small window every kind's title stays clear
+// of its size, and the Photos library card's advice can be scrolled up above
+// the action bar laid over the bottom of the page.
+TEST(PhotoPages, SlimReadsWholeAtLargestText)
 {
     for (const char *lang : {"en", "zh"}) {
         SCOPED_TRACE(lang);
@@ -209,6 +210,20 @@ TEST(PhotoPages, SlimLibraryAdviceClearsTheBarAtLargestText)
         QQuickItem *bar = SceneItems::named(view, QStringLiteral("slimActionBar"));
         ASSERT_NE(card, nullptr);
         ASSERT_NE(bar, nullptr);
+
+        for (const QVariant &value : model.kinds()) {
+            const QVariantMap kind = value.toMap();
+            SCOPED_TRACE(kind.value(QStringLiteral("title")).toString().toStdString());
+            QQuickItem *row =
+                SceneItems::named(view, QStringLiteral("slimKind_") + kind.value(QStringLiteral("kind")).toString());
+            ASSERT_NE(row, nullptr);
+            QQuickItem *title = SceneItems::findItem(row, kind.value(QStringLiteral("title")).toString());
+            QQuickItem *size = SceneItems::findItem(row, kind.value(QStringLiteral("bytes")).toString());
+            ASSERT_NE(title, nullptr);
+            ASSERT_NE(size, nullptr);
+            const qreal titleRight = title->mapToScene(QPointF(title->property("contentWidth").toReal(), 0)).x();
+            EXPECT_LT(titleRight, size->mapToScene(QPointF(0, 0)).x());
+        }
 
         // Whatever holds the card is scrolled as far down as it goes.
         for (QQuickItem *holder = card->parentItem(); holder; holder = holder->parentItem()) {

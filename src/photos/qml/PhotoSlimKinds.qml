@@ -46,8 +46,17 @@ Column {
                 anchors.left: icon.right
                 anchors.leftMargin: 8
                 anchors.right: sizeText.left
+                anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
-                Text { text: row.modelData.title; font: Fonts.system(12, Font.DemiBold); color: row.current ? "white" : Colors.primary }
+                // A long title at large text takes a second line instead of
+                // running into the size beside it.
+                Text {
+                    width: parent.width
+                    text: row.modelData.title
+                    font: Fonts.system(12, Font.DemiBold)
+                    color: row.current ? "white" : Colors.primary
+                    wrapMode: Text.Wrap
+                }
                 Text {
                     text: Lang.english ? row.modelData.count + " files" : row.modelData.count + " 个"
                     font: Fonts.scaledSystem10_5
