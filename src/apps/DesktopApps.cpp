@@ -49,6 +49,54 @@ QStringList lookupOrder(const platform::HostPlaces &places)
     return folders;
 }
 
+// The application of one listed entry (`url` its logical path); which
+// package placed a system entry is left to the caller, which looks all of
+// them up at once.
+AppInfo appOf(const platform::DesktopEntry &entry, const QString &url, const platform::HostPlaces &places)
+{
+    AppInfo app;
+    app.url = url;
+    app.name = entry.name;
+    app.bundleID = entry.flatpakId.isEmpty() ? entry.id : entry.flatpakId;
+    const QString programName = entry.program.section(QLatin1Char('/'), -1);
+    if (!programName.isEmpty() && !isLauncher(programName))
+        app.executableName = programName;
+    if (entry.program.startsWith(QLatin1Char('/')) && !isLauncher(programName))
+        app.lastUsed = platform::programLastUsedDate(entry.program);
+    if (!entry.flatpakId.isEmpty()) {
+        app.systemManaged = true;
+        app.removalCommand = (isInside(url, places.home()) ? QStringLiteral("flatpak uninstall --user ")
+                                                           : QStringLiteral("flatpak uninstall "))
+                             + entry.flatpakId;
+    } else if (!isInside(url, places.dataHome() + QStringLiteral("/applications"))) {
+        app.systemManaged = true;
+    }
+    return app;
+}
+
+bool isListed(const platform::DesktopEntry &entry)
+{
+    return entry.type == QLatin1String("Application") && !entry.hidden && !entry.noDisplay;
+}
+
+// The package manager's line for each system entry among `apps`, every list read once.
+void addRemovalCommands(QList<AppInfo> &apps, const platform::HostPlaces &places)
+{
+    QSet<QString> systemEntries;
+    for (const AppInfo &app : std::as_const(apps)) {
+        if (app.systemManaged && app.removalCommand.isEmpty())
+            systemEntries.insert(app.url);
+    }
+    if (systemEntries.isEmpty())
+        return;
+    const QHash<QString, QString> packages = platform::packagesOwning(places.installerRecordsFolder(), systemEntries);
+    for (AppInfo &app : apps) {
+        const auto package = packages.constFind(app.url);
+        if (package != packages.constEnd())
+            app.removalCommand = QStringLiteral("sudo apt remove ") + package->section(QLatin1Char(':'), 0, 0);
+    }
+}
+
 } // namespace
 
 bool applies()
@@ -59,13 +107,11 @@ bool applies()
 QList<AppInfo> installedApps()
 {
     const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
-    const QString userEntries = places.dataHome() + QStringLiteral("/applications");
     const platform::DesktopEntries entries(lookupOrder(places));
 
     QList<AppInfo> apps;
-    QSet<QString> systemEntries;
     for (const platform::DesktopEntry &entry : entries.entries()) {
-        if (entry.type != QLatin1String("Application") || entry.hidden || entry.noDisplay)
+        if (!isListed(entry))
             continue;
         // The entry as the rest of the product names it: the logical path for
         // the system's folders, the real one in the home.
@@ -74,34 +120,9 @@ QList<AppInfo> installedApps()
             if (entry.file == platform::systemLocation(folder) + QLatin1Char('/') + QFileInfo(entry.file).fileName())
                 url = folder + QLatin1Char('/') + QFileInfo(entry.file).fileName();
         }
-        AppInfo app;
-        app.url = url;
-        app.name = entry.name;
-        app.bundleID = entry.flatpakId.isEmpty() ? entry.id : entry.flatpakId;
-        const QString programName = entry.program.section(QLatin1Char('/'), -1);
-        if (!programName.isEmpty() && !isLauncher(programName))
-            app.executableName = programName;
-        if (entry.program.startsWith(QLatin1Char('/')) && !isLauncher(programName))
-            app.lastUsed = platform::programLastUsedDate(entry.program);
-        if (!entry.flatpakId.isEmpty()) {
-            app.systemManaged = true;
-            app.removalCommand = (isInside(url, places.home()) ? QStringLiteral("flatpak uninstall --user ")
-                                                               : QStringLiteral("flatpak uninstall "))
-                                 + entry.flatpakId;
-        } else if (!isInside(url, userEntries)) {
-            app.systemManaged = true;
-            systemEntries.insert(url);
-        }
-        apps.append(std::move(app));
+        apps.append(appOf(entry, url, places));
     }
-
-    // Which package placed each system entry, every list read once.
-    const QHash<QString, QString> packages = platform::packagesOwning(places.installerRecordsFolder(), systemEntries);
-    for (AppInfo &app : apps) {
-        const auto package = packages.constFind(app.url);
-        if (package != packages.constEnd())
-            app.removalCommand = QStringLiteral("sudo apt remove ") + package->section(QLatin1Char(':'), 0, 0);
-    }
+    addRemovalCommands(apps, places);
 
     QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
                                                           : QLocale());
@@ -110,6 +131,19 @@ QList<AppInfo> installedApps()
     std::stable_sort(apps.begin(), apps.end(),
                      [&](const AppInfo &a, const AppInfo &b) { return collator.compare(a.name, b.name) < 0; });
     return apps;
+}
+
+std::optional<AppInfo> read(const QString &url)
+{
+    if (!url.endsWith(QLatin1String(".desktop")))
+        return std::nullopt;
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    const std::optional<platform::DesktopEntry> entry = platform::DesktopEntries::read(platform::systemLocation(url));
+    if (!entry || entry->type != QLatin1String("Application") || entry->hidden)
+        return std::nullopt;
+    QList<AppInfo> apps{appOf(*entry, url, places)};
+    addRemovalCommands(apps, places);
+    return apps.first();
 }
 
 QHash<QString, qint64> packageSizes(const QStringList &urls)

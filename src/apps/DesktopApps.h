@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The applications of a Linux desktop for the uninstaller: one per desktop
 // entry of the user's, Flatpak's and the system's application folders, with
 // the program it starts and the folders its data lives in. An application
@@ -26,6 +28,12 @@ bool applies();
 // path, `bundleID` its Flatpak id or desktop id, `executableName` its
 // program's file name, `lastUsed` its program's last access.
 QList<AppInfo> installedApps();
+
+// The application of one desktop entry (`url` its path, logical for the
+// system's folders), as the list gives it: what the uninstaller opens when
+// an application of the list is picked or an entry is dropped. None for a
+// file that is no application entry or an entry marked deleted (Hidden=).
+std::optional<AppInfo> read(const QString &url);
 
 // The sizes of the system's applications among `urls` that a package placed:
 // such an application is as large as its package (what the package manager

@@ -12,6 +12,8 @@
 
 std::optional<AppInfo> InstalledApps::read(const QString &url)
 {
+    if (DesktopApps::applies())
+        return DesktopApps::read(url);
     return AppBundle::read(url);
 }
 

@@ -18,8 +18,9 @@
 class InstalledApps
 {
 public:
-    // The bundle at `url` (extension exactly "app"); none when it is not one
-    // or cannot be opened. `size` is 0: sizes are measured afterwards.
+    // The bundle at `url` (extension exactly "app"), or on a Linux home the
+    // desktop entry there; none when it is not one or cannot be opened.
+    // `size` is 0: sizes are measured afterwards.
     static std::optional<AppInfo> read(const QString &url);
 
     // "/Applications", "/Applications/Utilities", <home>/Applications.

@@ -708,8 +708,12 @@ void UninstallerModel::openInUninstaller(const QString &path, Mode mode)
     const std::optional<AppInfo> app = InstalledApps::read(path);
     if (!app) {
         const QString name = QFileInfo(path).fileName();
-        setError(Lang::pick(QStringLiteral("无法识别「%1」，请拖入 .app 应用程序。"),
-                            QStringLiteral("Couldn't read “%1”. Please drop a .app application."))
+        // A Linux home's applications are desktop entries.
+        setError((DesktopApps::applies()
+                      ? Lang::pick(QStringLiteral("无法识别「%1」，请拖入应用的 .desktop 文件。"),
+                                   QStringLiteral("Couldn't read “%1”. Please drop an application's .desktop file."))
+                      : Lang::pick(QStringLiteral("无法识别「%1」，请拖入 .app 应用程序。"),
+                                   QStringLiteral("Couldn't read “%1”. Please drop a .app application.")))
                      .arg(name));
         return;
     }

@@ -4,12 +4,14 @@
 #include "apps/DesktopApps.h"
 #include "apps/InstalledApps.h"
 #include "apps/LeftoverFinder.h"
+#include "apps/UninstallerModel.h"
 #include "foundation/Defaults.h"
 #include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,4 +176,49 @@ TEST_F(DesktopAppsTest, ThePackageManagersApplicationsOfferOnlyTheirFilesInTheHo
     EXPECT_EQ(DesktopApps::managedNote(app("Tool")), QString());
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
     EXPECT_TRUE(DesktopApps::managedNote(app("Gedit")).contains("软件包管理器"));
+}
+
+// Picking an application of the list opens its review: the list's entries
+// are desktop entries, not bundles. A file that is no entry is refused with
+// words for this home.
+TEST_F(DesktopAppsTest, AListedApplicationOpensForItsReview)
+{
+    UninstallAppControl control;
+    control.isRunning = [](const QString &) { return false; };
+    control.quit = [](const QString &) { return QtFuture::makeReadyFuture(true); };
+    UninstallerModel model(control);
+    struct Case
+    {
+        const char *name;
+        UninstallerModel::Mode mode;
+        const char *firstItem; // below the home
+        const char *removalCommand;
+    } cases[] = {
+        {"Tool", UninstallerModel::Mode::uninstall, "/.local/share/applications/tool.desktop", ""},
+        {"Gedit", UninstallerModel::Mode::reset, "/.config/gedit", "sudo apt remove gedit"},
+    };
+    for (const Case &c : cases) {
+        const AppInfo listed = app(QString::fromLatin1(c.name));
+        model.backToList(false);
+        model.open(listed.url, false);
+        EXPECT_FALSE(model.error().has_value()) << c.name << ": " << model.error().value_or(QString()).toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == UninstallerModel::Phase::review; }, 10000)) << c.name;
+        ASSERT_TRUE(model.target().has_value());
+        EXPECT_EQ(model.target()->name, QString::fromLatin1(c.name));
+        EXPECT_EQ(model.target()->bundleID, listed.bundleID);
+        EXPECT_EQ(model.target()->removalCommand, QString::fromLatin1(c.removalCommand));
+        EXPECT_EQ(model.mode(), c.mode) << c.name;
+        ASSERT_FALSE(model.items().isEmpty()) << c.name;
+        EXPECT_EQ(model.items().first().url, home.path() + QString::fromLatin1(c.firstItem)) << c.name;
+    }
+
+    model.backToList(false);
+    const QString notes = home.makeFile(QStringLiteral("notes.txt"), 10);
+    model.open(notes, false);
+    EXPECT_EQ(model.phase(), UninstallerModel::Phase::idle);
+    ASSERT_TRUE(model.error().has_value());
+    EXPECT_TRUE(model.error()->contains(QStringLiteral(".desktop"))) << model.error()->toStdString();
+    // An entry marked deleted is no application either.
+    model.open(home.filePath(QStringLiteral(".local/share/applications/hidden.desktop")), false);
+    EXPECT_EQ(model.phase(), UninstallerModel::Phase::idle);
 }
