@@ -222,3 +222,16 @@ TEST_F(DesktopAppsTest, AListedApplicationOpensForItsReview)
     model.open(home.filePath(QStringLiteral(".local/share/applications/hidden.desktop")), false);
     EXPECT_EQ(model.phase(), UninstallerModel::Phase::idle);
 }
+
+// A program named in double quotes, blanks and all (an AppImage kept in a
+// folder of the user's with a blank in its name), is the application's own.
+TEST_F(DesktopAppsTest, AQuotedProgramWithBlanksIsTheApplicationsOwn)
+{
+    const QString program = home.makeFile(QStringLiteral("My Apps/Note Pad.AppImage"), 20000);
+    user(".local/share/applications/notepad.desktop",
+         "[Desktop Entry]\nType=Application\nName=Note Pad\nExec=\"" + program.toUtf8() + "\" --new-window %U\n");
+    using Found = QList<std::pair<QString, ItemKind>>;
+    EXPECT_EQ(found(app("Note Pad")), (Found{{"~/.local/share/applications/notepad.desktop", ItemKind::app},
+                                             {"~/My Apps/Note Pad.AppImage", ItemKind::app}}));
+    EXPECT_EQ(app("Note Pad").executableName, "Note Pad.AppImage");
+}

@@ -17,6 +17,42 @@ QString folderOf(const QString &path)
     return path.left(path.lastIndexOf(QLatin1Char('/')));
 }
 
+// The words of an Exec= line. A word in double quotes may hold blanks (a
+// program in "My Apps/…"); inside quotes a backslash keeps the next
+// character as it is (\", \\, \$, \`).
+QStringList execWords(const QString &exec)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('\\') && i + 1 < exec.size())
+                word += exec.at(++i);
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                word += c;
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+            inWord = true;
+        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            if (inWord)
+                words.append(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.append(word);
+    return words;
+}
+
 bool isSharedProgramFolder(const QString &folder)
 {
     static const QSet<QString> shared{QStringLiteral("/usr/bin"),       QStringLiteral("/bin"),
@@ -89,7 +125,7 @@ std::optional<DesktopEntry> DesktopEntries::read(const QString &file)
 
 QString DesktopEntries::programOf(const QString &exec)
 {
-    QStringList words = exec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList words = execWords(exec);
     if (!words.isEmpty() && QFileInfo(words.first()).fileName() == QLatin1String("env")) {
         words.removeFirst();
         while (!words.isEmpty() && words.first().contains(QLatin1Char('=')))
@@ -98,8 +134,6 @@ QString DesktopEntries::programOf(const QString &exec)
     if (words.isEmpty())
         return QString();
     QString program = words.first();
-    if (program.size() > 1 && program.startsWith(QLatin1Char('"')) && program.endsWith(QLatin1Char('"')))
-        program = program.mid(1, program.size() - 2);
     if (!program.startsWith(QLatin1Char('/'))) {
         const QString found = QStandardPaths::findExecutable(program);
         if (found.isEmpty())
