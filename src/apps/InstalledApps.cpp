@@ -64,6 +64,44 @@ QFuture<QHash<QString, qint64>> InstalledApps::measureSizes(const QStringList &u
     });
 }
 
+QFuture<QHash<QString, qint64>> InstalledApps::measureApps(const QList<AppInfo> &apps, int width)
+{
+    QStringList urls;
+    for (const AppInfo &app : apps)
+        urls.append(app.url);
+    if (!DesktopApps::applies())
+        return measureSizes(urls, width);
+    return QtConcurrent::run([apps] {
+               // The files that make up each application: its own ones, or
+               // its entry alone for one the package manager placed.
+               QList<std::pair<QString, QStringList>> parts;
+               QStringList files;
+               for (const AppInfo &app : apps) {
+                   QStringList own = DesktopApps::ownFiles(app);
+                   if (own.isEmpty())
+                       own = {app.url};
+                   files.append(own);
+                   parts.append({app.url, std::move(own)});
+               }
+               files.removeDuplicates();
+               return std::pair{parts, files};
+           })
+        .then([width](const std::pair<QList<std::pair<QString, QStringList>>, QStringList> &found) {
+            const auto &[parts, files] = found;
+            return measureSizes(files, width).then([parts](const QHash<QString, qint64> &measured) {
+                QHash<QString, qint64> sizes;
+                for (const auto &[url, own] : parts) {
+                    qint64 total = 0;
+                    for (const QString &file : own)
+                        total += measured.value(file, 0);
+                    sizes.insert(url, total);
+                }
+                return sizes;
+            });
+        })
+        .unwrap();
+}
+
 QSet<QString> InstalledApps::installedBundleIDs()
 {
     if (DesktopApps::applies())

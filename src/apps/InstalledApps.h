@@ -41,6 +41,11 @@ public:
     // Allocated sizes of the items at `urls`, with at most `width` (callers
     // pass 6) measurements at a time, run off the calling thread.
     static QFuture<QHash<QString, qint64>> measureSizes(const QStringList &urls, int width);
+    // The sizes of the applications, by `url`, as `measureSizes` measures:
+    // a bundle whole; on a Linux home an application of the user's own as its
+    // entry and its program together (DesktopApps::ownFiles: an AppImage is
+    // most of it), one the package manager placed as large as its package.
+    static QFuture<QHash<QString, qint64>> measureApps(const QList<AppInfo> &apps, int width);
 
     // Lower-cased bundle identifiers of everything installed, including the
     // system's own applications.

@@ -308,11 +308,8 @@ void UninstallerModel::loadApps(bool force)
                                     return QFuture<QHash<QString, qint64>>();
                                 self->setApps(list);
                                 self->setLoadingApps(false);
-                                QStringList urls;
-                                for (const AppInfo &app : list)
-                                    urls.append(app.url);
                                 ++self->m_measuringSizes;
-                                return InstalledApps::measureSizes(urls, 6);
+                                return InstalledApps::measureApps(list, 6);
                             }))
         .unwrap()
         .then(qApp, ifAlive(this, [self](const QHash<QString, qint64> &sizes) {

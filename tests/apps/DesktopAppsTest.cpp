@@ -157,6 +157,27 @@ TEST_F(DesktopAppsTest, ThePackageManagersApplicationsAreAsLargeAsTheirPackages)
     EXPECT_LT(sizes.value(unlisted.url), 64 * 1024);
 }
 
+// The list shows an application of the user's own as large as its entry and
+// its program together: the program is most of it.
+TEST_F(DesktopAppsTest, TheListMeasuresTheUsersApplicationWithItsProgram)
+{
+    UninstallAppControl control;
+    control.isRunning = [](const QString &) { return false; };
+    control.quit = [](const QString &) { return QtFuture::makeReadyFuture(true); };
+    UninstallerModel model(control);
+    model.loadApps(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sizesMeasured(); }, 10000));
+    const QString program = home.filePath(".local/bin/tool");
+    const AppInfo tool = app("Tool");
+    const QHash<QString, qint64> parts = InstalledApps::measureSizes({tool.url, program}, 6).result();
+    ASSERT_GT(parts.value(program), 0);
+    QHash<QString, qint64> listed;
+    for (const AppInfo &a : model.apps())
+        listed.insert(a.name, a.size);
+    EXPECT_EQ(listed.value("Tool"), parts.value(tool.url) + parts.value(program));
+    EXPECT_EQ(listed.value("Gedit"), 3500 * 1024); // the package, as before
+}
+
 TEST_F(DesktopAppsTest, ThePackageManagersApplicationsOfferOnlyTheirFilesInTheHome)
 {
     using Found = QList<std::pair<QString, ItemKind>>;
