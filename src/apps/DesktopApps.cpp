@@ -150,22 +150,50 @@ QHash<QString, qint64> packageSizes(const QStringList &urls)
 {
     QHash<QString, qint64> sizes;
     const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
-    QSet<QString> entries;
+    // Each system entry with the program it starts: the two may come with
+    // different packages (Vim's entry with vim-common, its program with vim).
+    QHash<QString, QString> programs;
+    QSet<QString> paths;
     for (const QString &url : urls) {
-        if (url.endsWith(QLatin1String(".desktop")) && !isInside(url, places.home()))
-            entries.insert(url);
+        if (!url.endsWith(QLatin1String(".desktop")) || isInside(url, places.home()))
+            continue;
+        paths.insert(url);
+        const std::optional<platform::DesktopEntry> entry =
+            platform::DesktopEntries::read(platform::systemLocation(url));
+        if (!entry)
+            continue;
+        const QString &program = entry->program;
+        if (program.startsWith(QLatin1Char('/')) && !isInside(program, places.home())
+            && !isLauncher(program.section(QLatin1Char('/'), -1))) {
+            programs.insert(url, program);
+            paths.insert(program);
+        }
     }
-    if (entries.isEmpty())
+    if (paths.isEmpty())
         return sizes;
     const QString records = places.installerRecordsFolder();
-    const QHash<QString, QString> owners = platform::packagesOwning(records, entries);
+    const QHash<QString, QString> owners = platform::packagesOwning(records, paths);
     if (owners.isEmpty())
         return sizes;
     const QHash<QString, qint64> installed = platform::installedSizes(records);
-    for (auto owner = owners.cbegin(); owner != owners.cend(); ++owner) {
-        const auto size = installed.constFind(owner.value());
-        if (size != installed.constEnd())
-            sizes.insert(owner.key(), *size);
+    for (const QString &url : urls) {
+        QSet<QString> packages;
+        for (const QString &path : {url, programs.value(url)}) {
+            const auto owner = owners.constFind(path);
+            if (!path.isEmpty() && owner != owners.constEnd())
+                packages.insert(*owner);
+        }
+        qint64 total = 0;
+        bool known = false;
+        for (const QString &package : std::as_const(packages)) {
+            const auto size = installed.constFind(package);
+            if (size != installed.constEnd()) {
+                total += *size;
+                known = true;
+            }
+        }
+        if (known)
+            sizes.insert(url, total);
     }
     return sizes;
 }

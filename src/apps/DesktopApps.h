@@ -37,7 +37,8 @@ std::optional<AppInfo> read(const QString &url);
 
 // The sizes of the system's applications among `urls` that a package placed:
 // such an application is as large as its package (what the package manager
-// records it installed), not as its desktop entry. Others are left out.
+// records it installed), not as its desktop entry; with the package of the
+// program it starts when another one placed that. Others are left out.
 // Reads the package records: off the GUI thread.
 QHash<QString, qint64> packageSizes(const QStringList &urls);
 

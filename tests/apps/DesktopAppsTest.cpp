@@ -157,6 +157,26 @@ TEST_F(DesktopAppsTest, ThePackageManagersApplicationsAreAsLargeAsTheirPackages)
     EXPECT_LT(sizes.value(unlisted.url), 64 * 1024);
 }
 
+// An entry and the program it starts may come with two packages (an editor's
+// entry with its "-common" package, its program with the editor's own): the
+// application is as large as both.
+TEST_F(DesktopAppsTest, AnApplicationIsAsLargeAsThePackagesOfItsEntryAndItsProgram)
+{
+    system("/usr/share/applications/editorx.desktop",
+           "[Desktop Entry]\nType=Application\nName=EditorX\nExec=/usr/bin/editorx-not-here %F\n");
+    system("/var/lib/dpkg/status",
+           "Package: gedit\nStatus: install ok installed\nVersion: 43\nInstalled-Size: 3500\n\n"
+           "Package: editorx\nStatus: install ok installed\nVersion: 9\nInstalled-Size: 3650\n\n"
+           "Package: editorx-common\nStatus: install ok installed\nVersion: 9\nInstalled-Size: 245\n");
+    system("/var/lib/dpkg/info/editorx-common.list", "/.\n/usr/share/applications/editorx.desktop\n");
+    system("/var/lib/dpkg/info/editorx.list", "/.\n/usr/bin/editorx-not-here\n");
+    const AppInfo editor = app("EditorX");
+    const AppInfo gedit = app("Gedit");
+    const QHash<QString, qint64> sizes = InstalledApps::measureSizes({editor.url, gedit.url}, 6).result();
+    EXPECT_EQ(sizes.value(editor.url), (3650 + 245) * 1024);
+    EXPECT_EQ(sizes.value(gedit.url), 3500 * 1024); // its program comes with no other package
+}
+
 // The list shows an application of the user's own as large as its entry and
 // its program together: the program is most of it.
 TEST_F(DesktopAppsTest, TheListMeasuresTheUsersApplicationWithItsProgram)
