@@ -159,6 +159,8 @@ void connectInstalledApps()
             .then([app](const QSet<QString> &ids) { return LeftoverFinder::find(app, ids); })
             .unwrap();
     });
+    // A Linux home's applications are the uninstaller's desktop entries.
+    AppWatcher::shared().setApplicationList([] { return InstalledApps::installedApps(false); });
 }
 
 void connectUpdater(Updater &updater)

@@ -4,9 +4,11 @@
 #include "foundation/Clock.h"
 #include "foundation/ClockTimer.h"
 #include "foundation/CoreSettings.h"
+#include "foundation/FS.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "foundation/Notifier.h"
+#include "platform/system/HostPlaces.h"
 #include "platform/system/SystemLocations.h"
 #include "security/SecuritySettings.h"
 
@@ -77,9 +79,16 @@ QStringList AppWatcher::gone(const QHash<QString, Snapshot> &before, const QHash
     return result;
 }
 
-QHash<QString, AppWatcher::Snapshot> AppWatcher::readFolders()
+QHash<QString, AppWatcher::Snapshot> AppWatcher::readFolders(const ApplicationList &list)
 {
     QHash<QString, Snapshot> result;
+    if (platform::HostPlaces::forHome(FS::home()).isXdg()) {
+        if (list) {
+            for (const AppInfo &app : list())
+                result.insert(app.url, {app.bundleID, app.name, app.executableName, app.teamID});
+        }
+        return result;
+    }
     for (const QString &bundle : AppBundle::bundles()) {
         const std::optional<AppInfo> app = AppBundle::read(bundle);
         if (!app)
@@ -102,7 +111,7 @@ void AppWatcher::start()
     // The initial pass: what is installed now is what the watcher knows.
     const quint64 generation = m_generation;
     QPointer<AppWatcher> self(this);
-    QtConcurrent::run(&AppWatcher::readFolders)
+    QtConcurrent::run(&AppWatcher::readFolders, m_list)
         .then(this, [this, self, generation](const QHash<QString, Snapshot> &now) {
             if (!self || generation != m_generation)
                 return;
@@ -131,7 +140,8 @@ void AppWatcher::watchFolders()
 {
     // A folder that appears later (Utilities, the home's Applications) is
     // added by the next pass.
-    for (const QString &folder : AppBundle::appFolders()) {
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    for (const QString &folder : places.isXdg() ? places.applicationFolders() : AppBundle::appFolders()) {
         const QString real = platform::systemLocation(folder);
         if (QFileInfo(real).isDir() && !m_watch->directories().contains(real))
             m_watch->addPath(real);
@@ -166,7 +176,7 @@ void AppWatcher::pass()
     m_passRunning = true;
     const quint64 generation = m_generation;
     QPointer<AppWatcher> self(this);
-    QtConcurrent::run(&AppWatcher::readFolders)
+    QtConcurrent::run(&AppWatcher::readFolders, m_list)
         .then(this, [this, self, generation](const QHash<QString, Snapshot> &now) {
             if (!self || generation != m_generation)
                 return;

@@ -16,8 +16,8 @@ class ClockTimer;
 class Notifier;
 class QFileSystemWatcher;
 
-// Watches the application folders for applications that disappear outside
-// this program. It remembers the applications it knows, waits for a folder's
+// Watches the application folders (a Linux home's desktop-entry folders) for
+// applications that disappear outside this program. It remembers the applications it knows, waits for a folder's
 // changes to settle (2 s), and reports each bundle that is gone for good: one
 // back in place, or moved to another name in a watched folder, is no removal.
 // A removal whose leftover search finds more than the bundle itself becomes a
@@ -59,6 +59,12 @@ public:
     static AppWatcher &shared();
 
     void setLeftoverSearch(LeftoverSearch search) { m_search = std::move(search); }
+    // The applications of a Linux home, whose applications are desktop
+    // entries: the applications module lists them as its uninstaller does, so
+    // a removal here names the path that list gives. A Mac-layout home's
+    // bundles are read here. Without it a Linux home has none to watch.
+    using ApplicationList = std::function<QList<AppInfo>()>;
+    void setApplicationList(ApplicationList list) { m_list = std::move(list); }
     // Where the notices go; none: the program's shared notifier.
     void setNotifier(Notifier *notifier) { m_notifier = notifier; }
 
@@ -104,7 +110,7 @@ signals:
 private:
     AppWatcher() = default;
 
-    static QHash<QString, Snapshot> readFolders();
+    static QHash<QString, Snapshot> readFolders(const ApplicationList &list);
     void folderChanged();
     void pass();
     void apply(const QHash<QString, Snapshot> &now);
@@ -113,6 +119,7 @@ private:
 
     QHash<QString, Snapshot> m_known;
     LeftoverSearch m_search;
+    ApplicationList m_list;
     Notifier *m_notifier = nullptr;
     QFileSystemWatcher *m_watch = nullptr;
     ClockTimer *m_pending = nullptr;

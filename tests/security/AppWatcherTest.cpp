@@ -196,3 +196,64 @@ TEST_F(AppWatcherTest, ASuppressionLapsesAfterTenMinutes)
     EXPECT_FALSE(list.take(QStringLiteral("/Applications/A.app"), start)); // seen once, then forgotten
     EXPECT_FALSE(list.take(QStringLiteral("/Applications/B.app"), start + 10 * 60 * 1000 + 1));
 }
+
+// On a Linux home the applications are desktop entries, listed by the
+// applications module: the watcher watches their folders and reports an
+// entry that is gone, under the path the list gave it.
+TEST(LinuxAppWatcherTest, ARemovedDesktopEntryIsReportedWithItsLeftovers)
+{
+    TempHome home{TempHome::LinuxLayout{}};
+    ManualClock clock;
+    Clock::install(&clock);
+    AppWatcher &watcher = AppWatcher::shared();
+    watcher.suppress.clear();
+    watcher.removed.clear();
+    const QString folder = home.makeDir(QStringLiteral(".local/share/applications"));
+    for (const char *id : {"sketch", "keeper"}) {
+        QFile entry(folder + QStringLiteral("/%1.desktop").arg(QLatin1String(id)));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=" + QByteArray(id) + "\nExec=" + QByteArray(id) + "\n");
+    }
+    // The list as the applications module gives it: one per entry there.
+    watcher.setApplicationList([folder] {
+        QList<AppInfo> apps;
+        for (const QString &name : QDir(folder).entryList({QStringLiteral("*.desktop")}, QDir::Files)) {
+            AppInfo app;
+            app.url = folder + u'/' + name;
+            app.name = app.bundleID = name.chopped(8);
+            apps.append(app);
+        }
+        return apps;
+    });
+    QStringList searched;
+    watcher.setLeftoverSearch([&](const AppInfo &app) {
+        searched << app.url;
+        QList<FileItem> items(2);
+        items[0].url = app.url;
+        items[1].url = home.filePath(QStringLiteral(".config/") + app.bundleID);
+        items[1].size = 4096;
+        return QtFuture::makeReadyFuture(items);
+    });
+    watcher.start();
+    ASSERT_TRUE(awaitUntil([&] { return watcher.isReady(); }));
+    const QString sketch = folder + QStringLiteral("/sketch.desktop");
+    EXPECT_TRUE(watcher.known().contains(sketch));
+    QSignalSpy removedSpy(&watcher, &AppWatcher::appRemoved);
+    QSignalSpy noticeSpy(&watcher, &AppWatcher::leftoverNoticePosted);
+
+    ASSERT_TRUE(QFile::remove(sketch));
+    EXPECT_TRUE(awaitUntil([&] { return watcher.passPending(); }));
+    clock.advance(2000);
+    watcher.checkPending();
+    EXPECT_TRUE(awaitQuiet());
+    ASSERT_EQ(removedSpy.size(), 1);
+    EXPECT_EQ(removedSpy.first().first().toString(), sketch);
+    EXPECT_EQ(watcher.removed.value(sketch).bundleID, QStringLiteral("sketch"));
+    EXPECT_EQ(searched, QStringList{sketch});
+    EXPECT_EQ(noticeSpy.size(), 1);
+
+    watcher.stop();
+    watcher.setApplicationList({});
+    watcher.setLeftoverSearch({});
+    Clock::install(nullptr);
+}
