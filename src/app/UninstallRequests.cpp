@@ -2,6 +2,7 @@
 
 #include "app/Navigation.h"
 #include "apps/AppsPages.h"
+#include "apps/DesktopApps.h"
 #include "apps/UninstallerModel.h"
 #include "security/AppWatcher.h"
 
@@ -21,10 +22,12 @@ UninstallRequests &UninstallRequests::shared()
 
 void UninstallRequests::openDroppedApps(const QStringList &paths)
 {
+    // A Linux home's applications are desktop entries.
+    const QString extension = DesktopApps::applies() ? QStringLiteral("desktop") : QStringLiteral("app");
     for (const QString &path : paths) {
         // The extension test is exact: "APP" is not an application.
         const QString clean = path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path;
-        if (QFileInfo(clean).suffix() != QLatin1String("app"))
+        if (QFileInfo(clean).suffix() != extension)
             continue;
         m_navigation.navigate(Page::uninstaller);
         m_uninstaller.openInUninstaller(clean, UninstallerModel::Mode::uninstall);

@@ -18,8 +18,8 @@ public:
     // The shared navigation and uninstaller.
     static UninstallRequests &shared();
 
-    // The first ".app" opens in the uninstaller; a drop without one does
-    // nothing.
+    // The first ".app" (on a Linux home the first ".desktop" entry) opens
+    // in the uninstaller; a drop without one does nothing.
     void openDroppedApps(const QStringList &paths);
     void openDroppedApps(const QList<QUrl> &urls);
     void showRemovedAppLeftovers(const QString &path);

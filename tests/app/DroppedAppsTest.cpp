@@ -124,3 +124,33 @@ TEST_F(DroppedAppsTest, LeftoversOfARemovedApplicationAreReviewedWithoutItsBundl
     EXPECT_TRUE(uninstaller->appMissing());
     EXPECT_EQ(uninstaller->phase(), UninstallerModel::Phase::scanning);
 }
+
+// On a Linux home an application is its desktop entry: one dropped on the
+// window or the mascot opens in the uninstaller as one picked from its list.
+TEST(LinuxDroppedAppsTest, ADesktopEntryOpensInTheUninstaller)
+{
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    TempHome home{TempHome::LinuxLayout{}};
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Navigation navigation;
+    AppsPages apps;
+    UninstallRequests requests{navigation, *apps.uninstaller()};
+    const QString doc = home.makeFile(QStringLiteral("Documents/notes.txt"));
+    const QString entry = home.makeFile(QStringLiteral(".local/share/applications/tool.desktop"));
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nName=Tool\nExec=tool\n");
+    file.close();
+
+    requests.openDroppedApps(QList<QUrl>{QUrl::fromLocalFile(doc), QUrl::fromLocalFile(entry)});
+    EXPECT_EQ(navigation.page(), Page::apps);
+    EXPECT_EQ(navigation.visibleAppsPage(), Page::uninstaller);
+    UninstallerModel *uninstaller = apps.uninstaller();
+    EXPECT_FALSE(uninstaller->error());
+    ASSERT_TRUE(uninstaller->target());
+    EXPECT_EQ(uninstaller->target()->name, QStringLiteral("Tool"));
+    EXPECT_EQ(uninstaller->target()->url, entry);
+    uninstaller->backToList(false);
+    Defaults::shared().remove(QStringLiteral("language"));
+}
