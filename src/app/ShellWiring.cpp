@@ -160,7 +160,7 @@ void connectInstalledApps()
             .unwrap();
     });
     // A Linux home's applications are the uninstaller's desktop entries.
-    AppWatcher::shared().setApplicationList([] { return InstalledApps::installedApps(false); });
+    AppWatcher::shared().setApplicationList([] { return InstalledApps::listedDesktopApps(); });
 }
 
 void connectUpdater(Updater &updater)

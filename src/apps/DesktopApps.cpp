@@ -104,7 +104,9 @@ bool applies()
     return platform::HostPlaces::forHome(FS::home()).isXdg();
 }
 
-QList<AppInfo> installedApps()
+namespace {
+
+QList<AppInfo> listed(bool removalCommands)
 {
     const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
     const platform::DesktopEntries entries(lookupOrder(places));
@@ -122,7 +124,8 @@ QList<AppInfo> installedApps()
         }
         apps.append(appOf(entry, url, places));
     }
-    addRemovalCommands(apps, places);
+    if (removalCommands)
+        addRemovalCommands(apps, places);
 
     QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
                                                           : QLocale());
@@ -131,6 +134,18 @@ QList<AppInfo> installedApps()
     std::stable_sort(apps.begin(), apps.end(),
                      [&](const AppInfo &a, const AppInfo &b) { return collator.compare(a.name, b.name) < 0; });
     return apps;
+}
+
+} // namespace
+
+QList<AppInfo> installedApps()
+{
+    return listed(true);
+}
+
+QList<AppInfo> listedApps()
+{
+    return listed(false);
 }
 
 std::optional<AppInfo> read(const QString &url)

@@ -28,6 +28,9 @@ bool applies();
 // path, `bundleID` its Flatpak id or desktop id, `executableName` its
 // program's file name, `lastUsed` its program's last access.
 QList<AppInfo> installedApps();
+// The same applications without the package manager's removal line, which
+// takes reading every package's file list: what a watcher of the list needs.
+QList<AppInfo> listedApps();
 
 // The application of one desktop entry (`url` its path, logical for the
 // system's folders), as the list gives it: what the uninstaller opens when

@@ -41,6 +41,11 @@ QList<AppInfo> InstalledApps::installedApps(bool includeApple)
     return result;
 }
 
+QList<AppInfo> InstalledApps::listedDesktopApps()
+{
+    return DesktopApps::applies() ? DesktopApps::listedApps() : QList<AppInfo>();
+}
+
 std::optional<QString> InstalledApps::teamIdentifier(const QString &url)
 {
     return platform::teamIdentifier(url);

@@ -34,6 +34,10 @@ public:
     // the desktop's applications (DesktopApps). Without
     // `includeApple`, bundles whose identifier starts with "com.apple." are left out.
     static QList<AppInfo> installedApps(bool includeApple);
+    // A Linux home's applications as that list holds them, without the
+    // package manager's removal line (read from every package's file list);
+    // none on a Mac-layout home, whose bundles a watcher reads itself.
+    static QList<AppInfo> listedDesktopApps();
 
     // The signing team of the bundle at `url`, when it is signed.
     static std::optional<QString> teamIdentifier(const QString &url);

@@ -140,6 +140,19 @@ TEST_F(DesktopAppsTest, ApplicationsComeFromTheDesktopEntries)
     EXPECT_FALSE(app("Chat").executableName.has_value()); // flatpak starts it: never a name to match
     EXPECT_EQ(app("Tool").executableName, "tool");
     EXPECT_TRUE(InstalledApps::installedBundleIDs().contains("com.example.chat"));
+
+    // What the application watcher knows: the same applications under the
+    // same paths, without the package manager's line (every package's file
+    // list read for it).
+    const QList<AppInfo> watched = InstalledApps::listedDesktopApps();
+    ASSERT_EQ(watched.size(), apps.size());
+    for (qsizetype i = 0; i < apps.size(); ++i) {
+        EXPECT_EQ(watched[i].url, apps[i].url);
+        EXPECT_EQ(watched[i].bundleID, apps[i].bundleID);
+        EXPECT_EQ(watched[i].name, apps[i].name);
+        EXPECT_EQ(watched[i].executableName, apps[i].executableName);
+    }
+    EXPECT_TRUE(watched[1].removalCommand.isEmpty()); // Gedit
 }
 
 // An application the package manager placed is as large as its package;
