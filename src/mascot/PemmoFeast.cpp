@@ -2,11 +2,13 @@
 
 #include "foundation/AppQuit.h"
 #include "foundation/DeletionProtection.h"
+#include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/RunningApps.h"
 #include "foundation/UserTrash.h"
 #include "platform/files/FileOps.h"
+#include "platform/system/HostPlaces.h"
 
 #include <QFileInfo>
 
@@ -60,7 +62,11 @@ Taste taste(const QString &name, bool folder)
 
 Verdict verdict(const QString &path, bool isDirectory)
 {
-    if (QFileInfo(path).suffix().toLower() == QLatin1String("app"))
+    // An application: a bundle, or on a Linux home a desktop entry, which
+    // the uninstaller takes there.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("app")
+        || (suffix == QLatin1String("desktop") && platform::HostPlaces::forHome(FS::home()).isXdg()))
         return {Verdict::Kind::app};
     if (DeletionEngine::isProtected(path, DeletionEngine::userExclusions()) || platform::isMountPoint(path))
         return {Verdict::Kind::protectedItem};

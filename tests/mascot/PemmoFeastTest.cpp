@@ -125,6 +125,21 @@ TEST(PemmoFeastTest, TastesByNameAndFolder)
         EXPECT_EQ(PemmoFeast::taste(QString::fromUtf8(row.name), row.folder), row.taste) << row.name;
 }
 
+// A desktop entry is an application on a Linux home, for the uninstaller as
+// a bundle is; on a Mac-layout home it is a file like any other.
+TEST(PemmoFeastTest, ADesktopEntryIsAnApplicationOnALinuxHome)
+{
+    using K = PemmoFeast::Verdict::Kind;
+    {
+        TempHome linux{TempHome::LinuxLayout{}};
+        const QString entry = linux.makeFile(QStringLiteral(".local/share/applications/tool.desktop"), 10);
+        EXPECT_EQ(PemmoFeast::verdict(entry, false).kind, K::app);
+        EXPECT_EQ(PemmoFeast::verdict(linux.makeFile(QStringLiteral("Downloads/notes.txt"), 10), false).kind, K::eat);
+    }
+    TempHome mac;
+    EXPECT_EQ(PemmoFeast::verdict(mac.makeFile(QStringLiteral("Downloads/tool.desktop"), 10), false).kind, K::eat);
+}
+
 TEST(PemmoFeastTest, EatingLinesTitlesAndTheMainTaste)
 {
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
