@@ -8,6 +8,7 @@
 #include "foundation/Task.h"
 #include "platform/apps/PackageTypes.h"
 #include "platform/files/DirectoryListing.h"
+#include "platform/system/HostPlaces.h"
 #include "platform/system/SystemLocations.h"
 
 #include <QDir>
@@ -324,8 +325,9 @@ QList<Candidate> installerCandidates(QStringList *unfaithful)
     QStringList skipped;
     QList<Candidate> candidates;
     const QDateTime cutoff = Clock::shared().now().addSecs(-2592000);
-    const std::pair<QString, int> roots[] = {{home(QStringLiteral("Downloads")), 2},
-                                             {home(QStringLiteral("Desktop")), 1}};
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    const std::pair<QString, int> roots[] = {{places.userFolder(platform::UserFolder::downloads), 2},
+                                             {places.userFolder(platform::UserFolder::desktop), 1}};
     for (const auto &[root, limit] : roots) {
         const int fd = FS::openScanFolder(root); // never through a link at or above it
         if (fd < 0)

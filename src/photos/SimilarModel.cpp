@@ -8,6 +8,7 @@
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
 #include "photos/PixelFeaturePrinter.h"
+#include "platform/system/HostPlaces.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -34,9 +35,10 @@ SimilarModel::SimilarModel(QObject *parent)
     , m_groupList(new SimilarGroupList(this))
     , m_printer(std::make_shared<PixelFeaturePrinter>())
 {
-    const QString home = FS::home();
-    m_roots = {home + QStringLiteral("/Pictures"), home + QStringLiteral("/Desktop"),
-               home + QStringLiteral("/Downloads")};
+    using platform::UserFolder;
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    m_roots = {places.userFolder(UserFolder::pictures), places.userFolder(UserFolder::desktop),
+               places.userFolder(UserFolder::downloads)};
 }
 
 SimilarModel::~SimilarModel()

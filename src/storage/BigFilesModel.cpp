@@ -11,6 +11,7 @@
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "foundation/StorageWalk.h"
+#include "platform/system/HostPlaces.h"
 #include "storage/BigFileList.h"
 #include "storage/BigFileRemoval.h"
 #include "storage/BigFileSelection.h"
@@ -39,9 +40,12 @@ constexpr int kDefaultMinMB = 100;
 
 QStringList defaultFolders()
 {
-    const QString home = FS::home();
-    return {home + QStringLiteral("/Downloads"), home + QStringLiteral("/Desktop"), home + QStringLiteral("/Documents"),
-            home + QStringLiteral("/Movies")};
+    // Under the names the home gives them (~/下载 and ~/Videos on a Linux
+    // home set up in Chinese, ~/Movies on a Mac).
+    using platform::UserFolder;
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    return {places.userFolder(UserFolder::downloads), places.userFolder(UserFolder::desktop),
+            places.userFolder(UserFolder::documents), places.userFolder(UserFolder::videos)};
 }
 
 QStringList readRoots()

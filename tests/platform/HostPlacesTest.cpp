@@ -1,4 +1,5 @@
 #include "platform/system/HostPlaces.h"
+#include "foundation/DeletionProtection.h"
 #include "foundation/OwnPlaces.h"
 #include "support/TempHome.h"
 
@@ -252,6 +253,49 @@ TEST(HostPlaces, TheDesktopIsTheFolderUserDirsNames)
     file.close();
     EXPECT_EQ(HostPlaces(dir.path(), HomeLayout::xdg).desktopFolder(), QStringLiteral("/srv/desk"));
     EXPECT_EQ(HostPlaces(dir.path(), HomeLayout::macLibrary).desktopFolder(), dir.path() + QStringLiteral("/Desktop"));
+}
+
+// The user's own folders of a Linux home are never removed whole, under the
+// names xdg-user-dirs gave them (a desktop set up in Chinese) or their usual
+// English ones, Videos and Templates among them.
+TEST(HostPlaces, TheUsersFoldersAreProtectedUnderTheirNames)
+{
+    TempHome home{TempHome::LinuxLayout{}};
+    QDir().mkpath(home.filePath(".config"));
+    QFile file(home.filePath(".config/user-dirs.dirs"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("XDG_DESKTOP_DIR=\"$HOME/桌面\"\nXDG_DOWNLOAD_DIR=\"$HOME/下载\"\nXDG_MUSIC_DIR=\"$HOME\"\n");
+    file.close();
+    const QStringList folders = HostPlaces::forHome(home.path()).userFolders();
+    for (const char *name : {"桌面", "下载", "Documents", "Music", "Pictures", "Public", "Templates", "Videos"}) {
+        const QString folder = home.path() + QLatin1Char('/') + QString::fromUtf8(name);
+        QDir().mkpath(folder);
+        EXPECT_TRUE(folders.contains(folder)) << name;
+        EXPECT_TRUE(DeletionEngine::isProtected(folder, {})) << name;
+    }
+    const QString inside = home.makeFile(QStringLiteral("下载/setup.bin"), 10);
+    EXPECT_FALSE(DeletionEngine::isProtected(inside, {}));
+
+    // Each role's folder, as the searches of the user's folders start there.
+    using platform::UserFolder;
+    const HostPlaces linux = HostPlaces::forHome(home.path());
+    const HostPlaces mac(home.path(), HomeLayout::macLibrary);
+    const struct
+    {
+        UserFolder role;
+        const char *onLinux;
+        const char *onMac;
+    } roles[] = {
+        {UserFolder::downloads, "下载", "Downloads"},
+        {UserFolder::desktop, "桌面", "Desktop"},
+        {UserFolder::music, "Music", "Music"}, // "$HOME" alone names none
+        {UserFolder::videos, "Videos", "Movies"},
+    };
+    for (const auto &role : roles) {
+        EXPECT_EQ(linux.userFolder(role.role), home.path() + '/' + QString::fromUtf8(role.onLinux));
+        EXPECT_EQ(mac.userFolder(role.role), home.path() + '/' + QString::fromUtf8(role.onMac));
+    }
+    EXPECT_TRUE(mac.userFolders().isEmpty());
 }
 
 // The program's own files follow the home's layout: a Linux home gets them

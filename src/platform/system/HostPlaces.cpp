@@ -49,6 +49,28 @@ QString userDirectory(QStringView line, QStringView key, const QString &home)
     return path == QDir::cleanPath(home) ? QString() : path;
 }
 
+// The folders user-dirs.dirs in `configHome` names, by key; the last line
+// for a key wins, as when the shell reads the file.
+QHash<QString, QString> userDirectories(const QString &configHome, const QString &home)
+{
+    static const char *const keys[] = {"XDG_DESKTOP_DIR",   "XDG_DOCUMENTS_DIR", "XDG_DOWNLOAD_DIR",
+                                       "XDG_MUSIC_DIR",     "XDG_PICTURES_DIR",  "XDG_PUBLICSHARE_DIR",
+                                       "XDG_TEMPLATES_DIR", "XDG_VIDEOS_DIR"};
+    QHash<QString, QString> found;
+    QFile file(configHome + QStringLiteral("/user-dirs.dirs"));
+    if (!file.open(QIODevice::ReadOnly))
+        return found;
+    const QString text = QString::fromUtf8(file.read(64 * 1024));
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        for (const char *key : keys) {
+            const QString name = QString::fromLatin1(key);
+            if (const QString folder = userDirectory(line, name, home); !folder.isEmpty())
+                found.insert(name, folder);
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 HostPlaces::Environment HostPlaces::Environment::fromProcess()
@@ -213,22 +235,52 @@ QString HostPlaces::installerRecordsFolder() const
     return isXdg() ? QStringLiteral("/var/lib/dpkg/info") : QStringLiteral("/private/var/db/receipts");
 }
 
-QString HostPlaces::desktopFolder() const
+namespace {
+
+struct UserFolderNames
 {
-    const QString fallback = m_home + QStringLiteral("/Desktop");
-    if (!isXdg())
-        return fallback;
-    QFile file(m_config + QStringLiteral("/user-dirs.dirs"));
-    if (!file.open(QIODevice::ReadOnly))
-        return fallback;
-    const QString text = QString::fromUtf8(file.read(64 * 1024));
-    QString found;
-    for (const QStringView line : QStringView(text).split(u'\n')) {
-        // The last line for the key wins, as when the shell reads the file.
-        if (const QString folder = userDirectory(line, u"XDG_DESKTOP_DIR", m_home); !folder.isEmpty())
-            found = folder;
+    UserFolder role;
+    const char *key;   // in user-dirs.dirs
+    const char *name;  // the usual folder
+    const char *onMac; // the usual folder of a Mac-layout home
+};
+
+constexpr UserFolderNames kUserFolders[] = {
+    {UserFolder::desktop, "XDG_DESKTOP_DIR", "Desktop", "Desktop"},
+    {UserFolder::documents, "XDG_DOCUMENTS_DIR", "Documents", "Documents"},
+    {UserFolder::downloads, "XDG_DOWNLOAD_DIR", "Downloads", "Downloads"},
+    {UserFolder::music, "XDG_MUSIC_DIR", "Music", "Music"},
+    {UserFolder::pictures, "XDG_PICTURES_DIR", "Pictures", "Pictures"},
+    {UserFolder::publicShare, "XDG_PUBLICSHARE_DIR", "Public", "Public"},
+    {UserFolder::templates, "XDG_TEMPLATES_DIR", "Templates", "Templates"},
+    {UserFolder::videos, "XDG_VIDEOS_DIR", "Videos", "Movies"},
+};
+
+} // namespace
+
+QString HostPlaces::userFolder(UserFolder role) const
+{
+    for (const UserFolderNames &folder : kUserFolders) {
+        if (folder.role != role)
+            continue;
+        if (!isXdg())
+            return m_home + QLatin1Char('/') + QLatin1String(folder.onMac);
+        return userDirectories(m_config, m_home)
+            .value(QString::fromLatin1(folder.key), m_home + QLatin1Char('/') + QLatin1String(folder.name));
     }
-    return found.isEmpty() ? fallback : found;
+    return {};
+}
+
+QStringList HostPlaces::userFolders() const
+{
+    if (!isXdg())
+        return {};
+    const QHash<QString, QString> named = userDirectories(m_config, m_home);
+    QStringList result;
+    for (const UserFolderNames &folder : kUserFolders)
+        result.append(
+            named.value(QString::fromLatin1(folder.key), m_home + QLatin1Char('/') + QLatin1String(folder.name)));
+    return result;
 }
 
 QStringList HostPlaces::protectedFolders() const
@@ -236,23 +288,24 @@ QStringList HostPlaces::protectedFolders() const
     if (!isXdg())
         return {};
     const QString trash = trashRoot();
-    return {m_cache,
-            m_config,
-            m_data,
-            m_state,
-            m_home + QStringLiteral("/.local"),
-            m_home + QStringLiteral("/.var"),
-            containersRoot(),
-            m_home + QStringLiteral("/.mozilla"),
-            trash,
-            trash + QStringLiteral("/files"),
-            trash + QStringLiteral("/info"),
-            m_config + QStringLiteral("/autostart"),
-            m_config + QStringLiteral("/systemd"),
-            m_data + QStringLiteral("/applications"),
-            m_data + QStringLiteral("/keyrings"),
-            m_home + QStringLiteral("/.ssh"),
-            m_home + QStringLiteral("/.gnupg")};
+    return QStringList{m_cache,
+                       m_config,
+                       m_data,
+                       m_state,
+                       m_home + QStringLiteral("/.local"),
+                       m_home + QStringLiteral("/.var"),
+                       containersRoot(),
+                       m_home + QStringLiteral("/.mozilla"),
+                       trash,
+                       trash + QStringLiteral("/files"),
+                       trash + QStringLiteral("/info"),
+                       m_config + QStringLiteral("/autostart"),
+                       m_config + QStringLiteral("/systemd"),
+                       m_data + QStringLiteral("/applications"),
+                       m_data + QStringLiteral("/keyrings"),
+                       m_home + QStringLiteral("/.ssh"),
+                       m_home + QStringLiteral("/.gnupg")}
+           + userFolders();
 }
 
 } // namespace platform

@@ -40,6 +40,9 @@ struct ChatPlaces
     QString dataRoot;
 };
 
+// The user's own folders, as xdg-user-dirs names their roles.
+enum class UserFolder { desktop, documents, downloads, music, pictures, publicShare, templates, videos };
+
 // The host's places for each role the product's rules use (user caches, logs,
 // application support, containers, the Trash, browsers, chat applications,
 // applications, start-up items and installer records), resolved once for one
@@ -113,12 +116,18 @@ public:
     QString userServiceFolder() const;
     // The folder of the installer's records (receipts, dpkg's lists).
     QString installerRecordsFolder() const;
-    // The user's desktop folder: on a Linux home the one xdg-user-dirs names
-    // in user-dirs.dirs (a desktop set up in Chinese is ~/桌面), else, and
-    // when that file names none, ~/Desktop.
-    QString desktopFolder() const;
+    // The user's own folder for `role`: on a Linux home the one xdg-user-dirs
+    // names in user-dirs.dirs (a desktop set up in Chinese is ~/桌面), else,
+    // and when that file names none, the folder of its usual name (~/Videos
+    // on a Linux home, ~/Movies on a Mac-layout one).
+    QString userFolder(UserFolder role) const;
+    QString desktopFolder() const { return userFolder(UserFolder::desktop); }
+    // The user's own folders of a Linux home, every role's; none on a
+    // Mac-layout home.
+    QStringList userFolders() const;
     // Folders of the home that are never removed whole, beyond the ones the
-    // product's rules name for every home.
+    // product's rules name for every home: on a Linux home its own folders
+    // and the user's folders under the names they have there.
     QStringList protectedFolders() const;
 
 private:
