@@ -122,12 +122,15 @@ void CaptureStudio::exportFlattened()
                                                        QStringLiteral("Pemmo-") + stamp + QStringLiteral(".png"),
                                                        Lang::pick("PNG 图片", "PNG image"), QStringLiteral("*.png")};
         QPointer<CaptureStudio> self(this);
-        panel.ask(request, [self, png](const std::optional<QString> &path) {
+        panel.ask(request, [self, png](const std::optional<QString> &path, bool unavailable) {
             if (!self)
                 return;
             if (path) {
                 const QString error = CaptureStudio::writeFile(*path, png);
                 self->setNotice(error.isEmpty() ? Lang::pick("已导出 PNG", "PNG exported") : error);
+            } else if (unavailable) {
+                self->setNotice(Lang::pick("这台电脑没有可用的保存窗口，未导出",
+                                           "No save dialog is available on this desktop; nothing was exported"));
             }
             self->end();
         });

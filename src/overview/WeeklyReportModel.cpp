@@ -271,9 +271,15 @@ void WeeklyReportModel::saveImage(const QImage &image)
                                                    proposedFileName(Clock::shared().now()),
                                                    Lang::pick("PNG 图片", "PNG image"), QStringLiteral("*.png")};
     QPointer<WeeklyReportModel> self(this);
-    platform::SaveFilePanel::shared().ask(request, [self, png](const std::optional<QString> &path) {
-        if (!self || !path)
+    platform::SaveFilePanel::shared().ask(request, [self, png](const std::optional<QString> &path, bool unavailable) {
+        if (!self)
             return;
+        if (!path) {
+            if (unavailable)
+                self->setNotice(Lang::pick("这台电脑没有可用的保存窗口，未保存",
+                                           "No save dialog is available on this desktop; nothing was saved"));
+            return;
+        }
         if (const std::optional<QString> reason = writeFile(*path, png)) {
             self->setNotice(*reason);
             return;

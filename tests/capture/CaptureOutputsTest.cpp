@@ -213,7 +213,11 @@ TEST(CaptureOutputs, ExportWaitsForThePanelWhileMarksGoOn)
     {
         std::optional<QString> path;
         const char *notice;
-    } rows[] = {{std::nullopt, ""}, {target, "PNG exported"}, {f.home.filePath("missing/x.png"), nullptr}};
+        bool unavailable = false; // no chooser could be asked
+    } rows[] = {{std::nullopt, ""},
+                {target, "PNG exported"},
+                {f.home.filePath("missing/x.png"), nullptr},
+                {std::nullopt, "No save dialog is available on this desktop; nothing was exported", true}};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.path.value_or("cancelled").toStdString());
         f.studio->exportFlattened();
@@ -227,9 +231,11 @@ TEST(CaptureOutputs, ExportWaitsForThePanelWhileMarksGoOn)
         f.studio->addMark(CaptureTool::pen, {{0.6, 0.5}, {0.7, 0.6}}, QStringLiteral("red"));
         EXPECT_EQ(f.studio->markCount(), marks + 1);
         const QString before = f.studio->notice();
-        std::exchange(panel.answer, nullptr)(row.path);
+        std::exchange(panel.answer, nullptr)(row.path, row.unavailable);
         EXPECT_FALSE(f.studio->busy());
-        if (!row.path)
+        if (row.unavailable)
+            EXPECT_EQ(f.studio->notice(), row.notice);
+        else if (!row.path)
             EXPECT_EQ(f.studio->notice(), before);
         else if (row.notice)
             EXPECT_EQ(f.studio->notice(), row.notice);

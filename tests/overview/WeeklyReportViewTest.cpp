@@ -35,11 +35,12 @@ class PresetPanel : public platform::SaveFilePanel
 {
 public:
     std::optional<QString> answer;
+    bool unavailable = false; // no chooser could be asked
     mutable QList<Request> asked;
     void ask(const Request &request, Answer reply) const override
     {
         asked << request;
-        reply(answer);
+        reply(answer, unavailable);
     }
 };
 
@@ -263,6 +264,16 @@ TEST_F(WeeklyReportViewTest, AFailedWriteShowsTheSystemsReasonAndACancelChangesN
     ASSERT_TRUE(rendered.count() > 0 || rendered.wait(20000));
     EXPECT_EQ(panel.asked.size(), 1);
     EXPECT_TRUE(model()->notice().isEmpty());
+
+    // No chooser to ask: the notice says that nothing was saved.
+    panel.unavailable = true;
+    {
+        QSignalSpy notice(model(), &WeeklyReportModel::noticeChanged);
+        model()->save(card());
+        ASSERT_TRUE(notice.count() > 0 || notice.wait(20000));
+        EXPECT_EQ(model()->notice(), "No save dialog is available on this desktop; nothing was saved");
+    }
+    panel.unavailable = false;
 
     // A read-only volume refuses the write even to root.
     const QString point = home.makeDir("ReadOnly");

@@ -78,12 +78,12 @@ public:
     {
     }
 
-    void finish(const std::optional<QString> &path)
+    void finish(const std::optional<QString> &path, bool unavailable = false)
     {
         if (m_done)
             return;
         m_done = true;
-        m_answer(path);
+        m_answer(path, unavailable);
         deleteLater();
     }
 
@@ -112,7 +112,7 @@ void SaveFilePanel::ask(const Request &request, Answer answer) const
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        answer(std::nullopt);
+        answer(std::nullopt, true);
         return;
     }
     static const bool registered = [] {
@@ -146,7 +146,7 @@ void SaveFilePanel::ask(const Request &request, Answer answer) const
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, pending, [pending](QDBusPendingCallWatcher *w) {
         // No chooser on the bus: nothing to save to.
         if (QDBusPendingReply<QDBusObjectPath>(*w).isError())
-            pending->finish(std::nullopt);
+            pending->finish(std::nullopt, true);
         w->deleteLater();
     });
 }

@@ -10,7 +10,9 @@ namespace platform {
 // offers one file type. Here the desktop's file chooser portal
 // (org.freedesktop.portal.FileChooser SaveFile) on the session bus; the
 // answer comes back later on the calling thread: the chosen path, or none
-// when the user cancelled or no chooser answered. Tests install their own.
+// when the user cancelled, or none and `unavailable` when no chooser could
+// be asked (no session bus, no portal): the caller then says nothing was
+// saved. Tests install their own.
 class SaveFilePanel
 {
 public:
@@ -21,7 +23,7 @@ public:
         QString typeName; // "PNG image"
         QString pattern;  // "*.png"
     };
-    using Answer = std::function<void(const std::optional<QString> &path)>;
+    using Answer = std::function<void(const std::optional<QString> &path, bool unavailable)>;
 
     virtual ~SaveFilePanel() = default;
     virtual void ask(const Request &request, Answer answer) const;
