@@ -90,6 +90,8 @@ SystemMonitor::SystemMonitor(QObject *parent)
         m_timer->start(int(m_interval * 1000));
         tick();
     });
+    connect(this, &SystemMonitor::figuresChanged, this, &SystemMonitor::metersChanged);
+    connect(this, &SystemMonitor::memoryChanged, this, &SystemMonitor::metersChanged);
 }
 
 SystemMonitor::~SystemMonitor()
@@ -449,6 +451,18 @@ QVariantList SystemMonitor::historyList() const
                                 {QStringLiteral("system"), sample.system},
                                 {QStringLiteral("gpu"), sample.gpu},
                                 {QStringLiteral("memory"), sample.memory}});
+    }
+    return list;
+}
+
+QVariantList SystemMonitor::meters() const
+{
+    const MetricFigures figures = MetricFigures::of(*this);
+    QVariantList list;
+    for (Metric metric : {Metric::cpu, Metric::gpu, Metric::memory, Metric::temperature}) {
+        list.append(QVariantMap{{QStringLiteral("key"), metric.rawValue()},
+                                {QStringLiteral("value"), metric.valueText(figures)},
+                                {QStringLiteral("fraction"), metric.fraction(figures)}});
     }
     return list;
 }

@@ -44,6 +44,9 @@ class SystemMonitor : public QObject
     Q_PROPERTY(int storageRevision READ storageRevision NOTIFY storageRevisionChanged)
     Q_PROPERTY(double interval READ interval NOTIFY intervalChanged)
     Q_PROPERTY(QVariantList history READ historyList NOTIFY historyChanged)
+    // The processor, graphics, memory and temperature as the views show them:
+    // { key, value, fraction } each, from the metrics' own rules.
+    Q_PROPERTY(QVariantList meters READ meters NOTIFY metersChanged)
 public:
     // One history point: the figures as they stood when a pass's results
     // were applied. `id` is that pass's number.
@@ -103,6 +106,7 @@ public:
     double interval() const { return m_interval; }
     int storageRevision() const { return m_storageRevision; }
     bool busy() const { return m_busy; }
+    QVariantList meters() const;
 
     // What decides who watches and what is needed, handed in by the
     // application: the notch panel open, the menu bar's panel shown, the
@@ -195,6 +199,8 @@ signals:
     void storageRevisionChanged();
     void intervalChanged();
     void historyChanged();
+    // The figures behind `meters` changed (processor, memory, …).
+    void metersChanged();
     // Every storage sample's disk figures, in bytes (pushed or read).
     void storageSampled(qint64 diskFree, qint64 diskTotal);
     // An unwatched pass: free memory should go back to the system when the

@@ -8,6 +8,7 @@
 #include "support/FakeSystemStatus.h"
 #include "support/TempHome.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -303,6 +304,52 @@ TEST_F(SystemMonitorTest, BatteryGraphicsAndMemory)
     EXPECT_EQ(hints.at(2).at(0).toBool(), true);
     // The level log got its point.
     EXPECT_EQ(SystemMonitor::readLog(SystemMonitor::levelLogKey).size(), 1);
+}
+
+// The meters the notch's system page shows: each figure as its metric reads
+// it, announced whenever the processor, memory or sensor figures change.
+TEST_F(SystemMonitorTest, MetersReadTheFiguresThroughTheirMetrics)
+{
+    const auto meters = [](const SystemMonitor &monitor) {
+        QMap<QString, QVariantMap> byKey;
+        QStringList keys;
+        for (const QVariant &entry : monitor.meters()) {
+            const QVariantMap map = entry.toMap();
+            keys << map.value(QStringLiteral("key")).toString();
+            byKey.insert(keys.last(), map);
+        }
+        EXPECT_EQ(keys, (QStringList{"cpu", "gpu", "memory", "temperature"}));
+        return byKey;
+    };
+    SystemMonitor monitor;
+    EXPECT_EQ(meters(monitor).value("memory").value("value").toString(), QStringLiteral("0%"));
+    EXPECT_EQ(meters(monitor).value("temperature").value("value").toString(), QStringLiteral("--"));
+
+    monitor.setNotchExpanded(true);
+    sensors.update([](auto &f) {
+        f.temperature = 47.2;
+        f.gpu = platform::GpuStats{0.25, 0.25, 0};
+    });
+    memory.used = 6LL << 30;
+    QSignalSpy announced(&monitor, &SystemMonitor::metersChanged);
+    pass(monitor);
+    EXPECT_FALSE(announced.isEmpty());
+    const auto read = meters(monitor);
+    const struct
+    {
+        const char *key;
+        const char *value;
+        double fraction;
+    } cases[] = {
+        {"gpu", "25%", 0.25},
+        {"memory", "38%", 0.38}, // 6 of 16 GiB: 0.375, kept to hundredths
+        {"temperature", "47°", (47.0 - 25) / 80},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(read.value(c.key).value("value").toString(), QString::fromUtf8(c.value)) << c.key;
+        EXPECT_NEAR(read.value(c.key).value("fraction").toDouble(), c.fraction, 1e-9) << c.key;
+    }
+    EXPECT_EQ(read.value("cpu").value("value").toString(), Metric(Metric::cpu).valueText(MetricFigures::of(monitor)));
 }
 
 TEST_F(SystemMonitorTest, UnwatchedPassesAskForMemoryRelief)

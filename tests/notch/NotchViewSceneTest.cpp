@@ -179,6 +179,49 @@ TEST_F(NotchViewSceneTest, CleanupFeedbackTakesThePlaceOfTheShareInUse)
     EXPECT_FALSE(shown("systemCleanupBadge"));
 }
 
+// The bars of the system page show the monitor's meters, not placeholders.
+TEST_F(NotchViewSceneTest, SystemPageBarsShowTheMonitorsMeters)
+{
+    state.setPage(NotchPage::system);
+    const auto meter = [](const char *key, const char *value, double fraction) {
+        return QVariantMap{{"key", key}, {"value", value}, {"fraction", fraction}};
+    };
+    QQuickItem *view = load(
+        {{"monitor",
+          QVariantMap{{"diskUsed", 0.425},
+                      {"diskFree", qint64(287'400'000'000)},
+                      {"charging", false},
+                      {"down", 0},
+                      {"up", 0},
+                      {"meters", QVariantList{meter("cpu", "12%", 0.12), meter("gpu", "--", 0),
+                                              meter("memory", "64%", 0.64), meter("temperature", "47°", 0.275)}}}}});
+    ASSERT_NE(view, nullptr);
+    open();
+    const struct
+    {
+        const char *key;
+        const char *text;
+    } cases[] = {{"cpu", "12%"}, {"gpu", "--"}, {"memory", "64%"}, {"temperature", "47°"}};
+    for (const auto &c : cases) {
+        QQuickItem *row = SceneItems::named(view, QStringLiteral("systemMeter-") + QString::fromLatin1(c.key));
+        ASSERT_NE(row, nullptr) << c.key;
+        QQuickItem *value = SceneItems::named(row, QStringLiteral("systemMeterValue"));
+        ASSERT_NE(value, nullptr) << c.key;
+        EXPECT_EQ(value->property("text").toString(), QString::fromUtf8(c.text)) << c.key;
+    }
+    // A monitor without meters yet: the placeholders.
+    view->setProperty(
+        "monitor",
+        QVariantMap{
+            {"diskUsed", 0.425}, {"diskFree", qint64(287'400'000'000)}, {"charging", false}, {"down", 0}, {"up", 0}});
+    SceneItems::settle();
+    QQuickItem *cpu = SceneItems::named(view, QStringLiteral("systemMeter-cpu"));
+    ASSERT_NE(cpu, nullptr);
+    EXPECT_EQ(SceneItems::named(cpu, QStringLiteral("systemMeterValue"))->property("text").toString(),
+              QStringLiteral("--"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 TEST_F(NotchViewSceneTest, CollapsedActivitiesAndShapeFollowTheState)
 {
     QQuickItem *view = load({{"junkCleaning", true}});

@@ -9,7 +9,9 @@ import Vesk.Notch
 Item {
     id: page
 
-    // The system monitor (diskUsed, diskFree, down, up); null shows an empty disk.
+    // The system monitor (diskUsed, diskFree, down, up, and meters: the
+    // processor, graphics, memory and temperature as { key, value, fraction });
+    // null shows an empty disk and unread meters.
     property var monitor: null
     property bool classic: false
     property var focusTimer: null
@@ -31,6 +33,15 @@ Item {
     }
 
     readonly property real diskUsed: monitor ? monitor.diskUsed : 0
+    readonly property var meters: monitor && monitor.meters ? monitor.meters : []
+    // The meter of one key; a sliver and "--" until it is read.
+    function meter(key) {
+        for (let i = 0; i < meters.length; ++i) {
+            if (meters[i].key === key)
+                return meters[i]
+        }
+        return { "key": key, "value": "--", "fraction": 0 }
+    }
     readonly property var free: NotchViewRules.bytesParts(monitor ? monitor.diskFree : 0)
 
     Rectangle {
@@ -110,14 +121,17 @@ Item {
                 spacing: 6
                 Repeater {
                     model: [
-                        { "symbol": "cpu", "label": "CPU" },
-                        { "symbol": "square.stack.3d.up.fill", "label": "GPU" },
-                        { "symbol": "memorychip", "label": Lang.pick("内存", "Mem") },
-                        { "symbol": "thermometer.medium", "label": Lang.pick("温度", "Temp") }
+                        { "key": "cpu", "symbol": "cpu", "label": "CPU", "reading": page.meter("cpu") },
+                        { "key": "gpu", "symbol": "square.stack.3d.up.fill", "label": "GPU", "reading": page.meter("gpu") },
+                        { "key": "memory", "symbol": "memorychip", "label": Lang.pick("内存", "Mem"),
+                          "reading": page.meter("memory") },
+                        { "key": "temperature", "symbol": "thermometer.medium", "label": Lang.pick("温度", "Temp"),
+                          "reading": page.meter("temperature") }
                     ]
                     delegate: Row {
                         id: bar
                         required property var modelData
+                        objectName: "systemMeter-" + bar.modelData.key
                         height: 16
                         spacing: 8
                         Symbol {
@@ -143,9 +157,8 @@ Item {
                             height: 6
                             radius: 3
                             color: Qt.rgba(1, 1, 1, 0.1)
-                            // The metrics' fractions are not read yet: a sliver.
                             Rectangle {
-                                width: NotchViewRules.barWidth(track.width, 0)
+                                width: NotchViewRules.barWidth(track.width, bar.modelData.reading.fraction)
                                 height: parent.height
                                 radius: 3
                                 color: Theme.palette.accent
@@ -154,8 +167,9 @@ Item {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 38
+                            objectName: "systemMeterValue"
                             horizontalAlignment: Text.AlignRight
-                            text: "--"
+                            text: bar.modelData.reading.value
                             font.pointSize: 11
                             font.weight: Font.DemiBold
                             color: "white"
