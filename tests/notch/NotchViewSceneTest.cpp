@@ -222,6 +222,43 @@ TEST_F(NotchViewSceneTest, SystemPageBarsShowTheMonitorsMeters)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// The empty shelf's picture and lines stay inside their box in both layouts
+// and languages; the lines are never the part left out.
+TEST_F(NotchViewSceneTest, EmptyShelfContentStaysInsideItsBox)
+{
+    FileShelf::shared().clear();
+    FileShelf::shared().setNotice(std::nullopt);
+    for (const char *language : {"en", "zh"}) {
+        for (bool classic : {false, true}) {
+            Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(language));
+            NotchSettings::notchClassicLayout.set(classic);
+            state.setPage(NotchPage::shelf);
+            QQuickItem *view = load({{"classic", classic}});
+            ASSERT_NE(view, nullptr);
+            open();
+            const std::string name = std::string(language) + (classic ? " classic" : " standard");
+            QQuickItem *box = SceneItems::named(view, QStringLiteral("shelfEmpty"));
+            QQuickItem *content = SceneItems::named(view, QStringLiteral("shelfEmptyContent"));
+            ASSERT_TRUE(box && content) << name;
+            ASSERT_TRUE(box->isVisible()) << name;
+            int shown = 0;
+            for (QQuickItem *child : content->childItems()) {
+                if (!child->isVisible())
+                    continue;
+                ++shown;
+                const QRectF inBox = child->mapRectToItem(box, child->boundingRect());
+                EXPECT_GE(inBox.top(), 0.0) << name;
+                EXPECT_LE(inBox.bottom(), box->height()) << name;
+            }
+            EXPECT_GE(shown, 2) << name;
+            state.setExpanded(false);
+            state.setContentVisible(false);
+        }
+    }
+    NotchSettings::notchClassicLayout.set(false);
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+}
+
 TEST_F(NotchViewSceneTest, CollapsedActivitiesAndShapeFollowTheState)
 {
     QQuickItem *view = load({{"junkCleaning", true}});

@@ -293,6 +293,7 @@ Item {
         }
 
         Rectangle {
+            id: empty
             objectName: "shelfEmpty"
             visible: FileShelfPage.count === 0
             width: parent.width
@@ -304,9 +305,16 @@ Item {
             border.width: 1
 
             Column {
+                objectName: "shelfEmptyContent"
                 anchors.centerIn: parent
                 spacing: 8
+                // The open panel leaves the box less height than the picture
+                // and both lines need: then the lines show alone rather than
+                // running over the box's edge.
                 Rectangle {
+                    objectName: "shelfEmptyPicture"
+                    visible: empty.height - 8 >= height + 2 * parent.spacing + emptyHint.implicitHeight
+                             + emptyMore.implicitHeight
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 56
                     height: 56
@@ -320,6 +328,7 @@ Item {
                     }
                 }
                 Text {
+                    id: emptyHint
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: Lang.pick("把文件拖到刘海，切换应用后再拖出去", "Drop files here, switch apps, then drag them out")
                     font.pointSize: 12
@@ -327,6 +336,7 @@ Item {
                     color: "white"
                 }
                 Text {
+                    id: emptyMore
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: Lang.pick("支持多个文件和文件夹", "Supports multiple files and folders")
                     font.pointSize: 11
