@@ -3,6 +3,8 @@
 #include "notch/NotchController.h"
 #include "notch/NotchState.h"
 #include "notch/ShelfDragSource.h"
+#include "platform/windows/Compositing.h"
+#include "platform/windows/QtNotchWindows.h"
 #include "platform/windows/WindowList.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
@@ -11,6 +13,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -134,6 +138,62 @@ TEST_F(NotchOnADesktop, ClickedTabsSwitchThePageTowardsTheTab)
             [&] { return SceneItems::named(view, QStringLiteral("notchPage_") + name) != nullptr; }, kPatience))
             << step.tab;
     }
+}
+
+// Without a compositor the panel's window is cut to what its views draw: a
+// menu opened past the notch's shape (the countdown's minutes below the
+// chips) is drawn too, and the cut shrinks back once it closes.
+TEST_F(NotchOnADesktop, AMenuOpenedPastTheNotchShapeIsPartOfThePanelWindow)
+{
+    if (platform::compositingActive())
+        GTEST_SKIP() << "with a compositor the open panel keeps its whole frame";
+    QtNotchWindows layer;
+    layer.open(&state);
+    layer.placePanel(QRectF(340, 0, 600, 440));
+    QQuickWindow *scene = layer.panelScene();
+    ASSERT_NE(scene, nullptr);
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        import QtQuick.Controls.Basic
+        Item {
+            width: 600
+            height: 440
+            Rectangle { objectName: "notchFrame"; width: 200; height: 100; color: "black" }
+            Menu {
+                objectName: "menu"
+                x: 150
+                y: 90
+                MenuItem { text: "5 min" }
+                MenuItem { text: "10 min" }
+                MenuItem { text: "15 min" }
+            }
+        }
+    )",
+                      QUrl());
+    std::unique_ptr<QObject> made(component.create());
+    auto *root = qobject_cast<QQuickItem *>(made.get());
+    ASSERT_NE(root, nullptr) << component.errorString().toStdString();
+    root->setParentItem(scene->contentItem());
+    layer.raise();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->isVisible(); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->mask().contains(QPoint(100, 50)); }, kPatience));
+
+    QObject *menu = root->findChild<QObject *>(QStringLiteral("menu"));
+    ASSERT_NE(menu, nullptr);
+    QMetaObject::invokeMethod(menu, "open");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kPatience));
+    // A point of the menu's last item, below and right of the frame.
+    const QPoint inMenu(menu->property("x").toInt() + menu->property("width").toInt() - 10,
+                        menu->property("y").toInt() + menu->property("height").toInt() - 10);
+    ASSERT_GT(inMenu.y(), 100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene->mask().contains(inMenu); }, kPatience))
+        << "the menu is cut off at " << inMenu.x() << "," << inMenu.y();
+    QMetaObject::invokeMethod(menu, "close");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scene->mask().contains(inMenu); }, kPatience));
+    EXPECT_TRUE(scene->mask().contains(QPoint(100, 50)));
+    root->setParentItem(nullptr);
 }
 
 TEST_F(NotchOnADesktop, AShelfRowDraggedOntoAnotherProgramArrivesAsACopyAndTheOriginalStays)

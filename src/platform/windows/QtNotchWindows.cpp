@@ -188,6 +188,16 @@ public:
         followShape();
     }
 
+    // The scene's items go with the base class, after this part of the
+    // window: what they announce then must no longer reach it.
+    ~NotchPanelWindow() override
+    {
+        disconnect(contentItem(), nullptr, this, nullptr);
+        for (QQuickItem *item : std::as_const(m_watched))
+            disconnect(item, nullptr, this, nullptr);
+        disconnect(this, nullptr, this, nullptr);
+    }
+
     // Open, the panel keeps its whole frame (it takes input there).
     void setOpen(bool open)
     {
@@ -221,6 +231,22 @@ private:
             items += item->childItems();
         }
         return nullptr;
+    }
+
+    // What the scene's overlay shows now (the overlay is a child of the
+    // content item, made with the first popup).
+    QList<const QQuickItem *> openPopups() const
+    {
+        QList<const QQuickItem *> popups;
+        for (const QQuickItem *child : contentItem()->childItems()) {
+            if (!child->inherits("QQuickOverlay") || !child->isVisible())
+                continue;
+            for (const QQuickItem *popup : child->childItems()) {
+                if (popup->isVisible() && popup->opacity() > 0 && popup->width() > 0 && popup->height() > 0)
+                    popups << popup;
+            }
+        }
+        return popups;
     }
 
     void watchParts()
@@ -270,6 +296,11 @@ private:
                 continue;
             shown += item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
         }
+        // The views' menus and tool tips open in the scene's overlay and may
+        // reach past the notch's shape (a menu below a chip): they are drawn
+        // too, and take their clicks.
+        for (const QQuickItem *popup : openPopups())
+            shown += popup->mapRectToScene(QRectF(0, 0, popup->width(), popup->height())).toAlignedRect();
         if (shown.isEmpty()) {
             if (m_open) {
                 // Nothing drawn yet: the whole frame.
