@@ -3,6 +3,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/InstalledServices.h"
 #include "mascot/MascotSettings.h"
+#include "mascot/PemmoAppearance.h"
 #include "mascot/PemmoRhythmService.h"
 
 MascotSettingsSection::MascotSettingsSection(QObject *parent)
@@ -53,8 +54,10 @@ void MascotSettingsSection::setCompanion(bool on)
 
 void MascotSettingsSection::setLookByTime(bool on)
 {
-    // The look follows from the mascot's next refresh.
     MascotSettings::pemmoLookByTime.set(on);
+    // Every figure draws the shared look: it changes now, not at the next
+    // activation or the next time a card is shown.
+    PemmoAppearance::shared().refreshNow();
 }
 
 #include "moc_MascotSettingsSection.cpp"

@@ -1,6 +1,8 @@
 #include "mascot/PemmoLook.h"
 #include "MascotFixture.h"
 #include "foundation/Defaults.h"
+#include "mascot/MascotSettingsSection.h"
+#include "mascot/PemmoAppearance.h"
 
 namespace {
 
@@ -93,6 +95,29 @@ TEST_F(PemmoLookDateTest, NightOwlNeedsCodingWithinTwentyMinutes)
     // A coding application in front counts however long ago it came.
     front.bringToFront(QStringLiteral("com.jetbrains.CLion"));
     EXPECT_EQ(PemmoLook::forDate(localAt(17, QTime(3, 0))).value(), PemmoLook::nightOwl);
+}
+
+// The settings switch changes the look every figure draws at once: the
+// profile card beside it showed the old outfit until it was shown again.
+TEST_F(PemmoLookDateTest, OutfitSwitchChangesTheSharedLookAtOnce)
+{
+    Defaults::shared().remove(QStringLiteral("pemmoLookByTime"));
+    clock.setNow(localAt(16, QTime(12, 0)));
+    PemmoAppearance &appearance = PemmoAppearance::shared();
+    appearance.refreshNow();
+    ASSERT_EQ(appearance.look().value(), PemmoLook::lunch);
+
+    MascotSettingsSection section;
+    const struct
+    {
+        bool on;
+        PemmoLook::Value expected;
+    } cases[] = {{false, PemmoLook::plain}, {true, PemmoLook::lunch}};
+    for (const auto &c : cases) {
+        section.setLookByTime(c.on);
+        EXPECT_EQ(appearance.look().value(), c.expected) << c.on;
+    }
+    Defaults::shared().remove(QStringLiteral("pemmoLookByTime"));
 }
 
 } // namespace
