@@ -3,6 +3,7 @@
 #include "app/SafeModeServices.h"
 #include "app/ShellWiring.h"
 #include "app/WindowState.h"
+#include "design/Palette.h"
 #include "foundation/Defaults.h"
 #include "foundation/InstalledServices.h"
 #include "mascot/PemmoAppearance.h"
@@ -241,6 +242,69 @@ TEST(SettingsPageTest, OldSlimmingBackupsShowWhileThereAreAny)
         QTest::qWaitFor([&] { return SceneItems::named(root, QStringLiteral("oldBackupsGroup")) == nullptr; }, 10000));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(backup).dir().path()));
     EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral(".Trash/WeChat.app/Contents/Info.plist"))));
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+
+    Navigation::shared().navigate(QStringLiteral("dashboard"));
+    SceneItems::settle();
+    Defaults::useMemoryBackend();
+}
+
+// The pop-up list of the measurement budget: the highlighted row's text reads
+// on the row in every theme (it was dark on dark in the dark themes).
+TEST(SettingsPageTest, ThePickersHighlightedRowReadsInEveryTheme)
+{
+    // The stock controls in the style the program chooses (main.cpp). It
+    // takes effect when this test is the process's first to load controls,
+    // as it is when run on its own.
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    defaults.setValue(QStringLiteral("settingsTab"), QStringLiteral("advanced"));
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = openMainWindow(engine);
+    ASSERT_NE(window, nullptr);
+    Navigation::shared().navigate(QStringLiteral("settings"));
+    SceneItems::settle();
+    // A new theme builds the page again: everything is looked up per theme.
+    for (const char *theme : {"pemmo", "cocoa", "mist", "matcha", "night"}) {
+        defaults.setValue(QStringLiteral("theme"), QString::fromLatin1(theme));
+        SceneItems::settle();
+        QQuickItem *budget = SceneItems::named(window->contentItem(), QStringLiteral("budgetPicker"));
+        ASSERT_NE(budget, nullptr) << theme;
+        QObject *popup = budget->property("popup").value<QObject *>();
+        ASSERT_NE(popup, nullptr) << theme;
+        QMetaObject::invokeMethod(popup, "open");
+        SceneItems::settle();
+        QQuickItem *list = popup->property("contentItem").value<QQuickItem *>();
+        ASSERT_NE(list, nullptr) << theme;
+        QQuickItem *row = SceneItems::find(list, [](const QQuickItem &item) {
+            return item.metaObject()->indexOfProperty("highlighted") >= 0
+                   && item.property("text") == QStringLiteral("2");
+        });
+        ASSERT_NE(row, nullptr) << theme;
+        row->setProperty("highlighted", true);
+        SceneItems::settle();
+        QQuickItem *text = row->property("contentItem").value<QQuickItem *>();
+        QQuickItem *fill = row->property("background").value<QQuickItem *>();
+        QQuickItem *ground = popup->property("background").value<QQuickItem *>();
+        ASSERT_TRUE(text && fill && ground) << theme;
+        ASSERT_TRUE(fill->isVisible()) << theme;
+        const QColor under = Palette::over(fill->property("color").value<QColor>(),
+                                           Palette::over(ground->property("color").value<QColor>(), Qt::black));
+        const QColor ink = Palette::over(text->property("color").value<QColor>(), under);
+        EXPECT_GE(Palette::contrastRatio(ink, under), Palette::kTextContrast)
+            << theme << ": " << ink.name().toStdString() << " on " << under.name().toStdString();
+        QMetaObject::invokeMethod(popup, "close");
+        SceneItems::settle();
+    }
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 
     Navigation::shared().navigate(QStringLiteral("dashboard"));

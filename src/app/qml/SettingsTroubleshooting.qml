@@ -41,7 +41,7 @@ Column {
             title: Lang.pick("目录测量并发上限", "Directory measurement budget")
             note: Lang.pick("省电时最多 2 个、发烫时 1 个；不改变扫描范围",
                             "At most 2 when saving power, 1 when hot; coverage unchanged")
-            ComboBox {
+            PickerBox {
                 id: budget
                 objectName: "budgetPicker"
                 width: 80

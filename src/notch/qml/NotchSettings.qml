@@ -73,7 +73,7 @@ Column {
             font.pointSize: 12 * TextScale.current
             color: Colors.primary
         }
-        ComboBox {
+        PickerBox {
             objectName: "notchHoverDelay"
             anchors.verticalCenter: parent.verticalCenter
             width: 170

@@ -103,7 +103,7 @@ GlassCard {
                     font: Fonts.scaledSystem12
                     color: Colors.secondary
                 }
-                ComboBox {
+                PickerBox {
                     id: edgePicker
                     objectName: "maxEdgePicker"
                     anchors.verticalCenter: parent.verticalCenter
