@@ -6,6 +6,7 @@
 #include "foundation/Lang.h"
 #include "foundation/PropertyList.h"
 #include "platform/apps/DesktopEntries.h"
+#include "platform/apps/LoginItem.h"
 #include "platform/system/HostPlaces.h"
 #include "platform/system/SystemLocations.h"
 
@@ -167,6 +168,12 @@ void appendDesktopStartupItems(QList<LaunchItem> &items)
     const auto autostart = [&](const QString &folder, LaunchItem::Domain domain) {
         for (const QString &path : platform::visibleEntries(folder)) {
             if (!path.endsWith(QLatin1String(".desktop")))
+                continue;
+            // This program's own login item is the desktop's registration of
+            // it, as the system keeps it elsewhere on a Mac: no start-up item
+            // of the user's to list or to warn about.
+            if (domain == LaunchItem::Domain::userAgent
+                && path.section(QLatin1Char('/'), -1) == platform::LoginItem::entryName())
                 continue;
             const std::optional<platform::DesktopEntry> entry =
                 platform::DesktopEntries::read(platform::systemLocation(path));

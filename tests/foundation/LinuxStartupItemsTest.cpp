@@ -25,6 +25,9 @@ TEST(LinuxStartupItems, AutostartEntriesAndUserUnits)
     TempHome home{TempHome::LinuxLayout{}};
     write(home.filePath(".config/autostart/tray.desktop"), "[Desktop Entry]\nName=Tray\nExec=/usr/bin/tray --quiet\n");
     write(home.filePath(".config/autostart/chat.desktop"), "[Desktop Entry]\nName=Chat\nExec=chat\nHidden=true\n");
+    // This program's own login item ("Open at login") is not the user's item.
+    write(home.filePath(".config/autostart/vesk.desktop"),
+          "[Desktop Entry]\nName=Vesk\nExec=/opt/vesk/vesk --login-launch\n");
     write(home.systemPath("/etc/xdg/autostart/chat.desktop"), "[Desktop Entry]\nName=System Chat\nExec=chat\n");
     write(home.systemPath("/etc/xdg/autostart/updates.desktop"), "[Desktop Entry]\nName=Updates\nExec=upd\n");
     write(home.filePath(".config/systemd/user/sync.service"), "[Service]\nExecStart=/usr/bin/true\n");

@@ -68,9 +68,14 @@ QString LoginItem::loginLaunchArgument()
     return QStringLiteral("--login-launch");
 }
 
+QString LoginItem::entryName()
+{
+    return QStringLiteral("vesk.desktop");
+}
+
 QString LoginItem::entryPath() const
 {
-    return m_dir + QStringLiteral("/vesk.desktop");
+    return m_dir + QLatin1Char('/') + entryName();
 }
 
 LoginItem::Status LoginItem::status() const

@@ -22,6 +22,8 @@ public:
     bool unregisterItem();
 
     QString entryPath() const;
+    // The entry's file name in the autostart folder.
+    static QString entryName();
 
     // The argument the entry passes to mark a start at login.
     static QString loginLaunchArgument();
