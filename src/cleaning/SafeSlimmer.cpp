@@ -5,6 +5,7 @@
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "foundation/ScanFolder.h"
+#include "platform/system/HostPlaces.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -147,16 +148,25 @@ Result analyze(const AppInfo &app, const QList<AppInfo> &installed)
         QStringList owners;
     };
     QList<Support> supports;
-    const QString supportRoot = FS::userLibrary(QStringLiteral("Application Support"));
-    // Listed without following a link at Application Support or above it.
-    QStringList supportNames = FS::scanFolderNames(supportRoot).value_or(QStringList());
-    supportNames.removeIf([](const QString &name) { return name.startsWith(QLatin1Char('.')); });
-    for (const QString &entry : std::as_const(supportNames)) {
-        const QString lower = entry.toLower();
-        if (lowerNames.contains(lower))
-            supports.append({supportRoot + QLatin1Char('/') + entry, appOwners});
-        else if (!vendor.isEmpty() && lower == vendor)
-            supports.append({supportRoot + QLatin1Char('/') + entry, vendorOwners});
+    // The home's places for application data and caches: Application Support
+    // and Caches in a Mac-like Library, the configuration, data and cache
+    // folders on a Linux home.
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    for (const QString &supportRoot : places.applicationSupportRoots()) {
+        // Listed without following a link at the root or above it.
+        QStringList supportNames = FS::scanFolderNames(supportRoot).value_or(QStringList());
+        supportNames.removeIf([](const QString &name) { return name.startsWith(QLatin1Char('.')); });
+        for (const QString &entry : std::as_const(supportNames)) {
+            // The Trash lies in a Linux home's data folder: what it holds is
+            // the user's, whatever the folders in it are called.
+            if (supportRoot + QLatin1Char('/') + entry == places.trashRoot())
+                continue;
+            const QString lower = entry.toLower();
+            if (lowerNames.contains(lower))
+                supports.append({supportRoot + QLatin1Char('/') + entry, appOwners});
+            else if (!vendor.isEmpty() && lower == vendor)
+                supports.append({supportRoot + QLatin1Char('/') + entry, vendorOwners});
+        }
     }
     const bool fullDiskAccess = !app.bundleID.isEmpty() && FS::hasFullDiskAccess();
     const QString container =
@@ -169,10 +179,12 @@ Result analyze(const AppInfo &app, const QList<AppInfo> &installed)
     for (const Support &support : supports)
         if (isFolder(support.path))
             siteCacheDirs(support.path, 0, locations, support.owners);
-    for (const QString &name : names) {
-        const QString caches = FS::userLibrary(QStringLiteral("Caches/") + name);
-        if (isFolder(caches))
-            locations.append({caches, Lang::pick("应用缓存", "App cache"), appOwners});
+    for (const QString &cacheRoot : places.userCacheRoots()) {
+        for (const QString &name : names) {
+            const QString caches = cacheRoot + QLatin1Char('/') + name;
+            if (isFolder(caches))
+                locations.append({caches, Lang::pick("应用缓存", "App cache"), appOwners});
+        }
     }
     if (fullDiskAccess && AISpace::dirExists(container + QStringLiteral("/Caches")))
         locations.append({container + QStringLiteral("/Caches"), Lang::pick("沙盒缓存", "Sandbox cache"), appOwners});

@@ -155,3 +155,38 @@ TEST(SafeSlimmerTest, OfflineDataProtectionAndContainers)
     }
     Defaults::shared().remove(QStringLiteral("whitelist"));
 }
+
+// A Linux home keeps application data in its configuration and data folders
+// and caches in its cache folder; the Trash in the data folder is never
+// walked, whatever an application is called.
+TEST(SafeSlimmerTest, TheFoldersOfALinuxHome)
+{
+    EnglishTexts english;
+    TempHome home{TempHome::LinuxLayout{}};
+    home.makeFile(QStringLiteral(".config/Slack/Cache/Cache_Data/f_000001"), 2 * mib);
+    home.makeFile(QStringLiteral(".config/Slack/Code Cache/js/index"), mib);
+    home.makeFile(QStringLiteral(".config/Slack/Local Storage/leveldb/000003.log"), 4 * mib); // site data
+    home.makeFile(QStringLiteral(".local/share/slack/logs/main.log"), 3 * mib);
+    home.makeFile(QStringLiteral(".cache/slack/blob"), 5 * mib);
+    home.makeFile(QStringLiteral(".local/share/Trash/files/Cache/kept"), 4 * mib);
+
+    AppInfo slack;
+    slack.url = home.filePath(QStringLiteral(".local/share/applications/slack.desktop"));
+    slack.name = QStringLiteral("Slack");
+    slack.bundleID = QStringLiteral("slack");
+    slack.executableName = QStringLiteral("slack");
+    const QList<std::pair<QString, QString>> expected = {
+        {".cache/slack", "App cache"},
+        {".local/share/slack/logs", "Logs"},
+        {".config/Slack/Cache", "Web cache"},
+        {".config/Slack/Code Cache", "Script cache"},
+    };
+    EXPECT_EQ(found(home, SafeSlimmer::analyze(slack)), expected);
+
+    AppInfo trash = slack;
+    trash.name = QStringLiteral("Trash");
+    trash.bundleID = QStringLiteral("trash");
+    trash.executableName.reset();
+    trash.url = home.filePath(QStringLiteral(".local/share/applications/trash.desktop"));
+    EXPECT_TRUE(SafeSlimmer::analyze(trash).items.isEmpty());
+}
