@@ -2,6 +2,7 @@
 
 #include "foundation/Lang.h"
 #include "platform/sensors/MemoryStats.h"
+#include "platform/system/HostPlaces.h"
 #include "platform/system/SystemLocations.h"
 #include "platform/volumes/Volumes.h"
 
@@ -72,20 +73,30 @@ qint64 SystemDataResult::totalBytes() const
 
 QList<SystemDataResult::Row> SystemDataResult::rows()
 {
+    // The home's own places for caches, sandboxed applications, application
+    // data and logs: the Library's folders on a Mac-like home, the cache,
+    // Flatpak, configuration, data and state folders on a Linux home, whose
+    // data folder also holds the Trash.
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    const QStringList containers = places.isXdg() ? QStringList{places.containersRoot()}
+                                                  : QStringList{library("Containers"), library("Group Containers")};
+    Row support = row("support", "应用支持文件", "Application Support", "App 的资料，卸载后常有残留",
+                      "App data, often left after uninstalling", "folder", places.applicationSupportRoots(),
+                      Action::page(QStringLiteral("uninstaller")), "找残留", "Leftovers");
+    if (places.isXdg())
+        support.excluded = {places.trashRoot()};
     return {
         row("caches", "应用缓存", "App Caches", "App 的临时文件，删了会自动重建",
-            "Temp files apps rebuild automatically", "archivebox", {library("Caches")},
+            "Temp files apps rebuild automatically", "archivebox", places.userCacheRoots(),
             Action::page(QStringLiteral("junk")), "清理缓存", "Clean"),
         row("containers", "App 的沙盒数据", "App Sandbox Data", "App 存的数据，微信聊天文件也在这里",
-            "App data, including WeChat files", "shippingbox", {library("Containers"), library("Group Containers")},
-            Action::page(QStringLiteral("slimmer")), "按应用看", "By App"),
-        row("support", "应用支持文件", "Application Support", "App 的资料，卸载后常有残留",
-            "App data, often left after uninstalling", "folder", {library("Application Support")},
-            Action::page(QStringLiteral("uninstaller")), "找残留", "Leftovers"),
+            "App data, including WeChat files", "shippingbox", containers, Action::page(QStringLiteral("slimmer")),
+            "按应用看", "By App"),
+        support,
         row("developer", "开发工具数据", "Developer Data", "写代码的工具留下的文件", "Files left by coding tools",
             "hammer", {library("Developer")}, Action::page(QStringLiteral("junk")), "清理", "Clean"),
         row("logs", "日志与崩溃报告", "Logs & Crash Reports", "程序运行记录", "App run records", "doc.text",
-            {library("Logs")}, Action::page(QStringLiteral("junk")), "清理", "Clean"),
+            places.logRoots(), Action::page(QStringLiteral("junk")), "清理", "Clean"),
         row("mail", "邮件与信息", "Mail & Messages", "收到的附件和图片", "Received attachments and images", "envelope",
             {library("Mail"), library("Messages")}, Action::reveal(library("Messages/Attachments")), "看附件",
             "Attachments"),
@@ -125,6 +136,11 @@ QList<SystemDataPart> SystemDataResult::partsFrom(const QList<Row> &rows,
             anyUnreadable = anyUnreadable || found->status == FS::Measurement::Status::unreadable;
             allEmpty = allEmpty && found->bytes == 0;
         }
+        for (const QString &inside : row.excluded) {
+            const auto found = measured.constFind(inside);
+            if (found != measured.cend())
+                bytes = std::max<qint64>(bytes - found->bytes, 0);
+        }
         part.bytes = bytes;
         part.unreadable = anyUnreadable && allEmpty;
         part.tier = tierOf(part.id);
@@ -161,7 +177,7 @@ SystemDataResult SystemDataResult::measure()
     const QList<Row> table = rows();
     QStringList locations;
     for (const Row &row : table)
-        locations += row.locations;
+        locations += row.locations + row.excluded;
     const QHash<QString, FS::Measurement> measured = FS::measureAll(locations, 2);
 
     SystemDataResult result;

@@ -25,11 +25,14 @@ struct SystemDataResult
     qint64 totalBytes() const;
 
     // One row of the table of known places: the part it becomes, with the
-    // places measured for it (as paths to open on this host).
+    // places measured for it (as paths to open on this host), and folders
+    // inside those places that are none of the part's (their size is taken
+    // off the part's).
     struct Row
     {
         SystemDataPart part;
         QStringList locations;
+        QStringList excluded;
     };
     // The eleven measured rows in table order, texts by the language rule.
     static QList<Row> rows();

@@ -40,6 +40,10 @@ protected:
     }
     void TearDown() override { Defaults::useMemoryBackend(); }
 
+    // The table's places are those of a Mac-like home unless a test makes
+    // another home of its own.
+    TempHome m_home;
+
     // The parts of the table when each listed id's locations measured as
     // given (in location order); ids not listed have no measurement at all.
     static QList<SystemDataPart> partsWith(const QHash<QString, QList<FS::Measurement>> &byID, qint64 swap = 0)
@@ -375,3 +379,35 @@ TEST_F(SystemDataTest, OnlyFoldersDirectlyInTheBackupFolderMayGo)
 }
 
 } // namespace
+
+// A Linux home's parts are measured in its own places: the cache folder, the
+// Flatpak data folder, the configuration and data folders (without the Trash
+// inside the data folder) and the state folder.
+TEST_F(SystemDataTest, TheLinuxHomesPlaces)
+{
+    TempHome home{TempHome::LinuxLayout{}};
+    const QString share = home.filePath(QStringLiteral(".local/share"));
+    const QHash<QString, QStringList> expected = {
+        {"caches", {home.filePath(QStringLiteral(".cache"))}},
+        {"containers", {home.filePath(QStringLiteral(".var/app"))}},
+        {"support", {home.filePath(QStringLiteral(".config")), share}},
+        {"logs", {home.filePath(QStringLiteral(".local/state"))}},
+    };
+    QHash<QString, FS::Measurement> measured;
+    const QList<SystemDataResult::Row> rows = SystemDataResult::rows();
+    for (const SystemDataResult::Row &row : rows) {
+        if (!expected.contains(row.part.id))
+            continue;
+        EXPECT_EQ(row.locations, expected.value(row.part.id)) << row.part.id.toStdString();
+        for (const QString &location : row.locations)
+            measured.insert(location, sized(location == share ? 5 * GB : 1 * GB));
+    }
+    measured.insert(share + QStringLiteral("/Trash"), sized(3 * GB));
+    const QList<SystemDataPart> parts = SystemDataResult::partsFrom(rows, measured, 0);
+    const QHash<QString, qint64> bytes = {{"caches", GB}, {"containers", GB}, {"support", 3 * GB}, {"logs", GB}};
+    for (auto it = bytes.cbegin(); it != bytes.cend(); ++it) {
+        const SystemDataPart *part = find(parts, it.key());
+        ASSERT_NE(part, nullptr) << it.key().toStdString();
+        EXPECT_EQ(part->bytes, it.value()) << it.key().toStdString();
+    }
+}
