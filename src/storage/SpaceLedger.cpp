@@ -2,6 +2,7 @@
 
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
+#include "platform/system/HostPlaces.h"
 #include "storage/SpaceChange.h"
 
 #include <QSet>
@@ -10,9 +11,40 @@
 
 namespace SpaceLedger {
 
+namespace {
+
+// The table on a Linux home: its videos folder, and its cache, data,
+// configuration, Flatpak and state folders in place of the Library's.
+QList<Root> hostRoots(const platform::HostPlaces &places)
+{
+    const QString home = places.home();
+    const auto row = [](const QString &path, const char *en, const char *zh, const char *symbol, bool personal) {
+        return Root{path, Lang::pick(zh, en), QString::fromLatin1(symbol), personal};
+    };
+    const auto inHome = [&home](const char *relative) { return home + QLatin1Char('/') + QString::fromUtf8(relative); };
+    return {
+        row(inHome("Desktop"), "Desktop", "桌面", "menubar.dock.rectangle", true),
+        row(inHome("Documents"), "Documents", "文稿", "doc", true),
+        row(inHome("Downloads"), "Downloads", "下载", "arrow.down.circle", true),
+        row(inHome("Videos"), "Videos", "视频", "film", true),
+        row(inHome("Music"), "Music", "音乐", "music.note", true),
+        row(inHome("Pictures"), "Pictures", "图片", "photo", true),
+        row(places.cacheHome(), "App Caches", "应用缓存", "archivebox", false),
+        row(places.dataHome(), "Application Support", "应用支持文件", "folder", false),
+        row(places.configHome(), "App Settings", "应用设置", "gearshape", false),
+        row(places.containersRoot(), "App Sandbox Data", "App 的沙盒数据", "shippingbox", false),
+        row(places.stateHome(), "Logs", "日志", "doc.text", false),
+    };
+}
+
+} // namespace
+
 QList<Root> roots()
 {
     const QString home = FS::home();
+    const platform::HostPlaces places = platform::HostPlaces::forHome(home);
+    if (places.isXdg())
+        return hostRoots(places);
     const auto row = [&home](const char *relative, const char *en, const char *zh, const char *symbol, bool personal) {
         return Root{home + QLatin1Char('/') + QString::fromUtf8(relative), Lang::pick(zh, en),
                     QString::fromLatin1(symbol), personal};

@@ -1,5 +1,7 @@
 #include "storage/SpaceLedgerModel.h"
 
+#include "platform/system/HostPlaces.h"
+
 #include "foundation/AtomicFile.h"
 #include "foundation/Clock.h"
 #include "foundation/DirectoryIOBudget.h"
@@ -9,6 +11,7 @@
 #include "foundation/Task.h"
 #include "platform/files/FileOps.h"
 #include "platform/system/DailyScheduler.h"
+#include "platform/system/HostPlaces.h"
 #include "platform/system/SystemLocations.h"
 #include "platform/volumes/Volumes.h"
 #include "storage/StorageSettings.h"
@@ -264,11 +267,16 @@ std::optional<SpaceSnapshot::Folder> SpaceLedgerModel::measureFolder(const Space
     }
     QList<std::pair<QString, FS::Measurement>> children;
     bool cancelled = false;
+    // A Linux home's Trash lies in its data folder: what is in it is no
+    // application's data.
+    const QString trash = platform::HostPlaces::forHome(FS::home()).trashRoot();
     for (const QString &name : names) {
         if (Task::isCancelled()) {
             cancelled = true;
             break;
         }
+        if (root.path + QLatin1Char('/') + name == trash)
+            continue;
         children.append({name, FS::allocatedSize(real + QLatin1Char('/') + name)});
     }
     return folderFromChildren(root.path, children, cancelled);

@@ -407,6 +407,53 @@ TEST_F(SpaceLedgerStoreTest, TheRootsTableFollowsTheLanguage)
     }
 }
 
+// A Linux home is measured in its own folders: its videos folder and its
+// cache, data, configuration, Flatpak and state folders; the Trash inside the
+// data folder is not counted.
+TEST_F(SpaceLedgerStoreTest, ALinuxHomeIsMeasuredInItsOwnFolders)
+{
+    TempHome linuxHome{TempHome::LinuxLayout{}};
+    const struct
+    {
+        const char *file;
+        const char *root;
+        const char *en;
+        const char *zh;
+    } rows[] = {
+        {"Videos/holiday.mkv", "Videos", "Videos", "视频"},
+        {".cache/app/blob", ".cache", "App Caches", "应用缓存"},
+        {".local/share/app/data", ".local/share", "Application Support", "应用支持文件"},
+        {".config/app/settings", ".config", "App Settings", "应用设置"},
+        {".var/app/org.example.App/data", ".var/app", "App Sandbox Data", "App 的沙盒数据"},
+        {".local/state/app/log", ".local/state", "Logs", "日志"},
+    };
+    for (const auto &row : rows)
+        linuxHome.makeFile(QString::fromLatin1(row.file), 21 * kMiB);
+    linuxHome.makeFile(".local/share/Trash/files/old.iso", 40 * kMiB);
+
+    const QList<SpaceLedger::Root> english = SpaceLedger::roots();
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    const QList<SpaceLedger::Root> chinese = SpaceLedger::roots();
+    const SpaceSnapshot snapshot = SpaceLedgerModel::measureSnapshot(english, clock.now());
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.root);
+        const QString path = linuxHome.filePath(QString::fromLatin1(row.root));
+        const auto at = std::find_if(english.cbegin(), english.cend(),
+                                     [&path](const SpaceLedger::Root &root) { return root.path == path; });
+        ASSERT_NE(at, english.cend());
+        EXPECT_EQ(at->title, QString::fromUtf8(row.en));
+        EXPECT_EQ(chinese.at(at - english.cbegin()).title, QString::fromUtf8(row.zh));
+        const auto folder = snapshot.folder(path);
+        ASSERT_TRUE(folder);
+        EXPECT_GE(folder->bytes, 21 * kMiB);
+        EXPECT_LT(folder->bytes, 22 * kMiB);
+        EXPECT_TRUE(folder->complete);
+    }
+    EXPECT_FALSE(snapshot.folder(linuxHome.filePath(".local/share"))->children.contains(QStringLiteral("Trash")));
+    for (const SpaceLedger::Root &root : english)
+        EXPECT_FALSE(root.path.contains(QStringLiteral("/Library"))) << root.path.toStdString();
+}
+
 // ---- Daily job and the switch -----------------------------------------------
 
 TEST_F(SpaceLedgerStoreTest, TheDailyJobRecordsOnItsClockAndDefersAtMinimalPower)
