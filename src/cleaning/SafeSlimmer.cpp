@@ -169,10 +169,19 @@ Result analyze(const AppInfo &app, const QList<AppInfo> &installed)
         }
     }
     const bool fullDiskAccess = !app.bundleID.isEmpty() && FS::hasFullDiskAccess();
+    // The application's sandbox: its container's Library, or on a Linux home
+    // its Flatpak folder, which holds config, data and cache of its own.
     const QString container =
-        FS::userLibrary(QStringLiteral("Containers/") + app.bundleID + QStringLiteral("/Data/Library"));
+        places.isXdg()
+            ? places.containersRoot() + QLatin1Char('/') + app.bundleID
+            : FS::userLibrary(QStringLiteral("Containers/") + app.bundleID + QStringLiteral("/Data/Library"));
+    const QStringList containerSupports =
+        places.isXdg() ? QStringList{container + QStringLiteral("/config"), container + QStringLiteral("/data")}
+                       : QStringList{container + QStringLiteral("/Application Support")};
+    const QString containerCaches = container + (places.isXdg() ? QStringLiteral("/cache") : QStringLiteral("/Caches"));
     if (fullDiskAccess)
-        supports.append({container + QStringLiteral("/Application Support"), appOwners});
+        for (const QString &support : containerSupports)
+            supports.append({support, appOwners});
 
     // Cache locations.
     QList<Location> locations;
@@ -186,8 +195,8 @@ Result analyze(const AppInfo &app, const QList<AppInfo> &installed)
                 locations.append({caches, Lang::pick("应用缓存", "App cache"), appOwners});
         }
     }
-    if (fullDiskAccess && AISpace::dirExists(container + QStringLiteral("/Caches")))
-        locations.append({container + QStringLiteral("/Caches"), Lang::pick("沙盒缓存", "Sandbox cache"), appOwners});
+    if (fullDiskAccess && AISpace::dirExists(containerCaches))
+        locations.append({containerCaches, Lang::pick("沙盒缓存", "Sandbox cache"), appOwners});
 
     // One item per place: a location inside an earlier one is covered by
     // it, and a protected location still hides what lies inside it.

@@ -183,6 +183,28 @@ TEST(SafeSlimmerTest, TheFoldersOfALinuxHome)
     };
     EXPECT_EQ(found(home, SafeSlimmer::analyze(slack)), expected);
 
+    // A Flatpak application's own configuration, data and cache folders
+    // (a Linux home has no Full Disk Access to ask for).
+    DiskAccess access(true);
+    home.makeFile(QStringLiteral(".var/app/com.slack.Slack/config/Slack/GPUCache/data_1"), 2 * mib);
+    home.makeFile(QStringLiteral(".var/app/com.slack.Slack/data/logs/main.log"), 3 * mib);
+    home.makeFile(QStringLiteral(".var/app/com.slack.Slack/cache/fontconfig/x"), 4 * mib);
+    AppInfo flatpak = slack;
+    flatpak.bundleID = QStringLiteral("com.slack.Slack");
+    flatpak.executableName.reset();
+    flatpak.url =
+        home.filePath(QStringLiteral(".local/share/flatpak/exports/share/applications/com.slack.Slack.desktop"));
+    const SafeSlimmer::Result sandboxed = SafeSlimmer::analyze(flatpak);
+    QStringList sandboxPaths;
+    for (const auto &[path, note] : found(home, sandboxed))
+        if (path.startsWith(QLatin1String(".var/")))
+            sandboxPaths << path + QStringLiteral(" ") + note;
+    EXPECT_EQ(sandboxPaths,
+              (QStringList{".var/app/com.slack.Slack/cache Sandbox cache", ".var/app/com.slack.Slack/data/logs Logs",
+                           ".var/app/com.slack.Slack/config/Slack/GPUCache GPU shader cache"}));
+    for (const FileItem &item : sandboxed.items)
+        EXPECT_EQ(item.stoppedOwnerIDs, QStringList{QStringLiteral("com.slack.Slack")});
+
     AppInfo trash = slack;
     trash.name = QStringLiteral("Trash");
     trash.bundleID = QStringLiteral("trash");
