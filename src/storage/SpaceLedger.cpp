@@ -17,18 +17,19 @@ namespace {
 // configuration, Flatpak and state folders in place of the Library's.
 QList<Root> hostRoots(const platform::HostPlaces &places)
 {
-    const QString home = places.home();
     const auto row = [](const QString &path, const char *en, const char *zh, const char *symbol, bool personal) {
         return Root{path, Lang::pick(zh, en), QString::fromLatin1(symbol), personal};
     };
-    const auto inHome = [&home](const char *relative) { return home + QLatin1Char('/') + QString::fromUtf8(relative); };
+    // The user's folders under the names the home gives them (~/下载 on a
+    // desktop set up in Chinese).
+    using platform::UserFolder;
     return {
-        row(inHome("Desktop"), "Desktop", "桌面", "menubar.dock.rectangle", true),
-        row(inHome("Documents"), "Documents", "文稿", "doc", true),
-        row(inHome("Downloads"), "Downloads", "下载", "arrow.down.circle", true),
-        row(inHome("Videos"), "Videos", "视频", "film", true),
-        row(inHome("Music"), "Music", "音乐", "music.note", true),
-        row(inHome("Pictures"), "Pictures", "图片", "photo", true),
+        row(places.userFolder(UserFolder::desktop), "Desktop", "桌面", "menubar.dock.rectangle", true),
+        row(places.userFolder(UserFolder::documents), "Documents", "文稿", "doc", true),
+        row(places.userFolder(UserFolder::downloads), "Downloads", "下载", "arrow.down.circle", true),
+        row(places.userFolder(UserFolder::videos), "Videos", "视频", "film", true),
+        row(places.userFolder(UserFolder::music), "Music", "音乐", "music.note", true),
+        row(places.userFolder(UserFolder::pictures), "Pictures", "图片", "photo", true),
         row(places.cacheHome(), "App Caches", "应用缓存", "archivebox", false),
         row(places.dataHome(), "Application Support", "应用支持文件", "folder", false),
         row(places.configHome(), "App Settings", "应用设置", "gearshape", false),

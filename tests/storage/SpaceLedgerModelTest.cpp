@@ -421,6 +421,7 @@ TEST_F(SpaceLedgerStoreTest, ALinuxHomeIsMeasuredInItsOwnFolders)
         const char *zh;
     } rows[] = {
         {"Videos/holiday.mkv", "Videos", "Videos", "视频"},
+        {"下载/setup.bin", "下载", "Downloads", "下载"}, // as user-dirs.dirs names it
         {".cache/app/blob", ".cache", "App Caches", "应用缓存"},
         {".local/share/app/data", ".local/share", "Application Support", "应用支持文件"},
         {".config/app/settings", ".config", "App Settings", "应用设置"},
@@ -428,8 +429,13 @@ TEST_F(SpaceLedgerStoreTest, ALinuxHomeIsMeasuredInItsOwnFolders)
         {".local/state/app/log", ".local/state", "Logs", "日志"},
     };
     for (const auto &row : rows)
-        linuxHome.makeFile(QString::fromLatin1(row.file), 21 * kMiB);
+        linuxHome.makeFile(QString::fromUtf8(row.file), 21 * kMiB);
     linuxHome.makeFile(".local/share/Trash/files/old.iso", 40 * kMiB);
+    {
+        QFile dirs(linuxHome.filePath(".config/user-dirs.dirs"));
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOWNLOAD_DIR=\"$HOME/下载\"\n");
+    }
 
     const QList<SpaceLedger::Root> english = SpaceLedger::roots();
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
@@ -437,7 +443,7 @@ TEST_F(SpaceLedgerStoreTest, ALinuxHomeIsMeasuredInItsOwnFolders)
     const SpaceSnapshot snapshot = SpaceLedgerModel::measureSnapshot(english, clock.now());
     for (const auto &row : rows) {
         SCOPED_TRACE(row.root);
-        const QString path = linuxHome.filePath(QString::fromLatin1(row.root));
+        const QString path = linuxHome.filePath(QString::fromUtf8(row.root));
         const auto at = std::find_if(english.cbegin(), english.cend(),
                                      [&path](const SpaceLedger::Root &root) { return root.path == path; });
         ASSERT_NE(at, english.cend());
