@@ -46,8 +46,9 @@ FolderOrganizer &FolderOrganizer::shared()
 
 FolderOrganizer &FolderOrganizer::sharedAll()
 {
-    static FolderOrganizer *organizer = new FolderOrganizer(
-        FS::home() + QStringLiteral("/Downloads"), allBut({OrganizeCategory::other}), OrganizerJournal::standard());
+    static FolderOrganizer *organizer =
+        new FolderOrganizer(platform::HostPlaces::forHome(FS::home()).userFolder(platform::UserFolder::downloads),
+                            allBut({OrganizeCategory::other}), OrganizerJournal::standard());
     return *organizer;
 }
 

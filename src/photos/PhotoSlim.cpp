@@ -4,6 +4,7 @@
 #include "foundation/ScanCoverage.h"
 #include "foundation/StorageWalk.h"
 #include "platform/desktop/ForeignDefaults.h"
+#include "platform/system/HostPlaces.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -92,10 +93,15 @@ std::optional<PhotoSlimKind::Kind> classify(const QString &name, qint64 size)
 
 QStringList scanFolders()
 {
+    // Under the names the home gives them (~/Videos on a Linux home, ~/桌面
+    // on a desktop set up in Chinese).
+    using platform::UserFolder;
     const QString home = FS::home();
+    const platform::HostPlaces places = platform::HostPlaces::forHome(home);
     QStringList folders;
-    for (const char *name : {"Desktop", "Downloads", "Pictures", "Movies", "Documents"})
-        folders << home + u'/' + QString::fromLatin1(name);
+    for (const UserFolder role :
+         {UserFolder::desktop, UserFolder::downloads, UserFolder::pictures, UserFolder::videos, UserFolder::documents})
+        folders << places.userFolder(role);
     const std::optional<QString> location = platform::ForeignDefaults::shared().string(
         QStringLiteral("com.apple.screencapture"), QStringLiteral("location"));
     if (!location)

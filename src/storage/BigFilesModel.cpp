@@ -310,7 +310,8 @@ void BigFilesModel::startScan()
         std::stable_sort(result.files.begin(), result.files.end(),
                          [](const BigFile &a, const BigFile &b) { return a.size > b.size; });
 
-        const QString downloads = canonical.canonical(home + QStringLiteral("/Downloads"));
+        const QString downloads =
+            canonical.canonical(platform::HostPlaces::forHome(home).userFolder(platform::UserFolder::downloads));
         ProjectMarkers markers;
         for (DuplicateGroup group : duplicates.groups) {
             QStringList paths;

@@ -10,6 +10,7 @@
 #include "foundation/Lang.h"
 #include "foundation/ScanFolder.h"
 #include "foundation/Task.h"
+#include "platform/system/HostPlaces.h"
 #include "storage/ICloudOffloadModel.h"
 
 #include <QCoreApplication>
@@ -167,7 +168,7 @@ std::optional<FreeUpPlan::Step> FreeUpPlan::iCloudStep(const QList<CloudFile> &f
 
 QList<FileItem> FreeUpPlan::usedInstallers(const QDateTime &now)
 {
-    const QDir downloads(FS::home() + QStringLiteral("/Downloads"));
+    const QDir downloads(platform::HostPlaces::forHome(FS::home()).userFolder(platform::UserFolder::downloads));
     const QDateTime cutoff = now.addSecs(-installerAgeSeconds);
     QList<FileItem> found;
     // Hidden entries are left out; a folder that cannot be listed, or that is
