@@ -317,13 +317,13 @@ QSGNode *SoftShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     m_layout = layout;
 
     const QList<std::pair<QRectF, QRectF>> pieces = piecesOf(layout, pixels);
-    if (!node)
+    if (!m_cacheShown || !node) {
+        // New pieces go under a new node, given to the scene graph whole: the
+        // software renderer places a child added later under a plain node
+        // without the transforms above that node, so pieces put back into the
+        // old one were drawn from the window's corner.
+        delete node;
         node = new QSGNode;
-    if (!m_cacheShown) {
-        while (QSGNode *child = node->firstChild()) {
-            node->removeChildNode(child);
-            delete child;
-        }
         QSGTexture *texture = window()->createTextureFromImage(m_cache);
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             if (layout.pieces && i == pieces.size() - 1) {

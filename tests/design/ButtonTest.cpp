@@ -2,9 +2,11 @@
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,6 +88,61 @@ TEST(SoftShadowOnScreen, ShowsThePictureAndFollowsTheSize)
     const QImage after = harness.window()->grabWindow();
     EXPECT_GT(darkening(after, 250, 60), 100);
     EXPECT_LE(darkening(after, 318, 60), 2);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// A shadow away from the window's corner stays under its item when its
+// picture is made anew: after a new colour, and while its size moves by
+// fractions of a pixel (as a size animation does), each new picture is
+// drawn where the item is, and the corner it would be drawn at with the
+// item's place left out stays clear.
+TEST(SoftShadowOnScreen, ANewPictureIsDrawnWhereTheItemIs)
+{
+    TempHome home;
+    ViewHarness harness;
+    QQuickItem *shadow = harness.load(QStringLiteral("Vesk.Design"), QStringLiteral("SoftShadow"),
+                                      {{QStringLiteral("color"), QColor(0, 0, 0, 200)},
+                                       {QStringLiteral("radius"), 10},
+                                       {QStringLiteral("blur"), 10},
+                                       {QStringLiteral("offsetY"), 0}},
+                                      QSize(300, 200));
+    ASSERT_NE(shadow, nullptr) << harness.errors().toStdString();
+    SceneItems::settle();
+    // From the window's corner: 150,100 to 270,180 (the shape 20 px in from
+    // its left and top edges and 20 px wider than them).
+    const auto margin = [&](const char *side, double value) {
+        EXPECT_TRUE(QQmlProperty(shadow, QStringLiteral("anchors.%1Margin").arg(QLatin1String(side))).write(value));
+    };
+    margin("left", 150);
+    margin("top", 100);
+    margin("right", 30);
+    margin("bottom", 20);
+    SceneItems::settle();
+    ASSERT_EQ(shadow->position(), QPointF(150, 100));
+    const auto darkening = [&](const QImage &frame, int x, int y) {
+        return qGray(frame.pixel(1, 1)) - qGray(frame.pixel(x, y));
+    };
+    const auto check = [&](const char *step) {
+        SceneItems::settle();
+        const QImage frame = harness.window()->grabWindow();
+        EXPECT_GT(darkening(frame, 210, 140), 100) << step;
+        EXPECT_LE(darkening(frame, 60, 40), 2) << step;
+        EXPECT_LE(darkening(frame, 30, 30), 2) << step;
+    };
+    check("placed");
+    const struct
+    {
+        const char *step;
+        std::function<void()> change;
+    } steps[] = {
+        {"a new colour", [&] { shadow->setProperty("color", QColor(0, 0, 0, 190)); }},
+        {"a fractional width", [&] { margin("right", 29.5); }},
+        {"a fractional height", [&] { margin("bottom", 19.25); }},
+    };
+    for (const auto &s : steps) {
+        s.change();
+        check(s.step);
+    }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
