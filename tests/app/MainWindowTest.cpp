@@ -339,6 +339,39 @@ TEST_F(MainWindowViewsTest, SettingsWrittenTogetherRebuildTheContentOnce)
     EXPECT_EQ(built.count(), 2);
 }
 
+// The sidebar keeps the width it had before the content was built for a
+// new text scale: the default width of the full mode is under the simple
+// mode's narrowest, so simple mode takes its own default, and going back to
+// the full mode brings the full default back (not the simple mode's narrowest,
+// which the new content's split view had clamped the old width to).
+TEST_F(MainWindowViewsTest, TheSidebarTakesEachModesDefaultWidthAfterATextScaleChange)
+{
+    const auto sidebarWidth = [&] {
+        QQuickItem *sidebar = SceneItems::named(window->contentItem(), QStringLiteral("sidebar"));
+        return sidebar ? sidebar->width() : -1.0;
+    };
+    const auto widthBecomes = [&](double width) {
+        return QTest::qWaitFor([&] { return qAbs(sidebarWidth() - width) < 0.5; }, 5000);
+    };
+    ASSERT_TRUE(widthBecomes(228)) << sidebarWidth();
+    const struct
+    {
+        bool simple;
+        double width;
+    } steps[] = {{true, 228 * 1.15}, {false, 228}, {true, 228 * 1.15}};
+    for (const auto &step : steps) {
+        UsageMode().choose(step.simple);
+        settle();
+        EXPECT_TRUE(widthBecomes(step.width)) << step.simple << ": " << sidebarWidth();
+        // It stays there.
+        settle();
+        EXPECT_NEAR(sidebarWidth(), step.width, 0.5) << step.simple;
+    }
+    for (const char *key : {"simpleMode", "textScale"})
+        Defaults::shared().remove(QString::fromLatin1(key));
+    settle();
+}
+
 // The window opens still: the first page, the selected sidebar row and the
 // empty toast are there at once (in software rendering every moving frame is
 // drawn by the processor). A later page change still rises in.

@@ -22,8 +22,17 @@ Item {
         onLimitsChanged: Qt.callLater(content.syncWidth) // qmllint disable type
     }
 
+    // False until the first sync: the split view of content built afresh
+    // clamps the width remembered from the content before it to its own
+    // limits, and that clamped width is neither stored nor judged; the first
+    // sync judges the remembered one, as the column had it.
+    property bool widthSynced: false
+
     function syncWidth() {
-        const target = widthSync.applyTo(sidebar.width)
+        const remembered = content.controller.sidebarWidth
+        const current = !widthSynced && remembered > 0 ? remembered : sidebar.width
+        widthSynced = true
+        const target = widthSync.applyTo(current)
         if (target < 0)
             return
         widthAnimation.stop()
@@ -33,6 +42,7 @@ Item {
             widthAnimation.start()
         } else {
             sidebar.SplitView.preferredWidth = target
+            content.controller.sidebarWidth = target
         }
     }
 
@@ -57,7 +67,7 @@ Item {
             compact: content.compact
             simpleMode: content.controller.simpleMode
             companion: content.controller.companion
-            onWidthChanged: if (width > 0) content.controller.sidebarWidth = width
+            onWidthChanged: if (width > 0 && content.widthSynced) content.controller.sidebarWidth = width
         }
         DetailColumn {
             SplitView.fillWidth: true
