@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -267,6 +268,34 @@ TEST_F(CollectionViewTest, PicturesOfTheCardAndTheSheet)
             EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warnings().join('\n').toStdString();
         }
     }
+}
+
+// Below the sheet the window shows only the dimmed page: no card of the grid,
+// not even one made ahead below the grid's visible rows (with a short header
+// a whole row of locked cards lies there), draws outside the grid.
+TEST_F(CollectionViewTest, NoCardShowsOutsideTheSheet)
+{
+    for (const char *lang : {"en", "zh"}) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        storeCollection(0, clock.now());
+        QQuickWindow *window = open("DexHost.qml");
+        ASSERT_NE(window, nullptr);
+        window->resize(1160, 760);
+        SceneItems::settle();
+        QObject *sheet = window->property("sheet").value<QObject *>();
+        ASSERT_NE(sheet, nullptr);
+        const QImage frame = window->grabWindow();
+        const int below = int(std::ceil(sheet->property("y").toDouble() + sheet->property("height").toDouble())) + 2;
+        ASSERT_LT(below, frame.height() - 20) << lang;
+        const QRgb page = frame.pixel(2, frame.height() - 2);
+        int marked = 0;
+        for (int y = below; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                marked += std::abs(qGray(frame.pixel(x, y)) - qGray(page)) > 3;
+        EXPECT_EQ(marked, 0) << lang;
+        EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warnings().join('\n').toStdString();
+    }
+    Defaults::shared().remove(QStringLiteral("language"));
 }
 
 } // namespace

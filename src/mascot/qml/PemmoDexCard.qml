@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Shapes
 import Vesk.Design
 
 // One flavour's card in the collection: tasted, its tinted icon, title,
@@ -89,24 +88,28 @@ Item {
         border.width: 1
         border.color: Colors.alpha(card.tintColor, 0.28)
     }
-    Shape {
+    // Painted into a picture, as the glow is: the grid's clip cuts it like
+    // the rest of the card (a Shape's own drawing with the software renderer
+    // was not cut for a card wholly outside the clip, and showed under the
+    // sheet).
+    Canvas {
+        id: dashes
         anchors.fill: parent
         visible: !card.collected
-        ShapePath {
-            strokeColor: Colors.ink(0.1)
-            strokeWidth: 1
-            fillColor: "transparent"
-            strokeStyle: ShapePath.DashLine
-            dashPattern: [5, 4]
-            startX: 16.5; startY: 0.5
-            PathLine { x: card.width - 16.5; y: 0.5 }
-            PathArc { x: card.width - 0.5; y: 16.5; radiusX: 16; radiusY: 16 }
-            PathLine { x: card.width - 0.5; y: card.height - 16.5 }
-            PathArc { x: card.width - 16.5; y: card.height - 0.5; radiusX: 16; radiusY: 16 }
-            PathLine { x: 16.5; y: card.height - 0.5 }
-            PathArc { x: 0.5; y: card.height - 16.5; radiusX: 16; radiusY: 16 }
-            PathLine { x: 0.5; y: 16.5 }
-            PathArc { x: 16.5; y: 0.5; radiusX: 16; radiusY: 16 }
+        readonly property color stroke: Colors.ink(0.1)
+        onStrokeChanged: requestPaint()
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        onVisibleChanged: if (visible) requestPaint()
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            ctx.strokeStyle = stroke
+            ctx.lineWidth = 1
+            ctx.setLineDash([5, 4])
+            ctx.beginPath()
+            ctx.roundedRect(0.5, 0.5, width - 1, height - 1, 16, 16)
+            ctx.stroke()
         }
     }
 
