@@ -15,6 +15,17 @@ bool BigFileSelection::showsFile(const BigFile &file, BigFileKind::Kind kind, co
     }
 }
 
+bool BigFileSelection::countOnce(CountedFiles &counted, const std::optional<FileSnapshot> &snapshot)
+{
+    if (!snapshot || snapshot->inode == 0)
+        return true;
+    const std::pair<quint64, quint64> key{snapshot->device, snapshot->inode};
+    if (counted.contains(key))
+        return false;
+    counted.insert(key);
+    return true;
+}
+
 BigFileSelection BigFileSelection::workOut(const QList<BigFile> &files, const QList<DuplicateGroup> &groups,
                                            const QDateTime &now, const BigFileRemoval::Canonical &canonical)
 {
@@ -39,8 +50,10 @@ BigFileSelection BigFileSelection::workOut(const QList<BigFile> &files, const QL
             shownIn[copy.url] |= 1u << BigFileKind::duplicates;
     }
 
+    CountedFiles counted;
     for (const BigFileCandidate &candidate : std::as_const(out.candidates)) {
-        out.bytes += candidate.size;
+        if (countOnce(counted, candidate.snapshot))
+            out.bytes += candidate.size;
         const unsigned bits = shownIn.value(candidate.url);
         for (BigFileKind::Kind kind : BigFileKind::allCases) {
             if (!(bits & (1u << kind)))

@@ -454,8 +454,12 @@ qint64 BigFilesModel::itemBytes(BigFileKind::Kind kind) const
             bytes += group.reclaimable();
         return bytes;
     }
-    for (int i : visibleFiles(kind))
-        bytes += m_files.at(i).size;
+    BigFileSelection::CountedFiles counted;
+    for (int i : visibleFiles(kind)) {
+        const BigFile &file = m_files.at(i);
+        if (BigFileSelection::countOnce(counted, file.snapshot))
+            bytes += file.size;
+    }
     return bytes;
 }
 

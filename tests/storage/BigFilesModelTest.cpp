@@ -431,6 +431,38 @@ TEST_F(BigFiles, SelectionHiddenFromTheShownListIsCounted)
     }
 }
 
+TEST_F(BigFiles, HardLinksOfOneFileTakeItsSpaceOnce)
+{
+    // A film and a second name for it (a hard link), and another film.
+    const QString film = write(home, QStringLiteral("Videos/film.mkv"), content(3, 5000));
+    const QString link = home.filePath(QStringLiteral("Videos/film-link.mkv"));
+    ASSERT_EQ(::link(QFile::encodeName(film).constData(), QFile::encodeName(link).constData()), 0);
+    const QString other = write(home, QStringLiteral("Videos/other.mkv"), content(4, 3000));
+    auto found = [&](const QString &path, qint64 size) {
+        BigFile f;
+        f.id = QUuid::createUuid();
+        f.url = path;
+        f.size = size;
+        f.lastOpened = clock.now();
+        f.snapshot = FileSnapshot::capture(path);
+        return f;
+    };
+    BigFilesModel model;
+    model.setFiles({found(film, 50), found(link, 50), found(other, 30)});
+
+    // Both names are listed; the space they take is counted once.
+    EXPECT_EQ(fileNames(model, BigFileKind::all), QStringList({"film.mkv", "film-link.mkv", "other.mkv"}));
+    EXPECT_EQ(model.itemBytes(BigFileKind::all), 80);
+    EXPECT_EQ(model.itemBytes(BigFileKind::video), 80);
+
+    // Choosing both names frees the film's space once.
+    model.setCategory(QStringLiteral("video"));
+    model.toggleShownSelection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectionSettled(); }, 30000));
+    EXPECT_EQ(model.selectedCount(), 3);
+    EXPECT_EQ(model.selectedBytes(), 80);
+}
+
 TEST_F(BigFiles, ForgetDropsRemovedFilesAndGroupsLeftWithOneCopy)
 {
     BigFilesModel model;
