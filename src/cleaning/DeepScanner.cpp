@@ -14,6 +14,7 @@
 #include "foundation/ScanFolder.h"
 #include "foundation/Task.h"
 #include "platform/processes/ProcessInfo.h"
+#include "platform/system/HostPlaces.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -302,10 +303,17 @@ JunkCategory buildSandboxCaches()
         QString subPath;
         bool group;
     };
-    const Location locations[] = {
-        {FS::userLibrary(QStringLiteral("Containers")), QStringLiteral("Data/Library/Caches"), false},
-        {FS::userLibrary(QStringLiteral("Group Containers")), QStringLiteral("Library/Caches"), true},
-    };
+    // A Mac-layout home keeps sandboxed applications' caches inside their
+    // containers; a Linux home keeps each Flatpak application's cache in the
+    // "cache" folder of its ~/.var/app/<id>, the id naming the application.
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    const QList<Location> locations =
+        places.isXdg()
+            ? QList<Location>{{places.containersRoot(), QStringLiteral("cache"), false}}
+            : QList<Location>{
+                {FS::userLibrary(QStringLiteral("Containers")), QStringLiteral("Data/Library/Caches"), false},
+                {FS::userLibrary(QStringLiteral("Group Containers")), QStringLiteral("Library/Caches"), true},
+            };
     QStringList unreadable;
     QStringList unfaithful;
     QList<Candidate> candidates;

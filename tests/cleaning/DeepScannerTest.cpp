@@ -157,6 +157,34 @@ TEST(DeepScanner, SandboxCachesOwnedByContainerAndGroupIdentifier)
     EXPECT_FALSE(category.needsFDA);
 }
 
+// On a Linux home the sandboxed applications are Flatpak's: each one's cache
+// folder under ~/.var/app is offered, owned by the application's id; its
+// other folders and the small caches stay.
+TEST(DeepScanner, SandboxCachesOfALinuxHomeAreFlatpaksCacheFolders)
+{
+    TempHome home{TempHome::LinuxLayout{}};
+    EnglishTexts english;
+    DiskAccess access(true);
+    FakeRunningApps running;
+    running.add("org.example.Running");
+    ASSERT_TRUE(running.waitUntilPublished());
+    home.makeFile(".var/app/org.gimp.GIMP/cache/gimp/blob", 2 << 20);
+    home.makeFile(".var/app/org.gimp.GIMP/config/gimprc", 2 << 20);
+    home.makeFile(".var/app/org.example.Running/cache/blob", 3 << 20);
+    home.makeFile(".var/app/org.example.Small/cache/blob", 1000); // under 1 MiB
+    home.makeFile(".var/app/org.example.NoCache/data/blob", 2 << 20);
+    const JunkCategory category = DeepScanner::buildSandboxCaches();
+    ASSERT_EQ(relativeUrls(category, home),
+              QStringList({".var/app/org.example.Running/cache", ".var/app/org.gimp.GIMP/cache"}));
+    EXPECT_EQ(category.items[0].stoppedOwnerIDs, QStringList{"org.example.Running"});
+    EXPECT_FALSE(category.items[0].selected);
+    EXPECT_EQ(category.items[0].note.value_or(""), "App is running — quit it before cleaning");
+    EXPECT_EQ(category.items[1].stoppedOwnerIDs, QStringList{"org.gimp.GIMP"});
+    EXPECT_TRUE(category.items[1].selected);
+    EXPECT_FALSE(category.needsFDA);
+    EXPECT_TRUE(category.unchecked.isEmpty());
+}
+
 // --- Simulators through xcrun ----------------------------------------------------
 
 namespace {
