@@ -76,6 +76,7 @@ struct InstallerWalk
     QList<Candidate> *out;
     QStringList *unfaithful;
     QDateTime cutoff;
+    QStringList hostExtensions; // the host's own installer packages
 
     // Lists the folder at `path` whose entries are at `level`; `faithful`
     // tells whether `path` gives the folder's bytes back.
@@ -112,7 +113,7 @@ struct InstallerWalk
     void consider(const QString &full, const QString &name, bool isFolder, bool faithful)
     {
         const QString ext = lowerExtension(name);
-        if (!installerExtensions().contains(ext))
+        if (!installerExtensions().contains(ext) && !hostExtensions.contains(ext))
             return;
         if (isFolder && ext != QLatin1String("pkg"))
             return;
@@ -332,7 +333,7 @@ QList<Candidate> installerCandidates(QStringList *unfaithful)
         const int fd = FS::openScanFolder(root); // never through a link at or above it
         if (fd < 0)
             continue;
-        InstallerWalk walk{root, limit, &candidates, &skipped, cutoff};
+        InstallerWalk walk{root, limit, &candidates, &skipped, cutoff, places.installerPackageExtensions()};
         walk.walk(fd, root, 1, true);
     }
     if (unfaithful)

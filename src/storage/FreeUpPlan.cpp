@@ -168,7 +168,9 @@ std::optional<FreeUpPlan::Step> FreeUpPlan::iCloudStep(const QList<CloudFile> &f
 
 QList<FileItem> FreeUpPlan::usedInstallers(const QDateTime &now)
 {
-    const QDir downloads(platform::HostPlaces::forHome(FS::home()).userFolder(platform::UserFolder::downloads));
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    const QDir downloads(places.userFolder(platform::UserFolder::downloads));
+    const QStringList hostExtensions = places.installerPackageExtensions();
     const QDateTime cutoff = now.addSecs(-installerAgeSeconds);
     QList<FileItem> found;
     // Hidden entries are left out; a folder that cannot be listed, or that is
@@ -178,7 +180,8 @@ QList<FileItem> FreeUpPlan::usedInstallers(const QDateTime &now)
         if (name.startsWith(QLatin1Char('.')))
             continue;
         const QString extension = QFileInfo(name).suffix().toLower();
-        if (extension != QLatin1String("dmg") && extension != QLatin1String("pkg"))
+        if (extension != QLatin1String("dmg") && extension != QLatin1String("pkg")
+            && !hostExtensions.contains(extension))
             continue;
         const QString path = downloads.filePath(name);
         const std::optional<QDateTime> modified = FS::modificationDate(path);

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -129,6 +130,48 @@ TEST(InstallerSearch, NoteByAgeAgainstThirtyDays)
                 EXPECT_EQ(candidate.note.value_or(""), c.note) << c.name;
             }
         }
+    }
+}
+
+// A Linux home's downloaded installers are Debian and RPM packages, AppImages,
+// Flatpak bundles and snaps: offered there beside the disk images, never
+// pre-selected; source archives and other files are not installers. A
+// Mac-layout home knows only its own kinds.
+TEST(InstallerSearch, HostsOwnPackagesOnALinuxHome)
+{
+    const QStringList files = {"Downloads/tool_1.0_amd64.deb", "Downloads/App-x86_64.AppImage",
+                               "Downloads/viewer.x86_64.rpm",  "Downloads/Editor.flatpak",
+                               "Desktop/player.snap",          "Downloads/disk.iso",
+                               "Downloads/src-2.3.tar.gz",     "Downloads/notes.txt"};
+    const struct
+    {
+        const char *layout;
+        bool xdg;
+        QStringList offered;
+    } cases[] = {
+        {"linux",
+         true,
+         {"Desktop/player.snap", "Downloads/App-x86_64.AppImage", "Downloads/Editor.flatpak", "Downloads/disk.iso",
+          "Downloads/tool_1.0_amd64.deb", "Downloads/viewer.x86_64.rpm"}},
+        {"mac", false, {"Downloads/disk.iso"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.layout);
+        std::optional<TempHome> home;
+        if (c.xdg)
+            home.emplace(TempHome::LinuxLayout{});
+        else
+            home.emplace();
+        EnglishTexts english;
+        ClockAt clock(kNow);
+        for (const QString &file : files)
+            home->makeFile(file, 10);
+        QStringList urls;
+        for (const DeepScanner::Candidate &candidate : DeepScanner::installerCandidates()) {
+            urls << candidate.url;
+            EXPECT_FALSE(candidate.selected) << candidate.url.toStdString();
+        }
+        EXPECT_EQ(relative(urls, home->path()), c.offered);
     }
 }
 

@@ -133,6 +133,34 @@ TEST_F(FreeUpPlanTest, UsedInstallersAreOlderThanThreeDays)
     EXPECT_GT(found.first().size, 0);
 }
 
+// On a Linux home the downloaded installers are the host's packages too:
+// Debian and RPM packages and AppImages, by the same age rule.
+TEST(FreeUpPlanLinuxHome, UsedInstallersIncludeTheHostsPackages)
+{
+    TempHome home{TempHome::LinuxLayout{}};
+    auto downloaded = [&](const QString &name, qint64 ageSeconds) {
+        const QString path = home.makeFile(QStringLiteral("Downloads/") + name, 4096);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(file.setFileTime(now.addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+        return path;
+    };
+    const QStringList old = {downloaded(QStringLiteral("tool_1.0_amd64.deb"), 10 * 86'400),
+                             downloaded(QStringLiteral("App-x86_64.AppImage"), 10 * 86'400),
+                             downloaded(QStringLiteral("viewer.rpm"), 10 * 86'400),
+                             downloaded(QStringLiteral("Old.dmg"), 10 * 86'400)};
+    downloaded(QStringLiteral("new_2.0_amd64.deb"), 86'400);
+    downloaded(QStringLiteral("src-2.3.tar.gz"), 10 * 86'400);
+
+    QStringList found;
+    for (const FileItem &item : FreeUpPlan::usedInstallers(now))
+        found << item.url;
+    found.sort();
+    QStringList expected = old;
+    expected.sort();
+    EXPECT_EQ(found, expected);
+}
+
 // A Downloads folder that cannot be listed gives no installer step.
 TEST_F(FreeUpPlanTest, UnreadableDownloadsGiveNoInstallers)
 {

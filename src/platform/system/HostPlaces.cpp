@@ -235,6 +235,14 @@ QString HostPlaces::installerRecordsFolder() const
     return isXdg() ? QStringLiteral("/var/lib/dpkg/info") : QStringLiteral("/private/var/db/receipts");
 }
 
+QStringList HostPlaces::installerPackageExtensions() const
+{
+    if (!isXdg())
+        return {};
+    return {QStringLiteral("deb"), QStringLiteral("rpm"), QStringLiteral("appimage"), QStringLiteral("flatpak"),
+            QStringLiteral("snap")};
+}
+
 namespace {
 
 struct UserFolderNames

@@ -116,6 +116,11 @@ public:
     QString userServiceFolder() const;
     // The folder of the installer's records (receipts, dpkg's lists).
     QString installerRecordsFolder() const;
+    // The file types (lowercase extensions) of the installer packages users
+    // of this host download, beyond the disk images and packages every home
+    // knows: Debian and RPM packages, AppImages, Flatpak bundles and snaps on
+    // a Linux home; none on a Mac-layout home.
+    QStringList installerPackageExtensions() const;
     // The user's own folder for `role`: on a Linux home the one xdg-user-dirs
     // names in user-dirs.dirs (a desktop set up in Chinese is ~/桌面), else,
     // and when that file names none, the folder of its usual name (~/Videos
