@@ -79,7 +79,9 @@ const QSet<QString> &imageExtensions();
 const QSet<QString> &videoExtensions();
 const QSet<QString> &fileExtensions();
 
-// The kind of the file at `path`, or none when it is not offered.
+// The kind of the file at `path`, or none when it is not offered. The words
+// of its folders are read from the home folder on: the home's own path plays
+// no part.
 std::optional<FileType> classify(const QString &path);
 
 // Every offered regular file of at least one allocated byte under the app's

@@ -101,6 +101,24 @@ void lowerAscii(QByteArray &bytes)
     lowerAscii(bytes.data(), size_t(bytes.size()));
 }
 
+// The lower-cased path that the words below are looked for in: the path from
+// the home folder on (with its leading slash), or the whole path outside the
+// home. The home folder's own path is the same for every file of every chat
+// folder and tells nothing of a file's kind: a home under /tmp, or a user
+// named "cache" or "temp", would otherwise make every file a cache.
+QByteArray wordPath(const QByteArray &native)
+{
+    QByteArray home = QFile::encodeName(FS::home());
+    while (home.endsWith('/'))
+        home.chop(1);
+    QByteArray lower =
+        !home.isEmpty() && native.startsWith(home) && native.size() > home.size() && native.at(home.size()) == '/'
+            ? native.mid(home.size())
+            : native;
+    lowerAscii(lower);
+    return lower;
+}
+
 // The words looked for in a file's lower-cased path when its extension alone
 // does not decide its kind.
 enum PathWord { imageWord, imgWord, picWord, thumbWord, cacheWord, tmpWord, tempWord };
@@ -108,8 +126,8 @@ constexpr std::string_view pathWords[] = {"/image", "/img", "/pic", "thumb", "/c
 constexpr size_t longestPathWord = 6;
 
 // The classification of a file given its lower-cased name. `contains` tells
-// whether the file's full lower-cased path holds a PathWord; it is asked only
-// when the extension alone does not decide.
+// whether the file's lower-cased path (its wordPath) holds a PathWord; it is
+// asked only when the extension alone does not decide.
 template<typename Contains>
 std::optional<FileType> classifyLower(std::string_view lowerName, Contains contains)
 {
@@ -139,7 +157,8 @@ public:
     {
     }
 
-    // A folder still to be walked: its path and lower-cased path.
+    // A folder still to be walked: its path and the lower-cased path the
+    // words are looked for in.
     struct Job
     {
         QByteArray path;
@@ -339,8 +358,7 @@ const QSet<QString> &fileExtensions()
 
 std::optional<FileType> classify(const QString &path)
 {
-    QByteArray lower = QFile::encodeName(path);
-    lowerAscii(lower);
+    const QByteArray lower = wordPath(QFile::encodeName(path));
     const std::string_view view(lower.constData(), size_t(lower.size()));
     const size_t slash = view.rfind('/');
     const std::string_view name = slash == std::string_view::npos ? view : view.substr(slash + 1);
@@ -373,9 +391,7 @@ ChatFileList walkRoots(const QStringList &roots)
     QList<Walk::Job> frontier;
     for (const QString &root : roots) {
         const QByteArray native = QFile::encodeName(root);
-        QByteArray lower = native;
-        lowerAscii(lower);
-        frontier.append({native, lower});
+        frontier.append({native, wordPath(native)});
     }
     bool first = true;
     for (int level = 0; level < 8 && !frontier.isEmpty() && (first || frontier.size() < 32); ++level) {

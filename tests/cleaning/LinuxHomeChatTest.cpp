@@ -10,7 +10,10 @@
 #include "support/FeedbackSpy.h"
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,4 +106,53 @@ TEST(LinuxHomeChat, OnlyPresentAppsAreListedAndTheCleanUpTakesTheOfferedFiles)
     for (const QString &place : m.protectedPlaces)
         EXPECT_TRUE(QFile::exists(place)) << place.toStdString();
     Clock::install(nullptr);
+}
+
+// A Linux home whose own path holds the folder words ("/temp/", "/cache"):
+// Telegram's settings and keys stay, only what lies in its cache is offered,
+// however the home is named.
+TEST(LinuxHomeChat, TheHomesOwnPathNeverMakesAFileACache)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    ASSERT_TRUE(QDir(base.path()).mkpath(QStringLiteral("temp/cache")));
+    const bool hadTemporary = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray temporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(base.path() + QStringLiteral("/temp/cache")));
+    TempHome home{TempHome::LinuxLayout{}};
+    if (hadTemporary)
+        qputenv("TMPDIR", temporary);
+    else
+        qunsetenv("TMPDIR");
+    ASSERT_TRUE(home.path().contains(QStringLiteral("/temp/cache/")));
+
+    using ChatCleaner::FileType;
+    const QString data = QStringLiteral(".local/share/TelegramDesktop/tdata/");
+    const struct
+    {
+        QString path; // relative to the home
+        std::optional<FileType> kind;
+    } cases[] = {
+        {data + "settingss", std::nullopt},
+        {data + "key_datas", std::nullopt},
+        {data + "D877F783D5D3EF8C/maps", std::nullopt},
+        {data + "user_data/cache/0/ab/blob", FileType::cache},
+        {data + "emoji/set_0_picker.webp", FileType::image},
+    };
+    QMap<QString, std::optional<FileType>> expected;
+    for (const auto &c : cases) {
+        const QString path = home.makeFile(c.path, 100);
+        if (c.kind)
+            expected.insert(path, c.kind);
+        EXPECT_EQ(ChatCleaner::classify(path), c.kind) << c.path.toStdString();
+    }
+    // Outside the home the whole path counts.
+    EXPECT_EQ(ChatCleaner::classify(QStringLiteral("/var/tmp/x/blob")), FileType::cache);
+
+    const std::optional<ChatCleaner::ChatApp> telegram = ChatCleaner::app(QStringLiteral("org.telegram.desktop"));
+    ASSERT_TRUE(telegram);
+    QMap<QString, std::optional<FileType>> found;
+    for (const ChatCleaner::ChatFile &file : ChatCleaner::scan(*telegram))
+        found.insert(file.url, file.type);
+    EXPECT_EQ(found, expected);
 }
