@@ -86,7 +86,8 @@ QList<ChatApp> hostApps(const platform::HostPlaces &places)
     QList<ChatApp> found;
     for (const platform::ChatPlaces &chat : places.chats()) {
         const QString name = chat.name == QLatin1String("WeChat") ? Lang::pick("微信", "WeChat") : chat.name;
-        found.append({chat.ownerIds.value(0), name, {chat.dataRoot}});
+        found.append(
+            {chat.ownerIds.value(0), name, QStringList{chat.dataRoot} + chat.receivedFiles, chat.cacheFolders});
     }
     return found;
 }
@@ -150,14 +151,14 @@ std::optional<ChatApp> app(const QString &id)
     return std::nullopt;
 }
 
-QList<ChatFile> scanRoots(const QStringList &roots)
+QList<ChatFile> scanRoots(const QStringList &roots, const QStringList &cacheFolders)
 {
-    return walkRoots(roots).toFiles();
+    return walkRoots(roots, cacheFolders).toFiles();
 }
 
 QList<ChatFile> scan(const ChatApp &app)
 {
-    return scanRoots(app.roots);
+    return scanRoots(app.roots, app.cacheFolders);
 }
 
 bool isPresent(const ChatApp &app)

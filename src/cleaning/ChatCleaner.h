@@ -23,10 +23,14 @@ struct ChatApp
     QString id;        // bundle identifier; outside requests name the app by it
     QString name;      // display name in the current language
     QStringList roots; // folders to walk, in order
+    // Names of the application's own folders below its roots whose files are
+    // caches, as a "cache" folder's are, although their names say it
+    // otherwise (Telegram Desktop's "media_cache").
+    QStringList cacheFolders = {};
 
     friend bool operator==(const ChatApp &a, const ChatApp &b)
     {
-        return a.id == b.id && a.name == b.name && a.roots == b.roots;
+        return a.id == b.id && a.name == b.name && a.roots == b.roots && a.cacheFolders == b.cacheFolders;
     }
 };
 
@@ -89,10 +93,11 @@ std::optional<FileType> classify(const QString &path);
 // skipped. Stops early, with what it found so far, when the calling thread's
 // task is cancelled. Blocks: never call on the GUI thread.
 QList<ChatFile> scan(const ChatApp &app);
-// The same over explicit roots.
-QList<ChatFile> scanRoots(const QStringList &roots);
+// The same over explicit roots, with the names of folders whose files are
+// all caches.
+QList<ChatFile> scanRoots(const QStringList &roots, const QStringList &cacheFolders = {});
 // The walk itself, kept compact: what `scanRoots` builds its rows from.
-ChatFileList walkRoots(const QStringList &roots);
+ChatFileList walkRoots(const QStringList &roots, const QStringList &cacheFolders = {});
 
 // An application with that identifier is installed, or one of its roots
 // exists. Reads the disk: not for the GUI thread.

@@ -126,8 +126,9 @@ constexpr std::string_view pathWords[] = {"/image", "/img", "/pic", "thumb", "/c
 constexpr size_t longestPathWord = 6;
 
 // The classification of a file given its lower-cased name. `contains` tells
-// whether the file's lower-cased path (its wordPath) holds a PathWord; it is
-// asked only when the extension alone does not decide.
+// whether the file's lower-cased path (its wordPath) holds a PathWord, or, for
+// cacheWord, whether the file lies in one of its application's cache folders;
+// it is asked only when the extension alone does not decide.
 template<typename Contains>
 std::optional<FileType> classifyLower(std::string_view lowerName, Contains contains)
 {
@@ -152,18 +153,27 @@ std::optional<FileType> classifyLower(std::string_view lowerName, Contains conta
 class Walk
 {
 public:
-    Walk()
+    // `cacheFolders`: lower-cased names of folders whose files are all
+    // caches, whatever their path holds.
+    explicit Walk(const std::vector<std::string> &cacheFolders)
         : m_home(QFile::encodeName(FS::home()))
+        , m_cacheFolders(cacheFolders)
     {
     }
 
-    // A folder still to be walked: its path and the lower-cased path the
-    // words are looked for in.
+    // A folder still to be walked: its path, the lower-cased path the words
+    // are looked for in, and whether it lies in a cache folder.
     struct Job
     {
         QByteArray path;
         QByteArray lower;
+        bool cache = false;
     };
+
+    bool isCacheFolder(std::string_view lowerName) const
+    {
+        return std::find(m_cacheFolders.begin(), m_cacheFolders.end(), lowerName) != m_cacheFolders.end();
+    }
 
     // Walks the folder at `job` and everything below it; with `collect`, only
     // its files are taken and its sub-folders are handed back there instead.
@@ -176,7 +186,7 @@ public:
             return;
         ChatFileList::Part::Folder top{nullptr, std::string_view(job.path.constData(), size_t(job.path.size()))};
         m_lower.assign(job.lower.constData(), size_t(job.lower.size()));
-        folder(fd, top, 0, collect ? &job : nullptr, collect);
+        folder(fd, top, 0, job.cache, collect ? &job : nullptr, collect);
     }
 
     ChatFileList::Part take()
@@ -204,16 +214,18 @@ private:
     {
         unsigned known = 0; // one bit per PathWord
         unsigned held = 0;
+        bool cache = false; // the folder lies in a cache folder
     };
 
     // Lists the folder open at `fd` (and closes it), entering sub-folders
     // depth first. m_lower holds its lower-cased path, and holds it again on
     // return. With `collect`, sub-folders are handed back instead, as jobs
     // below `job`.
-    void folder(int fd, Folder &here, size_t depth, const Job *job = nullptr, QList<Job> *collect = nullptr)
+    void folder(int fd, Folder &here, size_t depth, bool cache, const Job *job = nullptr, QList<Job> *collect = nullptr)
     {
         char *const buffer = listing(depth);
         FolderWords words;
+        words.cache = cache;
         bool cancelled = false;
         while (!cancelled) {
             // Read directly rather than through a directory stream, which
@@ -263,14 +275,15 @@ private:
             m_lower.push_back('/');
             m_lower.append(nameView);
             lowerAscii(m_lower.data() + lowerLength + 1, nameView.size());
+            const bool cache = words.cache || isCacheFolder(std::string_view(m_lower).substr(lowerLength + 1));
             if (collect) {
-                collect->append({job->path + '/' + name, QByteArray(m_lower.data(), qsizetype(m_lower.size()))});
+                collect->append({job->path + '/' + name, QByteArray(m_lower.data(), qsizetype(m_lower.size())), cache});
             } else {
                 const int child = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 // Unreadable or replaced by a link meanwhile: left out.
                 if (child >= 0) {
                     Folder below{&here, nameView};
-                    folder(child, below, depth + 1);
+                    folder(child, below, depth + 1, cache);
                 }
             }
             m_lower.resize(lowerLength);
@@ -283,6 +296,8 @@ private:
         // in the folder path's last few bytes, the slash and the name.
         m_tail.clear();
         const auto contains = [&](PathWord w) {
+            if (w == cacheWord && words.cache)
+                return true;
             const std::string_view word = pathWords[w];
             const unsigned bit = 1u << w;
             if (!(words.known & bit)) {
@@ -320,6 +335,7 @@ private:
     }
 
     QByteArray m_home; // the folder whose path is trusted as named
+    const std::vector<std::string> &m_cacheFolders;
     ChatFileList::Part m_part;
     std::vector<std::unique_ptr<char[]>> m_listings; // per level
     std::string m_lower;                             // the lower-cased path of the folder being listed
@@ -365,7 +381,7 @@ std::optional<FileType> classify(const QString &path)
     return classifyLower(name, [view](PathWord w) { return view.find(pathWords[w]) != std::string_view::npos; });
 }
 
-ChatFileList walkRoots(const QStringList &roots)
+ChatFileList walkRoots(const QStringList &roots, const QStringList &cacheFolders)
 {
     // The walk takes a slot of the I/O budget, as every folder walk does (the
     // GUI thread walks alone, without one), and its helpers take only the
@@ -387,11 +403,20 @@ ChatFileList walkRoots(const QStringList &roots)
 
     // The upper levels are read here, one level at a time, until there are
     // enough folders to share out; those are then walked in parallel.
-    Walk top;
+    std::vector<std::string> cacheNames;
+    for (const QString &name : cacheFolders) {
+        QByteArray lower = QFile::encodeName(name);
+        lowerAscii(lower);
+        cacheNames.push_back(lower.toStdString());
+    }
+    Walk top(cacheNames);
     QList<Walk::Job> frontier;
     for (const QString &root : roots) {
         const QByteArray native = QFile::encodeName(root);
-        frontier.append({native, wordPath(native)});
+        const QByteArray lower = wordPath(native);
+        const qsizetype slash = lower.lastIndexOf('/');
+        const bool cache = top.isCacheFolder(std::string_view(lower.constData() + slash + 1, lower.size() - slash - 1));
+        frontier.append({native, lower, cache});
     }
     bool first = true;
     for (int level = 0; level < 8 && !frontier.isEmpty() && (first || frontier.size() < 32); ++level) {
@@ -417,7 +442,7 @@ ChatFileList walkRoots(const QStringList &roots)
     std::atomic<qsizetype> nextJob{0};
     const auto work = [&] {
         for (qsizetype index = nextJob++; index < frontier.size() && !Task::isCancelled(); index = nextJob++) {
-            Walk walk;
+            Walk walk(cacheNames);
             walk.run(frontier.at(index));
             ChatFileList::Part part = walk.take();
             const std::lock_guard<std::mutex> lock(mutex);

@@ -55,7 +55,11 @@ TEST(LinuxHomeChat, TheHostsChatApplicationsInTheirDataFolders)
     const QStringList roots{home.filePath(".local/share/TelegramDesktop"), home.filePath(".config/Slack"),
                             home.filePath(".config/discord"), home.filePath("Documents/xwechat_files")};
     for (qsizetype i = 0; i < apps.size(); ++i)
-        EXPECT_EQ(apps[i].roots, QStringList{roots.value(i)}) << apps[i].id.toStdString();
+        EXPECT_EQ(apps[i].roots.value(0), roots.value(i)) << apps[i].id.toStdString();
+    // Telegram's received files are its second root.
+    EXPECT_EQ(apps[0].roots, (QStringList{roots[0], home.filePath("Downloads/Telegram Desktop")}));
+    for (qsizetype i = 1; i < apps.size(); ++i)
+        EXPECT_EQ(apps[i].roots.size(), 1) << apps[i].id.toStdString();
     // Outside requests find the host's applications and the table's alike.
     EXPECT_TRUE(ChatCleaner::app("slack"));
     EXPECT_TRUE(ChatCleaner::app("com.tencent.qq"));
@@ -151,6 +155,54 @@ TEST(LinuxHomeChat, TheHomesOwnPathNeverMakesAFileACache)
 
     const std::optional<ChatCleaner::ChatApp> telegram = ChatCleaner::app(QStringLiteral("org.telegram.desktop"));
     ASSERT_TRUE(telegram);
+    QMap<QString, std::optional<FileType>> found;
+    for (const ChatCleaner::ChatFile &file : ChatCleaner::scan(*telegram))
+        found.insert(file.url, file.type);
+    EXPECT_EQ(found, expected);
+}
+
+// Telegram Desktop's caches and received files: both caches of each account
+// (cache and media_cache) are offered, and the received files are read from
+// the downloads folder the desktop names; its settings and keys stay.
+TEST(LinuxHomeChat, TelegramsMediaCachesAndReceivedFilesAreOffered)
+{
+    TempHome home{TempHome::LinuxLayout{}};
+    QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOWNLOAD_DIR=\"$HOME/\xe4\xb8\x8b\xe8\xbd\xbd\"\n");
+    dirs.close();
+
+    using ChatCleaner::FileType;
+    const QString data = QStringLiteral(".local/share/TelegramDesktop/tdata/");
+    const QString received = QStringLiteral("下载/Telegram Desktop/");
+    const struct
+    {
+        QString path; // relative to the home
+        std::optional<FileType> kind;
+    } cases[] = {
+        {data + "settingss", std::nullopt},
+        {data + "key_datas", std::nullopt},
+        {data + "D877F783D5D3EF8C/maps", std::nullopt},
+        {data + "user_data/cache/0/ab/blob", FileType::cache},
+        {data + "user_data/media_cache/0/cd/blob", FileType::cache},
+        {data + "user_data#2/media_cache/1/blob", FileType::cache},
+        {data + "user_data/media_cache/0/settings.json", std::nullopt},
+        {received + "report.pdf", FileType::file},
+        {received + "clip.mp4", FileType::video},
+        {received + "notes", std::nullopt},
+        {QStringLiteral("下载/elsewhere.mp4"), std::nullopt}, // not Telegram's
+    };
+    QMap<QString, std::optional<FileType>> expected;
+    for (const auto &c : cases) {
+        const QString path = home.makeFile(c.path, 100);
+        if (c.kind)
+            expected.insert(path, c.kind);
+    }
+
+    const std::optional<ChatCleaner::ChatApp> telegram = ChatCleaner::app(QStringLiteral("org.telegram.desktop"));
+    ASSERT_TRUE(telegram);
+    EXPECT_EQ(telegram->roots, (QStringList{home.filePath(".local/share/TelegramDesktop"),
+                                            home.filePath(QStringLiteral("下载/Telegram Desktop"))}));
     QMap<QString, std::optional<FileType>> found;
     for (const ChatCleaner::ChatFile &file : ChatCleaner::scan(*telegram))
         found.insert(file.url, file.type);

@@ -181,11 +181,16 @@ QList<ChatPlaces> HostPlaces::chats() const
 {
     if (!isXdg())
         return {};
-    // Telegram's packages name their entry after its application id.
+    // Telegram's packages name their entry after its application id. Telegram
+    // Desktop keeps each account's media cache in user_data*/media_cache
+    // beside its other cache, and saves received files in a folder of its
+    // own in the downloads folder.
     return {
         {QStringLiteral("Telegram"),
          {QStringLiteral("org.telegram.desktop"), QStringLiteral("telegram-desktop")},
-         m_data + QStringLiteral("/TelegramDesktop")},
+         m_data + QStringLiteral("/TelegramDesktop"),
+         {userFolder(UserFolder::downloads) + QStringLiteral("/Telegram Desktop")},
+         {QStringLiteral("media_cache")}},
         {QStringLiteral("Slack"), {QStringLiteral("slack")}, m_config + QStringLiteral("/Slack")},
         {QStringLiteral("Discord"), {QStringLiteral("discord")}, m_config + QStringLiteral("/discord")},
         {QStringLiteral("WeChat"), {QStringLiteral("wechat")}, m_home + QStringLiteral("/Documents/xwechat_files")},

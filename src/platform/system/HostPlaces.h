@@ -38,6 +38,12 @@ struct ChatPlaces
     QString name;
     QStringList ownerIds; // the applications (desktop entry ids) that block a clean while they run
     QString dataRoot;
+    // Folders outside the data folder where the application saves the files
+    // it receives, walked after it.
+    QStringList receivedFiles = {};
+    // Names of folders below the data folder that hold only caches although
+    // their names hold no "cache" folder word.
+    QStringList cacheFolders = {};
 };
 
 // The user's own folders, as xdg-user-dirs names their roles.
