@@ -144,8 +144,8 @@ QString LaunchItem::advice(const QString &name, const QStringList &labels)
 
 size_t qHash(const LaunchItem &item, size_t seed) noexcept
 {
-    return qHashMulti(seed, item.id, item.url, item.label, item.program, int(item.domain), int(item.source),
-                      item.systemProvided, item.isDisabled, item.runAtLoad);
+    return qHashMulti(seed, item.id, item.url, item.label, item.shownName, item.program, int(item.domain),
+                      int(item.source), item.systemProvided, item.isDisabled, item.runAtLoad);
 }
 
 namespace {
@@ -187,7 +187,8 @@ void appendDesktopStartupItems(QList<LaunchItem> &items)
             item.source = LaunchItem::Source::autostart;
             item.systemProvided =
                 domain != LaunchItem::Domain::userAgent || systemNames.contains(path.section(QLatin1Char('/'), -1));
-            item.label = entry->name;
+            item.label = entry->untranslatedName;
+            item.shownName = entry->name;
             item.program = entry->program;
             item.isDisabled = entry->hidden || !entry->autostartEnabled;
             item.runAtLoad = true;

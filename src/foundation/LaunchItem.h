@@ -20,8 +20,12 @@ struct LaunchItem
     };
 
     QUuid id = QUuid::createUuid();
-    QString url;     // path of the property-list file
-    QString label;   // job label (reverse-DNS style)
+    QString url;   // path of the property-list file
+    QString label; // job label (reverse-DNS style); an autostart entry's Name=
+    // The name the desktop shows for an autostart entry, in the session's
+    // language; empty for the other items, whose names come from the label.
+    // The label stays the item's identity whatever the language.
+    QString shownName;
     QString program; // program path, or the first program argument
     Domain domain = Domain::userAgent;
     Source source = Source::launchJob;
@@ -52,14 +56,18 @@ struct LaunchItem
     // GUI thread.
     static QList<LaunchItem> scanAll();
 
-    QString displayName() const { return displayName(label, program); }
-    QString appName() const { return appName(label, program); }
+    // An autostart entry's translated name stands for both; an untranslated
+    // one is read like a label.
+    bool translated() const { return !shownName.isEmpty() && shownName != label; }
+    QString displayName() const { return translated() ? shownName : displayName(label, program); }
+    QString appName() const { return translated() ? shownName : appName(label, program); }
 
     friend bool operator==(const LaunchItem &a, const LaunchItem &b)
     {
-        return a.id == b.id && a.url == b.url && a.label == b.label && a.program == b.program && a.domain == b.domain
-               && a.source == b.source && a.systemProvided == b.systemProvided && a.isDisabled == b.isDisabled
-               && a.runAtLoad == b.runAtLoad && a.snapshot == b.snapshot;
+        return a.id == b.id && a.url == b.url && a.label == b.label && a.shownName == b.shownName
+               && a.program == b.program && a.domain == b.domain && a.source == b.source
+               && a.systemProvided == b.systemProvided && a.isDisabled == b.isDisabled && a.runAtLoad == b.runAtLoad
+               && a.snapshot == b.snapshot;
     }
     friend bool operator!=(const LaunchItem &a, const LaunchItem &b) { return !(a == b); }
 };

@@ -6,6 +6,7 @@
 #include "apps/LeftoverFinder.h"
 #include "apps/UninstallerModel.h"
 #include "foundation/Defaults.h"
+#include "platform/apps/DesktopEntries.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -13,6 +14,9 @@
 #include <QFileInfo>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -288,4 +292,61 @@ TEST_F(DesktopAppsTest, AQuotedProgramWithBlanksIsTheApplicationsOwn)
     EXPECT_EQ(found(app("Note Pad")), (Found{{"~/.local/share/applications/notepad.desktop", ItemKind::app},
                                              {"~/My Apps/Note Pad.AppImage", ItemKind::app}}));
     EXPECT_EQ(app("Note Pad").executableName, "Note Pad.AppImage");
+}
+
+// An application's name is the one its entry gives for the session's message
+// language (as the desktop's menus show it), whatever language the product's
+// own texts are in; Name= when the entry has none for that language.
+TEST_F(DesktopAppsTest, AnApplicationsNameFollowsTheSessionsLanguage)
+{
+    static constexpr const char *variables[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
+    // The process's own settings come back however the test ends.
+    struct Saved
+    {
+        std::vector<std::optional<QByteArray>> values;
+        Saved()
+        {
+            for (const char *variable : variables)
+                values.push_back(qEnvironmentVariableIsSet(variable) ? std::optional(qgetenv(variable)) : std::nullopt);
+        }
+        ~Saved()
+        {
+            for (size_t i = 0; i < std::size(variables); ++i)
+                values[i] ? qputenv(variables[i], *values[i]) : qunsetenv(variables[i]);
+        }
+    } saved;
+    user(".local/share/applications/org.gnome.seahorse.Application.desktop",
+         "[Desktop Entry]\nType=Application\nName=Certificate and Key Storage\n"
+         "Name[de]=Passw\xc3\xb6rter und Schl\xc3\xbcssel\nName[zh_CN]=\xe8\xaf\x81\xe4\xb9\xa6\xe5\x92\x8c\xe5\xaf\x86"
+         "\xe9\x92\xa5\xe5\xad\x98\xe5\x82\xa8\nName[zh]=\xe5\xaf\x86\xe9\x92\xa5\nName[sr@latin]=Lozinke\n"
+         "Name[sr]=\xd0\x9b\xd0\xbe\xd0\xb7\xd0\xb8\xd0\xbd\xd0\xba\xd0\xb5\nExec=seahorse\n");
+    const QString english = QStringLiteral("Certificate and Key Storage");
+    const QString chinese = QStringLiteral("证书和密钥存储");
+    const struct
+    {
+        const char *lcAll, *lcMessages, *lang, *language;
+        QString name;
+    } cases[] = {
+        {"", "", "C.UTF-8", "", english},
+        {"", "", "zh_CN.UTF-8", "", chinese},
+        {"", "zh_CN.UTF-8", "en_US.UTF-8", "", chinese}, // the message language decides
+        {"de_DE.UTF-8", "zh_CN.UTF-8", "", "", QStringLiteral("Passwörter und Schlüssel")},
+        {"", "", "zh_SG.UTF-8", "", QStringLiteral("密钥")}, // the language without its country
+        {"", "", "sr_RS.UTF-8@latin", "", QStringLiteral("Lozinke")},
+        {"", "", "sr_RS.UTF-8", "", QStringLiteral("Лозинке")},
+        {"", "", "fr_FR.UTF-8", "de:zh_CN", QStringLiteral("Passwörter und Schlüssel")},
+        {"", "", "C", "zh_CN", english}, // no translation in the C locale
+        {"", "", "fr_FR.UTF-8", "", english},
+    };
+    for (const auto &c : cases) {
+        const char *values[] = {c.lcAll, c.lcMessages, c.lang, c.language};
+        for (size_t i = 0; i < std::size(variables); ++i)
+            *values[i] ? qputenv(variables[i], values[i]) : qunsetenv(variables[i]);
+        const std::optional<platform::DesktopEntry> entry = platform::DesktopEntries::read(
+            home.filePath(".local/share/applications/org.gnome.seahorse.Application.desktop"));
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->name, c.name) << c.lcAll << " " << c.lcMessages << " " << c.lang << " " << c.language;
+    }
+    qputenv("LANG", "zh_CN.UTF-8");
+    EXPECT_EQ(app(chinese).bundleID, QStringLiteral("org.gnome.seahorse.Application"));
 }

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 void write(const QString &path, const QByteArray &text)
@@ -59,4 +61,52 @@ TEST(LinuxStartupItems, AutostartEntriesAndUserUnits)
         EXPECT_EQ(items[i].isDisabled, c.disabled) << c.label;
     }
     EXPECT_EQ(items[3].program, "/usr/bin/tray");
+}
+
+// An autostart entry shows its name in the session's language, while its
+// label, what the product knows the item by (the background-item watch
+// among others), stays Name= whatever the language: a desktop switched to
+// Chinese lists 云同步器, never a new item.
+TEST(LinuxStartupItems, AnEntryShowsItsTranslatedNameAndKeepsItsLabel)
+{
+    TempHome home{TempHome::LinuxLayout{}};
+    write(home.filePath(".config/autostart/syncer.desktop"),
+          "[Desktop Entry]\nName=Cloud Syncer\nName[zh_CN]=\xe4\xba\x91\xe5\x90\x8c\xe6\xad\xa5\xe5\x99\xa8\n"
+          "Exec=/usr/bin/true\n");
+    const char *const variables[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
+    struct Saved
+    {
+        const char *const *names;
+        std::optional<QByteArray> values[4];
+        explicit Saved(const char *const *n)
+            : names(n)
+        {
+            for (int i = 0; i < 4; ++i)
+                values[i] = qEnvironmentVariableIsSet(names[i]) ? std::optional(qgetenv(names[i])) : std::nullopt;
+        }
+        ~Saved()
+        {
+            for (int i = 0; i < 4; ++i)
+                values[i] ? qputenv(names[i], *values[i]) : qunsetenv(names[i]);
+        }
+    } saved{variables};
+    for (const char *variable : variables)
+        qunsetenv(variable);
+
+    const struct
+    {
+        const char *lang;
+        QString shown;
+    } cases[] = {
+        {"C.UTF-8", QStringLiteral("Cloud Syncer")},
+        {"zh_CN.UTF-8", QStringLiteral("云同步器")},
+    };
+    for (const auto &c : cases) {
+        qputenv("LANG", c.lang);
+        const QList<LaunchItem> items = LaunchItem::scanAll();
+        ASSERT_EQ(items.size(), 1) << c.lang;
+        EXPECT_EQ(items[0].label, QStringLiteral("Cloud Syncer")) << c.lang;
+        EXPECT_EQ(items[0].displayName(), c.shown) << c.lang;
+        EXPECT_EQ(items[0].appName(), c.shown) << c.lang;
+    }
 }

@@ -53,6 +53,57 @@ QStringList execWords(const QString &exec)
     return words;
 }
 
+// The locale names a localized key (Name[xx]) is looked up under, best
+// first, for the session's message language: LC_ALL, LC_MESSAGES or LANG,
+// with the LANGUAGE list before it when the locale is not C. Each name
+// "lang_COUNTRY.ENCODING@MODIFIER" is tried as lang_COUNTRY@MODIFIER,
+// lang_COUNTRY, lang@MODIFIER and lang, as the desktop's menus do.
+QStringList nameLocales()
+{
+    QString locale;
+    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = qEnvironmentVariable(variable);
+        if (!locale.isEmpty())
+            break;
+    }
+    const auto isPlain = [](const QString &name) {
+        return name.isEmpty() || name == QLatin1String("C") || name.startsWith(QLatin1String("C."))
+               || name == QLatin1String("POSIX");
+    };
+    if (isPlain(locale))
+        return {};
+    QStringList wanted = qEnvironmentVariable("LANGUAGE").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    wanted.append(locale);
+    QStringList keys;
+    for (const QString &name : std::as_const(wanted)) {
+        if (isPlain(name))
+            continue;
+        QString rest = name;
+        QString modifier;
+        if (const qsizetype at = rest.indexOf(QLatin1Char('@')); at >= 0) {
+            modifier = rest.mid(at);
+            rest.truncate(at);
+        }
+        if (const qsizetype dot = rest.indexOf(QLatin1Char('.')); dot >= 0)
+            rest.truncate(dot);
+        const qsizetype underscore = rest.indexOf(QLatin1Char('_'));
+        const QString language = underscore >= 0 ? rest.left(underscore) : rest;
+        QStringList variants;
+        if (underscore >= 0 && !modifier.isEmpty())
+            variants << rest + modifier;
+        if (underscore >= 0)
+            variants << rest;
+        if (!modifier.isEmpty())
+            variants << language + modifier;
+        variants << language;
+        for (const QString &variant : std::as_const(variants)) {
+            if (!variant.isEmpty() && !keys.contains(variant))
+                keys << variant;
+        }
+    }
+    return keys;
+}
+
 bool isSharedProgramFolder(const QString &folder)
 {
     static const QSet<QString> shared{QStringLiteral("/usr/bin"),       QStringLiteral("/bin"),
@@ -87,6 +138,8 @@ std::optional<DesktopEntry> DesktopEntries::read(const QString &file)
     entry.file = file;
     entry.id = QFileInfo(file).completeBaseName();
     bool inMain = false;
+    const QStringList locales = nameLocales();
+    qsizetype bestName = locales.size(); // the rank of the Name read so far; Name= itself ranks last
     while (!f.atEnd()) {
         const QString line = QString::fromUtf8(f.readLine(64 * 1024)).trimmed();
         if (line.startsWith(QLatin1Char('['))) {
@@ -100,9 +153,17 @@ std::optional<DesktopEntry> DesktopEntries::read(const QString &file)
             continue;
         const QString key = line.left(eq).trimmed();
         const QString value = line.mid(eq + 1).trimmed();
-        if (key == QLatin1String("Name"))
-            entry.name = value;
-        else if (key == QLatin1String("Exec"))
+        if (key == QLatin1String("Name")) {
+            entry.untranslatedName = value;
+            if (bestName == locales.size())
+                entry.name = value;
+        } else if (key.startsWith(QLatin1String("Name[")) && key.endsWith(QLatin1Char(']'))) {
+            const qsizetype rank = locales.indexOf(key.mid(5, key.size() - 6));
+            if (rank >= 0 && rank < bestName && !value.isEmpty()) {
+                bestName = rank;
+                entry.name = value;
+            }
+        } else if (key == QLatin1String("Exec"))
             entry.exec = value;
         else if (key == QLatin1String("Type"))
             entry.type = value;
@@ -117,8 +178,10 @@ std::optional<DesktopEntry> DesktopEntries::read(const QString &file)
         else if (key == QLatin1String("X-Flatpak"))
             entry.flatpakId = value;
     }
+    if (entry.untranslatedName.isEmpty())
+        entry.untranslatedName = entry.id;
     if (entry.name.isEmpty())
-        entry.name = entry.id;
+        entry.name = entry.untranslatedName;
     entry.program = programOf(entry.exec);
     return entry;
 }

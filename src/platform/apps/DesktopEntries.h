@@ -12,14 +12,15 @@ namespace platform {
 // and lists an application, an autostart item included.
 struct DesktopEntry
 {
-    QString id;             // the file name without ".desktop"
-    QString file;           // the entry's path
-    QString name;           // Name=
-    QString exec;           // Exec=
-    QString program;        // the program Exec= starts, resolved through PATH and links
-    QString type;           // Type=
-    bool hidden = false;    // Hidden=true: deleted, or switched off as an autostart item
-    bool noDisplay = false; // NoDisplay=true
+    QString id;               // the file name without ".desktop"
+    QString file;             // the entry's path
+    QString name;             // Name= in the session's language (Name[zh_CN]=...), else Name=
+    QString untranslatedName; // Name= itself, the same in every language (the id when none)
+    QString exec;             // Exec=
+    QString program;          // the program Exec= starts, resolved through PATH and links
+    QString type;             // Type=
+    bool hidden = false;      // Hidden=true: deleted, or switched off as an autostart item
+    bool noDisplay = false;   // NoDisplay=true
     // X-GNOME-Autostart-enabled=false: an autostart item GNOME's session
     // settings switched off
     bool autostartEnabled = true;
@@ -46,8 +47,9 @@ public:
     const DesktopEntry *entryOfProgram(const QString &executable) const;
 
     static std::optional<DesktopEntry> read(const QString &file);
-    // The Name= of the application whose desktop-file id is `id`, from the
-    // first of `folders` (logical paths) that has its entry; empty when none.
+    // The name (in the session's language) of the application whose
+    // desktop-file id is `id`, from the first of `folders` (logical paths)
+    // that has its entry; empty when none.
     static QString nameOfApplication(const QString &id, const QStringList &folders);
     // The program of an Exec= line: its first word, quotes and field codes
     // dropped, "env X=Y" skipped, resolved through PATH and links.
