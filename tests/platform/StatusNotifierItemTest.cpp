@@ -1,4 +1,5 @@
 #include "platform/statusitem/StatusNotifierItem.h"
+#include "platform/statusitem/TrayItems.h"
 
 #include "support/FakeStatusNotifierWatcher.h"
 #include "support/PrivateMockBus.h"
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -129,6 +131,87 @@ TEST(StatusNotifierItemTest, WithoutAWatcherThereIsNoTrayUntilOneComesUp)
         QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"), QStringLiteral("offline")));
     EXPECT_FALSE(offline.registerItem());
     QDBusConnection::disconnectFromBus(QStringLiteral("offline"));
+}
+
+TEST(StatusNotifierItemTest, TwoItemsOnOneConnectionAreBothInTheTray)
+{
+    // The status item and the icon manager's arrow share the program's
+    // session connection; the tray must find and read both.
+    PrivateMockBus bus({QStringLiteral("org.example.Nobody"), QStringLiteral("/"), QStringLiteral("org.example")});
+    ASSERT_TRUE(bus.isUp()) << bus.error().toStdString();
+    {
+        FakeStatusNotifierWatcher watcher(connect(bus, QStringLiteral("tray")));
+        ASSERT_TRUE(watcher.isUp());
+        const QDBusConnection program = connect(bus, QStringLiteral("program"));
+        platform::StatusNotifierItem status(QStringLiteral("vesk"), program);
+        platform::StatusNotifierItem arrow(QStringLiteral("VeskMenuBarToggle"), program);
+        ASSERT_TRUE(registered(status));
+        ASSERT_TRUE(registered(arrow));
+        EXPECT_EQ(status.objectPath(), QStringLiteral("/StatusNotifierItem"));
+        EXPECT_NE(arrow.objectPath(), status.objectPath());
+        ASSERT_EQ(watcher.registered().size(), 2) << watcher.registered().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(watcher.registered().first(), status.serviceName());
+        EXPECT_EQ(watcher.registered().last(), program.baseService() + arrow.objectPath());
+
+        platform::TrayItems tray(connect(bus, QStringLiteral("host")));
+        std::optional<QList<platform::TrayEntry>> entries;
+        tray.read([&](const QList<platform::TrayEntry> &read) { entries = read; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return entries.has_value(); }, 10000));
+        ASSERT_EQ(entries->size(), 2);
+        EXPECT_EQ(entries->at(0).id, QStringLiteral("vesk"));
+        EXPECT_EQ(entries->at(1).id, QStringLiteral("VeskMenuBarToggle"));
+
+        // Either can go and come back; the other stays where it is.
+        status.unregisterItem();
+        ASSERT_TRUE(registered(status));
+        EXPECT_EQ(status.objectPath(), QStringLiteral("/StatusNotifierItem"));
+        QSignalSpy clicked(&arrow, &platform::StatusNotifierItem::activated);
+        tray.activate(program.baseService(), arrow.objectPath(), QPoint(30, 4));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clicked.size() == 1; }, 10000));
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("host"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("program"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("tray"));
+}
+
+TEST(StatusNotifierItemTest, TheProgramReadsItsOwnItemOnceWhateverTheWatcherLists)
+{
+    // The program's own reading of the tray, on the connection its items
+    // are on: the watcher lists the second item by its path, or (as some
+    // do) by the connection's unique name alone.
+    const struct
+    {
+        bool keepsPaths;
+        QStringList ids;
+    } cases[] = {
+        {true, {QStringLiteral("vesk"), QStringLiteral("VeskMenuBarToggle")}},
+        {false, {QStringLiteral("vesk")}},
+    };
+    for (const auto &c : cases) {
+        PrivateMockBus bus({QStringLiteral("org.example.Nobody"), QStringLiteral("/"), QStringLiteral("org.example")});
+        ASSERT_TRUE(bus.isUp()) << bus.error().toStdString();
+        {
+            FakeStatusNotifierWatcher watcher(connect(bus, QStringLiteral("tray")), c.keepsPaths);
+            ASSERT_TRUE(watcher.isUp());
+            const QDBusConnection program = connect(bus, QStringLiteral("program"));
+            platform::StatusNotifierItem status(QStringLiteral("vesk"), program);
+            platform::StatusNotifierItem arrow(QStringLiteral("VeskMenuBarToggle"), program);
+            ASSERT_TRUE(registered(status));
+            ASSERT_TRUE(registered(arrow));
+            ASSERT_EQ(watcher.registered().size(), 2);
+
+            platform::TrayItems tray(program);
+            std::optional<QList<platform::TrayEntry>> entries;
+            tray.read([&](const QList<platform::TrayEntry> &read) { entries = read; });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return entries.has_value(); }, 10000));
+            QStringList ids;
+            for (const platform::TrayEntry &entry : *entries)
+                ids << entry.id;
+            EXPECT_EQ(ids, c.ids) << "keeps paths: " << c.keepsPaths;
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("program"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("tray"));
+    }
 }
 
 } // namespace

@@ -161,7 +161,9 @@ StatusNotifierItem::StatusNotifierItem(const QString &id, QDBusConnection bus, Q
     Q_UNUSED(registered);
     new ItemAdaptor(this);
     static int count = 0;
-    m_service = QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(QCoreApplication::applicationPid()).arg(++count);
+    m_number = ++count;
+    m_service =
+        QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(QCoreApplication::applicationPid()).arg(m_number);
 }
 
 StatusNotifierItem::~StatusNotifierItem()
@@ -177,7 +179,15 @@ bool StatusNotifierItem::registerItem()
         return false;
     if (!m_bus.registerService(m_service))
         return false;
-    if (!m_bus.registerObject(itemPath, this, QDBusConnection::ExportAdaptors)) {
+    // The tray looks for an item named by its service at the usual path. A
+    // connection holds one object per path: a further item of this program
+    // on the same connection (the icon manager's arrow beside the status
+    // item) takes a path of its own and names itself to the watcher by that
+    // path, which the watcher pairs with the connection's unique name.
+    const bool sharedConnection = m_bus.objectRegisteredAt(itemPath) != nullptr;
+    m_path = sharedConnection ? itemPath + QLatin1Char('/') + QString::number(m_number) : itemPath;
+    m_announced = sharedConnection ? m_path : m_service;
+    if (!m_bus.registerObject(m_path, this, QDBusConnection::ExportAdaptors)) {
         m_bus.unregisterService(m_service);
         return false;
     }
@@ -194,7 +204,7 @@ void StatusNotifierItem::announce()
 {
     QDBusMessage call = QDBusMessage::createMethodCall(watcherService, watcherPath, watcherService,
                                                        QStringLiteral("RegisterStatusNotifierItem"));
-    call << m_service;
+    call << m_announced;
     auto *watch = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watch, &QDBusPendingCallWatcher::finished, this, [this, watch] {
         watch->deleteLater();
@@ -211,7 +221,7 @@ void StatusNotifierItem::unregisterItem()
         return;
     delete m_watcher;
     m_watcher = nullptr;
-    m_bus.unregisterObject(itemPath);
+    m_bus.unregisterObject(m_path);
     m_bus.unregisterService(m_service);
     m_wanted = false;
     m_registered = false;

@@ -35,6 +35,9 @@ public:
     void unregisterItem();
     bool isRegistered() const { return m_registered; }
     QString serviceName() const { return m_service; }
+    // Where the item's object is while registered: "/StatusNotifierItem",
+    // or a path of its own when another item is there on the connection.
+    QString objectPath() const { return m_path; }
 
     void setTitle(const QString &title);
     // The same picture at one or more pixel sizes.
@@ -65,7 +68,11 @@ private:
 
     QString m_id;
     QDBusConnection m_bus;
+    int m_number = 0;
     QString m_service;
+    QString m_path;
+    // What the watcher was told: the service, or the object's own path.
+    QString m_announced;
     bool m_wanted = false;
     bool m_registered = false;
     QDBusServiceWatcher *m_watcher = nullptr;

@@ -86,7 +86,15 @@ void TrayItems::read(std::function<void(const QList<TrayEntry> &)> done)
     connect(watch, &QDBusPendingCallWatcher::finished, this, [this, watch, done = std::move(done)] {
         watch->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *watch;
-        const QStringList entries = reply.isError() ? QStringList() : reply.value().variant().toStringList();
+        QStringList entries = reply.isError() ? QStringList() : reply.value().variant().toStringList();
+        // This program's item at the usual path is announced by its service
+        // name; a further item of ours is announced by its own path, which
+        // some watchers list as the connection's bare unique name. Read at
+        // the usual path, that entry would be the first item over again.
+        const QString own = m_bus.baseService();
+        entries.removeIf([&own](const QString &entry) {
+            return !own.isEmpty() && address(entry) == std::pair(own, QStringLiteral("/StatusNotifierItem"));
+        });
         if (entries.isEmpty()) {
             done({});
             return;
