@@ -203,6 +203,12 @@ TEST(MenuBarItemsTest, OtherItemsAreListedMovedAndOpenedFromTheDrawer)
             SceneItems::savePicture(harness.window(), SceneItems::screensDir(QStringLiteral("menubar")),
                                     QStringLiteral("iconsPage_") + QLatin1String(lang));
         }
+        // An icon moved while the page shows: the sections' cells are made
+        // anew and the old ones go.
+        EXPECT_TRUE(page.dropOnSection({number}, QStringLiteral("shown")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !items.moving(); }, 10000));
+        SceneItems::settle();
+        EXPECT_EQ(items.icon(music.windowID)->section, MenuBarSection::shown);
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
         page.setEnabled(false);
         EXPECT_FALSE(manager.isActive());

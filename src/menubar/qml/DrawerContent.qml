@@ -41,7 +41,8 @@ Rectangle {
                 id: button
                 required property var modelData
                 objectName: "drawerIcon_" + modelData.id
-                anchors.verticalCenter: parent.verticalCenter
+                // A cell that goes with a change of the icons has no parent.
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 implicitWidth: Math.max(28, picture.implicitWidth + 10)
                 implicitHeight: 24
                 hoverEnabled: true

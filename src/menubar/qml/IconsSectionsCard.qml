@@ -148,7 +148,8 @@ GlassCard {
                                 model: block.modelData.icons
                                 delegate: IconCell {
                                     required property var modelData
-                                    anchors.verticalCenter: parent.verticalCenter
+                                    // A cell that goes with a change of the icons has no parent.
+                                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                                     icon: modelData
                                     page: card.page
                                     dragLayer: card.dragLayer
