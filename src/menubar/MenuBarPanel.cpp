@@ -129,13 +129,18 @@ QVariantList MenuBarPanel::tools() const
     return list;
 }
 
+// The panel never holds the keyboard here, so the main window coming forward
+// does not take it away from it: each button that brings the window forward
+// closes the panel first.
 void MenuBarPanel::openWindow()
 {
+    emit closeRequested();
     StatusPanelLink::shared().showMainWindow();
 }
 
 void MenuBarPanel::openSettings()
 {
+    emit closeRequested();
     StatusPanelLink::shared().navigate(QStringLiteral("settings"));
     StatusPanelLink::shared().showMainWindow();
 }
@@ -156,6 +161,7 @@ void MenuBarPanel::openAdvice()
 
 void MenuBarPanel::openUpdate()
 {
+    emit closeRequested();
     StatusPanelLink::shared().promptUpdate();
     StatusPanelLink::shared().showMainWindow();
 }

@@ -165,11 +165,11 @@ TEST(MenuBarPanelTest, ButtonsCloseThePanelBeforeTheWindowComesForward)
         void (MenuBarPanel::*press)();
         QStringList calls;
     } cases[] = {
-        {&MenuBarPanel::openWindow, {"window"}},
-        {&MenuBarPanel::openSettings, {"page settings", "window"}},
+        {&MenuBarPanel::openWindow, {"close", "window"}},
+        {&MenuBarPanel::openSettings, {"close", "page settings", "window"}},
         {&MenuBarPanel::quit, {"quit"}},
         {&MenuBarPanel::openAdvice, {"close", "page diskMap", "window"}},
-        {&MenuBarPanel::openUpdate, {"update", "window"}},
+        {&MenuBarPanel::openUpdate, {"close", "update", "window"}},
     };
     for (const auto &c : cases) {
         calls.clear();
