@@ -5,6 +5,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QDir>
 #include <QIcon>
 #include <QtEndian>
 #include <memory>
@@ -48,6 +49,38 @@ QImage largestPixmap(const QVariant &value)
 } // namespace
 
 namespace platform {
+
+QImage TrayItems::fromThemePath(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/')))
+        return {};
+    // The picture named right in the folder (where Electron and
+    // libappindicator put theirs), else the largest in the folders below it
+    // down to a theme's "hicolor/48x48/apps". The folder comes from another
+    // program and this runs on the main thread: the walk is kept short.
+    const QStringList files{name + QStringLiteral(".png"), name + QStringLiteral(".svg"),
+                            name + QStringLiteral(".xpm")};
+    constexpr int deepest = 3;
+    constexpr int mostFolders = 200;
+    QImage best;
+    QList<std::pair<QString, int>> folders{{folder, 0}};
+    for (qsizetype next = 0; next < folders.size() && next < mostFolders; ++next) {
+        const auto [path, depth] = folders.at(next);
+        const QDir dir(path);
+        for (const QString &file : dir.entryList(files, QDir::Files)) {
+            const QImage image(dir.filePath(file));
+            if (next == 0 && !image.isNull())
+                return image;
+            if (qint64(image.width()) * image.height() > qint64(best.width()) * best.height())
+                best = image;
+        }
+        if (depth < deepest) {
+            for (const QString &sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+                folders.append({dir.filePath(sub), depth + 1});
+        }
+    }
+    return best;
+}
 
 TrayItems::TrayItems(QDBusConnection bus, QObject *parent)
     : QObject(parent)
@@ -127,6 +160,11 @@ void TrayItems::read(std::function<void(const QList<TrayEntry> &)> done)
                                     properties.value(QStringLiteral("Title")).toString(),
                                     properties.value(QStringLiteral("IconName")).toString(),
                                     largestPixmap(properties.value(QStringLiteral("IconPixmap")))};
+                    // An item that ships its own pictures names the folder
+                    // they are in; the desktop's theme knows nothing of them.
+                    if (entry.image.isNull())
+                        entry.image =
+                            fromThemePath(properties.value(QStringLiteral("IconThemePath")).toString(), entry.iconName);
                     if (entry.image.isNull() && !entry.iconName.isEmpty()) {
                         const QIcon icon = QIcon::fromTheme(entry.iconName);
                         if (!icon.isNull())

@@ -47,6 +47,9 @@ public:
     // An IconPixmap picture: width, height and ARGB32 in network byte order;
     // null when the sizes and the bytes disagree.
     static QImage fromPixmapBytes(int width, int height, const QByteArray &bytes);
+    // The picture an item names (IconName) in the folder it gives for its
+    // own icons (IconThemePath); null when there is none.
+    static QImage fromThemePath(const QString &folder, const QString &name);
 
 private:
     QDBusConnection m_bus;
