@@ -176,9 +176,13 @@ TEST(PhotoSlimModel, KeepsWhatTheEngineLeft)
     QSignalSpy cleaned(&model, &PhotoSlimModel::photosCleaned);
     QSignalSpy records(&CleanRecords::shared(), &CleanRecords::recordWritten);
     QSignalSpy finished(&model, &PhotoSlimModel::removalFinished);
+    // The page shows the removal running, then done (the engine may finish
+    // before the call returns, on a busy machine).
+    QList<bool> removingStates;
+    QObject::connect(&model, &PhotoSlimModel::removingChanged, &model, [&] { removingStates << model.removing(); });
     model.removeSelected();
-    EXPECT_TRUE(model.removing());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000));
+    EXPECT_EQ(removingStates, (QList<bool>{true, false}));
     EXPECT_FALSE(model.removing());
     ASSERT_EQ(cleaned.size(), 1);
     EXPECT_EQ(cleaned.first().first().toInt(), 3);
