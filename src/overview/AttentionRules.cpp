@@ -13,6 +13,13 @@ namespace AttentionRules {
 
 namespace {
 
+// The English line for a count: "1 category", "2 categories" (Chinese has
+// one form).
+QString counted(qsizetype n, const char *zh, const char *one, const char *many)
+{
+    return Lang::pick(QString::fromUtf8(zh), QString::fromUtf8(n == 1 ? one : many)).arg(n);
+}
+
 HomeAttention item(const char *id, const char *symbol, const QString &title, std::optional<QString> detail, bool warn,
                    HomeAttention::Action action)
 {
@@ -32,19 +39,21 @@ std::optional<HomeAttention> protectionItem(const OverviewFacts &facts)
     if (f > 0)
         return item(
             "protection", "checkmark.shield",
-            Lang::pick(QStringLiteral("%1 个后台程序建议看看"), QStringLiteral("%1 background items to review")).arg(f),
-            Lang::pick("确认是不是你自己装的", "Check that you installed them"), true, open);
+            counted(f, "%1 个后台程序建议看看", "%1 background item to review", "%1 background items to review"),
+            Lang::pick("确认是不是你自己装的",
+                       f == 1 ? "Check that you installed it" : "Check that you installed them"),
+            true, open);
     if (o >= 1)
-        return item(
-            "protection", "checkmark.shield",
-            Lang::pick(QStringLiteral("%1 项系统防护没有开启"), QStringLiteral("%1 protections are off")).arg(o),
-            Lang::pick("建议打开", "Turning them on is recommended"), true, open);
+        return item("protection", "checkmark.shield",
+                    counted(o, "%1 项系统防护没有开启", "%1 protection is off", "%1 protections are off"),
+                    Lang::pick("建议打开", o == 1 ? "Turning it on is recommended" : "Turning them on is recommended"),
+                    true, open);
     if (const qsizetype k = facts.findings.size(); k >= 1)
         return item("protection", "checkmark.shield",
-                    Lang::pick(QStringLiteral("%1 个残留的后台启动项可以移除"),
-                               QStringLiteral("%1 leftover launch items can be removed"))
-                        .arg(k),
-                    Lang::pick("对应的 App 已经卸载了", "Their apps were removed"), false, open);
+                    counted(k, "%1 个残留的后台启动项可以移除", "%1 leftover launch item can be removed",
+                            "%1 leftover launch items can be removed"),
+                    Lang::pick("对应的 App 已经卸载了", k == 1 ? "Its app was removed" : "Their apps were removed"),
+                    false, open);
     if (unreadable)
         return item("protection", "checkmark.shield",
                     Lang::pick("部分系统防护状态读不出来", "Some protections couldn't be read"), std::nullopt, false,
@@ -74,14 +83,13 @@ QList<HomeAttention> startupAttention(const OverviewFacts &facts)
                 bytes += file.size;
         }
         if (n > 0)
-            items << item(
-                "review", "checklist",
-                Lang::pick(QStringLiteral("%1 类文件要你自己挑"), QStringLiteral("%1 categories for you to pick from"))
-                    .arg(n),
-                Lang::pick(QStringLiteral("共 %1，不会自动清"),
-                           QStringLiteral("%1 in total, not part of one-click clean"))
-                    .arg(formatBytes(bytes)),
-                false, {HomeAttention::Action::junkFocus, QStringLiteral("review")});
+            items << item("review", "checklist",
+                          counted(n, "%1 类文件要你自己挑", "%1 category for you to pick from",
+                                  "%1 categories for you to pick from"),
+                          Lang::pick(QStringLiteral("共 %1，不会自动清"),
+                                     QStringLiteral("%1 in total, not part of one-click clean"))
+                              .arg(formatBytes(bytes)),
+                          false, {HomeAttention::Action::junkFocus, QStringLiteral("review")});
     }
     if (facts.securityScannedOnce) {
         if (std::optional<HomeAttention> protection = protectionItem(facts))
@@ -128,9 +136,8 @@ QList<HomeAttention> attentionItems(const OverviewFacts &facts)
             for (const QString &path : c.unchecked)
                 paths.insert(path);
         const qsizetype k = paths.size();
-        const QString title =
-            k > 0 ? Lang::pick(QStringLiteral("%1 个位置没查到"), QStringLiteral("%1 spots unchecked")).arg(k)
-                  : Lang::pick("有位置没查到", "Some spots unchecked");
+        const QString title = k > 0 ? counted(k, "%1 个位置没查到", "%1 spot unchecked", "%1 spots unchecked")
+                                    : Lang::pick("有位置没查到", "Some spots unchecked");
         if (facts.hasFDA)
             items << item("unchecked", "exclamationmark.triangle", title, Lang::pick("看看原因", "See why"), true,
                           {HomeAttention::Action::junkFocus, QStringLiteral("unchecked")});

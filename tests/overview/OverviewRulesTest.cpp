@@ -153,16 +153,30 @@ TEST(OverviewRulesTest, CheckupFindings)
     OverviewFacts unknownCount = calm();
     unknownCount.heavyChecked = true;
 
+    OverviewFacts oneOff = calm();
+    oneOff.securityScannedOnce = true;
+    oneOff.checks = {{QStringLiteral("a"), false}, {QStringLiteral("b"), true}};
+
+    OverviewFacts oneReview = calm();
+    oneReview.junkScannedOnce = true;
+    oneReview.categories = {category({}, true, 3)};
+
+    OverviewFacts twoReview = oneReview;
+    twoReview.categories << category({}, true, 4);
+
     const struct
     {
         const char *name;
         OverviewFacts facts;
         QStringList titles;
     } cases[] = {
-        {"a warning finding and two checks off", security, {"1 background items to review"}},
+        {"a warning finding and two checks off", security, {"1 background item to review"}},
         {"all protections on", allOn, {}},
         {"hot process and many launch items", busy, {"Renderer is using a lot of CPU", "20 items start at login"}},
         {"launch items not counted", unknownCount, {}},
+        {"one protection off", oneOff, {"1 protection is off"}},
+        {"one category to pick from", oneReview, {"1 category for you to pick from"}},
+        {"two categories to pick from", twoReview, {"2 categories for you to pick from"}},
     };
     for (const auto &c : cases) {
         QStringList titles;
