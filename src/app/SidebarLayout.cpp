@@ -6,16 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QString unreadLine(Page page, int count)
-{
-    return page.title() + Lang::pick(QStringLiteral("："), QStringLiteral(": ")) + QString::number(count)
-           + Lang::pick(QStringLiteral(" 条未读提醒"), QStringLiteral(" unread alerts"));
-}
-
-} // namespace
-
 const QList<Page> &SidebarLayout::companionGroup()
 {
     static const QList<Page> pages = {Page::dashboard, Page::assistant, Page::journal};
@@ -138,6 +128,13 @@ QString SidebarLayout::tooltip(Page page)
             lines << unreadLine(source, count);
     }
     return lines.join(u'\n');
+}
+
+QString SidebarLayout::unreadLine(Page page, int count)
+{
+    return page.title() + Lang::pick(QStringLiteral("："), QStringLiteral(": ")) + QString::number(count)
+           + Lang::pick(QStringLiteral(" 条未读提醒"),
+                        count == 1 ? QStringLiteral(" unread alert") : QStringLiteral(" unread alerts"));
 }
 
 QString SidebarLayout::badgeText(int count, bool compact)

@@ -48,6 +48,8 @@ public:
     // Palette slot of a row's icon ("care", "soft", "clean", …).
     static QString rowTint(Page page);
     static QString tooltip(Page page);
+    // One line of that tooltip: "Security Check: 2 unread alerts".
+    static QString unreadLine(Page page, int count);
     // The unread badge: "" below 1; in icon-only form capped at "99+".
     static QString badgeText(int count, bool compact);
     // The mascot companion of the bottom bar.

@@ -309,6 +309,9 @@ TEST_F(MainWindowRulesTest, RowTitlesTooltipsAndBadges)
     EXPECT_EQ(SidebarLayout::rowTitle(Page::dashboard), QStringLiteral("Home"));
     EXPECT_EQ(SidebarLayout::tooltip(Page::dashboard), QStringLiteral("Home"));
     EXPECT_EQ(SidebarLayout::tooltip(Page::system), Page(Page::system).title());
+    const QString security = Page(Page::security).title();
+    EXPECT_EQ(SidebarLayout::unreadLine(Page::security, 1), security + QStringLiteral(": 1 unread alert"));
+    EXPECT_EQ(SidebarLayout::unreadLine(Page::security, 3), security + QStringLiteral(": 3 unread alerts"));
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
     EXPECT_EQ(SidebarLayout::rowTitle(Page::dashboard), QStringLiteral("首页"));
     EXPECT_EQ(SidebarLayout::rowTint(Page::journal), QStringLiteral("soft"));
