@@ -139,7 +139,7 @@ Toast Messages::reportCleanup(const RemoveResult &result, const std::optional<QS
         const QString count =
             m > 0
                 ? Lang::pick(QStringLiteral("%1 项成功，%2 项失败"), QStringLiteral("%1 done, %2 failed")).arg(n).arg(m)
-                : Lang::pick(QStringLiteral("共 %1 项"), QStringLiteral("%1 items")).arg(n);
+                : Lang::counted(n, "共 %1 项", "%1 item", "%1 items");
         if (trashRecord) {
             // Only what really went to the Trash can be reclaimed by emptying it;
             // items of always-permanent batches are already gone for good.

@@ -349,9 +349,7 @@ QString ChatModel::actionInfo() const
 {
     const QList<ChatFile> &files = m_filtered;
     const QString bytes = formatBytes(totalItemSize(files));
-    return Lang::pick(QStringLiteral("将清理 %1 个文件 · %2"), QStringLiteral("%1 files · %2"))
-        .arg(files.size())
-        .arg(bytes);
+    return Lang::counted(files.size(), "将清理 %1 个文件 · %2", "%1 file · %2", "%1 files · %2").arg(bytes);
 }
 
 QVariantMap ChatModel::emptyState() const

@@ -94,8 +94,8 @@ QVariant JunkCategoryList::data(const QModelIndex &index, int role) const
     case WarningRole:
         return cat.scanCancelled || !cat.unchecked.isEmpty();
     case WarningHelpRole:
-        return Lang::pick(QStringLiteral("有 %1 个位置没能检查（权限不足或读取失败）").arg(cat.unchecked.size()),
-                          QStringLiteral("%1 locations couldn't be checked").arg(cat.unchecked.size()));
+        return Lang::counted(cat.unchecked.size(), "有 %1 个位置没能检查（权限不足或读取失败）",
+                             "%1 location couldn't be checked", "%1 locations couldn't be checked");
     case ReviewRole:
         return m_review;
     case AccessibleLabelRole:

@@ -24,7 +24,7 @@ namespace {
 
 QString itemsDetail(qsizetype n, qint64 bytes)
 {
-    return Lang::pick(QStringLiteral("%1 项 · ").arg(n), QStringLiteral("%1 items · ").arg(n)) + formatBytes(bytes);
+    return Lang::counted(n, "%1 项 · ", "%1 item · ", "%1 items · ") + formatBytes(bytes);
 }
 
 int distinctUnchecked(const QList<JunkCategory> &categories, const QList<int> *only = nullptr)
@@ -208,7 +208,7 @@ void JunkPage::refresh()
     m_reviewDetail = itemsDetail(reviewCount, reviewBytes);
     m_blockedDetail = itemsDetail(blocked.size(), blockedBytes);
     const int l = distinctUnchecked(cats, &unchecked);
-    m_uncheckedDetail = Lang::pick(QStringLiteral("%1 个位置").arg(l), QStringLiteral("%1 locations").arg(l));
+    m_uncheckedDetail = Lang::counted(l, "%1 个位置", "%1 location", "%1 locations");
     m_nothingFound = emptyTitles.isEmpty() ? QString()
                      : Lang::isEnglish() ? QStringLiteral("Nothing found in: ") + emptyTitles.join(QStringLiteral(", "))
                                          : emptyTitles.join(QStringLiteral("、")) + QStringLiteral("：没有发现");
@@ -253,7 +253,7 @@ QString JunkPage::subtitle() const
     const int u = distinctUnchecked(cats);
     QStringList parts;
     parts << Lang::pick(time + QStringLiteral(" 扫描"), QStringLiteral("Scanned ") + time);
-    parts << Lang::pick(QStringLiteral("%1 个候选").arg(n), QStringLiteral("%1 candidates").arg(n));
+    parts << Lang::counted(n, "%1 个候选", "%1 candidate", "%1 candidates");
     if (u > 0)
         parts << Lang::pick(QStringLiteral("%1 个位置未检查").arg(u), QStringLiteral("%1 unchecked").arg(u));
     else if (cancelled)

@@ -105,10 +105,11 @@ QString JunkStatusCard::detail() const
         for (const QString &id : runningOwnerIDs())
             names << appDisplayName(id);
         const qsizetype b = m_plan.blocked.size();
-        return Lang::pick(names.join(QStringLiteral("、"))
-                              + QStringLiteral(" 正在运行，跳过 %1 项；其余内容可继续处理。").arg(b),
-                          names.join(QStringLiteral(", "))
-                              + QStringLiteral(" is running; skip %1 items and continue with the rest.").arg(b));
+        return Lang::pick(
+            names.join(QStringLiteral("、")) + QStringLiteral(" 正在运行，跳过 %1 项；其余内容可继续处理。").arg(b),
+            names.join(QStringLiteral(", "))
+                + (b == 1 ? QStringLiteral(" is running; skip 1 item and continue with the rest.")
+                          : QStringLiteral(" is running; skip %1 items and continue with the rest.").arg(b)));
     }
     const RemoveResult result = *m_model->lastCleanupResult();
     QString text = result.summary();

@@ -41,8 +41,8 @@ QVariant JunkUncheckedList::data(const QModelIndex &index, int role) const
     case DetailRole:
         if (cat.scanCancelled)
             return Lang::pick("扫描已取消，结果不完整", "Scan cancelled — partial results");
-        return Lang::pick(QStringLiteral("%1 个位置没能读取").arg(cat.unchecked.size()),
-                          QStringLiteral("%1 locations couldn't be read").arg(cat.unchecked.size()));
+        return Lang::counted(cat.unchecked.size(), "%1 个位置没能读取", "%1 location couldn't be read",
+                             "%1 locations couldn't be read");
     case NeedsFDARole:
         return cat.needsFDA;
     case HasPathsRole:

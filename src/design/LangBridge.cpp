@@ -49,6 +49,11 @@ QString LangBridge::pick(const QString &zh, const QString &en) const
     return Lang::pick(zh, en);
 }
 
+QString LangBridge::counted(qint64 n, const QString &zh, const QString &one, const QString &many) const
+{
+    return Lang::pick(zh, n == 1 ? one : many).arg(n);
+}
+
 QString LangBridge::formatBytes(qint64 bytes) const
 {
     return ::formatBytes(bytes);

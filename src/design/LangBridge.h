@@ -23,6 +23,9 @@ public:
     QString language() const;
     void setLanguage(const QString &value);
     Q_INVOKABLE QString pick(const QString &zh, const QString &en) const;
+    // `Lang.counted(n, zh, one, many)`: the text with its count (%1), the
+    // English singular for exactly one.
+    Q_INVOKABLE QString counted(qint64 n, const QString &zh, const QString &one, const QString &many) const;
     Q_INVOKABLE QString formatBytes(qint64 bytes) const;
 
 signals:

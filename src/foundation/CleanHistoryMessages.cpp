@@ -14,17 +14,16 @@ Toast undoMessage(const QUuid &recordID, const CleanHistory::RestoreOutcome &out
     const int pending = int(outcome.pending);
     message.compose([restored, occupied, pending]() -> std::pair<QString, QString> {
         const QString title =
-            Lang::pick(QStringLiteral("已撤销，恢复 %1 项"), QStringLiteral("Undone — restored %1 items"))
-                .arg(restored);
+            Lang::counted(restored, "已撤销，恢复 %1 项", "Undone — restored %1 item", "Undone — restored %1 items");
         if (occupied > 0)
-            return {title, Lang::pick(QStringLiteral("%1 项原位置已有同名文件，没有覆盖；可在废纸篓中手动处理后再撤销"),
-                                      QStringLiteral("%1 items already exist at the original place — not overwritten"))
-                               .arg(occupied)};
+            return {title, Lang::counted(occupied, "%1 项原位置已有同名文件，没有覆盖；可在废纸篓中手动处理后再撤销",
+                                         "%1 item already exists at the original place — not overwritten",
+                                         "%1 items already exist at the original place — not overwritten")};
         if (pending == 0)
             return {title, Lang::pick(QStringLiteral("文件已放回原处"), QStringLiteral("Files are back in place"))};
-        return {title, Lang::pick(QStringLiteral("%1 项暂时无法恢复，可以再试一次"),
-                                  QStringLiteral("%1 items couldn't be restored — you can retry"))
-                           .arg(pending)};
+        return {title, Lang::counted(pending, "%1 项暂时无法恢复，可以再试一次",
+                                     "%1 item couldn't be restored — you can retry",
+                                     "%1 items couldn't be restored — you can retry")};
     });
     if (outcome.pending == 0) {
         message.symbol = QStringLiteral("arrow.uturn.backward.circle.fill");
@@ -43,9 +42,9 @@ Toast purgeMessage(const QUuid &recordID, qint64 freed, qsizetype pending)
         const QString title =
             Lang::pick(QStringLiteral("已腾出约 "), QStringLiteral("Reclaimed about ")) + formatBytes(freed);
         if (pending > 0)
-            return {title, Lang::pick(QStringLiteral("%1 项没能删除，可以稍后再试"),
-                                      QStringLiteral("%1 items couldn't be removed — try again later"))
-                               .arg(pending)};
+            return {title, Lang::counted(pending, "%1 项没能删除，可以稍后再试",
+                                         "%1 item couldn't be removed — try again later",
+                                         "%1 items couldn't be removed — try again later")};
         return {title, Lang::pick(QStringLiteral("这些文件已从废纸篓永久删除"),
                                   QStringLiteral("Those files were permanently removed from the Trash"))};
     });

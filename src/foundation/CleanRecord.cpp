@@ -139,7 +139,7 @@ QString CleanRecord::statusText() const
 {
     const bool en = Lang::isEnglish();
     QStringList parts;
-    parts << (en ? QStringLiteral("%1 items") : QStringLiteral("%1 项")).arg(count);
+    parts << Lang::counted(count, "%1 项", "%1 item", "%1 items");
     if (!trashedBytes || !schema) {
         parts << formatBytes(bytes);
     } else {

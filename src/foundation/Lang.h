@@ -18,4 +18,12 @@ inline QString pick(const char *zh, const char *en)
     return isEnglish() ? QString::fromUtf8(en) : QString::fromUtf8(zh);
 }
 
+// A text with a count in it (%1): English takes its singular for exactly
+// one ("1 item", "2 items"), Chinese has one form. Further %2… are left to
+// the caller.
+inline QString counted(qint64 n, const char *zh, const char *one, const char *many)
+{
+    return pick(zh, n == 1 ? one : many).arg(n);
+}
+
 } // namespace Lang

@@ -153,8 +153,8 @@ QString nowWithSchedule(PemmoLook look)
 
 QString daysLine(long long daysTogether, long long streak)
 {
-    return Lang::pick(QStringLiteral("认识 %1 天 · 连续 %2 天"), QStringLiteral("%1 days together · %2 in a row"))
-        .arg(daysTogether)
+    return Lang::counted(daysTogether, "认识 %1 天 · 连续 %2 天", "%1 day together · %2 in a row",
+                         "%1 days together · %2 in a row")
         .arg(streak);
 }
 
@@ -177,7 +177,7 @@ QString now(PemmoLook look)
 
 QString daysTogether(long long days)
 {
-    return Lang::pick(QStringLiteral("认识 %1 天"), QStringLiteral("%1 days together")).arg(days);
+    return Lang::counted(days, "认识 %1 天", "%1 day together", "%1 days together");
 }
 
 QString flavorsButton(int collected)

@@ -455,7 +455,7 @@ void NotchController::acceptShelfDrop(const QList<QUrl> &urls, FileShelf &shelf)
 
     QStringList parts;
     if (added > 0)
-        parts << Lang::pick(QStringLiteral("已暂存 %1 项").arg(added), QStringLiteral("Added %1 items").arg(added));
+        parts << Lang::counted(added, "已暂存 %1 项", "Added %1 item", "Added %1 items");
     if (duplicates > 0)
         parts << Lang::pick(QStringLiteral("%1 项已在架上").arg(duplicates),
                             QStringLiteral("%1 already on shelf").arg(duplicates));

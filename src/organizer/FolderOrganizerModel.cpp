@@ -175,8 +175,7 @@ QVariantList FolderOrganizer::historyRows() const
         const int moved = batch.count(QStringLiteral("moved"));
         out << QVariantMap{{QStringLiteral("id"), batch.id.toString(QUuid::WithoutBraces)},
                            {QStringLiteral("date"), dateText(batch.date)},
-                           {QStringLiteral("files"), Lang::isEnglish() ? QStringLiteral("%1 files").arg(moved)
-                                                                       : QStringLiteral("%1 个文件").arg(moved)},
+                           {QStringLiteral("files"), Lang::counted(moved, "%1 个文件", "%1 file", "%1 files")},
                            {QStringLiteral("undoable"), moved > 0}};
     }
     return out;

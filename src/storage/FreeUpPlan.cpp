@@ -316,8 +316,9 @@ QString FreeUpPlan::sentence(const Totals &totals)
     else
         text = Lang::pick("做完了：", "Done: ") + parts.join(Lang::pick("；", "; "));
     if (totals.skipped > 0)
-        text += english ? QStringLiteral(". %1 items were skipped — likely in use or not permitted").arg(totals.skipped)
-                        : QStringLiteral("。%1 项没处理成，多半是正在使用或没有权限").arg(totals.skipped);
+        text += Lang::counted(totals.skipped, "。%1 项没处理成，多半是正在使用或没有权限",
+                              ". %1 item was skipped — likely in use or not permitted",
+                              ". %1 items were skipped — likely in use or not permitted");
     return text + Lang::pick("。", ".");
 }
 

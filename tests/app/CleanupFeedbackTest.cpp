@@ -189,8 +189,8 @@ TEST_F(CleanupFeedbackTest, UndoRestoresFilesAndNeverOverwritesAnOccupiedOrigina
     EXPECT_EQ(QFile(occupied.original).size(), 5) << "the occupying file was replaced";
     EXPECT_TRUE(QFile::exists(occupied.trashed));
     ASSERT_TRUE(state.toast());
-    EXPECT_EQ(state.toast()->title, QStringLiteral("Undone — restored 1 items"));
-    EXPECT_EQ(state.toast()->detail, QStringLiteral("1 items already exist at the original place — not overwritten"));
+    EXPECT_EQ(state.toast()->title, QStringLiteral("Undone — restored 1 item"));
+    EXPECT_EQ(state.toast()->detail, QStringLiteral("1 item already exists at the original place — not overwritten"));
     EXPECT_EQ(state.toast()->recordID, id);
     const CleanRecord afterFirst = stored(id);
     ASSERT_TRUE(afterFirst.undo);
@@ -322,7 +322,7 @@ TEST_F(CleanupFeedbackTest, PurgeLeavesItemsTakenOutOfTheTrash)
     EXPECT_GT(record.purgedBytes.value_or(0), 0);
     ASSERT_TRUE(state.cleanupFeedback());
     EXPECT_TRUE(state.cleanupFeedback()->title.startsWith(QStringLiteral("Reclaimed about ")));
-    EXPECT_EQ(state.cleanupFeedback()->detail, QStringLiteral("1 items couldn't be removed — try again later"));
+    EXPECT_EQ(state.cleanupFeedback()->detail, QStringLiteral("1 item couldn't be removed — try again later"));
     EXPECT_EQ(state.cleanupFeedback()->recordID, id);
     EXPECT_EQ(junk.lastRecordID(), id) << "the record still has items";
 

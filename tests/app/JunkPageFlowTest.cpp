@@ -271,7 +271,7 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     ASSERT_EQ(page->plan().blocked.size(), 1);
     EXPECT_EQ(page->status()->title(), QStringLiteral("Some Items Will Be Skipped"));
     EXPECT_EQ(page->status()->detail(),
-              QStringLiteral("Sketchbook is running; skip 1 items and continue with the rest."));
+              QStringLiteral("Sketchbook is running; skip 1 item and continue with the rest."));
     // The card stays open from the result above.
     EXPECT_NE(findItem(statusCard, QStringLiteral("Hide")), nullptr);
     savePicture(window, QStringLiteral("skips"));

@@ -317,7 +317,7 @@ TEST_F(MainWindowViewsTest, ToastUndoRestoresTheCleanRecord)
     EXPECT_TRUE(QFileInfo::exists(original));
     EXPECT_FALSE(QFileInfo::exists(trashed));
     ASSERT_TRUE(messages.toast().has_value());
-    EXPECT_EQ(messages.toast()->title, QStringLiteral("Undone — restored 1 items"));
+    EXPECT_EQ(messages.toast()->title, QStringLiteral("Undone — restored 1 item"));
 }
 
 // Choosing the usage mode writes two of the settings the content is built

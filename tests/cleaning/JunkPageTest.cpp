@@ -187,7 +187,7 @@ TEST_F(JunkPageTest, SectionsBlockedListAndHiddenSelectionNote)
     EXPECT_EQ(page.barNote(), QStringLiteral("Everything selected will be skipped — see Can't Process Now"));
     EXPECT_FALSE(page.reviewEnabled());
     EXPECT_EQ(page.status()->title(), QStringLiteral("Some Items Will Be Skipped"));
-    EXPECT_EQ(page.status()->detail(), QStringLiteral("Busy is running; skip 1 items and continue with the rest."));
+    EXPECT_EQ(page.status()->detail(), QStringLiteral("Busy is running; skip 1 item and continue with the rest."));
 }
 
 TEST_F(JunkPageTest, FocusRequestOpensTheCardAndClearsTheSearch)

@@ -138,7 +138,7 @@ TEST(CleanRecordText, StatusTextTable)
     const StatusCase cases[] = {
         {1'500'000, 3, {}, {}, {}, {}, "3 items · 1.5 MB", "3 项 · 1.5 MB"},
         {1'500'000, 3, 1'500'000, {}, {}, {}, "3 items · 1.5 MB", "3 项 · 1.5 MB"}, // no schema: no split
-        {1'500'000, 1, 1'500'000, 2, {}, {}, "1 items · 1.5 MB to Trash", "1 项 · 移入废纸篓 1.5 MB"},
+        {1'500'000, 1, 1'500'000, 2, {}, {}, "1 item · 1.5 MB to Trash", "1 项 · 移入废纸篓 1.5 MB"},
         {1'500'000, 2, 0, 2, {}, {}, "2 items · 1.5 MB deleted", "2 项 · 永久删除 1.5 MB"},
         {3'000'000, 4, 1'000'000, 2, 2, 1, "4 items · 1 MB to Trash · 2 MB deleted · 2 skipped · 1 failed",
          "4 项 · 移入废纸篓 1 MB · 永久删除 2 MB · 跳过 2 项 · 1 项失败"},

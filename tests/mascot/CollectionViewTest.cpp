@@ -77,7 +77,7 @@ TEST_F(ProfileTest, GrowthDaysAndCollectionFromTheStoredMemory)
             EXPECT_EQ(profile.progressTotal(), row.total);
         }
         EXPECT_EQ(profile.affinityText(), QString::fromUtf8(row.line));
-        EXPECT_EQ(profile.daysText(), row.affinity ? QStringLiteral("1 days together") : QString());
+        EXPECT_EQ(profile.daysText(), row.affinity ? QStringLiteral("1 day together") : QString());
         EXPECT_EQ(profile.flavorsText(), QStringLiteral("Flavors 0/19")) << "the button stays";
     }
 }

@@ -466,7 +466,7 @@ TEST_F(PemmoHeroTest, TheMenuTellsGrowthOutfitDaysConditionAndCollection)
         remeasure();
         const QVariantMap menu = hero->menu();
         EXPECT_EQ(menu.value("growth").toString(), QString::fromUtf8(row.growth));
-        EXPECT_EQ(menu.value("days").toString(), row.days ? QStringLiteral("1 days together · 1 in a row") : QString());
+        EXPECT_EQ(menu.value("days").toString(), row.days ? QStringLiteral("1 day together · 1 in a row") : QString());
         EXPECT_EQ(menu.value("freeUp").toBool(), row.freeUp);
         EXPECT_EQ(menu.value("feel").toStringList(), QStringList{QString::fromUtf8(row.feel)});
         EXPECT_EQ(menu.value("flavors").toString(), QString::fromUtf8("Flavor Collection (0/19)…"));

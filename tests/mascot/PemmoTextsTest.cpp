@@ -46,7 +46,7 @@ TEST(PemmoTextsTest, MenuLines)
     EXPECT_EQ(PemmoTexts::growthLine(PemmoStage::done, 300, true), QStringLiteral("All grown up"));
     EXPECT_EQ(PemmoTexts::nowWithSchedule(PemmoLook::sleep), QStringLiteral("Now: Bedtime (23:00–6:00)"));
     // The first meeting keeps the plural.
-    EXPECT_EQ(PemmoTexts::daysLine(1, 1), QStringLiteral("1 days together · 1 in a row"));
+    EXPECT_EQ(PemmoTexts::daysLine(1, 1), QStringLiteral("1 day together · 1 in a row"));
     EXPECT_EQ(PemmoTexts::flavorsButton(0), QStringLiteral("Flavors 0/19"));
     EXPECT_EQ(PemmoTexts::findItIn(QStringLiteral("Chat Files")), QStringLiteral("Find it in Chat Files"));
     speak("zh");

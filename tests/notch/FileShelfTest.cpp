@@ -42,7 +42,7 @@ TEST_F(FileShelfTest, IntakeCountsAddsAndReports)
              Case{"3 new, 2 shelved, 1 gone", 2, 3, 2, 1, 5,
                   QStringLiteral("Added 3 items · 2 already on shelf · 1 unavailable")},
              Case{"45 + 10", 45, 10, 0, 0, 50, QStringLiteral("Added 5 items · ") + limit},
-             Case{"49 + 3", 49, 3, 0, 0, 50, QStringLiteral("Added 1 items · ") + limit},
+             Case{"49 + 3", 49, 3, 0, 0, 50, QStringLiteral("Added 1 item · ") + limit},
              Case{"50 + a shelved file", 50, 0, 1, 0, 50, QStringLiteral("1 already on shelf")},
          }) {
         FileShelf s;
@@ -74,7 +74,7 @@ TEST_F(FileShelfTest, TheSameFileByAnotherPathOrTwiceInOneDropIsADuplicate)
     const QUrl folder = QUrl::fromLocalFile(home.makeDir(QStringLiteral("folder")));
     NotchController::acceptShelfDrop({folder, folder, QUrl(QStringLiteral("https://example.com/f"))}, shelf);
     EXPECT_EQ(shelf.count(), 2);
-    EXPECT_EQ(shelf.noticeText(), QStringLiteral("Added 1 items · 1 already on shelf · 1 unavailable"));
+    EXPECT_EQ(shelf.noticeText(), QStringLiteral("Added 1 item · 1 already on shelf · 1 unavailable"));
 }
 
 TEST_F(FileShelfTest, NoticeIsChinesePartsInTheSameOrder)

@@ -259,7 +259,7 @@ TEST_F(FreeUpPlanTest, RunsOnce)
     host.junk->held->addResult(std::optional<RemoveResult>(result));
     host.junk->held->finish();
     awaitFinished(first);
-    EXPECT_EQ(plan->resultText(), QStringLiteral("Done: 15 MB moved to the Trash (undo from Activity). 1 items were "
+    EXPECT_EQ(plan->resultText(), QStringLiteral("Done: 15 MB moved to the Trash (undo from Activity). 1 item was "
                                                  "skipped — likely in use or not permitted."));
     plan->run();
     plan->setStepSelected(QStringLiteral("junk"), false);
@@ -328,7 +328,7 @@ TEST_F(FreeUpPlanTest, InstallersGoToTheTrash)
     EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral(".Trash/Old.dmg"))));
     EXPECT_TRUE(plan->resultText().startsWith(QStringLiteral("Done: ")));
     EXPECT_TRUE(plan->resultText().endsWith(QStringLiteral(
-        "moved to the Trash (undo from Activity). 1 items were skipped — likely in use or not permitted.")));
+        "moved to the Trash (undo from Activity). 1 item was skipped — likely in use or not permitted.")));
 }
 
 TEST(FreeUpPlanText, Sentence)

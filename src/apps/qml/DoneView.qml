@@ -110,7 +110,7 @@ Item {
                 width: parent.width
                 spacing: 4
                 Text {
-                    text: Lang.pick("以下 %1 项未能删除", "%1 items couldn't be removed").arg(done.result.failedCount || 0)
+                    text: Lang.counted(done.result.failedCount || 0, "以下 %1 项未能删除", "%1 item couldn't be removed", "%1 items couldn't be removed")
                     font: Fonts.brand(14, Font.Bold)
                     color: Colors.primary
                 }
