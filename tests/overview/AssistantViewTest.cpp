@@ -209,6 +209,33 @@ TEST_F(AssistantViewTest, SendIsOnlyForTextWhileNoReplyIsPending)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// A reply lands whole in view, however long it grows once laid out.
+TEST_F(AssistantViewTest, TheNewestReplyLandsWholeInView)
+{
+    ASSERT_NE(load(QSize(900, 560)), nullptr);
+    QQuickItem *conversation = item(QStringLiteral("conversation"));
+    ASSERT_NE(conversation, nullptr);
+    const auto gapBelow = [conversation] {
+        return conversation->property("contentHeight").toReal() - conversation->height()
+               - conversation->property("contentY").toReal();
+    };
+    const auto settleScroll = [&] {
+        EXPECT_TRUE(waitSettled());
+        QTest::qWait(400); // the ease-out scroll takes 0.25 s
+        SceneItems::settle();
+    };
+    for (const char *question : {"What should I take care of?", "what is using my memory", "Startup got slow"}) {
+        SCOPED_TRACE(question);
+        type(QString::fromUtf8(question));
+        pressReturn();
+        finishReply();
+        settleScroll();
+        EXPECT_LE(gapBelow(), 1.0);
+    }
+    EXPECT_GT(conversation->property("contentHeight").toReal(), conversation->height() + 100);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 TEST_F(AssistantViewTest, TypingDotsPulseUnlessMotionIsReduced)
 {
     struct Case

@@ -31,6 +31,7 @@ Item {
     // after a new message, at once under reduced motion.
     function scrollToEnd(animated) {
         const end = Math.max(0, conversation.contentHeight - conversation.height)
+        conversation.followsEnd = true
         scroll.stop()
         if (animated && !MotionPolicy.reduced) {
             scroll.to = end
@@ -164,6 +165,16 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
         onHeightChanged: view.scrollToEnd(false)
+        // Sent to the end, the view stays there while the rows below keep
+        // growing (a reply's text and cards lay out after it is added, the
+        // rows above settle on their spring), until the person scrolls.
+        property bool followsEnd: true
+        onMovementStarted: followsEnd = false
+        onMovementEnded: followsEnd = atYEnd
+        onContentHeightChanged: {
+            if (followsEnd && !moving)
+                view.scrollToEnd(scroll.running)
+        }
 
         NumberAnimation {
             id: scroll
