@@ -220,7 +220,7 @@ QVariantList JunkReviewSession::sections() const
             }
         }
         const qsizetype more = n > rowCap ? n - rowCap : 0;
-        QString label = def.title + QLatin1Char(' ') + QString::number(n) + Lang::pick(" 项", " items");
+        QString label = def.title + QLatin1Char(' ') + Lang::counted(n, "%1 项", "%1 item", "%1 items");
         if (def.sized)
             label += QLatin1Char(' ') + size;
         out << QVariantMap{

@@ -318,15 +318,14 @@ QVariantList SlimModel::cardsVariant() const
                                 {QStringLiteral("selected"), item.selected}};
         }
         const bool isRunning = !app.bundleID.isEmpty() && running.isRunning(app.bundleID);
-        const QString n = QString::number(items.size());
         cards << QVariantMap{
             {QStringLiteral("url"), app.url},
             {QStringLiteral("name"), app.name},
             {QStringLiteral("running"), isRunning},
             {QStringLiteral("countText"),
-             isRunning ? Lang::pick(n + QStringLiteral(" 项缓存 · 运行中，清理时会先退出"),
-                                    n + QStringLiteral(" caches · running, will quit first"))
-                       : Lang::pick(n + QStringLiteral(" 项缓存"), n + QStringLiteral(" caches"))},
+             isRunning ? Lang::counted(items.size(), "%1 项缓存 · 运行中，清理时会先退出",
+                                       "%1 cache · running, will quit first", "%1 caches · running, will quit first")
+                       : Lang::counted(items.size(), "%1 项缓存", "%1 cache", "%1 caches")},
             {QStringLiteral("sizeText"), formatBytes(selected)},
             {QStringLiteral("expanded"), m_expanded.contains(app.url)},
             {QStringLiteral("items"), rows},
@@ -347,10 +346,9 @@ QVariantList SlimModel::backupsVariant() const
 
 QString SlimModel::actionInfo() const
 {
-    const QString n = QString::number(m_results.size());
-    const QString size = formatBytes(selectedBytes());
-    return Lang::pick(n + QStringLiteral(" 个 App · 可安全释放 ") + size,
-                      n + QStringLiteral(" apps · ") + size + QStringLiteral(" reclaimable"));
+    return Lang::counted(m_results.size(), "%1 个 App · 可安全释放 %2", "%1 app · %2 reclaimable",
+                         "%1 apps · %2 reclaimable")
+        .arg(formatBytes(selectedBytes()));
 }
 
 // --- Setters -------------------------------------------------------------------

@@ -57,7 +57,7 @@ QString shelfCount(int count)
 {
     if (count < 1)
         return Lang::pick("拖文件进来", "Drop files");
-    return QString::number(count) + Lang::pick(" 个文件", " files");
+    return Lang::counted(count, "%1 个文件", "%1 file", "%1 files");
 }
 
 } // namespace NotchView

@@ -51,10 +51,9 @@ Toast NotchToolsActions::screenshotsToast(int count)
     Toast toast;
     toast.symbol = QStringLiteral("checkmark.circle.fill");
     toast.compose([count] {
-        const QString n = QString::number(count);
-        return std::pair{count < 1 ? Lang::pick("桌面没有要收的截图", "No screenshots to file")
-                                   : Lang::pick(QStringLiteral("收好了 ") + n + QStringLiteral(" 张截图"),
-                                                QStringLiteral("Filed ") + n + QStringLiteral(" screenshots")),
+        return std::pair{count < 1
+                             ? Lang::pick("桌面没有要收的截图", "No screenshots to file")
+                             : Lang::counted(count, "收好了 %1 张截图", "Filed %1 screenshot", "Filed %1 screenshots"),
                          QString()};
     });
     return toast;

@@ -82,8 +82,8 @@ QFuture<int> ScreenshotAutoVesk::fileNow(FolderOrganizer &organizer)
                       organizer.reloadHistory(ignored);
                       const QDateTime when = Clock::shared().now();
                       CareLog::bump(CareLog::Counter::screenshotsTidied, n, when);
-                      JournalEntry::record(Lang::isEnglish() ? QStringLiteral("Auto-filed %1 screenshots").arg(n)
-                                                             : QStringLiteral("自动收好了 %1 张截图").arg(n),
+                      JournalEntry::record(Lang::counted(n, "自动收好了 %1 张截图", "Auto-filed %1 screenshot",
+                                                         "Auto-filed %1 screenshots"),
                                            QStringLiteral("camera.viewfinder"),
                                            Lang::pick("可以在桌面收纳里一键撤销", "Undo anytime in Desktop Vesk"),
                                            QStringLiteral("desktopVesk"), when);

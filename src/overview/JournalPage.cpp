@@ -75,8 +75,8 @@ QString JournalPage::freedThisWeekText() const
 
 QString JournalPage::actionsThisWeekText() const
 {
-    return QString::number(JournalDays::actionsThisWeek(m_items, Clock::shared().now()))
-           + Lang::pick(" 件事", " actions");
+    return Lang::counted(JournalDays::actionsThisWeek(m_items, Clock::shared().now()), "%1 件事", "%1 action",
+                         "%1 actions");
 }
 
 QString JournalPage::stillUndoableText() const

@@ -470,9 +470,9 @@ QVariantList BigFilesModel::categories() const
         const int count = itemCount(kind);
         const qint64 bytes = itemBytes(kind);
         const QString title = BigFileKind::title(kind);
-        const QString countLine =
-            QString::number(count)
-            + (kind == BigFileKind::duplicates ? Lang::pick(" 组", " groups") : Lang::pick(" 个", " files"));
+        const QString countLine = kind == BigFileKind::duplicates
+                                      ? Lang::counted(count, "%1 组", "%1 group", "%1 groups")
+                                      : Lang::counted(count, "%1 个", "%1 file", "%1 files");
         out << QVariantMap{{QStringLiteral("kind"), BigFileKind::rawValue(kind)},
                            {QStringLiteral("title"), title},
                            {QStringLiteral("symbol"), BigFileKind::symbol(kind)},

@@ -176,15 +176,20 @@ QString ICloudOffloadModel::resultText(qint64 freed, qint64 moved, qint64 failed
     if (moved < 1)
         text = Lang::pick("没有移回任何文件", "No files were moved");
     else
-        text = Lang::isEnglish()
-                   ? QStringLiteral("%1 files moved back to iCloud, %2 observed local reduction (more may be released "
-                                    "later). They're still there — open one to download it again")
-                         .arg(moved)
-                         .arg(formatBytes(freed))
-                   : QStringLiteral("%1 个文件移回了 iCloud，已观察到本机占用减少 "
-                                    "%2（系统可能稍后继续释放）。文件还在，双击会重新下载")
-                         .arg(moved)
-                         .arg(formatBytes(freed));
+        text =
+            Lang::isEnglish()
+                ? (moved == 1 ? QStringLiteral("1 file moved back to iCloud, %1 observed local reduction (more may "
+                                               "be released later). It's still there — open it to download it again")
+                                    .arg(formatBytes(freed))
+                              : QStringLiteral("%1 files moved back to iCloud, %2 observed local reduction (more may "
+                                               "be released later). They're still there — open one to download it "
+                                               "again")
+                                    .arg(moved)
+                                    .arg(formatBytes(freed)))
+                : QStringLiteral("%1 个文件移回了 iCloud，已观察到本机占用减少 "
+                                 "%2（系统可能稍后继续释放）。文件还在，双击会重新下载")
+                      .arg(moved)
+                      .arg(formatBytes(freed));
     if (failed > 0)
         text += Lang::isEnglish() ? QStringLiteral("; %1 failed, state changed, in use or not permitted").arg(failed)
                                   : QStringLiteral("；%1 个没成功，状态已变化、正在使用或没有权限").arg(failed);

@@ -115,7 +115,7 @@ int ClipboardPage::count() const
 
 QString ClipboardPage::countText() const
 {
-    return QString::number(m_history.count()) + Lang::pick(" 条", " items");
+    return Lang::counted(m_history.count(), "%1 条", "%1 item", "%1 items");
 }
 
 QString ClipboardPage::recordingNotice() const

@@ -192,9 +192,8 @@ void zipInputs(const Job &job)
     }
     honourCancel(job.cancel);
     writer.finish();
-    const QString count = QString::number(job.inputs.size());
-    FileWorkbench::appendOutput(
-        archivePath, Lang::pick(count + QStringLiteral(" 个入口"), count + QStringLiteral(" entries")), job.outputs);
+    FileWorkbench::appendOutput(archivePath, Lang::counted(job.inputs.size(), "%1 个入口", "%1 entry", "%1 entries"),
+                                job.outputs);
 }
 
 } // namespace WorkbenchSteps

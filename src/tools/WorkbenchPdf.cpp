@@ -60,9 +60,7 @@ void copyPages(PdfDocuments &documents, const Pages &pages, const QString &name,
     case PdfDocuments::WriteResult::saveFailed:
         throw WorkbenchFailure(Lang::pick("PDF 保存或校验失败", "PDF save or validation failed"));
     }
-    const QString count = QString::number(pages.size());
-    FileWorkbench::appendOutput(path, Lang::pick(count + QStringLiteral(" 页"), count + QStringLiteral(" pages")),
-                                job.outputs);
+    FileWorkbench::appendOutput(path, Lang::counted(pages.size(), "%1 页", "%1 page", "%1 pages"), job.outputs);
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST_F(SlimModelTest, AnalysisSkipsSystemAppsAndKeepsWhatWasFound)
     EXPECT_TRUE(model.analyzedOnce());
     EXPECT_EQ(model.results().keys(), QStringList{apps.first().url});
     EXPECT_EQ(model.selectedBytes(), mib);
-    EXPECT_EQ(model.actionInfo(), QStringLiteral("1 apps · ") + formatBytes(mib) + QStringLiteral(" reclaimable"));
+    EXPECT_EQ(model.actionInfo(), QStringLiteral("1 app · ") + formatBytes(mib) + QStringLiteral(" reclaimable"));
 }
 
 TEST_F(SlimModelTest, QuitThenCleanOrSkip)

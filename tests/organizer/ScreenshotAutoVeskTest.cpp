@@ -78,7 +78,7 @@ TEST(ScreenshotAutoVesk, SwitchWaitAndPasses)
     EXPECT_EQ(CareLog::sum(CareLog::load(), CareLog::Counter::screenshotsTidied, day, day), 1);
     const QList<JournalEntry> entries = Journal::load();
     ASSERT_FALSE(entries.isEmpty());
-    EXPECT_EQ(entries.first().title, "Auto-filed 1 screenshots");
+    EXPECT_EQ(entries.first().title, "Auto-filed 1 screenshot");
     EXPECT_EQ(entries.first().page, std::optional<QString>(QStringLiteral("desktopVesk")));
     EXPECT_TRUE(filer.running()); // waiting for the next pass
 

@@ -304,7 +304,7 @@ TEST_F(JournalPageTest, PageReloadsOnHistoryChangesAndShowsOnlyTheNewestRefresh)
     });
     writer.join();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.hasItems(); }, 30000));
-    EXPECT_EQ(page.actionsThisWeekText(), QStringLiteral("1 actions"));
+    EXPECT_EQ(page.actionsThisWeekText(), QStringLiteral("1 action"));
 
     // An older refresh that answers last does not overwrite a newer one.
     const CleanRecord older = trashedRecord("older", Clock::shared().now());

@@ -328,7 +328,7 @@ TEST_F(ICloudOffloadTest, ScanChooseAndOffload)
     awaitOffload(model);
     EXPECT_LT(FakeCloudItems::allocated(movie), before);
     EXPECT_EQ(offloaded.count(), 1);
-    EXPECT_TRUE(model.resultText().startsWith(QStringLiteral("1 files moved back to iCloud, ")));
+    EXPECT_TRUE(model.resultText().startsWith(QStringLiteral("1 file moved back to iCloud, ")));
     EXPECT_TRUE(model.resultText().endsWith(QStringLiteral("; 1 failed, state changed, in use or not permitted.")));
     // The rescan: the offloaded file is only in iCloud now, the refused one
     // is listed again, unticked.

@@ -250,7 +250,9 @@ TEST_F(WorkbenchOperationsTest, PdfMergeSplitAndExtract)
         for (const WorkbenchOutput &output : preview.outputs)
             pages << pageCount(output.url.toLocalFile());
         EXPECT_EQ(pages, row.pages);
-        EXPECT_EQ(preview.outputs.first().detail, QStringLiteral("%1 pages").arg(row.pages.first()));
+        EXPECT_EQ(preview.outputs.first().detail, row.pages.first() == 1
+                                                      ? QStringLiteral("1 page")
+                                                      : QStringLiteral("%1 pages").arg(row.pages.first()));
     }
 }
 
