@@ -87,7 +87,7 @@ TEST_F(SecurityModelTest, TheOverviewTellsWhatTheCheckFound)
              agent(QStringLiteral("com.vendor.two"), program(".hidden/two"), true);
          },
          QStringLiteral("2 background items to review")},
-        {"1 protection off", {QStringLiteral("spctl")}, {}, [] {}, QStringLiteral("1 protections are off")},
+        {"1 protection off", {QStringLiteral("spctl")}, {}, [] {}, QStringLiteral("1 protection is off")},
         {"3 orphans",
          {},
          {},
