@@ -51,7 +51,7 @@ GlassCard {
                 Text {
                     width: parent.width
                     text: {
-                        const parts = [Lang.pick(card.group.count + " 项", card.group.count + " items"),
+                        const parts = [Lang.counted(card.group.count, "%1 项", "%1 item", "%1 items"),
                                        Lang.formatBytes(card.group.size)]
                         const date = Lang.pick(card.group.installedZh, card.group.installedEn)
                         if (date.length > 0)

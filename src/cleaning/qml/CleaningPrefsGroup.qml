@@ -49,7 +49,7 @@ Column {
             tint: Theme.palette.accent
             title: Lang.pick("白名单（永不清理）", "Whitelist (never cleaned)")
             note: tab.section.whitelist.length > 0
-                  ? Lang.pick(tab.section.whitelist.length + " 个文件夹", tab.section.whitelist.length + " folders")
+                  ? Lang.counted(tab.section.whitelist.length, "%1 个文件夹", "%1 folder", "%1 folders")
                   : Lang.pick("还没有添加文件夹", "No folders yet")
             VeskButton {
                 objectName: "addFolderButton"

@@ -61,8 +61,7 @@ GlassCard {
                 objectName: "organizerRun"
                 visible: controls.model.previewRows.length > 0
                 prominent: true
-                text: Lang.english ? "File " + controls.model.selectedCount + " items"
-                                     : "收纳 " + controls.model.selectedCount + " 个文件"
+                text: Lang.counted(controls.model.selectedCount, "收纳 %1 个文件", "File %1 item", "File %1 items")
                 symbol: "tray.and.arrow.down"
                 enabled: !controls.model.busy && controls.model.selectedCount > 0
                 onClicked: controls.model.runPlan()

@@ -58,7 +58,7 @@ Column {
                     wrapMode: Text.Wrap
                 }
                 Text {
-                    text: Lang.english ? row.modelData.count + " files" : row.modelData.count + " 个"
+                    text: Lang.counted(row.modelData.count, "%1 个", "%1 file", "%1 files")
                     font: Fonts.scaledSystem10_5
                     opacity: 0.75
                     color: row.current ? "white" : Colors.primary

@@ -92,7 +92,7 @@ Item {
                 height: clearButton.height
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: FileWorkbench.inputCount + Lang.pick(" 个文件", " items")
+                    text: Lang.counted(FileWorkbench.inputCount, "%1 个文件", "%1 item", "%1 items")
                     font: Fonts.system(12, Font.DemiBold)
                     color: Colors.primary
                 }
