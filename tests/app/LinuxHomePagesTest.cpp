@@ -136,6 +136,10 @@ TEST(LinuxHomePages, ApplicationPagesOfALinuxHome)
     EXPECT_NE(SceneItems::named(root, "packagesManaged"), nullptr);
     EXPECT_EQ(SceneItems::named(root, "packagesUnreadable"), nullptr);
     SceneItems::click(window, root, "installedToggle");
+    SceneItems::settle();
+    // Each package once by its name, which is its id too.
+    EXPECT_NE(SceneItems::findItem(root, "bash"), nullptr);
+    EXPECT_EQ(SceneItems::findItem(root, "bash  ·  bash"), nullptr);
     savePictures(window, "packages");
 
     // No App Store, no Mac plug-ins: said plainly.

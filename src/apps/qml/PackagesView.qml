@@ -250,7 +250,9 @@ Item {
                         delegate: Text {
                             required property var modelData
                             width: installed.width - 8
-                            text: modelData.name + "  ·  " + modelData.ids
+                            // A package of the package manager is named by its id.
+                            text: modelData.ids === modelData.name ? modelData.name
+                                                                   : modelData.name + "  ·  " + modelData.ids
                             font: Fonts.scaledSystem10_5
                             color: Colors.secondary
                             elide: Text.ElideMiddle
