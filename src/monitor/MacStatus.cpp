@@ -208,11 +208,14 @@ QVariantList MacStatus::rings() const
                            {QStringLiteral("tip"), tip}};
     };
     const std::optional<double> temperature = m_monitor.temperature();
+    const bool gpuKnown = m_monitor.gpuAvailable();
     return {
         ring(QStringLiteral("CPU"), m_monitor.cpu(), percentText(m_monitor.cpu()),
              Lang::pick("处理器：偶尔冲高很正常，一直很高才需要看看是哪个程序",
                         "CPU: short spikes are normal; look into it only if it stays high")),
-        ring(QStringLiteral("GPU"), m_monitor.gpu(), percentText(m_monitor.gpu()),
+        // A machine that does not report its graphics load shows a dash, not 0 %.
+        ring(QStringLiteral("GPU"), gpuKnown ? m_monitor.gpu() : 0.0,
+             gpuKnown ? percentText(m_monitor.gpu()) : QStringLiteral("—"),
              Lang::pick("显卡：动画、视频、剪辑时会升高", "Graphics: rises with animation, video and editing")),
         ring(Lang::pick("内存", "Memory"), m_monitor.memory(), percentText(m_monitor.memory()),
              MemoryPressure::advice(MemoryPressure::Value(m_pressure.level))),
@@ -241,6 +244,14 @@ QVariantMap MacStatus::cpuChart() const
 
 QVariantMap MacStatus::gpuChart() const
 {
+    // Unread, the samples hold zeros: no line is drawn from them.
+    if (!m_monitor.gpuAvailable())
+        return {{QStringLiteral("value"), 0.0},
+                {QStringLiteral("text"), QStringLiteral("—")},
+                {QStringLiteral("detail"),
+                 Lang::pick("这台电脑不提供显卡占用", "This computer doesn't report its graphics load")},
+                {QStringLiteral("series"), QVariantList()},
+                {QStringLiteral("xMax"), chartXMax(0)}};
     const QVariantList series = chartSeries(m_monitor.history(), Series::gpu);
     return {{QStringLiteral("value"), m_monitor.gpu()},
             {QStringLiteral("text"), percentText(m_monitor.gpu())},

@@ -123,7 +123,10 @@ TEST(MacStatus, ViewInBothLanguages)
         SCOPED_TRACE(lang);
         setLanguage(lang);
         const QString suffix = QLatin1Char('-') + QString::fromLatin1(lang);
-        sensors.update([](auto &f) { f.battery = {}; });
+        sensors.update([](auto &f) {
+            f.battery = {};
+            f.gpu.reset();
+        });
         pass();
         MacStatus status(monitor);
         status.applyFacts({QStringLiteral("ThinkPad X1 Carbon Gen 9"), QStringLiteral("Debian GNU/Linux 12.0.0"),
@@ -149,10 +152,24 @@ TEST(MacStatus, ViewInBothLanguages)
         bare.applyFacts({QString(), QStringLiteral("Debian GNU/Linux 12.0.0"), std::nullopt, 16LL << 30});
         EXPECT_EQ(bare.subtitle(), QStringLiteral("Debian GNU/Linux 12.0.0"));
         EXPECT_EQ(SceneItems::named(view, QStringLiteral("batteryGauge")), nullptr);
+        // No graphics load to read: a dash in the ring and the chart, no line of zeros.
+        const auto gpuRing = [&] { return status.rings().at(1).toMap().value(QStringLiteral("text")).toString(); };
+        const auto gpuText = [&] {
+            return SceneItems::named(view, QStringLiteral("gpuChartValue"))->property("text").toString();
+        };
+        EXPECT_EQ(gpuRing(), QStringLiteral("—"));
+        EXPECT_EQ(gpuText(), QStringLiteral("—"));
+        EXPECT_TRUE(status.gpuChart().value(QStringLiteral("series")).toList().isEmpty());
         SceneItems::savePicture(harness.window(), folder, QStringLiteral("no-battery") + suffix);
 
-        sensors.update([](auto &f) { f.battery = {15, true, true}; });
+        sensors.update([](auto &f) {
+            f.battery = {15, true, true};
+            f.gpu = platform::GpuStats{0.42, 0.42, 0};
+        });
         pass();
+        EXPECT_EQ(gpuRing(), QStringLiteral("42%"));
+        EXPECT_EQ(gpuText(), QStringLiteral("42%"));
+        EXPECT_FALSE(status.gpuChart().value(QStringLiteral("series")).toList().isEmpty());
         EXPECT_NE(SceneItems::named(view, QStringLiteral("batteryGauge")), nullptr);
         EXPECT_EQ(status.battery().value(QStringLiteral("tone")).toInt(), 2);
         SceneItems::savePicture(harness.window(), folder, QStringLiteral("battery-15-charging") + suffix);
