@@ -182,16 +182,22 @@ QVariantList MachineInfoPage::rows() const
     add(Lang::pick("序列号", "Serial Number"),
         m_showSerial || i.serial.isEmpty() ? i.serial : MachineInfo::maskedSerial(i.serial), true, !m_showSerial);
     const int total = i.performanceCores + i.efficiencyCores;
+    // The split into performance and efficiency cores is told only for a
+    // processor that has both kinds.
     add(QStringLiteral("CPU"),
-        Lang::pick(QStringLiteral("%1 %2 核（%3 性能 + %4 能效）"), QStringLiteral("%1 %2-core (%3P + %4E)"))
-            .arg(i.chip)
-            .arg(total)
-            .arg(i.performanceCores)
-            .arg(i.efficiencyCores));
+        i.efficiencyCores > 0
+            ? Lang::pick(QStringLiteral("%1 %2 核（%3 性能 + %4 能效）"), QStringLiteral("%1 %2-core (%3P + %4E)"))
+                  .arg(i.chip)
+                  .arg(total)
+                  .arg(i.performanceCores)
+                  .arg(i.efficiencyCores)
+            : Lang::pick(QStringLiteral("%1 %2 核"), QStringLiteral("%1 %2-core")).arg(i.chip).arg(total));
+    // The graphics are the chip's own only where the chip counts its
+    // graphics cores; elsewhere the processor's name is not the GPU's.
     add(QStringLiteral("GPU"),
         i.gpuCores
             ? Lang::pick(QStringLiteral("%1（%2 核心）"), QStringLiteral("%1 (%2-core)")).arg(i.chip).arg(*i.gpuCores)
-            : i.chip);
+            : QString());
     add(Lang::pick("内存", "Memory"), memoryText(i.memory));
     add(Lang::pick("磁盘型号", "Disk Model"), i.diskModel);
     const QString unknown = Lang::pick("未知", "Unknown");

@@ -183,6 +183,36 @@ TEST(MachineInfo, GatherFromFixtureTree)
     EXPECT_EQ(rowValue(page, 7), "Unknown, Unknown free ()");
     setLanguage("zh");
     EXPECT_EQ(rowValue(page, 7), QString::fromUtf8("未知，可用 未知（）"));
+
+    // The processor and graphics rows: the split of the cores only for a
+    // processor with two kinds, the chip as the GPU only where it counts its
+    // graphics cores.
+    struct Chip
+    {
+        const char *lang;
+        int performance;
+        int efficiency;
+        std::optional<int> gpuCores;
+        const char *cpu;
+        const char *gpu;
+    };
+    const Chip chips[] = {
+        {"en", 4, 0, std::nullopt, "Intel(R) Core(TM) i7-1165G7 4-core", ""},
+        {"zh", 4, 0, std::nullopt, "Intel(R) Core(TM) i7-1165G7 4 核", ""},
+        {"en", 6, 4, 16, "Intel(R) Core(TM) i7-1165G7 10-core (6P + 4E)", "Intel(R) Core(TM) i7-1165G7 (16-core)"},
+        {"zh", 6, 4, 16, "Intel(R) Core(TM) i7-1165G7 10 核（6 性能 + 4 能效）",
+         "Intel(R) Core(TM) i7-1165G7（16 核心）"},
+    };
+    for (const Chip &c : chips) {
+        setLanguage(c.lang);
+        MachineInfo chip = info;
+        chip.performanceCores = c.performance;
+        chip.efficiencyCores = c.efficiency;
+        chip.gpuCores = c.gpuCores;
+        page.applyGathered(chip);
+        EXPECT_EQ(rowValue(page, 3), QString::fromUtf8(c.cpu)) << c.lang << c.efficiency;
+        EXPECT_EQ(rowValue(page, 4), QString::fromUtf8(c.gpu)) << c.lang << c.efficiency;
+    }
     // The recorded cycle count went to the battery log.
     EXPECT_EQ(SystemMonitor::readLog(SystemMonitor::cycleLogKey).size(), 1);
 }
