@@ -207,8 +207,7 @@ QVariantList MachineInfoPage::rows() const
                                         .arg(totalText, freeText, i.fileSystem));
     add(Lang::pick("显示器", "Display"),
         i.display + (i.refreshRate >= 1 ? QStringLiteral(" · %1 Hz").arg(i.refreshRate) : QString()));
-    const QString boot =
-        i.bootTime ? QLocale().toString(i.bootTime->toLocalTime(), QLocale::ShortFormat) : QStringLiteral("—");
+    const QString boot = i.bootTime ? formatDayAndTime(*i.bootTime) : QStringLiteral("—");
     // The uptime moves on from the last reading by the shared clock.
     const qint64 sinceSample = m_sampledAt ? m_sampledAt->secsTo(Clock::shared().now()) : 0;
     const QString uptime = MachineInfo::uptimeText(m_uptimeAtSample + std::max<qint64>(0, sinceSample));
@@ -263,8 +262,7 @@ QVariantMap MachineInfoPage::battery() const
         {QStringLiteral("adapter"), b.adapterWatts        ? QStringLiteral("%1W").arg(*b.adapterWatts)
                                     : b.externalConnected ? Lang::pick("已连接", "Connected")
                                                           : Lang::pick("未连接", "None")},
-        {QStringLiteral("firstUse"),
-         b.firstUse ? QLocale().toString(b.firstUse->date(), QLocale::ShortFormat) : QStringLiteral("—")},
+        {QStringLiteral("firstUse"), b.firstUse ? formatDay(*b.firstUse) : QStringLiteral("—")},
     };
 }
 

@@ -213,6 +213,14 @@ TEST(MachineInfo, GatherFromFixtureTree)
         EXPECT_EQ(rowValue(page, 3), QString::fromUtf8(c.cpu)) << c.lang << c.efficiency;
         EXPECT_EQ(rowValue(page, 4), QString::fromUtf8(c.gpu)) << c.lang << c.efficiency;
     }
+    // The boot date in the words of the page's language, not of the system's locale.
+    ASSERT_TRUE(info.bootTime.has_value());
+    page.applyGathered(info);
+    setLanguage("zh");
+    EXPECT_TRUE(rowValue(page, 9).startsWith(QString::fromUtf8("2023年11月"))) << rowValue(page, 9).toStdString();
+    setLanguage("en");
+    EXPECT_TRUE(rowValue(page, 9).startsWith(QStringLiteral("Nov 1"))) << rowValue(page, 9).toStdString();
+    EXPECT_TRUE(rowValue(page, 9).contains(QStringLiteral(", 2023 at "))) << rowValue(page, 9).toStdString();
     // The recorded cycle count went to the battery log.
     EXPECT_EQ(SystemMonitor::readLog(SystemMonitor::cycleLogKey).size(), 1);
 }
