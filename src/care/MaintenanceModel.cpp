@@ -39,6 +39,16 @@ QString title(const Maintenance::Job &job)
     return Lang::pick(QString::fromUtf8(job.titleZh), QString::fromUtf8(job.titleEn));
 }
 
+// What a failed run says: the tool's own words come in its language, so a
+// line in the page's language leads them.
+QString failureMessage(const ProcessOutput &output)
+{
+    const QString text = output.failureText();
+    if (!output.launched || output.timedOut || output.err.trimmed().isEmpty())
+        return text;
+    return Lang::pick("没有完成：", "Didn't finish: ") + text;
+}
+
 template<typename T, typename F>
 void whenDone(QObject *context, QFuture<T> future, F done)
 {
@@ -118,7 +128,7 @@ void MaintenanceModel::run(const QString &id)
                  if (Maintenance::succeeded(output))
                      finish(id, QStringLiteral("ok"), Lang::pick("已完成", "Done"));
                  else
-                     finish(id, QStringLiteral("failed"), output.failureText());
+                     finish(id, QStringLiteral("failed"), failureMessage(output));
              });
 }
 

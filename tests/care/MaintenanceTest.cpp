@@ -106,6 +106,37 @@ TEST(Maintenance, JobsRunTheirToolsAndNoteWhatTheyDid)
         << admin->lines.last().toStdString();
 }
 
+// A failed run's line is in the page's language; the tool's own words, in
+// its language, follow it.
+TEST(Maintenance, FailureLineInThePagesLanguage)
+{
+    TempHome home;
+    FakeTools tools;
+    tools.add(QStringLiteral("fc-cache"), "echo 'fc-cache: cannot write the cache' >&2; exit 1");
+    tools.add(QStringLiteral("update-mime-database"), "exit 2");
+    const struct
+    {
+        const char *lang;
+        const char *id;
+        const char *message;
+    } rows[] = {
+        {"en", "fontCache", "Didn't finish: fc-cache: cannot write the cache"},
+        {"zh", "fontCache", "没有完成：fc-cache: cannot write the cache"},
+        {"en", "fileTypes", "Failed (exit 2)"},
+        {"zh", "fileTypes", "命令失败（退出码 2）"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.lang) + ' ' + row.id);
+        CoreSettings::language.set(QString::fromLatin1(row.lang));
+        MaintenanceModel model;
+        runJob(model, QString::fromLatin1(row.id));
+        const QVariantMap job = jobRow(model, QString::fromLatin1(row.id));
+        EXPECT_EQ(job.value(QStringLiteral("outcome")).toString(), QStringLiteral("failed"));
+        EXPECT_EQ(job.value(QStringLiteral("message")).toString(), QString::fromUtf8(row.message));
+    }
+    ASSERT_TRUE(awaitQuiet()); // the notes are written on a worker
+}
+
 TEST(AIReachability, AnyAnswerIsReachableAndNothingIsSentOffline)
 {
     LoopbackHttpServer ok;

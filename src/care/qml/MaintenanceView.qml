@@ -68,6 +68,12 @@ Item {
                                         color: view.outcomeColor(jobRow.modelData.outcome)
                                         elide: Text.ElideRight
                                         width: Math.min(implicitWidth, 220)
+                                        // A cut message is read whole on hover.
+                                        HoverHandler {
+                                            id: messageHover
+                                        }
+                                        ToolTip.visible: messageHover.hovered && truncated
+                                        ToolTip.text: text
                                     }
                                     VeskButton {
                                         objectName: "run_" + jobRow.modelData.id
