@@ -248,8 +248,7 @@ QVariantMap MacStatus::gpuChart() const
     if (!m_monitor.gpuAvailable())
         return {{QStringLiteral("value"), 0.0},
                 {QStringLiteral("text"), QStringLiteral("—")},
-                {QStringLiteral("detail"),
-                 Lang::pick("这台电脑不提供显卡占用", "This computer doesn't report its graphics load")},
+                {QStringLiteral("detail"), Lang::pick("这台电脑读不到显卡占用", "Not reported by this computer")},
                 {QStringLiteral("series"), QVariantList()},
                 {QStringLiteral("xMax"), chartXMax(0)}};
     const QVariantList series = chartSeries(m_monitor.history(), Series::gpu);

@@ -14,6 +14,7 @@
 #include "support/ViewHarness.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -189,6 +190,20 @@ TEST(MacStatus, ViewInBothLanguages)
             EXPECT_EQ(empty && empty->isVisible(), mode == 2);
             SceneItems::savePicture(harness.window(), folder, QStringLiteral("processes-tab-%1").arg(mode) + suffix);
         }
+        // In the narrowest window the charts' captions keep inside their cards.
+        harness.window()->resize(640, 900);
+        SceneItems::settle();
+        for (const char *chart : {"cpuChart", "gpuChart"}) {
+            const QQuickItem *card = SceneItems::named(view, QString::fromLatin1(chart));
+            const QQuickItem *detail = SceneItems::named(view, QString::fromLatin1(chart) + QStringLiteral("Detail"));
+            ASSERT_TRUE(card && detail) << chart;
+            EXPECT_LE(detail->mapToScene(QPointF(detail->width(), 0)).x(),
+                      card->mapToScene(QPointF(card->width(), 0)).x() - 18)
+                << chart;
+        }
+        SceneItems::savePicture(harness.window(), folder, QStringLiteral("narrow") + suffix);
+        harness.window()->resize(960, 900);
+        SceneItems::settle();
         // "Free Up" asks for the busy-apps sheet.
         QSignalSpy freeUp(view, SIGNAL(freeUp()));
         SceneItems::click(harness.window(), *SceneItems::named(view, QStringLiteral("freeUpButton")));

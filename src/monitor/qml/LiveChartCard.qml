@@ -23,6 +23,7 @@ GlassCard {
             color: Colors.secondary
         }
         Row {
+            width: parent.width
             spacing: 8
             Text {
                 id: value
@@ -31,11 +32,15 @@ GlassCard {
                 font: Fonts.system(32, Font.DemiBold)
                 color: Colors.primary
             }
+            // The caption keeps to the card in a narrow window.
             Text {
+                objectName: card.objectName + "Detail"
                 anchors.baseline: value.baseline
+                width: parent.width - value.width - parent.spacing
                 text: card.chart.detail || ""
                 font: Fonts.system(12, Font.Medium)
                 color: Colors.secondary
+                elide: Text.ElideRight
             }
         }
         Canvas {
