@@ -3,10 +3,12 @@
 #include "foundation/AdminShell.h"
 #include "foundation/Clock.h"
 #include "foundation/CommandRunner.h"
+#include "foundation/FS.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "platform/apps/CodeSignature.h"
 #include "platform/desktop/SystemSettings.h"
+#include "platform/system/HostPlaces.h"
 #include "platform/system/SystemLocations.h"
 #include "security/SecuritySettings.h"
 
@@ -134,9 +136,26 @@ QString findingTitle(SecurityFinding::Reason reason)
     return {};
 }
 
-bool inHiddenFolder(const QString &program)
+// The home's own data, settings, cache and state folders, where a desktop
+// keeps programs' files in plain sight although their names start with a dot.
+QStringList homeBaseFolders()
 {
-    const QStringList parts = program.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    if (!places.isXdg())
+        return {};
+    return {places.dataHome(), places.configHome(), places.cacheHome(), places.stateHome()};
+}
+
+bool inHiddenFolder(const QString &program, const QStringList &bases)
+{
+    QString below = program;
+    for (const QString &base : bases) {
+        if (program.startsWith(base + QLatin1Char('/'))) {
+            below = program.mid(base.size());
+            break;
+        }
+    }
+    const QStringList parts = below.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
         if (parts.at(i).startsWith(QLatin1Char('.')))
             return true;
@@ -182,30 +201,34 @@ QList<SystemCheck> SecurityModel::readChecks()
 QList<SecurityFinding> SecurityModel::judge(const QList<LaunchItem> &items)
 {
     QList<SecurityFinding> findings;
+    const QStringList bases = homeBaseFolders();
     for (const LaunchItem &item : items) {
         // Signatures belong to launchd jobs; a desktop's autostart entries
-        // and user units have none to check.
-        if (item.source != LaunchItem::Source::launchJob || item.program.isEmpty())
+        // and user units have none to check, but where their program lies
+        // tells as much. A bare name is looked up when it starts: not judged.
+        const bool job = item.source == LaunchItem::Source::launchJob;
+        if (item.program.isEmpty() || (!job && !item.program.startsWith(QLatin1Char('/'))))
             continue;
         SecurityFinding finding;
         finding.label = item.label;
         finding.url = item.url;
         const QString program = platform::systemLocation(item.program);
-        const bool apple = item.label.startsWith(QLatin1String("com.apple."));
+        const bool apple = job && item.label.startsWith(QLatin1String("com.apple."));
         if (!QFileInfo::exists(program)) {
             finding.reason = SecurityFinding::Reason::orphaned;
             finding.level = SecurityFinding::Level::info;
         } else {
-            const platform::CodeSignatureInfo signature = platform::inspect(program);
+            const platform::CodeSignatureInfo signature =
+                job ? platform::inspect(program) : platform::CodeSignatureInfo{};
             if (apple && signature.appleAnchored)
                 continue;
             if (apple) {
                 finding.reason = SecurityFinding::Reason::fakeApple;
                 finding.level = SecurityFinding::Level::danger;
-            } else if (inHiddenFolder(item.program)) {
+            } else if (inHiddenFolder(item.program, bases)) {
                 finding.reason = SecurityFinding::Reason::hiddenFolder;
                 finding.level = SecurityFinding::Level::warning;
-            } else if (!signature.valid) {
+            } else if (job && !signature.valid) {
                 finding.reason = SecurityFinding::Reason::unsigned_;
                 finding.level = SecurityFinding::Level::warning;
             } else {

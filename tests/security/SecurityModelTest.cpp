@@ -180,3 +180,49 @@ TEST_F(SecurityModelTest, LaunchItemsAreJudgedByProgramAndSignature)
     platform::setCodeSignatureForTests(signedTool, std::nullopt);
     platform::setCodeSignatureForTests(appleTool, std::nullopt);
 }
+
+// A Linux home's start-up entries and user units have no signature, but a
+// program in a hidden folder or one that is gone is told as for a launch job;
+// the home's own data, settings, cache and state folders are not hidden ones.
+TEST(SecurityModel, StartupEntriesAreJudgedByWhereTheirProgramLies)
+{
+    TempHome home(TempHome::LinuxLayout{});
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    const auto entry = [](LaunchItem::Source source, const QString &program) {
+        LaunchItem item;
+        item.source = source;
+        item.label = program.section(QLatin1Char('/'), -1);
+        item.program = program;
+        item.url = QStringLiteral("/home/someone/.config/autostart/x.desktop");
+        return item;
+    };
+    using S = LaunchItem::Source;
+    using L = SecurityFinding::Level;
+    using R = SecurityFinding::Reason;
+    const struct
+    {
+        const char *name;
+        LaunchItem item;
+        std::optional<std::pair<L, R>> finding;
+    } cases[] = {
+        {"hidden folder", entry(S::autostart, home.makeFile(QStringLiteral(".hid/agent"), 1)),
+         std::pair{L::warning, R::hiddenFolder}},
+        {"gone", entry(S::autostart, home.filePath(QStringLiteral("Apps/gone/run"))), std::pair{L::info, R::orphaned}},
+        {"unsigned in plain sight", entry(S::autostart, home.makeFile(QStringLiteral("Apps/sync"), 1)), std::nullopt},
+        {"in the data folder", entry(S::autostart, home.makeFile(QStringLiteral(".local/share/Toolbox/bin/tb"), 1)),
+         std::nullopt},
+        {"hidden below the settings folder", entry(S::userUnit, home.makeFile(QStringLiteral(".config/.x/run"), 1)),
+         std::pair{L::warning, R::hiddenFolder}},
+        {"a bare name", entry(S::autostart, QStringLiteral("syncthing")), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<SecurityFinding> found = SecurityModel::judge({c.item});
+        ASSERT_EQ(found.size(), c.finding ? 1 : 0);
+        if (c.finding) {
+            EXPECT_EQ(found.first().level, c.finding->first);
+            EXPECT_EQ(found.first().reason, c.finding->second);
+            EXPECT_FALSE(found.first().title.isEmpty());
+        }
+    }
+}
