@@ -181,13 +181,18 @@ TEST(MacStatus, ViewInBothLanguages)
             SceneItems::savePicture(harness.window(), folder, QStringLiteral("disk-%1").arg(percent) + suffix);
         }
         EXPECT_TRUE(status.memoryCard().value(QStringLiteral("line")).toString().contains(QStringLiteral("50%")));
-        // Each tab of the process card.
+        // Each tab of the process card, which keeps its height whatever its
+        // list holds (five rows, none, two).
+        const QQuickItem *processCard = SceneItems::named(view, QStringLiteral("processCard"));
+        ASSERT_NE(processCard, nullptr);
+        const qreal cardHeight = processCard->height();
         for (const int mode : {1, 2, 3, 0}) {
             SceneItems::click(harness.window(), *SceneItems::named(view, QStringLiteral("processTab%1").arg(mode)));
             EXPECT_EQ(processes.mode(), mode);
             SceneItems::settle();
             const QQuickItem *empty = SceneItems::named(view, QStringLiteral("processEmpty"));
             EXPECT_EQ(empty && empty->isVisible(), mode == 2);
+            EXPECT_EQ(processCard->height(), cardHeight) << mode;
             SceneItems::savePicture(harness.window(), folder, QStringLiteral("processes-tab-%1").arg(mode) + suffix);
         }
         // In the narrowest window the charts' captions keep inside their cards.

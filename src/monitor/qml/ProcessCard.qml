@@ -14,6 +14,8 @@ GlassCard {
     // Off in tests that drive the monitor themselves.
     property bool sampleOnShow: true
     signal freeUp()
+    // A full list: five rows of 24 with their spacing.
+    readonly property real fullListHeight: 5 * 24 + 4 * 10
     objectName: "processCard"
     padding: 16
     radius: 16
@@ -73,84 +75,96 @@ GlassCard {
             onPicked: value => card.monitor.mode = value
         }
 
-        Repeater {
-            model: card.monitor.rows
-            delegate: Item {
-                id: row
-                required property var modelData
-                objectName: "processRow_" + modelData.pid
+        // The list keeps the height of a full one (five rows): a tab with a
+        // short list or an empty state does not shorten the card, and the
+        // page does not move under the pointer on a change of tab.
+        Item {
+            width: parent.width
+            height: Math.max(list.height, card.fullListHeight)
+            Column {
+                id: list
                 width: parent.width
-                height: 24
-                Row {
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 10
-                    Symbol {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 22
-                        name: row.modelData.app ? "macwindow" : "gearshape.fill"
-                        size: 16
-                        color: Colors.secondary
-                    }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: row.width - 150
-                        text: row.modelData.name
-                        elide: Text.ElideRight
-                        font: Fonts.scaledSystem12
-                        color: Colors.primary
+                spacing: 10
+                Repeater {
+                    model: card.monitor.rows
+                    delegate: Item {
+                        id: row
+                        required property var modelData
+                        objectName: "processRow_" + modelData.pid
+                        width: parent.width
+                        height: 24
+                        Row {
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 10
+                            Symbol {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 22
+                                name: row.modelData.app ? "macwindow" : "gearshape.fill"
+                                size: 16
+                                color: Colors.secondary
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: row.width - 150
+                                text: row.modelData.name
+                                elide: Text.ElideRight
+                                font: Fonts.scaledSystem12
+                                color: Colors.primary
+                            }
+                        }
+                        Text {
+                            anchors.right: quitSlot.left
+                            anchors.rightMargin: 10
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: row.modelData.value
+                            font: Fonts.scaledSystem12
+                            color: Colors.secondary
+                        }
+                        Item {
+                            id: quitSlot
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 16
+                            height: 16
+                            Symbol {
+                                objectName: "quit_" + row.modelData.pid
+                                visible: row.modelData.canQuit
+                                anchors.centerIn: parent
+                                name: "xmark.circle.fill"
+                                size: 14
+                                color: Colors.tertiary
+                                ToolTip.visible: quitHover.hovered
+                                ToolTip.text: Lang.pick("退出此应用", "Quit this app")
+                                HoverHandler { id: quitHover }
+                                TapHandler { onTapped: card.monitor.quit(row.modelData.pid) }
+                            }
+                        }
                     }
                 }
+
+                // The empty states: no energy figure exists here; the network list
+                // fills a pass after the first; the others are being read.
                 Text {
-                    anchors.right: quitSlot.left
-                    anchors.rightMargin: 10
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: row.modelData.value
-                    font: Fonts.scaledSystem12
+                    objectName: "processEmpty"
+                    visible: card.monitor.rows.length === 0 && card.monitor.mode >= 2
+                    width: parent.width
+                    height: card.fullListHeight
+                    verticalAlignment: Text.AlignVCenter
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: card.monitor.mode === 2 ? Lang.pick("此系统无法提供能耗数据", "Not available on this system")
+                                                  : Lang.pick("正在统计网速…（没有程序在联网时这里为空）",
+                                                              "Measuring… (empty when nothing is using the network)")
+                    font: Fonts.scaledSystem10_5
                     color: Colors.secondary
                 }
                 Item {
-                    id: quitSlot
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 16
-                    height: 16
-                    Symbol {
-                        objectName: "quit_" + row.modelData.pid
-                        visible: row.modelData.canQuit
-                        anchors.centerIn: parent
-                        name: "xmark.circle.fill"
-                        size: 14
-                        color: Colors.tertiary
-                        ToolTip.visible: quitHover.hovered
-                        ToolTip.text: Lang.pick("退出此应用", "Quit this app")
-                        HoverHandler { id: quitHover }
-                        TapHandler { onTapped: card.monitor.quit(row.modelData.pid) }
-                    }
+                    visible: card.monitor.rows.length === 0 && card.monitor.mode < 2
+                    width: parent.width
+                    height: card.fullListHeight
+                    Spinner { anchors.centerIn: parent; size: 16 }
                 }
             }
-        }
-
-        // The empty states: no energy figure exists here; the network list
-        // fills a pass after the first; the others are being read.
-        Text {
-            objectName: "processEmpty"
-            visible: card.monitor.rows.length === 0 && card.monitor.mode >= 2
-            width: parent.width
-            height: 60
-            verticalAlignment: Text.AlignVCenter
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: card.monitor.mode === 2 ? Lang.pick("此系统无法提供能耗数据", "Not available on this system")
-                                          : Lang.pick("正在统计网速…（没有程序在联网时这里为空）",
-                                                      "Measuring… (empty when nothing is using the network)")
-            font: Fonts.scaledSystem10_5
-            color: Colors.secondary
-        }
-        Item {
-            visible: card.monitor.rows.length === 0 && card.monitor.mode < 2
-            width: parent.width
-            height: 60
-            Spinner { anchors.centerIn: parent; size: 16 }
         }
     }
 }
