@@ -402,7 +402,9 @@ void SystemMonitor::noteStorage(qint64 diskTotal, qint64 diskFree, qint64 memory
     m_lastDiskSample = Clock::shared().now();
     setDiskFree(diskFree);
     setDiskUsed(diskTotal < 1 ? 0.0 : double(diskTotal - diskFree) / double(diskTotal));
-    setMemory(memoryTotal < 1 ? 0.0 : double(memoryUsed) / double(memoryTotal));
+    // In whole percents as a pass reads it: a share between two would read
+    // one figure in the ring and another in the memory line.
+    setMemory(memoryTotal < 1 ? 0.0 : roundTo(double(memoryUsed) / double(memoryTotal), 100));
     emit storageSampled(diskFree, diskTotal);
     emit passApplied();
 }

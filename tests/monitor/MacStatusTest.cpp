@@ -181,6 +181,11 @@ TEST(MacStatus, ViewInBothLanguages)
             SceneItems::savePicture(harness.window(), folder, QStringLiteral("disk-%1").arg(percent) + suffix);
         }
         EXPECT_TRUE(status.memoryCard().value(QStringLiteral("line")).toString().contains(QStringLiteral("50%")));
+        // The window's own reading of 8.7 % in use: the ring and the memory line say one figure.
+        monitor.noteStorage(500'000'000'000, 250'000'000'000, 1000, 87);
+        EXPECT_EQ(status.rings().at(2).toMap().value(QStringLiteral("text")).toString(), QStringLiteral("9%"));
+        EXPECT_TRUE(status.memoryCard().value(QStringLiteral("line")).toString().contains(QStringLiteral(" 9%")));
+        monitor.noteStorage(500'000'000'000, 250'000'000'000, 16LL << 30, 8LL << 30);
         // Each tab of the process card, which keeps its height whatever its
         // list holds (five rows, none, two).
         const QQuickItem *processCard = SceneItems::named(view, QStringLiteral("processCard"));
