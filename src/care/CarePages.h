@@ -21,6 +21,12 @@ public:
     DiagnoseModel *diagnose() const { return m_diagnose; }
 
 private:
-    using QObject::QObject;
+    // Private, as an inherited constructor would not be: QML's singleton
+    // would make an instance of its own, not connected to the window,
+    // instead of asking create() for the one.
+    explicit CarePages(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
     DiagnoseModel *m_diagnose = new DiagnoseModel(this);
 };

@@ -39,5 +39,11 @@ signals:
     void releaseRequested();
 
 private:
-    using QObject::QObject;
+    // Private, as an inherited constructor would not be: QML's singleton
+    // would make an instance of its own, not connected to the window,
+    // instead of asking create() for the one.
+    explicit MonitorPages(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 };

@@ -1,6 +1,7 @@
 // The troubleshooter: each symptom with and without its finding, the page
 // state's run over fake sources, the buttons, and the page's pictures.
 #include "care/Troubleshooter.h"
+#include "care/CarePages.h"
 #include "care/DiagnoseModel.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/PowerManager.h"
@@ -186,7 +187,24 @@ TEST(DiagnoseView, PicturesWithFindings)
         EXPECT_NE(SceneItems::named(view, QStringLiteral("finding_grew")), nullptr);
         EXPECT_NE(SceneItems::named(view, QStringLiteral("finding_unexplained")), nullptr);
         SceneItems::savePicture(harness.window(), folder, QString::fromLatin1(lang) + "-diagnose-findings");
+        // A finding's button does what it says: "Review" opens its page.
+        QSignalSpy feedback(&model, &DiagnoseModel::feedback);
+        SceneItems::click(harness.window(), view, QStringLiteral("findingAction_grew"));
+        ASSERT_EQ(feedback.count(), 1);
+        EXPECT_EQ(feedback.first().first().value<Feedback>().page, "spaceGrowth");
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
     DiagnosisSources::install(nullptr);
+}
+
+// The page shows the one state the window's buttons are wired to: a state
+// of its own would take the clicks of "Review" and "See What's Busy" to
+// nobody.
+TEST(DiagnosePage, ShowsTheStateTheWindowIsWiredTo)
+{
+    TempHome home;
+    ViewHarness harness;
+    QQuickItem *page = harness.load(QStringLiteral("Vesk.Care"), QStringLiteral("DiagnosePage"));
+    ASSERT_NE(page, nullptr) << harness.errors().toStdString();
+    EXPECT_EQ(page->property("model").value<QObject *>(), CarePages::shared().diagnose());
 }

@@ -4,6 +4,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "monitor/MenuBarSettings.h"
+#include "monitor/MonitorPages.h"
 #include "monitor/ProcessMonitor.h"
 #include "monitor/SystemMonitor.h"
 #include "support/FakeMachineSensors.h"
@@ -13,6 +14,7 @@
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -221,4 +223,18 @@ TEST(MacStatus, ViewInBothLanguages)
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
     Clock::install(nullptr);
+}
+
+// QML's MonitorPages is the one the window wires: the Mac Status page's
+// "Free Up" asks it for the busy-apps sheet, and a copy of its own would
+// take the click to nobody.
+TEST(MonitorPages, QmlSeesTheSharedInstance)
+{
+    TempHome home;
+    ViewHarness harness;
+    QQmlComponent component(&harness.engine());
+    component.setData("import QtQml\nimport Vesk.Monitor\nQtObject { property var pages: MonitorPages }", QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    EXPECT_EQ(object->property("pages").value<QObject *>(), &MonitorPages::shared());
 }

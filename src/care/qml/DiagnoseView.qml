@@ -97,6 +97,7 @@ Item {
                             title: modelData.title
                             detail: modelData.detail
                             VeskButton {
+                                objectName: "findingAction_" + findingRow.modelData.id
                                 visible: findingRow.modelData.actionTitle.length > 0
                                 text: findingRow.modelData.actionTitle
                                 onClicked: view.model.perform(findingRow.index)
