@@ -18,6 +18,10 @@
 namespace {
 
 constexpr int listLength = 5;
+// A table reading older than this (the card was hidden, or showed energy or
+// network for a while) is not compared with: the shares would be averages
+// over all that time, and a process started since would be missing.
+constexpr qint64 comparableMs = 15'000;
 
 struct TableReading
 {
@@ -104,8 +108,9 @@ void ProcessMonitor::pass()
         TableReading reading;
         QList<platform::ProcessRecord> before = previous;
         double seconds = double(now - previousMs) / 1000.0;
-        if (before.isEmpty() || seconds <= 0) {
-            // A first pass measures over one second of its own.
+        if (before.isEmpty() || seconds <= 0 || now - previousMs > comparableMs) {
+            // A first pass, or one after a long pause, measures over one
+            // second of its own.
             QElapsedTimer window;
             before = table.read();
             window.start();

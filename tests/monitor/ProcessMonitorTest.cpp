@@ -1,6 +1,7 @@
 // The Mac Status page's busiest processes: the lists of one pass, network
 // rates between readings, the rows of each tab and the pinned quit.
 #include "monitor/ProcessMonitor.h"
+#include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "platform/processes/ProcessTable.h"
 #include "platform/processes/SocketTraffic.h"
@@ -165,4 +166,31 @@ TEST(ProcessMonitor, QuitIsPinnedToTheListedProcess)
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() >= 2; }, 30'000));
     EXPECT_TRUE(answers.at(1).at(1).toBool());
     EXPECT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(30'000));
+}
+
+// Back on the processor tab after a while away (the card hidden, or the
+// energy or network tab shown), the list is measured anew: a program that
+// started meanwhile and keeps a core busy is listed, not missed for want of
+// an earlier reading of it.
+TEST(ProcessMonitor, ALongPauseIsNotComparedWith)
+{
+    ManualClock clock;
+    Clock::install(&clock);
+    NoWindows windows;
+    ProcessMonitor monitor;
+    QSignalSpy applied(&monitor, &ProcessMonitor::passApplied);
+    monitor.setActive(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return applied.count() == 1; }, 30'000));
+    monitor.setActive(false);
+
+    QProcess busy;
+    busy.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+    ASSERT_TRUE(busy.waitForStarted());
+    clock.advance(60'000);
+    monitor.setActive(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return applied.count() == 2; }, 30'000));
+    EXPECT_FALSE(rowOf(monitor, busy.processId()).isEmpty());
+    busy.kill();
+    busy.waitForFinished();
+    Clock::install(nullptr);
 }
