@@ -156,10 +156,10 @@ QList<HeavyProcess> HeavyProcess::judge(const Reading &reading)
             }
         }
         // A windowed program lives under /usr here too: the path rule is for
-        // the rest.
+        // the rest. A process without a program file is a kernel thread.
         const bool regularApp = running && running->regular;
         const bool system = process.uid != reading.ownUid || excludedNames().contains(process.name)
-                            || (!regularApp && isSystemPath(path));
+                            || (!regularApp && (path.isEmpty() || isSystemPath(path)));
         HeavyProcess entry;
         entry.pid = process.pid;
         entry.name = running && !running->name.isEmpty() ? running->name : process.name;

@@ -175,6 +175,8 @@ TEST(HeavyProcess, ThresholdsKindsAndCaps)
             {300, "player", 10, 250},
             {8, "burner", 250, 0},
             {1, "vesk", 99, 0},
+            // A kernel thread runs no program file: the system's, even for root.
+            {9, "kworker/u60:1-events", 6, 0, me, QString()},
         },
         apps));
 
@@ -187,7 +189,7 @@ TEST(HeavyProcess, ThresholdsKindsAndCaps)
     for (const Expect &e :
          {Expect{2, false}, Expect{3, true}, Expect{4, true}, Expect{5, false}, Expect{100, true, Kind::app},
           Expect{6, true, Kind::system}, Expect{200, true, Kind::system}, Expect{7, true, Kind::system},
-          Expect{300, true, Kind::app}, Expect{8, true}, Expect{1, false}}) {
+          Expect{300, true, Kind::app}, Expect{8, true}, Expect{1, false}, Expect{9, true, Kind::system}}) {
         SCOPED_TRACE(e.pid);
         const HeavyProcess *p = find(list, e.pid);
         ASSERT_EQ(p != nullptr, e.listed);
