@@ -71,6 +71,21 @@ std::optional<Finding> capacityFinding(const Readings &r)
                    Lang::pick("去看看", "Review")};
 }
 
+// Without a battery "everything looks normal" would answer a question the
+// machine cannot have: it says so instead.
+std::optional<Finding> noBatteryFinding(const Readings &r)
+{
+    if (r.battery)
+        return std::nullopt;
+    return Finding{QStringLiteral("noBattery"),
+                   QStringLiteral("battery.0percent"),
+                   Lang::pick("这台 Mac 没有电池", "This Mac has no battery"),
+                   Lang::pick("它一直接着电源，没有电量会掉", "It runs on mains power, so there is no charge to drain"),
+                   false,
+                   std::nullopt,
+                   QString()};
+}
+
 std::optional<Finding> loginFinding(const Readings &r)
 {
     if (!r.loginItems || *r.loginItems < manyLoginItems)
@@ -182,6 +197,7 @@ QList<Finding> findings(Symptom symptom, const Readings &readings)
         add(list, busyFinding(readings));
         break;
     case Symptom::battery:
+        add(list, noBatteryFinding(readings));
         add(list, capacityFinding(readings));
         add(list, busyFinding(readings));
         break;
