@@ -119,6 +119,17 @@ TEST(MenuBarPanelTest, ShowsTheMonitorsFiguresInBothLanguages)
                 Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
                 view = load();
                 ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+                // Every toggle's title reads whole, long ones on two lines.
+                for (const QString &id : MenuBarPanel::toolOrder(simple)) {
+                    QQuickItem *button = SceneItems::named(view, QStringLiteral("tool_") + id);
+                    if (!button)
+                        continue;
+                    const QQuickItem *title = SceneItems::find(
+                        button, [](const QQuickItem &item) { return item.objectName() == QLatin1String("toolTitle"); });
+                    ASSERT_NE(title, nullptr) << id.toStdString();
+                    EXPECT_FALSE(title->property("truncated").toBool())
+                        << lang << ": " << title->property("text").toString().toStdString();
+                }
                 SceneItems::savePicture(harness.window(), SceneItems::screensDir(QStringLiteral("menubar")),
                                         QLatin1String(simple ? "panel_simple_" : "panel_") + QLatin1String(lang));
             }

@@ -59,13 +59,16 @@ Column {
                             color: tool.isOn ? "white" : Colors.alpha(Colors.primary, 0.75)
                         }
                     }
+                    // A long title takes a second line ("Hide Desktop /
+                    // Icons") at the size of the others.
                     Text {
+                        objectName: "toolTitle"
                         width: tool.width
                         horizontalAlignment: Text.AlignHCenter
                         text: tool.modelData.title
                         font: Fonts.system(10, Font.Medium)
-                        fontSizeMode: Text.HorizontalFit
-                        minimumPixelSize: Math.round(Fonts.px(10) * 0.75)
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
                         elide: Text.ElideRight
                         color: tool.isOn ? Colors.primary : Colors.secondary
                     }
