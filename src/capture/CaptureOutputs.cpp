@@ -9,6 +9,7 @@
 #include "foundation/Lang.h"
 #include "platform/clipboard/Pasteboard.h"
 #include "platform/desktop/SaveFilePanel.h"
+#include "platform/desktop/SystemSettings.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/files/FileOps.h"
 
@@ -195,6 +196,11 @@ void CaptureStudio::copyRecognizedText()
     platform::Pasteboard &pasteboard = platform::Pasteboard::shared();
     pasteboard.clear();
     pasteboard.writeText(m_recognizedText);
+}
+
+bool CaptureStudio::canOpenScreenCaptureSettings() const
+{
+    return platform::hasSystemSettingsPanes();
 }
 
 void CaptureStudio::openScreenCaptureSettings()

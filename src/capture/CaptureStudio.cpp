@@ -7,6 +7,7 @@
 #include "foundation/OwnPlaces.h"
 #include "foundation/UserTrash.h"
 #include "platform/capture/RegionCapture.h"
+#include "platform/desktop/SystemSettings.h"
 #include "platform/files/FileOps.h"
 
 #include <QDir>
@@ -437,13 +438,22 @@ void CaptureStudio::finishCapture(const QString &path, int outcome)
     using platform::RegionCaptureOutcome;
     emit captureEnded();
     if (RegionCaptureOutcome(outcome) == RegionCaptureOutcome::refused) {
-        setNotice(Lang::pick(QString::fromUtf8("请在系统设置的“屏幕与系统音频录制”中允许") + QStringLiteral("Pemmo")
-                                 + QString::fromUtf8("，必要时重新打开") + QStringLiteral("Pemmo")
-                                 + QString::fromUtf8("后再截图。也可以先导入图片体验。"),
-                             QStringLiteral("Allow ") + QStringLiteral("Pemmo")
-                                 + QStringLiteral(" under Screen & System Audio Recording, then reopen ")
-                                 + QStringLiteral("Pemmo")
-                                 + QStringLiteral(" if required. You can also import an image.")));
+        // Where the host has no screen recording pane to allow Pemmo in, the
+        // notice does not send the user looking for one.
+        if (platform::hasSystemSettingsPanes())
+            setNotice(Lang::pick(QString::fromUtf8("请在系统设置的“屏幕与系统音频录制”中允许") + QStringLiteral("Pemmo")
+                                     + QString::fromUtf8("，必要时重新打开") + QStringLiteral("Pemmo")
+                                     + QString::fromUtf8("后再截图。也可以先导入图片体验。"),
+                                 QStringLiteral("Allow ") + QStringLiteral("Pemmo")
+                                     + QStringLiteral(" under Screen & System Audio Recording, then reopen ")
+                                     + QStringLiteral("Pemmo")
+                                     + QStringLiteral(" if required. You can also import an image.")));
+        else
+            setNotice(Lang::pick(QString::fromUtf8("桌面没有允许") + QStringLiteral("Pemmo")
+                                     + QString::fromUtf8("读取屏幕，未能截图。也可以先导入图片体验。"),
+                                 QStringLiteral("The desktop did not let ") + QStringLiteral("Pemmo")
+                                     + QStringLiteral(" read the screen, so nothing was captured. You can also "
+                                                      "import an image.")));
     } else if (!path.isEmpty() && QFileInfo(path).isFile()) {
         importImage(path);
     } else if (RegionCaptureOutcome(outcome) == RegionCaptureOutcome::timedOut) {

@@ -47,6 +47,9 @@ class CaptureStudio : public QObject
     Q_PROPERTY(int markCount READ markCount NOTIFY revisionChanged)
     Q_PROPERTY(bool hasImage READ hasImage NOTIFY revisionChanged)
     Q_PROPERTY(QVariantList tools READ tools NOTIFY toolsChanged)
+    // Whether this host has a settings pane for screen capture access to
+    // open; the page's button to it shows only where it has.
+    Q_PROPERTY(bool canOpenScreenCaptureSettings READ canOpenScreenCaptureSettings CONSTANT)
 
 public:
     static constexpr int maxRecords = 30;
@@ -131,6 +134,7 @@ public:
     Q_INVOKABLE void closeAllPins();
     // The recognised text (as edited) on the clipboard, without a notice.
     Q_INVOKABLE void copyRecognizedText();
+    bool canOpenScreenCaptureSettings() const;
     Q_INVOKABLE void openScreenCaptureSettings();
     // The quit clean-up: pins closed, the "Exports" folder removed.
     void removeTemporaryExports();

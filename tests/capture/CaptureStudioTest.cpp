@@ -226,9 +226,9 @@ TEST(CaptureRegion, OutcomesOfTheCapture)
     } rows[] = {
         {RegionCaptureOutcome::none, 0, "No screenshot saved: cancelled or screen access unavailable"},
         {RegionCaptureOutcome::timedOut, 0, "Capture selection timed out"},
+        // This host has no screen recording pane to send the user to.
         {RegionCaptureOutcome::refused, 0,
-         "Allow Pemmo under Screen & System Audio Recording, then reopen Pemmo if required. You can also import an "
-         "image."},
+         "The desktop did not let Pemmo read the screen, so nothing was captured. You can also import an image."},
         {RegionCaptureOutcome::file, 1, "Added to Capture Studio; original kept"},
     };
     for (const auto &row : rows) {

@@ -51,6 +51,13 @@ TEST(CaptureView, LibraryStrokesSheetsAndPin)
     QQuickWindow *window = harness.window();
     const QString folder = SceneItems::screensDir(QStringLiteral("capture"));
     SceneItems::savePicture(window, folder, QStringLiteral("library"));
+    // This host has no settings pane for screen capture access: no button
+    // that would open nothing.
+    EXPECT_EQ(SceneItems::find(view,
+                               [](const QQuickItem &item) {
+                                   return item.property("text").toString() == QStringLiteral("Screen Capture Access");
+                               }),
+              nullptr);
 
     auto *canvas = qobject_cast<CaptureCanvas *>(SceneItems::named(view, QStringLiteral("captureCanvas")));
     ASSERT_NE(canvas, nullptr);

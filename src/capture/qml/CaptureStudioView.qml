@@ -146,6 +146,8 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 8
                     VeskButton {
+                        objectName: "captureScreenAccess"
+                        visible: view.studio.canOpenScreenCaptureSettings
                         text: Lang.pick("录屏权限设置", "Screen Capture Access")
                         font: Fonts.scaledSystem10_5
                         onClicked: view.studio.openScreenCaptureSettings()
