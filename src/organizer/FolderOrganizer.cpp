@@ -1,6 +1,8 @@
 #include "organizer/FolderOrganizer.h"
 
+#include "foundation/FS.h"
 #include "foundation/Lang.h"
+#include "platform/system/HostPlaces.h"
 
 #include <QCollator>
 #include <QDir>
@@ -120,6 +122,10 @@ std::optional<OrganizePlan> FolderOrganizer::makePlan(const QString &root,
     });
     const qint64 minimum = std::max<qint64>(qint64(std::max(olderThanDays, 0)) * 86400, minimumAge);
 
+    // A Linux home's downloaded packages (.deb, AppImages, …) are its
+    // installers as much as disk images are a Mac's.
+    const QStringList installerPackages = platform::HostPlaces::forHome(FS::home()).installerPackageExtensions();
+
     OrganizePlan plan;
     plan.root = *resolved;
     QSet<QString> planned;                 // lower-cased destination paths
@@ -146,7 +152,7 @@ std::optional<OrganizePlan> FolderOrganizer::makePlan(const QString &root,
             continue;
         }
         const qint64 age = fingerprint->modified.secsTo(now);
-        const OrganizeCategory::Category category = OrganizeCategory::classify(name);
+        const OrganizeCategory::Category category = OrganizeCategory::classify(name, installerPackages);
         if (age < minimum || !enabled.contains(category)) {
             ++plan.skipped;
             continue;

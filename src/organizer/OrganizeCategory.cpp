@@ -59,7 +59,7 @@ QString title(Category category)
     return Lang::pick(rows[category].chinese, rows[category].english);
 }
 
-Category classify(const QString &name)
+Category classify(const QString &name, const QStringList &installerPackages)
 {
     static const QSet<QString> imageExtensions =
         set({"png", "jpg", "jpeg", "heic", "webp", "gif", "tif", "tiff", "bmp", "avif"});
@@ -90,7 +90,7 @@ Category classify(const QString &name)
         return audio;
     if (archiveExtensions.contains(extension))
         return archives;
-    if (installerExtensions.contains(extension))
+    if (installerExtensions.contains(extension) || installerPackages.contains(extension))
         return installers;
     return other;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The nine categories the folder organizer files loose files into, in
@@ -15,7 +16,9 @@ QString rawValue(Category category);
 std::optional<Category> fromRawValue(const QString &raw);
 // The title by the language rule at the time of the call.
 QString title(Category category);
-// The category of a file from its name (never a path).
-Category classify(const QString &name);
+// The category of a file from its name (never a path). `installerPackages`
+// names the host's own installer packages (lowercase extensions) that count
+// as installers beside disk images and .pkg files.
+Category classify(const QString &name, const QStringList &installerPackages = {});
 
 } // namespace OrganizeCategory

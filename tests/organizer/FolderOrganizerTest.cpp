@@ -1,6 +1,7 @@
 #include "organizer/FolderOrganizer.h"
 #include "foundation/Defaults.h"
 #include "support/Printers.h"
+#include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,6 +113,40 @@ TEST(FolderOrganizer, PlansOldEnoughLooseFiles)
         FolderOrganizer::makePlan(root, {OrganizeCategory::images}, 0, now, error);
     ASSERT_TRUE(chinese.has_value());
     EXPECT_EQ(destinations(*chinese), QStringList({QString::fromUtf8("Pemmo收纳/图片/ready.png")}));
+}
+
+// A Linux home's downloaded packages are filed with the installers; a
+// Mac-layout home knows only disk images and .pkg files as installers.
+TEST(FolderOrganizer, InstallersOfTheHost)
+{
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    const QStringList names = {QStringLiteral("app.dmg"),         QStringLiteral("tool_1.0_amd64.deb"),
+                               QStringLiteral("Editor.AppImage"), QStringLiteral("viewer.rpm"),
+                               QStringLiteral("game.flatpak"),    QStringLiteral("hello.snap")};
+    const auto installers = [&names](const QString &downloads) {
+        for (const QString &name : names)
+            file(downloads, name);
+        QString error;
+        const std::optional<OrganizePlan> plan =
+            FolderOrganizer::makePlan(downloads, {OrganizeCategory::installers}, 0, now, error);
+        EXPECT_TRUE(plan.has_value()) << error.toStdString();
+        return plan ? destinations(*plan) : QStringList();
+    };
+    {
+        TempHome home{TempHome::LinuxLayout{}};
+        EXPECT_EQ(installers(home.makeDir(QStringLiteral("Downloads"))),
+                  QStringList({QString::fromUtf8("Pemmo收纳/Installers/app.dmg"),
+                               QString::fromUtf8("Pemmo收纳/Installers/Editor.AppImage"),
+                               QString::fromUtf8("Pemmo收纳/Installers/game.flatpak"),
+                               QString::fromUtf8("Pemmo收纳/Installers/hello.snap"),
+                               QString::fromUtf8("Pemmo收纳/Installers/tool_1.0_amd64.deb"),
+                               QString::fromUtf8("Pemmo收纳/Installers/viewer.rpm")}));
+    }
+    {
+        TempHome home;
+        EXPECT_EQ(installers(home.makeDir(QStringLiteral("Downloads"))),
+                  QStringList({QString::fromUtf8("Pemmo收纳/Installers/app.dmg")}));
+    }
 }
 
 TEST(FolderOrganizer, Limits)
