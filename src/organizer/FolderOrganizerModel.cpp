@@ -14,6 +14,7 @@
 #include <QVariantMap>
 #include <QtConcurrent>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -32,6 +33,28 @@ QString dateText(const QDateTime &date)
     const QDateTime local = date.toLocalTime();
     return Lang::isEnglish() ? QLocale(QLocale::English).toString(local, QStringLiteral("MMM d, yyyy, h:mm AP"))
                              : local.toString(QStringLiteral("yyyy年M月d日 HH:mm"));
+}
+
+// The files of `moves` that `left` picks, each with what kept it where it
+// is, one a line ("name: reason"), the first few and how many more: the
+// page has no other place that tells which files a run left and why.
+QString leftFiles(const QList<OrganizeMove> &moves, const std::function<bool(const OrganizeMove &)> &left)
+{
+    constexpr int shown = 5;
+    QStringList lines;
+    int more = 0;
+    for (const OrganizeMove &move : moves) {
+        if (!move.issue || !left(move))
+            continue;
+        if (lines.size() == shown) {
+            ++more;
+            continue;
+        }
+        lines << QFileInfo(move.source).fileName() + Lang::pick("：", ": ") + *move.issue;
+    }
+    if (more > 0)
+        lines << (Lang::isEnglish() ? QStringLiteral("and %1 more").arg(more) : QStringLiteral("另有 %1 项").arg(more));
+    return lines.join(u'\n');
 }
 
 } // namespace
@@ -292,10 +315,13 @@ void FolderOrganizer::runPlan()
                                              Lang::pick("可以在桌面收纳里一键撤销", "Undo anytime in Desktop Vesk"),
                                              QStringLiteral("desktopVesk"), Clock::shared().now());
                     }
-                    setNotice(
+                    QString notice =
                         Lang::isEnglish()
                             ? QStringLiteral("Moved %1 files; %2 incomplete; review history").arg(moved).arg(incomplete)
-                            : QStringLiteral("已移动 %1 个文件；%2 项未完成，可查看记录").arg(moved).arg(incomplete));
+                            : QStringLiteral("已移动 %1 个文件；%2 项未完成，可查看记录").arg(moved).arg(incomplete);
+                    if (incomplete > 0)
+                        notice += u'\n' + leftFiles(outcome.batch->moves, [](const OrganizeMove &) { return true; });
+                    setNotice(notice);
                     setPlan(std::nullopt, {});
                 } else {
                     setNotice(Lang::pick("整理已停止，请查看记录：", "Organization stopped; review history: ")
@@ -337,9 +363,16 @@ void FolderOrganizer::undoBatch(const QString &id)
                                || move.status == QLatin1String("undoing");
                     }
                     setPlan(std::nullopt, {});
-                    setNotice(left ? Lang::pick("部分文件无法撤销，请查看具体原因；未覆盖任何文件",
-                                                "Some files could not be restored; review details. Nothing overwritten")
-                                   : Lang::pick("撤销完成，文件已回到原位置", "Undo complete; files restored"));
+                    if (left)
+                        setNotice(Lang::pick("部分文件无法撤销，请查看具体原因；未覆盖任何文件",
+                                             "Some files could not be restored; review details. Nothing overwritten")
+                                  + u'\n' + leftFiles(outcome.batch->moves, [](const OrganizeMove &move) {
+                                        return move.status == QLatin1String("moved")
+                                               || move.status == QLatin1String("moving")
+                                               || move.status == QLatin1String("undoing");
+                                    }));
+                    else
+                        setNotice(Lang::pick("撤销完成，文件已回到原位置", "Undo complete; files restored"));
                 }
                 setBusy(false);
             }));

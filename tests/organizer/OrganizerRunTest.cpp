@@ -4,6 +4,7 @@
 #include "organizer/FolderOrganizer.h"
 #include "platform/files/FileOps.h"
 #include "support/Printers.h"
+#include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -443,4 +445,40 @@ TEST(FolderOrganizerUndo, Refusals)
     error.clear();
     EXPECT_FALSE(FolderOrganizer::undo(applied->id, f.journal, error));
     EXPECT_EQ(error, "Source folder changed; undo stopped");
+}
+
+// The page's notice names each file a run or its undo left where it was, with
+// the reason, since nothing else on the page shows them.
+TEST(FolderOrganizerNotice, NamesTheFilesLeftAndWhy)
+{
+    TempHome home; // the run is noted in the home's journal
+    Fixture f;
+    f.file(QStringLiteral("a.png"));
+    const QString pdf = f.file(QStringLiteral("b.pdf"));
+    f.file(QStringLiteral("c.zip"));
+    FolderOrganizer organizer(f.root, {Category::images, Category::pdf, Category::archives}, f.journal);
+    const auto settled = [&organizer] { return QTest::qWaitFor([&] { return !organizer.busy(); }, 60'000); };
+
+    organizer.preview();
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(organizer.selectedCount(), 3);
+    {
+        QFile changed(pdf);
+        ASSERT_TRUE(changed.open(QIODevice::Append));
+        changed.write("more");
+    }
+    organizer.runPlan();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(organizer.notice(), "Moved 2 files; 1 incomplete; review history\n"
+                                  "b.pdf: File changed since preview; skipped");
+
+    // Something new at a.png's old place: c.zip goes back, a.png stays filed.
+    QFile(f.root + QStringLiteral("/a.png")).open(QIODevice::WriteOnly);
+    ASSERT_EQ(organizer.historyRows().size(), 1);
+    organizer.undoBatch(organizer.historyRows().first().toMap().value(QStringLiteral("id")).toString());
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(organizer.notice(), "Some files could not be restored; review details. Nothing overwritten\n"
+                                  "a.png: Original location is occupied; nothing overwritten");
+    EXPECT_TRUE(QFileInfo::exists(f.root + QStringLiteral("/c.zip")));
+    EXPECT_TRUE(QFileInfo::exists(f.filed(QStringLiteral("Images/a.png"))));
 }
