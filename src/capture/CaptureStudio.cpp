@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPainter>
 #include <QSaveFile>
 #include <QTimer>
@@ -340,6 +341,12 @@ bool CaptureStudio::importUrl(const QUrl &url)
 
 bool CaptureStudio::importImage(const QString &path)
 {
+    return addImage(path, QFileInfo(path).completeBaseName(),
+                    Lang::pick("已加入截图工作台，原文件保留", "Added to Capture Studio; original kept"));
+}
+
+bool CaptureStudio::addImage(const QString &path, const QString &title, const QString &added, const QDateTime &date)
+{
     if (m_records.size() >= maxRecords) {
         setNotice(Lang::pick("最多保留30张，请先将不需要的记录移到废纸篓",
                              "Keep up to 30 images; move unused records to Trash first"));
@@ -365,8 +372,8 @@ bool CaptureStudio::importImage(const QString &path)
     }
     CaptureRecord record;
     record.id = QUuid::createUuid();
-    record.title = QFileInfo(path).completeBaseName();
-    record.date = QDateTime::currentDateTimeUtc();
+    record.title = title;
+    record.date = date.toUTC();
     record.width = decoded.width();
     record.height = decoded.height();
 
@@ -396,7 +403,7 @@ bool CaptureStudio::importImage(const QString &path)
     m_cachedImage = decoded;
     setSelectedID(record.id);
     setHasUnsavedChanges(false);
-    setNotice(Lang::pick("已加入截图工作台，原文件保留", "Added to Capture Studio; original kept"));
+    setNotice(added);
     emit revisionChanged();
     return true;
 }
@@ -455,7 +462,14 @@ void CaptureStudio::finishCapture(const QString &path, int outcome)
                                      + QStringLiteral(" read the screen, so nothing was captured. You can also "
                                                       "import an image.")));
     } else if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        importImage(path);
+        // The capture file is ours and goes away: the record is named by the
+        // time it was taken, not by that file's name.
+        const QDateTime taken = QDateTime::currentDateTime();
+        addImage(path,
+                 Lang::isEnglish() ? QStringLiteral("Capture ")
+                                         + QLocale(QLocale::English).toString(taken, QStringLiteral("MMM d, HH:mm"))
+                                   : QString::fromUtf8("截图 ") + taken.toString(QString::fromUtf8("M月d日 HH:mm")),
+                 Lang::pick("截图已加入本机截图库", "Capture added to the Local Library"), taken);
     } else if (RegionCaptureOutcome(outcome) == RegionCaptureOutcome::timedOut) {
         setNotice(Lang::pick("截图选择已超时，请重试", "Capture selection timed out"));
     } else {
@@ -548,14 +562,8 @@ void CaptureStudio::makeExample()
                          + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".png");
     if (!writeFile(path, png).isEmpty())
         return;
-    if (importImage(path)) {
-        const int index = selectedIndex();
-        if (index >= 0) {
-            m_records[index].title = Lang::pick("截图与贴图示例", "Capture & Pin Example");
-            emit recordsChanged();
-            saveRecords();
-        }
-    }
+    addImage(path, Lang::pick("截图与贴图示例", "Capture & Pin Example"),
+             Lang::pick("示例已加入本机截图库", "Example added to the Local Library"));
     platform::removeItem(path);
 }
 

@@ -163,6 +163,10 @@ signals:
 
 private:
     void loadRecords();
+    // Adds the image at `path` as a new record of `date` titled `title`, and
+    // selects it; `added` is the notice on success.
+    bool addImage(const QString &path, const QString &title, const QString &added,
+                  const QDateTime &date = QDateTime::currentDateTimeUtc());
     // An error text, empty on success.
     QString writeIndex(const QList<CaptureRecord> &records) const;
     void setNotice(const std::optional<QString> &notice);

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -229,7 +230,8 @@ TEST(CaptureRegion, OutcomesOfTheCapture)
         // This host has no screen recording pane to send the user to.
         {RegionCaptureOutcome::refused, 0,
          "The desktop did not let Pemmo read the screen, so nothing was captured. You can also import an image."},
-        {RegionCaptureOutcome::file, 1, "Added to Capture Studio; original kept"},
+        // The capture file was ours: no "original kept" of it.
+        {RegionCaptureOutcome::file, 1, "Capture added to the Local Library"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.notice);
@@ -253,8 +255,14 @@ TEST(CaptureRegion, OutcomesOfTheCapture)
         EXPECT_TRUE(f.capture.lastPath.startsWith(f.home.filePath("run/vesk-capture/Pemmo-Capture-")));
         EXPECT_FALSE(QFileInfo::exists(f.capture.lastPath));
         EXPECT_EQ(modeOf(QFileInfo(f.capture.lastPath).path()), 0700u);
-        if (row.records)
-            EXPECT_EQ(f.studio->records().first().title, QFileInfo(f.capture.lastPath).completeBaseName());
+        // Named by when it was taken, not by the temporary file's name.
+        if (row.records) {
+            const CaptureRecord &record = f.studio->records().first();
+            EXPECT_EQ(
+                record.title,
+                "Capture "
+                    + QLocale(QLocale::English).toString(record.date.toLocalTime(), QStringLiteral("MMM d, HH:mm")));
+        }
     }
 }
 
@@ -280,6 +288,7 @@ TEST(CaptureLibrary, ExampleThenTheOnlyRecordToTheTrash)
     ASSERT_EQ(f.studio->count(), 1);
     const CaptureRecord example = f.studio->records().first();
     EXPECT_EQ(example.title, "Capture & Pin Example");
+    EXPECT_EQ(f.studio->notice(), "Example added to the Local Library");
     EXPECT_EQ(QSize(example.width, example.height), QSize(960, 540));
     EXPECT_TRUE(QDir(f.home.filePath("run/vesk-capture")).isEmpty());
 
