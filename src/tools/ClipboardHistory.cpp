@@ -5,6 +5,7 @@
 #include "foundation/FS.h"
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
+#include "foundation/OwnPlaces.h"
 #include "foundation/PowerManager.h"
 #include "foundation/StoreAside.h"
 #include "platform/clipboard/Pasteboard.h"
@@ -78,7 +79,9 @@ ClipboardHistory::~ClipboardHistory()
 
 QString ClipboardHistory::defaultFolder()
 {
-    return FS::userLibrary(QStringLiteral("Application Support/Vesk/Clipboard"));
+    // The program's data folder of the home's kind: a "Library" made in a
+    // Linux home would make the whole home read as a Mac's.
+    return OwnPlaces::dataFolder() + QStringLiteral("/Clipboard");
 }
 
 ClipboardHistory &ClipboardHistory::shared()

@@ -116,6 +116,20 @@ protected:
 
 } // namespace
 
+// The history's folder is the program's data folder of the home's kind: on
+// a Linux home no "Library" is made, which would make it read as a Mac's.
+TEST(ClipboardHistoryPlace, FollowsTheKindOfHome)
+{
+    {
+        TempHome home{TempHome::LinuxLayout{}};
+        EXPECT_EQ(ClipboardHistory::defaultFolder(), home.filePath(QStringLiteral(".local/share/Vesk/Clipboard")));
+        EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("Library"))));
+    }
+    TempHome home;
+    EXPECT_EQ(ClipboardHistory::defaultFolder(),
+              home.filePath(QStringLiteral("Library/Application Support/Vesk/Clipboard")));
+}
+
 TEST(ClipboardRulesTest, PollIntervalFollowsModeAndPowerLevel)
 {
     struct Case
