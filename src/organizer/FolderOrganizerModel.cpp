@@ -269,13 +269,10 @@ void FolderOrganizer::preview()
                         ids.insert(move.id);
                     const int count = int(outcome.plan->moves.size());
                     setPlan(outcome.plan, ids);
-                    setNotice(Lang::isEnglish()
-                                  ? QStringLiteral("Preview: %1 candidates, %2 skipped; nothing moved yet")
-                                        .arg(count)
-                                        .arg(outcome.plan->skipped)
-                                  : QStringLiteral("预览完成：%1 个候选，跳过 %2 项；尚未移动文件")
-                                        .arg(count)
-                                        .arg(outcome.plan->skipped));
+                    setNotice(Lang::counted(count, "预览完成：%1 个候选，跳过 %2 项；尚未移动文件",
+                                            "Preview: %1 candidate, %2 skipped; nothing moved yet",
+                                            "Preview: %1 candidates, %2 skipped; nothing moved yet")
+                                  .arg(outcome.plan->skipped));
                 } else {
                     setNotice(outcome.error);
                 }
@@ -309,16 +306,16 @@ void FolderOrganizer::runPlan()
                     for (const OrganizeMove &move : outcome.batch->moves)
                         incomplete += move.issue ? 1 : 0;
                     if (moved > 0) {
-                        JournalEntry::record(Lang::isEnglish() ? QStringLiteral("Filed %1 files").arg(moved)
-                                                               : QStringLiteral("收纳了 %1 个文件").arg(moved),
-                                             QStringLiteral("tray.full"),
-                                             Lang::pick("可以在桌面收纳里一键撤销", "Undo anytime in Desktop Vesk"),
-                                             QStringLiteral("desktopVesk"), Clock::shared().now());
+                        JournalEntry::record(
+                            Lang::counted(moved, "收纳了 %1 个文件", "Filed %1 file", "Filed %1 files"),
+                            QStringLiteral("tray.full"),
+                            Lang::pick("可以在桌面收纳里一键撤销", "Undo anytime in Desktop Vesk"),
+                            QStringLiteral("desktopVesk"), Clock::shared().now());
                     }
-                    QString notice =
-                        Lang::isEnglish()
-                            ? QStringLiteral("Moved %1 files; %2 incomplete; review history").arg(moved).arg(incomplete)
-                            : QStringLiteral("已移动 %1 个文件；%2 项未完成，可查看记录").arg(moved).arg(incomplete);
+                    QString notice = Lang::counted(moved, "已移动 %1 个文件；%2 项未完成，可查看记录",
+                                                   "Moved %1 file; %2 incomplete; review history",
+                                                   "Moved %1 files; %2 incomplete; review history")
+                                         .arg(incomplete);
                     if (incomplete > 0)
                         notice += u'\n' + leftFiles(outcome.batch->moves, [](const OrganizeMove &) { return true; });
                     setNotice(notice);

@@ -83,9 +83,25 @@ TEST(DesktopVeskView, PreviewFileAndUndoInBothLanguages)
         if (language == QLatin1String("en")) {
             EXPECT_EQ(organizer.notice(), "Preview: 4 candidates, 1 skipped; nothing moved yet");
         }
-        // Untick one: the button counts three.
+        // Untick one: the button counts three; with one left it says "item".
         SceneItems::click(window, view, QStringLiteral("move_holiday.jpg"));
         EXPECT_EQ(organizer.selectedCount(), 3);
+        QQuickItem *run = SceneItems::named(view, QStringLiteral("organizerRun"));
+        ASSERT_NE(run, nullptr);
+        if (language == QLatin1String("en")) {
+            EXPECT_EQ(run->property("text").toString(), "File 3 items");
+            organizer.setMoveSelected(organizer.previewRows().at(0).toMap().value(QStringLiteral("id")).toString(),
+                                      false);
+            organizer.setMoveSelected(organizer.previewRows().at(2).toMap().value(QStringLiteral("id")).toString(),
+                                      false);
+            ASSERT_EQ(organizer.selectedCount(), 1);
+            EXPECT_EQ(run->property("text").toString(), "File 1 item");
+            organizer.setMoveSelected(organizer.previewRows().at(0).toMap().value(QStringLiteral("id")).toString(),
+                                      true);
+            organizer.setMoveSelected(organizer.previewRows().at(2).toMap().value(QStringLiteral("id")).toString(),
+                                      true);
+            ASSERT_EQ(organizer.selectedCount(), 3);
+        }
         SceneItems::savePicture(window, folder, QStringLiteral("preview-unticked") + suffix);
 
         SceneItems::click(window, view, QStringLiteral("organizerRun"));

@@ -1,6 +1,7 @@
 // Applying a plan, taking a run back, and the journal that records both, on
 // temporary folders.
 #include "foundation/Defaults.h"
+#include "foundation/JournalNotes.h"
 #include "organizer/FolderOrganizer.h"
 #include "platform/files/FileOps.h"
 #include "support/Printers.h"
@@ -481,4 +482,49 @@ TEST(FolderOrganizerNotice, NamesTheFilesLeftAndWhy)
                                   "a.png: Original location is occupied; nothing overwritten");
     EXPECT_TRUE(QFileInfo::exists(f.root + QStringLiteral("/c.zip")));
     EXPECT_TRUE(QFileInfo::exists(f.filed(QStringLiteral("Images/a.png"))));
+}
+
+// English counts of one read in the singular, as the Chinese ones need no
+// number: the preview, the run's notice, the history row and the journal.
+TEST(FolderOrganizerNotice, CountsOfOneAndMore)
+{
+    const struct
+    {
+        QStringList names;
+        const char *preview;
+        const char *moved;
+        const char *row;
+        const char *note;
+    } rows[] = {
+        {{QStringLiteral("a.png")},
+         "Preview: 1 candidate, 0 skipped; nothing moved yet",
+         "Moved 1 file; 0 incomplete; review history",
+         "1 file",
+         "Filed 1 file"},
+        {{QStringLiteral("a.png"), QStringLiteral("b.pdf")},
+         "Preview: 2 candidates, 0 skipped; nothing moved yet",
+         "Moved 2 files; 0 incomplete; review history",
+         "2 files",
+         "Filed 2 files"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.moved);
+        TempHome home;
+        Fixture f;
+        for (const QString &name : row.names)
+            f.file(name);
+        FolderOrganizer organizer(f.root, {Category::images, Category::pdf}, f.journal);
+        const auto settled = [&organizer] { return QTest::qWaitFor([&] { return !organizer.busy(); }, 60'000); };
+        organizer.preview();
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(organizer.notice(), row.preview);
+        organizer.runPlan();
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(organizer.notice(), row.moved);
+        ASSERT_EQ(organizer.historyRows().size(), 1);
+        EXPECT_EQ(organizer.historyRows().first().toMap().value(QStringLiteral("files")).toString(), row.row);
+        const QList<JournalEntry> notes = Journal::load();
+        ASSERT_FALSE(notes.isEmpty());
+        EXPECT_EQ(notes.first().title, row.note);
+    }
 }
