@@ -86,7 +86,9 @@
 #include "widgets/WidgetFunctions.h"
 #include "widgets/WidgetLiveState.h"
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWindow>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QSet>
@@ -486,13 +488,23 @@ void connectAssistant(AssistantModel &assistant, Navigation &navigation, WindowS
 
 void connectCapture(CaptureStudio &studio, Navigation &navigation, WindowState &window)
 {
-    QObject::connect(&studio, &CaptureStudio::captureStarting, &studio, [] {
+    // Where each window that stepped aside was: shown again, a window is
+    // placed anew by the window manager unless its place is given.
+    auto places = std::make_shared<QList<std::pair<QPointer<QWindow>, QPoint>>>();
+    QObject::connect(&studio, &CaptureStudio::captureStarting, &studio, [places] {
         NotchController::shared().collapse();
+        places->clear();
         for (QWindow *top : QGuiApplication::topLevelWindows())
-            if (top->objectName().contains(QLatin1String("main")) && top->isVisible())
+            if (top->objectName().contains(QLatin1String("main")) && top->isVisible()) {
+                places->append({top, top->framePosition()});
                 top->hide();
+            }
     });
-    QObject::connect(&studio, &CaptureStudio::captureEnded, &studio, [&navigation, &window] {
+    QObject::connect(&studio, &CaptureStudio::captureEnded, &studio, [&navigation, &window, places] {
+        for (const auto &[top, place] : std::as_const(*places))
+            if (top)
+                top->setFramePosition(place);
+        places->clear();
         window.showMainWindow();
         navigation.navigate(QStringLiteral("screenshots"));
     });

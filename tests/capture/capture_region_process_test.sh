@@ -49,6 +49,11 @@ colours=$(xdotool search --onlyvisible --class xwud | head -n1)
 [ -n "$colours" ] || { echo "FAIL: no window of colours"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$colours")"
 
+main_place() { xdotool search --onlyvisible --name "$MAIN_TITLE" getwindowgeometry --shell 2> /dev/null | grep -E '^[XY]='; }
+# Placed by hand where the window manager would not put a new window.
+xdotool search --onlyvisible --name "$MAIN_TITLE" windowmove --sync 150 120 2> /dev/null
+before=$(main_place)
+
 # Drag over 60 × 40 pixels of the red half.
 start_capture
 x0=$((X + 40)) y0=$((Y + 50))
@@ -66,6 +71,10 @@ colours_seen=$(convert "$image" -unique-colors txt: 2> /dev/null | grep -c '#FF0
 unique=$(convert "$image" -format '%k' info: 2> /dev/null)
 [ "$colours_seen" = 1 ] && [ "$unique" = 1 ] || fail "record's pixels are not the red region ($unique colours)"
 ls "$XDG_RUNTIME_DIR/vesk-capture" | grep -q . && fail "a capture file stayed behind"
+# The main window steps aside for the capture and comes back where it was.
+wait_window "$MAIN_TITLE"
+for _ in $(seq 50); do after=$(main_place); [ "$after" = "$before" ] && break; sleep 0.1; done
+[ "$after" = "$before" ] || fail "the main window moved: $(echo $before) before, $(echo $after) after"
 
 # Escape: the selection closes and the library stays as it was.
 start_capture
