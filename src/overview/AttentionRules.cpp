@@ -1,9 +1,9 @@
 #include "overview/AttentionRules.h"
 
 #include "cleaning/JunkDeletionPlan.h"
-#include "foundation/FS.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
+#include "foundation/OwnPlaces.h"
 #include "overview/FreeUpTarget.h"
 #include "overview/SpaceLevel.h"
 
@@ -207,7 +207,9 @@ QString crashLogPath(const OverviewFacts::Crash &crash)
 {
     if (crash.systemReport && !crash.systemReport->isEmpty())
         return *crash.systemReport;
-    return FS::userLibrary(QStringLiteral("Logs/Dravelin/stability.log"));
+    // Where the stability log is written: the program's log folder of the
+    // home's kind (on a Linux home under the XDG data folder, not ~/Library).
+    return OwnPlaces::logFolder(QStringLiteral("Dravelin")) + QStringLiteral("/stability.log");
 }
 
 } // namespace AttentionRules

@@ -364,6 +364,19 @@ TEST_F(DashboardModelTest, ActionsReachTheirTargets)
     }
 }
 
+// On a Linux home the log the crash tile opens is the one the program
+// writes, in its log folder under the XDG data folder.
+TEST_F(DashboardModelTest, ViewLogOnALinuxHomeOpensTheWrittenLog)
+{
+    TempHome home{TempHome::LinuxLayout{}};
+    RecordingWorkspace workspace;
+    page.setCrash(OverviewFacts::Crash{true, false, std::nullopt});
+    page.perform(HomeAttention::Action{HomeAttention::Action::crashLog, {}});
+    ASSERT_EQ(workspace.opened.size(), 1);
+    EXPECT_EQ(workspace.opened.first().toLocalFile(),
+              home.filePath(QStringLiteral(".local/share/Vesk/Logs/Dravelin/stability.log")));
+}
+
 // Where nothing opens the log, View log answers with a toast that says why:
 // the log is not written yet, or no program here shows it; both name it.
 TEST_F(DashboardModelTest, ViewLogThatCannotOpenSaysWhy)
