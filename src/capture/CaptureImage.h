@@ -31,7 +31,8 @@ std::optional<QSize> pixelSize(const QString &path);
 QImage decode(const QString &path);
 // A preview whose longer side is at most `maxSide` pixels; null when the file
 // cannot be read.
-QImage thumbnail(const QString &path, int maxSide = 260);
+inline constexpr int thumbnailSide = 260;
+QImage thumbnail(const QString &path, int maxSide = thumbnailSide);
 
 // The checks of an import: a regular local file within both limits that
 // decodes. The decoded image, or null.

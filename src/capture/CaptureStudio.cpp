@@ -320,9 +320,16 @@ QImage CaptureStudio::selectedImage()
 
 QImage CaptureStudio::thumbnail(const QString &id) const
 {
-    for (const CaptureRecord &record : m_records)
-        if (record.idString() == id)
-            return CaptureImage::thumbnail(imagePath(record));
+    for (const CaptureRecord &record : m_records) {
+        if (record.idString() != id)
+            continue;
+        if (const auto made = m_thumbnails.constFind(record.id); made != m_thumbnails.cend())
+            return *made;
+        const QImage image = CaptureImage::thumbnail(imagePath(record));
+        if (!image.isNull())
+            m_thumbnails.insert(record.id, image);
+        return image;
+    }
     return {};
 }
 
@@ -398,6 +405,11 @@ bool CaptureStudio::addImage(const QString &path, const QString &title, const QS
         setNotice(notice);
         return false;
     }
+    // The thumbnail from the picture at hand, before the rows ask for it.
+    constexpr int side = CaptureImage::thumbnailSide;
+    m_thumbnails.insert(record.id, decoded.width() > side || decoded.height() > side
+                                       ? decoded.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                       : decoded);
     setRecords(std::move(list));
     m_cachedID = record.id;
     m_cachedImage = decoded;
@@ -579,6 +591,7 @@ void CaptureStudio::moveCopyToTrash()
         list.removeIf([&](const CaptureRecord &r) { return r.id == record->id; });
         setRecords(std::move(list));
         m_redo.remove(record->id);
+        m_thumbnails.remove(record->id);
         dropCache();
         setSelectedID(m_records.isEmpty() ? std::nullopt : std::optional<QUuid>(m_records.first().id));
         bumpRevision();

@@ -206,4 +206,8 @@ private:
     int m_revision = 0;
     std::optional<QUuid> m_cachedID;
     QImage m_cachedImage;
+    // The rows' thumbnails, made once per record: each look at a large
+    // picture's file decodes all of it on this thread, and the rows are made
+    // again whenever the library changes.
+    mutable QHash<QUuid, QImage> m_thumbnails;
 };

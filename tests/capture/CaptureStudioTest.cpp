@@ -300,6 +300,30 @@ TEST(CaptureLibrary, ExampleThenTheOnlyRecordToTheTrash)
     EXPECT_EQ(f.studio->notice(), "Screenshot copy moved to Trash; exports and imported originals kept");
 }
 
+// A row's thumbnail is made once for its record, from the imported picture
+// or the first read of its file, not read from the file again each time the
+// rows are made; a record loaded from disk reads its file once.
+TEST(CaptureLibrary, ThumbnailsAreMadeOncePerRecord)
+{
+    StudioFixture f;
+    ASSERT_TRUE(f.studio->importImage(f.picture(QStringLiteral("wide.png"), QSize(1200, 600))));
+    const CaptureRecord record = f.studio->records().first();
+    const QImage made = f.studio->thumbnail(record.idString());
+    EXPECT_EQ(made.size(), QSize(260, 130));
+    EXPECT_EQ(made.pixelColor(10, 10), QColor(20, 120, 200));
+    // The file changed behind the studio's back: the row keeps its picture.
+    QImage other(1200, 600, QImage::Format_RGB32);
+    other.fill(Qt::red);
+    ASSERT_TRUE(other.save(f.studio->imagePath(record), "png"));
+    EXPECT_EQ(f.studio->thumbnail(record.idString()).pixelColor(10, 10), QColor(20, 120, 200));
+
+    f.reload();
+    EXPECT_EQ(f.studio->thumbnail(record.idString()).pixelColor(10, 10), QColor(Qt::red));
+    other.fill(Qt::green);
+    ASSERT_TRUE(other.save(f.studio->imagePath(record), "png"));
+    EXPECT_EQ(f.studio->thumbnail(record.idString()).pixelColor(10, 10), QColor(Qt::red));
+}
+
 TEST(CaptureLibrary, OnALinuxHomeTheLibraryIsInTheDataFolder)
 {
     TempHome home{TempHome::LinuxLayout{}};
