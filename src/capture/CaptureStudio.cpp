@@ -3,12 +3,14 @@
 #include "capture/CaptureImage.h"
 #include "capture/CapturePins.h"
 #include "foundation/CoreSettings.h"
+#include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "foundation/OwnPlaces.h"
 #include "foundation/UserTrash.h"
 #include "platform/capture/RegionCapture.h"
 #include "platform/desktop/SystemSettings.h"
 #include "platform/files/FileOps.h"
+#include "platform/system/HostPlaces.h"
 
 #include <QDir>
 #include <QFile>
@@ -339,6 +341,12 @@ void CaptureStudio::dropCache()
     m_cachedImage = QImage();
     // The next look reads the file again, which may be gone by now.
     emit revisionChanged();
+}
+
+QUrl CaptureStudio::importFolder()
+{
+    const QString pictures = platform::HostPlaces::forHome(FS::home()).userFolder(platform::UserFolder::pictures);
+    return QUrl::fromLocalFile(QFileInfo(pictures).isDir() ? pictures : FS::home());
 }
 
 bool CaptureStudio::importUrl(const QUrl &url)

@@ -50,6 +50,8 @@ class CaptureStudio : public QObject
     // Whether this host has a settings pane for screen capture access to
     // open; the page's button to it shows only where it has.
     Q_PROPERTY(bool canOpenScreenCaptureSettings READ canOpenScreenCaptureSettings CONSTANT)
+    // Where Import Image starts: the user's pictures folder, else the home.
+    Q_PROPERTY(QUrl importFolder READ importFolder CONSTANT)
 
 public:
     static constexpr int maxRecords = 30;
@@ -117,6 +119,7 @@ public:
     Q_INVOKABLE bool retrySave() { return saveRecords(); }
     Q_INVOKABLE bool importImage(const QString &path);
     Q_INVOKABLE bool importUrl(const QUrl &url);
+    static QUrl importFolder();
     Q_INVOKABLE void captureRegion();
     void addMark(CaptureTool tool, const QList<CapturePoint> &points, const QString &color);
     Q_INVOKABLE void undo();

@@ -36,6 +36,7 @@ QImage chart()
 TEST(CaptureView, LibraryStrokesSheetsAndPin)
 {
     StudioFixture f;
+    const QString pictures = f.home.makeDir(QStringLiteral("Pictures"));
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
     Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
     ASSERT_TRUE(f.studio->importImage(f.picture("Sunset.png", QSize(900, 600), "png", QColor(250, 140, 60))));
@@ -51,6 +52,10 @@ TEST(CaptureView, LibraryStrokesSheetsAndPin)
     QQuickWindow *window = harness.window();
     const QString folder = SceneItems::screensDir(QStringLiteral("capture"));
     SceneItems::savePicture(window, folder, QStringLiteral("library"));
+    // Import Image starts in the pictures folder, wherever the program was started.
+    QObject *importDialog = view->findChild<QObject *>(QStringLiteral("captureImportDialog"));
+    ASSERT_NE(importDialog, nullptr);
+    EXPECT_EQ(importDialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(pictures));
     // This host has no settings pane for screen capture access: no button
     // that would open nothing.
     EXPECT_EQ(SceneItems::find(view,

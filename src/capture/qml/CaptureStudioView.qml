@@ -166,6 +166,9 @@ Item {
 
     FileDialog {
         id: importDialog
+        objectName: "captureImportDialog"
+        // The pictures folder, not whatever folder the program was started in.
+        currentFolder: view.studio.importFolder
         title: Lang.pick("导入图片", "Import Image")
         fileMode: FileDialog.OpenFile
         nameFilters: [Lang.pick("图片", "Images") + " (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff *.gif *.bmp *.webp)"]
