@@ -210,6 +210,24 @@ TEST_F(BigFiles, CategoriesByExtensionAndLastUse)
     EXPECT_EQ(model.itemBytes(BigFileKind::video), 60);
     EXPECT_EQ(model.itemCount(BigFileKind::duplicates), 0);
     EXPECT_EQ(model.categories().at(5).toMap().value("bytesText").toString(), QStringLiteral("—"));
+    // The count under each title: one file, or one group, is not "1 files".
+    const auto countLine = [&model](BigFileKind::Kind kind) {
+        for (const QVariant &entry : model.categories()) {
+            if (entry.toMap().value("kind") == BigFileKind::rawValue(kind))
+                return entry.toMap().value("countText").toString();
+        }
+        return QString();
+    };
+    DuplicateGroup pair;
+    pair.id = QUuid::createUuid();
+    pair.files = {LargeFile{}, LargeFile{}};
+    const QList<std::pair<BigFileKind::Kind, QString>> counts = {
+        {BigFileKind::video, "2 files"}, {BigFileKind::installer, "1 file"}, {BigFileKind::duplicates, "0 groups"}};
+    for (const auto &[kind, expected] : counts)
+        EXPECT_EQ(countLine(kind), expected) << BigFileKind::rawValue(kind).toStdString();
+    model.setGroups({pair});
+    EXPECT_EQ(countLine(BigFileKind::duplicates), QStringLiteral("1 group"));
+    model.setGroups({});
 
     // By last use: never opened first, then the oldest.
     model.setSortByAge(true);

@@ -26,6 +26,8 @@ Item {
             : "已选 " + n + " 个" + (h > 0 ? "（" + h + " 个不在当前列表）" : "") + " · " + s
               + (view.bigFiles.permanent ? " · 永久删除，不能撤销" : " · 进废纸篓，可撤销")
     }
+    // "1 file", "2 files": the English questions before a removal.
+    readonly property string fileCountText: view.bigFiles.selectedCount + (view.bigFiles.selectedCount === 1 ? " file" : " files")
     readonly property string hiddenSentence: view.hiddenCount > 0
         ? Lang.pick("其中 " + view.hiddenCount + " 个不在当前列表里。", " " + view.hiddenCount + " of them are not in the list shown now.")
         : ""
@@ -154,7 +156,7 @@ Item {
         visible: view.confirmPermanent
         symbol: "trash.slash.fill"
         tone: "danger"
-        title: Lang.pick("永久删除 " + view.bigFiles.selectedCount + " 个文件？", "Permanently delete " + view.bigFiles.selectedCount + " files?")
+        title: Lang.pick("永久删除 " + view.bigFiles.selectedCount + " 个文件？", "Permanently delete " + view.fileCountText + "?")
         confirmTitle: Lang.pick("永久删除", "Delete Permanently")
         message: Lang.pick("共 " + view.bigFiles.selectedBytesText + "。设置里选择了「直接永久删除」，删除后不会进废纸篓，不能撤销。",
                            view.bigFiles.selectedBytesText + " in total. Deletion is set to permanent — files skip the Trash and can't be restored.")
@@ -171,7 +173,7 @@ Item {
         visible: view.confirmTrash
         symbol: "trash.fill"
         tone: "caution"
-        title: Lang.pick("把 " + view.bigFiles.selectedCount + " 个文件移到废纸篓？", "Move " + view.bigFiles.selectedCount + " files to the Trash?")
+        title: Lang.pick("把 " + view.bigFiles.selectedCount + " 个文件移到废纸篓？", "Move " + view.fileCountText + " to the Trash?")
         confirmTitle: Lang.pick("移到废纸篓", "Move to Trash")
         message: Lang.pick("共 " + view.bigFiles.selectedBytesText + "。会移到废纸篓，可以一键撤销。",
                            view.bigFiles.selectedBytesText + " in total. They go to the Trash and can be undone.")
