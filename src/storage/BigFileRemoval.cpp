@@ -4,11 +4,15 @@
 #include "foundation/FileDigest.h"
 #include "foundation/Lang.h"
 
+#include <QFile>
 #include <QMutexLocker>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
 #include <span>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace BigFileRemoval {
 
@@ -271,9 +275,18 @@ std::optional<QString> Check::validate(const FileItem &item) const
     // 1. The file is one of the candidates and can be looked at now.
     const QString canonical = FS::canonicalPath(item.url);
     const auto found = m_candidates.constFind(canonical);
-    const std::optional<FileSnapshot> before = FileSnapshot::capture(item.url);
-    if (found == m_candidates.constEnd() || !before)
+    if (found == m_candidates.constEnd())
         return changedOrInaccessibleText();
+    const std::optional<FileSnapshot> before = FileSnapshot::capture(item.url);
+    if (!before) {
+        // Already gone (moved or deleted elsewhere since the scan): nothing of
+        // it can be lost, and the engine reports it as already removed, so
+        // the page drops its row instead of offering it again.
+        struct stat st;
+        if (::lstat(QFile::encodeName(item.url).constData(), &st) != 0 && errno == ENOENT)
+            return std::nullopt;
+        return changedOrInaccessibleText();
+    }
     const BigFileCandidate &candidate = found.value();
 
     // 2. Unchanged since the scan.

@@ -57,7 +57,9 @@ public:
     Check(QHash<QString, BigFileCandidate> candidates, QList<DuplicateGroup> groups, QSet<QString> batch,
           Digest digest = {});
 
-    // None allows the removal; a text skips the file with that reason.
+    // None allows the removal; a text skips the file with that reason. A
+    // candidate no longer there is allowed: the engine finds it gone and
+    // reports it as already removed.
     std::optional<QString> validate(const FileItem &item) const;
 
     // The candidates keyed by canonical path, and the set of those paths.

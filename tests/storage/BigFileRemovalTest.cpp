@@ -126,10 +126,12 @@ TEST_F(Removal, ValidateRemovalAnswersInOrder)
         {"not a candidate", [](Removal &) {},
          [] { return std::optional<QString>(BigFileRemoval::changedOrInaccessibleText()); },
          QStringLiteral("Documents/clip.mov")},
+        // Nothing of it is left to lose: the engine reports it already gone.
         {"gone before the check",
          [](Removal &t) { QFile::remove(t.extra); },
-         [] { return std::optional<QString>(BigFileRemoval::changedOrInaccessibleText()); },
+         [] { return std::optional<QString>(); },
          {}},
+
         {"edited since the scan",
          [](Removal &t) { write(t.extra, content(3, 200001)); },
          [] { return std::optional<QString>(BigFileRemoval::changedSinceScanText()); },

@@ -13,6 +13,7 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -499,6 +500,35 @@ TEST_F(BigFiles, ForgetDropsRemovedFilesAndGroupsLeftWithOneCopy)
     EXPECT_EQ(model.files().size(), 1);
     ASSERT_EQ(model.groups().size(), 1);
     EXPECT_EQ(model.groups().first().files.size(), 2);
+}
+
+TEST_F(BigFiles, FileGoneSinceTheScanIsDroppedNotReportedAsFailed)
+{
+    Defaults::shared().setValue(StorageSettings::bigFilesMinMB.key(), qint64(1));
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
+    const QString kept = write(home, QStringLiteral("Downloads/old backup.zip"), content(5, 1200000));
+    const QString gone = write(home, QStringLiteral("Downloads/电影 片段.mkv"), content(6, 1300000));
+    BigFilesModel model;
+    model.addRoot(home.filePath(QStringLiteral("Downloads")));
+    model.startScan();
+    waitForScan(model);
+    ASSERT_EQ(model.files().size(), 2);
+    model.toggleShownSelection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectionSettled(); }, 30000));
+    ASSERT_EQ(model.selectedCount(), 2);
+
+    // Moved away in the file manager between the scan and the removal.
+    ASSERT_TRUE(QFile::rename(gone, home.filePath(QStringLiteral("elsewhere.mkv"))));
+    QSignalSpy feedback(&model, &BigFilesModel::feedback);
+    model.deleteSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.removing(); }, 30000));
+    ASSERT_EQ(feedback.size(), 1);
+    const RemoveResult result = feedback.first().first().value<Feedback>().result;
+    EXPECT_TRUE(result.failed.isEmpty()) << result.failed.first().second.toStdString();
+    EXPECT_EQ(result.missing, QStringList({gone}));
+    EXPECT_FALSE(QFileInfo::exists(kept));
+    // Neither is offered again.
+    EXPECT_TRUE(model.files().isEmpty());
 }
 
 TEST(RecentlyUsed, LatestUseOfEachListedFile)
