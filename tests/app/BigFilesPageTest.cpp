@@ -19,6 +19,7 @@
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
+#include "support/ViewHarness.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -209,5 +210,47 @@ TEST(BigFilesPage, ScanChooseAndRemoveInBothLanguages)
 
         EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
         root.reset();
+    }
+}
+
+// Every category's title is read whole, in both languages, also beside a
+// wide size ("Installers & Images" beside "314.6 MB").
+TEST(BigFilesPage, CategoryTitlesAreNotCutShort)
+{
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    for (const char *lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        TempHome home;
+        Defaults::useMemoryBackend();
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
+        BigFilesModel model;
+        QList<BigFile> files;
+        for (const char *name : {"Downloads/debian-12 installer.iso", "Downloads/old backup.zip"}) {
+            BigFile file;
+            file.id = QUuid::createUuid();
+            file.url = home.filePath(QString::fromUtf8(name));
+            file.size = 314572800;
+            file.lastOpened = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
+            files << file;
+        }
+        model.setFiles(files);
+
+        ViewHarness harness;
+        QQuickItem *view = harness.load(QStringLiteral("Vesk.Storage"), QStringLiteral("CategoryList"),
+                                        {{QStringLiteral("bigFiles"), QVariant::fromValue(&model)}}, QSize(230, 420));
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        SceneItems::settle();
+        int titles = 0;
+        SceneItems::find(view, [&](const QQuickItem &item) {
+            if (item.objectName() == QStringLiteral("categoryTitle")) {
+                ++titles;
+                EXPECT_FALSE(item.property("truncated").toBool()) << item.property("text").toString().toStdString();
+            }
+            return false;
+        });
+        EXPECT_EQ(titles, 6);
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
 }

@@ -41,7 +41,8 @@ CardSurface {
                         anchors.verticalCenter: parent.verticalCenter
                         width: content.width - 20 - bytes.width - 2 * content.spacing
                         spacing: 1
-                        Text { width: parent.width; text: row.modelData.title; font: Fonts.system(12, Font.DemiBold); color: row.current ? "white" : Colors.primary; elide: Text.ElideRight }
+                        // A long title ("Installers & Images" beside "314.6 MB") takes a second line.
+                        Text { objectName: "categoryTitle"; width: parent.width; text: row.modelData.title; font: Fonts.system(12, Font.DemiBold); color: row.current ? "white" : Colors.primary; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
                         Text { text: row.modelData.countText; font: Fonts.scaledSystem10; color: row.current ? Colors.alpha("white", 0.8) : Colors.secondary }
                     }
                     Text {
