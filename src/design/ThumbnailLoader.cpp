@@ -1,12 +1,17 @@
 #include "design/ThumbnailLoader.h"
 
+#include "platform/files/FileAccess.h"
 #include "platform/loader/LoadableModule.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QtConcurrent>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 QMutex cacheMutex;
@@ -24,9 +29,10 @@ QImage renderPdf(const QString &path, const QSize &pixelSize)
     return firstPage ? firstPage(path, pixelSize) : QImage();
 }
 
-QImage renderImage(const QString &path, const QSize &pixelSize)
+QImage renderImage(QFile &file, const QString &path, const QSize &pixelSize)
 {
-    QImageReader reader(path);
+    // The suffix is a hint; the content decides when it is wrong.
+    QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
     reader.setAutoTransform(true);
     if (!reader.canRead())
         return {};
@@ -57,10 +63,22 @@ QImage ThumbnailLoader::render(const QString &path, const QSize &pixelSize)
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable() || pixelSize.isEmpty())
         return {};
-    const QString mime = QMimeDatabase().mimeTypeForFile(info).name();
+    // Read without moving the file's last-access time: a thumbnail shown is
+    // no use of the file (the large-file list reads that time as its last
+    // opening).
+    const int fd = platform::openForReadingQuietly(QFile::encodeName(path).constData(), O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return {};
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    const QString mime = QMimeDatabase().mimeTypeForFileNameAndData(info.fileName(), &file).name();
     if (mime == QLatin1String("application/pdf"))
         return renderPdf(path, pixelSize);
-    return renderImage(path, pixelSize);
+    file.seek(0);
+    return renderImage(file, path, pixelSize);
 }
 
 QString ThumbnailLoader::cacheKey(const QString &path, const QSize &pixelSize)

@@ -2,6 +2,7 @@
 
 #include "foundation/Task.h"
 #include "platform/crypto/Crypto.h"
+#include "platform/files/FileAccess.h"
 #include "platform/system/SystemLocations.h"
 
 #include <QFile>
@@ -21,7 +22,7 @@ void closeFileHandle(int fd)
 
 std::optional<Sha256> sha256Bytes(const char *nativePath, qint64 limit, qint64 offset)
 {
-    const int fd = ::open(nativePath, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+    const int fd = platform::openForReadingQuietly(nativePath, O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
     thread_local std::unique_ptr<char[]> buffer(new char[kReadBytes]);

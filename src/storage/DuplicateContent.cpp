@@ -2,6 +2,7 @@
 
 #include "foundation/FileDigest.h"
 #include "foundation/Task.h"
+#include "platform/files/FileAccess.h"
 #include "platform/system/SystemLocations.h"
 
 #include <QFile>
@@ -91,7 +92,8 @@ std::vector<std::vector<int>> sideBySide(const std::vector<int> &members, const 
 {
     std::vector<std::vector<Open>> classes(1);
     for (int file : members) {
-        const int fd = ::open(openable(paths[size_t(file)]), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+        const int fd =
+            platform::openForReadingQuietly(openable(paths[size_t(file)]), O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
         if (fd < 0) {
             unreadable << text(paths[size_t(file)]);
             continue;
@@ -186,7 +188,7 @@ struct ContentHash
 // cancelled while reading.
 std::optional<ContentHash> hashOf(const char *path, qint64 offset, qint64 limit, Scratch &scratch)
 {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+    const int fd = platform::openForReadingQuietly(path, O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
     char *const buffer = scratch.hashBuffer();

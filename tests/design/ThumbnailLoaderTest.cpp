@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 // A PDF's thumbnail is its first page, covering the asked size; a document
 // that cannot be read gives none.
 TEST(ThumbnailLoader, APdfShowsItsFirstPageAndABrokenOneNothing)
@@ -59,4 +62,35 @@ TEST(ThumbnailLoader, AShrunkTwoColourPictureKeepsItsColours)
     EXPECT_NEAR(left.green(), 0, 12);
     EXPECT_NEAR(right.red(), 0, 12);
     EXPECT_NEAR(right.green(), 160, 12);
+}
+
+// Making a thumbnail is no use of the file: a picture's and another file's
+// last-access time stay where they were (the large-file list reads them as
+// the files' last opening).
+TEST(ThumbnailLoader, LeavesTheLastAccessTimeAlone)
+{
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("旅行 photo.png"));
+    QImage image(QSize(300, 200), QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture, "png"));
+    const QString archive = dir.filePath(QStringLiteral("old backup.zip"));
+    {
+        QFile file(archive);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("PK\x03\x04", 4) + QByteArray(4096, 'z'));
+    }
+    // Last opened and changed two years ago: an ordinary read moves the
+    // access time on a relatime mount.
+    const struct timespec old[2] = {{1700000000, 0}, {1700000000, 0}};
+    for (const QString &path : {picture, archive}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), old, 0), 0);
+        ThumbnailLoader::render(path, QSize(64, 64));
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_atim.tv_sec, 1700000000);
+    }
+    EXPECT_FALSE(ThumbnailLoader::render(picture, QSize(64, 64)).isNull());
 }

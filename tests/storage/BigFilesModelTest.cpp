@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -529,6 +530,30 @@ TEST_F(BigFiles, FileGoneSinceTheScanIsDroppedNotReportedAsFailed)
     EXPECT_FALSE(QFileInfo::exists(kept));
     // Neither is offered again.
     EXPECT_TRUE(model.files().isEmpty());
+}
+
+TEST_F(BigFiles, ComparingDuplicatesLeavesThemUnusedForAYear)
+{
+    // Two identical large files, last opened and changed two years ago.
+    Defaults::shared().setValue(StorageSettings::bigFilesMinMB.key(), qint64(1));
+    const QStringList copies = {write(home, QStringLiteral("Downloads/old backup.zip"), content(7, 1200000)),
+                                write(home, QStringLiteral("Downloads/old backup (1).zip"), content(7, 1200000))};
+    const qint64 twoYearsAgo = clock.now().addYears(-2).toSecsSinceEpoch();
+    for (const QString &path : copies) {
+        const struct timespec times[2] = {{time_t(twoYearsAgo), 0}, {time_t(twoYearsAgo), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
+    BigFilesModel model;
+    model.addRoot(home.filePath(QStringLiteral("Downloads")));
+    // The first scan reads both whole to compare them; the second still
+    // finds them unused.
+    for (int scan = 0; scan < 2; ++scan) {
+        SCOPED_TRACE(scan);
+        model.startScan();
+        waitForScan(model);
+        EXPECT_EQ(model.groups().size(), 1);
+        EXPECT_EQ(model.itemCount(BigFileKind::old), 2);
+    }
 }
 
 TEST(RecentlyUsed, LatestUseOfEachListedFile)
