@@ -1,5 +1,6 @@
 #include "storage/DiskMapModel.h"
 
+#include "foundation/CleanRecords.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/DeletionProtection.h"
@@ -36,6 +37,13 @@ DiskMapModel::DiskMapModel(DiskMapScanner &scanner, QObject *parent)
     , m_scanner(scanner)
     , m_path{FS::home()}
 {
+    connect(&CleanRecords::shared(), &CleanRecords::recordWritten, this,
+            [this](const CleanRecord &record, const QStringList &removed) {
+                QStringList trashed;
+                for (const UndoPair &pair : record.undo.value_or(QList<UndoPair>()))
+                    trashed << pair.trashed;
+                forgetRemoved(removed, trashed);
+            });
 }
 
 DiskMapModel::DiskMapModel(QObject *parent)
@@ -142,6 +150,24 @@ void DiskMapModel::apply(const DiskMapScanner::Result &result)
     setCoverage(result.coverage);
     setMissing(result.missing);
     setLoading(false);
+}
+
+void DiskMapModel::forgetRemoved(const QStringList &removed, const QStringList &trashed)
+{
+    const QString shown = DiskMapScanner::key(currentURL());
+    bool touched = false;
+    for (const QStringList *paths : {&removed, &trashed}) {
+        for (const QString &path : *paths) {
+            m_scanner.invalidate(path);
+            // The shown folder holds the path, is the path, or lies inside it.
+            const QString key = DiskMapScanner::key(path);
+            touched = touched || key == shown || key.startsWith(shown == QLatin1String("/") ? shown : shown + u'/')
+                      || shown.startsWith(key + u'/');
+        }
+    }
+    // A map not shown yet measures when it is; one measuring now starts again.
+    if (touched && (!m_nodes.isEmpty() || m_loading))
+        scan(false);
 }
 
 void DiskMapModel::open(const DiskNode &node)

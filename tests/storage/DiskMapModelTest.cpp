@@ -1,6 +1,9 @@
 #include "storage/DiskMapModel.h"
 
 #include "foundation/Defaults.h"
+#include "foundation/DeleteMode.h"
+#include "foundation/DeletionEngine.h"
+#include "foundation/FileItem.h"
 #include "foundation/StorageWalk.h"
 #include "platform/desktop/FileViewer.h"
 #include "storage/DiskMapScanner.h"
@@ -254,6 +257,42 @@ TEST_F(DiskMapModelTest, DeleteTrashesReportsAndRemeasuresEveryLevel)
     ASSERT_TRUE(settled(model));
     EXPECT_LT(child(model, "Work")->size, workBefore);
     EXPECT_GE(child(model, ".Trash")->size, 200000);
+}
+
+// A removal made on another page (the large files, a clean-up) shows on the
+// map: the folder shown is measured again and the folders above it, cached
+// before, are measured afresh when the map goes up to them.
+TEST_F(DiskMapModelTest, ARemovalElsewhereRemeasuresTheFoldersItTouched)
+{
+    home.makeFile("Documents/项目/big archive.tar", 300000);
+    home.makeFile("Documents/report 报告.pdf", 20000);
+    home.makeFile("Music/song.mp3", 15000);
+    DiskMapModel model(scanner);
+    model.openRoot(home.path());
+    ASSERT_TRUE(settled(model));
+    const qint64 documentsBefore = child(model, "Documents")->size;
+    model.openURL(home.filePath("Documents"));
+    ASSERT_TRUE(settled(model));
+    ASSERT_EQ(names(model), (QStringList{"项目", "report 报告.pdf"}));
+
+    // Another page moves the report to the Trash through the engine.
+    FileItem item;
+    item.url = home.filePath("Documents/report 报告.pdf");
+    item.snapshot = FileSnapshot::capture(item.url);
+    item.kind = ItemKind::other;
+    item.selected = true;
+    DeletionEngine::RunRequest request;
+    request.items = {item};
+    request.mode = DeleteMode::trash;
+    request.recordTitle = QStringLiteral("Remove large & duplicate files");
+    const RemoveResult result = awaitResult(DeletionEngine::run(request).result());
+    ASSERT_EQ(result.removed, QStringList{item.url});
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child(model, "report 报告.pdf") && !model.loading(); }, 30000));
+    EXPECT_EQ(names(model), QStringList{"项目"});
+    model.goUp(0);
+    ASSERT_TRUE(settled(model));
+    EXPECT_LT(child(model, "Documents")->size, documentsBefore);
 }
 
 TEST_F(DiskMapModelTest, Texts)
