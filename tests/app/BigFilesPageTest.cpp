@@ -254,3 +254,40 @@ TEST(BigFilesPage, CategoryTitlesAreNotCutShort)
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
 }
+
+// The question before removing one file speaks of one file.
+TEST(BigFilesPage, OneFileIsAskedAboutInTheSingular)
+{
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    TempHome home;
+    Defaults::useMemoryBackend();
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
+    Defaults::shared().setValue(StorageSettings::bigFilesMinMB.key(), qint64(1));
+    home.makeFile(QStringLiteral("Videos/trip.mov"), 2000000);
+    BigFilesModel model;
+    model.addRoot(home.filePath(QStringLiteral("Videos")));
+
+    ViewHarness harness;
+    QQuickItem *view = harness.load(QStringLiteral("Vesk.Storage"), QStringLiteral("BigFilesView"),
+                                    {{QStringLiteral("bigFiles"), QVariant::fromValue(&model)}}, QSize(1100, 720));
+    ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+    // The page scans when shown.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.scannedOnce() && !model.scanning(); }, 60000));
+    ASSERT_EQ(model.files().size(), 1);
+    model.toggleShownSelection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectionSettled(); }, 30000));
+    ASSERT_EQ(model.selectedCount(), 1);
+    // Seen from the duplicates, the one chosen file is not in the list shown.
+    model.setCategory(QStringLiteral("duplicates"));
+    QMetaObject::invokeMethod(view, "requestDelete");
+    SceneItems::settle();
+    ASSERT_TRUE(view->property("confirmTrash").toBool());
+    const QObject *dialog = view->findChild<QObject *>(QStringLiteral("bigFilesConfirmTrash"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("title").toString().toStdString(), "Move 1 file to the Trash?");
+    EXPECT_EQ(dialog->property("message").toString().toStdString(),
+              "2 MB in total. It goes to the Trash and can be undone. It is not in the list shown now.");
+}

@@ -29,7 +29,8 @@ Item {
     // "1 file", "2 files": the English questions before a removal.
     readonly property string fileCountText: view.bigFiles.selectedCount + (view.bigFiles.selectedCount === 1 ? " file" : " files")
     readonly property string hiddenSentence: view.hiddenCount > 0
-        ? Lang.pick("其中 " + view.hiddenCount + " 个不在当前列表里。", " " + view.hiddenCount + " of them are not in the list shown now.")
+        ? Lang.pick("其中 " + view.hiddenCount + " 个不在当前列表里。", view.hiddenCount === 1 ? (view.bigFiles.selectedCount === 1 ? " It is not in the list shown now." : " 1 of them is not in the list shown now.")
+                                                     : " " + view.hiddenCount + " of them are not in the list shown now.")
         : ""
 
     // Shown: a page that never scanned starts its scan (after its first frame).
@@ -176,7 +177,7 @@ Item {
         title: Lang.pick("把 " + view.bigFiles.selectedCount + " 个文件移到废纸篓？", "Move " + view.fileCountText + " to the Trash?")
         confirmTitle: Lang.pick("移到废纸篓", "Move to Trash")
         message: Lang.pick("共 " + view.bigFiles.selectedBytesText + "。会移到废纸篓，可以一键撤销。",
-                           view.bigFiles.selectedBytesText + " in total. They go to the Trash and can be undone.")
+                           view.bigFiles.selectedBytesText + (view.bigFiles.selectedCount === 1 ? " in total. It goes to the Trash and can be undone." : " in total. They go to the Trash and can be undone."))
                  + view.hiddenSentence
         onCancel: view.confirmTrash = false
         onConfirm: {
