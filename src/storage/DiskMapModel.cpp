@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QPromise>
+#include <QSet>
 
 namespace {
 
@@ -81,9 +82,19 @@ QVariantList DiskMapModel::nodeMaps() const
 
 qint64 DiskMapModel::levelTotal() const
 {
+    // A file with two names here (a hard link) takes its space once, as the
+    // folder's own figure one level up counts it.
+    QSet<std::pair<quint64, quint64>> files;
     qint64 total = 0;
-    for (const DiskNode &node : m_nodes)
+    for (const DiskNode &node : m_nodes) {
+        if (!node.isDirectory && node.snapshot && !node.snapshot->directory) {
+            const std::pair<quint64, quint64> identity{node.snapshot->device, node.snapshot->inode};
+            if (files.contains(identity))
+                continue;
+            files.insert(identity);
+        }
         total += node.size;
+    }
     return total;
 }
 

@@ -14,6 +14,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -21,6 +22,8 @@
 #include <QThreadPool>
 #include <atomic>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -293,6 +296,26 @@ TEST_F(DiskMapModelTest, ARemovalElsewhereRemeasuresTheFoldersItTouched)
     model.goUp(0);
     ASSERT_TRUE(settled(model));
     EXPECT_LT(child(model, "Documents")->size, documentsBefore);
+}
+
+// A film with a second name (a hard link) beside it: both names are shown,
+// and the level's total counts the film once, as the folder's figure one
+// level up does.
+TEST_F(DiskMapModelTest, LevelTotalCountsAHardLinkedFileOnce)
+{
+    const QString film = home.makeFile("Videos/电影 片段.mkv", 120000);
+    home.makeFile("Videos/clip.mov", 30000);
+    const QString link = home.filePath("Videos/电影 片段 link.mkv");
+    ASSERT_EQ(::link(QFile::encodeName(film).constData(), QFile::encodeName(link).constData()), 0);
+    DiskMapModel model(scanner);
+    model.openRoot(home.path());
+    ASSERT_TRUE(settled(model));
+    const qint64 videos = child(model, "Videos")->size;
+    model.openURL(home.filePath("Videos"));
+    ASSERT_TRUE(settled(model));
+    ASSERT_EQ(model.nodes().size(), 3);
+    EXPECT_EQ(model.levelTotal(), videos);
+    EXPECT_EQ(model.levelTotal(), child(model, "电影 片段.mkv")->size + child(model, "clip.mov")->size);
 }
 
 TEST_F(DiskMapModelTest, Texts)
