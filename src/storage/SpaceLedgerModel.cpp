@@ -21,11 +21,13 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPromise>
+#include <QSet>
 #include <QThreadPool>
 #include <QtConcurrent>
 
 #include <atomic>
 #include <cerrno>
+#include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcLedger, "vesk.ledger", QtWarningMsg)
 
@@ -270,6 +272,9 @@ std::optional<SpaceSnapshot::Folder> SpaceLedgerModel::measureFolder(const Space
     // A Linux home's Trash lies in its data folder: what is in it is no
     // application's data.
     const QString trash = platform::HostPlaces::forHome(FS::home()).trashRoot();
+    // A file with a second name in the folder (a hard link) takes its space
+    // once, as the folder measured whole does.
+    QSet<std::pair<quint64, quint64>> linkedFiles;
     for (const QString &name : names) {
         if (Task::isCancelled()) {
             cancelled = true;
@@ -277,7 +282,16 @@ std::optional<SpaceSnapshot::Folder> SpaceLedgerModel::measureFolder(const Space
         }
         if (root.path + QLatin1Char('/') + name == trash)
             continue;
-        children.append({name, FS::allocatedSize(real + QLatin1Char('/') + name)});
+        const QString child = real + QLatin1Char('/') + name;
+        struct stat st
+        {};
+        if (::lstat(QFile::encodeName(child).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+            const std::pair<quint64, quint64> identity{quint64(st.st_dev), quint64(st.st_ino)};
+            if (linkedFiles.contains(identity))
+                continue;
+            linkedFiles.insert(identity);
+        }
+        children.append({name, FS::allocatedSize(child)});
     }
     return folderFromChildren(root.path, children, cancelled);
 }

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 using Status = FS::Measurement::Status;
@@ -561,4 +563,18 @@ TEST_F(SpaceLedgerStoreTest, ARootBehindALinkIsNotMeasuredThroughIt)
         }
         QFile::remove(linked);
     }
+}
+
+// A film and a second name for it (a hard link) in ~/Videos: the folder's
+// figure counts the film once, as du does.
+TEST_F(SpaceLedgerStoreTest, AHardLinkedFileCountsOnceInItsFolder)
+{
+    const QString film = home.makeFile("Videos/电影 片段.mkv", 3 * kMiB);
+    home.makeFile("Videos/clip.mov", kMiB);
+    const QString link = home.filePath("Videos/电影 片段 link.mkv");
+    ASSERT_EQ(::link(QFile::encodeName(film).constData(), QFile::encodeName(link).constData()), 0);
+    const auto entry = SpaceLedgerModel::measureFolder({home.filePath("Videos"), "Videos", "film"});
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->complete);
+    EXPECT_EQ(entry->bytes, FS::allocatedSize(home.filePath("Videos")).bytes);
 }
