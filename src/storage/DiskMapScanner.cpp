@@ -124,11 +124,14 @@ DiskMapScanner::Result DiskMapScanner::scanNow(const QString &folder, bool refre
         result.coverage.cancelled = true;
         return result;
     }
-    if (!result.missing && result.coverage.isEmpty()) {
-        QMutexLocker lock(&m_mutex);
-        if (m_epochs.value(k) == epoch)
-            m_cache.insert(k, result);
-    }
+    QMutexLocker lock(&m_mutex);
+    // A folder measured anew (a rescan) or found gone may no longer be what
+    // the folders above it counted: their figures are measured again when
+    // the map goes up to them.
+    if (refresh || result.missing)
+        dropAbove(k);
+    if (!result.missing && result.coverage.isEmpty() && m_epochs.value(k) == epoch)
+        m_cache.insert(k, result);
     return result;
 }
 
@@ -169,23 +172,28 @@ DiskMapScanner::Result DiskMapScanner::measure(const QString &folder)
     return result;
 }
 
-void DiskMapScanner::invalidate(const QString &path)
+void DiskMapScanner::drop(const QString &k)
 {
-    QString k = key(path);
-    QMutexLocker lock(&m_mutex);
-    const auto drop = [this](const QString &which) {
-        m_cache.remove(which);
-        ++m_epochs[which];
-    };
-    for (;;) {
-        drop(k);
-        const qsizetype slash = k.lastIndexOf(QLatin1Char('/'));
-        if (slash <= 0)
-            break;
+    m_cache.remove(k);
+    ++m_epochs[k];
+}
+
+void DiskMapScanner::dropAbove(QString k)
+{
+    for (qsizetype slash = k.lastIndexOf(QLatin1Char('/')); slash > 0; slash = k.lastIndexOf(QLatin1Char('/'))) {
         k.truncate(slash);
+        drop(k);
     }
     if (k != QLatin1String("/"))
         drop(QStringLiteral("/"));
+}
+
+void DiskMapScanner::invalidate(const QString &path)
+{
+    const QString k = key(path);
+    QMutexLocker lock(&m_mutex);
+    drop(k);
+    dropAbove(k);
 }
 
 bool DiskMapScanner::isCached(const QString &folder) const

@@ -58,6 +58,11 @@ public:
 
 private:
     Result measure(const QString &folder);
+    // Under the mutex: forgets the result of the key `k`, or of every folder
+    // above it and "/", so that a scan measuring one of them meanwhile does
+    // not store its result.
+    void drop(const QString &k);
+    void dropAbove(QString k);
 
     Measurer m_measure;
     mutable QMutex m_mutex;

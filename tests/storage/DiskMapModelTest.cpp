@@ -222,6 +222,49 @@ TEST_F(DiskMapModelTest, AVanishedFolderIsMissing)
 
 // A delete goes through the deletion engine to the Trash, is reported, and
 // every level up to "/" is measured afresh afterwards.
+// Changed in the file manager while the map shows a folder inside: a rescan
+// there (or finding the folder gone) leaves no old figure in the folders
+// above it when the map goes up.
+TEST_F(DiskMapModelTest, GoingUpAfterARescanShowsTheChangeAbove)
+{
+    struct Row
+    {
+        const char *name;
+        const char *removed; // under Documents
+    };
+    const QList<Row> rows = {
+        {"a file of the folder shown", "tree 3/note 1.txt"},
+        {"the folder shown", "tree 3"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        home.makeFile("Documents/tree 3/note 1.txt", 50000);
+        home.makeFile("Documents/tree 3/note 2.txt", 20000);
+        home.makeFile("Documents/report 报告.pdf", 30000);
+        DiskMapScanner fresh;
+        DiskMapModel model(fresh);
+        model.openRoot(home.path());
+        ASSERT_TRUE(settled(model));
+        model.openURL(home.filePath("Documents"));
+        ASSERT_TRUE(settled(model));
+        const qint64 tree = child(model, "tree 3")->size;
+        model.openURL(home.filePath("Documents/tree 3"));
+        ASSERT_TRUE(settled(model));
+
+        const QString removed = home.filePath(QStringLiteral("Documents/") + QString::fromUtf8(row.removed));
+        ASSERT_TRUE(QFileInfo(removed).isDir() ? QDir(removed).removeRecursively() : QFile::remove(removed));
+        model.scan(true);
+        ASSERT_TRUE(settled(model));
+        model.goUp(1);
+        ASSERT_TRUE(settled(model));
+        const std::optional<DiskNode> after = child(model, "tree 3");
+        EXPECT_TRUE(!after || after->size < tree);
+        EXPECT_EQ(after.has_value(), !QString::fromUtf8(row.removed).endsWith(QStringLiteral("tree 3")));
+        QDir(home.filePath("Documents")).removeRecursively();
+        StorageWalk::pool().waitForDone();
+    }
+}
+
 TEST_F(DiskMapModelTest, DeleteTrashesReportsAndRemeasuresEveryLevel)
 {
     home.makeFile("Work/Old/big.iso", 200000);
