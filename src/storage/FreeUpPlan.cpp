@@ -72,7 +72,9 @@ FreeUpPlan::Step junkStep(const std::shared_ptr<FreeUpHost::JunkPlan> &plan)
 {
     FreeUpPlan::Step step = makeStep(FreeUpPlan::Kind::junk, QStringLiteral("sparkles"), true);
     step.items = plan->items();
-    step.detail = Lang::isEnglish() ? QStringLiteral("%1 items, moved to the Trash").arg(step.items.size())
+    step.detail = Lang::isEnglish() ? (step.items.size() == 1 ? QStringLiteral("%1 item, moved to the Trash")
+                                                              : QStringLiteral("%1 items, moved to the Trash"))
+                                          .arg(step.items.size())
                                     : QStringLiteral("%1 项，移到废纸篓").arg(step.items.size());
     step.bytes = plan->totalBytes();
     step.junkPlan = plan;
@@ -151,7 +153,9 @@ std::optional<FreeUpPlan::Step> FreeUpPlan::iCloudStep(const QList<CloudFile> &f
     Step step = makeStep(Kind::icloud, QStringLiteral("icloud.and.arrow.up"), false);
     step.detail =
         Lang::isEnglish()
-            ? QStringLiteral("%1 files kept in iCloud only — open one to download it again").arg(files.size())
+            ? (files.size() == 1 ? QStringLiteral("%1 file kept in iCloud only — open it to download it again")
+                                 : QStringLiteral("%1 files kept in iCloud only — open one to download it again"))
+                  .arg(files.size())
             : QStringLiteral("%1 个，移回云端：只删本机副本，文件还在 iCloud，双击会重新下载").arg(files.size());
     for (const CloudFile &file : files) {
         FileItem item;
@@ -303,8 +307,11 @@ QString FreeUpPlan::sentence(const Totals &totals)
                           : QStringLiteral("永久删除了 %1，空间已经腾出来了").arg(formatBytes(totals.deleted)));
     if (totals.evicted >= 1)
         parts << (english
-                      ? QStringLiteral(
-                            "%1 iCloud evictions accepted; %2 observed local reduction, further release may be delayed")
+                      ? (totals.evicted == 1
+                             ? QStringLiteral("%1 iCloud eviction accepted; %2 observed local reduction, further "
+                                              "release may be delayed")
+                             : QStringLiteral("%1 iCloud evictions accepted; %2 observed local reduction, further "
+                                              "release may be delayed"))
                             .arg(totals.evicted)
                             .arg(formatBytes(totals.freed))
                       : QStringLiteral("%1 个 iCloud 文件已提交移回云端，观察到本机占用减少 %2，系统可能稍后继续释放")

@@ -349,6 +349,11 @@ TEST(FreeUpPlanText, Sentence)
         {"en",
          {.moved = 0, .deleted = 0, .freed = 40 * MB, .evicted = 2, .skipped = 0},
          "Done: 2 iCloud evictions accepted; 40 MB observed local reduction, further release may be delayed."},
+        // One of each is one, not "1 items".
+        {"en",
+         {.moved = 0, .deleted = 0, .freed = 1 * MB, .evicted = 1, .skipped = 1},
+         "Done: 1 iCloud eviction accepted; 1 MB observed local reduction, further release may be delayed. 1 item "
+         "was skipped — likely in use or not permitted."},
         {"zh",
          {.moved = 1 * GB, .deleted = 200 * MB, .freed = 0, .evicted = 0, .skipped = 1},
          "做完了：1 GB 移进了废纸篓（在「做过的事」里能撤回）；永久删除了 200 MB，空间已经腾出来了。1 "
