@@ -281,6 +281,11 @@ QString DiskMapModel::libraryFolder()
     return FS::home() + QStringLiteral("/Library");
 }
 
+bool DiskMapModel::isFolder(const QString &path)
+{
+    return QFileInfo(path).isDir();
+}
+
 QString DiskMapModel::systemFolder(const QString &logicalPath)
 {
     return platform::systemLocation(logicalPath);

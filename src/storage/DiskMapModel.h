@@ -95,6 +95,9 @@ public:
     // system folders by their logical path ("/Applications").
     Q_INVOKABLE static QString homeFolder();
     Q_INVOKABLE static QString libraryFolder();
+    // Whether a folder is there to be shown: a Linux home has no Library, a
+    // Linux system no /Applications.
+    Q_INVOKABLE static bool isFolder(const QString &path);
     Q_INVOKABLE static QString systemFolder(const QString &logicalPath);
 
     // A path as a file URL, for previews and the folder chooser.

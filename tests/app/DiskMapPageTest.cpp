@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -199,6 +200,26 @@ TEST(DiskMapPage, StatesInBothLanguages)
         ASSERT_TRUE(settled(model));
         EXPECT_TRUE(model.missing());
         savePicture(window, QStringLiteral("missing") + suffix);
+        // The Location menu offers the places that are there: this home has
+        // a Library, this system no Applications folder.
+        click(window, view, QStringLiteral("diskMapLocation"));
+        QObject *menu = view->findChild<QObject *>(QStringLiteral("diskMapLocationMenu"));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 10000));
+        QHash<QString, bool> offered;
+        for (const QQuickItem *entry : menu->findChildren<QQuickItem *>()) {
+            if (entry->inherits("QQuickMenuItem"))
+                offered.insert(entry->property("text").toString(), entry->isVisible());
+        }
+        QMetaObject::invokeMethod(menu, "close");
+        SceneItems::settle();
+        EXPECT_EQ(offered.value(Lang::pick("资源库", "Library")), true);
+        EXPECT_EQ(offered.value(Lang::pick("应用程序", "Applications"), true), false);
+        // Nothing lies above a chosen place: its way out is the home folder.
+        click(window, view, Lang::pick("打开个人文件夹", "Open Home Folder"));
+        ASSERT_TRUE(settled(model));
+        EXPECT_EQ(model.path(), QStringList{home.path()});
+        EXPECT_FALSE(model.missing());
 
         view->setProperty("map", QVariant());
         StorageWalk::pool().waitForDone(); // superseded measurements hold the scanner

@@ -6,7 +6,8 @@ import Vesk.Storage
 
 // Where the map starts: the home folder, the start-up disk, Applications,
 // the Library, an attached drive, or a folder the user chooses. Every choice
-// is a new root.
+// is a new root; a place the system does not have (a Linux home has no
+// Library) is not offered.
 Item {
     id: location
     property DiskMapModel map
@@ -58,10 +59,14 @@ Item {
             onTriggered: location.map.openRoot("/")
         }
         MenuItem {
+            visible: location.map !== null && location.map.isFolder(location.map.systemFolder("/Applications"))
+            height: visible ? implicitHeight : 0
             text: Lang.pick("应用程序", "Applications")
             onTriggered: location.map.openRoot(location.map.systemFolder("/Applications"))
         }
         MenuItem {
+            visible: location.map !== null && location.map.isFolder(location.map.libraryFolder())
+            height: visible ? implicitHeight : 0
             text: Lang.pick("资源库", "Library")
             onTriggered: location.map.openRoot(location.map.libraryFolder())
         }

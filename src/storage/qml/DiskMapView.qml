@@ -153,8 +153,17 @@ Item {
                                                                                     : Lang.pick("空文件夹", "Empty folder")
             detail: view.map !== null && view.map.incomplete ? Lang.pick("部分位置读取失败。请检查权限或稍后重新扫描。", "Some locations could not be read. Check permissions or rescan.")
                                                              : Lang.pick("这里没有可显示的内容。", "Nothing to show here.")
-            button: Lang.pick("返回上一级", "Go Up")
-            onAction: view.goBack()
+            // A chosen place (a vanished folder, an empty one) has no level
+            // above it: the way out is the home folder.
+            readonly property bool atRoot: view.map === null || view.map.path.length < 2
+            button: !atRoot ? Lang.pick("返回上一级", "Go Up")
+                            : view.map !== null && view.map.currentURL !== view.map.homeFolder() ? Lang.pick("打开个人文件夹", "Open Home Folder") : ""
+            onAction: {
+                if (atRoot)
+                    view.map.openRoot(view.map.homeFolder())
+                else
+                    view.goBack()
+            }
         }
 
         Row {
