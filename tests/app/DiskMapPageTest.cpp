@@ -22,6 +22,7 @@
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
+#include "support/ViewHarness.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -304,4 +305,32 @@ TEST(DiskMapPage, DrillBackAndDeleteInTheMainWindow)
     Navigation::shared().navigate(Page::dashboard);
     defaults.remove(QStringLiteral("language"));
     defaults.remove(QStringLiteral("reducedEffects"));
+}
+
+// One small item beside a large one: the tile that holds it speaks of one.
+TEST(DiskMapPage, OneSmallerItemIsOneOtherItem)
+{
+    FakeVolumes volumes;
+    TempHome home;
+    Defaults::useMemoryBackend();
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
+    home.makeFile("Downloads/debian-12 installer.iso", 4 * 1024 * 1024);
+    home.makeFile("Downloads/note.txt", 4096);
+    DiskMapScanner scanner;
+    DiskMapModel model(scanner);
+    model.openRoot(home.filePath("Downloads"));
+    ASSERT_TRUE(settled(model));
+
+    ViewHarness harness;
+    QQuickItem *view = harness.load(QStringLiteral("Vesk.Storage"), QStringLiteral("DiskMapView"),
+                                    {{QStringLiteral("map"), QVariant::fromValue(&model)}}, QSize(1100, 760));
+    ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+    SceneItems::settle();
+    const QQuickItem *other = SceneItems::find(view, [](const QQuickItem &item) {
+        return item.property("isOther").toBool() && item.property("tileWidth").isValid();
+    });
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->property("title").toString().toStdString(), "1 Other Item");
+    StorageWalk::pool().waitForDone();
 }

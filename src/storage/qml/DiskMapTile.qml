@@ -25,7 +25,7 @@ Item {
     property DiskMapModel map
 
     readonly property bool hovered: page.hovered === url
-    readonly property string title: isOther ? Lang.pick("其他 %1 项", "%1 Other Items").arg(smallerCount) : name
+    readonly property string title: isOther ? Lang.pick("其他 %1 项", smallerCount === 1 ? "%1 Other Item" : "%1 Other Items").arg(smallerCount) : name
     readonly property string sizeLine: partial ? Lang.pick("已检查 %1 · 部分", "%1 checked · partial").arg(sizeText) : sizeText
 
     x: tileX
@@ -38,7 +38,7 @@ Item {
     Behavior on height { enabled: !MotionPolicy.reduced; SpringAnimation { spring: 4; damping: 1 } }
 
     Accessible.role: Accessible.Button
-    Accessible.name: isOther ? Lang.pick("其他 %1 项，%2，点击展开列表", "%1 other items, %2, expand list").arg(smallerCount).arg(sizeText)
+    Accessible.name: isOther ? Lang.pick("其他 %1 项，%2，点击展开列表", smallerCount === 1 ? "%1 other item, %2, expand list" : "%1 other items, %2, expand list").arg(smallerCount).arg(sizeText)
                              : name + ", " + sizeText + ", " + (partial ? Lang.pick("未完整检查", "Partial scan") : Lang.pick("已检查", "Checked"))
     Accessible.description: isDirectory ? Lang.pick("进入文件夹", "Open folder") : Lang.pick("在访达中显示文件", "Show file in Finder")
 
@@ -111,7 +111,7 @@ Item {
         cursorShape: Qt.PointingHandCursor
         ToolTip.visible: containsMouse && tile.width > 0
         ToolTip.delay: 600
-        ToolTip.text: tile.isOther ? Lang.pick("点击展开 %1 个较小项目；右侧列表也可查看全部文件。", "Click to expand %1 smaller items; all files are also in the list.").arg(tile.smallerCount)
+        ToolTip.text: tile.isOther ? Lang.pick("点击展开 %1 个较小项目；右侧列表也可查看全部文件。", tile.smallerCount === 1 ? "Click to expand %1 smaller item; all files are also in the list." : "Click to expand %1 smaller items; all files are also in the list.").arg(tile.smallerCount)
                                    : tile.name + " — " + tile.sizeText
         onEntered: tile.page.hovered = tile.url
         onExited: {
