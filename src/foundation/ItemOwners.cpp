@@ -137,7 +137,7 @@ std::optional<QString> liveBlockReason(const FileItem &item, const PathOwnersLoo
     if (item.kind == ItemKind::cache)
         owners += pathOwners ? pathOwners(item) : ownerBundleIDs(item.url);
     for (const QString &id : owners) {
-        if (RunningApps::isRunning(id)) {
+        if (RunningApps::isStillRunning(id)) {
             const QString name = appDisplayName(id);
             return Lang::pick(name + QStringLiteral(" 正在运行，已跳过；退出后再试"),
                               name + QStringLiteral(" is running — quit it, then retry"));

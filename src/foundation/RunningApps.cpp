@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 
@@ -56,6 +57,17 @@ auto fromSnapshot(Ask ask)
 bool isRunning(const QString &bundleID)
 {
     return fromSnapshot([&](const QHash<QString, QString> &names) { return names.contains(bundleID); });
+}
+
+bool isStillRunning(const QString &bundleID)
+{
+    if (!isRunning(bundleID))
+        return false;
+    if (onGuiThread())
+        return true;
+    const QList<platform::RunningApplication> apps = platform::RunningApplications::shared().list();
+    return std::any_of(apps.begin(), apps.end(),
+                       [&](const platform::RunningApplication &app) { return app.bundleIdentifier == bundleID; });
 }
 
 QString runningName(const QString &bundleID)

@@ -18,6 +18,12 @@ namespace RunningApps {
 // Callable from any thread; at most one thread refreshes the snapshot at a time.
 bool isRunning(const QString &bundleID);
 
+// The same for a decision to leave an application's files alone: the
+// snapshot's "running" is looked at again in the processes themselves when
+// asked off the GUI thread, so an application that quit within the last
+// second (its snapshot taken just before) no longer reads as running.
+bool isStillRunning(const QString &bundleID);
+
 // The name of the first running application with this identifier, from the
 // same snapshot; empty when none runs.
 QString runningName(const QString &bundleID);

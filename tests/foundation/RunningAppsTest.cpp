@@ -1,5 +1,6 @@
 #include "foundation/RunningApps.h"
 #include "foundation/Clock.h"
+#include "foundation/ItemOwners.h"
 #include "foundation/RunningAppsMonitor.h"
 #include "support/FakeRunningApps.h"
 
@@ -69,5 +70,66 @@ TEST(RunningApps, TheGuiThreadAnswersFromThePublishedListAndHearsOfChanges)
     EXPECT_FALSE(RunningApps::isRunning("com.example.editor"));
     EXPECT_EQ(changed.size(), 2);
     EXPECT_FALSE(apps.queryThreads().contains(QThread::currentThread()));
+    Clock::install(nullptr);
+}
+
+namespace {
+
+// A list that changes without telling anyone, as processes end between two
+// looks of the product's snapshot.
+class QuietList : public platform::RunningApplications
+{
+public:
+    QuietList() { install(this); }
+    ~QuietList() override
+    {
+        install(nullptr);
+        RunningApps::resetSnapshot();
+    }
+    QList<platform::RunningApplication> list() const override
+    {
+        const QMutexLocker lock(&mutex);
+        return apps;
+    }
+    bool terminate(const platform::RunningApplication &) override { return false; }
+    bool hasTerminated(const platform::RunningApplication &) const override { return false; }
+
+    mutable QMutex mutex;
+    QList<platform::RunningApplication> apps;
+};
+
+} // namespace
+
+// The deletion engine's "is its application running?" holds a file back only
+// while the application really runs: one that quit a moment after the
+// snapshot was taken no longer keeps its caches.
+TEST(RunningApps, AnApplicationThatQuitWithinTheSecondHoldsNothingBack)
+{
+    ManualClock clock;
+    Clock::install(&clock);
+    RunningApps::resetSnapshot();
+    QuietList apps;
+    platform::RunningApplication editor;
+    editor.pid = 4242;
+    editor.bundleIdentifier = QStringLiteral("com.example.editor");
+    editor.localizedName = QStringLiteral("Editor");
+    apps.apps = {editor};
+    FileItem cache;
+    cache.url = QStringLiteral("/tmp/none/Library/Caches/com.example.editor");
+    cache.stoppedOwnerIDs = {editor.bundleIdentifier};
+    const auto reasonOnAWorker = [&] {
+        std::optional<QString> reason;
+        std::thread([&] { reason = liveBlockReason(cache); }).join();
+        return reason;
+    };
+    EXPECT_TRUE(reasonOnAWorker().has_value());
+
+    {
+        const QMutexLocker lock(&apps.mutex);
+        apps.apps.clear();
+    }
+    clock.advance(200);
+    EXPECT_TRUE(isRunningOnAWorker(editor.bundleIdentifier)); // the snapshot still says so
+    EXPECT_EQ(reasonOnAWorker(), std::nullopt);
     Clock::install(nullptr);
 }
