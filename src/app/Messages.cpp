@@ -148,7 +148,8 @@ Toast Messages::reportCleanup(const RemoveResult &result, const std::optional<QS
                         + Lang::pick(QString(), QStringLiteral(" to Trash")),
                     count
                         + Lang::pick(QStringLiteral("，清空后才会腾出空间"),
-                                     QStringLiteral(" — space is reclaimed once removed from Trash"))};
+                                     QStringLiteral(" — space is reclaimed once removed from Trash"))
+                        + failureLine};
         }
         if (n - missing < 1 && m == 0) {
             // Nothing to do, or everything was already gone: no success to show.

@@ -100,6 +100,9 @@ TEST_F(CleanupFeedbackTest, MessagesDescribeTheOutcome)
     trashed.trashed = {{"/h/a", "/h/.Trash/a"}};
     trashed.recordID = record;
 
+    RemoveResult trashedWithAFailure = trashed;
+    trashedWithAFailure.failed = {{"/h/Library/Caches/busy.db", "Editor is running — quit it, then retry"}};
+
     RemoveResult failedOnly;
     failedOnly.failed = {{"/h/Library/Caches/x.db", "Protected path"}, {"/h/y", "Cancelled"}};
 
@@ -121,6 +124,10 @@ TEST_F(CleanupFeedbackTest, MessagesDescribeTheOutcome)
          false},
         {"trash", trashed, std::nullopt, "Moved 10 MB to Trash", "3 items — space is reclaimed once removed from Trash",
          "checkmark.circle.fill", true, true},
+        {"trash with a failure", trashedWithAFailure, std::nullopt, "Moved 10 MB to Trash",
+         "3 done, 1 failed — space is reclaimed once removed from Trash\nbusy.db: Editor is running — quit it, then "
+         "retry",
+         "exclamationmark.circle.fill", true, true},
         {"nothing removed", failedOnly, std::nullopt, "Cleanup incomplete", "0 done, 2 failed\nx.db: Protected path",
          "exclamationmark.circle.fill", false, false},
         {"permanent", permanent, std::nullopt, "Cleaned 1.5 MB", "5 items", "checkmark.circle.fill", false, false},
