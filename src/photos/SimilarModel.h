@@ -9,8 +9,10 @@
 
 #include <QObject>
 #include <QQmlEngine>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
+#include <QUuid>
 #include <memory>
 #include <optional>
 
@@ -78,7 +80,8 @@ public:
     // Removes the marked photos (never a whole group: when all are marked the
     // first stays) through the deletion engine, each checked against the file
     // the search found; the result is reported (feedback) and the
-    // removed photos leave their groups.
+    // removed photos leave their groups. An undo of that removal, from
+    // anywhere, starts the search again.
     Q_INVOKABLE void removeSelected();
 
     // The title of the removal and of its clean record, by the language rule.
@@ -113,4 +116,6 @@ private:
     std::shared_ptr<const ImageFeaturePrinter> m_printer;
     std::optional<Task::Token> m_task;
     quint64 m_generation = 0;
+    // The clean records this page's removals wrote.
+    QSet<QUuid> m_records;
 };

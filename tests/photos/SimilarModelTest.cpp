@@ -1,5 +1,6 @@
 #include "photos/SimilarModel.h"
 #include "FakePrinter.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/UserTrash.h"
@@ -195,4 +196,29 @@ TEST(SimilarModel, RemovalKeepsOneOfEachGroup)
         ASSERT_EQ(records.size(), 1);
         EXPECT_EQ(records.first().first().value<CleanRecord>().title, SimilarModel::removalTitle());
     }
+}
+
+TEST(SimilarModel, UndoOfARemovalShowsThePhotosAgain)
+{
+    CleanHistory::attachTo(CleanRecords::shared());
+    Found found;
+    found.model.togglePhoto(0, 1);
+    const RemoveResult result = found.remove();
+    ASSERT_EQ(result.removed.size(), 1);
+    ASSERT_TRUE(result.recordID.has_value());
+    EXPECT_EQ(found.groupNames(), QStringList{QStringLiteral("a,c")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CleanHistory::find(*result.recordID).has_value(); }, 30000));
+
+    QSignalSpy scanning(&found.model, &SimilarModel::scanningChanged);
+    auto restore = CleanHistory::restore(*result.recordID);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restore.isFinished(); }, 60000));
+    EXPECT_EQ(restore.result().restored, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scanning.isEmpty() && !found.model.scanning(); }, 60000));
+    EXPECT_EQ(found.groupNames(), QStringList{QStringLiteral("a,b,c")});
+
+    // An undo of a record some other page wrote leaves this page as it is.
+    scanning.clear();
+    emit CleanHistory::shared().trashedItemsRestored(QUuid::createUuid(), true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(scanning.isEmpty());
 }
