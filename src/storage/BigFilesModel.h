@@ -19,6 +19,7 @@
 #include <QQmlEngine>
 #include <QSet>
 #include <QStringList>
+#include <QUuid>
 #include <QVariantList>
 #include <functional>
 #include <optional>
@@ -146,7 +147,8 @@ public:
 
     // The removal: every selected candidate through the deletion engine with
     // the per-file check, in the user's deletion mode; the result is reported
-    // (feedback) and the removed files leave the lists.
+    // (feedback) and the removed files leave the lists. An undo of that
+    // removal, from anywhere, starts the scan again.
     Q_INVOKABLE void deleteSelected();
 
     // The folder menu.
@@ -191,6 +193,8 @@ private:
     QHash<QString, QString> m_canonical; // url -> canonical path, from the scan
     bool m_scanning = false;
     bool m_scannedOnce = false;
+    // The clean records this page's removals wrote.
+    QSet<QUuid> m_records;
     bool m_removing = false;
     std::function<QString()> m_status;
     ScanCoverage m_coverage;

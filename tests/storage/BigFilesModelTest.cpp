@@ -1,6 +1,8 @@
 #include "storage/BigFilesModel.h"
 #include "storage/StorageSettings.h"
 
+#include "foundation/CleanHistory.h"
+#include "foundation/CleanRecords.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
@@ -530,6 +532,42 @@ TEST_F(BigFiles, FileGoneSinceTheScanIsDroppedNotReportedAsFailed)
     EXPECT_FALSE(QFileInfo::exists(kept));
     // Neither is offered again.
     EXPECT_TRUE(model.files().isEmpty());
+}
+
+TEST_F(BigFiles, UndoOfARemovalListsTheFilesAgain)
+{
+    CleanHistory::attachTo(CleanRecords::shared());
+    Defaults::shared().setValue(StorageSettings::bigFilesMinMB.key(), qint64(1));
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
+    const QString movie = write(home, QStringLiteral("Downloads/film.mkv"), content(7, 1200000));
+    BigFilesModel model;
+    model.addRoot(home.filePath(QStringLiteral("Downloads")));
+    model.startScan();
+    waitForScan(model);
+    ASSERT_EQ(model.files().size(), 1);
+    model.toggleShownSelection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectionSettled(); }, 30000));
+    QSignalSpy feedback(&model, &BigFilesModel::feedback);
+    model.deleteSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.removing(); }, 30000));
+    ASSERT_EQ(feedback.size(), 1);
+    const RemoveResult result = feedback.first().first().value<Feedback>().result;
+    ASSERT_TRUE(result.recordID.has_value());
+    ASSERT_TRUE(model.files().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CleanHistory::find(*result.recordID).has_value(); }, 30000));
+
+    QSignalSpy scanning(&model, &BigFilesModel::scanningChanged);
+    auto restore = CleanHistory::restore(*result.recordID);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restore.isFinished(); }, 60000));
+    ASSERT_TRUE(QFileInfo::exists(movie));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scanning.isEmpty() && !model.scanning(); }, 60000));
+    EXPECT_EQ(fileNames(model, BigFileKind::all), QStringList{QStringLiteral("film.mkv")});
+
+    // An undo of a record some other page wrote leaves this page as it is.
+    scanning.clear();
+    emit CleanHistory::shared().trashedItemsRestored(QUuid::createUuid(), true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(scanning.isEmpty());
 }
 
 TEST_F(BigFiles, ComparingDuplicatesLeavesThemUnusedForAYear)
