@@ -109,9 +109,10 @@ signals:
     void trashedItemsPurged(const QUuid &recordID);
     // An undo of the record ran, from whichever place the user asked it
     // (a page's Restore, the journal, a message); `complete` when nothing of
-    // the record is left in the Trash. Pages that show the record's result
-    // follow it. Emitted on the main thread after the record was updated.
-    void trashedItemsRestored(const QUuid &recordID, bool complete);
+    // the record is left in the Trash; `restored`, the items this undo put
+    // back. Pages that show the record's result follow it. Emitted on the
+    // main thread after the record was updated.
+    void trashedItemsRestored(const QUuid &recordID, bool complete, const QList<UndoPair> &restored);
 
 private:
     CleanHistory() = default;

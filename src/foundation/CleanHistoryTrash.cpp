@@ -72,7 +72,7 @@ QFuture<CleanHistory::RestoreOutcome> CleanHistory::restore(const QUuid &recordI
         outcome.restored = int(result.trashed.size());
         outcome.pending = int(pending.size());
         outcome.occupied = result.occupied;
-        emit shared().trashedItemsRestored(recordID, pending.isEmpty());
+        emit shared().trashedItemsRestored(recordID, pending.isEmpty(), result.trashed);
         return outcome;
     });
 }

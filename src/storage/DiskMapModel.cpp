@@ -1,5 +1,6 @@
 #include "storage/DiskMapModel.h"
 
+#include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
@@ -44,6 +45,18 @@ DiskMapModel::DiskMapModel(DiskMapScanner &scanner, QObject *parent)
                 for (const UndoPair &pair : record.undo.value_or(QList<UndoPair>()))
                     trashed << pair.trashed;
                 forgetRemoved(removed, trashed);
+            });
+    // An undo, from wherever it was asked, grows the places the items went
+    // back to and shrinks the Trash: both are measured again.
+    connect(&CleanHistory::shared(), &CleanHistory::trashedItemsRestored, this,
+            [this](const QUuid &, bool, const QList<UndoPair> &restored) {
+                QStringList originals;
+                QStringList trashed;
+                for (const UndoPair &pair : restored) {
+                    originals << pair.original;
+                    trashed << pair.trashed;
+                }
+                forgetRemoved(originals, trashed);
             });
 }
 

@@ -118,9 +118,9 @@ signals:
 
 private:
     void apply(const DiskMapScanner::Result &result);
-    // A removal anywhere in the application (another page's clean-up): the
-    // figures of every folder it touched are dropped, and a shown folder it
-    // touched is measured again.
+    // A removal or an undo anywhere in the application (another page's
+    // clean-up): the figures of every folder it touched are dropped, and a
+    // shown folder it touched is measured again.
     void forgetRemoved(const QStringList &removed, const QStringList &trashed);
     void setNodes(const QList<DiskNode> &nodes);
     void setLoading(bool loading);

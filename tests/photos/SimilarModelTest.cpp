@@ -218,7 +218,7 @@ TEST(SimilarModel, UndoOfARemovalShowsThePhotosAgain)
 
     // An undo of a record some other page wrote leaves this page as it is.
     scanning.clear();
-    emit CleanHistory::shared().trashedItemsRestored(QUuid::createUuid(), true);
+    emit CleanHistory::shared().trashedItemsRestored(QUuid::createUuid(), true, {});
     QCoreApplication::processEvents();
     EXPECT_TRUE(scanning.isEmpty());
 }

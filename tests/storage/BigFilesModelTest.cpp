@@ -565,7 +565,7 @@ TEST_F(BigFiles, UndoOfARemovalListsTheFilesAgain)
 
     // An undo of a record some other page wrote leaves this page as it is.
     scanning.clear();
-    emit CleanHistory::shared().trashedItemsRestored(QUuid::createUuid(), true);
+    emit CleanHistory::shared().trashedItemsRestored(QUuid::createUuid(), true, {});
     QCoreApplication::processEvents();
     EXPECT_TRUE(scanning.isEmpty());
 }

@@ -1,5 +1,7 @@
 #include "storage/DiskMapModel.h"
 
+#include "foundation/CleanHistory.h"
+#include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
@@ -322,6 +324,7 @@ TEST_F(DiskMapModelTest, ARemovalElsewhereRemeasuresTheFoldersItTouched)
     ASSERT_EQ(names(model), (QStringList{"项目", "report 报告.pdf"}));
 
     // Another page moves the report to the Trash through the engine.
+    CleanHistory::attachTo(CleanRecords::shared());
     FileItem item;
     item.url = home.filePath("Documents/report 报告.pdf");
     item.snapshot = FileSnapshot::capture(item.url);
@@ -339,6 +342,14 @@ TEST_F(DiskMapModelTest, ARemovalElsewhereRemeasuresTheFoldersItTouched)
     model.goUp(0);
     ASSERT_TRUE(settled(model));
     EXPECT_LT(child(model, "Documents")->size, documentsBefore);
+
+    // The journal's undo puts it back: the folder is measured again.
+    ASSERT_TRUE(result.recordID.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CleanHistory::find(*result.recordID).has_value(); }, 30000));
+    EXPECT_EQ(awaitResult(CleanHistory::restore(*result.recordID)).restored, 1);
+    ASSERT_TRUE(QFileInfo::exists(item.url));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !model.loading() && child(model, "Documents")->size == documentsBefore; }, 30000));
 }
 
 // A film with a second name (a hard link) beside it: both names are shown,
