@@ -1,6 +1,7 @@
 #include "photos/PhotoSlimModel.h"
 
 #include "foundation/CareLog.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
@@ -19,6 +20,12 @@ PhotoSlimModel::PhotoSlimModel(QObject *parent)
     , m_shown(new SlimFileList(this))
 {
     CoreSettings::deleteMode.onChanged(this, [this] { emit permanentChanged(); });
+    // An undo of one of this page's removals, from wherever it was asked,
+    // puts files back that the list had dropped: the scan runs again.
+    connect(&CleanHistory::shared(), &CleanHistory::trashedItemsRestored, this, [this](const QUuid &recordID) {
+        if (m_records.contains(recordID) && m_scannedOnce && !m_scanning)
+            scan();
+    });
 }
 
 void PhotoSlimModel::setKind(const QString &raw)
@@ -219,8 +226,16 @@ void PhotoSlimModel::removeSelected()
             const QSet<QString> removed(result.removed.cbegin(), result.removed.cend());
             m_files.removeIf([&removed](const PhotoSlim::SlimFile &file) { return removed.contains(file.url); });
             publish();
-            m_notice = Lang::isEnglish() ? QStringLiteral("Moved %1 files; undo from cleanup history").arg(count)
-                                         : QString::fromUtf8("已移走 %1 个文件，在「清理记录」里可以撤销").arg(count);
+            if (result.recordID)
+                m_records.insert(*result.recordID);
+            // Only what went to the Trash can be undone: files deleted for
+            // good are not offered back.
+            m_notice = result.trashed.isEmpty() && count > 0
+                           ? Lang::counted(count, "已彻底删除 %1 个文件", "Deleted %1 file for good",
+                                           "Deleted %1 files for good")
+                           : Lang::counted(count, "已移走 %1 个文件，在「清理记录」里可以撤销",
+                                           "Moved %1 file; undo from cleanup history",
+                                           "Moved %1 files; undo from cleanup history");
             emit noticeChanged();
             emit feedback(Feedback::cleanup(result));
             emit removalFinished();

@@ -7,6 +7,8 @@
 
 #include <QObject>
 #include <QQmlEngine>
+#include <QSet>
+#include <QUuid>
 #include <QVariantList>
 #include <optional>
 
@@ -89,6 +91,8 @@ private:
     QList<PhotoSlim::LibraryInfo> m_libraries;
     bool m_scanning = false;
     bool m_scannedOnce = false;
+    // The clean records this page's removals wrote.
+    QSet<QUuid> m_records;
     bool m_removing = false;
     std::optional<QString> m_notice;
     PhotoSlimKind::Kind m_kind = PhotoSlimKind::screenshots;

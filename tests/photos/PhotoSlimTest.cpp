@@ -1,5 +1,6 @@
 #include "photos/PhotoSlim.h"
 #include "foundation/CareLog.h"
+#include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
@@ -195,6 +196,53 @@ TEST(PhotoSlimModel, KeepsWhatTheEngineLeft)
     EXPECT_EQ(QDir(UserTrash::folder()).entryList(QDir::Files).size(), 3);
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records.first().first().value<CleanRecord>().title, QStringLiteral("Photos & Screenshots"));
+}
+
+// What the page says after a removal follows what became of the files, and
+// an undo of it lists them again.
+TEST(PhotoSlimModel, NoticeAfterARemovalAndItsUndo)
+{
+    CleanHistory::attachTo(CleanRecords::shared());
+    const struct
+    {
+        const char *mode;
+        int files;
+        const char *notice;
+    } cases[] = {
+        {"trash", 1, "Moved 1 file; undo from cleanup history"},
+        {"trash", 2, "Moved 2 files; undo from cleanup history"},
+        {"permanent", 2, "Deleted 2 files for good"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.files));
+        TempHome home;
+        Defaults::shared().setValue(QStringLiteral("deleteMode"), QString::fromLatin1(c.mode));
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        for (int i = 1; i <= c.files; ++i) {
+            const QString path = makeSized(home.filePath(QStringLiteral("Desktop/Screenshot %1.png").arg(i)), 1000 * i);
+            setModified(path, QDateTime::currentDateTimeUtc().addDays(-60));
+        }
+        PhotoSlimModel model;
+        model.scan();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.scannedOnce() && !model.scanning(); }, 60000));
+        ASSERT_EQ(model.selectedFiles().size(), c.files);
+        QSignalSpy records(&CleanRecords::shared(), &CleanRecords::recordWritten);
+        QSignalSpy finished(&model, &PhotoSlimModel::removalFinished);
+        model.removeSelected();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000));
+        EXPECT_EQ(model.notice(), QString::fromLatin1(c.notice));
+        EXPECT_TRUE(model.files().isEmpty());
+        if (QString::fromLatin1(c.mode) != QLatin1String("trash"))
+            continue;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !records.isEmpty(); }, 30000));
+        const QUuid id = records.first().first().value<CleanRecord>().id;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return CleanHistory::find(id).has_value(); }, 30000));
+        QSignalSpy scanning(&model, &PhotoSlimModel::scanningChanged);
+        auto restore = CleanHistory::restore(id);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return restore.isFinished(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !scanning.isEmpty() && !model.scanning(); }, 60000));
+        EXPECT_EQ(model.files().size(), c.files);
+    }
 }
 
 TEST(PhotoSlimModel, KindFollowsTheFirstKindFound)
