@@ -1,7 +1,9 @@
 #include "photos/PhotoPrivacyModel.h"
 
+#include "foundation/FS.h"
 #include "foundation/IfAlive.h"
 #include "platform/desktop/FileViewer.h"
+#include "platform/system/HostPlaces.h"
 
 #include <QFileInfo>
 #include <QThreadPool>
@@ -190,6 +192,12 @@ void PhotoPrivacyModel::revealOutput(int row) const
 {
     if (row >= 0 && row < m_items.size() && m_items.at(row).output)
         platform::revealInFileManager(*m_items.at(row).output);
+}
+
+QUrl PhotoPrivacyModel::chooseFolder()
+{
+    const QString pictures = platform::HostPlaces::forHome(FS::home()).userFolder(platform::UserFolder::pictures);
+    return QUrl::fromLocalFile(QFileInfo(pictures).isDir() ? pictures : FS::home());
 }
 
 #include "moc_PhotoPrivacyModel.cpp"

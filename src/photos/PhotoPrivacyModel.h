@@ -22,6 +22,8 @@ class PhotoPrivacyModel : public QAbstractListModel
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(bool anyWithoutCopy READ anyWithoutCopy NOTIFY itemsChanged)
+    // Where Choose Photos starts: the user's pictures folder, else the home.
+    Q_PROPERTY(QUrl chooseFolder READ chooseFolder CONSTANT)
 public:
     struct Item
     {
@@ -56,6 +58,7 @@ public:
     bool busy() const { return m_busy; }
     int count() const { return int(m_items.size()); }
     bool anyWithoutCopy() const;
+    static QUrl chooseFolder();
 
     // Adds the accepted photos not listed yet, reading each one's report.
     Q_INVOKABLE void add(const QList<QUrl> &urls);

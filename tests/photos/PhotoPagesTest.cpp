@@ -155,6 +155,10 @@ TEST(PhotoPages, PrivacyCopiesInBothLanguages)
         ASSERT_NE(view, nullptr) << harness.errors().toStdString();
         QQuickWindow *window = harness.window();
         SceneItems::savePicture(window, folder, QStringLiteral("start"));
+        // Choose Photos starts in the pictures folder, wherever the program was started.
+        QObject *chooser = view->findChild<QObject *>(QStringLiteral("photoPrivacyChooser"));
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->property("currentFolder").toUrl(), QUrl::fromLocalFile(pictures));
 
         model.addPaths(photos + QStringList({broken}));
         SceneItems::settle();

@@ -126,6 +126,9 @@ Item {
 
     FileDialog {
         id: chooser
+        objectName: "photoPrivacyChooser"
+        // The pictures folder, not whatever folder the program was started in.
+        currentFolder: view.privacy.chooseFolder
         fileMode: FileDialog.OpenFiles
         nameFilters: [Lang.pick("照片", "Photos") + " (*.jpg *.jpeg *.heic *.heif *.png *.tif *.tiff)"]
         onAccepted: view.privacy.add(chooser.selectedFiles)
