@@ -140,6 +140,24 @@ TEST(BigFilesPage, ScanChooseAndRemoveInBothLanguages)
         SceneItems::settle();
         save(window, language, QStringLiteral("duplicates-kept-excluded"));
 
+        // In the smallest window the page is about 710 × 430: the six
+        // categories scroll (Duplicates, the last, is reachable) and each
+        // group's header keeps room for its name beside the footprint.
+        page->setSize(QSizeF(710, 430));
+        SceneItems::settle();
+        auto *scroller = SceneItems::named(page, QStringLiteral("categoryScroller"));
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_GT(scroller->property("contentHeight").toReal(), scroller->height());
+        EXPECT_TRUE(scroller->property("interactive").toBool());
+        const QQuickItem *narrowTitle = SceneItems::find(page, [](const QQuickItem &item) {
+            return item.objectName() == QLatin1String("duplicateGroupTitle") && item.isVisible() && item.width() < 100;
+        });
+        EXPECT_EQ(narrowTitle, nullptr) << "a group's name squeezed to " << narrowTitle->width() << " px";
+        EXPECT_NE(SceneItems::named(page, QStringLiteral("duplicateGroupTitle")), nullptr);
+        save(window, language, QStringLiteral("duplicates-narrow"));
+        page->setSize(QSizeF(1100, 720));
+        SceneItems::settle();
+
         // Remove the recommended copies of a fresh scan to the Trash: one copy
         // of each group stays, the groups go, the toast offers the Trash.
         model.startScan();

@@ -25,6 +25,8 @@ Item {
     required property bool checkable
     required property bool last
     property BigFilesModel bigFiles
+    // What the group's name keeps at least in the header, however narrow.
+    readonly property real titleRoom: 140
 
     implicitHeight: (header ? headerColumn.implicitHeight + 10 : copyRow.implicitHeight + 6) + (last ? 11 : 0)
 
@@ -40,13 +42,27 @@ Item {
             spacing: 12
             Thumbnail { anchors.verticalCenter: parent.verticalCenter; url: row.url; size: 40; fallback: "doc.on.doc" }
             Column {
+                objectName: "duplicateGroupTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 width: headerRow.width - 40 - footprintText.width - extraButton.width - 3 * headerRow.spacing
                 spacing: 2
                 Text { width: parent.width; text: row.name; font: Fonts.system(12, Font.DemiBold); color: Colors.primary; elide: Text.ElideMiddle; maximumLineCount: 1 }
                 Text { width: parent.width; text: row.copiesLine; font: Fonts.scaledSystem10_5; color: Colors.secondary; elide: Text.ElideRight }
             }
-            Text { id: footprintText; anchors.verticalCenter: parent.verticalCenter; text: row.footprint; font: Fonts.digits(12, Font.DemiBold); color: Colors.primary }
+            // In a narrow list the footprint wraps rather than take the room
+            // of the group's name.
+            Text {
+                id: footprintText
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(0, Math.min(footprintMetrics.advanceWidth + 2,
+                                            headerRow.width - 40 - extraButton.width - 3 * headerRow.spacing - row.titleRoom))
+                text: row.footprint
+                font: Fonts.digits(12, Font.DemiBold)
+                color: Colors.primary
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignRight
+                TextMetrics { id: footprintMetrics; font: footprintText.font; text: footprintText.text }
+            }
             VeskButton {
                 id: extraButton
                 anchors.verticalCenter: parent.verticalCenter
