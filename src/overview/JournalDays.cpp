@@ -69,7 +69,9 @@ qint64 JournalDays::freedThisWeek(const QList<TimelineItem> &items, const QDateT
 {
     qint64 freed = 0;
     for (const TimelineItem &item : items) {
-        if (item.isClean() && withinWeek(item, now) && !item.record().undone.value_or(false))
+        // An undone record still counts what it deleted outright or what was
+        // later removed from the Trash (freedBytes leaves out what came back).
+        if (item.isClean() && withinWeek(item, now))
             freed += TimelineRows::freedBytes(item.record());
     }
     return freed;

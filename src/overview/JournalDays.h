@@ -37,8 +37,9 @@ QList<TimelineItem> shown(const QList<TimelineItem> &items, const QSet<QUuid> &a
 // with the same title that also has nothing left in the Trash.
 QList<JournalDay> group(const QList<TimelineItem> &items, const QSet<QUuid> &alive);
 
-// The week tiles: bytes freed by the records of the last 604,800 seconds that
-// were not undone, and the number of items (records and notes) of that time.
+// The week tiles: bytes freed by the records of the last 604,800 seconds (an
+// undone record's only by what it deleted outright or was later removed from
+// the Trash), and the number of items (records and notes) of that time.
 qint64 freedThisWeek(const QList<TimelineItem> &items, const QDateTime &now);
 int actionsThisWeek(const QList<TimelineItem> &items, const QDateTime &now);
 

@@ -41,8 +41,13 @@ qint64 TimelineRows::effectiveTrashedBytes(const CleanRecord &r)
 qint64 TimelineRows::freedBytes(const CleanRecord &r)
 {
     const qint64 purged = r.purgedBytes.value_or(0);
-    if (isUndone(r))
-        return purged;
+    if (isUndone(r)) {
+        // An undo brings back only what went to the Trash: what the run
+        // deleted outright stays freed. A record that does not know its
+        // trashed share could be undone only when all of it was trashed.
+        const bool knownShare = r.trashedBytes && (r.schema || *r.trashedBytes >= 1);
+        return (knownShare ? std::max<qint64>(r.bytes - *r.trashedBytes, 0) : 0) + purged;
+    }
     return std::max<qint64>(r.bytes - effectiveTrashedBytes(r), 0) + purged;
 }
 

@@ -125,7 +125,8 @@ TEST_F(WidgetWiringTest, ClicksOpenWhatTheWidgetShows)
 TEST_F(WidgetWiringTest, TheOverviewsLastCleanUpAndTotal)
 {
     const QDateTime now = Clock::shared().now();
-    // Moved to the Trash, a part purged later, then undone.
+    // 2 MB deleted outright and 3 MB moved to the Trash, 1 MB of that purged
+    // later, then undone.
     CleanRecord undone;
     undone.date = now.addSecs(-600);
     undone.bytes = 5'000'000;
@@ -138,14 +139,15 @@ TEST_F(WidgetWiringTest, TheOverviewsLastCleanUpAndTotal)
     earlier.bytes = 2'000'000;
     earlier.schema = CleanRecord::currentSchema;
 
-    // Every record undone: none to name, the purged bytes still count.
+    // Every record undone: none to name; what the undo could not bring back
+    // (deleted outright or purged) still counts.
     CleanHistory::save({undone});
     EXPECT_EQ(live.lastCleanText(), QStringLiteral("No clean-up yet"));
-    EXPECT_EQ(live.totalFreedText(), QStringLiteral("1 MB total"));
+    EXPECT_EQ(live.totalFreedText(), QStringLiteral("3 MB total"));
     // The latest undone: the one before it.
     CleanHistory::save({undone, earlier});
     EXPECT_EQ(live.lastCleanText(), QStringLiteral("Last clean-up 2 hours ago · freed 2 MB"));
-    EXPECT_EQ(live.totalFreedText(), QStringLiteral("3 MB total"));
+    EXPECT_EQ(live.totalFreedText(), QStringLiteral("5 MB total"));
     // No battery here: no label.
     EXPECT_FALSE(live.hasBattery());
 }

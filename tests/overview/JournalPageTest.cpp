@@ -147,12 +147,20 @@ TEST_F(JournalPageTest, FreedBytesAndTheWeekTiles)
     CleanRecord purged = trashedRecord("x", at(9));
     purged.bytes = 300;
     purged.purgedBytes = 50;
+    CleanRecord undoneMixed = trashedRecord("m", at(9));
+    undoneMixed.bytes = 300;
+    undoneMixed.undone = true;
+    undoneMixed.purgedBytes = 5;
+    CleanRecord undoneLegacy = record("o", at(9));
+    undoneLegacy.undone = true;
     const Case cases[] = {
         {"trashedBytes 0 with schema 2", schema2, 100},
         {"trashedBytes 0 without schema, undo present (all trashed)", legacy, 0},
         {"no later fields, nothing to undo (deleted outright)", legacyPlain, 100},
         {"undone, purged 5", undone, 5},
         {"deleted 200, trashed 100 of which 50 purged", purged, 250},
+        {"deleted 200, trashed 100 of which 5 purged, undone", undoneMixed, 205},
+        {"undone, no trashed share stored (all trashed)", undoneLegacy, 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TimelineRows::freedBytes(c.r), c.freed) << c.name;
@@ -165,9 +173,13 @@ TEST_F(JournalPageTest, FreedBytesAndTheWeekTiles)
     CleanRecord undoneToday = trashedRecord("undone", now.addSecs(-60));
     undoneToday.undone = true;
     undoneToday.purgedBytes = 40;
-    const QList<TimelineItem> today{undoneToday, record("deleted", now.addSecs(-120))};
-    EXPECT_EQ(JournalDays::actionsThisWeek(today, now), 2);
-    EXPECT_EQ(JournalDays::freedThisWeek(today, now), 100) << "the undone record frees nothing";
+    CleanRecord undoneMixedToday = trashedRecord("undone, part deleted", now.addSecs(-90));
+    undoneMixedToday.bytes = 160;
+    undoneMixedToday.undone = true;
+    const QList<TimelineItem> today{undoneToday, undoneMixedToday, record("deleted", now.addSecs(-120))};
+    EXPECT_EQ(JournalDays::actionsThisWeek(today, now), 3);
+    EXPECT_EQ(JournalDays::freedThisWeek(today, now), 100 + 40 + 60)
+        << "an undo gives back the trashed share only: purged and deleted bytes stay freed";
 }
 
 TEST_F(JournalPageTest, RowTextsAndActionsInBothLanguages)
