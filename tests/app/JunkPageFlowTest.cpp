@@ -19,6 +19,7 @@
 #include "foundation/CleanRecord.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
+#include "foundation/FileSnapshot.h"
 #include "foundation/Format.h"
 #include "foundation/UndoPair.h"
 #include "foundation/UserTrash.h"
@@ -314,6 +315,89 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
     navigation.navigate(Page::dashboard);
     CleanHistory::detachFrom(CleanRecords::shared());
+    for (const char *key : {"language", "permissionsOnboarded", "reducedEffects"})
+        defaults.remove(QString::fromLatin1(key));
+}
+
+// Home's "categories for you to pick from" opens the page at its Needs Review
+// section: the page is built when it opens, and the request to scroll reaches
+// it before its list has been laid out.
+TEST(JunkPageFlow, OpeningThePageAtASectionShowsThatSection)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    FakeRunningApps running;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+
+    // Enough routine cards to push Needs Review below the fold.
+    QList<JunkCategory> categories;
+    for (int i = 0; i < 12; ++i) {
+        JunkCategory category;
+        category.id = QStringLiteral("routine%1").arg(i);
+        category.title = category.id;
+        FileItem item;
+        item.url = home.makeFile(QStringLiteral(".cache/app-%1/blob").arg(i), 4096);
+        item.snapshot = FileSnapshot::capture(item.url);
+        item.size = 4096;
+        item.selected = item.suggested = true;
+        category.items << item;
+        categories << category;
+    }
+    JunkCategory trash;
+    trash.id = QStringLiteral("trash");
+    trash.title = QStringLiteral("Trash");
+    trash.review = trash.alwaysPermanent = true;
+    FileItem old;
+    old.url = home.makeFile(QStringLiteral(".Trash/old.txt"), 4096);
+    old.snapshot = FileSnapshot::capture(old.url);
+    old.size = 4096;
+    trash.items << old;
+    categories << trash;
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(AppEngine::loadRoot(engine));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ShellWiring::connectShared();
+    Navigation &navigation = Navigation::shared();
+    WindowState::shared().setShowPermissions(false);
+    JunkModel &model = *CleaningPages::shared().junk();
+    JunkModelTestAccess::setCategories(model, categories);
+    JunkModelTestAccess::setScannedOnce(model, true);
+    navigation.navigate(Page::dashboard);
+    settle();
+
+    for (const char *lang : {"en", "zh"}) {
+        defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        // What Home's card does: ask for the section, then open the page.
+        model.requestFocus(QStringLiteral("review"));
+        navigation.navigate(Page::junk);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.focus().isEmpty(); }, 30000));
+        settle();
+        settle();
+        QQuickItem *view = findItem(window->contentItem(), QStringLiteral("page_junk"));
+        ASSERT_NE(view, nullptr);
+        QQuickItem *results = SceneItems::named(view, QStringLiteral("junkResults"));
+        QQuickItem *section = SceneItems::named(view, QStringLiteral("anchor_review"));
+        ASSERT_NE(results, nullptr);
+        ASSERT_NE(section, nullptr);
+        const qreal top = results->property("contentY").toReal();
+        EXPECT_GT(top, 0) << lang;
+        EXPECT_GE(section->y(), top) << lang;
+        EXPECT_LT(section->y() + section->height(), top + results->height()) << lang << ": Needs Review is in view";
+        savePicture(window, QStringLiteral("opened-at-review-") + QString::fromLatin1(lang));
+        navigation.navigate(Page::dashboard);
+        settle();
+    }
+
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
     for (const char *key : {"language", "permissionsOnboarded", "reducedEffects"})
         defaults.remove(QString::fromLatin1(key));
 }

@@ -337,12 +337,34 @@ Item {
         return null
     }
 
+    function scrollToAnchor(anchor) {
+        const target = view.findAnchor(list, "anchor_" + anchor) || view.findAnchor(list, "card_" + anchor)
+        if (target)
+            flick.contentY = Math.max(0, Math.min(target.y, flick.contentHeight - flick.height))
+    }
+
+    // A page opened to show a section (Home's "for you to pick from") is
+    // asked to scroll before its list has been laid out, when every card
+    // still sits at the top: the scroll is done again once the window has
+    // laid the page out for its next frame.
+    property string pendingAnchor: ""
+    Connections {
+        target: view.Window.window
+        enabled: view.pendingAnchor.length > 0
+        function onAfterAnimating() {
+            const anchor = view.pendingAnchor
+            view.pendingAnchor = ""
+            view.scrollToAnchor(anchor)
+        }
+    }
+
     Connections {
         target: page
         function onScrollRequested(anchor) {
-            const target = view.findAnchor(list, "anchor_" + anchor) || view.findAnchor(list, "card_" + anchor)
-            if (target)
-                flick.contentY = Math.max(0, Math.min(target.y, flick.contentHeight - flick.height))
+            view.scrollToAnchor(anchor)
+            view.pendingAnchor = anchor
+            if (view.Window.window)
+                view.Window.window.update()
         }
         function onFocusTargetChanged() {
             if (page.focusTarget.length === 0)
