@@ -153,9 +153,12 @@ QFuture<RemoveResult> AutoClean::run()
                                 return future;
                             }))
         .unwrap()
-        .then(qApp, ifAlive(this, [self](const RemoveResult &total) {
+        .then(qApp, ifAlive(this, [self](RemoveResult total) {
+                  // The total names its record, as every clean-up's result does:
+                  // its message then says the items went to the Trash and offers
+                  // their undo.
                   if (!total.removed.isEmpty())
-                      CleanRecord::record(total, Lang::pick("定时自动清理", "Scheduled clean-up"));
+                      total.recordID = CleanRecord::record(total, Lang::pick("定时自动清理", "Scheduled clean-up"));
                   setLastRun(Clock::shared().now());
                   if (self) {
                       if (total.freed >= 1)

@@ -3,6 +3,8 @@
 #include "cleaning/AutoClean.h"
 #include "CleaningTestSupport.h"
 #include "cleaning/JunkModel.h"
+#include "foundation/CleanHistory.h"
+#include "foundation/CleanRecords.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
@@ -148,8 +150,15 @@ TEST_F(AutoCleanTest, AlwaysToTheTrashWithANotification)
     const JunkCategory logs = category(QStringLiteral("logs"));
     scanGives({logs});
     PostedLines posted;
+    CleanHistory::attachTo(CleanRecords::shared());
     const RemoveResult total = awaitResult(autoClean.run());
+    CleanHistory::detachFrom(CleanRecords::shared());
     EXPECT_EQ(total.removed, QStringList{logs.items.first().url});
+    // The total names the run's record: its message offers the undo.
+    const QList<CleanRecord> history = CleanHistory::load();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.first().title, QStringLiteral("Scheduled clean-up"));
+    EXPECT_EQ(total.recordID, std::optional<QUuid>(history.first().id));
     EXPECT_FALSE(QFile::exists(logs.items.first().url));
     EXPECT_EQ(QDir(home.filePath(QStringLiteral(".Trash"))).entryList(QDir::Files).size(), 1);
     ASSERT_EQ(posted.lines().size(), 1);
