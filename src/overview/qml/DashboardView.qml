@@ -129,6 +129,14 @@ Item {
                 columns: Math.max(1, Math.floor((parent.width + 10) / 210))
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 10
+                // The tiles share the tallest one's height, so a finding on
+                // two lines does not leave the cards of a row uneven.
+                readonly property real tileHeight: {
+                    let tallest = 0
+                    for (let i = 0; i < children.length; ++i)
+                        tallest = Math.max(tallest, children[i].implicitHeight)
+                    return tallest
+                }
                 // Tiles enter fading in and growing from 0.9.
                 add: Transition {
                     enabled: !MotionPolicy.reduced
@@ -149,6 +157,7 @@ Item {
                         readonly property real span: parent && parent.parent ? parent.parent.width : 0
                         readonly property int fit: Math.max(1, Math.floor((span + 10) / 210))
                         width: (span - (fit - 1) * 10) / fit
+                        height: Math.max(implicitHeight, attention.tileHeight) // qmllint disable unqualified
                         symbol: itemSymbol
                         value: itemTitle
                         label: itemDetail

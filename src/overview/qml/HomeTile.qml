@@ -67,23 +67,28 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 42
             spacing: 1
+            // A figure shrinks to fit its line; a sentence (an attention
+            // tile's finding and its detail) takes a second line instead of
+            // being shrunk and cut.
             Text {
                 width: parent.width
                 text: tile.value
                 color: Colors.primary
                 font: tile.sentence ? Fonts.brand(14, Font.Bold) : Fonts.digits(16, Font.Bold)
-                fontSizeMode: Text.HorizontalFit
+                fontSizeMode: tile.sentence ? Text.FixedSize : Text.HorizontalFit
                 minimumPixelSize: Math.max(1, font.pixelSize * 0.7)
+                wrapMode: tile.sentence ? Text.Wrap : Text.NoWrap
                 elide: Text.ElideRight
-                maximumLineCount: 1
+                maximumLineCount: tile.sentence ? 2 : 1
             }
             Text {
                 width: parent.width
                 text: tile.label
                 color: Colors.secondary
                 font: Fonts.scaledSystem10_5
+                wrapMode: tile.sentence ? Text.Wrap : Text.NoWrap
                 elide: Text.ElideRight
-                maximumLineCount: 1
+                maximumLineCount: tile.sentence ? 2 : 1
             }
         }
     }
