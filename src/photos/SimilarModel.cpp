@@ -1,6 +1,7 @@
 #include "photos/SimilarModel.h"
 
 #include "foundation/CleanHistory.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
@@ -47,6 +48,12 @@ SimilarModel::SimilarModel(QObject *parent)
         if (m_records.contains(recordID) && m_scannedOnce)
             startScan();
     });
+    CoreSettings::deleteMode.onChanged(this, [this] { emit permanentChanged(); });
+}
+
+bool SimilarModel::permanent() const
+{
+    return DeleteMode::current() == DeleteMode::permanent;
 }
 
 SimilarModel::~SimilarModel()

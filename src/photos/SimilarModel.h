@@ -38,6 +38,8 @@ class SimilarModel : public QObject
     Q_PROPERTY(QString selectedBytesText READ selectedBytesText NOTIFY groupsChanged)
     Q_PROPERTY(bool anySelected READ anySelected NOTIFY groupsChanged)
     Q_PROPERTY(bool allKeepBest READ allKeepBest NOTIFY groupsChanged)
+    // Deletion is set to skip the Trash: the page asks before it deletes.
+    Q_PROPERTY(bool permanent READ permanent NOTIFY permanentChanged)
 public:
     explicit SimilarModel(QObject *parent = nullptr);
     ~SimilarModel() override;
@@ -71,6 +73,7 @@ public:
     bool anySelected() const { return selectedBytes() > 0; }
     // In every group the first photo is unmarked and all the others marked.
     bool allKeepBest() const;
+    bool permanent() const;
 
     // Starts a search with the folders and strictness of this moment.
     Q_INVOKABLE void startScan();
@@ -95,6 +98,7 @@ signals:
     void scanningChanged();
     void statusChanged();
     void groupsChanged();
+    void permanentChanged();
     // What the window shows for this page: clean-up reports, messages, page requests.
     void feedback(const Feedback &feedback);
     // A removal finished (after its clean-up report).

@@ -139,6 +139,60 @@ TEST(SimilarPhotosPage, FindMarkAndRemoveInBothLanguages)
     }
 }
 
+// With deletion set to skip the Trash, the page asks before it deletes:
+// nothing goes on the button alone, nothing on Cancel.
+TEST(SimilarPhotosPage, PermanentDeletionAsksFirst)
+{
+    TempHome home;
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+    defaults.setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
+    plant(home);
+    SimilarModel model;
+    model.setRoots({home.filePath(QStringLiteral("Pictures"))});
+    ViewHarness harness;
+    QQuickItem *view = harness.load(QStringLiteral("Vesk.Photos"), QStringLiteral("SimilarPhotosView"),
+                                    {{QStringLiteral("similar"), QVariant::fromValue(&model)}}, QSize(1000, 720));
+    ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+    QQuickWindow *window = harness.window();
+    model.startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.scanning(); }, 120000));
+    ASSERT_EQ(model.groups().size(), 3);
+    model.setKeepBestInAll(true);
+    SceneItems::settle();
+    const auto photosLeft = [&] {
+        return QDir(home.filePath(QStringLiteral("Pictures"))).entryList(QDir::Files).size();
+    };
+    ASSERT_EQ(photosLeft(), 11);
+    QObject *dialog = view->findChild<QObject *>(QStringLiteral("similarConfirmPermanent"));
+    ASSERT_NE(dialog, nullptr);
+    QQuickItem *bar = SceneItems::named(view, QStringLiteral("similarActionBar"));
+    ASSERT_NE(bar, nullptr);
+
+    QSignalSpy finished(&model, &SimilarModel::removalFinished);
+    SceneItems::click(window, bar, QStringLiteral("Delete Permanently"));
+    SceneItems::settle();
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("similar/en")),
+                            QStringLiteral("permanent-confirm"));
+    QMetaObject::invokeMethod(dialog, "cancel");
+    SceneItems::settle();
+    EXPECT_FALSE(dialog->property("visible").toBool());
+    QTest::qWait(200);
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_EQ(photosLeft(), 11);
+
+    SceneItems::click(window, bar, QStringLiteral("Delete Permanently"));
+    SceneItems::settle();
+    ASSERT_TRUE(dialog->property("visible").toBool());
+    QMetaObject::invokeMethod(dialog, "confirm");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000));
+    EXPECT_EQ(photosLeft(), 5);
+    EXPECT_TRUE(QDir(UserTrash::folder()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 // The eye over a thumbnail previews that photo and leaves its mark alone:
 // the thumbnail under it, which toggles the mark, does not see the press.
 TEST(SimilarPhotosPage, EyePreviewsWithoutMarking)

@@ -11,6 +11,7 @@ Item {
     property SimilarModel similar
     objectName: "page_similarPhotos"
 
+    property bool confirmPermanent: false
     readonly property bool showGroups: !view.similar.scanning && view.similar.groupCount > 0
 
     PageHeader {
@@ -102,9 +103,9 @@ Item {
             info: Lang.english
                   ? view.similar.groupCount + " groups · " + view.similar.selectedBytesText + " selected"
                   : view.similar.groupCount + " 组 · 已选 " + view.similar.selectedBytesText
-            buttonTitle: Lang.pick("删除所选", "Delete Selected")
+            buttonTitle: view.similar.permanent ? Lang.pick("永久删除", "Delete Permanently") : Lang.pick("删除所选", "Delete Selected")
             symbol: "trash.fill"
-            tint: Theme.palette.accent
+            tint: view.similar.permanent ? Colors.red : Theme.palette.accent
             disabled: !view.similar.anySelected
             selectAll: ({
                 allSelected: view.similar.allKeepBest,
@@ -113,7 +114,30 @@ Item {
                                 "Select everything except the suggested keeper in every group"),
                 set: on => view.similar.setKeepBestInAll(on)
             })
-            onAction: view.similar.removeSelected()
+            // What goes to the Trash can be undone and goes at once; what
+            // would skip it is asked about first.
+            onAction: {
+                if (view.similar.permanent)
+                    view.confirmPermanent = true
+                else
+                    view.similar.removeSelected()
+            }
+        }
+    }
+
+    PemmoDialog {
+        objectName: "similarConfirmPermanent"
+        visible: view.confirmPermanent
+        symbol: "trash.slash.fill"
+        tone: "danger"
+        title: Lang.pick("永久删除所选照片？", "Permanently delete the selected photos?")
+        confirmTitle: Lang.pick("永久删除", "Delete Permanently")
+        message: Lang.pick("共 " + view.similar.selectedBytesText + "。设置里选择了「直接永久删除」，删除后不会进废纸篓，不能撤销。",
+                           view.similar.selectedBytesText + " in total. Deletion is set to permanent — photos skip the Trash and can't be restored.")
+        onCancel: view.confirmPermanent = false
+        onConfirm: {
+            view.confirmPermanent = false
+            view.similar.removeSelected()
         }
     }
 }
