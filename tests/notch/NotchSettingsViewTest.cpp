@@ -8,6 +8,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -97,6 +98,48 @@ TEST_F(NotchSettingsViewTest, ClassicDisablesGlassAndPreviewKeepingTheirValuesAn
     SceneItems::settle();
     EXPECT_FALSE(access->isVisible());
     EXPECT_FALSE(Agenda::shared().observing());
+}
+
+// Every quick action's title and the hover delay's choice read whole, in both
+// languages, at every text size and at the widths the settings page gives the
+// section (a narrow window, the default one, the widest column).
+TEST_F(NotchSettingsViewTest, ChipTitlesAndTheHoverDelayReadWholeInBothLanguagesAtEveryTextSize)
+{
+    for (const char *lang : {"zh", "en"}) {
+        for (const double scale : {1.0, 1.3, 1.4}) {
+            for (const int width : {420, 700, 860}) {
+                SCOPED_TRACE(
+                    QStringLiteral("%1 x%2 %3 pt").arg(QLatin1String(lang)).arg(scale).arg(width).toStdString());
+                Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+                Defaults::shared().setValue(QStringLiteral("textScale"), scale);
+                view = harness.load(QStringLiteral("Vesk.Notch"), QStringLiteral("NotchSettings"),
+                                    {{QStringLiteral("section"), QVariant::fromValue(static_cast<QObject *>(&section))},
+                                     {QStringLiteral("width"), width}},
+                                    {width + 40, 900});
+                ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+                SceneItems::settle();
+                QSet<QString> titles;
+                SceneItems::find(view, [&titles](const QQuickItem &item) {
+                    if (item.objectName() != QLatin1String("notchChipTitle"))
+                        return false;
+                    const QString text = item.property("text").toString();
+                    titles << text;
+                    EXPECT_FALSE(item.property("truncated").toBool()) << text.toStdString();
+                    return false;
+                });
+                EXPECT_EQ(titles.size(), 12);
+                const QQuickItem *delay = item(QStringLiteral("notchHoverDelay"));
+                ASSERT_NE(delay, nullptr);
+                const QQuickItem *shown = delay->property("contentItem").value<QQuickItem *>();
+                ASSERT_NE(shown, nullptr);
+                EXPECT_LE(shown->implicitWidth(), shown->width() + 0.5)
+                    << shown->property("text").toString().toStdString();
+            }
+        }
+    }
+    Defaults::shared().remove(QStringLiteral("textScale"));
+    Defaults::shared().remove(QStringLiteral("language"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
 } // namespace

@@ -13,6 +13,8 @@ Rectangle {
 
     readonly property int place: chosen.indexOf(action)
     readonly property bool isChosen: place >= 0
+    // The width that shows the whole title beside its badge or symbol.
+    readonly property real wholeWidth: Math.ceil(title.implicitWidth) + 16 + 6 + 20
 
     objectName: "notchChip_" + action
     enabled: isChosen || chosen.length < NotchActions.limit
@@ -43,8 +45,7 @@ Rectangle {
                 objectName: "notchChipBadge"
                 anchors.centerIn: parent
                 text: chip.place + 1
-                font.pointSize: 10 * TextScale.current
-                font.bold: true
+                font: Fonts.system(10, Font.Bold)
                 color: "white"
             }
         }
@@ -59,10 +60,11 @@ Rectangle {
         Text {
             id: title
             anchors.verticalCenter: parent.verticalCenter
+            objectName: "notchChipTitle"
             width: Math.min(implicitWidth, chip.width - 16 - 6 - 20)
             text: NotchActions.title(chip.action)
             elide: Text.ElideRight
-            font.pointSize: 12 * TextScale.current
+            font: Fonts.system(12)
             color: Colors.primary
         }
     }

@@ -33,7 +33,7 @@ Column {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: toggle.label
-            font.pointSize: 12 * TextScale.current
+            font: Fonts.system(12)
             color: Colors.primary
             HoverHandler { id: hover }
             ToolTip.visible: toggle.tip !== "" && hover.hovered
@@ -62,7 +62,7 @@ Column {
         wrapMode: Text.WordWrap
         text: Lang.pick("悬停展开，记住上次的分类。顶部图钉可固定面板；未固定时点击外部收起。文件可拖进「文件架」暂存。",
                         "Hover to open your last page. Pin to keep it open; click outside to close when unpinned. Drop files onto the Tray to keep them handy.")
-        font.pointSize: 10.5 * TextScale.current
+        font: Fonts.system(10.5)
         color: Colors.secondary
     }
     Row {
@@ -70,13 +70,21 @@ Column {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: Lang.pick("悬停等待", "Hover delay")
-            font.pointSize: 12 * TextScale.current
+            font: Fonts.system(12)
             color: Colors.primary
         }
         PickerBox {
+            id: hoverDelay
             objectName: "notchHoverDelay"
             anchors.verticalCenter: parent.verticalCenter
-            width: 170
+            // Wide enough for the longest choice with the arrows beside it.
+            width: Math.max(170, Math.ceil(hoverDelay.longest) + hoverDelay.leftPadding + hoverDelay.rightPadding
+                                     + hoverDelay.indicator.width + hoverDelay.spacing)
+            readonly property real longest: Math.max(...hoverDelay.model.map(text => delayMetrics.advanceWidth(text)))
+            FontMetrics {
+                id: delayMetrics
+                font: hoverDelay.font
+            }
             readonly property var values: [150, 300, 500]
             model: [Lang.pick("灵敏 · 0.15 秒", "Fast · 0.15 s"), Lang.pick("适中 · 0.3 秒", "Balanced · 0.3 s"),
                     Lang.pick("从容 · 0.5 秒", "Relaxed · 0.5 s")]
@@ -95,21 +103,21 @@ Column {
 
     Item {
         width: settings.width - 2 * settings.padding
-        height: 22
+        height: Math.max(22, actionsHead.implicitHeight)
         Row {
+            id: actionsHead
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
             Text {
                 anchors.baseline: hint.baseline
                 text: Lang.pick("底部快捷操作", "Quick Actions")
-                font.pointSize: 12 * TextScale.current
-                font.weight: Font.Medium
+                font: Fonts.system(12, Font.Medium)
                 color: Colors.primary
             }
             Text {
                 id: hint
                 text: Lang.pick("点选，最多 " + NotchActions.limit + " 个", "Pick up to " + NotchActions.limit)
-                font.pointSize: 10.5 * TextScale.current
+                font: Fonts.system(10.5)
                 color: Colors.secondary
             }
         }
@@ -118,7 +126,7 @@ Column {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: Lang.pick("恢复默认", "Reset")
-            font.pointSize: 12 * TextScale.current
+            font: Fonts.system(12)
             color: Theme.palette.accent
             Accessible.role: Accessible.Button
             Accessible.name: text
@@ -132,11 +140,23 @@ Column {
         id: chips
         objectName: "notchChips"
         readonly property real available: settings.width - 2 * settings.padding
-        columns: Math.max(1, Math.floor((available + spacing) / (120 + spacing)))
+        // As many columns as the widest title leaves room for on one line, in
+        // this language and at this text size (at least 120 pt a chip).
+        readonly property real widest: {
+            let widest = 120
+            for (let i = 0; i < chipRepeater.count; ++i) {
+                const chip = chipRepeater.itemAt(i) as NotchActionChip
+                if (chip)
+                    widest = Math.max(widest, chip.wholeWidth)
+            }
+            return widest
+        }
+        columns: Math.max(1, Math.floor((available + spacing) / (widest + spacing)))
         spacing: 8
         // The delegates reach this view by id (Qt 6.4 has no bound components).
         // qmllint disable unqualified
         Repeater {
+            id: chipRepeater
             model: NotchActions.allCases
             delegate: NotchActionChip {
                 required property string modelData
@@ -172,7 +192,7 @@ Column {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: Lang.pick("需要日历权限", "Calendar access needed")
-            font.pointSize: 11 * TextScale.current
+            font: Fonts.system(11)
             color: Colors.primary
         }
         VeskButton {
