@@ -313,8 +313,8 @@ TEST(SettingsPageTest, ThePickersHighlightedRowReadsInEveryTheme)
 }
 
 // At every text size, in both languages and in the narrowest window, every
-// settings tab lies whole inside the window where a click reaches it, and a
-// click on the last one (Advanced) opens it.
+// settings tab lies whole inside the window where a click reaches it, a click
+// opens it, and the labels of its segmented pickers read whole.
 TEST(SettingsPageTest, EveryTabCanBeReachedAtEveryTextSize)
 {
     TempHome home;
@@ -356,8 +356,18 @@ TEST(SettingsPageTest, EveryTabCanBeReachedAtEveryTextSize)
                 const QString name = QStringLiteral("scale-1.4-narrow-") + QString::fromLatin1(lang);
                 SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("settings-tabs")), name);
             }
-            SceneItems::click(window, *SceneItems::named(root, QStringLiteral("settingsTabButton_advanced")));
-            EXPECT_EQ(defaults.value(QStringLiteral("settingsTab")), QStringLiteral("advanced"));
+            for (const QString &tab : tabs) {
+                SceneItems::click(window, *SceneItems::named(root, QStringLiteral("settingsTabButton_") + tab));
+                EXPECT_EQ(defaults.value(QStringLiteral("settingsTab")), tab);
+                window->grabWindow();
+                SceneItems::find(root, [&tab](const QQuickItem &item) {
+                    if (item.objectName() == QLatin1String("segmentLabel") && item.isVisible()) {
+                        EXPECT_FALSE(item.property("truncated").toBool())
+                            << tab.toStdString() << ": " << item.property("text").toString().toStdString();
+                    }
+                    return false;
+                });
+            }
         }
     }
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();

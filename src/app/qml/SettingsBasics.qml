@@ -17,7 +17,7 @@ Column {
             title: Lang.pick("语言", "Language")
             SegmentedPicker {
                 objectName: "languagePicker"
-                width: 240
+                width: Math.max(240, wholeWidth)
                 accessibleName: Lang.pick("语言", "Language")
                 options: [
                     { value: "system", label: Lang.pick("跟随系统", "System") },

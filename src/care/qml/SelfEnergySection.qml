@@ -60,7 +60,7 @@ Column {
             title: Lang.pick("省电偏好", "Power preference")
             SegmentedPicker {
                 objectName: "powerPreference"
-                width: 220
+                width: Math.max(220, wholeWidth)
                 accessibleName: Lang.pick("省电偏好", "Power preference")
                 segmentName: "preference_"
                 options: [{ value: "auto", label: Lang.pick("自动", "Auto") },

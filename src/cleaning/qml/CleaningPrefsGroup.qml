@@ -34,7 +34,7 @@ Column {
             note: Lang.pick("移到废纸篓的清理都能一键撤销", "Trashed items can be undone in one click")
             SegmentedPicker {
                 objectName: "deleteModePicker"
-                width: Lang.english ? 250 : 220
+                width: Math.max(Lang.english ? 250 : 220, wholeWidth)
                 accessibleName: Lang.pick("删除方式", "Deletion")
                 options: [
                     { value: "trash", label: Lang.pick("移到废纸篓", "Move to Trash") },

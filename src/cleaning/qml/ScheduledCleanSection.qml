@@ -53,7 +53,7 @@ SettingsGroup {
                     }
                     SegmentedPicker {
                         objectName: "autoDaysPicker"
-                        width: 220
+                        width: Math.max(220, wholeWidth)
                         accessibleName: Lang.pick("频率", "Frequency")
                         options: [
                             { value: 1, label: Lang.pick("每天", "Daily") },

@@ -13,7 +13,7 @@ SettingsGroup {
         note: Lang.pick("整个界面的字一起放大，看着不费劲", "Enlarges text across the whole app")
         SegmentedPicker {
             objectName: "textScalePicker"
-            width: 220
+            width: Math.max(220, wholeWidth)
             accessibleName: Lang.pick("字号", "Text size")
             options: [
                 { value: 1.0, label: Lang.pick("标准", "Standard") },

@@ -20,6 +20,20 @@ Rectangle {
     property string accessibleName
     signal picked(var value)
 
+    // The width at which every label reads whole in its segment, chosen
+    // (and so in the heavier weight) or not, at the current text size: a
+    // caller that sets a width for its layout keeps at least this much.
+    readonly property real wholeWidth: {
+        let widest = 0
+        for (const option of picker.options)
+            widest = Math.max(widest, chosenMetrics.advanceWidth(String(option[picker.labelRole])))
+        return picker.options.length * (Math.ceil(widest) + 12) + 4
+    }
+    FontMetrics {
+        id: chosenMetrics
+        font: Fonts.system(12, Font.DemiBold)
+    }
+
     implicitWidth: 220
     implicitHeight: 26
     radius: 7
@@ -56,6 +70,7 @@ Rectangle {
                     border.color: Colors.alpha(Colors.base, 0.12)
                 }
                 contentItem: Text {
+                    objectName: "segmentLabel"
                     text: segment.labelText
                     font: Fonts.system(12, segment.chosen ? Font.DemiBold : Font.Normal)
                     color: segment.chosen ? Colors.primary : Colors.secondary

@@ -27,7 +27,7 @@ Column {
                             "Quiet: no unprompted talk or break reminders, only replies when poked")
             SegmentedPicker {
                 objectName: "chattinessPicker"
-                width: 200
+                width: Math.max(200, wholeWidth)
                 accessibleName: Lang.pick("活跃度", "Chattiness")
                 options: [
                     { value: 0, label: Lang.pick("安静", "Quiet") },

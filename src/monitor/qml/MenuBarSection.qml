@@ -38,7 +38,7 @@ Column {
                             "Pemmo's face follows the first selected metric; click it for numbers")
             SegmentedPicker {
                 objectName: "menuBarStylePicker"
-                width: 150
+                width: Math.max(150, wholeWidth)
                 accessibleName: Lang.pick("样式", "Style")
                 options: [
                     { value: "ring", label: "Pemmo" },

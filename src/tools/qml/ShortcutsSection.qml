@@ -35,7 +35,7 @@ Column {
             title: Lang.pick("窗口分屏（按住）", "Window snap (hold)")
             SegmentedPicker {
                 objectName: "snapTriggerPicker"
-                width: 240
+                width: Math.max(240, wholeWidth)
                 accessibleName: Lang.pick("窗口分屏（按住）", "Window snap (hold)")
                 options: tab.section.snapTriggers
                 value: tab.section.snapTrigger
