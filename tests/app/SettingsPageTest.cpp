@@ -28,6 +28,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -176,6 +177,38 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
     QQuickItem *notchSwitch = SceneItems::named(root, QStringLiteral("notchSwitch"));
     ASSERT_NE(notchSwitch, nullptr);
     EXPECT_FALSE(notchSwitch->isEnabled());
+
+    // With the network features off and safe mode on, every dimmed row says
+    // why, in the page's language: the notch's (safe mode), the usage
+    // statistics' (the network), the updater's and the menu bar's (not
+    // installed here).
+    for (const char *lang : {"en", "zh"}) {
+        defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        SceneItems::settle();
+        root = window->contentItem();
+        QMap<QString, QString> reasons;
+        for (const char *tab : {"menuBar", "privacy"}) {
+            QQuickItem *button = SceneItems::named(root, QStringLiteral("settingsTabButton_") + QLatin1String(tab));
+            ASSERT_NE(button, nullptr);
+            SceneItems::click(window, *button);
+            SceneItems::find(root, [&reasons](const QQuickItem &item) {
+                if (item.metaObject()->indexOfProperty("operable") >= 0 && item.isVisible()
+                    && !item.property("operable").toBool())
+                    reasons.insert(item.property("title").toString(), item.property("reason").toString());
+                return false;
+            });
+        }
+        SCOPED_TRACE(lang);
+        EXPECT_EQ(reasons.size(), 6) << QStringList(reasons.keys()).join(", ").toStdString();
+        for (auto it = reasons.cbegin(); it != reasons.cend(); ++it) {
+            EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString();
+            EXPECT_EQ(it.value().contains(QRegularExpression(QStringLiteral("\\p{Han}"))), lang == std::string("zh"))
+                << it.key().toStdString() << ": " << it.value().toStdString();
+        }
+    }
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    SceneItems::settle();
+    root = window->contentItem();
 
     // A stored budget of 3 selects none of 2, 4 and 6.
     reveal(*window, *SceneItems::named(root, QStringLiteral("settingsTabButton_advanced")));

@@ -26,6 +26,7 @@ Column {
         PrefRow {
             objectName: "statsRow"
             active: tab.section.networkOn
+            inactiveReason: Lang.pick("先打开上面的「联网功能」", "Turn on Network features above first")
             symbol: "chart.bar.fill"
             tint: Theme.palette.care
             title: Lang.pick("匿名使用统计", "Anonymous usage stats")
@@ -41,6 +42,7 @@ Column {
             objectName: "autoUpdateRow"
             available: tab.section.updaterBuilt
             active: tab.section.networkOn
+            inactiveReason: Lang.pick("先打开上面的「联网功能」", "Turn on Network features above first")
             symbol: "arrow.triangle.2.circlepath"
             tint: Theme.palette.space
             title: Lang.pick("自动检查Pemmo更新", "Check for Pemmo updates")
@@ -54,6 +56,9 @@ Column {
             objectName: "autoDownloadRow"
             available: tab.section.updaterBuilt
             active: tab.section.networkOn && tab.section.autoUpdate
+            inactiveReason: !tab.section.networkOn
+                            ? Lang.pick("先打开上面的「联网功能」", "Turn on Network features above first")
+                            : Lang.pick("先打开「自动检查Pemmo更新」", "Turn on Check for Pemmo updates first")
             symbol: "arrow.down.circle.fill"
             tint: Theme.palette.soft
             title: Lang.pick("后台下载更新", "Download updates in background")

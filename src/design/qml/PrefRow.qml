@@ -5,8 +5,9 @@ import Vesk.Design
 // One settings row: a white symbol on a tinted tile, the title with an
 // optional note below it, and the control on the right. A row whose
 // feature is not part of this build (`available` false) or whose switch
-// depends on another that is off (`active` false) is dimmed and cannot be
-// operated; the first says why when hovered.
+// depends on another that is off (`active` false, with `inactiveReason`
+// naming what to turn on) is dimmed and cannot be operated; hovered, it says
+// why.
 Item {
     id: row
     property string symbol
@@ -15,15 +16,19 @@ Item {
     property string note
     property bool available: true
     property bool active: true
+    property string inactiveReason
     default property alias trailing: trailingRow.data
 
     readonly property bool operable: available && active
     readonly property real ink: operable ? 1 : 0.45
+    // Why the row cannot be operated; empty while it can.
+    readonly property string reason: !available ? Lang.pick("此版本暂未提供这项功能", "Not available in this version yet")
+                                   : !active ? inactiveReason : ""
 
     HoverHandler { id: hover }
-    ToolTip.visible: !row.available && hover.hovered
+    ToolTip.visible: row.reason.length > 0 && hover.hovered
     ToolTip.delay: 400
-    ToolTip.text: Lang.pick("此版本暂未提供这项功能", "Not available in this version yet")
+    ToolTip.text: row.reason
 
     width: parent ? parent.width : implicitWidth
     implicitHeight: Math.max(50, labels.implicitHeight + 20, trailingRow.implicitHeight + 20)
@@ -58,6 +63,7 @@ Item {
         spacing: 2
         Accessible.role: Accessible.StaticText
         Accessible.name: row.note.length > 0 ? row.title + ", " + row.note : row.title
+        Accessible.description: row.reason
         Text {
             width: parent.width
             text: row.title

@@ -11,6 +11,8 @@ SettingsGroup {
     PrefRow {
         objectName: "notchRow"
         active: !group.section.safeMode
+        inactiveReason: Lang.pick("安全模式下暂停；可在「高级 › 排查问题」里关闭安全模式",
+                                  "Paused in safe mode; turn safe mode off under Advanced › Troubleshooting")
         symbol: "rectangle.topthird.inset.filled"
         tint: Theme.palette.care
         title: Lang.pick("刘海面板", "Notch panel")
