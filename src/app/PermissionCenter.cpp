@@ -24,6 +24,11 @@ PermissionCenter::PermissionCenter(Services services, QObject *parent)
     // The first answers arrive from the pool like every later one.
     refresh();
     CoreSettings::permissionsOnboarded.onChanged(this, [this] { emit onboardedChanged(); });
+    // The notes on screen are written again in the new language.
+    CoreSettings::language.onChanged(this, [this] {
+        if (!m_notes.isEmpty())
+            emit notesChanged();
+    });
 }
 
 PermissionCenter::~PermissionCenter() = default;
@@ -163,11 +168,12 @@ void PermissionCenter::requestNotifications()
         const bool opened = m_services.openSystemSettings
                             && m_services.openSystemSettings(
                                 QStringLiteral("x-apple.systempreferences:com.apple.Notifications-Settings.extension"));
-        setNote(QStringLiteral("notifications"),
-                opened ? QString()
-                       : Lang::pick("这台电脑的系统设置里没有通知权限，通知由桌面自己的设置管理。",
-                                    "This system has no notification permission setting; the desktop's own settings "
-                                    "manage notifications."));
+        setNote(
+            QStringLiteral("notifications"), opened ? NoteText() : [] {
+                return Lang::pick("这台电脑的系统设置里没有通知权限，通知由桌面自己的设置管理。",
+                                  "This system has no notification permission setting; the desktop's own settings "
+                                  "manage notifications.");
+            });
         refresh();
         return;
     }
@@ -189,25 +195,36 @@ bool PermissionCenter::refreshLoginItem()
 
 void PermissionCenter::enableLoginItem()
 {
-    setNote(QStringLiteral("loginItem"),
-            updateLoginItem(true) ? QString() : Lang::pick("无法添加登录项", "Couldn't add the login item"));
+    setNote(
+        QStringLiteral("loginItem"), updateLoginItem(true) ? NoteText() : [] {
+            return Lang::pick("无法添加登录项", "Couldn't add the login item");
+        });
     QMetaObject::invokeMethod(this, &PermissionCenter::refresh, Qt::QueuedConnection);
 }
 
 void PermissionCenter::openFullDiskAccessSettings()
 {
     const bool opened = m_services.openFullDiskAccessSettings && m_services.openFullDiskAccessSettings();
-    setNote(QStringLiteral("fda"), opened ? QString() : FS::fullDiskAccessSettingsMissing());
+    setNote(QStringLiteral("fda"), opened ? NoteText() : NoteText(&FS::fullDiskAccessSettingsMissing));
 }
 
-void PermissionCenter::setNote(const QString &key, const QString &text)
+QVariantMap PermissionCenter::notes() const
 {
-    if (m_notes.value(key).toString() == text)
+    QVariantMap notes;
+    for (auto it = m_notes.cbegin(); it != m_notes.cend(); ++it)
+        notes.insert(it.key(), it.value()());
+    return notes;
+}
+
+void PermissionCenter::setNote(const QString &key, NoteText text)
+{
+    const QString before = m_notes.contains(key) ? m_notes.value(key)() : QString();
+    if (before == (text ? text() : QString()))
         return;
-    if (text.isEmpty())
-        m_notes.remove(key);
+    if (text)
+        m_notes.insert(key, std::move(text));
     else
-        m_notes.insert(key, text);
+        m_notes.remove(key);
     emit notesChanged();
 }
 

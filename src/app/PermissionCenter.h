@@ -60,7 +60,7 @@ public:
     bool loginItem() const { return m_loginItem; }
     bool allGranted() const { return m_fda && m_notifications == 2 && m_loginItem; }
     bool onboarded() const;
-    QVariantMap notes() const { return m_notes; }
+    QVariantMap notes() const;
     void setOnboarded(bool done);
 
     // Re-reads all three off the GUI thread; `refreshed` follows when the
@@ -101,13 +101,15 @@ private:
         bool loginItem = false;
     };
     void applyProbe(const Probe &probe);
-    void setNote(const QString &key, const QString &text);
+    // A note is kept as the way to write it, so that it follows the language.
+    using NoteText = std::function<QString()>;
+    void setNote(const QString &key, NoteText text);
 
     Services m_services;
     bool m_fda = false;
     int m_notifications = 0;
     bool m_loginItem = false;
-    QVariantMap m_notes;
+    QMap<QString, NoteText> m_notes;
     int m_probeGeneration = 0;
     QFuture<void> m_probe;
 };

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -124,6 +125,31 @@ TEST(PermissionCenterTest, MissingSettingsPanesAreSaidOnTheirRow)
     f.center.requestNotifications();
     EXPECT_EQ(f.opened.size(), 1);
     EXPECT_FALSE(f.center.notes().value("notifications").toString().isEmpty());
+}
+
+// A note written in one language is shown in the other after a switch, with
+// a change announced for the page to read it again.
+TEST(PermissionCenterTest, NotesFollowTheLanguage)
+{
+    Fixture f;
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    f.notifications.status = 1;
+    ASSERT_TRUE(f.refresh());
+    f.center.requestNotifications();
+    f.center.openFullDiskAccessSettings();
+    const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    for (const char *key : {"fda", "notifications"})
+        EXPECT_TRUE(f.center.notes().value(key).toString().contains(han)) << key;
+
+    QSignalSpy changed(&f.center, &PermissionCenter::notesChanged);
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    EXPECT_GE(changed.count(), 1);
+    for (const char *key : {"fda", "notifications"}) {
+        const QString note = f.center.notes().value(key).toString();
+        EXPECT_FALSE(note.isEmpty()) << key;
+        EXPECT_FALSE(note.contains(han)) << key << ": " << note.toStdString();
+    }
+    Defaults::shared().remove(QStringLiteral("language"));
 }
 
 TEST(PermissionCenterTest, LoginItemIsAnAutostartEntryInTheHome)
