@@ -206,6 +206,36 @@ TEST_F(SidebarUpdateButtonTest, SecondaryClickOpensTheSwitchesMenu)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// Hovered, the button tells its help (the version and what a click does, or
+// why the last check failed) in a tooltip, as long as its menu is not open.
+TEST_F(SidebarUpdateButtonTest, HoveringShowsTheHelpInATooltip)
+{
+    ViewHarness harness;
+    QTemporaryDir dir;
+    QQuickWindow *window =
+        harness.loadWindow(footWindow(dir, "Window { width: 420; height: 160\n"
+                                           "  SidebarUpdateButton { objectName: \"updateButton\"; x: 10; y: 10 } }\n"));
+    ASSERT_NE(window, nullptr) << harness.errors().toStdString();
+    QQuickItem *button = SceneItems::named(window->contentItem(), QStringLiteral("updateButton"));
+    ASSERT_NE(button, nullptr);
+    const auto *model = button->property("model").value<SidebarUpdateButtonModel *>();
+    ASSERT_NE(model, nullptr);
+    const QString help = model->helpText();
+    ASSERT_FALSE(help.isEmpty());
+    const auto shownTip = [&] {
+        return SceneItems::find(window->contentItem(), [&](const QQuickItem &item) {
+            return item.isVisible() && item.property("text").toString() == help
+                   && item.objectName() != QLatin1String("updateButtonTitle");
+        });
+    };
+    EXPECT_EQ(shownTip(), nullptr);
+    const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+    QTest::mouseMove(window, centre - QPoint(2, 0));
+    QTest::mouseMove(window, centre);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTip() != nullptr; }, 30000));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 // The button in each state, in the wide form, on the sidebar's colour; each
 // picture is of a button made afresh, as the sidebar makes it.
 TEST_F(SidebarUpdateButtonTest, Pictures)

@@ -29,7 +29,9 @@ AbstractButton {
     topPadding: 4
     bottomPadding: 4
     Accessible.name: state.compact ? state.helpText : state.title
-    ToolTip.visible: hovered && !menu.visible
+    // The menu is built at the first secondary click: while it is open, its
+    // Loader holds it (the Loader itself is always visible).
+    ToolTip.visible: hovered && !(menu.item && (menu.item as Menu).visible)
     ToolTip.text: state.helpText
     ToolTip.delay: 500
     onClicked: state.click()
