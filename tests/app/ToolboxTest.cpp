@@ -1,9 +1,18 @@
 #include "app/Toolbox.h"
 #include "app/BalancedGridRows.h"
+#include "app/Navigation.h"
 #include "app/ToolboxModel.h"
 #include "foundation/Defaults.h"
+#include "support/FakeSystemStatus.h"
+#include "support/OpenMainWindow.h"
 #include "support/Printers.h"
+#include "support/QmlWarnings.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
 
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,4 +156,55 @@ TEST_F(ToolboxTest, ChineseSearchMatchesChineseTitlesAndWords)
     EXPECT_EQ(Toolbox::matchedTerm(Page::batteryCare, QStringLiteral("养护")), QStringLiteral("充电养护"));
     EXPECT_EQ(Toolbox::matchedTerm(Page::workbench, QStringLiteral("pdf")), QStringLiteral("处理图片、PDF 和文件"));
     EXPECT_TRUE(Toolbox::subtitle(Page::junk).isEmpty());
+}
+
+// In the window, every card's subtitle reads whole in both languages, at
+// every text size, in the narrowest window and the default one.
+TEST(ToolboxViewTest, EveryCardReadsWholeAtEveryTextSize)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+    defaults.setValue(QStringLiteral("toolboxMoreExpanded"), true);
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = openMainWindow(engine);
+    ASSERT_NE(window, nullptr);
+    Navigation::shared().navigate(QStringLiteral("system"));
+    for (const QSize size : {QSize(940, 600), QSize(1160, 760)}) {
+        window->resize(size);
+        for (const char *lang : {"en", "zh"}) {
+            for (const double scale : {1.0, 1.15, 1.3}) {
+                SCOPED_TRACE(QStringLiteral("%1 x%2 %3 wide")
+                                 .arg(QLatin1String(lang))
+                                 .arg(scale)
+                                 .arg(size.width())
+                                 .toStdString());
+                defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+                defaults.setValue(QStringLiteral("textScale"), scale);
+                SceneItems::settle();
+                window->grabWindow();
+                int cards = 0;
+                SceneItems::find(window->contentItem(), [&cards](const QQuickItem &item) {
+                    if (item.objectName() == QLatin1String("toolSubtitle") && item.isVisible()) {
+                        ++cards;
+                        EXPECT_FALSE(item.property("truncated").toBool())
+                            << item.property("text").toString().toStdString();
+                    }
+                    return false;
+                });
+                EXPECT_EQ(cards, 18);
+            }
+        }
+    }
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+
+    Navigation::shared().navigate(QStringLiteral("dashboard"));
+    SceneItems::settle();
+    Defaults::useMemoryBackend();
 }

@@ -79,15 +79,17 @@ Item {
                     count: card.tool.unread
                 }
             }
+            // The whole subtitle: the cards of a row take the height of the
+            // tallest, so a third line at a large text size or in a narrow
+            // window costs the row a line rather than the end of the text.
             Text {
+                objectName: "toolSubtitle"
                 width: parent.width
                 visible: text.length > 0
                 text: card.tool.subtitle
                 font: Fonts.system(12)
                 color: Colors.secondary
                 wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
             }
             Text {
                 objectName: "matchedTerm"
