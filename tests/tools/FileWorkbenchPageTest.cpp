@@ -194,6 +194,40 @@ TEST_F(FileWorkbenchPageTest, TheFileShelfFeedsTheInputsAndTakesTheExports)
     shelf.setCount(0);
 }
 
+// The image options stay inside their card in both languages, at every text
+// size, in the page of the narrowest window (about 620 pt beside the sidebar
+// at the largest text size) and of a wide one: what does not fit on the line
+// goes to the next.
+TEST_F(FileWorkbenchPageTest, TheImageOptionsStayInsideTheirCard)
+{
+    for (const int width : {620, 900}) {
+        for (const char *lang : {"en", "zh"}) {
+            for (const double scale : {1.0, 1.15, 1.3}) {
+                SCOPED_TRACE(
+                    QStringLiteral("%1 x%2 %3 wide").arg(QLatin1String(lang)).arg(scale).arg(width).toStdString());
+                Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+                Defaults::shared().setValue(QStringLiteral("textScale"), scale);
+                view = harness.load(QStringLiteral("Vesk.Tools"), QStringLiteral("FileWorkbenchView"), {},
+                                    QSize(width, 980));
+                ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+                SceneItems::settle();
+                harness.window()->grabWindow();
+                QQuickItem *card = item(QStringLiteral("workbenchOptions"));
+                ASSERT_NE(card, nullptr);
+                const QRectF inside = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+                for (const char *name : {"formatPicker", "maxEdgePicker", "qualitySlider", "qualityValue"}) {
+                    QQuickItem *control = item(QString::fromLatin1(name));
+                    ASSERT_NE(control, nullptr) << name;
+                    const QRectF r = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+                    EXPECT_TRUE(inside.contains(r))
+                        << name << " ends at x " << r.right() << ", the card at " << inside.right();
+                }
+            }
+        }
+    }
+    Defaults::shared().remove(QStringLiteral("textScale"));
+}
+
 TEST_F(FileWorkbenchPageTest, ControlsFollowTheOperationAndTheState)
 {
     ASSERT_NE(view, nullptr) << harness.errors().toStdString();

@@ -79,14 +79,15 @@ GlassCard {
             }
         }
 
-        Row {
+        // The format, the longest edge and the quality, on as many lines as
+        // the card's width takes at the current text size.
+        Flow {
             objectName: "imageOptions"
             visible: card.operation === "images"
+            width: parent.width
             spacing: 18
-            height: 28
             SegmentedPicker {
                 objectName: "formatPicker"
-                anchors.verticalCenter: parent.verticalCenter
                 width: 160
                 segmentName: "format_"
                 accessibleName: Lang.pick("格式", "Format")
@@ -95,7 +96,7 @@ GlassCard {
                 onPicked: v => FileWorkbench.setOption("format", v)
             }
             Row {
-                anchors.verticalCenter: parent.verticalCenter
+                height: Math.max(implicitHeight, 28)
                 spacing: 6
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
@@ -126,7 +127,7 @@ GlassCard {
             }
             Row {
                 objectName: "qualityRow"
-                anchors.verticalCenter: parent.verticalCenter
+                height: Math.max(implicitHeight, 28)
                 visible: FileWorkbench.format !== "png"
                 spacing: 6
                 Text {
