@@ -2,9 +2,13 @@
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
+#include "foundation/Defaults.h"
+
+#include <QFile>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -147,3 +151,37 @@ TEST(SoftShadowOnScreen, ANewPictureIsDrawnWhereTheItemIs)
 }
 
 } // namespace
+
+// A segmented picker left at its own width shows every label whole at every
+// text size, chosen (in the heavier weight) or not.
+TEST(SegmentedPickerTest, ItsOwnWidthShowsEveryLabelWhole)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("Picker.qml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("import QtQuick\nimport QtQuick.Window\nimport Vesk.Design\n"
+               "Window { width: 700; height: 80\n"
+               "  SegmentedPicker { x: 10; y: 10; value: \"eco\"\n"
+               "    options: [{ value: \"instant\", label: \"Instant\" }, { value: \"eco\", label: \"Economical\" },\n"
+               "              { value: \"paused\", label: \"Paused\" }] } }\n");
+    file.close();
+    for (const double scale : {1.0, 1.15, 1.3, 1.4}) {
+        SCOPED_TRACE(scale);
+        Defaults::shared().setValue(QStringLiteral("textScale"), scale);
+        ViewHarness harness;
+        QQuickWindow *window = harness.loadWindow(QUrl::fromLocalFile(file.fileName()));
+        ASSERT_NE(window, nullptr) << harness.errors().toStdString();
+        window->grabWindow();
+        int labels = 0;
+        SceneItems::find(window->contentItem(), [&labels](const QQuickItem &item) {
+            if (item.objectName() == QLatin1String("segmentLabel")) {
+                ++labels;
+                EXPECT_FALSE(item.property("truncated").toBool()) << item.property("text").toString().toStdString();
+            }
+            return false;
+        });
+        EXPECT_EQ(labels, 3);
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+    Defaults::shared().remove(QStringLiteral("textScale"));
+}

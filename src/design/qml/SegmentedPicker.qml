@@ -21,8 +21,9 @@ Rectangle {
     signal picked(var value)
 
     // The width at which every label reads whole in its segment, chosen
-    // (and so in the heavier weight) or not, at the current text size: a
-    // caller that sets a width for its layout keeps at least this much.
+    // (and so in the heavier weight) or not, at the current text size: the
+    // picker's own width is at least this, and a caller that sets a width
+    // for its layout keeps at least this much.
     readonly property real wholeWidth: {
         let widest = 0
         for (const option of picker.options)
@@ -34,7 +35,7 @@ Rectangle {
         font: Fonts.system(12, Font.DemiBold)
     }
 
-    implicitWidth: 220
+    implicitWidth: Math.max(220, wholeWidth)
     implicitHeight: 26
     radius: 7
     color: Colors.alpha(Colors.base, 0.06)
