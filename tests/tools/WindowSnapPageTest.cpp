@@ -51,6 +51,47 @@ protected:
 
 } // namespace
 
+// The trigger's choices read whole and stay inside the card in both
+// languages, at every text size, in the page of the narrowest window (about
+// 620 pt beside the sidebar at the largest text size) and of a wide one.
+TEST_F(WindowSnapPageTest, TheTriggerReadsWholeInsideTheCardAtEveryTextSize)
+{
+    WindowSnapPage page(snap);
+    for (const int width : {620, 900}) {
+        for (const char *lang : {"en", "zh"}) {
+            for (const double scale : {1.0, 1.15, 1.3}) {
+                SCOPED_TRACE(
+                    QStringLiteral("%1 x%2 %3 wide").arg(QLatin1String(lang)).arg(scale).arg(width).toStdString());
+                setLanguage(lang);
+                Defaults::shared().setValue(QStringLiteral("textScale"), scale);
+                QQuickItem *view =
+                    harness.load(QStringLiteral("Vesk.Tools"), QStringLiteral("WindowSnapView"),
+                                 {{QStringLiteral("page"), QVariant::fromValue(&page)}}, QSize(width, 620));
+                ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+                SceneItems::settle();
+                harness.window()->grabWindow();
+                QQuickItem *trigger = SceneItems::named(view, QStringLiteral("snapTrigger"));
+                ASSERT_NE(trigger, nullptr);
+                int labels = 0;
+                SceneItems::find(trigger, [&labels](const QQuickItem &item) {
+                    if (item.objectName() == QLatin1String("segmentLabel")) {
+                        ++labels;
+                        EXPECT_FALSE(item.property("truncated").toBool())
+                            << item.property("text").toString().toStdString();
+                    }
+                    return false;
+                });
+                EXPECT_EQ(labels, 3);
+                const QRectF r = trigger->mapRectToScene(QRectF(0, 0, trigger->width(), trigger->height()));
+                EXPECT_LE(r.right(), width - 28 - 20) << "the picker ends at x " << r.right();
+            }
+        }
+    }
+    Defaults::shared().remove(QStringLiteral("textScale"));
+    setLanguage("en");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 TEST_F(WindowSnapPageTest, TheSwitchStoresItselfAndStartsOrStopsSnapping)
 {
     // Absent: off.

@@ -48,12 +48,19 @@ Item {
             }
 
             GlassCard {
+                id: snapCard
                 width: column.width
                 padding: 20
                 radius: 16
 
-                Row {
-                    spacing: 32
+                // The controls beside the wheel, or under it where the card
+                // is too narrow for them at the current text size.
+                Grid {
+                    columns: snapCard.width - 2 * snapCard.padding >= pad.width + columnSpacing + controls.implicitWidth
+                             ? 2 : 1
+                    columnSpacing: 32
+                    rowSpacing: 18
+                    verticalItemAlignment: Grid.AlignVCenter
                     topPadding: 6
                     bottomPadding: 6
 
@@ -62,7 +69,6 @@ Item {
                         objectName: "snapDemoPad"
                         width: 170
                         height: 170
-                        anchors.verticalCenter: parent.verticalCenter
                         selection: view.page.demo
                         accent: Theme.palette.accent
                         primary: Colors.primary
@@ -84,7 +90,7 @@ Item {
                     }
 
                     Column {
-                        anchors.verticalCenter: parent.verticalCenter
+                        id: controls
                         spacing: 16
 
                         Row {
@@ -115,7 +121,7 @@ Item {
                             }
                             SegmentedPicker {
                                 objectName: "snapTrigger"
-                                width: 290
+                                width: Math.max(290, wholeWidth)
                                 accessibleName: Lang.pick("触发键", "Trigger")
                                 options: view.page.triggers
                                 value: view.snap.trigger
