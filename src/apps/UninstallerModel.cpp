@@ -569,7 +569,12 @@ QFuture<void> UninstallerModel::execute(Review review, bool allowQuit)
                       [self, review, allowQuit](bool running) -> QFuture<void> {
                           if (!self || review.generation != self->m_generation)
                               return QtFuture::makeReadyFuture();
+                          // Once the removal goes ahead, a message about an
+                          // earlier attempt (the application was running, did
+                          // not quit) no longer holds: it would stay on the
+                          // page, the list included, after the application is gone.
                           if (!running) {
+                              self->setError(std::nullopt);
                               self->setPhase(Phase::removing);
                               return self->runRemoval(review);
                           }
@@ -579,6 +584,7 @@ QFuture<void> UninstallerModel::execute(Review review, bool allowQuit)
                                              QStringLiteral("Save your work and quit the app, then review again.")));
                               return QtFuture::makeReadyFuture();
                           }
+                          self->setError(std::nullopt);
                           self->setPhase(Phase::removing);
                           return self->m_appControl.quit(review.target.url)
                               .then(

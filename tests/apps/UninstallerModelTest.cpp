@@ -275,6 +275,42 @@ TEST_F(UninstallerModelTest, RunningApplicationGuards)
     }
 }
 
+// The message of a refused attempt goes once a later confirmation removes the
+// application: it does not stay on the done face and the list after it.
+TEST_F(UninstallerModelTest, ARunningMessageGoesWhenTheRemovalGoesAhead)
+{
+    struct Case
+    {
+        const char *name;
+        bool quits; // the first attempt: allowed to quit; false: not allowed
+        bool runningAtRetry;
+    } cases[] = {
+        {"not allowed to quit, quit by hand before the retry", false, false},
+        {"refused to quit, quits on the retry", true, true},
+    };
+    for (const Case &c : cases) {
+        const QString foo = makeFoo();
+        control.running->store(true);
+        control.quits->store(false);
+        review(foo);
+        std::optional<UninstallerModel::Review> request = awaitResult(model.prepareReview());
+        ASSERT_TRUE(request) << c.name;
+        awaitFinished(model.execute(*request, c.quits));
+        ASSERT_EQ(model.phase(), Phase::review) << c.name;
+        ASSERT_FALSE(model.errorText().isEmpty()) << c.name;
+
+        control.running->store(c.runningAtRetry);
+        control.quits->store(true);
+        request = awaitResult(model.prepareReview());
+        ASSERT_TRUE(request) << c.name;
+        awaitFinished(model.execute(*request, true));
+        EXPECT_EQ(model.phase(), Phase::done) << c.name;
+        EXPECT_EQ(model.errorText(), QString()) << c.name;
+        model.backToList(false);
+        EXPECT_EQ(model.errorText(), QString()) << c.name;
+    }
+}
+
 TEST_F(UninstallerModelTest, StaleRequestsChangeNothing)
 {
     const QString foo = makeFoo();
