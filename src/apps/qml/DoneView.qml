@@ -84,8 +84,8 @@ Item {
             objectName: "doneLine"
             anchors.horizontalCenter: parent.horizontalCenter
             text: done.result.inTrash
-                  ? Lang.pick("已移到废纸篓 %1 · 共 %2 项", "Moved %1 to Trash · %2 items").arg(Lang.formatBytes(done.result.freed || 0)).arg(done.result.removedCount || 0)
-                  : Lang.pick("释放了 %1 · 删除 %2 项", "Freed %1 · %2 items removed").arg(Lang.formatBytes(done.result.freed || 0)).arg(done.result.removedCount || 0)
+                  ? Lang.counted(done.result.removedCount || 0, "已移到废纸篓 %2 · 共 %1 项", "Moved %2 to Trash · %1 item", "Moved %2 to Trash · %1 items").arg(Lang.formatBytes(done.result.freed || 0))
+                  : Lang.counted(done.result.removedCount || 0, "释放了 %2 · 删除 %1 项", "Freed %2 · %1 item removed", "Freed %2 · %1 items removed").arg(Lang.formatBytes(done.result.freed || 0))
             font: Fonts.scaledSystem15
             color: Colors.secondary
         }

@@ -126,7 +126,7 @@ Item {
                             }
                             Text {
                                 anchors.right: parent.right
-                                text: Lang.pick("共找到 %1 项相关文件", "%1 related items found").arg(review.model ? review.model.itemCount : 0)
+                                text: Lang.counted(review.model ? review.model.itemCount : 0, "共找到 %1 项相关文件", "%1 related item found", "%1 related items found")
                                 font: Fonts.scaledSystem10_5
                                 color: Colors.secondary
                             }
