@@ -86,12 +86,12 @@ AssistantMessage todo(const AssistantFacts::Checkup &facts, const AssistantPages
                                                  QStringLiteral("magnifyingglass"));
         return message;
     }
-    const bool en = Lang::isEnglish();
     QStringList lines;
     if (facts.junkItems >= 1) {
         const QString size = formatBytes(facts.junkBytes);
-        lines << (en ? QStringLiteral("Clean %1 (%2 items, undoable)").arg(size).arg(facts.junkItems)
-                     : QString::fromUtf8("可以清理 %1（%2 项，移到废纸篓能撤回）").arg(size).arg(facts.junkItems));
+        lines << Lang::counted(facts.junkItems, "可以清理 %2（%1 项，移到废纸篓能撤回）",
+                               "Clean %2 (%1 item, undoable)", "Clean %2 (%1 items, undoable)")
+                     .arg(size);
         message.actions << page("dashboard", pages);
     }
     for (const HomeAttention &item : facts.findings.mid(0, 3)) {
@@ -273,13 +273,12 @@ AssistantMessage battery(const std::optional<AssistantFacts::Battery> &facts, co
 AssistantMessage startup(int launchItems, const AssistantPages *pages)
 {
     AssistantMessage message;
-    message.text =
-        (Lang::isEnglish()
-             ? QStringLiteral("There are %1 background items that start automatically. "
-                              "Turning off the ones you don't need makes startup and everyday "
-                              "use lighter.")
-             : QString::fromUtf8("这台 Mac 一共有 %1 个开机自动运行的后台项目。用不上的关掉，开机和平时都会轻快一些。"))
-            .arg(launchItems);
+    message.text = Lang::counted(
+        launchItems, "这台 Mac 一共有 %1 个开机自动运行的后台项目。用不上的关掉，开机和平时都会轻快一些。",
+        "There is %1 background item that starts automatically. Turning it off if you don't need it makes startup "
+        "and everyday use lighter.",
+        "There are %1 background items that start automatically. Turning off the ones you don't need makes startup "
+        "and everyday use lighter.");
     message.actions << page("loginItems", pages) << page("security", pages);
     return message;
 }
@@ -297,15 +296,15 @@ AssistantMessage icloud(const AssistantFacts::Cloud &facts, const AssistantPages
         message.text = tr("iCloud 云盘里没有「已经下载到本机、30 天没打开」的大文件，不用处理～",
                           "No large iCloud files have sat unopened on this Mac for 30 days — nothing to do.");
     } else {
-        message.text = (Lang::isEnglish()
-                            ? QStringLiteral("%1 large iCloud files (%2) are downloaded here and unopened for 30 days. "
-                                             "Keeping them in the cloud only removes the local copy — open one to get "
-                                             "it back.")
-                            : QString::fromUtf8(
-                                "iCloud 云盘里有 %1 个大文件已经下载到本机、30 天没打开，一共 "
-                                "%2。移回云端只删本机的副本，文件还在 iCloud，访达里照样看得到，双击就会重新下载。"))
-                           .arg(facts.files)
-                           .arg(formatBytes(facts.bytes));
+        message.text =
+            Lang::counted(facts.files,
+                          "iCloud 云盘里有 %1 个大文件已经下载到本机、30 天没打开，一共 "
+                          "%2。移回云端只删本机的副本，文件还在 iCloud，访达里照样看得到，双击就会重新下载。",
+                          "%1 large iCloud file (%2) is downloaded here and unopened for 30 days. Keeping "
+                          "it in the cloud only removes the local copy — open it to get it back.",
+                          "%1 large iCloud files (%2) are downloaded here and unopened for 30 days. Keeping "
+                          "them in the cloud only removes the local copy — open one to get it back.")
+                .arg(formatBytes(facts.bytes));
         message.plan = facts.plan;
     }
     message.actions << page("diskMap", pages);
@@ -370,16 +369,13 @@ AssistantMessage journal(const QList<TimelineItem> &timeline, const QDateTime &n
         message.text = tr("这一周我还没替你做过什么。以后做的每件事都会记下来，移进废纸篓的都能放回去。",
                           "I haven't done anything for you this week. Everything I do gets recorded, and anything "
                           "moved to the Trash can be put back.");
-    else if (Lang::isEnglish())
-        message.text =
-            QStringLiteral("I did %1 things for you this week").arg(done)
-            + (undoable > 0 ? QStringLiteral("; %1 clean-ups are still in the Trash and can be undone.").arg(undoable)
-                            : QStringLiteral("."));
     else
-        message.text =
-            QString::fromUtf8("这一周我替你做了 %1 件事").arg(done)
-            + (undoable > 0 ? QString::fromUtf8("，其中 %1 次清理的文件还在废纸篓里，随时可以撤回。").arg(undoable)
-                            : QString::fromUtf8("。"));
+        message.text = Lang::counted(done, "这一周我替你做了 %1 件事", "I did %1 thing for you this week",
+                                     "I did %1 things for you this week")
+                       + (undoable > 0 ? Lang::counted(undoable, "，其中 %1 次清理的文件还在废纸篓里，随时可以撤回。",
+                                                       "; %1 clean-up is still in the Trash and can be undone.",
+                                                       "; %1 clean-ups are still in the Trash and can be undone.")
+                                       : tr("。", "."));
     message.actions << page("journal", pages);
     return message;
 }

@@ -141,6 +141,10 @@ TEST_F(AssistantLiveTest, ToDoFromTheLastCheckup)
          "From the last checkup, worth doing now:\n1. Clean 1.5 GB (12 items, undoable)\n2. Disk almost full\n3. Old "
          "logs\n4. A busy app",
          {"page:dashboard", "page:diskMap", "page:junk", "release:See What's Busy"}},
+        {"one junk item, counted as one",
+         {true, 4096, 1, {}},
+         "From the last checkup, worth doing now:\n1. Clean 4 KB (1 item, undoable)",
+         {"page:dashboard"}},
         {"an ask finding has no button",
          {true, 0, 0, {askItem}},
          "From the last checkup, worth doing now:\n1. Ask me",
@@ -301,6 +305,12 @@ TEST_F(AssistantLiveTest, SpaceDiskBatteryStartupCloudAndDrives)
          "There are 7 background items that start automatically. Turning off the ones you don't need makes startup "
          "and everyday use lighter.",
          {"page:loginItems", "page:security"}},
+        {"one startup item",
+         "en",
+         [&] { return R::startup(1, &pages); },
+         "There is 1 background item that starts automatically. Turning it off if you don't need it makes startup "
+         "and everyday use lighter.",
+         {"page:loginItems", "page:security"}},
         {"no cloud folder",
          "en",
          [&] {
@@ -322,6 +332,14 @@ TEST_F(AssistantLiveTest, SpaceDiskBatteryStartupCloudAndDrives)
          },
          "4 large iCloud files (6 GB) are downloaded here and unopened for 30 days. Keeping them in the cloud only "
          "removes the local copy — open one to get it back.",
+         {"page:diskMap"}},
+        {"one cloud file",
+         "en",
+         [&] {
+             return R::icloud({true, 1, 2 * GB, &plan}, &pages);
+         },
+         "1 large iCloud file (2 GB) is downloaded here and unopened for 30 days. Keeping it in the cloud only "
+         "removes the local copy — open it to get it back.",
          {"page:diskMap"}},
         {"no drives",
          "en",
