@@ -220,6 +220,12 @@ QList<Ext> firefoxExtensions()
                                              : stringOr(addon.value(QStringLiteral("id")), QStringLiteral("?"));
             ext.version = stringOr(addon.value(QStringLiteral("version")), QString());
             ext.url = stringOr(addon.value(QStringLiteral("path")), QString());
+            // An add-on whose file is gone (removed here or by hand) stays in
+            // the list until Firefox next starts and forgets it: it is not
+            // installed any more, and listing it would offer it again.
+            const QFileInfo file(ext.url);
+            if (!ext.url.isEmpty() && !file.exists() && !file.isSymLink())
+                continue;
             ext.removable = liesInside(ext.url, profile + QStringLiteral("/extensions"));
             if (ext.removable)
                 ext.snapshot = FileSnapshot::capture(ext.url);

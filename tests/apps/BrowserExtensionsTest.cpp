@@ -138,6 +138,8 @@ TEST_F(BrowserExtensionsTest, FirefoxAddonsRemovableOnlyInsideTheirProfile)
                     {"path", profile + "/extensions/../../../../../../elsewhere/outside.xpi"}},
         QJsonObject{
             {"location", "app-profile"}, {"id", "linked@x"}, {"path", profile + "/extensions/linked/outside.xpi"}},
+        // Its file removed, the record not yet rewritten by Firefox: not listed.
+        QJsonObject{{"location", "app-profile"}, {"id", "gone@x"}, {"path", profile + "/extensions/gone@x.xpi"}},
         QJsonObject{},
     };
     writeFile(profile + "/extensions.json", json({{"addons", addons}}));
