@@ -1,6 +1,8 @@
 #include "overview/AssistantReplies.h"
 
+#include "foundation/FS.h"
 #include "foundation/Lang.h"
+#include "platform/system/HostPlaces.h"
 
 #include <initializer_list>
 
@@ -100,6 +102,15 @@ std::optional<AssistantMessage> fixed(AssistantIntent intent, const AssistantPag
                          "If pages won't load while Wi-Fi is connected, flushing the DNS cache often helps.",
                          {"maintenance"}, pages);
     case I::update:
+        // A Linux home's applications come from the package manager, which
+        // also updates them: the Updates page checks none of them there.
+        if (platform::HostPlaces::forHome(FS::home()).isXdg())
+            return pageReply("这台电脑上的应用由系统的软件包管理器安装和更新，我没法替你检查，请用它来检查更新（例如 "
+                             "sudo apt upgrade、flatpak update）。",
+                             "Applications on this computer are installed and updated by the system's package "
+                             "manager, so I can't check them for you — use it to look for updates (for example sudo "
+                             "apt upgrade, flatpak update).",
+                             {"updates"}, pages);
         return pageReply("我可以看看哪些 App 有新版本，一起更新。",
                          "I can check which apps have updates and update them together.", {"updates"}, pages);
     case I::clipboard:

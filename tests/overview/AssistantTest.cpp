@@ -9,6 +9,7 @@
 #include "overview/AssistantReplies.h"
 #include "platform/desktop/LanguageModel.h"
 #include "support/Printers.h"
+#include "support/TempHome.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -395,6 +396,38 @@ TEST_F(AssistantTest, FixedRepliesKeepTheirTextsAndButtons)
     ASSERT_EQ(feedback.actions.size(), 1);
     EXPECT_EQ(feedback.actions.first().title, "Send Feedback");
     EXPECT_EQ(feedback.actions.first().symbol, "bubble.left.and.text.bubble.right");
+}
+
+// The update reply says what the Updates page can do on the home it runs on:
+// a Mac-like home's applications are checked there, a Linux home's come from
+// the package manager, which updates them.
+TEST_F(AssistantTest, TheUpdateReplyFollowsTheHost)
+{
+    struct Case
+    {
+        bool linuxHome;
+        const char *language;
+        QString text;
+    } cases[] = {
+        {false, "en", "I can check which apps have updates and update them together."},
+        {true, "en",
+         "Applications on this computer are installed and updated by the system's package manager, so I can't check "
+         "them for you — use it to look for updates (for example sudo apt upgrade, flatpak update)."},
+        {true, "zh",
+         QString::fromUtf8("这台电脑上的应用由系统的软件包管理器安装和更新，我没法替你检查，请用它来检查更新（例如 "
+                           "sudo apt upgrade、flatpak update）。")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.linuxHome ? "linux " : "mac ") + c.language);
+        const std::unique_ptr<TempHome> home =
+            c.linuxHome ? std::make_unique<TempHome>(TempHome::LinuxLayout{}) : std::make_unique<TempHome>();
+        Defaults::shared().setValue("language", QString::fromLatin1(c.language));
+        const AssistantMessage reply = assistant.answer(I::update, {});
+        EXPECT_EQ(reply.text, c.text);
+        ASSERT_EQ(reply.actions.size(), 1);
+        EXPECT_EQ(reply.actions.first().page, "updates");
+    }
+    Defaults::shared().setValue("language", "en");
 }
 
 TEST_F(AssistantTest, TheGuiThreadKeepsTurningWhileASlowModelWorks)
