@@ -132,6 +132,20 @@ std::optional<PemmoFlavor> PemmoFlavor::fromTitle(const QString &title)
     return std::nullopt;
 }
 
+namespace {
+
+// An application as a clean-up names it: a bundle, or on a Linux home the
+// desktop entry of an application folder, which the uninstaller removes in
+// its place.
+bool isApplication(const QString &lowerPath)
+{
+    const QString ext = QFileInfo(lowerPath).suffix();
+    return ext == QLatin1String("app")
+           || (ext == QLatin1String("desktop") && lowerPath.contains(QLatin1String("/applications/")));
+}
+
+} // namespace
+
 std::optional<PemmoFlavor> PemmoFlavor::fromItem(const QString &path)
 {
     const QString p = path.toLower();
@@ -140,7 +154,7 @@ std::optional<PemmoFlavor> PemmoFlavor::fromItem(const QString &path)
         return phoneBackup;
     if (containsAny(p, {"/.trash/", "/.trashes/"}))
         return trash;
-    if (ext == QLatin1String("app"))
+    if (isApplication(p))
         return uninstall;
     if (ext == QLatin1String("lproj"))
         return langPack;
@@ -148,7 +162,9 @@ std::optional<PemmoFlavor> PemmoFlavor::fromItem(const QString &path)
         return installers;
     if (isAnyOf(ext, kPluginExtensions))
         return plugin;
-    if (containsAny(p, {"/launchagents/", "/launchdaemons/"}))
+    // A Linux home's start-up entries sit in its autostart folder.
+    if (containsAny(p, {"/launchagents/", "/launchdaemons/"})
+        || (ext == QLatin1String("desktop") && p.contains(QLatin1String("/autostart/"))))
         return launchItem;
     if (p.contains(QLatin1String("/library/developer/")))
         return xcode;
@@ -186,9 +202,8 @@ QList<PemmoFlavor> PemmoFlavor::tastes(const QStringList &paths, const QString &
         if (const std::optional<PemmoFlavor> flavor = fromItem(path))
             found[std::size_t(flavor->value())] = true;
     }
-    const bool hasApp = std::any_of(paths.begin(), paths.end(), [](const QString &p) {
-        return QFileInfo(p.toLower()).suffix() == QLatin1String("app");
-    });
+    const bool hasApp =
+        std::any_of(paths.begin(), paths.end(), [](const QString &p) { return isApplication(p.toLower()); });
     if (paths.size() >= 2 && hasApp)
         found[leftovers] = true;
     QList<PemmoFlavor> result;

@@ -40,6 +40,14 @@ TEST(PemmoFlavorTest, CleanUpsTasteOfTheirTitleOrTheirItems)
          {"appCache", "logs", "trash"}},
         {"Junk", {home + "/Library/Containers/com.apple.mail/Data/Library/Mail Downloads/x.pdf"}, {"mail"}},
         {"Reset Foo", {home + "/Library/Preferences/x.lproj"}, {"langPack"}},
+        // A Linux home: the application is its desktop entry, its start-up
+        // entry sits in the autostart folder.
+        {"Uninstall Foo",
+         {home + "/.local/share/applications/foo.desktop", home + "/.config/foo",
+          home + "/.config/autostart/foo.desktop"},
+         {"uninstall", "leftovers", "launchItem"}},
+        {"Apps", {"/usr/share/applications/foo.desktop"}, {"uninstall"}},
+        {"Junk", {home + "/Documents/notes.desktop"}, {}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(names(PemmoFlavor::tastes(c.paths, QString::fromUtf8(c.title))), c.expected) << c.title;
