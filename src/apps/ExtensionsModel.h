@@ -98,4 +98,5 @@ private:
     QSet<QUuid> m_selected;
     bool m_loading = false;
     int m_scan = 0;
+    QSet<QUuid> m_removals; // clean records of the removals made here
 };

@@ -10,6 +10,8 @@
 #include <QFuture>
 #include <QList>
 #include <QObject>
+#include <QSet>
+#include <QUuid>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -115,4 +117,5 @@ private:
     bool m_switching = false;
     int m_scan = 0;                              // generation of the newest scan
     mutable QHash<QString, QString> m_iconCache; // group key → icon path, per list
+    QSet<QUuid> m_removals;                      // clean records of the removals made here
 };

@@ -4,6 +4,8 @@
 #include "apps/BrowserExtensions.h"
 #include "apps/ExtensionsModel.h"
 #include "fixtures/LinuxHomeGenerator.h"
+#include "foundation/CleanHistory.h"
+#include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "support/Await.h"
 #include "support/FakeRunningApps.h"
@@ -12,6 +14,7 @@
 #include "support/TempHome.h"
 
 #include <QFile>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using BrowserExtensions::Ext;
@@ -86,4 +89,40 @@ TEST_F(LinuxBrowserExtensionsTest, FirefoxRunningAsItsOtherIdKeepsItsAddOns)
     EXPECT_EQ(reports.first().first().value<RemoveResult>().removed, QStringList{m.extensions.first()});
     EXPECT_FALSE(QFile::exists(m.extensions.first()));
     EXPECT_TRUE(QFile::exists(m.extensions.last()));
+}
+
+// The undo of a removal (the toast's, the journal's) puts the extension back,
+// and the page lists it again, removable, without being asked to look.
+TEST_F(LinuxBrowserExtensionsTest, AnExtensionPutBackByItsUndoIsListedAgain)
+{
+    CleanHistory::removeStored();
+    CleanHistory::resetMemo();
+    CleanHistory::attachTo(CleanRecords::shared());
+    ExtensionsModel model;
+    awaitFinished(model.reload());
+    ASSERT_EQ(model.count(), 2);
+    const auto listed = [&](const QString &path) {
+        return std::any_of(model.exts().begin(), model.exts().end(),
+                           [&](const Ext &ext) { return ext.url == path && ext.removable; });
+    };
+    const QString firefox = m.extensions.last();
+    ASSERT_TRUE(listed(firefox));
+    FeedbackSpy reports(&model, Feedback::Kind::cleanup);
+    for (const Ext &ext : model.exts()) {
+        if (ext.url == firefox) {
+            awaitFinished(model.remove(ext));
+            break;
+        }
+    }
+    ASSERT_EQ(reports.count(), 1);
+    const std::optional<QUuid> record = reports.first().first().value<RemoveResult>().recordID;
+    ASSERT_TRUE(record);
+    EXPECT_FALSE(listed(firefox));
+
+    awaitFinished(CleanHistory::undoClean(*record));
+    EXPECT_TRUE(QFile::exists(firefox));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed(firefox); }, 10000));
+    CleanHistory::detachFrom(CleanRecords::shared());
+    CleanHistory::removeStored();
+    CleanHistory::resetMemo();
 }

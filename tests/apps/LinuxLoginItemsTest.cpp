@@ -3,6 +3,8 @@
 // units through a fake systemctl that keeps the unit links and an "active"
 // list, and what the page tells afterwards.
 #include "apps/LoginItemsModel.h"
+#include "foundation/CleanHistory.h"
+#include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/JournalNotes.h"
 #include "support/Await.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,6 +165,31 @@ TEST_F(LinuxLoginItemsTest, TheSystemsEntryIsSwitchedOffNeverDeleted)
     awaitFinished(model.remove(item("Tray")));
     EXPECT_FALSE(QFileInfo::exists(home.filePath(".config/autostart/tray.desktop")));
     EXPECT_TRUE(admin->lines.isEmpty());
+}
+
+// The undo of a removal (the toast's, the journal's) puts the entry back, and
+// the page lists it again without being asked to look.
+TEST_F(LinuxLoginItemsTest, AnEntryPutBackByItsUndoIsListedAgain)
+{
+    CleanHistory::removeStored();
+    CleanHistory::resetMemo();
+    CleanHistory::attachTo(CleanRecords::shared());
+    const QString tray = home.filePath(".config/autostart/tray.desktop");
+    write(tray, "[Desktop Entry]\nName=Tray\nExec=tray\n");
+    scan();
+    FeedbackSpy reports(&model, Feedback::Kind::cleanup);
+    awaitFinished(model.remove(item("Tray")));
+    ASSERT_EQ(reports.count(), 1);
+    const std::optional<QUuid> record = reports.first().first().value<RemoveResult>().recordID;
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(row("Tray").isEmpty());
+
+    awaitFinished(CleanHistory::undoClean(*record));
+    EXPECT_TRUE(QFileInfo::exists(tray));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !row("Tray").isEmpty(); }, 10000));
+    CleanHistory::detachFrom(CleanRecords::shared());
+    CleanHistory::removeStored();
+    CleanHistory::resetMemo();
 }
 
 TEST_F(LinuxLoginItemsTest, UserUnitsSwitchThroughSystemctl)
