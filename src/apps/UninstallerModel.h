@@ -272,6 +272,7 @@ private:
     DeleteMode m_lastDeleteMode = DeleteMode::trash;
     bool m_targetRunning = false;
     bool m_released = false;
+    QSet<QUuid> m_removals; // clean records of the removals made here
     std::function<QSet<QString>()> m_installedIDs;
     std::function<void(const QString &)> m_suppress;
     std::function<std::optional<QString>()> m_ownBundleIdentifier;

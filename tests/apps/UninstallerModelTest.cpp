@@ -4,6 +4,8 @@
 #include "apps/UninstallerModel.h"
 #include "apps/UninstallerItems.h"
 #include "apps/UninstallerModelTestAccess.h"
+#include "foundation/CleanHistory.h"
+#include "foundation/CleanRecords.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "support/Await.h"
@@ -373,6 +375,35 @@ TEST_F(UninstallerModelTest, UninstallMovesToTheTrashAndDropsTheApplication)
     model.purgeFinished(*model.lastResult()->recordID, true);
     EXPECT_FALSE(model.lastResultMap().value(QStringLiteral("canUndo")).toBool());
     EXPECT_FALSE(model.lastResultMap().value(QStringLiteral("inTrash")).toBool());
+}
+
+// An undo made elsewhere (the journal, a message) puts the application back
+// in the list, as the done face's own Undo does.
+TEST_F(UninstallerModelTest, AnUndoFromElsewhereListsTheApplicationAgain)
+{
+    CleanHistory::removeStored();
+    CleanHistory::resetMemo();
+    CleanHistory::attachTo(CleanRecords::shared());
+    const QString foo = makeFoo();
+    model.loadApps(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loadingApps() && model.sizesMeasured(); }, 10000));
+    ASSERT_EQ(model.appCount(), 1);
+    review(foo);
+    const std::optional<UninstallerModel::Review> request = awaitResult(model.prepareReview());
+    ASSERT_TRUE(request);
+    awaitFinished(model.execute(*request, false));
+    ASSERT_EQ(model.phase(), Phase::done);
+    ASSERT_TRUE(model.lastResult() && model.lastResult()->recordID);
+    const QUuid record = *model.lastResult()->recordID;
+    model.backToList(false);
+    EXPECT_EQ(model.appCount(), 0);
+
+    awaitFinished(CleanHistory::undoClean(record));
+    EXPECT_TRUE(QFileInfo::exists(home.systemPath(foo)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.appCount() == 1 && !model.loadingApps(); }, 10000));
+    CleanHistory::detachFrom(CleanRecords::shared());
+    CleanHistory::removeStored();
+    CleanHistory::resetMemo();
 }
 
 // The review sheet's confirm button: the pending request it confirms is
