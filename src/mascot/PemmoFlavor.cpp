@@ -1,6 +1,8 @@
 #include "mascot/PemmoFlavor.h"
 
+#include "foundation/FS.h"
 #include "foundation/Lang.h"
+#include "platform/system/HostPlaces.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -73,8 +75,7 @@ const Words kDevMarkers = {"/.npm/",
                            "/caches/node-gyp",
                            "/.bun/install/cache",
                            "/caches/jetbrains",
-                           "/caches/com.microsoft.vscode",
-                           "/.cache/"};
+                           "/caches/com.microsoft.vscode"};
 const Words kInstallerExtensions = {"dmg", "pkg", "mpkg", "iso", "xip"};
 const Words kPluginExtensions = {"appex",    "plugin", "kext",      "qlgenerator", "mdimporter",
                                  "prefpane", "saver",  "component", "driver"};
@@ -186,6 +187,10 @@ std::optional<PemmoFlavor> PemmoFlavor::fromItem(const QString &path)
     }
     if (containsAny(p, kDevMarkers))
         return devCache;
+    // A Mac-like home's ~/.cache holds the command-line tools' caches; a
+    // Linux home's is every application's cache folder.
+    if (p.contains(QLatin1String("/.cache/")))
+        return platform::HostPlaces::forHome(FS::home()).isXdg() ? appCache : devCache;
     if (ext == QLatin1String("png") && startsWithAny(QFileInfo(p).fileName(), kScreenshotPrefixes))
         return photos;
     if (containsAny(p, {"/library/caches/", "/var/folders/", "/library/saved application state/"}))

@@ -3,6 +3,7 @@
 #include "foundation/Defaults.h"
 #include "mascot/PemmoDex.h"
 #include "mascot/PemmoMemory.h"
+#include "support/TempHome.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ QStringList names(const QList<PemmoFlavor> &flavors)
 
 TEST(PemmoFlavorTest, CleanUpsTasteOfTheirTitleOrTheirItems)
 {
+    const TempHome macHome;
     const QString home = QStringLiteral("/Users/me");
     const struct
     {
@@ -40,14 +42,31 @@ TEST(PemmoFlavorTest, CleanUpsTasteOfTheirTitleOrTheirItems)
          {"appCache", "logs", "trash"}},
         {"Junk", {home + "/Library/Containers/com.apple.mail/Data/Library/Mail Downloads/x.pdf"}, {"mail"}},
         {"Reset Foo", {home + "/Library/Preferences/x.lproj"}, {"langPack"}},
-        // A Linux home: the application is its desktop entry, its start-up
-        // entry sits in the autostart folder.
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(names(PemmoFlavor::tastes(c.paths, QString::fromUtf8(c.title))), c.expected) << c.title;
+}
+
+// On a Linux home the application is its desktop entry, its start-up entry
+// sits in the autostart folder, and ~/.cache holds every application's caches.
+TEST(PemmoFlavorTest, ALinuxHomesItemsTasteOfWhatTheyAreThere)
+{
+    const TempHome linuxHome{TempHome::LinuxLayout{}};
+    const QString home = linuxHome.path();
+    const struct
+    {
+        const char *title;
+        QStringList paths;
+        QStringList expected;
+    } cases[] = {
         {"Uninstall Foo",
-         {home + "/.local/share/applications/foo.desktop", home + "/.config/foo",
+         {home + "/.local/share/applications/foo.desktop", home + "/.config/foo", home + "/.cache/foo",
           home + "/.config/autostart/foo.desktop"},
-         {"uninstall", "leftovers", "launchItem"}},
+         {"appCache", "uninstall", "leftovers", "launchItem"}},
         {"Apps", {"/usr/share/applications/foo.desktop"}, {"uninstall"}},
         {"Junk", {home + "/Documents/notes.desktop"}, {}},
+        {"Junk", {home + "/.cache/pip/http/x", home + "/.cache/huggingface/x"}, {"devCache", "aiModel"}},
+        {"Junk", {home + "/.cache/mozilla/firefox/p/cache2/x"}, {"browser"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(names(PemmoFlavor::tastes(c.paths, QString::fromUtf8(c.title))), c.expected) << c.title;
