@@ -179,6 +179,8 @@ Item {
             id: findIt
             objectName: "findIt_" + card.flavor
             visible: !card.collected
+            // A long page name wraps inside the card instead of running past its edge.
+            width: parent.width
             hoverEnabled: true
             text: card.findText
             Accessible.name: findIt.text
@@ -186,13 +188,16 @@ Item {
             contentItem: Row {
                 spacing: 4
                 Symbol {
-                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.top: parent.top
+                    anchors.topMargin: 2
                     name: "arrow.right"
                     size: 10.5 * TextScale.current
                     color: Theme.palette.accent
                 }
                 Text {
-                    anchors.verticalCenter: parent.verticalCenter
+                    // The row less the arrow (its size) and the spacing.
+                    width: findIt.width - 10.5 * TextScale.current - 4
+                    wrapMode: Text.Wrap
                     text: findIt.text
                     font: Fonts.scaledSystem10_5
                     color: Theme.palette.accent
