@@ -216,9 +216,9 @@ std::optional<FreeUpPlan::Step> FreeUpPlan::purgeStep(qint64 estimate, const QLi
     if (records.isEmpty())
         step.detail = permanent;
     else
-        step.detail = (Lang::isEnglish()
-                           ? QStringLiteral("Items from %1 earlier cleanups, plus this run's. ").arg(records.size())
-                           : QStringLiteral("之前 %1 次清理留在废纸篓的文件，加上这次移进去的。").arg(records.size()))
+        step.detail = Lang::counted(records.size(), "之前 %1 次清理留在废纸篓的文件，加上这次移进去的。",
+                                    "Items from %1 earlier cleanup, plus this run's. ",
+                                    "Items from %1 earlier cleanups, plus this run's. ")
                       + permanent;
     return step;
 }
@@ -367,16 +367,14 @@ QString FreeUpPlan::purgeWarning() const
             records = step.records.size();
             break;
         }
-    return Lang::isEnglish()
-               ? QStringLiteral(
-                     "Permanently deletes %1 left in the Trash by %2 earlier cleanups, plus what this run moves "
-                     "there. Anything else added to the Trash meanwhile is left alone. This can't be undone.")
-                     .arg(formatBytes(bytes))
-                     .arg(records)
-               : QStringLiteral("会永久删除之前 %1 次清理留在废纸篓的 "
-                                "%2，以及这次移进废纸篓的文件。期间其他地方新放进废纸篓的不会动。删除后不能撤回。")
-                     .arg(records)
-                     .arg(formatBytes(bytes));
+    return Lang::counted(records,
+                         "会永久删除之前 %1 次清理留在废纸篓的 "
+                         "%2，以及这次移进废纸篓的文件。期间其他地方新放进废纸篓的不会动。删除后不能撤回。",
+                         "Permanently deletes %2 left in the Trash by %1 earlier cleanup, plus what this run moves "
+                         "there. Anything else added to the Trash meanwhile is left alone. This can't be undone.",
+                         "Permanently deletes %2 left in the Trash by %1 earlier cleanups, plus what this run moves "
+                         "there. Anything else added to the Trash meanwhile is left alone. This can't be undone.")
+        .arg(formatBytes(bytes));
 }
 
 QVariantMap FreeUpPlan::rowOf(qsizetype index) const

@@ -441,3 +441,31 @@ TEST(FreeUpPlanFigures, FileTicksSetTheStepsBytes)
                   "Permanently deletes 0 KB left in the Trash by 0 earlier cleanups, plus what this run moves there. "
                   "Anything else added to the Trash meanwhile is left alone. This can't be undone."));
 }
+
+// The Trash step and its warning count the earlier clean-ups, one as one.
+TEST(FreeUpPlanFigures, TheTrashStepCountsEarlierCleanUps)
+{
+    Defaults::useMemoryBackend();
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    const struct
+    {
+        int records;
+        const char *detail;
+        const char *warning;
+    } cases[] = {
+        {1, "Items from 1 earlier cleanup, plus this run's. ", "left in the Trash by 1 earlier cleanup, plus"},
+        {2, "Items from 2 earlier cleanups, plus this run's. ", "left in the Trash by 2 earlier cleanups, plus"},
+    };
+    for (const auto &c : cases) {
+        QList<QUuid> records;
+        for (int i = 0; i < c.records; ++i)
+            records << QUuid::createUuid();
+        const std::optional<FreeUpPlan::Step> purge = FreeUpPlan::purgeStep(5 * MB, records, true);
+        ASSERT_TRUE(purge) << c.records;
+        EXPECT_TRUE(purge->detail.startsWith(QString::fromUtf8(c.detail))) << purge->detail.toStdString();
+        FreeUpPlan::Step ticked = *purge;
+        ticked.selected = true;
+        FreeUpPlan plan(std::nullopt, {ticked}, nullptr);
+        EXPECT_TRUE(plan.purgeWarning().contains(QString::fromUtf8(c.warning))) << plan.purgeWarning().toStdString();
+    }
+}
