@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QThreadPool>
+#include <QUuid>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -119,4 +120,5 @@ private:
     bool m_loading = false;
     bool m_loaded = false;
     bool m_showAll = false;
+    QSet<QUuid> m_removals; // clean records of the removals made here
 };

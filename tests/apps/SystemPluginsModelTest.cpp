@@ -1,8 +1,11 @@
 #include "apps/SystemPluginsModel.h"
 #include "apps/PluginFixture.h"
 #include "foundation/AdminShell.h"
+#include "foundation/CleanHistory.h"
+#include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "platform/files/FileOps.h"
+#include "support/Await.h"
 #include "support/FakeAdminShell.h"
 #include "support/FeedbackSpy.h"
 #include "support/Printers.h"
@@ -212,4 +215,39 @@ TEST(SystemPluginsModelTest, UserPluginsAloneNeverAskForAnAdministrator)
     EXPECT_EQ(result.failed.first().first, own);
     EXPECT_TRUE(QFileInfo::exists(own));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading(); }, 30000));
+}
+
+// The undo of a removal (the toast's, the journal's) puts the plug-in back,
+// and the page lists it again without being asked to look.
+TEST(SystemPluginsModelTest, APlugInPutBackByItsUndoIsListedAgain)
+{
+    TempHome home;
+    Defaults::useMemoryBackend();
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
+    CleanHistory::removeStored();
+    CleanHistory::resetMemo();
+    CleanHistory::attachTo(CleanRecords::shared());
+    PluginFixture fx(home);
+    const QString own = fx.user("ColorPickers/Picker.colorpicker", {{"CFBundleIdentifier", "com.gone.picker"}});
+    SystemPluginsModel model;
+    model.load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.loaded() && !model.loading(); }, 30000));
+    const auto has = [&] {
+        return std::any_of(model.plugins().begin(), model.plugins().end(),
+                           [&](const SystemPlugin &p) { return p.url == own; });
+    };
+    ASSERT_TRUE(has());
+    FeedbackSpy reported(&model, Feedback::Kind::cleanup);
+    model.removeSelected();
+    ASSERT_TRUE(reported.wait(20000));
+    const std::optional<QUuid> record = reported.first().first().value<RemoveResult>().recordID;
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading() && !has(); }, 30000));
+
+    awaitFinished(CleanHistory::undoClean(*record));
+    EXPECT_TRUE(QFileInfo::exists(own));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.loading() && has(); }, 30000));
+    CleanHistory::detachFrom(CleanRecords::shared());
+    CleanHistory::removeStored();
+    CleanHistory::resetMemo();
 }
