@@ -7,11 +7,14 @@
 #include "apps/UninstallerModel.h"
 #include "foundation/Defaults.h"
 #include "platform/apps/DesktopEntries.h"
+#include "platform/files/FileIcons.h"
 #include "support/TempHome.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -349,4 +352,25 @@ TEST_F(DesktopAppsTest, AnApplicationsNameFollowsTheSessionsLanguage)
     }
     qputenv("LANG", "zh_CN.UTF-8");
     EXPECT_EQ(app(chinese).bundleID, QStringLiteral("org.gnome.seahorse.Application"));
+}
+
+// An application's card and review show the icon its desktop entry names
+// (Icon=, here a file), as the desktop does, not the icon of a text file.
+TEST_F(DesktopAppsTest, AnEntryShowsTheIconItNames)
+{
+    QImage red(48, 48, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QString png = home.filePath(QStringLiteral("Apps/red.png"));
+    QDir().mkpath(QFileInfo(png).path());
+    ASSERT_TRUE(red.save(png));
+    const QString entry = home.filePath(QStringLiteral(".local/share/applications/red.desktop"));
+    QDir().mkpath(QFileInfo(entry).path());
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nName=Red\nExec=red\nIcon=" + png.toUtf8() + "\n");
+    file.close();
+
+    const QImage icon = platform::fileIcon(entry, 32);
+    ASSERT_EQ(icon.size(), QSize(32, 32));
+    EXPECT_EQ(icon.pixelColor(16, 16), QColor(Qt::red));
 }

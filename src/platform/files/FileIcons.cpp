@@ -1,5 +1,7 @@
 #include "platform/files/FileIcons.h"
 
+#include "platform/apps/DesktopEntries.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -66,16 +68,43 @@ QStringList iconNames(const QFileInfo &info)
     return names;
 }
 
+// The icon a desktop entry names (Icon=), as the desktop shows the
+// application: a file, or a name in the icon theme or the pixmaps folder;
+// none for any other file or an entry without one.
+QIcon entryIcon(const QString &path)
+{
+    if (!path.endsWith(QLatin1String(".desktop")))
+        return {};
+    const std::optional<DesktopEntry> entry = DesktopEntries::read(path);
+    if (!entry || entry->icon.isEmpty())
+        return {};
+    const QString &name = entry->icon;
+    if (QDir::isAbsolutePath(name))
+        return QFileInfo(name).isFile() ? QIcon(name) : QIcon();
+    const QIcon themed = QIcon::fromTheme(name);
+    if (!themed.isNull())
+        return themed;
+    for (const QString &dir : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("pixmaps"),
+                                                        QStandardPaths::LocateDirectory)) {
+        for (const char *suffix : {".png", ".svg", ".xpm"}) {
+            const QString file = QDir(dir).filePath(name + QLatin1String(suffix));
+            if (QFileInfo(file).isFile())
+                return QIcon(file);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 QImage fileIcon(const QString &path, int size)
 {
     ensureIconTheme();
-    QIcon icon;
+    QIcon icon = entryIcon(path);
     for (const QString &name : iconNames(QFileInfo(path))) {
-        icon = QIcon::fromTheme(name);
         if (!icon.isNull())
             break;
+        icon = QIcon::fromTheme(name);
     }
     QImage image;
     if (!icon.isNull())
