@@ -1,6 +1,5 @@
 #include "apps/ExtensionsModel.h"
 
-#include "foundation/CleanHistory.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
@@ -49,16 +48,6 @@ ExtensionsModel::ExtensionsModel(QObject *parent)
 {
     connect(this, &ExtensionsModel::extsChanged, this, &ExtensionsModel::changed);
     CoreSettings::language.onChanged(this, [this] { emit changed(); });
-    // An extension removed here and put back by its undo (the toast, the
-    // journal) is listed again.
-    connect(&CleanHistory::shared(), &CleanHistory::trashedItemsRestored, this,
-            [this](const QUuid &recordID, bool complete) {
-                if (!m_removals.contains(recordID))
-                    return;
-                if (complete)
-                    m_removals.remove(recordID);
-                reload();
-            });
 }
 
 void ExtensionsModel::setLoading(bool value)
@@ -240,8 +229,7 @@ QFuture<void> ExtensionsModel::run(const QList<Ext> &exts, const QString &title,
                             [self, clearSelection](const RemoveResult &result) {
                                 if (!self)
                                     return QFuture<void>();
-                                if (result.recordID)
-                                    self->m_removals.insert(*result.recordID);
+                                self->m_removals.add(result.recordID);
                                 emit self->feedback(Feedback::cleanup(result, Lang::pick("已删除", "Removed")));
                                 if (clearSelection) {
                                     self->m_selected.clear();

@@ -2,6 +2,7 @@
 
 #include "apps/BrowserExtensions.h"
 #include "foundation/Feedback.h"
+#include "foundation/OwnRemovals.h"
 #include "foundation/RemoveResult.h"
 
 #include <QFuture>
@@ -98,5 +99,7 @@ private:
     QSet<QUuid> m_selected;
     bool m_loading = false;
     int m_scan = 0;
-    QSet<QUuid> m_removals; // clean records of the removals made here
+    // An extension removed here and put back by its undo (the toast, the
+    // journal) is listed again.
+    OwnRemovals m_removals{this, [this] { reload(); }};
 };

@@ -2,7 +2,6 @@
 
 #include "apps/DesktopStartupSwitch.h"
 #include "foundation/AdminShell.h"
-#include "foundation/CleanHistory.h"
 #include "foundation/CommandRunner.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
@@ -74,16 +73,6 @@ LoginItemsModel::LoginItemsModel(QObject *parent)
 {
     // Group titles, advice and domain texts follow the language.
     CoreSettings::language.onChanged(this, [this] { emit itemsChanged(); });
-    // An item removed here and put back by its undo (the toast, the journal)
-    // is listed again.
-    connect(&CleanHistory::shared(), &CleanHistory::trashedItemsRestored, this,
-            [this](const QUuid &recordID, bool complete) {
-                if (!m_removals.contains(recordID))
-                    return;
-                if (complete)
-                    m_removals.remove(recordID);
-                rescan();
-            });
 }
 
 void LoginItemsModel::setItems(const QList<LaunchItem> &items)
@@ -380,8 +369,7 @@ QFuture<void> LoginItemsModel::remove(const LaunchItem &item)
                             [self](const RemoveResult &result) {
                                 if (!self)
                                     return QFuture<void>();
-                                if (result.recordID)
-                                    self->m_removals.insert(*result.recordID);
+                                self->m_removals.add(result.recordID);
                                 emit self->feedback(Feedback::cleanup(result, Lang::pick("已删除", "Removed")));
                                 return self->rescan();
                             }))

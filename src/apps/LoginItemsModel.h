@@ -4,6 +4,7 @@
 #include "foundation/Feedback.h"
 #include "foundation/FileItem.h"
 #include "foundation/LaunchItem.h"
+#include "foundation/OwnRemovals.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/Toast.h"
 
@@ -117,5 +118,7 @@ private:
     bool m_switching = false;
     int m_scan = 0;                              // generation of the newest scan
     mutable QHash<QString, QString> m_iconCache; // group key → icon path, per list
-    QSet<QUuid> m_removals;                      // clean records of the removals made here
+    // An item removed here and put back by its undo (the toast, the journal)
+    // is listed again.
+    OwnRemovals m_removals{this, [this] { rescan(); }};
 };

@@ -1,7 +1,6 @@
 #include "apps/SystemPluginsModel.h"
 
 #include "apps/DesktopApps.h"
-#include "foundation/CleanHistory.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/IfAlive.h"
@@ -35,16 +34,6 @@ SystemPluginsModel::SystemPluginsModel(QObject *parent)
     , m_scanner(&SystemPlugin::scanAll)
 {
     m_pool.setMaxThreadCount(2);
-    // A plug-in removed here and put back by its undo (the toast, the
-    // journal) is listed again.
-    connect(&CleanHistory::shared(), &CleanHistory::trashedItemsRestored, this,
-            [this](const QUuid &recordID, bool complete) {
-                if (!m_removals.contains(recordID))
-                    return;
-                if (complete)
-                    m_removals.remove(recordID);
-                load();
-            });
 }
 
 SystemPluginsModel::~SystemPluginsModel()
@@ -232,8 +221,7 @@ void SystemPluginsModel::removeSelected()
     for (const SystemPlugin &plugin : candidates)
         paths << plugin.url;
     DeletionEngine::run(request).result().then(qApp, ifAlive(this, [this, paths](const RemoveResult &result) {
-                                                   if (result.recordID)
-                                                       m_removals.insert(*result.recordID);
+                                                   m_removals.add(result.recordID);
                                                    emit feedback(
                                                        Feedback::cleanup(result, Lang::pick("已删除", "Removed")));
                                                    QSet<QString> selection = m_selected;

@@ -2,6 +2,7 @@
 
 #include "apps/SystemPlugin.h"
 #include "foundation/Feedback.h"
+#include "foundation/OwnRemovals.h"
 #include "foundation/RemoveResult.h"
 
 #include <QList>
@@ -120,5 +121,7 @@ private:
     bool m_loading = false;
     bool m_loaded = false;
     bool m_showAll = false;
-    QSet<QUuid> m_removals; // clean records of the removals made here
+    // A plug-in removed here and put back by its undo (the toast, the
+    // journal) is listed again.
+    OwnRemovals m_removals{this, [this] { load(); }};
 };

@@ -49,16 +49,6 @@ UninstallerModel::UninstallerModel(UninstallAppControl control, QObject *parent)
     connect(this, &UninstallerModel::appsChanged, this, &UninstallerModel::visibleAppsChanged);
     connect(this, &UninstallerModel::searchChanged, this, &UninstallerModel::visibleAppsChanged);
     connect(this, &UninstallerModel::sortChanged, this, &UninstallerModel::visibleAppsChanged);
-    // An application removed here and put back by an undo from anywhere (the
-    // done face, the journal, a message) is listed again.
-    connect(&CleanHistory::shared(), &CleanHistory::trashedItemsRestored, this,
-            [this](const QUuid &recordID, bool complete) {
-                if (!m_removals.contains(recordID))
-                    return;
-                if (complete)
-                    m_removals.remove(recordID);
-                loadApps(true);
-            });
     // The running notice of the review follows the application while it shows.
     auto *poll = new QTimer(this);
     poll->setInterval(2000);
@@ -651,8 +641,7 @@ QFuture<void> UninstallerModel::runRemoval(const Review &review)
         qApp, ifAlive(this, [self, review](const RemoveResult &result) {
             if (!self)
                 return;
-            if (result.recordID)
-                self->m_removals.insert(*result.recordID);
+            self->m_removals.add(result.recordID);
             self->setLastResult(result);
             // A reset keeps the application listed; an uninstall drops it once
             // its bundle is really gone.

@@ -6,6 +6,7 @@
 #include "foundation/FileItem.h"
 #include "foundation/FileSnapshot.h"
 #include "foundation/ItemKind.h"
+#include "foundation/OwnRemovals.h"
 #include "foundation/RemoveResult.h"
 
 #include <QFuture>
@@ -272,7 +273,9 @@ private:
     DeleteMode m_lastDeleteMode = DeleteMode::trash;
     bool m_targetRunning = false;
     bool m_released = false;
-    QSet<QUuid> m_removals; // clean records of the removals made here
+    // An application removed here and put back by an undo from anywhere (the
+    // done face, the journal, a message) is listed again.
+    OwnRemovals m_removals{this, [this] { loadApps(true); }};
     std::function<QSet<QString>()> m_installedIDs;
     std::function<void(const QString &)> m_suppress;
     std::function<std::optional<QString>()> m_ownBundleIdentifier;

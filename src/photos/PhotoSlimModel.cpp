@@ -1,7 +1,6 @@
 #include "photos/PhotoSlimModel.h"
 
 #include "foundation/CareLog.h"
-#include "foundation/CleanHistory.h"
 #include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
@@ -20,12 +19,6 @@ PhotoSlimModel::PhotoSlimModel(QObject *parent)
     , m_shown(new SlimFileList(this))
 {
     CoreSettings::deleteMode.onChanged(this, [this] { emit permanentChanged(); });
-    // An undo of one of this page's removals, from wherever it was asked,
-    // puts files back that the list had dropped: the scan runs again.
-    connect(&CleanHistory::shared(), &CleanHistory::trashedItemsRestored, this, [this](const QUuid &recordID) {
-        if (m_records.contains(recordID) && m_scannedOnce && !m_scanning)
-            scan();
-    });
 }
 
 void PhotoSlimModel::setKind(const QString &raw)
@@ -226,8 +219,7 @@ void PhotoSlimModel::removeSelected()
             const QSet<QString> removed(result.removed.cbegin(), result.removed.cend());
             m_files.removeIf([&removed](const PhotoSlim::SlimFile &file) { return removed.contains(file.url); });
             publish();
-            if (result.recordID)
-                m_records.insert(*result.recordID);
+            m_records.add(result.recordID);
             // Only what went to the Trash can be undone: files deleted for
             // good are not offered back.
             m_notice = result.trashed.isEmpty() && count > 0

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "foundation/Feedback.h"
+#include "foundation/OwnRemovals.h"
 #include "foundation/RemoveResult.h"
 #include "photos/PhotoSlim.h"
 #include "photos/SlimFileList.h"
 
 #include <QObject>
 #include <QQmlEngine>
-#include <QSet>
-#include <QUuid>
 #include <QVariantList>
 #include <optional>
 
@@ -91,8 +90,12 @@ private:
     QList<PhotoSlim::LibraryInfo> m_libraries;
     bool m_scanning = false;
     bool m_scannedOnce = false;
-    // The clean records this page's removals wrote.
-    QSet<QUuid> m_records;
+    // An undo of one of this page's removals, from wherever it was asked,
+    // puts files back that the list had dropped: the scan runs again.
+    OwnRemovals m_records{this, [this] {
+                              if (m_scannedOnce && !m_scanning)
+                                  scan();
+                          }};
     bool m_removing = false;
     std::optional<QString> m_notice;
     PhotoSlimKind::Kind m_kind = PhotoSlimKind::screenshots;

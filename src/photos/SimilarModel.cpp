@@ -1,6 +1,5 @@
 #include "photos/SimilarModel.h"
 
-#include "foundation/CleanHistory.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
@@ -41,13 +40,6 @@ SimilarModel::SimilarModel(QObject *parent)
     const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
     m_roots = {places.userFolder(UserFolder::pictures), places.userFolder(UserFolder::desktop),
                places.userFolder(UserFolder::downloads)};
-    // An undo of one of this page's removals, from wherever it was asked
-    // (the toast, the journal), puts photos back that the groups shown had
-    // dropped: the search runs again so the page does not report them gone.
-    connect(&CleanHistory::shared(), &CleanHistory::trashedItemsRestored, this, [this](const QUuid &recordID) {
-        if (m_records.contains(recordID) && m_scannedOnce)
-            startScan();
-    });
     CoreSettings::deleteMode.onChanged(this, [this] { emit permanentChanged(); });
 }
 
@@ -283,8 +275,7 @@ void SimilarModel::removeSelected()
     request.mode = DeleteMode::current();
     request.recordTitle = removalTitle();
     DeletionEngine::run(request).result().then(qApp, ifAlive(this, [this](const RemoveResult &result) {
-                                                   if (result.recordID)
-                                                       m_records.insert(*result.recordID);
+                                                   m_records.add(result.recordID);
                                                    emit feedback(Feedback::cleanup(result));
                                                    forget(
                                                        QSet<QString>(result.removed.cbegin(), result.removed.cend()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Feedback.h"
+#include "foundation/OwnRemovals.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/Task.h"
 #include "photos/ImageFeaturePrinter.h"
@@ -12,7 +13,6 @@
 #include <QSet>
 #include <QStringList>
 #include <QUrl>
-#include <QUuid>
 #include <memory>
 #include <optional>
 
@@ -120,6 +120,11 @@ private:
     std::shared_ptr<const ImageFeaturePrinter> m_printer;
     std::optional<Task::Token> m_task;
     quint64 m_generation = 0;
-    // The clean records this page's removals wrote.
-    QSet<QUuid> m_records;
+    // An undo of one of this page's removals, from wherever it was asked
+    // (the toast, the journal), puts photos back that the groups shown had
+    // dropped: the search runs again so the page does not report them gone.
+    OwnRemovals m_records{this, [this] {
+                              if (m_scannedOnce)
+                                  startScan();
+                          }};
 };

@@ -3,7 +3,6 @@
 #include "foundation/IfAlive.h"
 #include "storage/DiskMapModel.h"
 
-#include "foundation/CleanHistory.h"
 #include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
@@ -97,13 +96,6 @@ BigFilesModel::BigFilesModel(QObject *parent)
     , m_duplicateRows(new DuplicateRowList(*this, this))
 {
     CoreSettings::deleteMode.onChanged(this, [this] { emit permanentChanged(); });
-    // An undo of one of this page's removals, from wherever it was asked
-    // (the toast, the journal), puts files back that the lists shown had
-    // dropped: the scan runs again so they are listed as they are now.
-    connect(&CleanHistory::shared(), &CleanHistory::trashedItemsRestored, this, [this](const QUuid &recordID) {
-        if (m_records.contains(recordID) && m_scannedOnce)
-            startScan();
-    });
     // A switch redraws the status line in the new language.
     CoreSettings::language.onChanged(this, [this] {
         if (m_status)
@@ -734,8 +726,7 @@ void BigFilesModel::removeCandidates(const QList<BigFileCandidate> &candidates)
         qApp, ifAlive(this, [this](const RemoveResult &result) {
             m_removing = false;
             emit removingChanged();
-            if (result.recordID)
-                m_records.insert(*result.recordID);
+            m_records.add(result.recordID);
             emit feedback(Feedback::cleanup(result, Lang::pick("已删除", "Removed")));
             forget(QSet<QString>(result.removed.cbegin(), result.removed.cend()));
         }));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Feedback.h"
+#include "foundation/OwnRemovals.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/ScanCoverage.h"
 #include "foundation/Task.h"
@@ -193,8 +194,13 @@ private:
     QHash<QString, QString> m_canonical; // url -> canonical path, from the scan
     bool m_scanning = false;
     bool m_scannedOnce = false;
-    // The clean records this page's removals wrote.
-    QSet<QUuid> m_records;
+    // An undo of one of this page's removals, from wherever it was asked
+    // (the toast, the journal), puts files back that the lists shown had
+    // dropped: the scan runs again so they are listed as they are now.
+    OwnRemovals m_records{this, [this] {
+                              if (m_scannedOnce)
+                                  startScan();
+                          }};
     bool m_removing = false;
     std::function<QString()> m_status;
     ScanCoverage m_coverage;
