@@ -89,8 +89,9 @@ Item {
                                       "Turn on network features in Settings to look up new versions."),
                 empty: Lang.pick("没有读到带版本号的应用。", "No apps with a version number were found."),
                 current: view.summary.unsupported > 0
-                         ? Lang.pick("另有 " + view.summary.unsupported + " 个应用没有可查询的更新源，未包含在内。",
-                                     view.summary.unsupported + " apps have no update feed and weren't included.")
+                         ? Lang.counted(view.summary.unsupported, "另有 %1 个应用没有可查询的更新源，未包含在内。",
+                                        "%1 app has no update feed and wasn't included.",
+                                        "%1 apps have no update feed and weren't included.")
                          : Lang.pick("没有发现可用的更新。", "No updates available.")
             })[view.face] || ""
             button: view.face === "host" ? ""
