@@ -20,7 +20,7 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: Lang.pick("把参考留在手边", "Keep a reference nearby")
-            font: Fonts.system(17 * TextScale.current, Font.DemiBold)
+            font: Fonts.system(17, Font.DemiBold)
             color: Colors.primary
         }
         Text {

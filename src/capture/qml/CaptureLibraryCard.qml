@@ -22,7 +22,7 @@ GlassCard {
             id: heading
             objectName: "captureLibraryHeading"
             text: Lang.pick("本机截图库", "Local Library") + " · " + card.studio.count + "/30"
-            font: Fonts.system(10.5 * TextScale.current, Font.DemiBold)
+            font: Fonts.system(10.5, Font.DemiBold)
             color: Colors.secondary
         }
         Text {
@@ -67,7 +67,7 @@ GlassCard {
                     Text {
                         width: parent.width
                         text: row.modelData.title
-                        font: Fonts.system(10.5 * TextScale.current, Font.Medium)
+                        font: Fonts.system(10.5, Font.Medium)
                         color: Colors.primary
                         elide: Text.ElideRight
                         maximumLineCount: 1

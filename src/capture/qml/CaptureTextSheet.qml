@@ -28,7 +28,7 @@ Popup {
         spacing: 14
         Text {
             text: Lang.pick("识别文字", "Recognized Text")
-            font: Fonts.system(17 * TextScale.current, Font.DemiBold)
+            font: Fonts.system(17, Font.DemiBold)
             color: Colors.primary
         }
         ScrollView {

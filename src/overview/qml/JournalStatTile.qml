@@ -37,7 +37,7 @@ GlassCard {
             Text {
                 width: parent.width
                 text: tile.value
-                font: Fonts.digits(15 * TextScale.current, Font.DemiBold)
+                font: Fonts.digits(15, Font.DemiBold)
                 color: Colors.primary
                 elide: Text.ElideRight
             }

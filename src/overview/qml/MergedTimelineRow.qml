@@ -73,7 +73,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: text.length > 0
                 text: merged.run.timeRange || ""
-                font: Fonts.digits(11 * TextScale.current)
+                font: Fonts.digits(11)
                 color: Colors.tertiary
             }
             Symbol {

@@ -69,7 +69,7 @@ Item {
         anchors.rightMargin: actions.width > 0 ? 12 : 0
         anchors.verticalCenter: parent.verticalCenter
         text: row.entry.time || ""
-        font: Fonts.digits(11 * TextScale.current)
+        font: Fonts.digits(11)
         color: Colors.tertiary
     }
 

@@ -101,7 +101,7 @@ GlassCard {
                 Text {
                     anchors.right: parent.right
                     text: card.page.pitchText
-                    font: Fonts.digits(12 * TextScale.current)
+                    font: Fonts.digits(12)
                     color: card.status.pitch > card.settings.postureAngle ? Colors.orange : Colors.secondary
                 }
             }

@@ -31,7 +31,7 @@ Column {
             objectName: "sliderValue"
             anchors.right: parent.right
             text: row.valueText
-            font: Fonts.digits(12 * TextScale.current)
+            font: Fonts.digits(12)
             color: Colors.secondary
         }
     }

@@ -43,7 +43,7 @@ Item {
                     Text {
                         anchors.right: parent.right
                         text: view.page.yawText
-                        font: Fonts.digits(28 * TextScale.current, Font.DemiBold)
+                        font: Fonts.digits(28, Font.DemiBold)
                         color: Colors.primary
                     }
                     Text {
