@@ -228,7 +228,9 @@ Item {
         objectName: "WeeklyReportView"
         visible: view.showReport
         width: 760
-        height: 680
+        // Within the window, whose smallest height is below the sheet's own;
+        // the report scrolls inside it.
+        height: Math.min(680, (Overlay.overlay ? Overlay.overlay.height : 680) - 40)
         onDone: view.showReport = false
     }
 
