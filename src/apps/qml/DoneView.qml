@@ -77,7 +77,7 @@ Item {
                   : done.result.bundleFailed
                     ? Lang.pick("「%1」没有卸载完成", "“%1” was not fully removed").arg(done.name)
                     : Lang.pick("「%1」已清理干净", "“%1” is gone").arg(done.name)
-            font: Fonts.system(22 * TextScale.current, Font.Bold)
+            font: Fonts.system(22, Font.Bold)
             color: Colors.primary
         }
         Text {

@@ -123,7 +123,7 @@ GlassCard {
                     Text {
                         id: sizeText
                         text: Lang.formatBytes(line.modelData.size)
-                        font: Fonts.digits(10.5 * TextScale.current)
+                        font: Fonts.digits(10.5)
                         color: Colors.secondary
                     }
                     RevealButton {
@@ -136,7 +136,7 @@ GlassCard {
                 width: parent.width
                 topPadding: 2
                 text: Lang.pick("安装包：", "Packages: ") + card.group.packagesText
-                font: Fonts.system(10 * TextScale.current)
+                font: Fonts.system(10)
                 color: Colors.tertiary
                 wrapMode: Text.Wrap
             }

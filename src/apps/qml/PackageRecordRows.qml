@@ -17,7 +17,7 @@ Column {
     Text {
         leftPadding: 4
         text: Lang.pick("只剩安装记录（" + rows.groups.length + "）", "Install records only (" + rows.groups.length + ")")
-        font: Fonts.system(11 * TextScale.current, Font.DemiBold)
+        font: Fonts.system(11, Font.DemiBold)
         color: Colors.secondary
     }
     GlassCard {

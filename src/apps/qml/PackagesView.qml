@@ -175,7 +175,7 @@ Item {
                     Text {
                         leftPadding: 4
                         text: section.modelData.title
-                        font: Fonts.system(11 * TextScale.current, Font.DemiBold)
+                        font: Fonts.system(11, Font.DemiBold)
                         color: Colors.secondary
                     }
                     Text {

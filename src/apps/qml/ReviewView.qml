@@ -91,7 +91,7 @@ Item {
                         Text {
                             width: parent.width
                             text: review.target.name || ""
-                            font: Fonts.system(26 * TextScale.current, Font.Bold)
+                            font: Fonts.system(26, Font.Bold)
                             color: Colors.primary
                             elide: Text.ElideRight
                         }
@@ -121,7 +121,7 @@ Item {
                                 anchors.right: parent.right
                                 objectName: "totalSize"
                                 text: Lang.formatBytes(review.model ? review.model.totalSize : 0)
-                                font: Fonts.digits(30 * TextScale.current, Font.Bold)
+                                font: Fonts.digits(30, Font.Bold)
                                 color: Colors.primary
                             }
                             Text {
@@ -240,14 +240,14 @@ Item {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: countText.implicitWidth + 14; height: countText.implicitHeight + 4; radius: height / 2
                                     color: Colors.quaternary
-                                    Text { id: countText; anchors.centerIn: parent; text: group.modelData.count; font: Fonts.system(10.5 * TextScale.current, Font.Bold); color: Colors.primary }
+                                    Text { id: countText; anchors.centerIn: parent; text: group.modelData.count; font: Fonts.system(10.5, Font.Bold); color: Colors.primary }
                                 }
                             }
                             Text {
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: Lang.formatBytes(group.modelData.size)
-                                font: Fonts.digits(12 * TextScale.current, Font.DemiBold)
+                                font: Fonts.digits(12, Font.DemiBold)
                                 color: Colors.primary
                             }
                         }

@@ -139,7 +139,7 @@ GlassCard {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.modelData.size
-                    font: Fonts.digits(10.5 * TextScale.current)
+                    font: Fonts.digits(10.5)
                     color: Colors.secondary
                 }
             }

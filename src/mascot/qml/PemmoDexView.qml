@@ -162,13 +162,13 @@ Popup {
                             objectName: "dexCount"
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: dex.collected
-                            font: Fonts.digits(24 * TextScale.current, Font.Bold)
+                            font: Fonts.digits(24, Font.Bold)
                             color: Theme.palette.accent
                         }
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: "/ " + dex.total
-                            font: Fonts.digits(11 * TextScale.current, Font.DemiBold)
+                            font: Fonts.digits(11, Font.DemiBold)
                             color: Colors.secondary
                         }
                     }
