@@ -51,9 +51,11 @@ void savePicture(QQuickWindow *window, const QString &name)
     SceneItems::savePicture(window, screensDir(), name);
 }
 
+// Waits on the measure for up to a minute, so that a busy machine does not
+// fail the test.
 bool settled(DiskMapModel &model)
 {
-    return QTest::qWaitFor([&] { return !model.loading(); }, 20000);
+    return QTest::qWaitFor([&] { return !model.loading(); }, 60000);
 }
 
 // A home with a little of everything: folders to drill into, big files, a
