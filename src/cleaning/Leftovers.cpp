@@ -8,6 +8,7 @@
 #include "foundation/FileSnapshot.h"
 #include "foundation/Lang.h"
 #include "foundation/ScanFolder.h"
+#include "platform/system/HostPlaces.h"
 
 #include <QMutex>
 #include <algorithm>
@@ -78,6 +79,29 @@ const QList<OrphanLocation> &orphanLocations()
     return locations;
 }
 
+QList<OrphanFolder> orphanFolders()
+{
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    QList<OrphanFolder> folders;
+    if (!places.isXdg()) {
+        for (const OrphanLocation &location : orphanLocations())
+            folders.append({FS::userLibrary(location.folder), location.kind, location.needsFDA});
+        return folders;
+    }
+    // A Linux home keeps an application's settings and data under its
+    // configuration and data folders, its cache in the cache folder, a
+    // Flatpak's everything under ~/.var/app, and its log-in entry in
+    // autostart: those that carry an application's identifier in their name
+    // are what a removed application leaves.
+    for (const QString &root : places.applicationSupportRoots())
+        folders.append({root, ItemKind::appSupport, false});
+    for (const QString &root : places.userCacheRoots())
+        folders.append({root, ItemKind::cache, false});
+    folders.append({places.containersRoot(), ItemKind::container, true});
+    folders.append({places.userStartupFolder(), ItemKind::launchItem, false});
+    return folders;
+}
+
 const QSet<QString> &topLevelNames()
 {
     static const QSet<QString> names = {"com", "net", "org", "io", "app", "de", "cn", "co",
@@ -87,15 +111,15 @@ const QSet<QString> &topLevelNames()
 
 const QStringList &systemPrefixes()
 {
-    static const QStringList prefixes = {"com.apple.", "group.com.apple.", "apple",     "loginwindow",
-                                         "pbs",        "systemgroup.",     "org.cups.", "com.openssh"};
+    static const QStringList prefixes = {"com.apple.", "group.com.apple.", "apple",      "loginwindow",     "pbs",
+                                         "systemgroup.", "org.cups.",      "com.openssh", "org.freedesktop."};
     return prefixes;
 }
 
 std::optional<QString> bundleIDLike(const QString &name)
 {
     QString id = name.toLower();
-    for (const char *suffix : {".plist", ".savedstate", ".binarycookies", ".lockfile"}) {
+    for (const char *suffix : {".plist", ".savedstate", ".binarycookies", ".lockfile", ".desktop"}) {
         const QLatin1String s(suffix);
         if (id.endsWith(s))
             id.chop(s.size());
@@ -156,10 +180,10 @@ QList<FileItem> scanOrphans(ScanMeasurements *measurements)
     };
     QList<Kept> kept;
     FS::CanonicalCache keys; // each parent folder resolved once
-    for (const OrphanLocation &location : orphanLocations()) {
+    for (const OrphanFolder &location : orphanFolders()) {
         if (location.needsFDA && !FS::hasFullDiskAccess())
             continue;
-        const QString folder = FS::userLibrary(location.folder);
+        const QString &folder = location.path;
         for (const QString &name : visibleEntries(folder)) {
             const std::optional<QString> id = bundleIDLike(name);
             if (!id)

@@ -12,9 +12,11 @@
 
 class ScanMeasurements;
 
-// Leftovers of removed applications: entries of ten Library folders named like
-// a bundle identifier that belongs to no installed application. The match
-// rests on a name alone, so nothing found here is ever pre-selected.
+// Leftovers of removed applications: entries of ten Library folders (on a
+// Linux home, of its configuration, data, cache, Flatpak data and autostart
+// folders) named like a bundle identifier that belongs to no installed
+// application. The match rests on a name alone, so nothing found here is ever
+// pre-selected.
 namespace JunkScanner {
 
 struct OrphanLocation
@@ -24,15 +26,24 @@ struct OrphanLocation
     bool needsFDA; // searched only with Full Disk Access
 };
 
-// The searched folders, in search order.
+// The searched folders of a Mac home, in search order.
 const QList<OrphanLocation> &orphanLocations();
+// The folders this home's search goes through, in search order: the
+// Library's above on a Mac-layout home, the home's own places on a Linux one.
+struct OrphanFolder
+{
+    QString path;
+    ItemKind kind;
+    bool needsFDA;
+};
+QList<OrphanFolder> orphanFolders();
 // Accepted first parts of an identifier.
 const QSet<QString> &topLevelNames();
 // Identifier prefixes that are never offered, in order.
 const QStringList &systemPrefixes();
 
 // The identifier a file or folder name stands for: lower-cased, without a
-// ".plist", ".savedstate", ".binarycookies" or ".lockfile" suffix, at least
+// ".plist", ".savedstate", ".binarycookies", ".lockfile" or ".desktop" suffix, at least
 // three dot-separated parts of letters, digits, "-" and "_", the first one an
 // accepted top-level name. None otherwise.
 std::optional<QString> bundleIDLike(const QString &name);

@@ -31,6 +31,7 @@ TEST(Leftovers, BundleIdentifierLikeNames)
         {"com.example.my tool", nullptr},
         {"com..example..tool", "com..example..tool"}, // empty parts dropped, dots kept
         {"info.x.y", "info.x.y"},
+        {"org.example.Tool.desktop", "org.example.tool"}, // a log-in entry of a Linux home
         {"xyz.example.tool", nullptr},
     };
     for (const Case &c : cases) {
@@ -107,4 +108,38 @@ TEST(Leftovers, ScanFindsWhatTheGeneratedHomePlanted)
     JunkScanner::setInstalledBundleIDsSource(nullptr);
     found.sort();
     EXPECT_EQ(found, manifest.leftovers); // vendor siblings and system names stay out
+}
+
+TEST(Leftovers, LinuxHomeSearchesItsOwnPlaces)
+{
+    TempHome home{TempHome::LinuxLayout{}};
+    EnglishTexts english;
+    DiskAccess access(true);
+    JunkScanner::setInstalledBundleIDsSource([] { return QSet<QString>{"org.kept.app"}; });
+    home.makeFile(".var/app/org.removed.Tool/data/db", 4000);
+    home.makeFile(".var/app/org.kept.App/data/db", 4000);
+    home.makeFile(".config/com.removed.editor/settings.ini", 300);
+    home.makeFile(".local/share/io.github.gone-app/library.db", 2000);
+    home.makeFile(".cache/org.removed.Tool/blob", 1000);
+    home.makeFile(".config/autostart/org.removed.Tool.desktop", 100);
+    home.makeFile(".config/autostart/org.kept.App.desktop", 100);
+    home.makeFile(".local/share/org.freedesktop.portal/state", 100); // the desktop's own
+    home.makeFile(".config/google-chrome/Default/Preferences", 100); // no identifier in the name
+    home.makeFile("Documents/com.removed.notes/note.txt", 100);      // never searched
+
+    QHash<QString, ItemKind> found;
+    for (const FileItem &item : JunkScanner::scanOrphans()) {
+        found.insert(item.url.mid(home.path().size() + 1), item.kind);
+        EXPECT_FALSE(item.selected) << item.url.toStdString();
+    }
+    JunkScanner::setInstalledBundleIDsSource(nullptr);
+
+    const QHash<QString, ItemKind> expected = {
+        {".var/app/org.removed.Tool", ItemKind::container},
+        {".config/com.removed.editor", ItemKind::appSupport},
+        {".local/share/io.github.gone-app", ItemKind::appSupport},
+        {".cache/org.removed.Tool", ItemKind::cache},
+        {".config/autostart/org.removed.Tool.desktop", ItemKind::launchItem},
+    };
+    EXPECT_EQ(found, expected);
 }
