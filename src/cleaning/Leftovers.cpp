@@ -111,8 +111,8 @@ const QSet<QString> &topLevelNames()
 
 const QStringList &systemPrefixes()
 {
-    static const QStringList prefixes = {"com.apple.", "group.com.apple.", "apple",      "loginwindow",     "pbs",
-                                         "systemgroup.", "org.cups.",      "com.openssh", "org.freedesktop."};
+    static const QStringList prefixes = {"com.apple.",   "group.com.apple.", "apple",       "loginwindow",     "pbs",
+                                         "systemgroup.", "org.cups.",        "com.openssh", "org.freedesktop."};
     return prefixes;
 }
 
