@@ -130,6 +130,7 @@ void ProcessMonitor::pass()
                 m_previous = reading.records;
                 m_previousMs = Clock::shared().monotonicMs();
                 m_apps = reading.apps;
+                m_lastShares = reading.shares;
                 QList<Proc> processes;
                 processes.reserve(reading.records.size());
                 for (const platform::ProcessRecord &record : reading.records)

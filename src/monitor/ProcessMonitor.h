@@ -66,6 +66,9 @@ public:
     const QList<Proc> &byMemory() const { return m_byMemory; }
     const QList<Rank> &byNet() const { return m_byNet; }
     const QHash<qint64, NetReading> &lastNet() const { return m_lastNet; }
+    // The processor share of every process the last pass measured (percent
+    // of one core), listed or not.
+    const QHash<qint64, double> &lastShares() const { return m_lastShares; }
 
     // The rules of one pass.
     void applyTable(const QList<Proc> &processes);
@@ -99,6 +102,7 @@ private:
     QList<Proc> m_byMemory;
     QList<Rank> m_byNet;
     QHash<qint64, NetReading> m_lastNet;
+    QHash<qint64, double> m_lastShares;
     QHash<qint64, QString> m_apps;
     // The table of the last pass, to measure shares against.
     QList<platform::ProcessRecord> m_previous;

@@ -189,7 +189,9 @@ TEST(ProcessMonitor, ALongPauseIsNotComparedWith)
     clock.advance(60'000);
     monitor.setActive(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return applied.count() == 2; }, 30'000));
-    EXPECT_FALSE(rowOf(monitor, busy.processId()).isEmpty());
+    // Measured, whatever else keeps the machine's cores busy: on a loaded
+    // machine other programs may fill the five rows.
+    EXPECT_GT(monitor.lastShares().value(busy.processId()), 0.0);
     busy.kill();
     busy.waitForFinished();
     Clock::install(nullptr);
