@@ -82,6 +82,7 @@ Candidate ownedCandidate(const QString &path, const QStringList &owners)
     for (const QString &owner : owners) {
         if (RunningApps::isRunning(owner)) {
             candidate.selected = false;
+            candidate.heldForRunningOwner = true;
             candidate.note = Lang::pick(kRunningZh, kRunningEn);
             break;
         }
@@ -268,7 +269,9 @@ JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candid
         item.url = candidate.url;
         item.size = m.bytes;
         item.kind = ItemKind::cache;
-        item.selected = candidate.selected && complete && !admin && !m.containsOfflineData;
+        const bool measuredOK = complete && !admin && !m.containsOfflineData;
+        item.selected = candidate.selected && measuredOK;
+        item.heldForRunningOwner = candidate.heldForRunningOwner && measuredOK;
         if (!complete)
             item.note = incomplete;
         else if (admin)

@@ -27,9 +27,10 @@ namespace DeepScanner {
 struct Candidate
 {
     QString url;
-    bool selected = false;       // proposed pre-selection, before the measurement rules
-    std::optional<QString> note; // already in the current language
-    QStringList owners;          // bundle identifiers; become the item's stoppedOwnerIDs
+    bool selected = false;            // proposed pre-selection, before the measurement rules
+    std::optional<QString> note;      // already in the current language
+    QStringList owners;               // bundle identifiers; become the item's stoppedOwnerIDs
+    bool heldForRunningOwner = false; // would be pre-selected but for a running owner
 };
 
 // One row of the category table.

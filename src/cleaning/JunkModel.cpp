@@ -13,6 +13,7 @@
 #include "foundation/FS.h"
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
+#include "foundation/RunningAppsMonitor.h"
 #include "foundation/ScanFolder.h"
 #include "platform/system/HostPlaces.h"
 #include "platform/system/SystemLocations.h"
@@ -31,6 +32,9 @@ JunkModel::JunkModel(QObject *parent)
     // the page: still undoable (something is left in the Trash), the page keeps
     // its result; what came back leaves the list either way.
     connect(&CleanHistory::shared(), &CleanHistory::trashedItemsRestored, this, &JunkModel::restoreFinished);
+    // A cache left unselected because its application was running is offered
+    // as the scan would have offered it once the application quits.
+    connect(&RunningAppsMonitor::shared(), &RunningAppsMonitor::changed, this, &JunkModel::releaseHeldItems);
 }
 
 JunkModel::~JunkModel()
@@ -450,6 +454,16 @@ void JunkModel::clearSelection()
     bool changed = false;
     for (JunkCategory &category : m_categories)
         changed = JunkSelection::clear(category) || changed;
+    if (changed)
+        emit selectionChanged(-1);
+}
+
+void JunkModel::releaseHeldItems()
+{
+    const auto running = [](const QString &bundleID) { return RunningAppsMonitor::shared().isRunning(bundleID); };
+    bool changed = false;
+    for (JunkCategory &category : m_categories)
+        changed = JunkSelection::releaseHeld(category, running) || changed;
     if (changed)
         emit selectionChanged(-1);
 }

@@ -187,6 +187,9 @@ private:
     void reportProgress(int done, int total, const QString &label, const QUuid &generation);
     QFuture<std::optional<RemoveResult>> finishCleanup(RemoveResult result, bool rescan);
     void startHogScan();
+    // Offers the items held back for a running owner once none of their
+    // owners runs any more.
+    void releaseHeldItems();
 
     QList<JunkCategory> m_categories;
     bool m_scanning = false;

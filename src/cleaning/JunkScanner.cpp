@@ -539,7 +539,9 @@ JunkCategory annotate(const Spec &spec, const Found &found, ScanMeasurements *me
             item.note = running;
         else if (admin)
             item.note = needsAdmin;
-        item.selected = !ownerRunning && spec.selected && !admin && complete && !m.containsOfflineData;
+        const bool offered = spec.selected && !admin && complete && !m.containsOfflineData;
+        item.selected = offered && !ownerRunning;
+        item.heldForRunningOwner = offered && ownerRunning;
         item.snapshot = FileSnapshot::capture(path);
         item.scannedAt = now;
         category.items << item;
@@ -705,11 +707,15 @@ QList<JunkCategory> assemble(QList<JunkCategory> categories)
             const FileItem &dup = categories[c].items[i];
             FileItem &kept = categories[it->category].items[it->item];
             const bool dupCategoryStrict = categories[c].review || categories[c].alwaysPermanent;
+            // Held back for a running owner only while neither copy has another reason.
+            const bool keptOffered = kept.selected || kept.heldForRunningOwner;
+            const bool dupOffered = (dup.selected || dup.heldForRunningOwner) && !dupCategoryStrict;
             if (!dup.selected || dupCategoryStrict) {
                 kept.selected = false;
                 if (dup.note && (!kept.note || !dup.selected))
                     kept.note = dup.note;
             }
+            kept.heldForRunningOwner = keptOffered && dupOffered && !kept.selected;
             if (!kept.blockReason)
                 kept.blockReason = dup.blockReason;
             QStringList owners = kept.stoppedOwnerIDs + dup.stoppedOwnerIDs;
@@ -756,6 +762,7 @@ QList<JunkCategory> assemble(QList<JunkCategory> categories)
                     continue;
                 FileItem &outer = categories[it->category].items[it->item];
                 outer.selected = false;
+                outer.heldForRunningOwner = false;
                 outer.blockReason = text;
                 outer.note = text;
             }

@@ -1,6 +1,22 @@
 #include "cleaning/JunkSelection.h"
 
+#include <algorithm>
+
 namespace JunkSelection {
+
+namespace {
+
+// Ends an item's hold for a running owner. Its "is running" note goes with it:
+// the page shows such an item only once its owners no longer run.
+void endHold(FileItem &item)
+{
+    if (!item.heldForRunningOwner)
+        return;
+    item.heldForRunningOwner = false;
+    item.note.reset();
+}
+
+} // namespace
 
 Tally tally(const JunkCategory &category)
 {
@@ -34,7 +50,10 @@ bool setCategory(JunkCategory &category, bool on)
 {
     bool changed = false;
     for (FileItem &item : category.items) {
-        if ((on && item.blockReason) || item.selected == on)
+        if (on && item.blockReason)
+            continue;
+        endHold(item);
+        if (item.selected == on)
             continue;
         item.selected = on;
         changed = true;
@@ -52,7 +71,10 @@ bool toggleCategory(JunkCategory &category)
 
 bool setItem(JunkCategory &category, int item, bool on)
 {
-    if (item < 0 || item >= category.items.size() || category.items.at(item).selected == on)
+    if (item < 0 || item >= category.items.size())
+        return false;
+    endHold(category.items[item]);
+    if (category.items.at(item).selected == on)
         return false;
     category.items[item].selected = on;
     return true;
@@ -87,6 +109,22 @@ bool hasUnselectedSuggestions(const QList<JunkCategory> &categories)
                 return true;
     }
     return false;
+}
+
+bool releaseHeld(JunkCategory &category, const std::function<bool(const QString &bundleID)> &isRunning)
+{
+    bool changed = false;
+    for (FileItem &item : category.items) {
+        if (!item.heldForRunningOwner
+            || std::any_of(item.stoppedOwnerIDs.cbegin(), item.stoppedOwnerIDs.cend(), isRunning))
+            continue;
+        endHold(item);
+        item.suggested = true;
+        if (!item.blockReason)
+            item.selected = true;
+        changed = true;
+    }
+    return changed;
 }
 
 } // namespace JunkSelection

@@ -3,6 +3,9 @@
 #include "cleaning/JunkCategory.h"
 
 #include <QList>
+#include <QString>
+
+#include <functional>
 
 // The selection rules of a junk result, kept in one place: what a category's
 // box shows and selects, what "select recommended" takes and what a plan
@@ -29,7 +32,9 @@ Box box(const Tally &tally);
 bool needsReview(const JunkCategory &category);
 
 // On selects every item without a block reason and leaves blocked ones as
-// they are; off clears every item, blocked ones too.
+// they are; off clears every item, blocked ones too. The user's choice is
+// final: the items it reaches are no longer held for a running owner (so too
+// with setItem and clear).
 bool setCategory(JunkCategory &category, bool on);
 // The box's click: an "on" box clears the category, a mixed or "off" one
 // selects it. A category with nothing selectable does not change.
@@ -40,5 +45,8 @@ bool setItem(JunkCategory &category, int item, bool on);
 bool selectSuggested(JunkCategory &category);
 bool clear(JunkCategory &category);
 bool hasUnselectedSuggestions(const QList<JunkCategory> &categories);
+// Selects (and suggests) the items held back for a running owner once none of
+// their owners runs, and drops the "is running" note they carried.
+bool releaseHeld(JunkCategory &category, const std::function<bool(const QString &bundleID)> &isRunning);
 
 } // namespace JunkSelection

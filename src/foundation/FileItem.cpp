@@ -22,5 +22,6 @@ size_t qHash(const FileItem &item, size_t seed) noexcept
     seed = hashOptional(item.snapshot, seed);
     seed = hashOptional(item.blockReason, seed);
     seed = hashOptional(item.scannedAt, seed);
-    return qHash(item.suggested, seed);
+    seed = qHash(item.suggested, seed);
+    return qHash(item.heldForRunningOwner, seed);
 }

@@ -23,12 +23,17 @@ struct FileItem
     std::optional<QString> blockReason;   // set: shown but never removed
     std::optional<QDateTime> scannedAt;   // when it was found and measured
     bool suggested = false;               // the scanner recommends removing it
+    // Left unselected only because one of its owners was running when it was
+    // found: it is offered selected once none of them runs, unless the user
+    // chose for it in the meantime.
+    bool heldForRunningOwner = false;
 
     friend bool operator==(const FileItem &a, const FileItem &b)
     {
         return a.id == b.id && a.url == b.url && a.size == b.size && a.kind == b.kind && a.selected == b.selected
                && a.note == b.note && a.stoppedOwnerIDs == b.stoppedOwnerIDs && a.snapshot == b.snapshot
-               && a.blockReason == b.blockReason && a.scannedAt == b.scannedAt && a.suggested == b.suggested;
+               && a.blockReason == b.blockReason && a.scannedAt == b.scannedAt && a.suggested == b.suggested
+               && a.heldForRunningOwner == b.heldForRunningOwner;
     }
     friend bool operator!=(const FileItem &a, const FileItem &b) { return !(a == b); }
 };

@@ -401,6 +401,61 @@ TEST_F(JunkScannerTest, RunningOwnerHoldsItsGroupBack)
     EXPECT_EQ(it->stoppedOwnerIDs, QStringList{"com.example.editor"});
 }
 
+// A cache held back because its application ran is offered selected once the
+// application quits, as the scan would have offered it, unless the user chose
+// for it meanwhile or another of its owners still runs.
+TEST_F(JunkScannerTest, HeldCacheIsOfferedOnceItsOwnerQuits)
+{
+    const QString editor = QFileInfo(home.makeFile("Library/Caches/com.example.editor/db", 4000)).path();
+    home.makeFile("Library/Caches/com.example.viewer/db", 4000);
+    struct Case
+    {
+        const char *name;
+        std::function<void(JunkModel &, int item)> meanwhile;
+        const char *quits;
+        bool offered;
+        bool runningNote;
+    };
+    const auto untick = [](JunkModel &m, int i) {
+        m.setItemSelected(0, i, true);
+        m.setItemSelected(0, i, false);
+    };
+    const Case cases[] = {
+        {"its owner quits", [](JunkModel &, int) {}, "com.example.editor", true, false},
+        {"another application quits", [](JunkModel &, int) {}, "com.example.viewer", false, true},
+        {"the user unticked it", untick, "com.example.editor", false, false},
+        {"the user cleared the selection", [](JunkModel &m, int) { m.clearSelection(); }, "com.example.editor", false,
+         false},
+    };
+    FakeRunningApps running;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        running.clear();
+        running.add("com.example.editor", "Editor");
+        running.add("com.example.viewer", "Viewer");
+        ASSERT_TRUE(running.waitUntilPublished());
+        JunkModel model;
+        JunkModelTestAccess::setCategories(model, {JunkScanner::scanSpec(specById("userCache"))});
+        const QList<FileItem> &items = model.categories()[0].items;
+        const int at = int(std::find_if(items.begin(), items.end(), [&](const FileItem &i) { return i.url == editor; })
+                           - items.begin());
+        ASSERT_LT(at, items.size());
+        ASSERT_FALSE(items[at].selected);
+        c.meanwhile(model, at);
+
+        running.remove(c.quits);
+        ASSERT_TRUE(running.waitUntilPublished());
+        QCoreApplication::processEvents();
+        const FileItem &after = model.categories()[0].items[at];
+        EXPECT_EQ(after.selected, c.offered);
+        EXPECT_EQ(after.note.has_value(), c.runningNote);
+        if (c.offered) {
+            model.clearSelection();
+            EXPECT_TRUE(model.hasUnselectedSuggestions()) << "\"Select Recommended\" takes it again";
+        }
+    }
+}
+
 TEST_F(JunkScannerTest, ChineseAppCachesHonourExclusionsButNotAnEmptyOne)
 {
     const QString gpu = home.makeFile("Library/Application Support/DingTalk/GPUCache/data_0", 4000);
