@@ -258,8 +258,10 @@ QFuture<void> PackagesModel::remove(const PackageGroup &group)
                 request.returnPermissionFailures = false;
                 DeletionEngine::run(request).result().then(
                     self.data(), [self, jobs, forget, finish](const RemoveResult &result) {
-                        if (self)
+                        if (self) {
+                            self->m_records.add(result.recordID);
                             emit self->feedback(Feedback::cleanup(result, Lang::pick("已清除", "Removed")));
+                        }
                         // A leftover still there keeps its jobs and receipts, so the
                         // product stays listed and can be tried again.
                         if (!result.failed.isEmpty())

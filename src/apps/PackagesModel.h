@@ -2,6 +2,7 @@
 
 #include "apps/PackageScanner.h"
 #include "foundation/Feedback.h"
+#include "foundation/OwnRemovals.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/Toast.h"
 
@@ -112,4 +113,11 @@ private:
     bool m_loaded = false;
     QSet<QString> m_working;
     int m_generation = 0;
+    // An undo of one of this page's removals, from wherever it was asked (the
+    // toast, the journal), puts leftovers back that the list had dropped: the
+    // receipts are read again so the page lists them as they are now.
+    OwnRemovals m_records{this, [this] {
+                              if (m_loaded)
+                                  load();
+                          }};
 };

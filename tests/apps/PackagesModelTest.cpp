@@ -1,5 +1,7 @@
 #include "apps/PackagesModel.h"
 #include "apps/FakePkgutil.h"
+#include "foundation/CleanHistory.h"
+#include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/JournalNotes.h"
 #include "platform/processes/ToolPaths.h"
@@ -210,6 +212,46 @@ TEST(PackagesModelTest, ClearingARecordOnlyGroupReportsWhatIsGone)
         EXPECT_EQ(Journal::load().size(), c.journal ? 1 : 0);
         EXPECT_EQ(p.group("com.vendor.tool") == nullptr, c.journal);
     }
+}
+
+// An undo of a removal made here, from the toast or the journal, puts the
+// leftovers back: the page lists them again. An undo of another page's
+// record leaves the list as it is.
+TEST(PackagesModelTest, AnUndoListsTheRestoredLeftoversAgain)
+{
+    CleanHistory::removeStored();
+    CleanHistory::resetMemo();
+    CleanHistory::attachTo(CleanRecords::shared());
+    Packages p;
+    p.file("/Library/Application Support/Back/data", QByteArray(5000, 'b'));
+    p.pkgutil.add("com.back.app", {"Applications/Back.app/x", "Library/Application Support/Back/data"});
+    p.shell->accept = false; // the receipt stays, so the product stays listed
+    p.load();
+    const PackageGroup *back = p.group("com.back.app");
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->leftovers.size(), 1);
+
+    FeedbackSpy reported(&p.model, Feedback::Kind::cleanup);
+    p.remove(*back);
+    ASSERT_EQ(reported.size(), 1);
+    const std::optional<QUuid> record = reported.first().at(0).value<RemoveResult>().recordID;
+    ASSERT_TRUE(record);
+    ASSERT_NE(p.group("com.back.app"), nullptr);
+    EXPECT_TRUE(p.group("com.back.app")->leftovers.isEmpty());
+
+    QSignalSpy loading(&p.model, &PackagesModel::loadingChanged);
+    emit CleanHistory::shared().trashedItemsRestored(QUuid::createUuid(), true, {});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(loading.isEmpty());
+
+    awaitFinished(CleanHistory::undoClean(*record));
+    EXPECT_TRUE(QFileInfo::exists(p.home.systemPath("/Library/Application Support/Back/data")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !p.model.loading() && p.group("com.back.app") && p.group("com.back.app")->leftovers.size() == 1; },
+        30000));
+    CleanHistory::detachFrom(CleanRecords::shared());
+    CleanHistory::removeStored();
+    CleanHistory::resetMemo();
 }
 
 TEST(PackagesModelTest, AnUnreadableReceiptListIsNotAnAllClear)
