@@ -210,7 +210,7 @@ QVariantList JunkReviewSession::sections() const
                 const FileItem &item = items.at(i);
                 rows << QVariantMap{
                     {QStringLiteral("name"), nameOf(item)},
-                    {QStringLiteral("path"), FS::tildePath(item.url)},
+                    {QStringLiteral("path"), oneLineName(FS::tildePath(item.url))},
                     {QStringLiteral("url"), item.url},
                     {QStringLiteral("sizeText"), formatBytes(item.size)},
                     {QStringLiteral("reason"),

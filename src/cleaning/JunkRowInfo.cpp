@@ -1,6 +1,7 @@
 #include "cleaning/JunkRowInfo.h"
 
 #include "foundation/FS.h"
+#include "foundation/Format.h"
 #include "foundation/ItemOwners.h"
 #include "foundation/Lang.h"
 
@@ -20,8 +21,8 @@ QString nameFor(const QStringList &owners, const QString &fileName)
 JunkRowInfo JunkRowInfo::describeLight(const FileItem &item)
 {
     JunkRowInfo row;
-    row.fileName = FS::lastComponent(item.url);
-    row.tildePath = FS::tildePath(item.url);
+    row.fileName = oneLineName(FS::lastComponent(item.url));
+    row.tildePath = oneLineName(FS::tildePath(item.url));
     row.displayName = nameFor(item.stoppedOwnerIDs, row.fileName);
     row.fileNameLower = row.fileName.toLower();
     row.tildePathLower = row.tildePath.toLower();

@@ -16,8 +16,8 @@ struct JunkRowInfo
 {
     QStringList pathOwners; // the applications owning the item's path
     QString displayName;    // "<App> Cache" when an owner is known, else the file name
-    QString fileName;       // last path component
-    QString tildePath;      // the path with the home folder written as "~"
+    QString fileName;       // last path component, as one line (oneLineName)
+    QString tildePath;      // the path with the home folder written as "~", as one line
     // Lower-cased copies for the search.
     QString fileNameLower;
     QString tildePathLower;

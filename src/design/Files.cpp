@@ -1,6 +1,7 @@
 #include "design/Files.h"
 
 #include "foundation/FS.h"
+#include "foundation/Format.h"
 #include "platform/desktop/FileViewer.h"
 
 Files *Files::shared()
@@ -31,12 +32,12 @@ void Files::revealPath(const QString &path)
 
 QString Files::tildePath(const QString &path)
 {
-    return FS::tildePath(path);
+    return oneLineName(FS::tildePath(path));
 }
 
 QString Files::lastComponent(const QString &path)
 {
-    return FS::lastComponent(path);
+    return oneLineName(FS::lastComponent(path));
 }
 
 #include "moc_Files.cpp"

@@ -19,7 +19,9 @@ public:
     Q_INVOKABLE static void reveal(const QUrl &url);
     // The same for a path as it is (no URL parsing of '%', '#' or '?').
     Q_INVOKABLE static void revealPath(const QString &path);
-    // The path with the user's home folder written as "~" wherever it occurs.
+    // The path with the user's home folder written as "~" at its start, and
+    // its last component, as labels: a line break in a name shows as "⏎"
+    // (oneLineName), so neither is for use as a path.
     Q_INVOKABLE static QString tildePath(const QString &path);
     Q_INVOKABLE static QString lastComponent(const QString &path);
     Q_INVOKABLE static QString pathOf(const QUrl &url) { return url.toLocalFile(); }

@@ -31,6 +31,24 @@ QString trimmedNumber(double value, int digits)
 
 } // namespace
 
+QString oneLineName(const QString &name)
+{
+    static const QString mark = QStringLiteral("\u23CE");
+    QString shown;
+    shown.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        // The breaks a text label starts a new line at; CR LF is one break.
+        if (c == u'\r' && i + 1 < name.size() && name.at(i + 1) == u'\n')
+            continue;
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            shown += mark;
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 QString formatBytes(qint64 bytes)
 {
     if (bytes == 0)

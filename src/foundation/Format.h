@@ -7,6 +7,11 @@
 // A byte count for display, in decimal units (1 KB = 1000 bytes) as the
 // Finder shows file sizes: "0 KB", "999 bytes", "12 KB", "1.5 MB", "1.23 GB".
 QString formatBytes(qint64 bytes);
+// A file name or path for a one-line label: each line break in it (a file
+// name may hold one) shown as "⏎", so that the whole name reads on one line.
+// For display only: the path itself keeps its characters.
+QString oneLineName(const QString &name);
+
 // A transfer rate: "512 B/s", "34 KB/s", "1.2 MB/s".
 QString formatRate(qint64 bytesPerSecond);
 

@@ -44,13 +44,13 @@ QVariant BigFileList::data(const QModelIndex &index, int role) const
     case IndexRole:
         return fileIndex;
     case NameRole:
-        return FS::lastComponent(file.url);
+        return oneLineName(FS::lastComponent(file.url));
     case UrlRole:
         return QUrl::fromLocalFile(file.url);
     case PathRole:
         return file.url;
     case DetailRole: {
-        const QString folder = FS::tildePath(file.url.left(file.url.lastIndexOf(u'/')));
+        const QString folder = oneLineName(FS::tildePath(file.url.left(file.url.lastIndexOf(u'/'))));
         if (!file.lastOpened)
             return folder;
         const QDateTime now = Clock::shared().now();
@@ -69,7 +69,7 @@ QVariant BigFileList::data(const QModelIndex &index, int role) const
         return kind ? BigFileKind::symbol(*kind) : QStringLiteral("doc.fill");
     }
     case CheckLabelRole:
-        return Lang::pick("删除 ", "Delete ") + FS::lastComponent(file.url) + Lang::pick("，", ", ")
+        return Lang::pick("删除 ", "Delete ") + oneLineName(FS::lastComponent(file.url)) + Lang::pick("，", ", ")
                + formatBytes(file.size);
     default:
         return {};

@@ -36,13 +36,13 @@ QVariant DuplicateRowList::data(const QModelIndex &index, int role) const
     case CopyRole:
         return row.copy;
     case NameRole:
-        return FS::lastComponent(file.url);
+        return oneLineName(FS::lastComponent(file.url));
     case UrlRole:
         return QUrl::fromLocalFile(file.url);
     case PathRole:
         return file.url;
     case FolderRole:
-        return FS::tildePath(file.url.left(file.url.lastIndexOf(u'/')));
+        return oneLineName(FS::tildePath(file.url.left(file.url.lastIndexOf(u'/'))));
     case CopiesLineRole:
         return Lang::isEnglish()
                    ? QStringLiteral("%1 identical copies · %2 each")

@@ -83,6 +83,18 @@ TEST_F(JunkFilterTest, HomeFolderNameDoesNotMatchThroughThePath)
     EXPECT_TRUE(f.visibleIndices(items, rows).isEmpty());
 }
 
+// The rows of the blocked list show a name with a line break whole, on one
+// line; the item keeps its path.
+TEST_F(JunkFilterTest, RowsShowALineBreakInANameAsASymbol)
+{
+    const FileItem broken = item(home.path() + QStringLiteral("/Library/Logs/Line\nFolder/a\nb.log"), 1);
+    const JunkRowInfo row = JunkRowInfo::describe(broken);
+    EXPECT_EQ(row.fileName, QStringLiteral("a\u23CEb.log"));
+    EXPECT_EQ(row.displayName, QStringLiteral("a\u23CEb.log"));
+    EXPECT_EQ(row.tildePath, QStringLiteral("~/Library/Logs/Line\u23CEFolder/a\u23CEb.log"));
+    EXPECT_TRUE(broken.url.endsWith(QStringLiteral("Line\nFolder/a\nb.log")));
+}
+
 TEST_F(JunkFilterTest, FilterSortsStablyBySizeAndNumericallyByName)
 {
     QList<FileItem> items{item("/x/file10", 5), item("/x/File2", 5), item("/x/file1", 9)};

@@ -81,6 +81,30 @@ TEST(FilesTest, RevealHandsTheExactPathToTheFileManager)
     EXPECT_EQ(Files::tildePath(QStringLiteral("/opt/x")), QStringLiteral("/opt/x"));
 }
 
+// A file name may hold line breaks; a label shows each as "⏎" so the whole
+// name reads on one line.
+TEST(FilesTest, LabelsShowLineBreaksAsASymbol)
+{
+    const QString home = platform::systemHome();
+    const struct
+    {
+        QString path;
+        QString name;
+        QString tilde;
+    } rows[] = {
+        {"/opt/plain.txt", "plain.txt", "/opt/plain.txt"},
+        {"/opt/two\nlines.txt", "two\u23CElines.txt", "/opt/two\u23CElines.txt"},
+        {"/opt/dos\r\nbreak", "dos\u23CEbreak", "/opt/dos\u23CEbreak"},
+        {"/opt/a\rb\u2028c\u2029d", "a\u23CEb\u23CEc\u23CEd", "/opt/a\u23CEb\u23CEc\u23CEd"},
+        {home + "/Line\nFolder/f", "f", "~/Line\u23CEFolder/f"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.path.toStdString());
+        EXPECT_EQ(Files::lastComponent(row.path), row.name);
+        EXPECT_EQ(Files::tildePath(row.path), row.tilde);
+    }
+}
+
 TEST(BrandMarkTest, MarkStaysInTheLeftSquare)
 {
     const QRectF bounds = BrandMark::path(QRectF(0, 0, 100, 60)).boundingRect();

@@ -256,6 +256,48 @@ TEST_F(BigFiles, CategoriesByExtensionAndLastUse)
     EXPECT_EQ(model.selectedCount(), 0);
 }
 
+// A name with a line break reads whole on its one-line row; the path the
+// removal uses keeps the break.
+TEST_F(BigFiles, ALineBreakInANameShowsAsASymbol)
+{
+    BigFilesModel model;
+    model.setFiles({file("Line\nFolder/clip\nfinal.mov", 10, 50)});
+    DuplicateGroup pair;
+    pair.id = QUuid::createUuid();
+    pair.size = 2;
+    for (const QString &folder : {QStringLiteral("A\nB"), QStringLiteral("C")}) {
+        LargeFile copy;
+        copy.id = QUuid::createUuid();
+        copy.url = home.filePath(folder + QStringLiteral("/two\nlines.bin"));
+        copy.size = 2;
+        pair.files << copy;
+    }
+    model.setGroups({pair});
+    const QAbstractItemModel *big = model.shownFiles();
+    const QAbstractItemModel *dups = model.duplicateRows();
+    ASSERT_EQ(big->rowCount(), 1);
+    ASSERT_EQ(dups->rowCount(), 3); // the group's line and its two copies
+    const QString mark = QStringLiteral("\u23CE");
+    const struct
+    {
+        const QAbstractItemModel *list;
+        int row;
+        int role;
+        QString shown;
+    } rows[] = {
+        {big, 0, BigFileList::NameRole, "clip" + mark + "final.mov"},
+        {big, 0, BigFileList::DetailRole, "~/Downloads/Line" + mark + "Folder · opened today"},
+        {big, 0, BigFileList::PathRole, home.filePath("Downloads/Line\nFolder/clip\nfinal.mov")},
+        {dups, 1, DuplicateRowList::NameRole, "two" + mark + "lines.bin"},
+        {dups, 1, DuplicateRowList::FolderRole, "~/A" + mark + "B"},
+        {dups, 1, DuplicateRowList::PathRole, home.filePath("A\nB/two\nlines.bin")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.shown.toStdString());
+        EXPECT_EQ(row.list->data(row.list->index(row.row, 0), row.role).toString(), row.shown);
+    }
+}
+
 TEST_F(BigFiles, ScanListsFilesFromTheMinimumAndDuplicatesFromOneMegabyte)
 {
     Defaults::shared().setValue(StorageSettings::bigFilesMinMB.key(), qint64(100));
