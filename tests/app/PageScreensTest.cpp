@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QKeySequence>
 #include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -267,6 +268,28 @@ TEST(PageScreensTest, EveryPageInBothLanguagesWithoutWarnings)
                 ASSERT_TRUE(QMetaObject::invokeMethod(toolsMenu, "open"));
             }
             settle();
+            // An entry with a shortcut shows it at the menu's right edge, in
+            // the platform's writing, clear of the entry's whole text.
+            if (toolsMenu) {
+                const QString keys = QKeySequence(QStringLiteral("Alt+Ctrl+S")).toString(QKeySequence::NativeText);
+                const QQuickItem *shown = SceneItems::find(window->contentItem(), [&](const QQuickItem &item) {
+                    return item.isVisible() && item.property("text") == keys;
+                });
+                ASSERT_NE(shown, nullptr) << lang << " " << v.name;
+                const QQuickItem *entry = shown->parentItem()->parentItem();
+                const QString text = Lang::pick(QStringLiteral("截取区域"), QStringLiteral("Capture Region"));
+                const QList<QQuickItem *> beside = shown->parentItem()->childItems();
+                const auto at = std::find_if(beside.begin(), beside.end(), [&](const QQuickItem *item) {
+                    return item != shown && item->property("text") == text;
+                });
+                ASSERT_NE(at, beside.end()) << lang << " " << v.name;
+                const QQuickItem *label = *at;
+                const QRectF keysRect = shown->mapRectToScene(shown->boundingRect());
+                const QRectF entryRect = entry->mapRectToScene(entry->boundingRect());
+                EXPECT_NEAR(entryRect.right() - keysRect.right(), entry->property("rightPadding").toReal(), 0.5);
+                EXPECT_LE(label->mapRectToScene(label->boundingRect()).right(), keysRect.left());
+                EXPECT_GE(label->width(), label->implicitWidth());
+            }
             // In the narrowest window the uninstaller's list title and its
             // controls (select, sort, search) stay apart.
             if (v.page == Page::uninstaller && v.width > 0) {

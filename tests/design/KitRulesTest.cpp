@@ -3,6 +3,7 @@
 #include "design/DitheredGlow.h"
 #include "design/Files.h"
 #include "design/ScanningClock.h"
+#include "design/ShortcutText.h"
 #include "design/SoftShadow.h"
 #include "design/Symbols.h"
 #include "foundation/Defaults.h"
@@ -10,6 +11,7 @@
 #include "platform/system/SystemLocations.h"
 
 #include <QFile>
+#include <QKeySequence>
 #include <QPainter>
 #include <QUrl>
 #include <algorithm>
@@ -102,6 +104,29 @@ TEST(FilesTest, LabelsShowLineBreaksAsASymbol)
         SCOPED_TRACE(row.path.toStdString());
         EXPECT_EQ(Files::lastComponent(row.path), row.name);
         EXPECT_EQ(Files::tildePath(row.path), row.tilde);
+    }
+}
+
+// A menu entry's shortcut text, from each form an Action holds it in.
+TEST(ShortcutTextTest, EveryFormOfAShortcutReadsInThePlatformsWriting)
+{
+    const auto native = [](const QKeySequence &keys) { return keys.toString(QKeySequence::NativeText); };
+    const struct
+    {
+        const char *name;
+        QVariant shortcut;
+        QString text;
+    } rows[] = {
+        {"none", QVariant(), QString()},
+        {"portable text", QStringLiteral("Meta+Ctrl+S"), native(QKeySequence(Qt::META | Qt::CTRL | Qt::Key_S))},
+        {"key sequence", QVariant::fromValue(QKeySequence(Qt::CTRL | Qt::Key_Comma)),
+         native(QKeySequence(Qt::CTRL | Qt::Key_Comma))},
+        {"standard key", int(QKeySequence::Quit), native(QKeySequence::keyBindings(QKeySequence::Quit).value(0))},
+        {"no standard key", int(QKeySequence::UnknownKey), QString()},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ShortcutText::of(row.shortcut), row.text);
     }
 }
 

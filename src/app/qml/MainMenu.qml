@@ -31,6 +31,24 @@ MenuBar {
         id: separator
         MenuSeparator {}
     }
+    // Each menu's entries show their shortcuts.
+    Component {
+        id: entry
+        MainMenuItem {}
+    }
+
+    // The width of `menu`'s widest entry, so that a menu is as wide as its
+    // longest text with its shortcut (the stock menu keeps one fixed width
+    // and cuts such an entry short).
+    function widest(menu: Menu): real {
+        let width = 0
+        for (let i = 0; i < menu.count; ++i) {
+            const item = menu.itemAt(i)
+            if (item)
+                width = Math.max(width, item.implicitWidth)
+        }
+        return width
+    }
 
     // Puts the entries into `menu` once; null stands for a separator.
     function fill(menu: Menu, entries: list<Action>) {
@@ -46,6 +64,8 @@ MenuBar {
 
     Menu {
         id: pemmoMenu
+        delegate: entry
+        contentWidth: bar.widest(pemmoMenu)
         title: "Pemmo"
         readonly property list<Action> actions: [
             Action {
@@ -65,6 +85,8 @@ MenuBar {
     }
     Menu {
         id: viewMenu
+        delegate: entry
+        contentWidth: bar.widest(viewMenu)
         title: bar.pick("显示", "View")
         readonly property list<Action> actions: [
             Action {
@@ -84,6 +106,8 @@ MenuBar {
     }
     Menu {
         id: toolsMenu
+        delegate: entry
+        contentWidth: bar.widest(toolsMenu)
         title: bar.pick("工具", "Tools")
         readonly property list<Action> actions: [
             Action { id: diagnoseAction; text: bar.pick("电脑问题向导", "Troubleshooter"); onTriggered: bar.openPage("diagnose") },
