@@ -2,29 +2,37 @@ import QtQuick
 import Vesk.Design
 
 // Opens a page: its title and a one-line description, and optional controls
-// (the children) on the right.
+// (the children) on the right. Where the title does not fit beside the
+// controls, or the controls would leave the texts a narrow strip (a narrow
+// window, large text), the controls go below the texts and the texts take
+// the whole width; a title longer than that wraps.
 Item {
     id: header
     property string title
     property string subtitle
     default property alias trailing: trailingRow.data
+    // The controls sit under the texts rather than beside them.
+    readonly property real besideWidth: width - trailingRow.implicitWidth - 16
+    readonly property bool stacked: trailingRow.implicitWidth > 0
+                                    && (titleText.implicitWidth > besideWidth || besideWidth < width * 0.4)
 
-    implicitHeight: Math.max(texts.implicitHeight, trailingRow.implicitHeight)
+    implicitHeight: stacked ? texts.implicitHeight + 10 + trailingRow.implicitHeight
+                            : Math.max(texts.implicitHeight, trailingRow.implicitHeight)
     implicitWidth: texts.implicitWidth + 16 + trailingRow.implicitWidth
 
     Column {
         id: texts
-        anchors.left: parent.left
-        anchors.right: trailingRow.left
-        anchors.rightMargin: 16
-        anchors.bottom: parent.bottom
+        width: header.stacked ? header.width : header.width - trailingRow.width - 16
+        y: header.stacked ? 0 : header.height - height
         spacing: 4
         Text {
+            id: titleText
+            objectName: "pageHeaderTitle"
             width: parent.width
             text: header.title
             font: Fonts.brand(26, Font.Bold)
             color: Colors.primary
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap
         }
         Text {
             width: parent.width
@@ -39,8 +47,9 @@ Item {
     }
     Row {
         id: trailingRow
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        objectName: "pageHeaderControls"
+        x: header.width - width
+        y: header.height - height
         spacing: 8
     }
 }

@@ -67,7 +67,7 @@ Item {
             StartView {
                 objectName: "diskEmpty"
                 width: column.width
-                height: 260
+                height: Math.max(260, implicitHeight)
                 visible: view.face === "empty"
                 symbol: "internaldrive"
                 color: Theme.palette.accent

@@ -181,7 +181,7 @@ Item {
                 objectName: "journalEmpty"
                 visible: page.showsNothing
                 width: content.width
-                height: 280
+                height: Math.max(280, implicitHeight)
                 symbol: "clock.arrow.circlepath"
                 color: Theme.palette.accent
                 title: page.onlyUndoable ? Lang.pick("没有可以撤回的操作", "Nothing to undo") : Lang.pick("还没做过什么", "Nothing yet")

@@ -73,7 +73,7 @@ Item {
                 objectName: "ledgerStart"
                 visible: growth.state === "start"
                 width: column.width
-                height: visible ? 300 : 0
+                height: visible ? Math.max(300, implicitHeight) : 0
                 symbol: "chart.line.uptrend.xyaxis"
                 color: Theme.palette.space
                 title: Lang.pick("开始记账", "Start the Ledger")

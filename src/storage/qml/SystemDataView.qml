@@ -69,7 +69,7 @@ Item {
                 objectName: "systemDataStart"
                 visible: !view.model.running && !view.model.measured
                 width: column.width
-                height: Math.max(scroll.height - 150, 260)
+                height: Math.max(scroll.height - 150, 260, implicitHeight)
                 symbol: "internaldrive"
                 color: Theme.palette.space
                 title: Lang.pick("看看系统数据里有什么", "See what's in System Data")
