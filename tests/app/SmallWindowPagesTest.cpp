@@ -105,6 +105,16 @@ void checkStartViews(QQuickItem *view)
     }
 }
 
+void checkNotCut(QQuickItem *root, const QString &objectName)
+{
+    QQuickItem *holder = SceneItems::named(root, objectName);
+    ASSERT_NE(holder, nullptr) << objectName.toStdString();
+    const QList<QQuickItem *> parts = texts(holder);
+    ASSERT_FALSE(parts.isEmpty()) << objectName.toStdString();
+    for (QQuickItem *part : parts)
+        EXPECT_FALSE(part->property("truncated").toBool()) << objectName.toStdString() << ": " << name(*part);
+}
+
 struct PageCase
 {
     Page page;
@@ -142,9 +152,23 @@ TEST(SmallWindowPages, ReadWholeAtTheLargestText)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !diskMap.loading(); }, 60000));
 
     const PageCase cases[] = {
-        {Page::dashboard, {}},  {Page::journal, {}},      {Page::headGuard, {}},   {Page::diskMap, {}},
-        {Page::workbench, {}},  {Page::weeklyReport, {}}, {Page::chatFiles, {}},   {Page::loginItems, {}},
-        {Page::largeFiles, {}}, {Page::security, {}},     {Page::screenshots, {}},
+        {Page::dashboard, {}},
+        {Page::journal, [](QQuickItem *view) { checkNotCut(view, QStringLiteral("journalTiles")); }},
+        {Page::headGuard,
+         [](QQuickItem *view) {
+             QQuickItem *notice = SceneItems::named(view, QStringLiteral("unsupportedNotice"));
+             ASSERT_NE(notice, nullptr);
+             for (QQuickItem *part : texts(notice))
+                 EXPECT_LE(sceneRect(*part).right(), sceneRect(*notice).right()) << name(*part);
+         }},
+        {Page::diskMap, {}},
+        {Page::workbench, {}},
+        {Page::weeklyReport, {}},
+        {Page::chatFiles, {}},
+        {Page::loginItems, {}},
+        {Page::largeFiles, {}},
+        {Page::security, {}},
+        {Page::screenshots, {}},
     };
     for (const char *lang : {"en", "zh"}) {
         defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));

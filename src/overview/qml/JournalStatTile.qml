@@ -2,6 +2,7 @@ import QtQuick
 import Vesk.Design
 
 // One of the journal's three week figures: a symbol, a title and the value.
+// A title too long for a narrow tile goes on over a second line.
 GlassCard {
     id: tile
     property string symbol
@@ -32,7 +33,7 @@ GlassCard {
                 text: tile.title
                 font: Fonts.scaledSystem11
                 color: Colors.secondary
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
             Text {
                 width: parent.width

@@ -74,23 +74,34 @@ Item {
 
             Row {
                 id: tiles
+                objectName: "journalTiles"
                 width: content.width
                 spacing: 12
                 readonly property real tileWidth: (width - 2 * spacing) / 3
+                // The three share the tallest one's height, so a title on
+                // two lines does not leave the row uneven.
+                readonly property real tileHeight: Math.max(freedTile.implicitHeight, actionsTile.implicitHeight,
+                                                            undoableTile.implicitHeight)
                 JournalStatTile {
+                    id: freedTile
                     width: tiles.tileWidth
+                    height: tiles.tileHeight
                     symbol: "sparkles"
                     title: Lang.pick("这周腾出", "Freed this week")
                     value: page.freedThisWeek
                 }
                 JournalStatTile {
+                    id: actionsTile
                     width: tiles.tileWidth
+                    height: tiles.tileHeight
                     symbol: "checkmark.seal"
                     title: Lang.pick("这周做了", "This week")
                     value: page.actionsThisWeek
                 }
                 JournalStatTile {
+                    id: undoableTile
                     width: tiles.tileWidth
+                    height: tiles.tileHeight
                     symbol: "arrow.uturn.backward"
                     title: Lang.pick("废纸篓里还能撤回", "Still undoable")
                     value: page.stillUndoable

@@ -62,15 +62,21 @@ Item {
                 padding: 20
                 radius: 16
                 Row {
+                    width: parent.width
                     spacing: 8
                     Symbol {
+                        id: noticeSymbol
                         anchors.verticalCenter: parent.verticalCenter
                         name: "airpodspro"
                         color: Colors.secondary
                         size: Fonts.px(13)
                     }
+                    // Wraps inside the card in a narrow window or at large text.
                     Text {
+                        objectName: "unsupportedText"
                         anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - noticeSymbol.width - parent.spacing
+                        wrapMode: Text.Wrap
                         text: Lang.pick("这台 Mac 的系统不支持读取耳机头部运动。需要 macOS 14 或更新。",
                                         "This macOS can't read headphone motion. macOS 14 or later is required.")
                         font: Fonts.system(13)
