@@ -225,6 +225,48 @@ TEST(MacStatus, ViewInBothLanguages)
     Clock::install(nullptr);
 }
 
+// At the largest text size in the narrowest window, the free space inside
+// the disk ring reads whole ("52.34", not "52.…"), in both languages.
+TEST(MacStatus, TheDiskFigureReadsWholeAtTheLargestText)
+{
+    TempHome home;
+    ManualClock clock(QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC));
+    Clock::install(&clock);
+    MenuBarSettings::menuBarEnabled.set(false);
+    Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
+    Defaults::shared().setValue(QStringLiteral("textScale"), 1.4);
+    FakeMachineSensors sensors;
+    FakeMemoryStats memory;
+    FakeVolumes volumes;
+    SystemMonitor monitor;
+    for (const char *lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        setLanguage(lang);
+        MacStatus status(monitor);
+        ProcessMonitor processes;
+        monitor.noteStorage(500'000'000'000, 52'340'000'000, 16LL << 30, 8LL << 30);
+        const QString number = status.disk().value(QStringLiteral("number")).toString();
+        ASSERT_EQ(number, QStringLiteral("52.34"));
+
+        // The page's room beside the sidebar in a window of 940 by 600.
+        ViewHarness harness;
+        QQuickItem *view = harness.load(QStringLiteral("Vesk.Monitor"), QStringLiteral("MacStatusView"),
+                                        {{QStringLiteral("status"), QVariant::fromValue(&status)},
+                                         {QStringLiteral("processes"), QVariant::fromValue(&processes)},
+                                         {QStringLiteral("readOnShow"), false}},
+                                        QSize(620, 560));
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        SceneItems::settle();
+        const QQuickItem *figure =
+            SceneItems::find(view, [&](const QQuickItem &item) { return item.property("text") == number; });
+        ASSERT_NE(figure, nullptr);
+        EXPECT_FALSE(figure->property("truncated").toBool());
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+    Defaults::shared().remove(QStringLiteral("textScale"));
+    Clock::install(nullptr);
+}
+
 // QML's MonitorPages is the one the window wires: the Mac Status page's
 // "Free Up" asks it for the busy-apps sheet, and a copy of its own would
 // take the click to nobody.

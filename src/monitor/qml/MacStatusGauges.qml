@@ -15,6 +15,10 @@ Row {
     readonly property var battery: status.battery
     readonly property int count: 5 + (battery.known ? 1 : 0)
     readonly property real share: width / count
+    // The rings grow with the text size, so the figures inside them read
+    // whole at the largest text ("52.34" rather than "52.…"), within their
+    // share of the row.
+    readonly property real ring: Math.max(62, Math.min(Math.round(62 * TextScale.current), Math.floor(share) - 4))
 
     function toneColor(tone, second) {
         return tone === 2 ? Colors.destructiveFill : tone === 1 ? second : Theme.palette.accent
@@ -26,8 +30,8 @@ Row {
         spacing: 6
         Item {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 62
-            height: 62
+            width: gauges.ring
+            height: gauges.ring
             RingGauge {
                 objectName: "diskRing"
                 anchors.fill: parent
@@ -38,11 +42,12 @@ Row {
             Column {
                 anchors.centerIn: parent
                 Text {
+                    objectName: "diskNumber"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: gauges.disk.number
                     font: Fonts.system(13, Font.DemiBold)
                     color: Colors.primary
-                    width: 46
+                    width: gauges.ring - 16
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
                 }
@@ -71,8 +76,8 @@ Row {
             spacing: 6
             Item {
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 62
-                height: 62
+                width: gauges.ring
+                height: gauges.ring
                 RingGauge {
                     anchors.fill: parent
                     lineWidth: 6
@@ -109,8 +114,8 @@ Row {
         spacing: 6
         Item {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 62
-            height: 62
+            width: gauges.ring
+            height: gauges.ring
             readonly property color tone: gauges.toneColor(gauges.battery.tone || 0, "#34c759")
             RingGauge {
                 anchors.fill: parent
