@@ -161,7 +161,12 @@ TEST(SmallWindowPages, ReadWholeAtTheLargestText)
              for (QQuickItem *part : texts(notice))
                  EXPECT_LE(sceneRect(*part).right(), sceneRect(*notice).right()) << name(*part);
          }},
-        {Page::diskMap, {}},
+        {Page::diskMap,
+         [](QQuickItem *view) {
+             QQuickItem *map = SceneItems::named(view, QStringLiteral("diskMapContent"));
+             ASSERT_NE(map, nullptr);
+             EXPECT_GE(map->height(), 300);
+         }},
         {Page::workbench, {}},
         {Page::weeklyReport, {}},
         {Page::chatFiles, {}},
