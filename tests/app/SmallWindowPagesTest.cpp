@@ -167,8 +167,8 @@ TEST(SmallWindowPages, ReadWholeAtTheLargestText)
              ASSERT_NE(map, nullptr);
              EXPECT_GE(map->height(), 300);
          }},
-        {Page::workbench, {}},
-        {Page::weeklyReport, {}},
+        {Page::workbench, [](QQuickItem *view) { checkNotCut(view, QStringLiteral("operationPicker")); }},
+        {Page::weeklyReport, [](QQuickItem *view) { checkNotCut(view, QStringLiteral("reportPeriod")); }},
         {Page::chatFiles, {}},
         {Page::loginItems, {}},
         {Page::largeFiles, {}},

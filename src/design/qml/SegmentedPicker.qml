@@ -30,6 +30,27 @@ Rectangle {
             widest = Math.max(widest, chosenMetrics.advanceWidth(String(option[picker.labelRole])))
         return picker.options.length * (Math.ceil(widest) + 12) + 4
     }
+    // Each label's own room, and all of them together: narrower than
+    // `wholeWidth`, the segments are shared out by their labels rather than
+    // evenly, so a long label ("Rename Copies") takes what a short one
+    // ("Images") leaves. Narrower still, the labels are cut and a label's
+    // whole text shows on hover.
+    readonly property var labelWidths: {
+        const widths = []
+        for (const option of picker.options)
+            widths.push(Math.ceil(chosenMetrics.advanceWidth(String(option[picker.labelRole]))) + 12)
+        return widths
+    }
+    readonly property real labelsWidth: labelWidths.reduce((sum, w) => sum + w, 0)
+    function segmentWidth(index) {
+        const room = picker.width - 4
+        const count = Math.max(picker.options.length, 1)
+        if (room >= picker.wholeWidth - 4 || labelsWidth <= 0)
+            return room / count
+        if (room >= labelsWidth)
+            return labelWidths[index] + (room - labelsWidth) / count
+        return labelWidths[index] * room / labelsWidth
+    }
     FontMetrics {
         id: chosenMetrics
         font: Fonts.system(12, Font.DemiBold)
@@ -52,11 +73,12 @@ Rectangle {
             delegate: AbstractButton {
                 id: segment
                 required property var modelData
+                required property int index
                 readonly property var optionValue: modelData[picker.valueRole]
                 readonly property string labelText: modelData[picker.labelRole]
                 readonly property bool chosen: optionValue === picker.value
                 objectName: picker.segmentName.length > 0 ? picker.segmentName + optionValue : ""
-                width: (picker.width - 4) / Math.max(picker.options.length, 1)
+                width: picker.segmentWidth(index)
                 height: picker.height - 4
                 focusPolicy: Qt.NoFocus
                 checkable: false
@@ -64,6 +86,10 @@ Rectangle {
                 Accessible.role: Accessible.PageTab
                 Accessible.name: labelText
                 onClicked: picker.picked(optionValue)
+                // Set by the label: whether it is cut short.
+                property bool cut: false
+                ToolTip.visible: hovered && cut
+                ToolTip.text: labelText
                 background: Rectangle {
                     radius: 5
                     color: segment.chosen ? Theme.palette.surface : "transparent"
@@ -78,6 +104,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
+                    onTruncatedChanged: segment.cut = truncated
                 }
             }
         }

@@ -37,7 +37,7 @@ Item {
                                     "What Pemmo did for you, as a card to keep or share")
                 SegmentedPicker {
                     objectName: "reportPeriod"
-                    width: 160
+                    width: Math.max(160, wholeWidth)
                     accessibleName: Lang.pick("时间范围", "Period")
                     segmentName: "period_"
                     options: [{ value: "week", label: Lang.pick("本周", "This Week") },

@@ -58,7 +58,7 @@ GlassCard {
             spacing: 10
             SegmentedPicker {
                 objectName: "operationPicker"
-                width: Math.min(560, card.width - 80)
+                width: Math.min(560, card.width - 64)
                 segmentName: "operation_"
                 accessibleName: Lang.pick("处理方式", "Operation")
                 options: card.operations
