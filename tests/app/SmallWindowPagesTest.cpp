@@ -152,7 +152,20 @@ TEST(SmallWindowPages, ReadWholeAtTheLargestText)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !diskMap.loading(); }, 60000));
 
     const PageCase cases[] = {
-        {Page::dashboard, {}},
+        {Page::dashboard,
+         [](QQuickItem *view) {
+             // A status figure cut short ("Memory Nor…") reads whole on hover.
+             for (QQuickItem *tile : all(view, [](const QQuickItem &item) {
+                      return item.objectName().startsWith(QLatin1String("tile_"));
+                  })) {
+                 const QString value = tile->property("value").toString();
+                 QQuickItem *figure = textItem(tile, value);
+                 ASSERT_NE(figure, nullptr) << value.toStdString();
+                 if (figure->property("truncated").toBool()) {
+                     EXPECT_TRUE(tile->property("tipText").toString().contains(value)) << value.toStdString();
+                 }
+             }
+         }},
         {Page::journal, [](QQuickItem *view) { checkNotCut(view, QStringLiteral("journalTiles")); }},
         {Page::headGuard,
          [](QQuickItem *view) {

@@ -23,9 +23,14 @@ AbstractButton {
     topPadding: 10
     bottomPadding: 10
     Accessible.name: value + "，" + label
-    ToolTip.visible: hovered && tooltip.length > 0
+    // A value cut short at large text ("Memory Nor…") reads whole on hover,
+    // above the tile's own tip.
+    readonly property string tipText: valueCut ? (tooltip.length > 0 ? value + "\n" + tooltip : value) : tooltip
+    // Set by the value's line: whether it is cut short.
+    property bool valueCut: false
+    ToolTip.visible: hovered && tipText.length > 0
     ToolTip.delay: 600
-    ToolTip.text: tooltip
+    ToolTip.text: tipText
 
     transform: Translate {
         y: tile.hovered ? -2 : 0
@@ -80,6 +85,7 @@ AbstractButton {
                 wrapMode: tile.sentence ? Text.Wrap : Text.NoWrap
                 elide: Text.ElideRight
                 maximumLineCount: tile.sentence ? 2 : 1
+                onTruncatedChanged: tile.valueCut = truncated
             }
             Text {
                 width: parent.width
