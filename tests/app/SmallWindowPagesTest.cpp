@@ -134,6 +134,8 @@ TEST(SmallWindowPages, ReadWholeAtTheLargestText)
     defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
     defaults.setValue(QStringLiteral("reducedEffects"), true);
     defaults.setValue(QStringLiteral("textScale"), 1.4);
+    // Large meaning 1 MB and more, for the large-files page.
+    defaults.setValue(QStringLiteral("bigFilesMinMB"), 1);
     home.makeFile(QStringLiteral("Movies/trip.mov"), 6 * 1024 * 1024);
     home.makeFile(QStringLiteral("Downloads/installer.dmg"), 3 * 1024 * 1024);
     home.makeFile(QStringLiteral("Documents/Reports/annual.pdf"), 1024 * 1024);
@@ -184,7 +186,17 @@ TEST(SmallWindowPages, ReadWholeAtTheLargestText)
         {Page::weeklyReport, [](QQuickItem *view) { checkNotCut(view, QStringLiteral("reportPeriod")); }},
         {Page::chatFiles, {}},
         {Page::loginItems, {}},
-        {Page::largeFiles, {}},
+        {Page::largeFiles,
+         [](QQuickItem *view) {
+             // The order picker and select-all keep apart, once the scan has
+             // found the planted files.
+             ASSERT_TRUE(QTest::qWaitFor(
+                 [&] { return SceneItems::named(view, QStringLiteral("selectAllHere")) != nullptr; }, 30000));
+             QQuickItem *picker = SceneItems::named(view, QStringLiteral("sortPicker"));
+             QQuickItem *selectAll = SceneItems::named(view, QStringLiteral("selectAllHere"));
+             ASSERT_TRUE(picker && selectAll);
+             EXPECT_FALSE(sceneRect(*picker).intersects(sceneRect(*selectAll)));
+         }},
         {Page::security, {}},
         {Page::screenshots, {}},
     };
@@ -211,6 +223,7 @@ TEST(SmallWindowPages, ReadWholeAtTheLargestText)
     }
     navigation.navigate(Page::dashboard);
     defaults.remove(QStringLiteral("textScale"));
+    defaults.remove(QStringLiteral("bigFilesMinMB"));
     defaults.remove(QStringLiteral("language"));
     defaults.remove(QStringLiteral("reducedEffects"));
 }

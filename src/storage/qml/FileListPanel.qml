@@ -19,20 +19,23 @@ CardSurface {
         width: parent.width
         height: Math.max(fileHeader.implicitHeight, copyHeader.implicitHeight) + 20
 
-        Row {
+        // The order picker and select-all on one line where they fit; in a
+        // narrow list at large text select-all goes on a line of its own
+        // rather than over the picker.
+        Flow {
             id: fileHeader
             visible: !panel.duplicates
             x: 16
             width: parent.width - 32
             anchors.verticalCenter: parent.verticalCenter
             spacing: 14
-            // Two segments: by size, or least recently opened first.
+            // Two segments: by size, or least recently opened first, each as
+            // wide as the longer label needs at the current text size.
             Rectangle {
                 id: sortPicker
                 objectName: "sortPicker"
-                width: 260
+                width: Math.min(fileHeader.width, Math.max(260, 2 * (Math.ceil(sortMetrics.advanceWidth(Lang.pick("最久没打开的在前", "Least Recently Opened"))) + 16) + 4))
                 height: sortLabel.implicitHeight + 10
-                anchors.verticalCenter: parent.verticalCenter
                 radius: 7
                 color: Colors.alpha(Colors.base, 0.06)
                 Repeater {
@@ -64,18 +67,23 @@ CardSurface {
                             color: Colors.primary
                         }
                         MouseArea {
+                            id: sortMouse
                             anchors.fill: parent
+                            hoverEnabled: true
                             onClicked: panel.bigFiles.sortByAge = segment.modelData // qmllint disable unqualified
                         }
+                        // A label cut short in a narrow list reads whole on hover.
+                        ToolTip.visible: sortMouse.containsMouse && sortText.truncated
+                        ToolTip.text: sortText.text
                     }
                 }
                 Text { id: sortLabel; visible: false; text: "M"; font: Fonts.system(11) }
+                FontMetrics { id: sortMetrics; font: Fonts.system(11, Font.DemiBold) }
             }
-            Item { width: fileHeader.width - sortPicker.width - selectAllButton.width - 2 * fileHeader.spacing; height: 1 }
+            Item { width: Math.max(0, fileHeader.width - sortPicker.width - selectAllButton.width - 2 * fileHeader.spacing); height: 1 }
             VeskButton {
                 id: selectAllButton
                 objectName: "selectAllHere"
-                anchors.verticalCenter: parent.verticalCenter
                 visible: panel.bigFiles.shownFiles.count > 0
                 font: Fonts.system(11)
                 text: panel.bigFiles.allShownSelected ? Lang.pick("取消全选", "Deselect All") : Lang.pick("全选本类", "Select All Here")
