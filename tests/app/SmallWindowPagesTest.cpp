@@ -196,6 +196,10 @@ TEST(SmallWindowPages, ReadWholeAtTheLargestText)
              QQuickItem *selectAll = SceneItems::named(view, QStringLiteral("selectAllHere"));
              ASSERT_TRUE(picker && selectAll);
              EXPECT_FALSE(sceneRect(*picker).intersects(sceneRect(*selectAll)));
+             // The lists keep a height one can use.
+             QQuickItem *lists = SceneItems::named(view, QStringLiteral("bigFilesResults"));
+             ASSERT_NE(lists, nullptr);
+             EXPECT_GE(lists->height(), 300);
          }},
         {Page::security, {}},
         {Page::screenshots, {}},

@@ -45,111 +45,130 @@ Item {
             confirmTrash = true
     }
 
-    PageHeader {
-        id: header
-        x: 28; y: 28
-        width: view.width - 56
-        title: Lang.pick("大文件与重复", "Large & Duplicates")
-        subtitle: view.bigFiles.permanent
-                  ? Lang.pick("常用位置里的大文件和重复文件，点文件名可预览", "Large and duplicate files in common folders; click a name to preview")
-                  : Lang.pick("常用位置里的大文件和重复文件，点文件名可预览；删除后进废纸篓，可撤销", "Large and duplicate files; click a name to preview. Deleted files go to the Trash")
-        LocationMenu { bigFiles: view.bigFiles }
-        VeskButton {
-            objectName: "rescanButton"
-            visible: view.bigFiles.scannedOnce && !view.bigFiles.scanning
-            text: Lang.pick("重新扫描", "Rescan")
-            symbol: "arrow.clockwise"
-            onClicked: view.bigFiles.startScan()
-        }
-    }
+    // The lists of results keep at least this height: where the header
+    // leaves them less (a small window, large text), the page above the
+    // action bar scrolls.
+    readonly property real listMinHeight: 300
 
-    Row {
-        id: warning
-        objectName: "coverageWarning"
-        x: 28
-        anchors.top: header.bottom
-        anchors.topMargin: visible ? 10 : 0
-        height: visible ? implicitHeight : 0
-        visible: view.bigFiles.partial
-        spacing: 6
-        Symbol { anchors.verticalCenter: parent.verticalCenter; name: "exclamationmark.triangle"; size: Fonts.px(12); color: Colors.orange }
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: view.bigFiles.coverageSummary
-            font: Fonts.system(12)
-            color: Colors.orange
-            HoverHandler { id: warningHover }
-            ToolTip.visible: warningHover.hovered && view.bigFiles.coverageDetail.length > 0
-            ToolTip.text: view.bigFiles.coverageDetail
-        }
-    }
+    Flickable {
+        id: scroll
+        objectName: "bigFilesScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: body.y + body.height
+        interactive: contentHeight > height
+        clip: interactive
+        boundsBehavior: Flickable.StopAtBounds
 
-    Item {
-        id: body
-        anchors.top: warning.bottom
-        anchors.topMargin: 20
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-
-        ScanningView {
-            objectName: "bigFilesScanning"
-            visible: view.bigFiles.scanning
-            anchors.fill: parent
-            anchors.bottomMargin: 40
-            title: Lang.pick("正在查找大文件和重复文件…", "Looking for large and duplicate files…")
-            detail: view.bigFiles.status
-            color: Theme.palette.accent
-        }
-
-        ResultSummaryView {
-            objectName: "bigFilesEmpty"
-            visible: !view.bigFiles.scanning && view.bigFiles.scannedOnce && !view.bigFiles.hasResults
-            anchors.fill: parent
-            title: view.bigFiles.partial
-                   ? Lang.pick("扫描未完成，已检查范围内没有发现结果", "Partial scan — no results in the checked locations")
-                   : Lang.pick("没有发现大于 " + view.bigFiles.minSizeMB + " MB 的文件，也没有重复文件", "No files over " + view.bigFiles.minSizeMB + " MB and no duplicates")
-            lines: [Lang.pick("可以在右上角「位置」里加更多文件夹，或调小大小", "Add folders or lower the size under Location")]
-        }
-
-        StartView {
-            objectName: "bigFilesStart"
-            visible: !view.bigFiles.scanning && !view.bigFiles.scannedOnce
-            anchors.fill: parent
-            symbol: "shippingbox"
-            color: Theme.palette.accent
-            title: Lang.pick("大文件与重复文件", "Large & Duplicate Files")
-            detail: Lang.english
-                    ? "Checks: " + view.bigFiles.checkedFolders + ". Nothing is deleted automatically."
-                    : "会检查：" + view.bigFiles.checkedFolders + "。只找出来给你看，不会自动删除任何东西。"
-            button: Lang.pick("开始扫描", "Start Scan")
-            onAction: view.bigFiles.startScan()
+        PageHeader {
+            id: header
+            x: 28; y: 28
+            width: view.width - 56
+            title: Lang.pick("大文件与重复", "Large & Duplicates")
+            subtitle: view.bigFiles.permanent
+                      ? Lang.pick("常用位置里的大文件和重复文件，点文件名可预览", "Large and duplicate files in common folders; click a name to preview")
+                      : Lang.pick("常用位置里的大文件和重复文件，点文件名可预览；删除后进废纸篓，可撤销", "Large and duplicate files; click a name to preview. Deleted files go to the Trash")
+            LocationMenu { bigFiles: view.bigFiles }
+            VeskButton {
+                objectName: "rescanButton"
+                visible: view.bigFiles.scannedOnce && !view.bigFiles.scanning
+                text: Lang.pick("重新扫描", "Rescan")
+                symbol: "arrow.clockwise"
+                onClicked: view.bigFiles.startScan()
+            }
         }
 
         Row {
-            objectName: "bigFilesResults"
-            visible: !view.bigFiles.scanning && view.bigFiles.scannedOnce && view.bigFiles.hasResults
+            id: warning
+            objectName: "coverageWarning"
             x: 28
-            width: parent.width - 56
-            height: parent.height - 92
-            spacing: 16
-            CategoryList { width: 230; height: parent.height; bigFiles: view.bigFiles }
-            FileListPanel { width: parent.width - 230 - 16; height: parent.height; bigFiles: view.bigFiles }
+            anchors.top: header.bottom
+            anchors.topMargin: visible ? 10 : 0
+            height: visible ? implicitHeight : 0
+            visible: view.bigFiles.partial
+            spacing: 6
+            Symbol { anchors.verticalCenter: parent.verticalCenter; name: "exclamationmark.triangle"; size: Fonts.px(12); color: Colors.orange }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: view.bigFiles.coverageSummary
+                font: Fonts.system(12)
+                color: Colors.orange
+                HoverHandler { id: warningHover }
+                ToolTip.visible: warningHover.hovered && view.bigFiles.coverageDetail.length > 0
+                ToolTip.text: view.bigFiles.coverageDetail
+            }
         }
 
-        ActionBar {
-            objectName: "bigFilesActionBar"
-            visible: !view.bigFiles.scanning && view.bigFiles.scannedOnce && view.bigFiles.hasResults
+        Item {
+            id: body
+            anchors.top: warning.bottom
+            anchors.topMargin: 20
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            info: view.selectionInfo
-            buttonTitle: view.bigFiles.permanent ? Lang.pick("永久删除", "Delete Permanently") : Lang.pick("删除所选", "Delete Selected")
-            symbol: "trash.fill"
-            tint: view.bigFiles.permanent ? Colors.red : Theme.palette.accent
-            disabled: view.bigFiles.selectedCount === 0 || view.bigFiles.removing
-            onAction: view.requestDelete()
+            height: Math.max(results.visible ? view.listMinHeight + 92 : 0, view.height - y)
+
+            ScanningView {
+                objectName: "bigFilesScanning"
+                visible: view.bigFiles.scanning
+                anchors.fill: parent
+                anchors.bottomMargin: 40
+                title: Lang.pick("正在查找大文件和重复文件…", "Looking for large and duplicate files…")
+                detail: view.bigFiles.status
+                color: Theme.palette.accent
+            }
+
+            ResultSummaryView {
+                objectName: "bigFilesEmpty"
+                visible: !view.bigFiles.scanning && view.bigFiles.scannedOnce && !view.bigFiles.hasResults
+                anchors.fill: parent
+                title: view.bigFiles.partial
+                       ? Lang.pick("扫描未完成，已检查范围内没有发现结果", "Partial scan — no results in the checked locations")
+                       : Lang.pick("没有发现大于 " + view.bigFiles.minSizeMB + " MB 的文件，也没有重复文件", "No files over " + view.bigFiles.minSizeMB + " MB and no duplicates")
+                lines: [Lang.pick("可以在右上角「位置」里加更多文件夹，或调小大小", "Add folders or lower the size under Location")]
+            }
+
+            StartView {
+                objectName: "bigFilesStart"
+                visible: !view.bigFiles.scanning && !view.bigFiles.scannedOnce
+                anchors.fill: parent
+                symbol: "shippingbox"
+                color: Theme.palette.accent
+                title: Lang.pick("大文件与重复文件", "Large & Duplicate Files")
+                detail: Lang.english
+                        ? "Checks: " + view.bigFiles.checkedFolders + ". Nothing is deleted automatically."
+                        : "会检查：" + view.bigFiles.checkedFolders + "。只找出来给你看，不会自动删除任何东西。"
+                button: Lang.pick("开始扫描", "Start Scan")
+                onAction: view.bigFiles.startScan()
+            }
+
+            Row {
+                id: results
+                objectName: "bigFilesResults"
+                visible: !view.bigFiles.scanning && view.bigFiles.scannedOnce && view.bigFiles.hasResults
+                x: 28
+                width: parent.width - 56
+                height: parent.height - 92
+                spacing: 16
+                CategoryList { width: 230; height: parent.height; bigFiles: view.bigFiles }
+                FileListPanel { width: parent.width - 230 - 16; height: parent.height; bigFiles: view.bigFiles }
+            }
         }
+        ScrollBar.vertical: ScrollBar {}
+    }
+
+    // Pinned under the page, over the room the lists leave for it.
+    ActionBar {
+        objectName: "bigFilesActionBar"
+        visible: !view.bigFiles.scanning && view.bigFiles.scannedOnce && view.bigFiles.hasResults
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        info: view.selectionInfo
+        buttonTitle: view.bigFiles.permanent ? Lang.pick("永久删除", "Delete Permanently") : Lang.pick("删除所选", "Delete Selected")
+        symbol: "trash.fill"
+        tint: view.bigFiles.permanent ? Colors.red : Theme.palette.accent
+        disabled: view.bigFiles.selectedCount === 0 || view.bigFiles.removing
+        onAction: view.requestDelete()
     }
 
     PemmoDialog {
