@@ -326,7 +326,7 @@ QVariantList ChatModel::rowsVariant() const
         list << QVariantMap{
             {QStringLiteral("id"), file.id.toString(QUuid::WithoutBraces)},
             {QStringLiteral("url"), file.url},
-            {QStringLiteral("name"), QFileInfo(file.url).fileName()},
+            {QStringLiteral("name"), oneLineName(FS::lastComponent(file.url))},
             {QStringLiteral("date"), file.date > ChatCleaner::distantPast() ? shortDate(file.date) : QString()},
             {QStringLiteral("size"), formatBytes(file.size)},
             {QStringLiteral("symbol"), ChatCleaner::symbol(file.type)},

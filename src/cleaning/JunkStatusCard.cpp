@@ -151,9 +151,10 @@ QVariantList JunkStatusCard::failureRows() const
         return out;
     for (const CleanupFailure &f : m_model->cleanupFailures())
         out << QVariantMap{{QStringLiteral("id"), f.id.toString(QUuid::WithoutBraces)},
-                           {QStringLiteral("name"), QFileInfo(f.url).fileName()},
+                           {QStringLiteral("name"), oneLineName(QFileInfo(f.url).fileName())},
                            {QStringLiteral("reason"), f.reason},
-                           {QStringLiteral("path"), f.url}};
+                           {QStringLiteral("path"), f.url},
+                           {QStringLiteral("shownPath"), oneLineName(f.url)}};
     return out;
 }
 

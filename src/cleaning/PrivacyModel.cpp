@@ -515,14 +515,14 @@ QVariantList PrivacyModel::groupsVariant() const
         QSet<QString> labels;
         bool all = true;
         for (const FileItem &item : group.items) {
-            const QString title = item.note.value_or(FS::lastComponent(item.url));
+            const QString title = item.note.value_or(oneLineName(FS::lastComponent(item.url)));
             if (item.note)
                 labels.insert(*item.note);
             all = all && item.selected;
             items << QVariantMap{
                 {QStringLiteral("id"), item.id.toString(QUuid::WithoutBraces)},
                 {QStringLiteral("title"), title},
-                {QStringLiteral("path"), FS::tildePath(item.url)},
+                {QStringLiteral("path"), oneLineName(FS::tildePath(item.url))},
                 {QStringLiteral("size"), formatBytes(item.size)},
                 {QStringLiteral("selected"), item.selected},
             };

@@ -170,7 +170,7 @@ QVariantMap SpaceGrowthPage::rowMap(const SpaceChange &change) const
     for (const SpaceChange::Child &child : change.children) {
         children.append(QVariantMap{
             {QStringLiteral("name"), child.name},
-            {QStringLiteral("shown"), m_names.value(path + QLatin1Char('/') + child.name, child.name)},
+            {QStringLiteral("shown"), oneLineName(m_names.value(path + QLatin1Char('/') + child.name, child.name))},
             {QStringLiteral("change"), signedBytes(child.growth())},
             {QStringLiteral("grew"), child.growth() >= 1},
             {QStringLiteral("path"), path + QLatin1Char('/') + child.name},
@@ -282,7 +282,7 @@ QVariantList SpaceGrowthPage::fileMaps(const QList<SpaceLedger::NewFile> &files)
     for (const SpaceLedger::NewFile &file : files) {
         list.append(QVariantMap{
             {QStringLiteral("path"), file.path},
-            {QStringLiteral("name"), FS::lastComponent(file.path)},
+            {QStringLiteral("name"), oneLineName(FS::lastComponent(file.path))},
             {QStringLiteral("date"), dateText(file.added)},
             {QStringLiteral("size"), formatBytes(file.size)},
         });

@@ -242,3 +242,63 @@ TEST(SpaceGrowthPage, StartFirstDayAndAComparisonInBothLanguages)
     platform::setRevealHandler({});
     FS::setHasFullDiskAccess(false);
 }
+
+// Names with line breaks are shown on one line, each break as "⏎": the first
+// day's recent files, and in a comparison a grown folder's children and its
+// new files. The rows keep the real paths to reveal.
+TEST(SpaceGrowthPage, NamesWithBreaksAreShownOnOneLine)
+{
+    FakeVolumes volumes;
+    volumes.figures.ok = true;
+    volumes.figures.total = 500 * kGiB;
+    volumes.figures.availableForImportantUsage = 120 * kGiB;
+    FS::setHasFullDiskAccess(true);
+    TempHome home;
+    Defaults::useMemoryBackend();
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 30), Qt::LocalTime).toUTC());
+    Clock::install(&clock);
+    QHash<QString, QDateTime> added;
+    platform::setArrivalDatesForTesting([&added](const QString &path) -> std::optional<QDateTime> {
+        const auto it = added.constFind(path);
+        return it == added.cend() ? std::nullopt : std::optional<QDateTime>(*it);
+    });
+    const QString holiday = home.filePath("Desktop/holiday\nclip.mov");
+    allocate(holiday, 15 * kMB);
+    added.insert(holiday, clock.now().addSecs(-2 * kDay));
+
+    SpaceLedgerModel ledger;
+    SpaceGrowthPage page;
+    page.setLedger(&ledger);
+    page.recordNow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ledger.capturing(); }, 60000));
+    page.loadRecent();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.recentLoaded(); }, 30000));
+    ASSERT_EQ(page.recent().size(), 1);
+    EXPECT_EQ(page.recent().first().toMap().value("name").toString(), QStringLiteral("holiday\u23CEclip.mov"));
+    EXPECT_EQ(page.recent().first().toMap().value("path").toString(), holiday);
+
+    clock.advance(2 * kDay * 1000);
+    const QString video = home.filePath("Downloads/New\nFolder/a\r\nb.mp4");
+    allocate(video, 90 * kMB);
+    added.insert(video, clock.now().addSecs(-kDay));
+    volumes.figures.availableForImportantUsage = 119 * kGiB;
+    page.recordNow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ledger.capturing(); }, 60000));
+    const QString downloads = home.filePath("Downloads");
+    page.toggle(downloads);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.isSearching(downloads); }, 30000));
+    const QVariantMap row = rowFor(page.growers(), downloads);
+    const QVariantList children = row.value("children").toList();
+    ASSERT_EQ(children.size(), 1);
+    EXPECT_EQ(children.first().toMap().value("shown").toString(), QStringLiteral("New\u23CEFolder"));
+    EXPECT_EQ(children.first().toMap().value("path").toString(), home.filePath("Downloads/New\nFolder"));
+    const QVariantList files = row.value("newFiles").toList();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files.first().toMap().value("name").toString(), QStringLiteral("a\u23CEb.mp4"));
+    EXPECT_EQ(files.first().toMap().value("path").toString(), video);
+
+    platform::setArrivalDatesForTesting({});
+    Clock::install(nullptr);
+    FS::setHasFullDiskAccess(false);
+}

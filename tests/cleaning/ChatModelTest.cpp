@@ -152,6 +152,18 @@ TEST_F(ChatModelTest, SixtyRowsShownAndEveryMatchingFileCleaned)
     EXPECT_TRUE(model.files().isEmpty());
 }
 
+// A file whose name holds line breaks is listed on one line, each break as
+// "⏎"; the row keeps the real path to preview and reveal it.
+TEST_F(ChatModelTest, ANameWithBreaksIsListedOnOneLine)
+{
+    const QString path = home.filePath("Library/Containers/com.tencent.xinWeChat/Data/Line\nFolder/a\r\nb.mp4");
+    show({chatFile(path, FileType::video, now.addYears(-2))});
+    const QVariantList rows = model.rowsVariant();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().toMap().value("name").toString(), QStringLiteral("a\u23CEb.mp4"));
+    EXPECT_EQ(rows.first().toMap().value("url").toString(), path);
+}
+
 TEST_F(ChatModelTest, OnlyRemovedFilesLeaveTheListAndReplacedOnesAreKept)
 {
     struct Case

@@ -496,3 +496,28 @@ TEST_F(JunkPageTest, StatusDetailReportsFreedSpaceOrNone)
     page.refresh();
     EXPECT_EQ(page.status()->detail(), QStringLiteral("1 completed · No space reclaimed"));
 }
+
+// A failed file whose name holds line breaks is listed on one line each, its
+// breaks shown as "⏎"; revealing it still uses the real path.
+TEST_F(JunkPageTest, FailureRowsShowANameWithBreaksOnOneLine)
+{
+    JunkModel model;
+    JunkPage page;
+    page.setJunk(&model);
+    const QString path = QStringLiteral("/x/Line\nFolder/a\r\nb.log");
+    RemoveResult failed;
+    failed.failed = {{path, QStringLiteral("Protected path")}};
+    JunkModelTestAccess::setLastCleanupResult(model, failed);
+    CleanupFailure failure;
+    failure.url = path;
+    failure.reason = QStringLiteral("Protected path");
+    JunkModelTestAccess::setCleanupFailures(model, {failure});
+    page.refresh();
+    const QVariantList rows = page.status()->failureRows();
+    ASSERT_EQ(rows.size(), 1);
+    const QVariantMap row = rows.first().toMap();
+    EXPECT_EQ(row.value("name").toString(), QStringLiteral("a\u23CEb.log"));
+    EXPECT_EQ(row.value("shownPath").toString(), QStringLiteral("/x/Line\u23CEFolder/a\u23CEb.log"));
+    EXPECT_EQ(row.value("path").toString(), path);
+}
+

@@ -336,6 +336,22 @@ TEST(PrivacyModel, SelectionOfGroupsAndAll)
     EXPECT_TRUE(model.allSelected());
 }
 
+// A profile folder whose name holds a line break is shown on one line, the
+// break as "⏎"; the item keeps its real path for the clean-up.
+TEST(PrivacyModel, APathWithABreakIsShownOnOneLine)
+{
+    EnglishTexts english;
+    TempHome home;
+    home.makeFile(chromeData + "Profile 1\nWork/History", 10);
+    PrivacyModel model;
+    awaitFinished(model.refresh());
+    ASSERT_EQ(model.groups().size(), 1);
+    ASSERT_EQ(model.groups().first().items.size(), 1);
+    EXPECT_EQ(model.groups().first().items.first().url, home.filePath(chromeData + "Profile 1\nWork/History"));
+    const QVariantMap row = model.groupsVariant().first().toMap().value("items").toList().first().toMap();
+    EXPECT_EQ(row.value("path").toString(), "~/" + chromeData + QStringLiteral("Profile 1\u23CEWork/History"));
+}
+
 // On a Linux home the traces are the host's: the browsers' profiles under the
 // configuration folder and ~/.mozilla, the desktop's list of recently used
 // files and the shells' histories, each with the identity the scan saw and
