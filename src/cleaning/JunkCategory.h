@@ -24,4 +24,5 @@ struct JunkCategory
     bool needsFDA = false;                    // a root was unreadable without Full Disk Access
     bool scanCancelled = false;               // cancelled before it finished
     bool review = false;                      // never cleaned by routine or scheduled clean-up
+    bool foundElsewhere = false;              // all it found is listed in an earlier category, kept once
 };

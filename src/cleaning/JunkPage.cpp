@@ -200,7 +200,7 @@ void JunkPage::refresh()
         }
         if (cat.scanCancelled || !cat.unchecked.isEmpty())
             unchecked << ci;
-        else if (cat.items.isEmpty())
+        else if (cat.items.isEmpty() && !cat.foundElsewhere)
             emptyTitles << cat.title;
     }
 

@@ -736,6 +736,9 @@ QList<JunkCategory> assemble(QList<JunkCategory> categories)
             items << categories[c].items[i];
             k << keys[c][i];
         }
+        // Every find kept in another category: this one found things, they
+        // are only listed there.
+        categories[c].foundElsewhere = items.isEmpty();
         categories[c].items = items;
         keys[c] = k;
     }

@@ -4,6 +4,7 @@
 #include "cleaning/JunkCardRows.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkReviewSession.h"
+#include "cleaning/JunkScanner.h"
 #include "cleaning/JunkStatusCard.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
@@ -521,3 +522,28 @@ TEST_F(JunkPageTest, FailureRowsShowANameWithBreaksOnOneLine)
     EXPECT_EQ(row.value("path").toString(), path);
 }
 
+// A category whose every find is kept in an earlier one (the same path found
+// by both) found something: it is not listed as having found nothing.
+TEST_F(JunkPageTest, ACategoryMergedIntoAnotherIsNotNothingFound)
+{
+    const QString tool = home.filePath(".cache/org.removed.Tool");
+    const struct
+    {
+        const char *language;
+        QString nothingFound;
+    } cases[] = {
+        {"en", QStringLiteral("Nothing found in: empty")},
+        {"zh", QStringLiteral("empty：没有发现")},
+    };
+    for (const auto &c : cases) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.language));
+        JunkModel model;
+        JunkModelTestAccess::setCategories(
+            model, JunkScanner::assemble({category("userCache", {item(tool, 10, true)}),
+                                          category("leftovers", {item(tool, 10, true)}), category("empty", {})}));
+        JunkPage page;
+        page.setJunk(&model);
+        waitForRows(page);
+        EXPECT_EQ(page.nothingFound(), c.nothingFound) << c.language;
+    }
+}
