@@ -128,7 +128,25 @@ QString fileName(const QUrl &url)
 
 WorkbenchFailure systemFailure(int errnum)
 {
-    return WorkbenchFailure(platform::FileError{errnum}.text());
+    // The common causes in the user's language; the system's own text (in
+    // English) only for the rare rest, after a prefix that says what failed.
+    switch (errnum) {
+    case EACCES:
+    case EPERM:
+        return WorkbenchFailure(Lang::pick("没有权限读写这个位置", "No permission to read or write this location"));
+    case EROFS:
+        return WorkbenchFailure(
+            Lang::pick("这个位置是只读的，请换一个文件夹", "This location is read-only; choose another folder"));
+    case ENOSPC:
+    case EDQUOT:
+        return WorkbenchFailure(
+            Lang::pick("磁盘空间不足，请清理后再试", "Not enough disk space; free some up and try again"));
+    case ENOENT:
+        return WorkbenchFailure(Lang::pick("文件或文件夹已不存在", "The file or folder no longer exists"));
+    default:
+        return WorkbenchFailure(Lang::pick("文件操作失败：", "File operation failed: ")
+                                + platform::FileError{errnum}.text());
+    }
 }
 
 } // namespace WorkbenchSteps

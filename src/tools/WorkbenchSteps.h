@@ -26,7 +26,7 @@ void zipInputs(const Job &job);
 
 // The last component of a URL's path.
 QString fileName(const QUrl &url);
-// A failure carrying the system's description of `errnum`.
+// A failure telling the user what `errnum` means, in their language.
 WorkbenchFailure systemFailure(int errnum);
 
 } // namespace WorkbenchSteps

@@ -1,6 +1,7 @@
 #include "tools/FileWorkbench.h"
 #include "WorkbenchFixtures.h"
 #include "foundation/Defaults.h"
+#include "platform/files/FileOps.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -331,6 +332,46 @@ TEST_F(FileWorkbenchTest, EachExportIsANewDatedFolderAndReplacesTheList)
     EXPECT_TRUE(workbench.hasPreview());
     EXPECT_THROW(FileWorkbench::exportTo(*workbench.preview(), QUrl::fromLocalFile(home.filePath("a.txt"))),
                  WorkbenchFailure);
+}
+
+// A failed export says why in the user's language, not in the system's
+// English words.
+TEST_F(FileWorkbenchTest, AFailedExportSaysWhyInTheUsersLanguage)
+{
+    const QString destination = home.makeDir(QStringLiteral("Exports"));
+    FileWorkbench workbench(nullptr);
+    workbench.addInputs(urls({home.makeFile(QStringLiteral("a.txt"), 5)}));
+    workbench.setOption(QStringLiteral("operation"), QStringLiteral("zip"));
+    generate(workbench);
+    ASSERT_TRUE(workbench.hasPreview()) << workbench.notice().toStdString();
+
+    struct Case
+    {
+        int error;
+        const char *language;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {EACCES, "zh", "没有权限读写这个位置"},
+        {EACCES, "en", "No permission to read or write this location"},
+        {ENOSPC, "zh", "磁盘空间不足，请清理后再试"},
+        {EROFS, "zh", "这个位置是只读的，请换一个文件夹"},
+    };
+    for (const Case &c : cases) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.language));
+        // The staged folder's move into place fails with the case's error.
+        platform::setFileFaultForTesting(
+            [&](const QString &path) { return path.contains(QStringLiteral("/.Vantrel-export-")) ? c.error : 0; });
+        QString shown;
+        try {
+            FileWorkbench::exportTo(*workbench.preview(), QUrl::fromLocalFile(destination));
+        } catch (const WorkbenchFailure &failure) {
+            shown = failure.message();
+        }
+        platform::setFileFaultForTesting({});
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown)) << c.error << ' ' << c.language;
+    }
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
 }
 
 TEST_F(FileWorkbenchTest, QuitSweepsOnlyTheUsersOwnFolderWithoutFollowingLinks)
