@@ -153,8 +153,7 @@ QVariantList JunkStatusCard::failureRows() const
         out << QVariantMap{{QStringLiteral("id"), f.id.toString(QUuid::WithoutBraces)},
                            {QStringLiteral("name"), oneLineName(QFileInfo(f.url).fileName())},
                            {QStringLiteral("reason"), f.reason},
-                           {QStringLiteral("path"), f.url},
-                           {QStringLiteral("shownPath"), oneLineName(f.url)}};
+                           {QStringLiteral("path"), f.url}};
     return out;
 }
 

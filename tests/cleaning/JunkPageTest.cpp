@@ -518,7 +518,6 @@ TEST_F(JunkPageTest, FailureRowsShowANameWithBreaksOnOneLine)
     ASSERT_EQ(rows.size(), 1);
     const QVariantMap row = rows.first().toMap();
     EXPECT_EQ(row.value("name").toString(), QStringLiteral("a\u23CEb.log"));
-    EXPECT_EQ(row.value("shownPath").toString(), QStringLiteral("/x/Line\u23CEFolder/a\u23CEb.log"));
     EXPECT_EQ(row.value("path").toString(), path);
 }
 

@@ -67,7 +67,9 @@ Rectangle {
                     topPadding: 4; bottomPadding: 4
                     Text { text: failure.modelData.name; font: Fonts.system(13, Font.Medium); color: Colors.primary }
                     Text { text: failure.modelData.reason; font: Fonts.system(12); color: Colors.secondary }
-                    TextEdit { text: failure.modelData.shownPath; readOnly: true; selectByMouse: true; font: Fonts.system(10.5); color: Colors.secondary }
+                    // The path as it is, to be selected and copied: a line
+                    // break in it shows as one, on a line of its own.
+                    TextEdit { text: failure.modelData.path; readOnly: true; selectByMouse: true; font: Fonts.system(10.5); color: Colors.secondary }
                     JunkLink {
                         text: Lang.pick("在访达中查看", "Show in Finder")
                         onClicked: card.page.reveal(failure.modelData.path)
