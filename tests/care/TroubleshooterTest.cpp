@@ -183,8 +183,13 @@ TEST(DiagnoseView, PicturesWithFindings)
         QQuickItem *view = harness.load(QStringLiteral("Vesk.Care"), QStringLiteral("DiagnoseView"),
                                         {{QStringLiteral("model"), QVariant::fromValue(&model)}});
         ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        QQuickItem *chip = SceneItems::named(view, QStringLiteral("symptom_space"));
+        ASSERT_NE(chip, nullptr);
+        const QSizeF chipSize = chip->size();
         SceneItems::click(harness.window(), view, QStringLiteral("symptom_space"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.checked(); }, 30'000));
+        // The chosen chip is filled in at the size it had: the row does not jump.
+        EXPECT_EQ(chip->size(), chipSize);
         EXPECT_NE(SceneItems::named(view, QStringLiteral("finding_grew")), nullptr);
         EXPECT_NE(SceneItems::named(view, QStringLiteral("finding_unexplained")), nullptr);
         SceneItems::savePicture(harness.window(), folder, QString::fromLatin1(lang) + "-diagnose-findings");

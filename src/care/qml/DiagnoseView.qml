@@ -45,7 +45,13 @@ Item {
                         objectName: "symptom_" + modelData.id
                         text: modelData.title
                         symbol: modelData.symbol
+                        // The chosen symptom is filled in; every chip keeps one
+                        // size, so choosing one does not push its neighbours.
                         prominent: view.model.symptom === modelData.id
+                        leftPadding: 12
+                        rightPadding: 12
+                        topPadding: 8
+                        bottomPadding: 8
                         enabled: !view.model.running
                         onClicked: view.model.diagnose(modelData.id)
                     }

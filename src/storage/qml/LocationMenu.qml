@@ -64,7 +64,12 @@ VeskButton {
                     delegate: VeskButton {
                         id: sizeChoice
                         required property int modelData
+                        // The chosen size is filled in, at the size of the others.
                         prominent: menuButton.bigFiles.minSizeMB === modelData // qmllint disable unqualified
+                        leftPadding: 12
+                        rightPadding: 12
+                        topPadding: 8
+                        bottomPadding: 8
                         font: Fonts.system(12)
                         text: modelData < 1000 ? modelData + " MB" : "1 GB"
                         onClicked: menuButton.bigFiles.minSizeMB = sizeChoice.modelData // qmllint disable unqualified
