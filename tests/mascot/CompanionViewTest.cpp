@@ -85,8 +85,18 @@ TEST_F(CompanionViewTest, AGreetedPageIsSilentUntilTheNextRun)
     go("settings");
     run(1);
     EXPECT_EQ(bubble(), QStringLiteral("Tweak away"));
+    QQuickItem *said = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            said = SceneItems::named(window->contentItem(), QStringLiteral("miniBubble"));
+            return said && said->opacity() == 1;
+        },
+        30000));
     run(3);
     ASSERT_EQ(bubble(), QString());
+    // The bubble fades out with its words still in it, not as a blank pill.
+    EXPECT_GT(said->opacity(), 0.0);
+    EXPECT_EQ(said->property("text").toString(), QStringLiteral("Tweak away"));
     go("dashboard");
     run(1);
     go("settings");

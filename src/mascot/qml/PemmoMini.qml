@@ -125,11 +125,14 @@ Item {
     PemmoBubble {
         id: bubble
         objectName: "miniBubble"
-        text: mini.bubbleText
+        readonly property bool shown: mini.bubbleText.length > 0
+        // While it fades out the bubble keeps its last words: an empty one
+        // would shrink to a blank pill on its way out.
+        text: shown ? mini.bubbleText : text
         maxWidth: mini.bubbleMaxWidth
         visible: opacity > 0
-        opacity: mini.bubbleText.length > 0 ? 1 : 0
-        scale: mini.bubbleText.length > 0 ? 1 : 0.6
+        opacity: shown ? 1 : 0
+        scale: shown ? 1 : 0.6
         transformOrigin: mini.bubbleOnRight ? Item.BottomLeft : Item.BottomRight
         x: mini.bubbleOnRight ? 0.45 * mini.size : mini.width - width - 0.3 * mini.size
         y: -0.42 * mini.size
