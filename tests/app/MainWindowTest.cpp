@@ -416,3 +416,48 @@ TEST_F(MainWindowViewsTest, TheBusyAppsSheetIsMadeAtItsFirstOpening)
     windowState.setShowRelease(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, 3000));
 }
+
+// Closing a menu with Escape, the pointer still on its title, leaves the bar
+// closed: passing the next title opens nothing, and a click on it opens it.
+TEST_F(MainWindowViewsTest, AMenuClosedWithEscapeLetsTheNextTitleOpenOnItsClick)
+{
+    window->requestActivate();
+    QObject *bar = window->findChild<QObject *>(QStringLiteral("mainMenu"));
+    ASSERT_NE(bar, nullptr);
+    const auto title = [&](const char *text) {
+        return SceneItems::find(window->contentItem(), [&](const QQuickItem &item) {
+            return item.inherits("QQuickMenuBarItem") && item.property("text") == QLatin1String(text);
+        });
+    };
+    const auto menuOf = [](QQuickItem *item) { return item->property("menu").value<QObject *>(); };
+    const auto centre = [&](QQuickItem *item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    };
+    QQuickItem *pemmo = title("Pemmo");
+    QQuickItem *view = title("View");
+    ASSERT_NE(pemmo, nullptr);
+    ASSERT_NE(view, nullptr);
+    // Hover follows a pointer, which the test platform does not announce.
+    for (QQuickItem *item : {pemmo, view})
+        item->setProperty("hoverEnabled", true);
+
+    QTest::mouseMove(window, centre(pemmo));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre(pemmo));
+    settle();
+    ASSERT_TRUE(menuOf(pemmo)->property("visible").toBool());
+    ASSERT_TRUE(pemmo->property("hovered").toBool());
+    QTest::keyClick(window, Qt::Key_Escape);
+    settle();
+    ASSERT_FALSE(menuOf(pemmo)->property("visible").toBool());
+
+    QTest::mouseMove(window, centre(view));
+    settle();
+    EXPECT_FALSE(menuOf(view)->property("visible").toBool()) << "no menu opens on hover while none is open";
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre(view));
+    settle();
+    EXPECT_TRUE(menuOf(view)->property("visible").toBool());
+    // A click on the open menu's title still closes it.
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre(view));
+    settle();
+    EXPECT_FALSE(menuOf(view)->property("visible").toBool());
+}

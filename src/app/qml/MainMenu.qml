@@ -23,6 +23,31 @@ MenuBar {
         bar.controller.openPage(page)
     }
 
+    // A menu closed with Escape while the pointer rests on its title leaves
+    // the stock bar thinking a menu is open: the next title the pointer
+    // passes opens on hover, and the click on it closes it again, so that
+    // click seems to do nothing. After such a close the title is triggered
+    // once more, which is how the bar itself shuts its open menu.
+    property bool titleClicked: false
+    delegate: MenuBarItem {
+        onTriggered: bar.titleClicked = true // qmllint disable unqualified
+    }
+    function settle(menu: Menu) {
+        Qt.callLater(() => { // qmllint disable type
+            const clicked = bar.titleClicked
+            bar.titleClicked = false
+            if (clicked || menu.visible)
+                return
+            for (let i = 0; i < bar.count; ++i) {
+                const title = bar.itemAt(i) as MenuBarItem
+                if (title && title.menu === menu && title.highlighted && title.hovered) {
+                    title.triggered()
+                    bar.titleClicked = false
+                }
+            }
+        })
+    }
+
     // The actions, and so their shortcuts, live from the start; each menu
     // makes its items at its first opening (a menu item is a dozen objects).
     // Each action belongs to its menu, as an item of that menu would: a
@@ -65,6 +90,7 @@ MenuBar {
     Menu {
         id: pemmoMenu
         delegate: entry
+        onAboutToHide: bar.settle(pemmoMenu)
         contentWidth: bar.widest(pemmoMenu)
         title: "Pemmo"
         readonly property list<Action> actions: [
@@ -81,11 +107,15 @@ MenuBar {
                 onTriggered: Qt.quit()
             }
         ]
-        onAboutToShow: bar.fill(pemmoMenu, [aboutAction, null, quitAction])
+        onAboutToShow: {
+            bar.titleClicked = false
+            bar.fill(pemmoMenu, [aboutAction, null, quitAction])
+        }
     }
     Menu {
         id: viewMenu
         delegate: entry
+        onAboutToHide: bar.settle(viewMenu)
         contentWidth: bar.widest(viewMenu)
         title: bar.pick("显示", "View")
         readonly property list<Action> actions: [
@@ -102,11 +132,15 @@ MenuBar {
                 onTriggered: bar.controller.togglePalette()
             }
         ]
-        onAboutToShow: bar.fill(viewMenu, [sidebarAction, searchAction])
+        onAboutToShow: {
+            bar.titleClicked = false
+            bar.fill(viewMenu, [sidebarAction, searchAction])
+        }
     }
     Menu {
         id: toolsMenu
         delegate: entry
+        onAboutToHide: bar.settle(toolsMenu)
         contentWidth: bar.widest(toolsMenu)
         title: bar.pick("工具", "Tools")
         readonly property list<Action> actions: [
@@ -124,7 +158,10 @@ MenuBar {
             Action { id: weeklyAction; text: bar.pick("每周报告", "Weekly Report"); onTriggered: bar.openPage("weeklyReport") },
             Action { id: desktopAction; text: bar.pick("桌面收纳", "Desktop Vesk"); onTriggered: bar.openPage("desktopVesk") }
         ]
-        onAboutToShow: bar.fill(toolsMenu, [diagnoseAction, growthAction, workbenchAction, captureAction, regionAction,
-                                            null, assistantAction, weeklyAction, desktopAction])
+        onAboutToShow: {
+            bar.titleClicked = false
+            bar.fill(toolsMenu, [diagnoseAction, growthAction, workbenchAction, captureAction, regionAction,
+                                 null, assistantAction, weeklyAction, desktopAction])
+        }
     }
 }
