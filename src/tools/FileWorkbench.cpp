@@ -7,10 +7,12 @@
 #include "platform/desktop/FileViewer.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/PrivateTemp.h"
+#include "platform/system/HostPlaces.h"
 #include "tools/WorkbenchSteps.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -395,6 +397,12 @@ void FileWorkbench::removeTemporaryFolders()
         {QStringLiteral("Vantrel-Workbench-*")}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::CaseSensitive);
     for (const QString &name : leftovers)
         platform::removeItem(root + u'/' + name);
+}
+
+QUrl FileWorkbench::chooseFolder()
+{
+    const QString documents = platform::HostPlaces::forHome(FS::home()).userFolder(platform::UserFolder::documents);
+    return QUrl::fromLocalFile(QFileInfo(documents).isDir() ? documents : FS::home());
 }
 
 #include "moc_FileWorkbench.cpp"

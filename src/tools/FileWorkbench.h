@@ -25,6 +25,8 @@ class FileWorkbench : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QList<QUrl> inputs READ inputs NOTIFY inputsChanged)
+    // Where the file chooser opens: the documents folder, else the home folder.
+    Q_PROPERTY(QUrl chooseFolder READ chooseFolder CONSTANT)
     Q_PROPERTY(int inputCount READ inputCount NOTIFY inputsChanged)
     // The fields of the options, each written through setOption.
     Q_PROPERTY(QString operation READ operationName NOTIFY optionsChanged)
@@ -91,6 +93,7 @@ public:
     // Takes local files and folders that exist, in order, up to 50 in all;
     // the same place twice (also through "." or ".." parts) is kept once.
     // Anything refused sets the notice. Refused silently while busy.
+    static QUrl chooseFolder();
     Q_INVOKABLE void addInputs(const QList<QUrl> &urls);
     Q_INVOKABLE void moveInput(int index, int offset);
     Q_INVOKABLE void removeInput(const QUrl &url);

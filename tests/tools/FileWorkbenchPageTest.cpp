@@ -1,5 +1,6 @@
 #include "WorkbenchFixtures.h"
 #include "foundation/Defaults.h"
+#include "foundation/FS.h"
 #include "foundation/FileShelfLink.h"
 #include "platform/desktop/FileViewer.h"
 #include "support/SceneItems.h"
@@ -231,6 +232,11 @@ TEST_F(FileWorkbenchPageTest, TheImageOptionsStayInsideTheirCard)
 TEST_F(FileWorkbenchPageTest, ControlsFollowTheOperationAndTheState)
 {
     ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+    // Choose Files opens in the user's folders, wherever the program was started.
+    QObject *chooser = view->findChild<QObject *>(QStringLiteral("workbenchChooser"));
+    ASSERT_NE(chooser, nullptr);
+    const QString start = chooser->property("currentFolder").toUrl().toLocalFile();
+    EXPECT_TRUE(start.startsWith(FS::home())) << start.toStdString();
     SceneItems::savePicture(harness.window(), SceneItems::screensDir(QStringLiteral("workbench")),
                             QStringLiteral("empty"));
     QStringList files{makeImage(home.filePath(QStringLiteral("cover.png")), {300, 200}, "png"),

@@ -144,6 +144,9 @@ Item {
 
     FileDialog {
         id: chooser
+        objectName: "workbenchChooser"
+        // The documents folder, not whatever folder the program was started in.
+        currentFolder: FileWorkbench.chooseFolder
         fileMode: FileDialog.OpenFiles
         onAccepted: FileWorkbench.addInputs(chooser.selectedFiles)
     }
