@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang-format lld
   qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-private-dev
   qt6-declarative-dev-tools qt6-5compat-dev qt6-svg-dev qt6-charts-dev qt6-pdf-dev qt6-shadertools-dev
-  qt6-tools-dev qt6-l10n-tools libqt6opengl6-dev qt6-httpserver-dev qt6-websockets-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libqt6opengl6-dev qt6-httpserver-dev qt6-websockets-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-templates qml6-module-qtquick-dialogs qml6-module-qtquick-shapes
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qt5compat-graphicaleffects

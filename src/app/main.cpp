@@ -6,6 +6,7 @@
 #include "app/ProductCommands.h"
 #include "app/ProductServices.h"
 #include "app/ProductWiring.h"
+#include "app/QtTexts.h"
 #include "app/SafeModeServices.h"
 #include "app/ShellWiring.h"
 #include "app/SingleInstance.h"
@@ -58,6 +59,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("vesk"));
     QGuiApplication::setQuitOnLastWindowClosed(AppDelegate::shouldTerminateAfterLastWindowClosed());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // The file dialogs' buttons and Qt's other texts follow the language setting.
+    QtTexts qtTexts;
     if (platform::prefersSoftwareRenderer())
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 

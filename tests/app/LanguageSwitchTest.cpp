@@ -4,6 +4,7 @@
 #include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/Page.h"
+#include "app/QtTexts.h"
 #include "foundation/Defaults.h"
 #include "foundation/RemoveResult.h"
 #include "support/FakeSystemStatus.h"
@@ -73,4 +74,26 @@ TEST(LanguageSwitchTest, TheToastOnScreenFollowsTheLanguage)
     Navigation::shared().navigate(Page::dashboard);
     defaults.remove(QStringLiteral("language"));
     defaults.remove(QStringLiteral("reducedEffects"));
+}
+
+// Qt's own texts (its dialogs' buttons) switch with the language setting,
+// both ways, while the program runs.
+TEST(LanguageSwitchTest, QtsOwnTextsFollowTheLanguage)
+{
+    TempHome home;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    {
+        QtTexts texts;
+        EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+        defaults.setValue(QStringLiteral("language"), QStringLiteral("zh"));
+        EXPECT_EQ(cancel(), QString::fromUtf8("取消"));
+        defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+        EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+        defaults.setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    }
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel")) << "gone with its owner";
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
 }
