@@ -89,6 +89,9 @@ xdotool mousemove 513 1
 wait_for "$T/vesk.log" "[FileShelf] drag accepted"
 xdotool mouseup 1
 wait_for "$T/vesk.log" "[FileShelf] stored added=1 total=1 rejected=0"
+# The source's drag is over (it holds the pointer and the keyboard until
+# then; on a busy machine that is later than the store).
+wait_for "$T/source.log" "drag ended"
 
 # The panel stays open under the pointer; Escape, seen from the root window,
 # closes it although the panel never has the focus.
