@@ -37,6 +37,9 @@ QString failureText(const platform::TrashMove &move)
         switch (move.error.code) {
         case ENOTDIR:
             return named(Lang::pick("废纸篓（~/.Trash）不是文件夹", "The Trash (~/.Trash) is not a folder"));
+        case ELOOP:
+            return named(Lang::pick("废纸篓（~/.Trash）是一个链接，不是文件夹；里面的内容都没有动",
+                                    "The Trash (~/.Trash) is a link, not a folder — nothing in it was touched"));
         case EACCES:
         case EPERM:
             return named(Lang::pick("没有权限打开废纸篓（~/.Trash）",

@@ -16,9 +16,10 @@ QString folder();
 platform::Trash service();
 
 // The reason shown for an item whose move to the Trash did not succeed, by the
-// language rule: the Trash folder's own faults (not a folder, cannot be opened,
-// no free name left), a volume mounted inside the item and a partial move have
-// their own texts; any other error reads as the system describes it.
+// language rule: the Trash folder's own faults (not a folder, a link, cannot be
+// opened, no free name left), a volume mounted inside the item and a partial
+// move have their own texts; any other error reads as the system describes it.
+// Emptying the Trash names the folder's faults with the same texts.
 QString failureText(const platform::TrashMove &move);
 
 // The current user's Trash folders: folder() and each mounted volume's

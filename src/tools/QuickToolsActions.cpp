@@ -8,41 +8,85 @@
 #include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
 #include "foundation/IfAlive.h"
+#include "foundation/ScanFolder.h"
 #include "foundation/UserTrash.h"
 #include "platform/session/SessionLock.h"
 #include "tools/QuickToolMessages.h"
 #include "tools/ToolsSettings.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QRegularExpression>
 #include <QtConcurrent>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kLockCheckMs = 1500;
 
-// Every entry of the Trash folder as the deletion engine takes it: with its
-// identity and size as found now, links and hidden entries included.
-QList<FileItem> trashContents()
+// What emptying the Trash hands to the deletion engine, and what it leaves.
+struct TrashListing
 {
     QList<FileItem> items;
+    QList<RemoveResult::PathReason> left; // not offered, with the reason the user is told
+};
+
+// Every entry of the Trash folder as the deletion engine takes it: with its
+// identity and size as found now, links and hidden entries included. The
+// folder is opened as the scans open theirs, never through a link at or
+// above it: a Trash that is a link leads to entries that are not the Trash's,
+// and they are deleted for good. An entry whose name is not text cannot be
+// named to the engine, so it is left and reported.
+TrashListing trashContents()
+{
+    TrashListing listing;
     const QString folder = UserTrash::folder();
+    const int fd = FS::openScanFolder(folder);
+    if (fd < 0) {
+        int error = errno;
+        if (error == ENOENT) // no Trash folder: nothing to empty
+            return listing;
+        struct stat st;
+        if (::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            error = ELOOP; // said as such, not as "not a folder"
+        listing.left.append({folder, UserTrash::failureText({QString(), {error}, false, true})});
+        return listing;
+    }
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        listing.left.append({folder, UserTrash::failureText({QString(), {errno}, false, true})});
+        ::close(fd);
+        return listing;
+    }
     const QDateTime now = Clock::shared().now();
-    const QStringList names =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &name : names) {
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.append(QByteArray(entry->d_name));
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const QByteArray &name : std::as_const(names)) {
         FileItem item;
-        item.url = folder + QLatin1Char('/') + name;
+        item.url = folder + QLatin1Char('/') + QFile::decodeName(name);
+        if (!FS::nameRoundTrips(name)) {
+            listing.left.append({item.url, DeletionEngine::undecodableText()});
+            continue;
+        }
         item.snapshot = FileSnapshot::captureEntry(item.url);
         if (!item.snapshot)
             continue; // gone meanwhile
         item.size = FS::allocatedSize(item.url).bytes;
         item.selected = true;
         item.scannedAt = now;
-        items << item;
+        listing.items << item;
     }
-    return items;
+    return listing;
 }
 
 } // namespace
@@ -84,13 +128,14 @@ void QuickToolsModel::emptyTrash()
     if (m_emptyingTrash)
         return;
     m_emptyingTrash = true;
-    QtConcurrent::run(&trashContents).then(qApp, ifAlive(this, [this](const QList<FileItem> &items) {
+    QtConcurrent::run(&trashContents).then(qApp, ifAlive(this, [this](const TrashListing &listing) {
                                                DeletionEngine::RunRequest request;
-                                               request.items = items;
+                                               request.items = listing.items;
                                                request.mode = DeleteMode::permanent;
                                                DeletionEngine::run(request).result().then(
-                                                   qApp, ifAlive(this, [this](const RemoveResult &result) {
+                                                   qApp, ifAlive(this, [this, listing](RemoveResult result) {
                                                        m_emptyingTrash = false;
+                                                       result.failed += listing.left;
                                                        // Either way the disk figures are read again.
                                                        if (result.failed.isEmpty())
                                                            emit feedback(Feedback::cleanupMessage(

@@ -3,6 +3,7 @@
 #include "foundation/ClockTimer.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Defaults.h"
+#include "foundation/DeletionEngine.h"
 #include "foundation/UserTrash.h"
 #include "platform/desktop/ForeignDefaults.h"
 #include "support/FakeAdminShell.h"
@@ -16,6 +17,7 @@
 #include "support/TempHome.h"
 #include "tools/ToolsSettings.h"
 
+#include <QByteArrayList>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +25,11 @@
 #include <QTest>
 #include <QThreadPool>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using QuickTool::Tool;
 using Switch = platform::DesktopSwitches::Switch;
@@ -429,6 +436,62 @@ TEST_F(QuickToolsModelTest, EmptyingTheTrashAsksFirstAndReportsWhatTheEngineRefu
     ASSERT_EQ(result.failed.size(), 1);
     EXPECT_EQ(result.failed.first().first, trash + QStringLiteral("/album"));
     EXPECT_EQ(left(), QStringList{QStringLiteral("album")});
+}
+
+// Emptying deletes for good, so it takes only what it can vouch for as the
+// Trash's own entries: a Trash folder that is a link leads elsewhere and is
+// not walked, and an entry whose name is not text is left and named; neither
+// is ever reported as an emptied Trash.
+TEST_F(QuickToolsModelTest, EmptyingTheTrashTakesOnlyItsOwnEntriesAndSaysWhatItLeft)
+{
+    clock.setNow(QDateTime::currentDateTimeUtc());
+    struct Case
+    {
+        const char *name;
+        std::function<void(TempHome &)> make; // the home's Trash as the case has it
+        QByteArrayList kept;                  // relative to the home
+        QString reason;                       // of the one failure reported
+    };
+    const Case cases[] = {
+        {"the Trash is a link to the documents",
+         [](TempHome &home) {
+             home.makeFile(QStringLiteral("Documents/thesis.pdf"), 4096);
+             home.makeFile(QStringLiteral("Documents/notes/plan.txt"), 100);
+             ASSERT_TRUE(QDir(UserTrash::folder()).removeRecursively());
+             ASSERT_TRUE(QFile::link(home.filePath(QStringLiteral("Documents")), UserTrash::folder()));
+         },
+         {"Documents/thesis.pdf", "Documents/notes/plan.txt"},
+         QStringLiteral("The Trash (~/.Trash) is a link, not a folder — nothing in it was touched")},
+        {"an entry whose name is not text",
+         [](TempHome &home) {
+             home.makeFile(QStringLiteral(".Trash/old.log"), 100);
+             const QByteArray odd = QFile::encodeName(UserTrash::folder()) + "/caf\xe9.txt";
+             ASSERT_EQ(::close(::open(odd.constData(), O_CREAT | O_WRONLY, 0600)), 0);
+         },
+         {".Trash/caf\xe9.txt"},
+         DeletionEngine::undecodableText()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        c.make(home);
+        QSignalSpy emptied(&model, &QuickToolsModel::feedback);
+        model.toggle(QuickTool::emptyTrash);
+        model.confirmEmptyTrash();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !emptied.isEmpty(); }, 30000));
+        for (const QByteArray &kept : c.kept) {
+            const QByteArray native = QFile::encodeName(home.path()) + '/' + kept;
+            struct stat st;
+            EXPECT_EQ(::lstat(native.constData(), &st), 0) << kept.constData();
+            ::unlink(native.constData()); // the temporary folder's clean-up cannot name it
+        }
+        EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral(".Trash/old.log"))));
+        const Feedback done = emptied.first().first().value<Feedback>();
+        EXPECT_EQ(done.kind, Feedback::Kind::cleanup);
+        ASSERT_FALSE(done.message.has_value()) << "reported as an emptied Trash";
+        ASSERT_EQ(done.result.failed.size(), 1);
+        EXPECT_EQ(done.result.failed.first().second, c.reason);
+    }
 }
 
 TEST_F(QuickToolsModelTest, LidAwakeCheckRunsOnlyWhileTheFlagIsSet)
