@@ -71,6 +71,7 @@ public:
     {
         int restored = 0;
         int pending = 0;
+        int gone = 0;         // no longer in the Trash (emptied, or taken out): they cannot come back
         QStringList occupied; // original places already taken
     };
     static QFuture<RestoreOutcome> restore(const QUuid &recordID);
@@ -80,8 +81,8 @@ public:
     static QFuture<qint64> purgeTrashed(const QUuid &recordID);
 
     // The same two with the message the user sees about them. Undo names what
-    // came back, what stays pending (the message then offers undo again) and
-    // original places already taken; purge names the space reclaimed and
+    // came back, what stays pending (the message then offers undo again),
+    // original places already taken and what is no longer in the Trash; purge names the space reclaimed and
     // what could not be removed, and announces trashedItemsPurged when
     // nothing of the record is left in the Trash.
     static QFuture<Toast> undoClean(const QUuid &recordID);

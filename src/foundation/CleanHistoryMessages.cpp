@@ -12,24 +12,33 @@ Toast undoMessage(const QUuid &recordID, const CleanHistory::RestoreOutcome &out
     const int restored = int(outcome.restored);
     const int occupied = int(outcome.occupied.size());
     const int pending = int(outcome.pending);
-    message.compose([restored, occupied, pending]() -> std::pair<QString, QString> {
-        const QString title =
-            Lang::counted(restored, "已撤销，恢复 %1 项", "Undone — restored %1 item", "Undone — restored %1 items");
+    const int gone = int(outcome.gone);
+    message.compose([restored, occupied, pending, gone]() -> std::pair<QString, QString> {
+        // Nothing came back because nothing was left to bring back: no "undone".
+        const QString title = restored == 0 && gone > 0 && pending == 0
+                                  ? Lang::pick(QStringLiteral("无法撤销"), QStringLiteral("Couldn't undo"))
+                                  : Lang::counted(restored, "已撤销，恢复 %1 项", "Undone — restored %1 item",
+                                                  "Undone — restored %1 items");
         if (occupied > 0)
             return {title, Lang::counted(occupied, "%1 项原位置已有同名文件，没有覆盖；可在废纸篓中手动处理后再撤销",
                                          "%1 item already exists at the original place — not overwritten",
                                          "%1 items already exist at the original place — not overwritten")};
-        if (pending == 0)
-            return {title, Lang::pick(QStringLiteral("文件已放回原处"), QStringLiteral("Files are back in place"))};
-        return {title, Lang::counted(pending, "%1 项暂时无法恢复，可以再试一次",
-                                     "%1 item couldn't be restored — you can retry",
-                                     "%1 items couldn't be restored — you can retry")};
+        if (pending > 0)
+            return {title, Lang::counted(pending, "%1 项暂时无法恢复，可以再试一次",
+                                         "%1 item couldn't be restored — you can retry",
+                                         "%1 items couldn't be restored — you can retry")};
+        if (gone > 0)
+            return {title, Lang::counted(gone, "%1 项已不在废纸篓里，无法放回",
+                                         "%1 item is no longer in the Trash, so it can't be put back",
+                                         "%1 items are no longer in the Trash, so they can't be put back")};
+        return {title, Lang::pick(QStringLiteral("文件已放回原处"), QStringLiteral("Files are back in place"))};
     });
-    if (outcome.pending == 0) {
+    if (outcome.pending == 0 && outcome.gone == 0) {
         message.symbol = QStringLiteral("arrow.uturn.backward.circle.fill");
     } else {
         message.symbol = QStringLiteral("exclamationmark.circle.fill");
-        message.recordID = recordID; // offers undo again
+        if (outcome.pending > 0)
+            message.recordID = recordID; // offers undo again
     }
     message.inTrash = false;
     return message;

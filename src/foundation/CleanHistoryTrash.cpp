@@ -71,6 +71,7 @@ QFuture<CleanHistory::RestoreOutcome> CleanHistory::restore(const QUuid &recordI
         RestoreOutcome outcome;
         outcome.restored = int(result.trashed.size());
         outcome.pending = int(pending.size());
+        outcome.gone = int(result.missing.size());
         outcome.occupied = result.occupied;
         emit shared().trashedItemsRestored(recordID, pending.isEmpty(), result.trashed);
         return outcome;

@@ -216,6 +216,43 @@ TEST_F(CleanupFeedbackTest, UndoRestoresFilesAndNeverOverwritesAnOccupiedOrigina
     EXPECT_EQ(state.toast()->title, QStringLiteral("Undone — restored 0 items"));
 }
 
+// Items emptied from the Trash since the clean-up cannot come back: the
+// message says so instead of "Files are back in place".
+TEST_F(CleanupFeedbackTest, UndoNamesWhatIsNoLongerInTheTrash)
+{
+    struct Case
+    {
+        const char *name;
+        int inTrash, emptied;
+        QString title, detail;
+    };
+    const Case cases[] = {
+        {"all emptied", 0, 2, QStringLiteral("Couldn't undo"),
+         QStringLiteral("2 items are no longer in the Trash, so they can't be put back")},
+        {"one emptied", 2, 1, QStringLiteral("Undone — restored 2 items"),
+         QStringLiteral("1 item is no longer in the Trash, so it can't be put back")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<UndoPair> pairs;
+        for (int i = 0; i < c.inTrash + c.emptied; ++i) {
+            const UndoPair pair = trashedItem(QStringLiteral("%1-%2.cache").arg(c.name).arg(i));
+            if (i >= c.inTrash)
+                QFile::remove(pair.trashed);
+            pairs.append(pair);
+        }
+        const QUuid id = storeRecord(pairs);
+        awaitFinished(state.undoClean(id));
+        for (int i = 0; i < c.inTrash; ++i)
+            EXPECT_TRUE(QFile::exists(pairs.at(i).original));
+        ASSERT_TRUE(state.toast());
+        EXPECT_EQ(state.toast()->title, c.title);
+        EXPECT_EQ(state.toast()->detail, c.detail);
+        EXPECT_EQ(state.toast()->symbol, QStringLiteral("exclamationmark.circle.fill"));
+        EXPECT_FALSE(state.toast()->recordID) << "nothing is left to retry";
+    }
+}
+
 // The junk page's Restore and the journal's Undo are one undo, and the page
 // follows it from either place: it keeps its result while something of the
 // record is still in the Trash, scans again after each restore so that no row
