@@ -234,6 +234,7 @@ QFuture<void> DiskMapModel::remove(const DiskNode &node)
     FileItem item;
     item.url = node.url;
     item.snapshot = node.snapshot;
+    item.scannedAt = node.scannedAt;
     item.size = node.size;
     item.kind = ItemKind::other;
     item.selected = true;

@@ -1,5 +1,6 @@
 #include "storage/DiskMapScanner.h"
 
+#include "foundation/Clock.h"
 #include "foundation/FS.h"
 #include "foundation/ScanFolder.h"
 #include "foundation/StorageWalk.h"
@@ -138,6 +139,9 @@ DiskMapScanner::Result DiskMapScanner::scanNow(const QString &folder, bool refre
 DiskMapScanner::Result DiskMapScanner::measure(const QString &folder)
 {
     Result result;
+    // Taken before the listing, so that whatever changes while the children
+    // are measured counts as changed since.
+    const QDateTime scannedAt = Clock::shared().now();
     const QString listed = QDir::cleanPath(folder);
     QList<Child> children;
     if (!listChildren(listed, children, result.coverage)) {
@@ -165,7 +169,7 @@ DiskMapScanner::Result DiskMapScanner::measure(const QString &folder)
         result.coverage.markUnreadable(m->coverage.unchecked, m->coverage.reasons, m->coverage.cancelled);
         if (m->bytes == 0 && m->status == FS::Measurement::Status::complete)
             continue;
-        result.nodes.append({c.path, m->bytes, c.isDirectory, m->coverage, FileSnapshot::capture(c.path)});
+        result.nodes.append({c.path, m->bytes, c.isDirectory, m->coverage, FileSnapshot::capture(c.path), scannedAt});
     }
     std::stable_sort(result.nodes.begin(), result.nodes.end(),
                      [](const DiskNode &a, const DiskNode &b) { return a.size > b.size; });

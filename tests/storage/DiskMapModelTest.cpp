@@ -2,6 +2,7 @@
 
 #include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
+#include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
@@ -305,6 +306,31 @@ TEST_F(DiskMapModelTest, DeleteTrashesReportsAndRemeasuresEveryLevel)
     ASSERT_TRUE(settled(model));
     EXPECT_LT(child(model, "Work")->size, workBefore);
     EXPECT_GE(child(model, ".Trash")->size, 200000);
+}
+
+// Deleting for good takes a folder only as the map measured it: one that
+// gained a file since is left with everything in it.
+TEST_F(DiskMapModelTest, AFolderThatChangedSinceItWasMeasuredIsNotDeletedForGood)
+{
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
+    ManualClock clock(QDateTime::currentDateTimeUtc().addSecs(-10)); // the map was measured a while ago
+    Clock::install(&clock);
+    home.makeFile("Work/Old/big.iso", 200000);
+    DiskMapModel model(scanner);
+    model.openRoot(home.filePath("Work"));
+    ASSERT_TRUE(settled(model));
+    Clock::install(nullptr);
+    const QString added = home.makeFile("Work/Old/written-since.txt", 10);
+
+    FeedbackSpy reported(&model, Feedback::Kind::cleanup);
+    awaitFinished(model.remove(*child(model, "Old")));
+    ASSERT_EQ(reported.size(), 1);
+    const auto result = reported.first().at(0).value<RemoveResult>();
+    EXPECT_TRUE(result.removed.isEmpty());
+    ASSERT_EQ(result.skipped.size(), 1);
+    EXPECT_EQ(result.skipped.first().second, "Folder contents changed after scanning — rescan first");
+    EXPECT_TRUE(QFileInfo::exists(added));
+    EXPECT_TRUE(QFileInfo::exists(home.filePath("Work/Old/big.iso")));
 }
 
 // A removal made on another page (the large files, a clean-up) shows on the
