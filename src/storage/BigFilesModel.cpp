@@ -86,6 +86,7 @@ struct BigFilesModel::ScanResult
     QHash<QString, QString> canonical;
     ScanCoverage coverage;
     bool cancelled = false;
+    QDateTime startedAt; // before the walk: anything changed after it changed since the scan
 };
 
 BigFilesModel::BigFilesModel(QObject *parent)
@@ -258,6 +259,7 @@ void BigFilesModel::startScan()
     };
     QtConcurrent::run(&StorageWalk::pool(), Task::inherit(token, [roots, threshold, home, largeProgress, post] {
         ScanResult result;
+        result.startedAt = Clock::shared().now();
         FS::CanonicalCache canonical;
         QSet<QString> seen;
         QList<LargeFile> found;
@@ -350,6 +352,7 @@ void BigFilesModel::publish(ScanResult result)
     m_groups = std::move(result.groups);
     m_projectGroups = std::move(result.projectGroups);
     m_canonical = std::move(result.canonical);
+    m_scannedAt = result.startedAt;
     m_scanning = false;
     m_scannedOnce = true;
     if (itemCount(m_category) == 0) {
@@ -712,8 +715,10 @@ void BigFilesModel::removeCandidates(const QList<BigFileCandidate> &candidates)
         item.size = candidate.size;
         item.kind = ItemKind::other;
         item.selected = true;
-        // The engine compares it once more right before the move.
+        // The engine compares it once more right before the move, and a
+        // package deleted for good must hold nothing changed since the scan.
         item.snapshot = candidate.snapshot;
+        item.scannedAt = m_scannedAt;
         request.items << item;
     }
     QSet<QString> batch(keyed.keyBegin(), keyed.keyEnd());

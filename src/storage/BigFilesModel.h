@@ -13,6 +13,7 @@
 #include "storage/DuplicateGroup.h"
 #include "storage/DuplicateRowList.h"
 
+#include <QDateTime>
 #include <QFuture>
 #include <QHash>
 #include <QList>
@@ -191,7 +192,8 @@ private:
     QList<BigFile> m_files;
     QList<DuplicateGroup> m_groups;
     QList<bool> m_projectGroups;
-    QHash<QString, QString> m_canonical; // url -> canonical path, from the scan
+    QHash<QString, QString> m_canonical;  // url -> canonical path, from the scan
+    std::optional<QDateTime> m_scannedAt; // when the scan of the lists began
     bool m_scanning = false;
     bool m_scannedOnce = false;
     // An undo of one of this page's removals, from wherever it was asked

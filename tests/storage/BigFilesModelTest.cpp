@@ -576,6 +576,36 @@ TEST_F(BigFiles, FileGoneSinceTheScanIsDroppedNotReportedAsFailed)
     EXPECT_TRUE(model.files().isEmpty());
 }
 
+// A package is listed whole, by the size the scan measured; deleting it for
+// good once something inside changed would take what the user never saw.
+TEST_F(BigFiles, APackageChangedSinceTheScanIsNotDeletedForGood)
+{
+    Defaults::shared().setValue(StorageSettings::bigFilesMinMB.key(), qint64(1));
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
+    const QString library = home.filePath(QStringLiteral("Downloads/Trip.photoslibrary"));
+    write(home, QStringLiteral("Downloads/Trip.photoslibrary/originals/a/1.jpg"), content(8, 1200000));
+    clock.setNow(QDateTime::currentDateTimeUtc().addSecs(-10)); // the scan ran a while ago
+    BigFilesModel model;
+    model.addRoot(home.filePath(QStringLiteral("Downloads")));
+    model.startScan();
+    waitForScan(model);
+    ASSERT_EQ(fileNames(model, BigFileKind::all), QStringList{QStringLiteral("Trip.photoslibrary")});
+    model.toggleShownSelection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectionSettled(); }, 30000));
+    const QString added =
+        write(home, QStringLiteral("Downloads/Trip.photoslibrary/originals/a/2.jpg"), content(9, 1000));
+
+    QSignalSpy feedback(&model, &BigFilesModel::feedback);
+    model.deleteSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.removing(); }, 30000));
+    ASSERT_EQ(feedback.size(), 1);
+    const RemoveResult result = feedback.first().first().value<Feedback>().result;
+    EXPECT_TRUE(result.removed.isEmpty());
+    ASSERT_EQ(result.skipped.size(), 1);
+    EXPECT_EQ(result.skipped.first().first, library);
+    EXPECT_TRUE(QFileInfo::exists(added));
+}
+
 TEST_F(BigFiles, UndoOfARemovalListsTheFilesAgain)
 {
     CleanHistory::attachTo(CleanRecords::shared());
