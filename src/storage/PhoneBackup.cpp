@@ -1,5 +1,6 @@
 #include "storage/PhoneBackup.h"
 
+#include "foundation/Clock.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "foundation/PropertyList.h"
@@ -21,12 +22,13 @@ QString canonicalParent(const QString &path)
     return slash <= 0 ? QStringLiteral("/") : canonical.left(slash);
 }
 
-PhoneBackup describe(const QString &path, qint64 bytes)
+PhoneBackup describe(const QString &path, qint64 bytes, const QDateTime &scannedAt)
 {
     const QVariantMap info = PropertyList::readFile(path + QStringLiteral("/Info.plist")).toMap();
     PhoneBackup backup;
     backup.url = path;
     backup.snapshot = FileSnapshot::capture(path);
+    backup.scannedAt = scannedAt;
     backup.bytes = bytes;
     for (const char *key : {"Device Name", "Display Name"}) {
         const QVariant value = info.value(QString::fromLatin1(key));
@@ -54,6 +56,8 @@ QString PhoneBackup::folder()
 
 QList<PhoneBackup> PhoneBackup::list()
 {
+    // Before the listing, so that a sync writing meanwhile counts as a change.
+    const QDateTime scannedAt = Clock::shared().now();
     const QDir dir(folder());
     QStringList paths;
     // Sub-folders by name, never through a link at the backup folder's place,
@@ -68,7 +72,7 @@ QList<PhoneBackup> PhoneBackup::list()
     const QHash<QString, FS::Measurement> measured = FS::measureAll(paths, 2);
     QList<PhoneBackup> backups;
     for (const QString &path : std::as_const(paths))
-        backups.append(describe(path, measured.value(path).bytes));
+        backups.append(describe(path, measured.value(path).bytes, scannedAt));
     std::stable_sort(backups.begin(), backups.end(),
                      [](const PhoneBackup &a, const PhoneBackup &b) { return a.bytes > b.bytes; });
     return backups;

@@ -16,8 +16,15 @@ struct PhoneBackup
     std::optional<QDateTime> date;
     qint64 bytes = 0;
     std::optional<FileSnapshot> snapshot; // identity when the scan found it
+    // When the listing began: deleted for good, the backup must hold nothing
+    // written since. Not part of what is shown, so not compared.
+    std::optional<QDateTime> scannedAt;
 
-    bool operator==(const PhoneBackup &other) const = default;
+    bool operator==(const PhoneBackup &other) const
+    {
+        return url == other.url && name == other.name && date == other.date && bytes == other.bytes
+               && snapshot == other.snapshot;
+    }
 
     // Library/Application Support/MobileSync/Backup of the user.
     static QString folder();

@@ -192,6 +192,7 @@ QFuture<RemoveResult> SystemDataModel::removePhoneBackup(const PhoneBackup &back
     FileItem item;
     item.url = backup.url;
     item.snapshot = backup.snapshot;
+    item.scannedAt = backup.scannedAt;
     item.size = backup.bytes;
     item.kind = ItemKind::appSupport;
     item.selected = true;

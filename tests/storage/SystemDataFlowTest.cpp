@@ -3,6 +3,7 @@
 // deletion engine to the Trash or for good.
 #include "storage/SystemDataModel.h"
 
+#include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/FileSnapshot.h"
 #include "foundation/Format.h"
@@ -242,6 +243,34 @@ TEST_F(SystemDataFlowTest, BackupRemoval)
         EXPECT_EQ(model.result().backups.first().name, "iPad");
         EXPECT_EQ(model.result().tierBytes(SystemDataTier::review), reviewBefore - 200000);
     }
+}
+
+// A backup that a new sync wrote into after it was listed is not the one the
+// user chose to delete for good: it stays, with what was written.
+TEST_F(SystemDataFlowTest, ABackupWrittenSinceItWasListedIsNotDeletedForGood)
+{
+    TempHome home;
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
+    const QString folder =
+        QFileInfo(home.makeFile("Library/Application Support/MobileSync/Backup/abc123/data", 200000)).path();
+    const QDateTime listedAt = QDateTime::currentDateTimeUtc().addSecs(-10); // listed a while ago
+    ManualClock clock(listedAt);
+    Clock::install(&clock);
+    const QList<PhoneBackup> listed = PhoneBackup::list();
+    Clock::install(nullptr);
+    ASSERT_EQ(listed.size(), 1);
+    const QString written = home.makeFile("Library/Application Support/MobileSync/Backup/abc123/Manifest.db", 10);
+
+    SystemDataModel model;
+    SystemDataResult result;
+    result.backups = listed;
+    show(model, result);
+    model.removeBackup(folder);
+    waitIdle(model);
+    EXPECT_TRUE(QFileInfo::exists(written));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/data"));
+    EXPECT_EQ(model.result().backups.size(), 1);
+    EXPECT_TRUE(model.message().startsWith("Couldn't delete the backup of")) << model.message().toStdString();
 }
 
 TEST_F(SystemDataFlowTest, RefusedBackupTouchesNothing)
