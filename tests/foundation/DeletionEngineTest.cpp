@@ -320,6 +320,35 @@ TEST_F(DeletionEngineTest, ARealEaccesIsAPermissionFailure)
     EXPECT_TRUE(QFileInfo::exists(locked));
 }
 
+// A Trash folder the user may not write into refuses every move into it: the
+// fault is the Trash's, said as such, and never handed to the administrator
+// as though the user's own items belonged to someone else.
+TEST_F(DeletionEngineTest, AReadOnlyTrashIsTheTrashsFaultNotTheItems)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to drop to another user";
+    constexpr uid_t nobody = 65534;
+    chmod(QFile::encodeName(home.path()).constData(), 0755);
+    const QString file = home.makeFile("Downloads/mine.bin", 3);
+    const QString trash = home.filePath(".Trash");
+    for (const QString &path : {home.filePath("Downloads"), file, trash})
+        ASSERT_EQ(chown(QFile::encodeName(path).constData(), nobody, nobody), 0);
+    chmod(QFile::encodeName(trash).constData(), 0555);
+    const FileItem item = scanned(file, 3);
+
+    const std::optional<QByteArray> answer = runUnprivileged([&] {
+        const CancelFlag flag;
+        const RemovalOutcome out = remove({item}, DeleteMode::trash, flag, {}, {});
+        if (!out.refused.isEmpty())
+            return QByteArray("refused as the item's permission");
+        return out.failures.size() == 1 ? out.failures.first().second.toUtf8() : QByteArray("no failure");
+    });
+    chmod(QFile::encodeName(trash).constData(), 0755);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, "The Trash (~/.Trash) can't be opened: permission denied");
+    EXPECT_TRUE(QFileInfo::exists(file));
+}
+
 TEST_F(DeletionEngineTest, AFolderGrownAfterTheScanIsNotDeletedPermanently)
 {
     const QString folder = home.makeDir("Library/Caches/grown");

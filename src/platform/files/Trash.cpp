@@ -54,6 +54,23 @@ FileError ensureFolder(const QString &path)
     return {};
 }
 
+// A rename refused for lack of permission is the Trash's fault, not the
+// item's, when the item's own folder would let it go but the Trash folder
+// takes no new entries from this process: the errno that says so, or 0.
+int folderRefuses(const QString &folder, const QString &item, const FileError &renamed)
+{
+    if (!renamed.isPermission())
+        return 0;
+    const auto refusal = [](const QString &path) {
+        const QByteArray native = QFile::encodeName(openablePath(path));
+        return faccessat(AT_FDCWD, native.constData(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+    };
+    const qsizetype slash = item.lastIndexOf(QLatin1Char('/'));
+    if (refusal(slash <= 0 ? QStringLiteral("/") : item.left(slash)) != 0)
+        return 0; // the item's own folder holds it: a matter for the administrator
+    return refusal(folder);
+}
+
 std::optional<dev_t> deviceOf(const QString &path)
 {
     struct stat st;
@@ -288,6 +305,8 @@ TrashMove Trash::moveWithInfo(const QString &path, NameMemory *memory, bool toOw
                 return {QString(), root, false, true};
             continue;
         }
+        if (const int refused = folderRefuses(itemsFolder(), path, renamed))
+            return {QString(), {refused}, false, true};
         return {QString(), renamed};
     }
 }
@@ -324,6 +343,8 @@ TrashMove Trash::moveItem(const QString &path, NameMemory *memory) const
                 return {QString(), root, false, true};
             continue;
         }
+        if (const int refused = folderRefuses(itemsFolder(), path, renamed))
+            return {QString(), {refused}, false, true};
         if (renamed.code != EXDEV)
             return {QString(), renamed};
 

@@ -22,8 +22,9 @@ struct TrashMove
     // of the original stays where it was.
     bool partial = false;
     // The failure lies with the Trash folder, not with the item: the Trash is
-    // not a folder (ENOTDIR), cannot be searched or created (EACCES, EPERM, …),
-    // or every name up to the bound is taken (EEXIST). The item was not touched.
+    // not a folder (ENOTDIR), cannot be searched, created or written to
+    // (EACCES, EPERM, …), or every name up to the bound is taken (EEXIST). The
+    // item was not touched.
     bool trashFault = false;
     // The item was renamed into the Trash: it kept its identity.
     bool renamed = false;
