@@ -105,6 +105,32 @@ JunkDeletionPlan AutoClean::plan(const QList<JunkCategory> &categories)
     return JunkDeletionPlan::fromCategories(routine, DeleteMode::trash);
 }
 
+namespace {
+
+// The failures of a run that are not skips (in use, changed): what went wrong.
+QList<RemoveResult::PathReason> realFailures(const RemoveResult &total)
+{
+    QSet<QString> skipped;
+    for (const RemoveResult::PathReason &skip : total.skipped)
+        skipped.insert(skip.first);
+    QList<RemoveResult::PathReason> failures;
+    for (const RemoveResult::PathReason &failure : total.failed) {
+        if (!skipped.contains(failure.first))
+            failures.append(failure);
+    }
+    return failures;
+}
+
+// "2 items couldn't be cleaned: <the first reason>."
+QString failureSentence(const QList<RemoveResult::PathReason> &failures)
+{
+    return Lang::counted(failures.size(), "%1 项没能清理：",
+                         "%1 item couldn't be cleaned: ", "%1 items couldn't be cleaned: ")
+           + failures.first().second + Lang::pick(QStringLiteral("。"), QStringLiteral("."));
+}
+
+} // namespace
+
 QString AutoClean::notificationBody(const RemoveResult &total)
 {
     const QString size = formatBytes(total.freed);
@@ -120,6 +146,8 @@ QString AutoClean::notificationBody(const RemoveResult &total)
         body += Lang::pick(QStringLiteral("跳过 %1 项（正在使用或有变化）。"),
                            QStringLiteral(" Skipped %1 (in use or changed)."))
                     .arg(total.skipped.size());
+    if (const QList<RemoveResult::PathReason> failures = realFailures(total); !failures.isEmpty())
+        body += Lang::pick(QString(), QStringLiteral(" ")) + failureSentence(failures);
     return body;
 }
 
@@ -161,9 +189,14 @@ QFuture<RemoveResult> AutoClean::run()
                       total.recordID = CleanRecord::record(total, Lang::pick("定时自动清理", "Scheduled clean-up"));
                   setLastRun(Clock::shared().now());
                   if (self) {
+                      const QList<RemoveResult::PathReason> failures = realFailures(total);
                       if (total.freed >= 1)
                           self->m_notifier.post(Lang::pick("自动清理完成", "Scheduled clean-up finished"),
                                                 notificationBody(total));
+                      else if (!failures.isEmpty()) // never a silent failure
+                          self->m_notifier.post(
+                              Lang::pick("自动清理没能清理任何项目", "Scheduled clean-up couldn't clean anything"),
+                              failureSentence(failures));
                       emit self->finished(total);
                   }
                   return total;

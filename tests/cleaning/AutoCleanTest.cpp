@@ -165,6 +165,24 @@ TEST_F(AutoCleanTest, AlwaysToTheTrashWithANotification)
     EXPECT_TRUE(posted.lines().first().contains(QStringLiteral("Scheduled clean-up finished Moved ")));
 }
 
+// A run that could clean nothing is not silent: the notification says so
+// and why, as the clean-up's own message would.
+TEST_F(AutoCleanTest, ARunThatCleanedNothingSaysWhy)
+{
+    const JunkCategory logs = category(QStringLiteral("logs"));
+    scanGives({logs});
+    ASSERT_TRUE(QDir(home.filePath(QStringLiteral(".Trash"))).removeRecursively());
+    home.makeFile(QStringLiteral(".Trash"), 1);
+    PostedLines posted;
+    const RemoveResult total = awaitResult(autoClean.run());
+    EXPECT_TRUE(total.removed.isEmpty());
+    EXPECT_TRUE(QFile::exists(logs.items.first().url));
+    ASSERT_EQ(posted.lines().size(), 1);
+    EXPECT_EQ(posted.lines().first(), QStringLiteral("[notify] Scheduled clean-up couldn't clean anything "
+                                                     "1 item couldn't be cleaned: The Trash (~/.Trash) is not a "
+                                                     "folder."));
+}
+
 TEST(AutoCleanBody, MainSentenceThenSkipped)
 {
     EnglishTexts english;
@@ -180,11 +198,18 @@ TEST(AutoCleanBody, MainSentenceThenSkipped)
         r.trashedBytes = trashedBytes;
         return r;
     };
+    RemoveResult withFailures = result(3, 0, 1, 1'000'000, 1'000'000);
+    withFailures.failed = withFailures.skipped;
+    withFailures.failed.append({QStringLiteral("/z/0"), QStringLiteral("Permission denied")});
+    withFailures.failed.append({QStringLiteral("/z/1"), QStringLiteral("Read-only file system")});
     struct Case
     {
         RemoveResult total;
         QString expected;
     } cases[] = {
+        {withFailures, QStringLiteral("Moved ") + formatBytes(1'000'000)
+                           + QStringLiteral(" (3 items) to Trash. Space comes back once it's emptied. Skipped 1 (in "
+                                            "use or changed). 2 items couldn't be cleaned: Permission denied.")},
         {result(300, 0, 2, 1'000'000, 1'000'000),
          QStringLiteral("Moved ") + formatBytes(1'000'000)
              + QStringLiteral(
