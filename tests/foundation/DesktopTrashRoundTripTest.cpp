@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace DeletionEngine;
 
 namespace {
@@ -164,5 +166,44 @@ TEST(DesktopTrashRoundTrip, TheAdministratorsMoveKeepsTheRecordWithTheItem)
             ASSERT_TRUE(info.open(QIODevice::ReadOnly));
             EXPECT_EQ(platform::TrashInfo::originalPath(info.readAll()), file);
         }
+    }
+}
+
+// A name as long as the file system allows still goes to the Trash, however
+// many items of that name go, on either home: the Trash name is shortened
+// where it must be (the desktop's record needs room for ".trashinfo"), keeps
+// the extension, and undo gives each item its whole name back.
+TEST(DesktopTrashRoundTrip, NamesAsLongAsTheFileSystemAllowsGoAndComeBack)
+{
+    struct Case
+    {
+        const char *name;
+        bool desktopTrash;
+    } cases[] = {{"Mac-layout home", false}, {"Linux home", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<TempHome> home;
+        if (c.desktopTrash)
+            home.emplace(TempHome::LinuxLayout{});
+        else
+            home.emplace();
+        // 254 bytes: each "é" takes two.
+        const QString name = QString(123, QChar(0x00E9)) + QStringLiteral("-rep.log");
+        ASSERT_EQ(QFile::encodeName(name).size(), 254);
+        QList<FileItem> items;
+        for (const char *folder : {"Downloads/", "Documents/", "Desktop/"})
+            items << scanned(home->makeFile(QString::fromLatin1(folder) + name, 3), 3);
+        const RemoveResult r = trashAll(items);
+        EXPECT_TRUE(r.failed.isEmpty()) << r.failed.value(0).second.toStdString();
+        ASSERT_EQ(r.trashed.size(), 3);
+        for (const UndoPair &pair : r.trashed) {
+            EXPECT_TRUE(pair.trashed.endsWith(QStringLiteral(".log"))) << pair.trashed.toStdString();
+            if (c.desktopTrash)
+                EXPECT_TRUE(QFileInfo::exists(infoOf(pair.trashed))) << pair.trashed.toStdString();
+        }
+        const RemoveResult back = awaitResult(restore(r.trashed).result());
+        EXPECT_EQ(back.trashed.size(), 3);
+        for (const FileItem &item : items)
+            EXPECT_TRUE(QFileInfo::exists(item.url)) << item.url.toStdString();
     }
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <climits>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -27,6 +28,32 @@ std::pair<QString, QString> splitExtension(const QString &name)
     if (dot <= 0 || dot == name.size() - 1)
         return {name, QString()};
     return {name.left(dot), name.mid(dot + 1)};
+}
+
+// `base` shortened, a whole character at a time, until base + tail takes at
+// most `limit` bytes as a file name; empty when even the tail alone is too long.
+QString fitted(const QString &base, const QString &tail, qsizetype limit)
+{
+    const qsizetype room = limit - QFile::encodeName(tail).size();
+    if (room < 1)
+        return QString();
+    QString out = base;
+    while (!out.isEmpty() && QFile::encodeName(out).size() > room)
+        out.chop(out.size() >= 2 && out.back().isLowSurrogate() ? 2 : 1);
+    return out;
+}
+
+// The Trash name of `base` with `tail` (" 2.ext", ".ext" or nothing) after it,
+// shortened to fit `limit`.
+QString trashName(const QString &base, const QString &ext, const QString &tail, qsizetype limit)
+{
+    QString shortened = fitted(base, tail, limit);
+    if (!shortened.isEmpty())
+        return shortened + tail;
+    // An extension too long to keep goes with the rest of the name.
+    const QString number = tail.left(tail.size() - ext.size() - (ext.isEmpty() ? 0 : 1));
+    const QString whole = ext.isEmpty() ? base : base + QLatin1Char('.') + ext;
+    return fitted(whole, number, limit) + number;
 }
 
 QString lastComponent(const QString &path)
@@ -138,7 +165,17 @@ TrashName Trash::freeName(const QString &name, const QSet<QString> &taken, NameM
     // ENOENT is the only answer that makes a location free; any other error
     // would come back for every number, so it ends the search.
     const QString items = itemsFolder();
-    const QString first = items + QLatin1Char('/') + name;
+    // A name the file system takes: at most NAME_MAX bytes, and in the
+    // desktop's Trash room left for the record's ".trashinfo" beside it. A
+    // longer one is shortened here; the item keeps its whole name where it
+    // came from and gets it back on undo.
+    const qsizetype limit = NAME_MAX - (m_style == Style::freedesktop ? qsizetype(sizeof ".trashinfo") - 1 : 0);
+    const auto [base, ext] = splitExtension(name);
+    QString suffix;
+    if (!ext.isEmpty())
+        suffix = QLatin1Char('.') + ext;
+    const QString first = items + QLatin1Char('/')
+                          + (QFile::encodeName(name).size() <= limit ? name : trashName(base, ext, suffix, limit));
     if (!taken.contains(first)) {
         const FileError status = linkStatus(first);
         if (status.isMissing())
@@ -146,13 +183,9 @@ TrashName Trash::freeName(const QString &name, const QSet<QString> &taken, NameM
         if (!status.ok())
             return {QString(), status};
     }
-    const auto [base, ext] = splitExtension(name);
-    const QString prefix = items + QLatin1Char('/') + base + QLatin1Char(' ');
-    QString suffix;
-    if (!ext.isEmpty())
-        suffix = QLatin1Char('.') + ext;
     for (int n = memory ? memory->m_next.value(name, 2) : 2; n <= maxNameNumber; ++n) {
-        const QString candidate = prefix + QString::number(n) + suffix;
+        const QString candidate =
+            items + QLatin1Char('/') + trashName(base, ext, QLatin1Char(' ') + QString::number(n) + suffix, limit);
         if (taken.contains(candidate))
             continue;
         const FileError status = linkStatus(candidate);

@@ -96,7 +96,10 @@ public:
     void sweepOrphanInfo() const;
 
     // The first free location for an item called `name`: itemsFolder()/name, then
-    // "base 2.ext", "base 3.ext", … up to maxNameNumber. A location is free
+    // "base 2.ext", "base 3.ext", … up to maxNameNumber. A name too long for
+    // the file system (or, in the desktop's Trash, for its record's name) is
+    // shortened, a whole character at a time, keeping the number and the
+    // extension. A location is free
     // when nothing exists at it (a dangling link counts as something) and it
     // is not in `taken`. With `memory`, root/name is still looked at first,
     // but the numbered search starts where the last one for `name` stopped.
