@@ -5,6 +5,7 @@
 #include "foundation/FileItem.h"
 #include "foundation/FileSnapshot.h"
 
+#include <QDateTime>
 #include <QFuture>
 #include <QHash>
 #include <QList>
@@ -39,6 +40,9 @@ struct UninstallReview
     int generation = 0;
     bool running = false;
     QHash<QString, FileSnapshot> snapshots; // items whose snapshot could be taken
+    // When those snapshots were taken: a folder deleted for good must hold
+    // nothing changed since.
+    std::optional<QDateTime> reviewedAt;
 
     qint64 totalSize() const;
     // "Move n to Trash" or "Delete n Permanently".

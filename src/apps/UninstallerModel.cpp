@@ -512,6 +512,7 @@ QFuture<std::optional<UninstallerModel::Review>> UninstallerModel::prepareReview
     QPointer<UninstallerModel> self(this);
     return QtConcurrent::run([review, isRunning]() mutable {
                review.running = isRunning && isRunning(review.target.url);
+               review.reviewedAt = Clock::shared().now();
                // The confirmation holds each item to what it is now, but only
                // while it is still the entry the scan found: one replaced since,
                // or reached now through a folder swapped for a link, gets no
@@ -623,11 +624,13 @@ QFuture<void> UninstallerModel::runRemoval(const Review &review)
     DeletionEngine::RunRequest request;
     request.items = review.items;
     // The identities seen when the review listed the items are the ones the
-    // removal holds them to; an item the review could not vouch for (a link,
+    // removal holds them to, and a folder deleted for good must hold nothing
+    // changed since; an item the review could not vouch for (a link,
     // something gone) has none and is refused.
     for (FileItem &item : request.items) {
         const auto seen = review.snapshots.constFind(item.url);
         item.snapshot = seen != review.snapshots.constEnd() ? std::optional<FileSnapshot>(*seen) : std::nullopt;
+        item.scannedAt = review.reviewedAt;
     }
     request.mode = review.deleteMode;
     request.recordTitle = title;

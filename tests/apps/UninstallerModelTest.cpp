@@ -347,6 +347,30 @@ TEST_F(UninstallerModelTest, AnItemReplacedBeforeTheConfirmationIsRefused)
     EXPECT_FALSE(QFileInfo::exists(home.systemPath(foo)));
 }
 
+// Deleted for good, a folder is held to what the review listed: one that
+// something wrote into after the review stays, with what was written; the
+// rest of the review still goes.
+TEST_F(UninstallerModelTest, AFolderWrittenIntoAfterTheReviewIsNotDeletedForGood)
+{
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
+    const QString foo = makeFoo();
+    home.makeFile(QStringLiteral("Library/Caches/com.vendor.foo/Data/old"), 10);
+    review(foo);
+    ManualClock clock(QDateTime::currentDateTimeUtc().addSecs(-10)); // reviewed a while ago
+    Clock::install(&clock);
+    const std::optional<UninstallerModel::Review> request = awaitResult(model.prepareReview());
+    Clock::install(nullptr);
+    ASSERT_TRUE(request);
+    const QString written = home.makeFile(QStringLiteral("Library/Caches/com.vendor.foo/Data/written-since"), 10);
+    awaitFinished(model.execute(*request, false));
+    ASSERT_EQ(model.phase(), Phase::done);
+    ASSERT_TRUE(model.lastResult());
+    EXPECT_FALSE(model.lastResult()->removed.contains(home.filePath(QStringLiteral("Library/Caches/com.vendor.foo"))));
+    EXPECT_TRUE(QFileInfo::exists(written));
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("Library/Caches/com.vendor.foo/blob"))));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("Library/Preferences/com.vendor.foo.plist"))));
+}
+
 TEST_F(UninstallerModelTest, UninstallMovesToTheTrashAndDropsTheApplication)
 {
     const QString foo = makeFoo();
