@@ -7,7 +7,6 @@
 #include "design/DesignSettings.h"
 #include "design/Haptics.h"
 #include "foundation/CoreSettings.h"
-#include "foundation/Lang.h"
 #include "mascot/MascotSettings.h"
 #include "monitor/SystemStatus.h"
 #include "tools/FileWorkbench.h"
@@ -45,7 +44,8 @@ QString MainWindowController::identity() const
 
 QString MainWindowController::windowTitle()
 {
-    return Lang::pick(QStringLiteral("Pemmo · Pemmo"), QStringLiteral("Pemmo"));
+    // The product's name reads the same in both languages, as in the sidebar and About.
+    return QStringLiteral("Pemmo");
 }
 
 bool MainWindowController::compact()
