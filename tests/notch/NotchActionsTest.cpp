@@ -53,7 +53,7 @@ TEST(NotchActionListTest, GreetsByTheHour)
         EXPECT_EQ(NotchView::greeting(hour), text) << hour;
     EXPECT_EQ(NotchView::shelfCount(0), QStringLiteral("Drop files"));
     EXPECT_EQ(NotchView::shelfCount(1), QStringLiteral("1 file"));
-    // The tools page's "Vesk Desktop" peek.
+    // The tools page's "Desktop Vesk" peek.
     EXPECT_EQ(NotchToolsActions::screenshotsToast(0).title, QStringLiteral("No screenshots to file"));
     EXPECT_EQ(NotchToolsActions::screenshotsToast(3).title, QStringLiteral("Filed 3 screenshots"));
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));

@@ -175,10 +175,12 @@ TEST_F(NotchHomeSceneTest, ToolsRunOneActionAtATime)
     const QVariantMap models{
         {QStringLiteral("loaded"), QVariantList{QVariantMap{{QStringLiteral("name"), QStringLiteral("llama3.2:3b")},
                                                             {QStringLiteral("sizeText"), QStringLiteral("2 GB")}}}}};
-    for (const char *language : {"en", "zh"}) {
+    // The desktop tile carries the name the page has in the sidebar and the menus.
+    for (const auto &[language, desktop] : {std::pair{"en", "Desktop Vesk"}, std::pair{"zh", "桌面收纳"}}) {
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(language));
         QQuickItem *view = open(NotchPage::tools, {{QStringLiteral("localModels"), models}});
         ASSERT_NE(view, nullptr);
+        EXPECT_EQ(item(QStringLiteral("notchTool_desktop"))->property("title").toString(), QString::fromUtf8(desktop));
         EXPECT_TRUE(item(QStringLiteral("notchTool_keepAwake"))->property("active").toBool());
         EXPECT_TRUE(item(QStringLiteral("notchToolsModel"))->isVisible());
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();

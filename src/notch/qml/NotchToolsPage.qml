@@ -75,7 +75,7 @@ Item {
                         { "action": "capture", "tint": tools.cocoa.space },
                         { "local": "clipboard", "title": Lang.pick("剪贴板", "Clipboard"),
                           "symbol": "doc.on.clipboard", "tint": tools.cocoa.care },
-                        { "local": "desktop", "title": Lang.pick("桌面收纳", "Vesk Desktop"),
+                        { "local": "desktop", "title": Lang.pick("桌面收纳", "Desktop Vesk"),
                           "symbol": "menubar.dock.rectangle", "tint": tools.cocoa.apps },
                         { "action": "release", "tint": tools.cocoa.clean },
                         { "action": "lockScreen", "tint": Qt.rgba(1, 1, 1, 0.8) },
