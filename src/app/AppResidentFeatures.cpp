@@ -10,6 +10,11 @@
 
 QStringList appResidentFeatures()
 {
+    return appResidentFeaturesWith(DesktopWidgetController::shared().configs().size());
+}
+
+QStringList appResidentFeaturesWith(qsizetype widgets)
+{
     const bool safe = CoreSettings::safeMode.get();
     QStringList features;
     if (NotchSettings::notchEnabled.get() && !safe)
@@ -17,12 +22,12 @@ QStringList appResidentFeatures()
     if (ToolsSettings::clipboardEnabled.get())
         features << Lang::pick("剪贴板历史", "Clipboard history");
     if (ToolsSettings::windowSnapEnabled.get() && !safe)
-        features << Lang::pick("窗口吸附", "Window snapping");
+        features << Lang::pick("窗口分屏", "Window snapping");
     if (SecuritySettings::changeGuardEnabled.get())
         features << Lang::pick("异动提醒", "Change alerts");
     if (CareSettings::batteryCareReminders.get())
         features << Lang::pick("电池提醒", "Battery reminders");
-    if (const qsizetype widgets = DesktopWidgetController::shared().configs().size(); widgets > 0)
-        features << Lang::pick(QStringLiteral("%1 个桌面小组件"), QStringLiteral("%1 desktop widgets")).arg(widgets);
+    if (widgets > 0)
+        features << Lang::counted(widgets, "%1 个桌面小组件", "%1 desktop widget", "%1 desktop widgets");
     return features;
 }

@@ -28,3 +28,30 @@ TEST(ResidentFeatures, TheSwitchesOnLessWhatSafeModeKeepsOff)
     EXPECT_EQ(appResidentFeatures(), QStringList{"Clipboard history"});
     Defaults::useMemoryBackend();
 }
+
+// The list names each feature as its page and switch do, and counts the
+// desktop widgets in the language's own way.
+TEST(ResidentFeatures, NamesAndCountsReadInEachLanguage)
+{
+    Defaults::useMemoryBackend();
+    ToolsSettings::windowSnapEnabled.set(true);
+    NotchSettings::notchEnabled.set(false);
+    SecuritySettings::changeGuardEnabled.set(false);
+    CareSettings::batteryCareReminders.set(false);
+    struct Row
+    {
+        const char *language;
+        qsizetype widgets;
+        QStringList features;
+    };
+    const Row rows[] = {
+        {"en", 1, {"Window snapping", "1 desktop widget"}},
+        {"en", 2, {"Window snapping", "2 desktop widgets"}},
+        {"zh", 1, {"窗口分屏", "1 个桌面小组件"}},
+    };
+    for (const Row &row : rows) {
+        CoreSettings::language.set(QString::fromLatin1(row.language));
+        EXPECT_EQ(appResidentFeaturesWith(row.widgets), row.features) << row.language << " " << row.widgets;
+    }
+    Defaults::useMemoryBackend();
+}
