@@ -134,14 +134,17 @@ QString failureSentence(const QList<RemoveResult::PathReason> &failures)
 QString AutoClean::notificationBody(const RemoveResult &total)
 {
     const QString size = formatBytes(total.freed);
-    const QString count = QString::number(total.removed.size() - total.missing.size());
+    const qsizetype count = total.removed.size() - total.missing.size();
     QString body =
         total.trashedBytes >= 1
-            ? Lang::pick(QStringLiteral("已把 %1（%2 项）移到废纸篓，现在还没腾出空间，清空废纸篓后才会释放。"),
-                         QStringLiteral("Moved %1 (%2 items) to Trash. Space comes back once it's emptied."))
-                  .arg(size, count)
-            : Lang::pick(QStringLiteral("已释放 %1，共 %2 项。"), QStringLiteral("Freed %1 from %2 items."))
-                  .arg(size, count);
+            ? Lang::pick("已把 %1（%2 项）移到废纸篓，现在还没腾出空间，清空废纸篓后才会释放。",
+                         count == 1 ? "Moved %1 (%2 item) to Trash. Space comes back once it's emptied."
+                                    : "Moved %1 (%2 items) to Trash. Space comes back once it's emptied.")
+                  .arg(size)
+                  .arg(count)
+            : Lang::pick("已释放 %1，共 %2 项。", count == 1 ? "Freed %1 from %2 item." : "Freed %1 from %2 items.")
+                  .arg(size)
+                  .arg(count);
     if (!total.skipped.isEmpty())
         body += Lang::pick(QStringLiteral("跳过 %1 项（正在使用或有变化）。"),
                            QStringLiteral(" Skipped %1 (in use or changed)."))

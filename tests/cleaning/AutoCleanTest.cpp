@@ -216,6 +216,10 @@ TEST(AutoCleanBody, MainSentenceThenSkipped)
                  " (300 items) to Trash. Space comes back once it's emptied. Skipped 2 (in use or changed).")},
         {result(5, 1, 0, 2'000'000, 0),
          QStringLiteral("Freed ") + formatBytes(2'000'000) + QStringLiteral(" from 4 items.")},
+        // One is one.
+        {result(1, 0, 0, 4096, 4096), QStringLiteral("Moved ") + formatBytes(4096)
+                                          + QStringLiteral(" (1 item) to Trash. Space comes back once it's emptied.")},
+        {result(2, 1, 0, 4096, 0), QStringLiteral("Freed ") + formatBytes(4096) + QStringLiteral(" from 1 item.")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(AutoClean::notificationBody(c.total), c.expected);
