@@ -173,9 +173,12 @@ QFuture<void> ExtensionsModel::removeSelected()
             chosen.append(ext);
     if (chosen.isEmpty())
         return QtFuture::makeReadyFuture();
-    const QString title =
-        Lang::pick(QStringLiteral("删除 %1 个扩展"), QStringLiteral("Remove %1 extensions")).arg(chosen.size());
-    return run(chosen, title, true);
+    return run(chosen, removalTitle(chosen.size()), true);
+}
+
+QString ExtensionsModel::removalTitle(qsizetype count)
+{
+    return Lang::counted(count, "删除 %1 个扩展", "Remove %1 extension", "Remove %1 extensions");
 }
 
 QFuture<void> ExtensionsModel::remove(const Ext &ext)

@@ -73,6 +73,8 @@ public:
     // when there is none.
     QFuture<void> removeSelected();
     Q_INVOKABLE void removeSelectedNow() { removeSelected(); }
+    // The history's title for a removal of this many ticked extensions.
+    static QString removalTitle(qsizetype count);
     QFuture<void> remove(const Ext &ext);
     Q_INVOKABLE void remove(const QString &id);
 

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using BrowserExtensions::Ext;
 
@@ -158,4 +159,17 @@ TEST_F(ExtensionsModelTest, StaleTicksAreNotCountedAndSingleRemovalKeepsTheSelec
     EXPECT_EQ(reports.count(), 1);
     EXPECT_EQ(model.selected().size(), 3);
     EXPECT_EQ(model.count(), 2);
+}
+
+TEST_F(ExtensionsModelTest, TheRemovalsTitleCountsInEachLanguage)
+{
+    const std::tuple<const char *, qsizetype, const char *> rows[] = {
+        {"en", 1, "Remove 1 extension"},
+        {"en", 3, "Remove 3 extensions"},
+        {"zh", 1, "删除 1 个扩展"},
+    };
+    for (const auto &[language, count, title] : rows) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(language));
+        EXPECT_EQ(ExtensionsModel::removalTitle(count), QString::fromUtf8(title)) << language << " " << count;
+    }
 }
