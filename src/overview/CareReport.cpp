@@ -93,7 +93,7 @@ QString CareReport::summary(const CareReport &report)
                           QStringLiteral("Tidied %1 this %2").arg(size, period));
     }
     if (report.screenshots >= 1)
-        return Lang::pick(QString::fromUtf8("帮你收好了 %1 张截图").arg(report.screenshots),
-                          QStringLiteral("Filed away %1 screenshots").arg(report.screenshots));
+        return Lang::counted(report.screenshots, "帮你收好了 %1 张截图", "Filed away %1 screenshot",
+                             "Filed away %1 screenshots");
     return Lang::pick("这台 Mac 一切都好", "Your Mac is doing great");
 }

@@ -151,6 +151,7 @@ TEST_F(CareReportTest, TheSummaryRanksByFreedThenScreenshots)
         {999'999'999, 0, CareReport::Period::week, "Tidied %1 this week", "这周帮你收拾了 %1"},
         {1'000'000'000, 0, CareReport::Period::year, "Freed %1 this year", "这一年帮你腾出了 %1"},
         {0, 3, CareReport::Period::week, "Filed away 3 screenshots", "帮你收好了 3 张截图"},
+        {0, 1, CareReport::Period::week, "Filed away 1 screenshot", "帮你收好了 1 张截图"},
         {0, 0, CareReport::Period::week, "Your Mac is doing great", "这台 Mac 一切都好"},
     };
     for (const Case &c : cases) {
