@@ -143,7 +143,7 @@ QString ScanCoverage::summary() const
 {
     if (cancelled)
         return Lang::pick("扫描已取消，结果不完整", "Scan cancelled — partial results");
-    return Lang::pick(QStringLiteral("部分完成 · %1 个位置无法检查"),
-                      QStringLiteral("Partial scan · %1 locations couldn't be checked"))
-        .arg(unchecked.size());
+    return Lang::counted(unchecked.size(), "部分完成 · %1 个位置无法检查",
+                         "Partial scan · %1 location couldn't be checked",
+                         "Partial scan · %1 locations couldn't be checked");
 }

@@ -429,6 +429,7 @@ TEST_F(DiskMapModelTest, Texts)
     };
     const QList<Summary> summaries{
         {"en", 3, false, "Partial scan · 3 locations couldn't be checked"},
+        {"en", 1, false, "Partial scan · 1 location couldn't be checked"},
         {"en", 3, true, "Scan cancelled — partial results"},
         {"zh", 2, false, "部分完成 · 2 个位置无法检查"},
         {"zh", 0, true, "扫描已取消，结果不完整"},
