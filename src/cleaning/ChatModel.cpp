@@ -370,18 +370,21 @@ QVariantMap ChatModel::emptyState() const
     QDateTime oldest = chosen.first().date;
     for (const ChatFile &file : std::as_const(chosen))
         oldest = std::min(oldest, file.date);
-    const QString months = QString::number(m_olderThanMonths);
-    const QString count = QString::number(chosen.size());
     const QString bytes = formatBytes(totalItemSize(chosen));
+    const bool one = chosen.size() == 1;
     const QString detail =
-        Lang::isEnglish() ? QStringLiteral("These files are all recent — the oldest is from %1. %2 files, %3.")
-                                .arg(longDate(oldest), count, bytes)
-                          : appName()
-                                + QStringLiteral("里的这些文件都比较新，最早一个是 %1（%2）。共 %3 个、%4。")
-                                      .arg(longDate(oldest), relativeZh(oldest, Clock::shared().now()), count, bytes);
-    return {{QStringLiteral("title"),
-             Lang::pick(QStringLiteral("没有早于 ") + months + QStringLiteral(" 个月的文件"),
-                        QStringLiteral("Nothing older than ") + months + QStringLiteral(" months"))},
+        Lang::isEnglish()
+            ? (one ? QStringLiteral("This file is recent — it is from %1. 1 file, %2.").arg(longDate(oldest), bytes)
+                   : QStringLiteral("These files are all recent — the oldest is from %1. %2 files, %3.")
+                         .arg(longDate(oldest), QString::number(chosen.size()), bytes))
+            : appName()
+                  + (one ? QStringLiteral("里的这个文件比较新，是 %1（%2）的。共 1 个、%3。")
+                               .arg(longDate(oldest), relativeZh(oldest, Clock::shared().now()), bytes)
+                         : QStringLiteral("里的这些文件都比较新，最早一个是 %1（%2）。共 %3 个、%4。")
+                               .arg(longDate(oldest), relativeZh(oldest, Clock::shared().now()),
+                                    QString::number(chosen.size()), bytes));
+    return {{QStringLiteral("title"), Lang::counted(m_olderThanMonths, "没有早于 %1 个月的文件",
+                                                    "Nothing older than %1 month", "Nothing older than %1 months")},
             {QStringLiteral("detail"), detail},
             {QStringLiteral("showAll"), true}};
 }

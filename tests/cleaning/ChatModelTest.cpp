@@ -229,18 +229,41 @@ TEST_F(ChatModelTest, OutsideRequestSelectsByExactIdentifier)
     awaitFinished(model.lastScan());
 }
 
-TEST_F(ChatModelTest, OneYearWithOnlyRecentFilesOffersAnyAge)
+TEST_F(ChatModelTest, OnlyRecentFilesOfferAnyAgeAndCountAsTheyAre)
 {
-    show({chatFile("/x/a.mp4", FileType::video, now.addMonths(-2), 2048)});
-    model.setOlderThanMonths(12);
-    EXPECT_TRUE(model.rowsVariant().isEmpty());
-    const QVariantMap empty = model.emptyState();
-    EXPECT_EQ(empty.value("title").toString(), QStringLiteral("Nothing older than 12 months"));
-    EXPECT_TRUE(empty.value("detail").toString().startsWith(
-        QStringLiteral("These files are all recent — the oldest is from March 31, 2026. 1 files, ")));
-    EXPECT_TRUE(empty.value("showAll").toBool());
-    model.setOlderThanMonths(0);
-    EXPECT_EQ(model.rowsVariant().size(), 1);
+    struct Row
+    {
+        const char *language;
+        QList<ChatFile> files;
+        int months;
+        const char *title;
+        const char *detailStart;
+    };
+    const QList<ChatFile> one{chatFile("/x/a.mp4", FileType::video, now.addMonths(-2), 2048)};
+    const QList<ChatFile> two{chatFile("/x/a.mp4", FileType::video, now.addDays(-10), 2048),
+                              chatFile("/x/b.mp4", FileType::video, now.addDays(-20), 2048)};
+    const Row rows[] = {
+        {"en", one, 12, "Nothing older than 12 months", "This file is recent — it is from March 31, 2026. 1 file, "},
+        {"en", two, 1, "Nothing older than 1 month",
+         "These files are all recent — the oldest is from May 11, 2026. 2 files, "},
+        {"zh", one, 12, "没有早于 12 个月的文件", "里的这个文件比较新，是 2026年3月31日"},
+        {"zh", two, 1, "没有早于 1 个月的文件", "里的这些文件都比较新，最早一个是 2026年5月11日"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.title);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(row.language));
+        show(row.files);
+        model.setOlderThanMonths(row.months);
+        EXPECT_TRUE(model.rowsVariant().isEmpty());
+        const QVariantMap empty = model.emptyState();
+        EXPECT_EQ(empty.value("title").toString(), QString::fromUtf8(row.title));
+        EXPECT_TRUE(empty.value("detail").toString().contains(QString::fromUtf8(row.detailStart)))
+            << empty.value("detail").toString().toStdString();
+        EXPECT_TRUE(empty.value("showAll").toBool());
+        model.setOlderThanMonths(0);
+        EXPECT_EQ(model.rowsVariant().size(), row.files.size());
+    }
+    Defaults::shared().remove(QStringLiteral("language"));
 }
 
 } // namespace
