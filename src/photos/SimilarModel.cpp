@@ -1,5 +1,7 @@
 #include "photos/SimilarModel.h"
 
+#include <QLocale>
+
 #include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
@@ -12,6 +14,7 @@
 #include "platform/system/HostPlaces.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -234,6 +237,19 @@ void SimilarModel::setKeepBestInAll(bool on)
 QString SimilarModel::removalTitle()
 {
     return Lang::pick("清理相似照片", "Remove similar photos");
+}
+
+QString SimilarModel::actionInfo(int groups, const QString &selectedBytes)
+{
+    return Lang::counted(groups, "%1 组 · 已选 %2", "%1 group · %2 selected", "%1 groups · %2 selected")
+        .arg(selectedBytes);
+}
+
+QString SimilarModel::nothingAlikeLine(int analyzed)
+{
+    return Lang::pick("分析了 %1 张照片，没有内容相近的",
+                      analyzed == 1 ? "Analyzed %1 photo — nothing alike" : "Analyzed %1 photos — none look alike")
+        .arg(QLocale().toString(analyzed));
 }
 
 QList<SimilarPhotos::Photo> SimilarModel::removalPhotos(const QList<SimilarPhotos::Group> &groups)

@@ -89,6 +89,10 @@ public:
 
     // The title of the removal and of its clean record, by the language rule.
     static QString removalTitle();
+    // The action bar's line: how many groups, and what the marks free.
+    Q_INVOKABLE static QString actionInfo(int groups, const QString &selectedBytes);
+    // The line of a search that found nothing alike among this many photos.
+    Q_INVOKABLE static QString nothingAlikeLine(int analyzed);
     // The photos removeSelected hands to the engine, group by group.
     static QList<SimilarPhotos::Photo> removalPhotos(const QList<SimilarPhotos::Group> &groups);
 

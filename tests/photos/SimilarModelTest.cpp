@@ -222,3 +222,26 @@ TEST(SimilarModel, UndoOfARemovalShowsThePhotosAgain)
     QCoreApplication::processEvents();
     EXPECT_TRUE(scanning.isEmpty());
 }
+
+// The page's lines count groups and photos in each language's own way.
+TEST(SimilarModel, LinesCountInEachLanguage)
+{
+    struct Row
+    {
+        const char *language;
+        int count;
+        const char *info;
+        const char *nothingAlike;
+    };
+    const Row rows[] = {
+        {"en", 1, "1 group · 4 MB selected", "Analyzed 1 photo — nothing alike"},
+        {"en", 3, "3 groups · 4 MB selected", "Analyzed 3 photos — none look alike"},
+        {"zh", 1, "1 组 · 已选 4 MB", "分析了 1 张照片，没有内容相近的"},
+    };
+    for (const Row &row : rows) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(row.language));
+        EXPECT_EQ(SimilarModel::actionInfo(row.count, QStringLiteral("4 MB")), QString::fromUtf8(row.info));
+        EXPECT_EQ(SimilarModel::nothingAlikeLine(row.count), QString::fromUtf8(row.nothingAlike));
+    }
+    Defaults::shared().remove(QStringLiteral("language"));
+}

@@ -54,12 +54,8 @@ Item {
             visible: !view.similar.scanning && view.similar.scannedOnce && view.similar.groupCount === 0
             anchors.fill: parent
             title: Lang.pick("没有发现相似照片", "No similar photos")
-            lines: {
-                const count = Number(view.similar.lastAnalyzed).toLocaleString(Qt.locale(), "f", 0)
-                return [Lang.english ? "Analyzed " + count + " photos — none look alike"
-                                     : "分析了 " + count + " 张照片，没有内容相近的",
-                        Lang.pick("可以把滑块往“宽松”调一点再试", "Move the slider toward Loose and try again")]
-            }
+            lines: [view.similar.nothingAlikeLine(view.similar.lastAnalyzed),
+                    Lang.pick("可以把滑块往“宽松”调一点再试", "Move the slider toward Loose and try again")]
         }
 
         StartView {
@@ -100,9 +96,7 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            info: Lang.english
-                  ? view.similar.groupCount + " groups · " + view.similar.selectedBytesText + " selected"
-                  : view.similar.groupCount + " 组 · 已选 " + view.similar.selectedBytesText
+            info: view.similar.actionInfo(view.similar.groupCount, view.similar.selectedBytesText)
             buttonTitle: view.similar.permanent ? Lang.pick("永久删除", "Delete Permanently") : Lang.pick("删除所选", "Delete Selected")
             symbol: "trash.fill"
             tint: view.similar.permanent ? Colors.red : Theme.palette.accent
