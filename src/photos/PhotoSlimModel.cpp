@@ -188,6 +188,18 @@ QString PhotoSlimModel::removalTitle()
     return Lang::pick("照片与截图", "Photos & Screenshots");
 }
 
+QString PhotoSlimModel::removalQuestion(int count, const QString &bytes, bool permanent)
+{
+    const bool one = count == 1;
+    const QString what = Lang::counted(count, "%1 个文件，共 %2。", "%1 file, %2. ", "%1 files, %2. ").arg(bytes);
+    if (permanent)
+        return what
+               + Lang::pick("会永久删除。", one ? "It'll be permanently deleted." : "They'll be permanently deleted.");
+    return what
+           + Lang::pick("会移到废纸篓，可以一键撤销。",
+                        one ? "It goes to the Trash and can be undone." : "They go to the Trash and can be undone.");
+}
+
 void PhotoSlimModel::removeSelected()
 {
     const QList<PhotoSlim::SlimFile> selected = selectedFiles();

@@ -68,6 +68,9 @@ public:
 
     // The removal's title by the language rule: "Photos & Screenshots".
     static QString removalTitle();
+    // The question before a removal of this many files: what it frees and
+    // where they go.
+    Q_INVOKABLE static QString removalQuestion(int count, const QString &bytes, bool permanent);
 
 signals:
     void scanningChanged();

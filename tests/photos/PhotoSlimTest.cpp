@@ -264,3 +264,27 @@ TEST(PhotoSlimModel, KindFollowsTheFirstKindFound)
     model.removeSelected();
     EXPECT_TRUE(removing.isEmpty());
 }
+
+// The question before a removal speaks of one file as one, in each language.
+TEST(PhotoSlimModel, TheRemovalQuestionCountsTheFiles)
+{
+    struct Row
+    {
+        const char *language;
+        int count;
+        bool permanent;
+        const char *question;
+    };
+    const Row rows[] = {
+        {"en", 1, false, "1 file, 4 MB. It goes to the Trash and can be undone."},
+        {"en", 1, true, "1 file, 4 MB. It'll be permanently deleted."},
+        {"en", 2, false, "2 files, 4 MB. They go to the Trash and can be undone."},
+        {"zh", 1, true, "1 个文件，共 4 MB。会永久删除。"},
+    };
+    for (const Row &row : rows) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(row.language));
+        EXPECT_EQ(PhotoSlimModel::removalQuestion(row.count, QStringLiteral("4 MB"), row.permanent),
+                  QString::fromUtf8(row.question));
+    }
+    Defaults::shared().remove(QStringLiteral("language"));
+}

@@ -176,11 +176,7 @@ Item {
         tone: view.slim.permanent ? "danger" : "caution"
         title: Lang.pick("移走所选文件？", "Remove selected files?")
         confirmTitle: Lang.pick("移走", "Remove")
-        message: Lang.english
-                 ? view.slim.selectedCount + " files, " + view.slim.selectedBytesText + ". "
-                   + (view.slim.permanent ? "They'll be permanently deleted." : "They go to the Trash and can be undone.")
-                 : view.slim.selectedCount + " 个文件，共 " + view.slim.selectedBytesText + "。"
-                   + (view.slim.permanent ? "会永久删除。" : "会移到废纸篓，可以一键撤销。")
+        message: view.slim.removalQuestion(view.slim.selectedCount, view.slim.selectedBytesText, view.slim.permanent)
         onCancel: view.confirm = false
         onConfirm: {
             view.confirm = false
