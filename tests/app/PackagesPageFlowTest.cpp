@@ -176,7 +176,10 @@ TEST(PackagesPageFlow, LeftoversRemoveClearAndUnreadableInTheMainWindow)
     EXPECT_EQ(model.leftoverRows().size(), 0);
     EXPECT_EQ(SceneItems::findItem(root, QStringLiteral("packageGroup_com.gone.app")), nullptr);
 
+    // The driver is one item, and its question says so.
     SceneItems::click(window, root, QStringLiteral("remove_com.vendor.driver"));
+    EXPECT_TRUE(showsText(root, QStringLiteral("1 item (")));
+    EXPECT_TRUE(showsText(root, QStringLiteral(") goes to the Trash;")));
     confirmDialog(window, root);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.working().isEmpty() && !model.loading(); }, 30000));
     EXPECT_EQ(model.driverRows().size(), 0);

@@ -277,10 +277,12 @@ Item {
             const count = view.pending.count
             const size = Lang.formatBytes(view.pending.size)
             if (view.packages.deletesPermanently())
-                return Lang.pick(count + " 项（" + size + "）会被永久删除，并停掉其中的后台服务、清掉安装记录。需要输入管理员密码。",
-                                 count + " items (" + size + ") are deleted permanently; background services are stopped and install records cleared. Needs your admin password.")
-            return Lang.pick(count + " 项（" + size + "）会移到废纸篓，并停掉其中的后台服务、清掉安装记录。需要输入管理员密码。",
-                             count + " items (" + size + ") go to the Trash; background services are stopped and install records cleared. Needs your admin password.")
+                return Lang.counted(count, "%1 项（%2）会被永久删除，并停掉其中的后台服务、清掉安装记录。需要输入管理员密码。",
+                                    "%1 item (%2) is deleted permanently; background services are stopped and install records cleared. Needs your admin password.",
+                                    "%1 items (%2) are deleted permanently; background services are stopped and install records cleared. Needs your admin password.").arg(size)
+            return Lang.counted(count, "%1 项（%2）会移到废纸篓，并停掉其中的后台服务、清掉安装记录。需要输入管理员密码。",
+                                "%1 item (%2) goes to the Trash; background services are stopped and install records cleared. Needs your admin password.",
+                                "%1 items (%2) go to the Trash; background services are stopped and install records cleared. Needs your admin password.").arg(size)
         }
         onCancel: view.pending = null
         onConfirm: {
