@@ -228,6 +228,9 @@ TEST(FreeUpCards, ICloudOffloadCard)
     EXPECT_TRUE(model.resultText().startsWith(QStringLiteral("3 files moved back to iCloud")));
     EXPECT_EQ(model.fileCount(), 1);
     card->setProperty("query", QString());
+    SceneItems::settle();
+    EXPECT_TRUE(text(window, "iCloudTotal").startsWith(QStringLiteral("1 file, ")))
+        << text(window, "iCloudTotal").toStdString();
     savePictures(engine, cloudWindow, {}, QStringLiteral("cloud"), QStringLiteral("offloaded"));
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }

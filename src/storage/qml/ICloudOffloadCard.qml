@@ -115,9 +115,10 @@ GlassCard {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
                 Text {
+                    objectName: "iCloudTotal"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: Lang.pick(ICloudOffloadModel.fileCount + " 个文件，共 " + Lang.formatBytes(ICloudOffloadModel.totalBytes),
-                                    ICloudOffloadModel.fileCount + " files, " + Lang.formatBytes(ICloudOffloadModel.totalBytes))
+                    text: Lang.counted(ICloudOffloadModel.fileCount, "%1 个文件，共 %2", "%1 file, %2", "%1 files, %2")
+                              .arg(Lang.formatBytes(ICloudOffloadModel.totalBytes))
                     font: Fonts.digits(12, Font.DemiBold)
                     color: Colors.primary
                 }
@@ -227,10 +228,11 @@ GlassCard {
         tone: "caution"
         title: Lang.pick("移回所选文件？", "Keep selected files in iCloud?")
         confirmTitle: Lang.pick("确认移回云端", "Confirm")
-        message: Lang.pick("已选 " + ICloudOffloadModel.selectedCount + " 个文件，预计 " + Lang.formatBytes(ICloudOffloadModel.selectedBytes)
-                           + "。执行前会重新检查上传、冲突和最近使用状态；系统实际释放量可能延迟。",
-                           ICloudOffloadModel.selectedCount + " files, estimated " + Lang.formatBytes(ICloudOffloadModel.selectedBytes)
-                           + ". Upload, conflict and recent-use status are checked again. Actual space recovery may be delayed.")
+        message: Lang.counted(ICloudOffloadModel.selectedCount,
+                              "已选 %1 个文件，预计 %2。执行前会重新检查上传、冲突和最近使用状态；系统实际释放量可能延迟。",
+                              "%1 file, estimated %2. Upload, conflict and recent-use status are checked again. Actual space recovery may be delayed.",
+                              "%1 files, estimated %2. Upload, conflict and recent-use status are checked again. Actual space recovery may be delayed.")
+                     .arg(Lang.formatBytes(ICloudOffloadModel.selectedBytes))
         onCancel: card.confirmOffload = false
         onConfirm: {
             card.confirmOffload = false
