@@ -7,6 +7,7 @@
 #include "design/DesignSettings.h"
 #include "design/Haptics.h"
 #include "foundation/CoreSettings.h"
+#include "foundation/Lang.h"
 #include "mascot/MascotSettings.h"
 #include "monitor/SystemStatus.h"
 #include "tools/FileWorkbench.h"
@@ -44,8 +45,7 @@ QString MainWindowController::identity() const
 
 QString MainWindowController::windowTitle()
 {
-    // The product's name reads the same in both languages, as in the sidebar and About.
-    return QStringLiteral("Pemmo");
+    return Lang::pick(QStringLiteral("Pemmo · Pemmo"), QStringLiteral("Pemmo"));
 }
 
 bool MainWindowController::compact()

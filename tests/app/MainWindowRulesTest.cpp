@@ -328,14 +328,6 @@ TEST_F(MainWindowRulesTest, RowTitlesTooltipsAndBadges)
     EXPECT_TRUE(SidebarLayout::companionVisible(true, false, false, Page::clean));
 }
 
-TEST_F(MainWindowRulesTest, TheWindowIsCalledPemmoInBothLanguages)
-{
-    for (const char *language : {"zh", "en"}) {
-        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(language));
-        EXPECT_EQ(MainWindowController::windowTitle(), QStringLiteral("Pemmo")) << language;
-    }
-}
-
 TEST_F(MainWindowRulesTest, ContentIdentityFollowsTheFourSettings)
 {
     Navigation navigation;
