@@ -126,13 +126,24 @@ printf '+    com.example.blocker(1.4)\n\tPath = /Applications/Blocker.app/Conten
     SceneItems::settle();
     EXPECT_FALSE(single->property("visible").toBool());
 
-    // Tick two of Chrome's and remove them in one batch.
+    // One ticked: the batch question speaks of one extension; cancelled.
     SceneItems::click(window, root, "check:Password Keeper");
+    SceneItems::click(window, root, "Remove Selected");
+    QObject *batch = dialog("extensionsBatchConfirm");
+    ASSERT_NE(batch, nullptr);
+    ASSERT_TRUE(batch->property("visible").toBool());
+    EXPECT_EQ(batch->property("title").toString(), QStringLiteral("Remove 1 extension?"));
+    EXPECT_EQ(batch->property("message").toString(),
+              QStringLiteral("If browser sync is on, also remove it inside the browser."));
+    QMetaObject::invokeMethod(batch, "cancel");
+    SceneItems::settle();
+
+    // Tick two of Chrome's and remove them in one batch.
     SceneItems::click(window, root, "check:Dark Reader");
     EXPECT_EQ(model.selectedNowCount(), 2);
     EXPECT_NE(SceneItems::findItem(root, "2 selected"), nullptr);
     SceneItems::click(window, root, "Remove Selected");
-    QObject *batch = dialog("extensionsBatchConfirm");
+    batch = dialog("extensionsBatchConfirm");
     ASSERT_NE(batch, nullptr);
     ASSERT_TRUE(batch->property("visible").toBool());
     EXPECT_EQ(batch->property("title").toString(), QStringLiteral("Remove 2 extensions?"));

@@ -126,10 +126,13 @@ Item {
         symbol: "puzzlepiece.extension.fill"
         tone: "caution"
         // What the removal will take: the ticked extensions removable now.
-        title: Lang.pick("删除所选的 " + view.model.selectedNowCount + " 个扩展？",
-                         "Remove " + view.model.selectedNowCount + " extensions?")
-        message: Lang.pick("如果开启了浏览器同步，它们可能会被重新安装，请同时在浏览器中删除。",
-                           "If browser sync is on, also remove them inside the browser.")
+        title: Lang.counted(view.model.selectedNowCount, "删除所选的 %1 个扩展？", "Remove %1 extension?",
+                            "Remove %1 extensions?")
+        message: view.model.selectedNowCount === 1
+                 ? Lang.pick("如果开启了浏览器同步，它可能会被重新安装，请同时在浏览器中删除。",
+                             "If browser sync is on, also remove it inside the browser.")
+                 : Lang.pick("如果开启了浏览器同步，它们可能会被重新安装，请同时在浏览器中删除。",
+                             "If browser sync is on, also remove them inside the browser.")
         confirmTitle: Lang.pick("删除", "Remove")
         onCancel: view.confirmBatch = false
         onConfirm: {
