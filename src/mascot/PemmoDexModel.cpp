@@ -2,10 +2,9 @@
 
 #include "foundation/CleanHistory.h"
 #include "foundation/Defaults.h"
+#include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "mascot/PemmoTexts.h"
-
-#include <QLocale>
 
 PemmoDexModel::PemmoDexModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -47,8 +46,8 @@ QVariant PemmoDexModel::data(const QModelIndex &index, int role) const
     case CollectedRole:
         return collected;
     case FirstTasteRole:
-        return collected ? QLocale::system().toString(entry->first.toLocalTime().date(), QLocale::ShortFormat)
-                         : QString();
+        // The day in the language of the page, as the other pages write days.
+        return collected ? formatDay(entry->first) : QString();
     case TimesRole:
         if (!collected)
             return QString();

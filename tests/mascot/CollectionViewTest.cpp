@@ -140,8 +140,7 @@ TEST_F(DexModelTest, ACardSaysWhatItIsAndWhereToFindIt)
     EXPECT_EQ(model.data(first, PemmoDexModel::TitleRole).toString(), QStringLiteral("App Caches"));
     EXPECT_EQ(model.data(first, PemmoDexModel::TintRole).toString(), QStringLiteral("orange"));
     EXPECT_EQ(model.data(first, PemmoDexModel::TimesRole).toString(), QString::fromUtf8("2×"));
-    EXPECT_EQ(model.data(first, PemmoDexModel::FirstTasteRole).toString(),
-              QLocale::system().toString(QDate(2026, 12, 3), QLocale::ShortFormat));
+    EXPECT_EQ(model.data(first, PemmoDexModel::FirstTasteRole).toString(), QStringLiteral("Dec 3, 2026"));
     const QModelIndex chat = model.index(5);
     EXPECT_EQ(model.data(chat, PemmoDexModel::PageRole).toString(), QStringLiteral("chatFiles"));
     EXPECT_EQ(PemmoDexModel::findItIn(QStringLiteral("Chat Files")), QStringLiteral("Find it in Chat Files"));
@@ -149,6 +148,7 @@ TEST_F(DexModelTest, ACardSaysWhatItIsAndWhereToFindIt)
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(model.data(first, PemmoDexModel::TimesRole).toString(), QString::fromUtf8("吃过 2 次"));
+    EXPECT_EQ(model.data(first, PemmoDexModel::FirstTasteRole).toString(), QString::fromUtf8("2026年12月3日"));
     EXPECT_EQ(PemmoDexModel::findItIn(QString::fromUtf8("聊天文件")), QString::fromUtf8("去「聊天文件」找找"));
 }
 
