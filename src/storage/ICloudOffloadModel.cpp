@@ -1,5 +1,7 @@
 #include "storage/ICloudOffloadModel.h"
 
+#include "foundation/CoreSettings.h"
+
 #include "foundation/Clock.h"
 #include "foundation/FS.h"
 #include "foundation/Format.h"
@@ -39,6 +41,15 @@ ICloudOffloadModel::ICloudOffloadModel(QObject *parent)
     , m_list(new CloudFileList(*this, this))
     , m_walk(&ICloudOffloadModel::candidates)
 {
+    CoreSettings::language.onChanged(this, [this] {
+        if (m_result)
+            emit resultChanged();
+    });
+}
+
+QString ICloudOffloadModel::resultText() const
+{
+    return m_result ? resultText(m_result->freed, m_result->moved, m_result->failed) : QString();
 }
 
 ICloudOffloadModel &ICloudOffloadModel::shared()
@@ -277,8 +288,9 @@ QFuture<void> ICloudOffloadModel::offload()
                                         Lang::pick("把 iCloud 文件移回云端", "Moved iCloud files back to the cloud"),
                                         QStringLiteral("icloud.and.arrow.up"), text, QStringLiteral("diskMap"),
                                         Clock::shared().now());
-                                return scan().then(qApp, ifAlive(this, [this, text] {
-                                                       setResult(text);
+                                const Outcome outcome{eviction.freed, eviction.evicted, eviction.skipped};
+                                return scan().then(qApp, ifAlive(this, [this, outcome] {
+                                                       setResult(outcome);
                                                        setWorking(false);
                                                        emit offloaded();
                                                    }));
@@ -334,7 +346,7 @@ void ICloudOffloadModel::setWorking(bool on)
     emit workingChanged();
 }
 
-void ICloudOffloadModel::setResult(const std::optional<QString> &result)
+void ICloudOffloadModel::setResult(const std::optional<Outcome> &result)
 {
     if (m_result == result)
         return;

@@ -82,8 +82,9 @@ public:
     bool scanning() const { return m_scanning; }
     bool scannedOnce() const { return m_scannedOnce; }
     bool working() const { return m_working; }
-    const std::optional<QString> &result() const { return m_result; }
-    QString resultText() const { return m_result.value_or(QString()); }
+    // The last offload's sentence in the language of the moment; empty
+    // before one and after a new check.
+    QString resultText() const;
     const QList<CloudFile> &files() const { return m_files; }
     const QSet<QString> &deselected() const { return m_deselected; }
     QList<CloudFile> selected() const;
@@ -129,16 +130,26 @@ signals:
     void offloaded();
 
 private:
+    // What the last offload did, kept as counts so that its sentence follows
+    // a change of language.
+    struct Outcome
+    {
+        qint64 freed = 0;
+        qint64 moved = 0;
+        qint64 failed = 0;
+        bool operator==(const Outcome &) const = default;
+    };
+
     void setScanning(bool on);
     void setWorking(bool on);
-    void setResult(const std::optional<QString> &result);
+    void setResult(const std::optional<Outcome> &result);
 
     QList<CloudFile> m_files;
     QSet<QString> m_deselected;
     bool m_scanning = false;
     bool m_scannedOnce = false;
     bool m_working = false;
-    std::optional<QString> m_result;
+    std::optional<Outcome> m_result;
     QFuture<void> m_scan;
     CloudFileList *m_list = nullptr;
     Walk m_walk;

@@ -340,6 +340,13 @@ TEST_F(ICloudOffloadTest, ScanChooseAndOffload)
     EXPECT_EQ(notes.first().title, QStringLiteral("Moved iCloud files back to the cloud"));
     EXPECT_EQ(notes.first().detail, model.resultText());
     EXPECT_EQ(notes.first().page, QStringLiteral("diskMap"));
+    // The sentence on the card follows a change of language.
+    QSignalSpy resultChanged(&model, &ICloudOffloadModel::resultChanged);
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    EXPECT_EQ(resultChanged.count(), 1);
+    EXPECT_TRUE(model.resultText().startsWith(QString::fromUtf8("1 个文件移回了 iCloud")))
+        << model.resultText().toStdString();
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
 
     // Nothing handed back: the failure sentence and no note.
     model.setSelected(archive, true);
