@@ -39,9 +39,9 @@ QString summary(const QList<Report> &reports, const QDateTime &now)
     if (reports.isEmpty())
         return Lang::pick("没有崩溃记录", "No crash reports");
     const QDateTime latest = reports.first().modified.isValid() ? reports.first().modified : now;
-    const QString n = QString::number(reports.size());
-    return Lang::pick(QStringLiteral("%1 份崩溃报告，最近 %2"), QStringLiteral("%1 crash reports, latest %2"))
-        .arg(n, shortDateTime(latest));
+    return Lang::counted(reports.size(), "%1 份崩溃报告，最近 %2", "%1 crash report, latest %2",
+                         "%1 crash reports, latest %2")
+        .arg(shortDateTime(latest));
 }
 
 QString fileToOpen(const QList<Report> &reports)

@@ -427,7 +427,7 @@ TEST_F(SettingsModelTest, CrashReportsCountOnlyOurOwnNewestFirst)
     file.close();
     auto one = makeModel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return one->readsDone(); }, 60000));
-    EXPECT_EQ(one->crashSummary(), QStringLiteral("1 crash reports, latest Mar 4, 2026 at 9:30 AM"));
+    EXPECT_EQ(one->crashSummary(), QStringLiteral("1 crash report, latest Mar 4, 2026 at 9:30 AM"));
 
     const QString newer = home.makeFile("Library/Logs/DiagnosticReports/Dravelin-2026.ips", 10);
     QFile newerFile(newer);
