@@ -248,7 +248,8 @@ AssistantMessage battery(const std::optional<AssistantFacts::Battery> &facts, co
     }
     const bool en = Lang::isEnglish();
     const QString health = facts->health ? QString::number(*facts->health) + QLatin1Char('%') : tr("未知", "unknown");
-    message.text = (en ? QStringLiteral("Battery health %1, %2 cycles (rated for about %3).")
+    message.text = (en ? (facts->cycles == 1 ? QStringLiteral("Battery health %1, %2 cycle (rated for about %3).")
+                                             : QStringLiteral("Battery health %1, %2 cycles (rated for about %3)."))
                        : QString::fromUtf8("电池健康 %1，循环 %2 次（设计寿命约 %3 次）。"))
                        .arg(health)
                        .arg(facts->cycles)

@@ -286,6 +286,14 @@ TEST_F(AssistantLiveTest, SpaceDiskBatteryStartupCloudAndDrives)
          "— consider a checkup.\nRecently it uses about 12% per hour.\nTip: avoid sitting at 100% on power all day, "
          "avoid running it flat, and let it cool down when hot.",
          {"page:batteryCare", "page:monitor"}},
+        {"battery 100 after its first cycle",
+         "en",
+         [&] {
+             return R::battery(Battery{100, 1, 1000, std::nullopt}, &pages);
+         },
+         "Battery health 100%, 1 cycle (rated for about 1000). It's in good shape.\nTip: avoid sitting at 100% on "
+         "power all day, avoid running it flat, and let it cool down when hot.",
+         {"page:batteryCare", "page:monitor"}},
         {"battery health unknown",
          "zh",
          [&] {
