@@ -58,7 +58,8 @@ QString formatBytes(qint64 bytes)
     QString text;
     if (magnitude < 1000.0) {
         const qint64 n = qint64(magnitude);
-        text = QString::number(n) + (n == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+        // Below a kilobyte the unit is a word, and words follow the language.
+        text = Lang::counted(n, "%1 字节", "%1 byte", "%1 bytes");
     } else {
         double scaled = magnitude / 1000.0;
         int unit = 0;

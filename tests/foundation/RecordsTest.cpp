@@ -270,6 +270,7 @@ TEST(ItemKindTest, RawValuesRoundTripAndUnknownFails)
 
 TEST(FormatBytes, DecimalUnits)
 {
+    useLanguage("en");
     const std::pair<qint64, const char *> cases[] = {
         {0, "0 KB"},
         {1, "1 byte"},
@@ -289,4 +290,12 @@ TEST(FormatBytes, DecimalUnits)
     for (const auto &[bytes, text] : cases)
         EXPECT_EQ(formatBytes(bytes), QString::fromUtf8(text)) << bytes;
     EXPECT_EQ(formatBytesParts(0), (std::pair<QString, QString>{"0", "KB"}));
+
+    // Only the word for bytes is the language's; the units are the same in both.
+    useLanguage("zh");
+    const std::pair<qint64, const char *> chinese[] = {{1, "1 字节"}, {999, "999 字节"}, {1'500'000, "1.5 MB"}};
+    for (const auto &[bytes, text] : chinese)
+        EXPECT_EQ(formatBytes(bytes), QString::fromUtf8(text)) << bytes;
+    EXPECT_EQ(formatBytesParts(512), (std::pair<QString, QString>{"512", QString::fromUtf8("字节")}));
+    Defaults::useMemoryBackend();
 }
