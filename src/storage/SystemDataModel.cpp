@@ -158,9 +158,13 @@ void SystemDataModel::applySnapshotDeletion(const QList<LocalSnapshot> &before, 
     m_result.snapshots = after;
     emit resultChanged();
     if (still > 0)
-        setMessage(Lang::pick("删除了 %1 个，还有 %2 个没删掉。", "Deleted %1; %2 remain.").arg(deleted).arg(still));
+        setMessage(Lang::pick("删除了 %1 个，还有 %2 个没删掉。",
+                              still == 1 ? "Deleted %1; %2 remains." : "Deleted %1; %2 remain.")
+                       .arg(deleted)
+                       .arg(still));
     else
-        setMessage(Lang::pick("已删除 %1 个本地快照。", "Deleted %1 local snapshots.").arg(deleted));
+        setMessage(Lang::counted(deleted, "已删除 %1 个本地快照。", "Deleted %1 local snapshot.",
+                                 "Deleted %1 local snapshots."));
 }
 
 // --- Phone backups -------------------------------------------------------------------

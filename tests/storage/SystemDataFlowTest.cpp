@@ -128,7 +128,7 @@ TEST_F(SystemDataFlowTest, SnapshotDeletion)
          {"2025-01-02-020202"},
          true,
          "",
-         "Deleted 2; 1 remain.",
+         "Deleted 2; 1 remains.",
          {"/usr/bin/tmutil deletelocalsnapshots 2025-01-02-020202"},
          {"2025-01-02-020202"}},
         {"password declined",
@@ -169,6 +169,23 @@ TEST_F(SystemDataFlowTest, SnapshotDeletion)
         EXPECT_EQ(model.message(), c.message);
         EXPECT_EQ(stamps(model.result().snapshots), c.remaining);
     }
+}
+
+TEST_F(SystemDataFlowTest, EnglishSnapshotMessagesCountOneAsOne)
+{
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    SystemDataModel model;
+    const QList<LocalSnapshot> two = snapshots({"2025-01-01-010101", "2025-01-02-020202"});
+    const std::pair<QList<LocalSnapshot>, const char *> rows[] = {
+        {snapshots({"2025-01-02-020202"}), "Deleted 1; 1 remains."},
+        {{}, "Deleted 2 local snapshots."},
+    };
+    for (const auto &[after, message] : rows) {
+        model.applySnapshotDeletion(two, after);
+        EXPECT_EQ(model.message(), QString::fromLatin1(message));
+    }
+    model.applySnapshotDeletion(snapshots({"2025-01-01-010101"}), {});
+    EXPECT_EQ(model.message(), QStringLiteral("Deleted 1 local snapshot."));
 }
 
 TEST_F(SystemDataFlowTest, ChineseSnapshotMessages)
