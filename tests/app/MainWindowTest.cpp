@@ -16,6 +16,8 @@
 
 #include <QFileInfo>
 #include <QQmlContext>
+#include <QQmlListReference>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -323,6 +325,29 @@ TEST_F(MainWindowViewsTest, ToastUndoRestoresTheCleanRecord)
 // Choosing the usage mode writes two of the settings the content is built
 // for (simple mode and the text scale): the window builds its content once
 // for both, not once per setting.
+// The Pemmo menu names the product as the status panel and About do, with
+// no space after the Chinese verb.
+TEST_F(MainWindowViewsTest, ThePemmoMenuNamesTheProductAsElsewhere)
+{
+    QObject *menuBar = window->findChild<QObject *>(QStringLiteral("mainMenu"));
+    ASSERT_NE(menuBar, nullptr);
+    QQmlListReference menus(menuBar, "menus");
+    ASSERT_GE(menus.count(), 1);
+    const std::pair<const char *, QStringList> rows[] = {
+        {"en", {"About Pemmo", "Quit Pemmo"}},
+        {"zh", {QString::fromUtf8("关于Pemmo"), QString::fromUtf8("退出Pemmo")}},
+    };
+    for (const auto &[language, texts] : rows) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(language));
+        settle();
+        QQmlListReference actions(menus.at(0), "actions");
+        QStringList shown;
+        for (qsizetype i = 0; i < actions.count(); ++i)
+            shown << actions.at(i)->property("text").toString();
+        EXPECT_EQ(shown, texts) << language;
+    }
+}
+
 TEST_F(MainWindowViewsTest, SettingsWrittenTogetherRebuildTheContentOnce)
 {
     QQuickItem *content = SceneItems::named(window->contentItem(), QStringLiteral("rootContent"));

@@ -101,7 +101,7 @@ MenuBar {
             },
             Action {
                 id: quitAction
-                text: bar.pick("退出 Pemmo", "Quit Pemmo")
+                text: bar.pick("退出Pemmo", "Quit Pemmo")
                 // QtQuick registers StandardKey in C++ at run time; Qt 6.4's qmllint cannot see it.
                 shortcut: StandardKey.Quit // qmllint disable unqualified
                 onTriggered: Qt.quit()
