@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QQmlContext>
 #include <QQmlListReference>
-#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
