@@ -2,6 +2,7 @@
 
 #include "apps/PackageRootSplitter.h"
 
+#include "foundation/Clock.h"
 #include "foundation/CommandRunner.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
@@ -298,6 +299,9 @@ PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots, 
     group.owner = draft.owner;
 
     if (draft.status != PackageGroup::Status::installed) {
+        // Before anything is measured, so that whatever is written into a
+        // leftover meanwhile counts as changed since the scan.
+        const QDateTime scannedAt = Clock::shared().now();
         QSet<QString> all;
         QSet<QString> listed;
         for (const PackageReceipt &r : draft.pkgs) {
@@ -326,7 +330,7 @@ PackageGroup makeGroup(const Draft &draft, const QSet<QString> &installedRoots, 
             if (isSharedLogical(r) && isDirectory(r) && !onlyListedInside(r, listed))
                 continue;
             group.leftovers.append({r, FS::allocatedSize(platform::systemLocation(r)).bytes,
-                                    FileSnapshot::capture(platform::systemLocation(r))});
+                                    FileSnapshot::capture(platform::systemLocation(r)), scannedAt});
         }
     }
 

@@ -45,7 +45,14 @@ struct PackageGroup
         QString path; // logical path, still on disk
         qint64 size = 0;
         std::optional<FileSnapshot> snapshot; // identity when the scan found it
-        friend bool operator==(const Leftover &, const Leftover &) = default;
+        // When the scan began to measure it: a folder deleted for good must
+        // hold nothing changed since. Not part of what the row shows, so a
+        // rescan that finds the same figures leaves the group equal.
+        std::optional<QDateTime> scannedAt;
+        friend bool operator==(const Leftover &a, const Leftover &b)
+        {
+            return a.path == b.path && a.size == b.size && a.snapshot == b.snapshot;
+        }
     };
 
     QString id; // the group key

@@ -246,6 +246,9 @@ QFuture<void> PackagesModel::remove(const PackageGroup &group)
                     FileItem item;
                     item.url = platform::systemLocation(leftover.path);
                     item.snapshot = leftover.snapshot;
+                    // Deleted for good, a leftover folder must hold nothing
+                    // changed since the scan measured it.
+                    item.scannedAt = leftover.scannedAt;
                     item.size = leftover.size;
                     item.kind = ItemKind::appSupport;
                     item.selected = true;

@@ -2,6 +2,7 @@
 #include "apps/FakePkgutil.h"
 #include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
+#include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/JournalNotes.h"
 #include "platform/processes/ToolPaths.h"
@@ -169,6 +170,36 @@ TEST(PackagesModelTest, AFailedLeftoverStopsBeforeTheAdministratorLine)
     EXPECT_TRUE(p.shell->lines.isEmpty());
     EXPECT_TRUE(p.pkgutil.knows("com.kept.app"));
     EXPECT_TRUE(Journal::load().isEmpty());
+}
+
+// Deleted for good, a leftover folder is held to what the scan measured: one
+// written into since stays with what was written, and so does its receipt.
+TEST(PackagesModelTest, ALeftoverWrittenIntoSinceTheScanIsNotDeletedForGood)
+{
+    Packages p;
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
+    p.file("/Library/Application Support/Kept/data", QByteArray(5000, 'k'));
+    p.pkgutil.add("com.kept.app", {"Applications/Kept.app/x", "Library/Application Support/Kept/data"});
+    ManualClock clock(QDateTime::currentDateTimeUtc().addSecs(-10)); // scanned a while ago
+    Clock::install(&clock);
+    p.load();
+    Clock::install(nullptr);
+    const PackageGroup *kept = p.group("com.kept.app");
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->leftovers.size(), 1);
+    p.file("/Library/Application Support/Kept/written-since");
+
+    FeedbackSpy reported(&p.model, Feedback::Kind::cleanup);
+    p.remove(*kept);
+    ASSERT_EQ(reported.size(), 1);
+    const RemoveResult result = reported.first().at(0).value<RemoveResult>();
+    EXPECT_TRUE(result.removed.isEmpty());
+    ASSERT_EQ(result.skipped.size(), 1);
+    EXPECT_EQ(result.skipped.first().second, "Folder contents changed after scanning — rescan first");
+    EXPECT_TRUE(QFileInfo::exists(p.home.systemPath("/Library/Application Support/Kept/written-since")));
+    EXPECT_TRUE(QFileInfo::exists(p.home.systemPath("/Library/Application Support/Kept/data")));
+    EXPECT_TRUE(p.shell->lines.isEmpty());
+    EXPECT_TRUE(p.pkgutil.knows("com.kept.app"));
 }
 
 TEST(PackagesModelTest, ClearingARecordOnlyGroupReportsWhatIsGone)
