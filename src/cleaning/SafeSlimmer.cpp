@@ -1,6 +1,7 @@
 #include "cleaning/SafeSlimmer.h"
 
 #include "cleaning/AISpace.h"
+#include "foundation/Clock.h"
 #include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
@@ -219,6 +220,10 @@ Result analyze(const AppInfo &app, const QList<AppInfo> &installed)
     QStringList paths;
     for (const Location &location : kept)
         paths << location.path;
+    // Before the measuring, so that whatever the app writes into a cache
+    // meanwhile counts as changed since: deleted for good, a cache folder
+    // must hold nothing newer.
+    const QDateTime scannedAt = Clock::shared().now();
     const QHash<QString, FS::Measurement> sizes = FS::measureAll(paths, measureWidth);
 
     Result result;
@@ -230,6 +235,7 @@ Result analyze(const AppInfo &app, const QList<AppInfo> &installed)
         FileItem item;
         item.url = location.path;
         item.snapshot = FileSnapshot::capture(location.path);
+        item.scannedAt = scannedAt;
         item.size = measured->bytes;
         item.kind = ItemKind::cache;
         item.selected = !measured->containsOfflineData;

@@ -4,6 +4,7 @@
 #include "cleaning/SlimModel.h"
 #include "CleaningTestSupport.h"
 #include "cleaning/SlimBackups.h"
+#include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
 #include "platform/files/FileOps.h"
@@ -162,6 +163,33 @@ TEST_F(SlimModelTest, BatchCleansInOrderAndSelectionCounts)
     EXPECT_EQ(batch.size(), 2);
     EXPECT_EQ(model.results().keys(), QStringList{apps.at(1).url});
     EXPECT_TRUE(QFile::exists(kept.url));
+}
+
+// Deleted for good, a cache folder is held to what the analysis measured: one
+// the app wrote into since stays, with what it wrote, and stays offered.
+TEST_F(SlimModelTest, ACacheWrittenIntoSinceTheAnalysisIsNotDeletedForGood)
+{
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
+    const AppInfo target = app(QStringLiteral("Alpha"), QStringLiteral("com.vendor.alpha"));
+    const QString cache = cacheOf(QStringLiteral("Alpha"));
+    ManualClock clock(QDateTime::currentDateTimeUtc().addSecs(-10)); // analysed a while ago
+    Clock::install(&clock);
+    analyze({target});
+    Clock::install(nullptr);
+    ASSERT_EQ(model.results().value(target.url).items.size(), 1);
+    const QString written = home.makeFile(QStringLiteral("Library/Application Support/Alpha/Cache/written-since"), 10);
+
+    FeedbackSpy reported(&model, Feedback::Kind::cleanup);
+    awaitFinished(model.thin(target));
+    ASSERT_EQ(reported.size(), 1);
+    const RemoveResult result = reported.first().at(0).value<RemoveResult>();
+    EXPECT_TRUE(result.removed.isEmpty());
+    ASSERT_EQ(result.skipped.size(), 1);
+    EXPECT_EQ(result.skipped.first().first, cache);
+    EXPECT_EQ(result.skipped.first().second, QStringLiteral("Folder contents changed after scanning — rescan first"));
+    EXPECT_TRUE(QFile::exists(written));
+    EXPECT_TRUE(QFile::exists(cache + QStringLiteral("/data")));
+    EXPECT_EQ(model.results().value(target.url).items.size(), 1);
 }
 
 TEST_F(SlimModelTest, UndoSentenceOnlyWhenItemsGoToTheTrash)
