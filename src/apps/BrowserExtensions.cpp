@@ -1,5 +1,6 @@
 #include "apps/BrowserExtensions.h"
 
+#include "foundation/Clock.h"
 #include "foundation/CommandRunner.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
@@ -155,6 +156,9 @@ Source firefoxSource()
 
 QList<Ext> chromiumExtensions()
 {
+    // Before any folder is read, so that an update the browser writes
+    // meanwhile counts as a change since the scan.
+    const QDateTime scannedAt = Clock::shared().now();
     QList<Ext> found;
     for (const Source &browser : chromiumSources()) {
         for (const QString &profile : children(browser.data)) {
@@ -184,6 +188,7 @@ QList<Ext> chromiumExtensions()
                 ext.version = stringOr(manifest->value(QStringLiteral("version")), QString());
                 ext.url = identifier;
                 ext.snapshot = FileSnapshot::capture(identifier);
+                ext.scannedAt = scannedAt;
                 ext.removable = true;
                 ext.bundleID = browser.bundleID;
                 ext.alsoRunsAs = browser.alsoRunsAs;
@@ -196,6 +201,7 @@ QList<Ext> chromiumExtensions()
 
 QList<Ext> firefoxExtensions()
 {
+    const QDateTime scannedAt = Clock::shared().now(); // as for the Chromium family
     QList<Ext> found;
     const Source firefox = firefoxSource();
     for (const QString &profile : children(firefox.data)) {
@@ -227,8 +233,10 @@ QList<Ext> firefoxExtensions()
             if (!ext.url.isEmpty() && !file.exists() && !file.isSymLink())
                 continue;
             ext.removable = liesInside(ext.url, profile + QStringLiteral("/extensions"));
-            if (ext.removable)
+            if (ext.removable) {
                 ext.snapshot = FileSnapshot::capture(ext.url);
+                ext.scannedAt = scannedAt;
+            }
             ext.bundleID = firefox.bundleID;
             ext.alsoRunsAs = firefox.alsoRunsAs;
             found.append(ext);

@@ -2,6 +2,7 @@
 
 #include "foundation/FileSnapshot.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,9 @@ struct Ext
     bool removable = false;
     QString bundleID;                     // of the browser that owns it
     std::optional<FileSnapshot> snapshot; // identity of `url` when the scan found it
+    // When its browser's extensions began to be read: an extension folder
+    // deleted for good must hold nothing changed since.
+    std::optional<QDateTime> scannedAt;
     // Other identifiers that browser runs under (a Linux desktop's Firefox
     // is "firefox" or "firefox-esr").
     QStringList alsoRunsAs;

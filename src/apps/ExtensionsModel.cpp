@@ -198,9 +198,11 @@ QFuture<void> ExtensionsModel::run(const QList<Ext> &exts, const QString &title,
 {
     QStringList paths;
     QList<std::optional<FileSnapshot>> snapshots;
+    QList<std::optional<QDateTime>> scanned;
     for (const Ext &ext : exts) {
         paths.append(ext.url);
         snapshots.append(ext.snapshot);
+        scanned.append(ext.scannedAt);
     }
     QPointer<ExtensionsModel> self(this);
     return QtConcurrent::run([paths] {
@@ -210,13 +212,16 @@ QFuture<void> ExtensionsModel::run(const QList<Ext> &exts, const QString &title,
                return sizes;
            })
         .then(qApp, ifAlive(this,
-                            [paths, snapshots, title](const QList<qint64> &sizes) {
+                            [paths, snapshots, scanned, title](const QList<qint64> &sizes) {
                                 DeletionEngine::RunRequest request;
                                 for (qsizetype i = 0; i < paths.size(); ++i) {
                                     FileItem item;
                                     item.url = paths[i];
                                     item.size = sizes.value(i);
                                     item.snapshot = snapshots.value(i);
+                                    // Deleted for good, a folder must hold
+                                    // nothing changed since the scan.
+                                    item.scannedAt = scanned.value(i);
                                     item.kind = ItemKind::other;
                                     item.selected = true;
                                     request.items.append(item);

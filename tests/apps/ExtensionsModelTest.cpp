@@ -2,15 +2,21 @@
 // running-browser guard, batch and single removal through the engine, and
 // what counts as selected.
 #include "apps/ExtensionsModel.h"
+#include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/FileSnapshot.h"
 #include "support/Await.h"
 #include "support/FakeRunningApps.h"
+#include "support/FakeTools.h"
 #include "support/FeedbackSpy.h"
 #include "support/TempHome.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -122,6 +128,54 @@ TEST_F(ExtensionsModelTest, RunningBrowserKeepsItsExtensions)
     // A single removal is refused while the browser runs.
     model.remove(idOf("A"));
     EXPECT_EQ(reports.count(), 1);
+}
+
+// Deleted for good, an extension folder is held to what the scan read: one
+// the browser wrote into since (an update, its own data) stays with what was
+// written, a Chromium extension as a Firefox one.
+TEST_F(ExtensionsModelTest, AnExtensionWrittenIntoSinceTheScanIsNotDeletedForGood)
+{
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
+    FakeTools tools; // no pluginkit: no Safari extensions
+    const auto write = [this](const QString &relative, const QJsonObject &object) {
+        QFile file(home.makeFile(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(object).toJson());
+    };
+    const QString chrome = home.filePath("Library/Application Support/Google/Chrome/Default/Extensions/abc");
+    write("Library/Application Support/Google/Chrome/Default/Extensions/abc/1/manifest.json", {{"name", "Blocker"}});
+    const QString profile = "Library/Application Support/Firefox/Profiles/p.default";
+    const QString firefox = home.filePath(profile + "/extensions/fox@x");
+    write(profile + "/extensions/fox@x/manifest.json", {{"name", "Fox"}});
+    const QJsonObject addon{{"location", "app-profile"}, {"id", "fox@x"}, {"path", firefox}};
+    write(profile + "/extensions.json", {{"addons", QJsonArray{addon}}});
+
+    model.setScanner(&BrowserExtensions::scan);
+    ManualClock clock(QDateTime::currentDateTimeUtc().addSecs(-10)); // scanned a while ago
+    Clock::install(&clock);
+    load();
+    Clock::install(nullptr);
+    ASSERT_EQ(model.removableNowCount(), 2);
+    const QStringList written = {
+        home.makeFile("Library/Application Support/Google/Chrome/Default/Extensions/abc/1/new", 10),
+        home.makeFile("Library/Application Support/Firefox/Profiles/p.default/extensions/fox@x/new", 10)};
+
+    model.setAllSelected(true);
+    FeedbackSpy reports(&model, Feedback::Kind::cleanup);
+    awaitFinished(model.removeSelected());
+    ASSERT_EQ(reports.count(), 1);
+    const RemoveResult result = reports.first().first().value<RemoveResult>();
+    EXPECT_TRUE(result.removed.isEmpty());
+    QStringList skipped;
+    for (const auto &[path, reason] : result.skipped) {
+        skipped.append(path);
+        EXPECT_EQ(reason, QStringLiteral("Folder contents changed after scanning — rescan first"));
+    }
+    skipped.sort();
+    EXPECT_EQ(skipped, (QStringList{firefox, chrome}));
+    for (const QString &path : written)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    Defaults::shared().remove(QStringLiteral("deleteMode"));
 }
 
 TEST_F(ExtensionsModelTest, NothingRemovableSelectedDoesNothing)
