@@ -1,5 +1,6 @@
 #include "apps/SystemPlugin.h"
 
+#include "foundation/Clock.h"
 #include "foundation/CommandRunner.h"
 #include "foundation/FS.h"
 #include "foundation/PropertyList.h"
@@ -159,6 +160,9 @@ QList<SystemPlugin> SystemPlugin::scanAll()
 std::optional<SystemPlugin> SystemPlugin::describe(const QString &url, Kind kind, bool system,
                                                    const AppOwnerIndex &index, const QSet<QString> &running)
 {
+    // Before anything of the bundle is read, so that whatever is written
+    // into it meanwhile counts as changed since the scan.
+    const QDateTime scannedAt = Clock::shared().now();
     // There is no bundle object here: its information dictionary is the
     // Info.plist inside the bundle, or nothing.
     const QVariantMap info = PropertyList::readFile(url + QStringLiteral("/Contents/Info.plist")).toMap();
@@ -179,6 +183,7 @@ std::optional<SystemPlugin> SystemPlugin::describe(const QString &url, Kind kind
     SystemPlugin plugin;
     plugin.url = url;
     plugin.snapshot = FileSnapshot::capture(url);
+    plugin.scannedAt = scannedAt;
     plugin.kind = kind;
     plugin.bundleID = bundleID;
     const QString fileName = baseName(url);

@@ -50,8 +50,18 @@ struct SystemPlugin
     bool isUnsigned = false;              // no valid code signature
     std::optional<QDateTime> modified;
     bool inUse = false; // the bundle of a running application
+    // When the scan began to read the bundle: deleted for good, it must hold
+    // nothing changed since. Not part of what the row shows, so a rescan
+    // that finds the same bundle leaves the plug-in equal.
+    std::optional<QDateTime> scannedAt;
 
-    friend bool operator==(const SystemPlugin &, const SystemPlugin &) = default;
+    friend bool operator==(const SystemPlugin &a, const SystemPlugin &b)
+    {
+        return a.url == b.url && a.kind == b.kind && a.name == b.name && a.bundleID == b.bundleID
+               && a.version == b.version && a.size == b.size && a.system == b.system && a.owner == b.owner
+               && a.snapshot == b.snapshot && a.orphan == b.orphan && a.isUnsigned == b.isUnsigned
+               && a.modified == b.modified && a.inUse == b.inUse;
+    }
 
     // Every kind, in case order.
     static const QList<Kind> &kinds();

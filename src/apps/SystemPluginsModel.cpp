@@ -202,6 +202,7 @@ void SystemPluginsModel::removeSelected()
         FileItem item;
         item.url = plugin.url;
         item.snapshot = plugin.snapshot;
+        item.scannedAt = plugin.scannedAt; // deleted for good, it must hold nothing changed since
         item.size = plugin.size;
         item.kind = ItemKind::appSupport;
         item.selected = true;

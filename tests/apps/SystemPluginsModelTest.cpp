@@ -3,6 +3,7 @@
 #include "foundation/AdminShell.h"
 #include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
+#include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "platform/files/FileOps.h"
 #include "support/Await.h"
@@ -214,6 +215,39 @@ TEST(SystemPluginsModelTest, UserPluginsAloneNeverAskForAnAdministrator)
     ASSERT_EQ(result.failed.size(), 1);
     EXPECT_EQ(result.failed.first().first, own);
     EXPECT_TRUE(QFileInfo::exists(own));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading(); }, 30000));
+}
+
+// Deleted for good, a plug-in bundle is held to what the scan read: one
+// written into since (an update of its owner) stays, with what was written.
+TEST(SystemPluginsModelTest, APlugInWrittenIntoSinceTheScanIsNotDeletedForGood)
+{
+    TempHome home;
+    Defaults::useMemoryBackend();
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
+    PluginFixture fx(home);
+    const QString picker = fx.user("ColorPickers/Picker.colorpicker", {{"CFBundleIdentifier", "com.gone.picker"}});
+
+    SystemPluginsModel model;
+    ManualClock clock(QDateTime::currentDateTimeUtc().addSecs(-10)); // scanned a while ago
+    Clock::install(&clock);
+    model.load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.loaded() && !model.loading(); }, 30000));
+    Clock::install(nullptr);
+    ASSERT_EQ(model.selected(), QSet<QString>{picker});
+    const QString written = home.makeFile("Library/ColorPickers/Picker.colorpicker/Contents/MacOS/update", 10);
+
+    FeedbackSpy reported(&model, Feedback::Kind::cleanup);
+    model.removeSelected();
+    ASSERT_TRUE(reported.wait(20000));
+    const RemoveResult result = reported.first().first().value<RemoveResult>();
+    EXPECT_TRUE(result.removed.isEmpty());
+    ASSERT_EQ(result.skipped.size(), 1);
+    EXPECT_EQ(result.skipped.first().first, picker);
+    EXPECT_EQ(result.skipped.first().second, QStringLiteral("Folder contents changed after scanning — rescan first"));
+    EXPECT_TRUE(QFileInfo::exists(written));
+    EXPECT_TRUE(QFileInfo::exists(picker + QStringLiteral("/Contents/MacOS/payload")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading(); }, 30000));
 }
 
