@@ -244,10 +244,11 @@ JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candid
     QStringList urls;
     for (const Candidate &candidate : remaining)
         urls << candidate.url;
+    // Seen from when its measuring began (see JunkScanner::annotate).
+    const QDateTime now = Clock::shared().now();
     const QHash<QString, FS::Measurement> measured =
         measurements ? measurements->measureAll(urls, 6) : FS::measureAll(urls, 6);
 
-    const QDateTime now = Clock::shared().now();
     // The notes in the current language, chosen once for all items.
     const QString incomplete = Lang::pick("未完整检查，默认不选", "Incomplete scan — not selected");
     const QString needsAdmin = Lang::pick("需要管理员权限", "Needs admin");
@@ -280,7 +281,7 @@ JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candid
             item.note = candidate.note;
         item.stoppedOwnerIDs = candidate.owners;
         item.snapshot = FileSnapshot::capture(candidate.url);
-        item.scannedAt = now;
+        item.scannedAt = ScanMeasurements::seenFrom(measurements, candidate.url, now);
         items << item;
     }
     std::stable_sort(items.begin(), items.end(), [](const FileItem &a, const FileItem &b) { return a.size > b.size; });

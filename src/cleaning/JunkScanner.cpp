@@ -502,9 +502,11 @@ JunkCategory annotate(const Spec &spec, const Found &found, ScanMeasurements *me
     category.scanCancelled = Task::isCancelled();
     QStringList unreadable = found.unreadable;
 
+    // Seen from when its measuring began: a folder deleted for good must hold
+    // nothing written since, also what was written while it was measured.
+    const QDateTime now = Clock::shared().now();
     const QHash<QString, FS::Measurement> sizes =
         measurements ? measurements->measureAll(found.paths, 6) : FS::measureAll(found.paths, 6);
-    const QDateTime now = Clock::shared().now();
     FS::CanonicalCache keys; // each parent folder resolved once
     // The notes in the current language, chosen once for all items.
     const QString incomplete = Lang::pick("未完整检查，默认不选", "Incomplete scan — not selected");
@@ -543,7 +545,7 @@ JunkCategory annotate(const Spec &spec, const Found &found, ScanMeasurements *me
         item.selected = offered && !ownerRunning;
         item.heldForRunningOwner = offered && ownerRunning;
         item.snapshot = FileSnapshot::capture(path);
-        item.scannedAt = now;
+        item.scannedAt = ScanMeasurements::seenFrom(measurements, path, now);
         category.items << item;
     }
     std::stable_sort(category.items.begin(), category.items.end(),

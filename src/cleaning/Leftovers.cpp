@@ -203,11 +203,12 @@ QList<FileItem> scanOrphans(ScanMeasurements *measurements)
     QStringList paths;
     for (const Kept &k : kept)
         paths << k.path;
+    // Seen from when its measuring began (see JunkScanner::annotate).
+    const QDateTime now = Clock::shared().now();
     const QHash<QString, FS::Measurement> sizes =
         measurements ? measurements->measureAll(paths, 6) : FS::measureAll(paths, 6);
 
     QList<FileItem> items;
-    const QDateTime now = Clock::shared().now();
     // The notes in the current language, chosen once for all items.
     const QString incomplete = Lang::pick("未完整检查，默认不选", "Incomplete scan — not selected");
     const QString offline = Lang::pick("含网页离线内容，默认不选；删除后可能无法离线使用，需要重新下载",
@@ -231,7 +232,7 @@ QList<FileItem> scanOrphans(ScanMeasurements *measurements)
         else
             item.note = suspected;
         item.snapshot = FileSnapshot::capture(k.path);
-        item.scannedAt = now;
+        item.scannedAt = ScanMeasurements::seenFrom(measurements, k.path, now);
         items << item;
     }
     std::stable_sort(items.begin(), items.end(), [](const FileItem &a, const FileItem &b) { return a.size > b.size; });

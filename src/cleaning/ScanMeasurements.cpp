@@ -1,5 +1,6 @@
 #include "cleaning/ScanMeasurements.h"
 
+#include "foundation/Clock.h"
 #include "foundation/Task.h"
 
 #include <QList>
@@ -20,6 +21,7 @@ QHash<QString, FS::Measurement> ScanMeasurements::measureAll(const QStringList &
     QStringList mine;
     std::vector<std::promise<std::optional<FS::Measurement>>> promises;
     QList<std::pair<QString, Result>> others;
+    const QDateTime start = Clock::shared().now();
     {
         QMutexLocker lock(&m_lock);
         for (const QString &path : paths) {
@@ -29,6 +31,7 @@ QHash<QString, FS::Measurement> ScanMeasurements::measureAll(const QStringList &
             }
             promises.emplace_back();
             m_results.insert(path, promises.back().get_future().share());
+            m_started.insert(path, start);
             mine << path;
         }
     }
@@ -52,6 +55,7 @@ void ScanMeasurements::prefetch(const QString &path)
         if (m_results.contains(path))
             return;
         m_results.insert(path, promise->get_future().share());
+        m_started.insert(path, Clock::shared().now());
         if (!m_pool) {
             m_pool = std::make_unique<QThreadPool>();
             m_pool->setMaxThreadCount(kPrefetchWidth);
@@ -59,4 +63,11 @@ void ScanMeasurements::prefetch(const QString &path)
     }
     // FS::allocatedSize never fails: a cancelled or unreadable walk says so in its result.
     m_pool->start(Task::inherit(Task::current(), [promise, path] { promise->set_value(FS::allocatedSize(path)); }));
+}
+
+std::optional<QDateTime> ScanMeasurements::startedAt(const QString &path) const
+{
+    QMutexLocker lock(&m_lock);
+    const auto it = m_started.constFind(path);
+    return it != m_started.constEnd() ? std::optional<QDateTime>(*it) : std::nullopt;
 }

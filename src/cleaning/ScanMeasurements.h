@@ -2,6 +2,7 @@
 
 #include "foundation/FS.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMutex>
 #include <QString>
@@ -41,9 +42,23 @@ public:
     void prefetch(const QString &path);
     static constexpr int kPrefetchWidth = 6;
 
+    // When the measurement of `path` began, by Clock::shared(): the time an
+    // item found through it was seen, so that a folder deleted for good must
+    // hold nothing written since, also when a later unit took an earlier
+    // unit's result. None for a path no unit has asked for.
+    std::optional<QDateTime> startedAt(const QString &path) const;
+    // The time an item at `path` was seen: its measurement's start through
+    // `measurements` when it has one, else `asked` (taken before measuring).
+    static QDateTime seenFrom(const ScanMeasurements *measurements, const QString &path, const QDateTime &asked)
+    {
+        const std::optional<QDateTime> started = measurements ? measurements->startedAt(path) : std::nullopt;
+        return started && *started < asked ? *started : asked;
+    }
+
 private:
     using Result = std::shared_future<std::optional<FS::Measurement>>;
-    QMutex m_lock;
+    mutable QMutex m_lock;
     QHash<QString, Result> m_results;
+    QHash<QString, QDateTime> m_started;
     std::unique_ptr<QThreadPool> m_pool; // created on the first prefetch
 };

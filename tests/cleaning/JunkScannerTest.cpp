@@ -501,6 +501,38 @@ TEST_F(JunkScannerTest, UnitsOfOneScanShareTheirMeasurements)
     }
 }
 
+// An item whose size came from an earlier unit's walk is seen from that walk:
+// what was written into its folder since stops it from being deleted for
+// good, as it would for a folder measured by the item's own unit.
+TEST_F(JunkScannerTest, AnItemTakenFromAnotherUnitsWalkIsSeenFromThatWalk)
+{
+    const QString folder = QFileInfo(home.makeFile("Library/Caches/com.example.old/db", 4096)).path();
+    const QDateTime walked = QDateTime::currentDateTimeUtc().addSecs(-60);
+    ManualClock clock(walked);
+    Clock::install(&clock);
+    ScanMeasurements shared;
+    ASSERT_TRUE(shared.measureAll({folder}, 6).contains(folder));
+
+    // Written after that walk (a minute later by the scan's clock), then the
+    // second unit annotates the folder from the shared result.
+    home.makeFile("Library/Caches/com.example.old/written-since", 1 << 16);
+    clock.setNow(QDateTime::currentDateTimeUtc().addSecs(5));
+    JunkScanner::Found found;
+    found.paths = {folder};
+    const JunkCategory category = JunkScanner::annotate(specById("userCache"), found, &shared);
+    ASSERT_EQ(category.items.size(), 1);
+    const FileItem &item = category.items.first();
+    ASSERT_TRUE(item.scannedAt && item.snapshot);
+    EXPECT_EQ(*item.scannedAt, walked);
+    EXPECT_TRUE(FileSnapshot::verifyDirectory(folder, *item.scannedAt, item.snapshot->device).has_value());
+
+    // Measured by its own unit, an item is seen from before that walk.
+    ScanMeasurements fresh;
+    const JunkCategory own = JunkScanner::annotate(specById("userCache"), found, &fresh);
+    ASSERT_EQ(own.items.size(), 1);
+    EXPECT_EQ(own.items.first().scannedAt, clock.now());
+}
+
 // A location measured ahead, while its unit is still searching, is the one
 // the unit's measuring takes; a prefetch under a cancelled task says so.
 TEST_F(JunkScannerTest, PrefetchedMeasurementsAreTakenLater)
