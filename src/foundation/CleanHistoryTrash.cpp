@@ -60,7 +60,13 @@ QFuture<CleanHistory::RestoreOutcome> CleanHistory::restore(const QUuid &recordI
     const QList<UndoPair> pairs = *record->undo;
     return DeletionEngine::restore(pairs).result().then(&shared(), [recordID, pairs](const RemoveResult &result) {
         const QList<UndoPair> pending = stillPending(pairs, result);
-        update(recordID, [&pending](CleanRecord &r) {
+        // Nothing came back when every item had already left the Trash: the
+        // record is not undone, it stays what it is, a clean-up whose Trash
+        // was emptied since.
+        const bool nothingBack = result.trashed.isEmpty() && pending.isEmpty();
+        update(recordID, [&pending, nothingBack](CleanRecord &r) {
+            if (nothingBack)
+                return;
             if (pending.isEmpty()) {
                 r.undo = std::nullopt;
                 r.undone = true;

@@ -225,12 +225,13 @@ TEST_F(CleanupFeedbackTest, UndoNamesWhatIsNoLongerInTheTrash)
         const char *name;
         int inTrash, emptied;
         QString title, detail;
+        bool undone; // what the journal then says of the clean-up
     };
     const Case cases[] = {
         {"all emptied", 0, 2, QStringLiteral("Couldn't undo"),
-         QStringLiteral("2 items are no longer in the Trash, so they can't be put back")},
+         QStringLiteral("2 items are no longer in the Trash, so they can't be put back"), false},
         {"one emptied", 2, 1, QStringLiteral("Undone — restored 2 items"),
-         QStringLiteral("1 item is no longer in the Trash, so it can't be put back")},
+         QStringLiteral("1 item is no longer in the Trash, so it can't be put back"), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,6 +251,7 @@ TEST_F(CleanupFeedbackTest, UndoNamesWhatIsNoLongerInTheTrash)
         EXPECT_EQ(state.toast()->detail, c.detail);
         EXPECT_EQ(state.toast()->symbol, QStringLiteral("exclamationmark.circle.fill"));
         EXPECT_FALSE(state.toast()->recordID) << "nothing is left to retry";
+        EXPECT_EQ(stored(id).undone.value_or(false), c.undone);
     }
 }
 
