@@ -10,6 +10,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -181,6 +182,55 @@ TEST(SegmentedPickerTest, ItsOwnWidthShowsEveryLabelWhole)
             return false;
         });
         EXPECT_EQ(labels, 3);
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+    Defaults::shared().remove(QStringLiteral("textScale"));
+}
+
+// Choosing a tab sets its title in bold without moving any tab: each keeps
+// the place and width it had, at every text size.
+TEST(SubTabsTest, ChoosingATabMovesNoTab)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("Tabs.qml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("import QtQuick\nimport QtQuick.Window\nimport Vesk.Design\n"
+               "Window { width: 1000; height: 80; property alias tabs: tabs\n"
+               "  SubTabs { id: tabs; width: parent.width; selection: \"uninstall\"\n"
+               "    tabs: [{ id: \"uninstall\", title: \"Uninstall\", symbol: \"trash\" },\n"
+               "           { id: \"updates\", title: \"Updates\", symbol: \"arrow.down.circle\" },\n"
+               "           { id: \"extensions\", title: \"Extensions\", symbol: \"puzzlepiece\" },\n"
+               "           { id: \"items\", title: \"Launch Items\", symbol: \"power\" }] } }\n");
+    file.close();
+    for (const double scale : {1.0, 1.4}) {
+        SCOPED_TRACE(scale);
+        Defaults::shared().setValue(QStringLiteral("textScale"), scale);
+        ViewHarness harness;
+        QQuickWindow *window = harness.loadWindow(QUrl::fromLocalFile(file.fileName()));
+        ASSERT_NE(window, nullptr) << harness.errors().toStdString();
+        auto *tabs = window->property("tabs").value<QQuickItem *>();
+        ASSERT_NE(tabs, nullptr);
+        // Each tab's left and right edge in the window, in the strip's order.
+        const auto edges = [&] {
+            window->grabWindow();
+            QList<QPair<qreal, qreal>> out;
+            SceneItems::find(tabs, [&out](const QQuickItem &item) {
+                if (item.property("labelWidth").isValid()) {
+                    const QPointF at = item.mapToScene(QPointF(0, 0));
+                    out.append({at.x(), at.x() + item.width()});
+                }
+                return false;
+            });
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        const auto first = edges();
+        ASSERT_EQ(first.size(), 4);
+        for (const char *id : {"updates", "extensions", "items", "uninstall"}) {
+            SCOPED_TRACE(id);
+            tabs->setProperty("selection", QString::fromLatin1(id));
+            EXPECT_EQ(edges(), first);
+        }
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
     Defaults::shared().remove(QStringLiteral("textScale"));

@@ -45,9 +45,11 @@ Item {
                             border.width: segment.isCurrent ? 0.5 : 0
                             border.color: Colors.alpha(Colors.base, 0.08)
                         }
-                        contentItem: Text {
+                        contentItem: SteadyLabel {
                             text: segment.modelData.label
-                            font: Fonts.system(12, segment.isCurrent ? Font.DemiBold : Font.Normal)
+                            font: Fonts.system(12)
+                            heavyFont: Fonts.system(12, Font.DemiBold)
+                            heavy: segment.isCurrent
                             color: segment.isCurrent ? Colors.primary : Colors.secondary
                         }
                     }

@@ -100,10 +100,12 @@ Item {
                             size: 12 * TextScale.current
                             color: tabButton.ink
                         }
-                        Text {
+                        SteadyLabel {
                             anchors.verticalCenter: parent.verticalCenter
                             text: SettingsTabs.title(tabButton.modelData)
-                            font: Fonts.brand(13.5, tabButton.chosen ? Font.Bold : Font.Normal)
+                            font: Fonts.brand(13.5)
+                            heavyFont: Fonts.brand(13.5, Font.Bold)
+                            heavy: tabButton.chosen
                             color: tabButton.ink
                         }
                     }

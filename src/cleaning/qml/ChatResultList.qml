@@ -98,13 +98,15 @@ Column {
                                 border.width: segment.chosen ? 0.5 : 0
                                 border.color: Colors.alpha(Colors.base, 0.12)
                             }
-                            contentItem: Text {
-                                leftPadding: 12
-                                rightPadding: 12
-                                topPadding: 4
-                                bottomPadding: 4
+                            leftPadding: 12
+                            rightPadding: 12
+                            topPadding: 4
+                            bottomPadding: 4
+                            contentItem: SteadyLabel {
                                 text: segment.modelData.title
-                                font: Fonts.system(12, segment.chosen ? Font.DemiBold : Font.Normal)
+                                font: Fonts.system(12)
+                                heavyFont: Fonts.system(12, Font.DemiBold)
+                                heavy: segment.chosen
                                 color: Colors.primary
                             }
                         }

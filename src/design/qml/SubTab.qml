@@ -48,11 +48,13 @@ Item {
                 origin.y: icon.height
             }
         }
-        Text {
+        SteadyLabel {
             id: title
             anchors.verticalCenter: parent.verticalCenter
             text: pill.tab.title || ""
-            font: Fonts.brand(13.5, pill.selected ? Font.Bold : Font.Normal)
+            font: Fonts.brand(13.5)
+            heavyFont: Fonts.brand(13.5, Font.Bold)
+            heavy: pill.selected
             color: pill.selected ? Theme.palette.accentText : Colors.secondary
         }
         Rectangle {

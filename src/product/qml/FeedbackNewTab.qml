@@ -51,10 +51,12 @@ Column {
                         width: 14
                         height: 14
                     }
-                    Text {
+                    SteadyLabel {
                         anchors.verticalCenter: parent.verticalCenter
                         text: parent.brand ? chip.modelData.title : chip.modelData.label
-                        font: Fonts.system(12, chip.chosen ? Font.DemiBold : Font.Normal)
+                        font: Fonts.system(12)
+                        heavyFont: Fonts.system(12, Font.DemiBold)
+                        heavy: chip.chosen
                         color: chip.chosen ? Theme.palette.accent : Colors.primary
                     }
                 }
