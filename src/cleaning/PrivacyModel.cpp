@@ -514,11 +514,13 @@ QVariantList PrivacyModel::groupsVariant() const
         QVariantList items;
         QSet<QString> labels;
         bool all = true;
+        bool some = false;
         for (const FileItem &item : group.items) {
             const QString title = item.note.value_or(oneLineName(FS::lastComponent(item.url)));
             if (item.note)
                 labels.insert(*item.note);
             all = all && item.selected;
+            some = some || item.selected;
             items << QVariantMap{
                 {QStringLiteral("id"), item.id.toString(QUuid::WithoutBraces)},
                 {QStringLiteral("title"), title},
@@ -538,6 +540,7 @@ QVariantList PrivacyModel::groupsVariant() const
             {QStringLiteral("running"),
              std::any_of(ids.begin(), ids.end(), [&](const QString &id) { return running.isRunning(id); })},
             {QStringLiteral("allSelected"), all},
+            {QStringLiteral("someSelected"), some},
             {QStringLiteral("items"), items},
         };
     }

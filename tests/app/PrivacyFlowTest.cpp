@@ -93,6 +93,22 @@ TEST(PrivacyFlow, ScanClearDefaultsAndRescan)
         EXPECT_FALSE(listed(privacy).contains(decoy)) << decoy.toStdString();
     EXPECT_NE(findItem(view, QStringLiteral("privacyICloudNote")), nullptr);
     EXPECT_NE(findItem(view, QStringLiteral("privacyGroupBox_safari")), nullptr);
+    // A browser's box is on when all its traces are chosen, mixed when some
+    // are (its off-by-default ones left out), off when none.
+    int mixed = 0;
+    for (const QVariant &entry : privacy.groupsVariant()) {
+        const QVariantMap group = entry.toMap();
+        int chosen = 0;
+        const QVariantList items = group.value("items").toList();
+        for (const QVariant &item : items)
+            chosen += item.toMap().value("selected").toBool() ? 1 : 0;
+        const int expected = chosen == items.size() ? 0 : chosen > 0 ? 1 : 2;
+        mixed += expected == 1 ? 1 : 0;
+        const QQuickItem *box = findItem(view, QStringLiteral("privacyGroupBox_") + group.value("id").toString());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->property("boxState").toInt(), expected) << group.value("id").toString().toStdString();
+    }
+    EXPECT_GE(mixed, 1) << "the planted home has off-by-default traces";
     savePicture(window, QStringLiteral("result"));
     defaults.setValue(QStringLiteral("language"), QStringLiteral("zh"));
     SceneItems::settle();

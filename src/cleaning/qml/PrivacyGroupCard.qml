@@ -69,14 +69,17 @@ GlassCard {
                     }
                 }
             }
-            CheckBox {
+            // On when every trace of the browser is chosen, mixed when only
+            // some are (an off-by-default one left out); a click on a mixed
+            // or empty box chooses them all.
+            TriStateBox {
                 id: groupBox
                 objectName: "privacyGroupBox_" + (card.group.id || "")
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                checked: !!card.group.allSelected
-                Accessible.name: Lang.pick("全选 ", "Select all ") + (card.group.title || "")
-                onToggled: card.privacy.setGroupSelected(card.group.id, groupBox.checked)
+                boxState: card.group.allSelected ? 0 : card.group.someSelected ? 1 : 2
+                label: Lang.pick("全选 ", "Select all ") + (card.group.title || "")
+                onToggle: card.privacy.setGroupSelected(card.group.id, !card.group.allSelected)
             }
         }
 
