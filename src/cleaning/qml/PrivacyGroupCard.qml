@@ -9,7 +9,7 @@ import Vesk.Design
 GlassCard {
     id: card
     property PrivacyModel privacy
-    // { id, title, symbol, labels, running, allSelected, items: [{ id, title, path, size, selected }] }
+    // { id, title, symbol, labels, running, allSelected, someSelected, items: [{ id, title, path, size, selected }] }
     property var group: ({})
     objectName: "privacyGroup_" + (group.id || "")
     padding: 16
