@@ -151,6 +151,17 @@ TEST(SoftShadowOnScreen, ANewPictureIsDrawnWhereTheItemIs)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// A window of the kit's items, written to `dir` as `name`: the file the view
+// tests below load.
+QUrl kitWindow(const QTemporaryDir &dir, const QString &name, const QByteArray &body)
+{
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("import QtQuick\nimport QtQuick.Window\nimport Vesk.Design\n" + body);
+    return QUrl::fromLocalFile(file.fileName());
+}
+
 } // namespace
 
 // A segmented picker left at its own width shows every label whole at every
@@ -158,19 +169,18 @@ TEST(SoftShadowOnScreen, ANewPictureIsDrawnWhereTheItemIs)
 TEST(SegmentedPickerTest, ItsOwnWidthShowsEveryLabelWhole)
 {
     QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("Picker.qml")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("import QtQuick\nimport QtQuick.Window\nimport Vesk.Design\n"
-               "Window { width: 700; height: 80\n"
-               "  SegmentedPicker { x: 10; y: 10; value: \"eco\"\n"
-               "    options: [{ value: \"instant\", label: \"Instant\" }, { value: \"eco\", label: \"Economical\" },\n"
-               "              { value: \"paused\", label: \"Paused\" }] } }\n");
-    file.close();
+    const QUrl file = kitWindow(
+        dir, QStringLiteral("Picker.qml"),
+        "Window { width: 700; height: 80\n"
+        "  SegmentedPicker { x: 10; y: 10; value: \"eco\"\n"
+        "    options: [{ value: \"instant\", label: \"Instant\" }, { value: \"eco\", label: \"Economical\" },\n"
+        "              { value: \"paused\", label: \"Paused\" }] } }\n");
+    ASSERT_FALSE(file.isEmpty());
     for (const double scale : {1.0, 1.15, 1.3, 1.4}) {
         SCOPED_TRACE(scale);
         Defaults::shared().setValue(QStringLiteral("textScale"), scale);
         ViewHarness harness;
-        QQuickWindow *window = harness.loadWindow(QUrl::fromLocalFile(file.fileName()));
+        QQuickWindow *window = harness.loadWindow(file);
         ASSERT_NE(window, nullptr) << harness.errors().toStdString();
         window->grabWindow();
         int labels = 0;
@@ -192,21 +202,19 @@ TEST(SegmentedPickerTest, ItsOwnWidthShowsEveryLabelWhole)
 TEST(SubTabsTest, ChoosingATabMovesNoTab)
 {
     QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("Tabs.qml")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("import QtQuick\nimport QtQuick.Window\nimport Vesk.Design\n"
-               "Window { width: 1000; height: 80; property alias tabs: tabs\n"
-               "  SubTabs { id: tabs; width: parent.width; selection: \"uninstall\"\n"
-               "    tabs: [{ id: \"uninstall\", title: \"Uninstall\", symbol: \"trash\" },\n"
-               "           { id: \"updates\", title: \"Updates\", symbol: \"arrow.down.circle\" },\n"
-               "           { id: \"extensions\", title: \"Extensions\", symbol: \"puzzlepiece\" },\n"
-               "           { id: \"items\", title: \"Launch Items\", symbol: \"power\" }] } }\n");
-    file.close();
+    const QUrl file = kitWindow(dir, QStringLiteral("Tabs.qml"),
+                                "Window { width: 1000; height: 80; property alias tabs: tabs\n"
+                                "  SubTabs { id: tabs; width: parent.width; selection: \"uninstall\"\n"
+                                "    tabs: [{ id: \"uninstall\", title: \"Uninstall\", symbol: \"trash\" },\n"
+                                "           { id: \"updates\", title: \"Updates\", symbol: \"arrow.down.circle\" },\n"
+                                "           { id: \"extensions\", title: \"Extensions\", symbol: \"puzzlepiece\" },\n"
+                                "           { id: \"items\", title: \"Launch Items\", symbol: \"power\" }] } }\n");
+    ASSERT_FALSE(file.isEmpty());
     for (const double scale : {1.0, 1.4}) {
         SCOPED_TRACE(scale);
         Defaults::shared().setValue(QStringLiteral("textScale"), scale);
         ViewHarness harness;
-        QQuickWindow *window = harness.loadWindow(QUrl::fromLocalFile(file.fileName()));
+        QQuickWindow *window = harness.loadWindow(file);
         ASSERT_NE(window, nullptr) << harness.errors().toStdString();
         auto *tabs = window->property("tabs").value<QQuickItem *>();
         ASSERT_NE(tabs, nullptr);
