@@ -151,6 +151,9 @@ TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
         ASSERT_TRUE(record);
         EXPECT_TRUE(record->isUndoable());
         savePicture(window, lang, QStringLiteral("done"));
+        // The quiet buttons and the prominent one share one line.
+        EXPECT_EQ(SceneItems::verticalMiddle(findItem(view, QStringLiteral("undoButton"))),
+                  SceneItems::verticalMiddle(findItem(view, QStringLiteral("backButton"))));
 
         // Undo: back on the list, the files return and the application is listed again.
         click(window, view, QStringLiteral("undoButton"));

@@ -76,6 +76,10 @@ TEST_P(FolderPickerTest, PathAndNamesReadAndChooseHandsTheFolderOn)
     EXPECT_TRUE(
         harness.window()->grabWindow().save(dir + u'/' + QString::fromLatin1(GetParam()) + QStringLiteral(".png")));
 
+    // Cancel and the prominent choice share one line.
+    EXPECT_EQ(SceneItems::verticalMiddle(SceneItems::named(scene, QStringLiteral("folderPickerCancel"))),
+              SceneItems::verticalMiddle(SceneItems::named(scene, QStringLiteral("folderPickerAccept"))));
+
     QSignalSpy chosen(panel, SIGNAL(chosen(QString)));
     SceneItems::click(harness.window(), *name);
     SceneItems::click(harness.window(), scene, QStringLiteral("folderPickerAccept"));

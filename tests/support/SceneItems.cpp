@@ -9,6 +9,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,13 @@ void click(QQuickWindow *window, const QQuickItem &item)
     const QPointF middle = item.mapToScene(QPointF(item.width(), item.height()) / 2);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
     settle();
+}
+
+double verticalMiddle(const QQuickItem *item)
+{
+    if (!item)
+        return std::numeric_limits<double>::quiet_NaN();
+    return item->mapToScene(QPointF(0, item->height() / 2)).y();
 }
 
 QQuickItem *findItem(QQuickItem *root, const QString &key)

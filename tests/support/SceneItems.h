@@ -25,6 +25,10 @@ void settle();
 // window has placed its items, then settles.
 void click(QQuickWindow *window, const QQuickItem &item);
 
+// The middle of `item`'s height in scene coordinates (NaN for none), for
+// checking that items side by side line up.
+double verticalMiddle(const QQuickItem *item);
+
 // The nearest visible item under `root` whose object name or text is `key`.
 QQuickItem *findItem(QQuickItem *root, const QString &key);
 // Clicks the middle of the item `key` names under `root` the way a person

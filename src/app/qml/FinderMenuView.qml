@@ -97,6 +97,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 14
                         VeskButton {
+                            anchors.verticalCenter: parent.verticalCenter
                             objectName: "finderMenuSwitch"
                             text: view.isOn ? Lang.pick("关闭", "Turn Off") : Lang.pick("开启右键菜单", "Turn On")
                             prominent: !view.isOn
@@ -104,6 +105,7 @@ Item {
                             onClicked: view.menu.toggle()
                         }
                         VeskButton {
+                            anchors.verticalCenter: parent.verticalCenter
                             objectName: "finderMenuSettings"
                             visible: view.menu.canOpenSystemSettings
                             text: Lang.pick("系统设置", "System Settings")

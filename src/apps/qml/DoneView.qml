@@ -135,6 +135,8 @@ Item {
             topPadding: 8
             spacing: 8
             VeskButton {
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenterOffset: parent.topPadding / 2
                 objectName: "reclaimButton"
                 visible: !!done.result.canReclaim
                 text: Lang.pick("释放空间", "Reclaim Space")
@@ -142,6 +144,8 @@ Item {
                 onClicked: purgeDialog.open()
             }
             VeskButton {
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenterOffset: parent.topPadding / 2
                 objectName: "undoButton"
                 visible: !!done.result.canUndo
                 text: Lang.pick("撤销", "Undo")
@@ -149,6 +153,8 @@ Item {
                 onClicked: done.model.undo()
             }
             VeskButton {
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenterOffset: parent.topPadding / 2
                 objectName: "backButton"
                 visible: !done.hasNext
                 prominent: true
@@ -157,6 +163,8 @@ Item {
                 onClicked: done.model.backToList(false)
             }
             VeskButton {
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenterOffset: parent.topPadding / 2
                 objectName: "stopButton"
                 visible: done.hasNext
                 text: Lang.pick("不卸了，回到列表", "Stop & Back")
@@ -164,6 +172,8 @@ Item {
                 onClicked: done.model.backToList(false)
             }
             VeskButton {
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenterOffset: parent.topPadding / 2
                 objectName: "nextButton"
                 visible: done.hasNext
                 prominent: true

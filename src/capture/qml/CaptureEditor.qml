@@ -119,6 +119,7 @@ Column {
             id: actionRow
             spacing: 8
             VeskButton {
+                anchors.verticalCenter: parent.verticalCenter
                 objectName: "capturePin"
                 prominent: true
                 symbol: "pin"
@@ -126,6 +127,7 @@ Column {
                 onClicked: editor.studio.pinSelected()
             }
             VeskButton {
+                anchors.verticalCenter: parent.verticalCenter
                 objectName: "captureCopy"
                 symbol: "doc.on.doc"
                 text: Lang.pick("复制", "Copy")

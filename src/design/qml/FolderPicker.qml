@@ -181,11 +181,13 @@ Popup {
             anchors.right: parent.right
             spacing: 10
             VeskButton {
+                anchors.verticalCenter: parent.verticalCenter
                 objectName: "folderPickerCancel"
                 text: Lang.pick("取消", "Cancel")
                 onClicked: picker.finish(false)
             }
             VeskButton {
+                anchors.verticalCenter: parent.verticalCenter
                 objectName: "folderPickerAccept"
                 prominent: true
                 text: picker.acceptLabel

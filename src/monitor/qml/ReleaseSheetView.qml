@@ -201,12 +201,14 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
             VeskButton {
+                anchors.verticalCenter: parent.verticalCenter
                 objectName: "releaseDone"
                 text: Lang.pick("完成", "Done")
                 enabled: sheet.visible && !sheet.release.working
                 onClicked: sheet.done()
             }
             VeskButton {
+                anchors.verticalCenter: parent.verticalCenter
                 objectName: "quitSelected"
                 text: Lang.pick("退出所选", "Quit Selected")
                 prominent: true

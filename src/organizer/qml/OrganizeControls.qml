@@ -51,6 +51,7 @@ GlassCard {
         Row {
             spacing: 10
             VeskButton {
+                anchors.verticalCenter: parent.verticalCenter
                 objectName: "organizerPreviewButton"
                 text: Lang.pick("预览", "Preview")
                 symbol: "eye"
@@ -58,6 +59,7 @@ GlassCard {
                 onClicked: controls.model.preview()
             }
             VeskButton {
+                anchors.verticalCenter: parent.verticalCenter
                 objectName: "organizerRun"
                 visible: controls.model.previewRows.length > 0
                 prominent: true
