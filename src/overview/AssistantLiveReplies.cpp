@@ -136,7 +136,10 @@ AssistantMessage slow(const AssistantFacts::Activity &facts, const AssistantPage
 {
     const bool en = Lang::isEnglish();
     const AssistantFacts::Snapshot &s = facts.snapshot;
-    const QString time = QLocale::system().toString(s.date.toLocalTime().time(), QLocale::ShortFormat);
+    // The time in the language of the reply, not in the system's: a Chinese
+    // system must not put "下午4:52" into an English sentence.
+    const QLocale locale(en ? QLocale::English : QLocale::Chinese);
+    const QString time = locale.toString(s.date.toLocalTime().time(), QLocale::ShortFormat);
     const QString cpu = s.cpu ? QString::number(percent(*s.cpu)) + QLatin1Char('%') : tr("未知", "unknown");
     const QString temperature =
         s.temperature

@@ -211,6 +211,26 @@ TEST_F(AssistantLiveTest, SlowReadsTheSamples)
     EXPECT_TRUE(zh.text.contains(QString::fromUtf8("）现采：CPU 30%，内存 20%，温度 48℃。"))) << zh.text.toStdString();
     EXPECT_TRUE(zh.text.contains(
         QString::fromUtf8("最忙的是「微信」（CPU 55%），其次是 Chrome。风扇转、机器热，多半是它们在忙。")));
+
+    // The sampling time reads in the reply's language, whatever the system's.
+    struct Time
+    {
+        const char *lang;
+        QTime time;
+        QString opening;
+    };
+    const Time times[] = {
+        {"en", QTime(10, 0), "Sampled just now (10:00 AM): "},
+        {"en", QTime(16, 5, 30), "Sampled just now (4:05 PM): "},
+        {"zh", QTime(16, 5, 30), QString::fromUtf8("刚才（16:05）现采：")},
+    };
+    for (const Time &t : times) {
+        SCOPED_TRACE(t.opening.toStdString());
+        language(t.lang);
+        const Snapshot sample{QDateTime(at.date(), t.time), 0.1, 0.2, 0, std::nullopt, false};
+        const QString text = R::slow({{}, sample}, &pages).text;
+        EXPECT_TRUE(text.startsWith(t.opening)) << text.toStdString();
+    }
 }
 
 TEST_F(AssistantLiveTest, SpaceDiskBatteryStartupCloudAndDrives)
