@@ -5,6 +5,7 @@
 #include "overview/AssistantReplies.h"
 #include "overview/CareReport.h"
 #include "overview/Journal.h"
+#include "overview/TimelineRows.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -354,7 +355,8 @@ AssistantMessage drive(const QList<AssistantFacts::Drive> &drives, const Assista
     return message;
 }
 
-AssistantMessage journal(const QList<TimelineItem> &timeline, const QDateTime &now, const AssistantPages *pages)
+AssistantMessage journal(const QList<TimelineItem> &timeline, const QSet<QUuid> &inTrash, const QDateTime &now,
+                         const AssistantPages *pages)
 {
     // An item dated exactly 7 × 24 hours ago is outside the week.
     const QDateTime since = now.addSecs(-7 * 24 * 3600);
@@ -364,8 +366,9 @@ AssistantMessage journal(const QList<TimelineItem> &timeline, const QDateTime &n
         if (item.date() <= since)
             continue;
         ++done;
-        if (item.isClean() && item.record().undo && !item.record().undo->isEmpty()
-            && !item.record().undone.value_or(false))
+        // Only what the Trash still holds can be put back: a clean-up whose
+        // items were emptied from it is no longer undoable.
+        if (TimelineRows::canUndo(item, item.isClean() && inTrash.contains(item.id())))
             ++undoable;
     }
     AssistantMessage message;

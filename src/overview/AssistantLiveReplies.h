@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
+#include <QUuid>
 
 class AssistantPages;
 class TimelineItem;
@@ -25,8 +27,11 @@ AssistantMessage battery(const std::optional<AssistantFacts::Battery> &facts, co
 AssistantMessage startup(int launchItems, const AssistantPages *pages);
 AssistantMessage icloud(const AssistantFacts::Cloud &facts, const AssistantPages *pages);
 AssistantMessage drive(const QList<AssistantFacts::Drive> &drives, const AssistantPages *pages);
-// What was done in the 7 × 24 hours before `now`, from the merged timeline.
-AssistantMessage journal(const QList<TimelineItem> &timeline, const QDateTime &now, const AssistantPages *pages);
+// What was done in the 7 × 24 hours before `now`, from the merged timeline;
+// a clean-up counts as undoable only while its record is among `inTrash`
+// (CleanHistory::recordIDsInTrash), as the journal page counts it.
+AssistantMessage journal(const QList<TimelineItem> &timeline, const QSet<QUuid> &inTrash, const QDateTime &now,
+                         const AssistantPages *pages);
 // This week's care report in one line.
 AssistantMessage report(const CareReport &week, const AssistantPages *pages);
 

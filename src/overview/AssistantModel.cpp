@@ -123,7 +123,8 @@ AssistantMessage AssistantModel::answer(AssistantIntent intent, const QString &)
         return AssistantLiveReplies::report(CareReport::build(CareReport::Period::week, now, CleanHistory::load()),
                                             m_pages);
     if (intent == AssistantIntent::journal)
-        return AssistantLiveReplies::journal(Journal::timeline(CleanHistory::load(), Journal::load()), now, m_pages);
+        return AssistantLiveReplies::journal(Journal::timeline(CleanHistory::load(), Journal::load()),
+                                             CleanHistory::recordIDsInTrash(), now, m_pages);
     // The replies built from readings come through answerLater; without
     // readings they offer what a question the assistant cannot place gets.
     return *AssistantReplies::fixed(AssistantIntent::unknown, m_pages);
@@ -149,10 +150,16 @@ QFuture<AssistantMessage> AssistantModel::answerLater(AssistantIntent intent, co
     case I::todo:
         return QtFuture::makeReadyFuture(R::todo(m_live->checkup(), pages));
     case I::journal: {
-        // The stores are read on a worker; the reply is built back here.
+        // The stores and the Trash are read on a worker; the reply is built
+        // back here.
         const QDateTime now = Clock::shared().now();
-        return later(QtConcurrent::run([] { return Journal::timeline(CleanHistory::load(), Journal::load()); }),
-                     [pages, now](const QList<TimelineItem> &timeline) { return R::journal(timeline, now, pages); });
+        return later(QtConcurrent::run([] {
+                         return std::make_pair(Journal::timeline(CleanHistory::load(), Journal::load()),
+                                               CleanHistory::recordIDsInTrash());
+                     }),
+                     [pages, now](const std::pair<QList<TimelineItem>, QSet<QUuid>> &read) {
+                         return R::journal(read.first, read.second, now, pages);
+                     });
     }
     case I::report: {
         // The history is read on a worker; the care log (the user defaults)

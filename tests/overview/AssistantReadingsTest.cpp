@@ -71,6 +71,8 @@ TEST(AssistantWeekReplies, JournalCountsTheLastSevenDaysAndReportSumsThem)
         QList<CleanRecord> records;
         QList<JournalEntry> notes;
         QString text;
+        // The records whose items are no longer in the Trash (by index).
+        QList<int> emptied = {};
     };
     const Case cases[] = {
         {"an item exactly 7 × 24 h old is outside the week",
@@ -99,11 +101,27 @@ TEST(AssistantWeekReplies, JournalCountsTheLastSevenDaysAndReportSumsThem)
          {clean(now.addSecs(-60), false)},
          {},
          QString::fromUtf8("这一周我替你做了 1 件事。")},
+        {"one of two emptied from the Trash",
+         "en",
+         {clean(now.addSecs(-60), true), clean(now.addSecs(-30), true)},
+         {},
+         "I did 2 things for you this week; 1 clean-up is still in the Trash and can be undone.",
+         {1}},
+        {"the only one emptied from the Trash",
+         "en",
+         {clean(now.addSecs(-60), true)},
+         {},
+         "I did 1 thing for you this week.",
+         {0}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Defaults::shared().setValue("language", QString::fromLatin1(c.lang));
-        const AssistantMessage reply = R::journal(Journal::timeline(c.records, c.notes), now, nullptr);
+        QSet<QUuid> inTrash;
+        for (qsizetype i = 0; i < c.records.size(); ++i)
+            if (!c.emptied.contains(int(i)))
+                inTrash.insert(c.records[i].id);
+        const AssistantMessage reply = R::journal(Journal::timeline(c.records, c.notes), inTrash, now, nullptr);
         EXPECT_EQ(reply.text, c.text);
         ASSERT_EQ(reply.actions.size(), 1);
         EXPECT_EQ(reply.actions.first().page, "journal");
