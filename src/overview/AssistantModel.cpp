@@ -3,6 +3,7 @@
 #include "foundation/CareLog.h"
 #include "foundation/CleanHistory.h"
 #include "foundation/Clock.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/IfAlive.h"
 #include "foundation/JournalNotes.h"
 #include "foundation/Lang.h"
@@ -25,6 +26,15 @@ AssistantModel::AssistantModel(QObject *parent)
         m_messages.appendOwningPlan(*std::exchange(m_pending, std::nullopt));
         setThinking(false);
         emit replied();
+    });
+    // A greeting nobody has answered yet follows the language; a conversation
+    // under way keeps the words it was held in.
+    CoreSettings::language.onChanged(this, [this] {
+        const QList<AssistantMessage> &shown = m_messages.messages();
+        if (shown.size() != 1 || shown.first().id != m_greeting)
+            return;
+        m_messages.clear();
+        greetIfEmpty();
     });
 }
 
@@ -90,6 +100,7 @@ void AssistantModel::greetIfEmpty()
                                "Mac 的实际情况再回答你。",
                                "Hi, I'm Pemmo! Ask me in plain words, like \"why is it so slow\" or \"why is my disk "
                                "full\". I'll check your Mac before answering.");
+    m_greeting = greeting.id;
     m_messages.append(greeting);
 }
 

@@ -47,7 +47,8 @@ public:
     AssistantLive *live() const { return m_live; }
 
     Q_INVOKABLE void send(const QString &text);
-    // The greeting, when the conversation is empty.
+    // The greeting, when the conversation is empty. While it is all the
+    // conversation holds, a change of language greets again in the new one.
     Q_INVOKABLE void greetIfEmpty();
     // Start Over: an empty conversation, then the greeting. A reply still
     // pending arrives after it.
@@ -90,5 +91,6 @@ private:
     std::optional<AssistantMessage> m_pending;
     const AssistantPages *m_pages = nullptr;
     AssistantLive *m_live = nullptr;
+    QUuid m_greeting;
     bool m_thinking = false;
 };

@@ -317,6 +317,44 @@ TEST_F(AssistantTest, TheSendFlow)
     EXPECT_TRUE(events.first().props.isEmpty());
 }
 
+// A greeting on its own follows a change of language; once the person has
+// asked something, the conversation stays in the words it was held in.
+TEST_F(AssistantTest, AnUnansweredGreetingFollowsTheLanguage)
+{
+    const QString en = "Hi, I'm Pemmo!";
+    const QString zh = QString::fromUtf8("嗨，我是Pemmo～");
+    struct Case
+    {
+        const char *name;
+        const char *from;
+        const char *to;
+        bool asked;
+        QString first;
+    };
+    const Case cases[] = {
+        {"greeting alone, to Chinese", "en", "zh", false, zh},
+        {"greeting alone, to English", "zh", "en", false, en},
+        {"after a question", "en", "zh", true, en},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        assistant.messages()->clear();
+        Defaults::shared().setValue("language", QString::fromLatin1(c.from));
+        assistant.greetIfEmpty();
+        if (c.asked) {
+            assistant.send("hello");
+            finishPause();
+        }
+        const int count = assistant.messages()->count();
+        Defaults::shared().setValue("language", QString::fromLatin1(c.to));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(assistant.messages()->count(), count);
+        const AssistantMessage &greeting = assistant.messages()->messages().first();
+        EXPECT_FALSE(greeting.fromUser);
+        EXPECT_TRUE(greeting.text.startsWith(c.first)) << greeting.text.toStdString();
+    }
+}
+
 TEST_F(AssistantTest, FixedRepliesKeepTheirTextsAndButtons)
 {
     struct Case
