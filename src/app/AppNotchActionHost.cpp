@@ -98,9 +98,9 @@ void AppNotchActionHost::refreshQuickTools()
     QuickToolsModel::shared().refresh();
 }
 
-QFuture<int> AppNotchActionHost::fileScreenshots()
+QFuture<std::pair<int, QString>> AppNotchActionHost::fileScreenshots()
 {
-    return ScreenshotAutoVesk::fileNow(FolderOrganizer::shared());
+    return ScreenshotAutoVesk::fileNowExplained(FolderOrganizer::shared());
 }
 
 void AppNotchActionHost::processInWorkbench(const QList<QUrl> &urls)

@@ -22,7 +22,7 @@ public:
     void toggleQuickTool(const QString &tool) override;
     bool isQuickToolOn(const QString &tool) const override;
     void refreshQuickTools() override;
-    QFuture<int> fileScreenshots() override;
+    QFuture<std::pair<int, QString>> fileScreenshots() override;
     void processInWorkbench(const QList<QUrl> &urls) override;
 
 private:

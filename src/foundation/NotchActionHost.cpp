@@ -51,9 +51,9 @@ bool NotchActionHost::isQuickToolOn(const QString &) const
 
 void NotchActionHost::refreshQuickTools() {}
 
-QFuture<int> NotchActionHost::fileScreenshots()
+QFuture<std::pair<int, QString>> NotchActionHost::fileScreenshots()
 {
-    return QtFuture::makeReadyFuture(0);
+    return QtFuture::makeReadyFuture(std::pair{0, QString()});
 }
 
 void NotchActionHost::processInWorkbench(const QList<QUrl> &) {}

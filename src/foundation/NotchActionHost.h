@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <utility>
 
 // What the notch's quick actions, tools page and shelf reach of the other
 // features: the quick clean, the main window and its pages, the checkup, the
@@ -38,8 +39,9 @@ public:
     virtual void toggleQuickTool(const QString &tool);
     virtual bool isQuickToolOn(const QString &tool) const;
     virtual void refreshQuickTools();
-    // Files the screenshots on the desktop now; gives how many moved.
-    virtual QFuture<int> fileScreenshots();
+    // Files the screenshots on the desktop now; gives how many moved and,
+    // when none could be, why (empty when there was nothing to file).
+    virtual QFuture<std::pair<int, QString>> fileScreenshots();
     // Hands files to the file workbench and shows it.
     virtual void processInWorkbench(const QList<QUrl> &urls);
 

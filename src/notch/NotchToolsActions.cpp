@@ -42,13 +42,23 @@ void NotchToolsActions::toggleClipboard()
 
 void NotchToolsActions::fileScreenshots()
 {
-    NotchActionHost::shared().fileScreenshots().then(
-        this, [](int count) { NotchController::shared().peek(screenshotsToast(count), 3); });
+    NotchActionHost::shared().fileScreenshots().then(this, [](const std::pair<int, QString> &outcome) {
+        NotchController::shared().peek(screenshotsToast(outcome.first, outcome.second), 3);
+    });
 }
 
-Toast NotchToolsActions::screenshotsToast(int count)
+Toast NotchToolsActions::screenshotsToast(int count, const QString &failure)
 {
     Toast toast;
+    // A refusal or a failure is no "nothing to file": the screenshots may
+    // all still be on the desktop.
+    if (count < 1 && !failure.isEmpty()) {
+        toast.symbol = QStringLiteral("exclamationmark.triangle.fill");
+        toast.compose([failure] {
+            return std::pair{Lang::pick("截图没能收好", "Couldn't file the screenshots"), failure};
+        });
+        return toast;
+    }
     toast.symbol = QStringLiteral("checkmark.circle.fill");
     toast.compose([count] {
         return std::pair{count < 1

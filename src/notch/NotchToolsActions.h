@@ -27,8 +27,9 @@ public:
     Q_INVOKABLE void toggleClipboard();
     Q_INVOKABLE void fileScreenshots();
 
-    // The peek after filing `count` screenshots.
-    static Toast screenshotsToast(int count);
+    // The peek after filing `count` screenshots; with a `failure`, why none
+    // could be filed.
+    static Toast screenshotsToast(int count, const QString &failure = {});
 
 signals:
     void versionChanged();

@@ -66,17 +66,26 @@ bool ScreenshotAutoVesk::running() const
 
 QFuture<int> ScreenshotAutoVesk::fileNow(FolderOrganizer &organizer)
 {
+    return fileNowExplained(organizer).then([](const std::pair<int, QString> &outcome) { return outcome.first; });
+}
+
+QFuture<std::pair<int, QString>> ScreenshotAutoVesk::fileNowExplained(FolderOrganizer &organizer)
+{
     if (organizer.busy())
-        return QtFuture::makeReadyFuture(0);
+        return QtFuture::makeReadyFuture(
+            std::pair{0, Lang::pick(QStringLiteral("桌面收纳正在整理，稍后再试"),
+                                    QStringLiteral("Desktop Vesk is busy — try again in a moment"))});
     organizer.setBusy(true);
     const QString root = organizer.root();
     const OrganizerJournal journal = organizer.journal();
     const QDateTime now = Clock::shared().now();
     return QtConcurrent::run([root, journal, now] {
                QString error;
-               return FolderOrganizer::fileScreenshots(root, journal, now, error).value_or(0);
+               const std::optional<int> moved = FolderOrganizer::fileScreenshots(root, journal, now, error);
+               return std::pair{moved.value_or(0), moved ? QString() : error};
            })
-        .then(qApp, ifAlive(&organizer, [&organizer](int n) {
+        .then(qApp, ifAlive(&organizer, [&organizer](const std::pair<int, QString> &outcome) {
+                  const int n = outcome.first;
                   if (n >= 1) {
                       QString ignored;
                       organizer.reloadHistory(ignored);
@@ -89,7 +98,7 @@ QFuture<int> ScreenshotAutoVesk::fileNow(FolderOrganizer &organizer)
                                            QStringLiteral("desktopVesk"), when);
                   }
                   organizer.setBusy(false);
-                  return n;
+                  return outcome;
               }));
 }
 

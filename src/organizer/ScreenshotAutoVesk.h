@@ -3,6 +3,8 @@
 #include <QFuture>
 #include <QObject>
 #include <QQmlEngine>
+#include <QString>
+#include <utility>
 
 class ClockTimer;
 class FolderOrganizer;
@@ -39,6 +41,10 @@ public:
     // files something reloads the organizer's history, counts the screenshots
     // in the care log and leaves a journal note.
     static QFuture<int> fileNow(FolderOrganizer &organizer);
+    // The same pass for someone who shows its outcome: the number moved and,
+    // when none could be (busy, or the organizer refused or failed), why, in
+    // the user's language; the reason is empty when nothing was due.
+    static QFuture<std::pair<int, QString>> fileNowExplained(FolderOrganizer &organizer);
 
 signals:
     void enabledChanged();

@@ -56,6 +56,10 @@ TEST(NotchActionListTest, GreetsByTheHour)
     // The tools page's "Desktop Vesk" peek.
     EXPECT_EQ(NotchToolsActions::screenshotsToast(0).title, QStringLiteral("No screenshots to file"));
     EXPECT_EQ(NotchToolsActions::screenshotsToast(3).title, QStringLiteral("Filed 3 screenshots"));
+    // None could be filed: the reason, not "nothing to file".
+    const Toast refused = NotchToolsActions::screenshotsToast(0, QStringLiteral("More than 500 candidates"));
+    EXPECT_EQ(refused.shownTexts(),
+              std::pair(QStringLiteral("Couldn't file the screenshots"), QStringLiteral("More than 500 candidates")));
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
     EXPECT_EQ(NotchToolsActions::screenshotsToast(3).shownTexts().first, QStringLiteral("收好了 3 张截图"));
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));

@@ -29,10 +29,19 @@ QString oldFile(TempHome &home, const QString &relative, const QDateTime &now)
     return path;
 }
 
-int result(const QFuture<int> &future)
+template<typename T>
+T result(const QFuture<T> &future, T none)
 {
     EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 60'000));
-    return future.isFinished() && future.resultCount() > 0 ? future.result() : -1;
+    return future.isFinished() && future.resultCount() > 0 ? future.result() : none;
+}
+int result(const QFuture<int> &future)
+{
+    return result(future, -1);
+}
+std::pair<int, QString> explained(FolderOrganizer &organizer)
+{
+    return result(ScreenshotAutoVesk::fileNowExplained(organizer), std::pair{-1, QStringLiteral("no answer")});
 }
 
 } // namespace
@@ -82,19 +91,26 @@ TEST(ScreenshotAutoVesk, SwitchWaitAndPasses)
     EXPECT_EQ(entries.first().page, std::optional<QString>(QStringLiteral("desktopVesk")));
     EXPECT_TRUE(filer.running()); // waiting for the next pass
 
-    // A busy organizer: the pass is skipped at once.
+    // A busy organizer: the pass is skipped at once; the explained pass
+    // says so rather than reporting nothing to file.
     organizer.setBusy(true);
     EXPECT_EQ(result(ScreenshotAutoVesk::fileNow(organizer)), 0);
+    EXPECT_EQ(explained(organizer), std::pair(0, QStringLiteral("Desktop Vesk is busy — try again in a moment")));
     organizer.setBusy(false);
 
-    // Nothing due: 0, and nothing recorded.
+    // Nothing due: 0, no reason, and nothing recorded.
     EXPECT_EQ(result(ScreenshotAutoVesk::fileNow(organizer)), 0);
+    EXPECT_EQ(explained(organizer), std::pair(0, QString()));
     EXPECT_EQ(Journal::load().size(), entries.size());
 
-    // 501 screenshots due: more than one run may move; none moves.
+    // 501 screenshots due: more than one run may move; none moves, and the
+    // explained pass gives the organizer's reason.
     for (int i = 0; i < 501; ++i)
         oldFile(home, QStringLiteral("Desktop/Screenshot %1.png").arg(i), now);
     EXPECT_EQ(result(ScreenshotAutoVesk::fileNow(organizer)), 0);
+    EXPECT_EQ(explained(organizer),
+              std::pair(0, QStringLiteral("More than 500 candidates; narrow categories or select older files")));
+    EXPECT_FALSE(organizer.busy());
     EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("Desktop/Screenshot 0.png"))));
     EXPECT_EQ(organizer.history().size(), 1);
 
