@@ -28,6 +28,13 @@ MenuBarPanel::MenuBarPanel(SystemMonitor &monitor, DevicesModel *devices, QuickT
     if (m_tools)
         connect(m_tools, &QuickToolsModel::onChanged, this, &MenuBarPanel::toolsChanged);
     CoreSettings::simpleMode.onChanged(this, [this] { emit toolsChanged(); });
+    // The panel's window is made once and kept: the texts written here must
+    // be read again in the new language.
+    CoreSettings::language.onChanged(this, [this] {
+        emit changed();
+        emit toolsChanged();
+        emit updateChanged();
+    });
 }
 
 QString MenuBarPanel::batterySymbolFor(int percent, bool charging)

@@ -151,6 +151,68 @@ TEST(MenuBarPanelTest, ShowsTheMonitorsFiguresInBothLanguages)
     Clock::install(nullptr);
 }
 
+// The panel's window is made once and kept: a change of language must reach
+// the texts the panel writes (the tools, the update line) in the open view.
+TEST(MenuBarPanelTest, TheKeptViewFollowsTheLanguage)
+{
+    TempHome home;
+    ManualClock clock;
+    Clock::install(&clock);
+    FakeMachineSensors sensors;
+    FakeMemoryStats memory;
+    FakeVolumes volumes;
+    {
+        SystemMonitor monitor;
+        ScriptedAudioOutputs audio;
+        ScriptedBluetooth bluetooth;
+        DevicesModel devices{&audio, &bluetooth};
+        QuickToolsModel tools;
+        StatusPanelLink &link = StatusPanelLink::shared();
+        link.setUpdate(QStringLiteral("2.1"));
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        MenuBarPanel panel(monitor, &devices, &tools);
+        ViewHarness harness;
+        QQuickItem *view =
+            harness.load("Vesk.Menubar", "MenuBarView",
+                         {{"panel", QVariant::fromValue(static_cast<QObject *>(&panel))}}, QSize(320, 720));
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        const auto shown = [&] {
+            QQuickItem *button = SceneItems::named(view, QStringLiteral("tool_keepAwake"));
+            const QQuickItem *title =
+                button ? SceneItems::find(
+                    button, [](const QQuickItem &item) { return item.objectName() == QLatin1String("toolTitle"); })
+                       : nullptr;
+            QQuickItem *banner = SceneItems::named(view, QStringLiteral("updateBanner"));
+            const QQuickItem *line =
+                banner ? SceneItems::find(banner,
+                                          [](const QQuickItem &item) {
+                                              return item.property("text").toString().contains(QLatin1String("2.1"));
+                                          })
+                       : nullptr;
+            return QStringList{title ? title->property("text").toString() : QString(),
+                               line ? line->property("text").toString() : QString()};
+        };
+        struct Case
+        {
+            const char *lang;
+            QStringList texts;
+        };
+        const Case cases[] = {
+            {"en", {"Keep Awake", "Pemmo 2.1 is available"}},
+            {"zh", {QString::fromUtf8("保持亮屏"), QString::fromUtf8("Pemmo 2.1 可以更新了")}},
+            {"en", {"Keep Awake", "Pemmo 2.1 is available"}},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.lang);
+            Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.lang));
+            SceneItems::settle();
+            EXPECT_EQ(shown(), c.texts);
+        }
+        link.setUpdate(std::nullopt);
+    }
+    Clock::install(nullptr);
+}
+
 // The buttons' requests, in the order they reach the program.
 TEST(MenuBarPanelTest, ButtonsCloseThePanelBeforeTheWindowComesForward)
 {
