@@ -304,6 +304,42 @@ TEST_F(NotchViewSceneTest, GlassOnlyWhereItCanShow)
     }
 }
 
+// The panel's view is kept between openings: the page on show is made again
+// in a new language rather than keeping the words it was made with.
+TEST_F(NotchViewSceneTest, TheShownPageFollowsTheLanguage)
+{
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    QQuickItem *view = load();
+    ASSERT_NE(view, nullptr);
+    state.setPage(NotchPage::tools);
+    open();
+    const auto shows = [&](const QString &text) {
+        return SceneItems::find(
+                   view,
+                   [&](const QQuickItem &item) { return item.isVisible() && item.property("text").toString() == text; })
+               != nullptr;
+    };
+    struct Case
+    {
+        const char *lang;
+        QString heading;
+        QString other;
+    };
+    const Case cases[] = {
+        {"en", "Everyday", QString::fromUtf8("常用")},
+        {"zh", QString::fromUtf8("常用"), "Everyday"},
+        {"en", "Everyday", QString::fromUtf8("常用")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lang);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.lang));
+        SceneItems::settle();
+        EXPECT_TRUE(shows(c.heading));
+        EXPECT_FALSE(shows(c.other));
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 TEST_F(NotchViewSceneTest, TabsSwitchPagesAndButtonsAskTheController)
 {
     QQuickItem *view = load();

@@ -144,6 +144,15 @@ Item {
                 duration: 280
                 easing.type: Easing.OutCubic
             }
+            // The panel is kept between openings, and a page's words are
+            // picked when it is made: a new language makes the page again.
+            Connections {
+                target: Lang
+                function onLanguageChanged() {
+                    current.active = false;
+                    current.active = true;
+                }
+            }
         }
     }
 
