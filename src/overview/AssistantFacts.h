@@ -37,6 +37,8 @@ struct Checkup
     qint64 junkBytes = 0;
     int junkItems = 0;
     QList<HomeAttention> findings;
+    // How many of those items the plan deletes for good, past the Trash.
+    int permanentItems = 0;
 };
 
 // A busy process that is not the system's own.

@@ -90,9 +90,21 @@ AssistantMessage todo(const AssistantFacts::Checkup &facts, const AssistantPages
     QStringList lines;
     if (facts.junkItems >= 1) {
         const QString size = formatBytes(facts.junkBytes);
-        lines << Lang::counted(facts.junkItems, "可以清理 %2（%1 项，移到废纸篓能撤回）",
-                               "Clean %2 (%1 item, undoable)", "Clean %2 (%1 items, undoable)")
-                     .arg(size);
+        // Undoable only as far as the plan goes to the Trash: in the
+        // permanent delete mode (or for categories always deleted for good)
+        // the items cannot be put back.
+        if (facts.permanentItems < 1)
+            lines << Lang::counted(facts.junkItems, "可以清理 %2（%1 项，移到废纸篓能撤回）",
+                                   "Clean %2 (%1 item, undoable)", "Clean %2 (%1 items, undoable)")
+                         .arg(size);
+        else if (facts.permanentItems >= facts.junkItems)
+            lines << Lang::counted(facts.junkItems, "可以清理 %2（%1 项，直接删除，不能撤回）",
+                                   "Clean %2 (%1 item, can't be undone)", "Clean %2 (%1 items, can't be undone)")
+                         .arg(size);
+        else
+            lines << Lang::counted(facts.junkItems, "可以清理 %2（%1 项，部分不能撤回）",
+                                   "Clean %2 (%1 item, partly undoable)", "Clean %2 (%1 items, some can't be undone)")
+                         .arg(size);
         message.actions << page("dashboard", pages);
     }
     for (const HomeAttention &item : facts.findings.mid(0, 3)) {

@@ -220,6 +220,10 @@ AssistantFacts::Checkup DashboardModel::assistantCheckup() const
             seen.insert(item.url);
         checkup.junkBytes = plan.totalBytes();
         checkup.junkItems = int(seen.size());
+        QSet<QString> permanent;
+        for (const FileItem &item : plan.permanentItems())
+            permanent.insert(item.url);
+        checkup.permanentItems = int(permanent.size());
     }
     checkup.findings = AttentionRules::startupAttention(f);
     return checkup;

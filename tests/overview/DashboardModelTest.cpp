@@ -177,6 +177,38 @@ TEST_F(DashboardModelTest, CleaningLineFollowsTheDeleteMode)
     EXPECT_EQ(texts(page.statusLine()), QStringList{QStringLiteral("正在永久删除，无法撤销")});
 }
 
+// What the assistant is told of the last checkup counts the items the plan
+// deletes for good, so its to-do line promises no undo that cannot be had.
+TEST_F(DashboardModelTest, TheAssistantsCheckupCountsWhatGoesForGood)
+{
+    JunkCategory routine;
+    routine.id = QStringLiteral("userCache");
+    for (const char *name : {"/c/a", "/c/b"}) {
+        FileItem item;
+        item.url = QString::fromLatin1(name);
+        item.size = 1000;
+        item.selected = true;
+        routine.items << item;
+    }
+    JunkModelTestAccess::setCategories(junk, {routine});
+    JunkModelTestAccess::setScannedOnce(junk, true);
+    const struct
+    {
+        const char *mode;
+        int permanent;
+    } cases[] = {{"trash", 0}, {"permanent", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        Defaults::shared().setValue(QStringLiteral("deleteMode"), QString::fromLatin1(c.mode));
+        const AssistantFacts::Checkup facts = page.assistantCheckup();
+        EXPECT_TRUE(facts.hasResults);
+        EXPECT_EQ(facts.junkItems, 2);
+        EXPECT_EQ(facts.junkBytes, 2000);
+        EXPECT_EQ(facts.permanentItems, c.permanent);
+    }
+    Defaults::shared().remove(QStringLiteral("deleteMode"));
+}
+
 TEST_F(DashboardModelTest, UndoLinkOnlyWhenSomethingWentToTheTrash)
 {
     JunkModelTestAccess::setScannedOnce(junk, true);
