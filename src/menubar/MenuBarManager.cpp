@@ -2,6 +2,7 @@
 
 #include "design/SymbolImage.h"
 #include "foundation/ClockTimer.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
 #include "foundation/StatusPanelLink.h"
 #include "menubar/MenuBarDrawer.h"
@@ -46,6 +47,19 @@ MenuBarManager::MenuBarManager(MenuBarItems &items, QDBusConnection bus, Pointer
     });
     connect(m_drawer.get(), &MenuBarDrawer::iconRequested, this,
             [this](const MenuBarIcon &icon, QPoint point) { m_items.click(icon, point); });
+    // The arrow lives on across a change of language; its words are told again.
+    CoreSettings::language.onChanged(this, [this] { updateToolTip(); });
+}
+
+void MenuBarManager::updateToolTip()
+{
+    if (!m_arrow)
+        return;
+    m_arrow->setToolTip(
+        QStringLiteral("Pemmo"),
+        Lang::pick(QString::fromUtf8("点击打开收纳的图标，⌥ 点击连隐藏的也显示，右键打开设置"),
+                   QString::fromUtf8(
+                       "Click for tucked-away icons, ⌥-click to also show hidden ones, right-click for settings")));
 }
 
 MenuBarManager::~MenuBarManager()
@@ -60,11 +74,7 @@ void MenuBarManager::start()
     const bool firstStart = !MenuBarIconSettings::menuBarIconOrder.stored().has_value();
     m_arrow = std::make_unique<platform::StatusNotifierItem>(QStringLiteral("VeskMenuBarToggle"), m_bus);
     m_arrow->setTitle(QStringLiteral("Pemmo"));
-    m_arrow->setToolTip(
-        QStringLiteral("Pemmo"),
-        Lang::pick(QString::fromUtf8("点击打开收纳的图标，⌥ 点击连隐藏的也显示，右键打开设置"),
-                   QString::fromUtf8(
-                       "Click for tucked-away icons, ⌥-click to also show hidden ones, right-click for settings")));
+    updateToolTip();
     connect(m_arrow.get(), &platform::StatusNotifierItem::activated, this, &MenuBarManager::handleArrowClick);
     connect(m_arrow.get(), &platform::StatusNotifierItem::secondaryActivated, this, &MenuBarManager::handleRevealClick);
     connect(m_arrow.get(), &platform::StatusNotifierItem::contextMenuRequested, this, &MenuBarManager::openIconsPage);

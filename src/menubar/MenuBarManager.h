@@ -70,6 +70,8 @@ signals:
 private:
     void setState(bool collapsed, bool revealed);
     void updateArrow();
+    // The arrow's tooltip, in the language of the moment.
+    void updateToolTip();
 
     MenuBarItems &m_items;
     QDBusConnection m_bus;

@@ -120,6 +120,34 @@ TEST_F(MenuBarManagerTest, TheArrowOpensTheDrawerOrExpandsAndCollapsesAgain)
     StatusPanelLink::shared().link({});
 }
 
+// The arrow stays up across a change of language; its tooltip follows it.
+TEST_F(MenuBarManagerTest, TheArrowsToolTipFollowsTheLanguage)
+{
+    ASSERT_TRUE(bus.isUp()) << bus.error().toStdString();
+    MenuBarItems items(connection());
+    MenuBarManager manager(items, connection(), &pointer);
+    MenuBarIconSettings::menuBarManagerEnabled.set(true);
+    manager.start();
+    ASSERT_TRUE(manager.isActive());
+    const struct
+    {
+        const char *lang;
+        QString text;
+    } cases[] = {
+        {"en", "Click for tucked-away icons, ⌥-click to also show hidden ones, right-click for settings"},
+        {"zh", QString::fromUtf8("点击打开收纳的图标，⌥ 点击连隐藏的也显示，右键打开设置")},
+        {"en", "Click for tucked-away icons, ⌥-click to also show hidden ones, right-click for settings"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lang);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.lang));
+        EXPECT_EQ(manager.arrow()->toolTipTitle(), QStringLiteral("Pemmo"));
+        EXPECT_EQ(manager.arrow()->toolTipText(), c.text);
+    }
+    manager.stop();
+    MenuBarIconSettings::menuBarManagerEnabled.set(false);
+}
+
 TEST_F(MenuBarManagerTest, TheDrawerListensForOutsidePressesOnlyWhileShown)
 {
     ASSERT_TRUE(bus.isUp()) << bus.error().toStdString();
