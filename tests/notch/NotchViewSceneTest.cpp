@@ -304,15 +304,15 @@ TEST_F(NotchViewSceneTest, GlassOnlyWhereItCanShow)
     }
 }
 
-// The panel's view is kept between openings: the page on show is made again
-// in a new language rather than keeping the words it was made with.
+// The panel's view is kept between openings: the page on show, and the
+// hover preview, are made again in a new language rather than keeping the
+// words they were made with.
 TEST_F(NotchViewSceneTest, TheShownPageFollowsTheLanguage)
 {
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
     QQuickItem *view = load();
     ASSERT_NE(view, nullptr);
     state.setPage(NotchPage::tools);
-    open();
     const auto shows = [&](const QString &text) {
         return SceneItems::find(
                    view,
@@ -321,21 +321,30 @@ TEST_F(NotchViewSceneTest, TheShownPageFollowsTheLanguage)
     };
     struct Case
     {
+        const char *name;
+        bool preview;
         const char *lang;
-        QString heading;
-        QString other;
+        QString shown;
+        QString gone;
     };
+    const QString everyday = "Everyday";
+    const QString everydayZh = QString::fromUtf8("常用");
+    const QString open = "Open Control Center";
+    const QString openZh = QString::fromUtf8("打开控制中心");
     const Case cases[] = {
-        {"en", "Everyday", QString::fromUtf8("常用")},
-        {"zh", QString::fromUtf8("常用"), "Everyday"},
-        {"en", "Everyday", QString::fromUtf8("常用")},
+        {"tools page", false, "en", everyday, everydayZh},
+        {"tools page", false, "zh", everydayZh, everyday},
+        {"tools page", false, "en", everyday, everydayZh},
+        {"preview", true, "zh", openZh, open},
+        {"preview", true, "en", open, openZh},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.lang);
+        SCOPED_TRACE(std::string(c.name) + " " + c.lang);
+        this->open(c.preview);
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.lang));
         SceneItems::settle();
-        EXPECT_TRUE(shows(c.heading));
-        EXPECT_FALSE(shows(c.other));
+        EXPECT_TRUE(shows(c.shown));
+        EXPECT_FALSE(shows(c.gone));
     }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }

@@ -21,92 +21,108 @@ Item {
     readonly property bool previewing: !classic && notch !== null && notch.preview
     readonly property string page: notch ? notch.page : "home"
 
-    Column {
-        objectName: "notchPreview"
+    // The preview's words are picked when it is made, and the panel is kept
+    // between openings: a new language makes the preview again.
+    Loader {
+        id: preview
         visible: pages.previewing
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 12
+        Connections {
+            target: Lang
+            function onLanguageChanged() {
+                preview.active = false;
+                preview.active = true;
+            }
+        }
+        // qmllint disable unqualified
+        sourceComponent: Component {
+            Column {
+                objectName: "notchPreview"
+                spacing: 12
 
-        NotchPreviewTrack {
-            objectName: "notchPreviewTrack"
-            visible: NotchMedia.hasTrack
-            width: Math.min(pages.width, 420)
-        }
-        // What the preview runs is its own: a clean from here disables its buttons.
-        NotchActionRunner {
-            id: previewRunner
-            focusTimer: pages.focusTimer
-        }
-        NotchActionRow {
-            objectName: "notchPreviewActions"
-            visible: !NotchMedia.hasTrack && NotchActions.chosen.length > 0
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(pages.width, 112 * NotchActions.chosen.length)
-            actions: NotchActions.chosen
-            focusTimer: pages.focusTimer
-            shelfCount: FileShelfPage.count
-            cleaning: previewRunner.running === "clean"
-            onTriggered: action => {
-                if (action === "shelf") {
-                    pages.notch.page = "shelf";
-                    pages.notch.preview = false;
-                } else {
-                    previewRunner.run(action);
+                NotchPreviewTrack {
+                    objectName: "notchPreviewTrack"
+                    visible: NotchMedia.hasTrack
+                    width: Math.min(pages.width, 420)
                 }
-            }
-        }
-        Rectangle {
-            visible: !NotchMedia.hasTrack
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: previewChips.implicitWidth + 20
-            height: 26
-            radius: 16
-            color: Qt.rgba(1, 0.945, 0.863, 0.075)
-            NotchFocusChips {
-                id: previewChips
-                anchors.centerIn: parent
-                focusTimer: pages.focusTimer
-                agenda: pages.agenda
-            }
-        }
+                // What the preview runs is its own: a clean from here disables its buttons.
+                NotchActionRunner {
+                    id: previewRunner
+                    focusTimer: pages.focusTimer
+                }
+                NotchActionRow {
+                    objectName: "notchPreviewActions"
+                    visible: !NotchMedia.hasTrack && NotchActions.chosen.length > 0
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(pages.width, 112 * NotchActions.chosen.length)
+                    actions: NotchActions.chosen
+                    focusTimer: pages.focusTimer
+                    shelfCount: FileShelfPage.count
+                    cleaning: previewRunner.running === "clean"
+                    onTriggered: action => {
+                        if (action === "shelf") {
+                            pages.notch.page = "shelf";
+                            pages.notch.preview = false;
+                        } else {
+                            previewRunner.run(action);
+                        }
+                    }
+                }
+                Rectangle {
+                    visible: !NotchMedia.hasTrack
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: previewChips.implicitWidth + 20
+                    height: 26
+                    radius: 16
+                    color: Qt.rgba(1, 0.945, 0.863, 0.075)
+                    NotchFocusChips {
+                        id: previewChips
+                        anchors.centerIn: parent
+                        focusTimer: pages.focusTimer
+                        agenda: pages.agenda
+                    }
+                }
 
-        Item {
-            objectName: "notchOpenControlCenter"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: openRow.implicitWidth
-            height: 28
-            Accessible.role: Accessible.Button
-            Accessible.name: openText.text
-            Row {
-                id: openRow
-                anchors.centerIn: parent
-                spacing: 5
-                Symbol {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "square.grid.2x2"
-                    size: 11
-                    color: Theme.notchAccent
+                Item {
+                    objectName: "notchOpenControlCenter"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: openRow.implicitWidth
+                    height: 28
+                    Accessible.role: Accessible.Button
+                    Accessible.name: openText.text
+                    Row {
+                        id: openRow
+                        anchors.centerIn: parent
+                        spacing: 5
+                        Symbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "square.grid.2x2"
+                            size: 11
+                            color: Theme.notchAccent
+                        }
+                        Text {
+                            id: openText
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: Lang.pick("打开控制中心", "Open Control Center")
+                            font.pointSize: 11
+                            font.weight: Font.Medium
+                            color: Theme.notchAccent
+                        }
+                        Symbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "chevron.down"
+                            size: 11
+                            color: Theme.notchAccent
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: pages.expandRequested()
+                    }
                 }
-                Text {
-                    id: openText
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: Lang.pick("打开控制中心", "Open Control Center")
-                    font.pointSize: 11
-                    font.weight: Font.Medium
-                    color: Theme.notchAccent
-                }
-                Symbol {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "chevron.down"
-                    size: 11
-                    color: Theme.notchAccent
-                }
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: pages.expandRequested()
             }
         }
+        // qmllint enable unqualified
     }
 
     Item {
