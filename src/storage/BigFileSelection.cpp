@@ -32,12 +32,17 @@ BigFileSelection BigFileSelection::workOut(const QList<BigFile> &files, const QL
     BigFileSelection out;
     out.candidates = BigFileRemoval::selectedCandidates(files, groups, canonical);
 
-    // Where each shown path appears: one bit per category whose list shows
-    // it. The duplicates category shows the copies of the groups; the other
-    // categories show the files their rule admits.
+    // Where each selected path shows its tick: one bit per category whose
+    // list shows it ticked. The duplicates category ticks the chosen copies
+    // of the groups; the other categories tick the chosen files their rule
+    // admits. A copy chosen in a group and also listed as a large file goes
+    // with the rest, yet its row in the file lists stays unticked: those
+    // lists do not show it as chosen.
     QHash<QString, unsigned> shownIn;
     shownIn.reserve(files.size());
     for (const BigFile &file : files) {
+        if (!file.selected)
+            continue;
         unsigned bits = 0;
         for (BigFileKind::Kind kind : BigFileKind::allCases) {
             if (kind != BigFileKind::duplicates && showsFile(file, kind, now))
@@ -46,8 +51,10 @@ BigFileSelection BigFileSelection::workOut(const QList<BigFile> &files, const QL
         shownIn[file.url] |= bits;
     }
     for (const DuplicateGroup &group : groups) {
-        for (const LargeFile &copy : group.files)
-            shownIn[copy.url] |= 1u << BigFileKind::duplicates;
+        for (const LargeFile &copy : group.files) {
+            if (copy.selected)
+                shownIn[copy.url] |= 1u << BigFileKind::duplicates;
+        }
     }
 
     CountedFiles counted;

@@ -20,7 +20,7 @@ struct BigFileSelection
 {
     QList<BigFileCandidate> candidates; // as BigFileRemoval::selectedCandidates gives them
     qint64 bytes = 0;
-    // Per category: how many candidates that category's list does not show.
+    // Per category: how many candidates that category's list does not show ticked.
     std::array<int, BigFileKind::count> hidden{};
 
     int hiddenIn(BigFileKind::Kind kind) const { return hidden.at(size_t(kind)); }

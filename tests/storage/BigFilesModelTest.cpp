@@ -453,12 +453,14 @@ TEST_F(BigFiles, DefaultSelectionAndCopyChoices)
     EXPECT_EQ(model.selectedCount(), 0);
 }
 
-// The selection count names what the list shown now does not show: the
-// files of another category and the copies of duplicate groups.
+// The selection count names what the list shown now does not show ticked:
+// the files of another category and the copies of duplicate groups, also a
+// copy that the file lists show as a large file of its own, unticked.
 TEST_F(BigFiles, SelectionHiddenFromTheShownListIsCounted)
 {
     BigFilesModel model;
-    model.setFiles({file("trip.MOV", 10, 50), file("setup.dmg", 10, 40), file("movie.mkv", 10, 10)});
+    model.setFiles({file("trip.MOV", 10, 50), file("setup.dmg", 10, 40), file("movie.mkv", 10, 10),
+                    file("holiday (1).mp4", 10, 7)});
     DuplicateGroup group;
     group.id = QUuid::createUuid();
     for (const char *name : {"holiday.mp4", "holiday (1).mp4"}) {
@@ -470,8 +472,8 @@ TEST_F(BigFiles, SelectionHiddenFromTheShownListIsCounted)
     }
     group.files[1].selected = true; // as a scan selects it in Downloads
     model.setGroups({group});
-    model.setCategory(QStringLiteral("video"));
-    model.toggleShownSelection();
+    model.setFileSelected(0, true);
+    model.setFileSelected(2, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectionSettled(); }, 30000));
     ASSERT_EQ(model.selectedCount(), 3);
 
