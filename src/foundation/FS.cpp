@@ -115,6 +115,19 @@ QString kernelText(const QString &path)
 
 } // namespace
 
+bool isAtOrUnder(const QString &path, const QSet<QString> &places)
+{
+    for (QString at = path; !at.isEmpty();) {
+        if (places.contains(at))
+            return true;
+        const qsizetype slash = at.lastIndexOf(u'/');
+        if (slash <= 0)
+            return slash == 0 && at.size() > 1 && places.contains(QStringLiteral("/"));
+        at.truncate(slash);
+    }
+    return false;
+}
+
 QString canonicalPath(const QString &path)
 {
     return CanonicalCache().canonical(path);

@@ -29,6 +29,11 @@ QString userLibrary(const QString &relative = QString());
 // True for paths strictly inside Library/Containers or Library/Group Containers.
 bool isInContainers(const QString &path);
 
+// True when `path` itself, or a folder above it, is one of `places` (paths
+// compared as written, without a trailing slash): a file is gone with any
+// removed folder that held it.
+bool isAtOrUnder(const QString &path, const QSet<QString> &places);
+
 // Absolute, dot segments removed, "/private" put before /var, /etc and /tmp,
 // no trailing slash (except "/"). A comparison key: never opened as such.
 QString normalizePath(const QString &path);

@@ -3,6 +3,7 @@
 #include "foundation/IfAlive.h"
 #include "storage/DiskMapModel.h"
 
+#include "foundation/CleanRecords.h"
 #include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
@@ -102,6 +103,10 @@ BigFilesModel::BigFilesModel(QObject *parent)
         if (m_status)
             emit statusChanged();
     });
+    // What any page removed (the space map, a clean-up, this page) leaves
+    // the lists, so a copy or a file gone elsewhere is not listed as there.
+    connect(&CleanRecords::shared(), &CleanRecords::recordWritten, this,
+            [this](const CleanRecord &, const QStringList &removed) { forgetRemoved(removed); });
 }
 
 bool BigFilesModel::permanent() const
@@ -684,6 +689,27 @@ void BigFilesModel::forget(const QSet<QString> &urls)
     m_projectGroups = std::move(projects);
     refreshShown();
     emit resultsChanged();
+}
+
+void BigFilesModel::forgetRemoved(const QStringList &removed)
+{
+    if (removed.isEmpty() || !hasResults())
+        return;
+    const QSet<QString> paths(removed.cbegin(), removed.cend());
+    // A listed file goes when it, or a folder above it, was removed.
+    const auto within = [&paths](const QString &url) { return FS::isAtOrUnder(url, paths); };
+    QSet<QString> gone;
+    for (const BigFile &file : std::as_const(m_files)) {
+        if (within(file.url))
+            gone.insert(file.url);
+    }
+    for (const DuplicateGroup &group : std::as_const(m_groups)) {
+        for (const LargeFile &file : group.files) {
+            if (within(file.url))
+                gone.insert(file.url);
+        }
+    }
+    forget(gone);
 }
 
 void BigFilesModel::deleteSelected()

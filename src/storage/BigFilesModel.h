@@ -146,6 +146,9 @@ public:
     // Drops removed files from the list and from the groups; groups left
     // with fewer than two copies go.
     void forget(const QSet<QString> &urls);
+    // A removal run anywhere in the application: the files it removed, and
+    // those inside folders it removed, leave the lists.
+    void forgetRemoved(const QStringList &removed);
 
     // The removal: every selected candidate through the deletion engine with
     // the per-file check, in the user's deletion mode; the result is reported

@@ -5,10 +5,14 @@
 #include "foundation/CleanRecords.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
+#include "foundation/DeleteMode.h"
+#include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
+#include "foundation/FileItem.h"
 #include "storage/BigFileList.h"
 #include "storage/DuplicateRowList.h"
 #include "storage/RecentlyUsed.h"
+#include "support/Await.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 
@@ -547,6 +551,78 @@ TEST_F(BigFiles, ForgetDropsRemovedFilesAndGroupsLeftWithOneCopy)
     EXPECT_EQ(model.files().size(), 1);
     ASSERT_EQ(model.groups().size(), 1);
     EXPECT_EQ(model.groups().first().files.size(), 2);
+}
+
+// What another page removes through the engine (the space map deleting a
+// file or a whole folder) leaves the lists: the file, or every file inside
+// the folder, and a duplicate group left with one copy; a folder whose name
+// only begins like a listed file's folder takes nothing.
+TEST_F(BigFiles, ARemovalElsewhereLeavesTheLists)
+{
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
+    const struct
+    {
+        const char *removed; // under the row's folder
+        QStringList files;   // left in All Large Files
+        QList<int> copies;   // copies left in each group
+    } rows[] = {
+        {"Documents/backup copy.zip", {"old.tar", "backup.zip", "备份.zip", "report.pdf"}, {2, 2}},
+        {"Documents", {"backup.zip", "备份.zip"}, {}},
+        {"Downloads/备份.zip", {"old.tar", "backup copy.zip", "backup.zip", "report.pdf"}, {3}},
+        {"Docs", {"old.tar", "backup copy.zip", "backup.zip", "备份.zip", "report.pdf"}, {3, 2}},
+    };
+    int n = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.removed);
+        const QString base = QStringLiteral("row%1/").arg(++n);
+        const auto listed = [&](const char *relative, qint64 size) {
+            BigFile f;
+            f.id = QUuid::createUuid();
+            f.url = write(home, base + QString::fromUtf8(relative), content(n, 64));
+            f.size = size;
+            f.lastOpened = clock.now();
+            f.snapshot = FileSnapshot::capture(f.url);
+            return f;
+        };
+        const QList<BigFile> files{listed("Documents/old.tar", 50), listed("Documents/backup copy.zip", 40),
+                                   listed("Downloads/backup.zip", 40), listed("Downloads/备份.zip", 30),
+                                   listed("Documents/sub/report.pdf", 20)};
+        write(home, base + QStringLiteral("Docs/note.txt"), content(n, 8));
+        const auto groupOf = [&](QList<int> indexes) {
+            DuplicateGroup group;
+            group.id = QUuid::createUuid();
+            for (int i : indexes) {
+                LargeFile copy;
+                copy.id = QUuid::createUuid();
+                copy.url = files.at(i).url;
+                copy.size = files.at(i).size;
+                copy.snapshot = files.at(i).snapshot;
+                group.files << copy;
+            }
+            return group;
+        };
+        BigFilesModel model;
+        model.setFiles(files);
+        model.setGroups({groupOf({1, 2, 0}), groupOf({3, 4})});
+
+        FileItem item;
+        item.url = home.filePath(base + QString::fromUtf8(row.removed));
+        item.snapshot = FileSnapshot::capture(item.url);
+        item.kind = ItemKind::other;
+        item.selected = true;
+        DeletionEngine::RunRequest request;
+        request.items = {item};
+        request.mode = DeleteMode::trash;
+        request.recordTitle = QStringLiteral("Space map");
+        ASSERT_EQ(awaitResult(DeletionEngine::run(request).result()).removed, QStringList{item.url});
+
+        QTest::qWait(0);
+        EXPECT_EQ(fileNames(model, BigFileKind::all), row.files);
+        QList<int> copies;
+        for (const DuplicateGroup &group : model.groups())
+            copies << int(group.files.size());
+        EXPECT_EQ(copies, row.copies);
+    }
 }
 
 TEST_F(BigFiles, FileGoneSinceTheScanIsDroppedNotReportedAsFailed)
