@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "foundation/CleanRecords.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
@@ -44,6 +45,10 @@ SimilarModel::SimilarModel(QObject *parent)
     m_roots = {places.userFolder(UserFolder::pictures), places.userFolder(UserFolder::desktop),
                places.userFolder(UserFolder::downloads)};
     CoreSettings::deleteMode.onChanged(this, [this] { emit permanentChanged(); });
+    // What any page removed (Large & Duplicates, the space map, a clean-up)
+    // leaves the groups, so a photo gone elsewhere is not offered as there.
+    connect(&CleanRecords::shared(), &CleanRecords::recordWritten, this,
+            [this](const CleanRecord &, const QStringList &removed) { forgetRemoved(removed); });
 }
 
 bool SimilarModel::permanent() const
@@ -297,6 +302,21 @@ void SimilarModel::removeSelected()
                                                        QSet<QString>(result.removed.cbegin(), result.removed.cend()));
                                                    emit removalFinished();
                                                }));
+}
+
+void SimilarModel::forgetRemoved(const QStringList &removed)
+{
+    if (removed.isEmpty() || m_groups.isEmpty())
+        return;
+    const QSet<QString> paths(removed.cbegin(), removed.cend());
+    QSet<QString> gone;
+    for (const SimilarPhotos::Group &group : std::as_const(m_groups)) {
+        for (const SimilarPhotos::Photo &photo : group.photos) {
+            if (FS::isAtOrUnder(photo.url, paths))
+                gone.insert(photo.url);
+        }
+    }
+    forget(gone);
 }
 
 void SimilarModel::forget(const QSet<QString> &urls)

@@ -112,6 +112,9 @@ private:
     void setStatus(const QString &status);
     void publishGroups();
     void forget(const QSet<QString> &urls);
+    // A removal run anywhere in the application: the photos it removed, and
+    // those inside folders it removed, leave their groups.
+    void forgetRemoved(const QStringList &removed);
 
     QStringList m_roots;
     double m_strictness = 0.5;

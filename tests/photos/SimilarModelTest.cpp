@@ -3,7 +3,11 @@
 #include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
+#include "foundation/DeleteMode.h"
+#include "foundation/DeletionEngine.h"
+#include "foundation/FileItem.h"
 #include "foundation/UserTrash.h"
+#include "support/Await.h"
 #include "support/FeedbackSpy.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
@@ -195,6 +199,40 @@ TEST(SimilarModel, RemovalKeepsOneOfEachGroup)
             records.wait(30000);
         ASSERT_EQ(records.size(), 1);
         EXPECT_EQ(records.first().first().value<CleanRecord>().title, SimilarModel::removalTitle());
+    }
+}
+
+// A photo another page removes through the engine (Large & Duplicates, the
+// space map) leaves its group, and a group left with one photo goes; a file
+// of the same name in another folder takes nothing.
+TEST(SimilarModel, ARemovalElsewhereLeavesTheGroups)
+{
+    const struct
+    {
+        const char *removed; // under the home
+        QStringList groups;
+    } rows[] = {
+        {"Pictures/b.jpg", {QStringLiteral("a,c")}},
+        {"Pictures/a.jpg", {QStringLiteral("b,c")}},
+        {"Pictures b/a.jpg", {QStringLiteral("a,b,c")}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.removed);
+        Found found;
+        ASSERT_EQ(found.groupNames(), QStringList{QStringLiteral("a,b,c")});
+        FileItem item;
+        item.url = found.home.filePath(QString::fromUtf8(row.removed));
+        write(item.url, 'x');
+        item.snapshot = FileSnapshot::capture(item.url);
+        item.kind = ItemKind::other;
+        item.selected = true;
+        DeletionEngine::RunRequest request;
+        request.items = {item};
+        request.mode = DeleteMode::trash;
+        request.recordTitle = QStringLiteral("Large files");
+        ASSERT_EQ(awaitResult(DeletionEngine::run(request).result()).removed, QStringList{item.url});
+        QTest::qWait(0);
+        EXPECT_EQ(found.groupNames(), row.groups);
     }
 }
 
