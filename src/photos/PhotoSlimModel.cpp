@@ -1,10 +1,12 @@
 #include "photos/PhotoSlimModel.h"
 
 #include "foundation/CareLog.h"
+#include "foundation/CleanRecords.h"
 #include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
+#include "foundation/FS.h"
 #include "foundation/FileItem.h"
 #include "foundation/Format.h"
 #include "foundation/IfAlive.h"
@@ -19,6 +21,19 @@ PhotoSlimModel::PhotoSlimModel(QObject *parent)
     , m_shown(new SlimFileList(this))
 {
     CoreSettings::deleteMode.onChanged(this, [this] { emit permanentChanged(); });
+    // What any page removed (the space map, Large & Duplicates, a clean-up)
+    // leaves the list, so a file gone elsewhere is not offered as there.
+    connect(&CleanRecords::shared(), &CleanRecords::recordWritten, this,
+            [this](const CleanRecord &, const QStringList &removed) { forgetRemoved(removed); });
+}
+
+void PhotoSlimModel::forgetRemoved(const QStringList &removed)
+{
+    if (removed.isEmpty() || m_files.isEmpty())
+        return;
+    const QSet<QString> paths(removed.cbegin(), removed.cend());
+    if (m_files.removeIf([&paths](const PhotoSlim::SlimFile &file) { return FS::isAtOrUnder(file.url, paths); }) > 0)
+        publish();
 }
 
 void PhotoSlimModel::setKind(const QString &raw)

@@ -88,6 +88,9 @@ signals:
 
 private:
     void publish(bool marksOnly = false);
+    // A removal run anywhere in the application: the files it removed, and
+    // those inside folders it removed, leave the list.
+    void forgetRemoved(const QStringList &removed);
 
     QList<PhotoSlim::SlimFile> m_files;
     QList<PhotoSlim::LibraryInfo> m_libraries;

@@ -4,9 +4,13 @@
 #include "foundation/CleanRecords.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
+#include "foundation/DeleteMode.h"
+#include "foundation/DeletionEngine.h"
+#include "foundation/FileItem.h"
 #include "foundation/UserTrash.h"
 #include "photos/PhotoSlimModel.h"
 #include "platform/desktop/ForeignDefaults.h"
+#include "support/Await.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 
@@ -196,6 +200,48 @@ TEST(PhotoSlimModel, KeepsWhatTheEngineLeft)
     EXPECT_EQ(QDir(UserTrash::folder()).entryList(QDir::Files).size(), 3);
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records.first().first().value<CleanRecord>().title, QStringLiteral("Photos & Screenshots"));
+}
+
+// What another page removes through the engine (the space map deleting a
+// screenshot or the folder holding some) leaves the list; a folder whose
+// name only begins like theirs takes nothing.
+TEST(PhotoSlimModel, ARemovalElsewhereLeavesTheList)
+{
+    const struct
+    {
+        const char *removed; // under the home
+        QStringList left;
+    } rows[] = {
+        {"Desktop/Screenshot 1.png", {"Screenshot 2.png", "Screenshot 3.png"}},
+        {"Desktop/Shots", {"Screenshot 1.png"}},
+        {"Desktop/Shots 2", {"Screenshot 1.png", "Screenshot 2.png", "Screenshot 3.png"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.removed);
+        TempHome home;
+        Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
+        const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-60);
+        for (const char *name : {"Screenshot 1.png", "Shots/Screenshot 2.png", "Shots/Screenshot 3.png"})
+            setModified(makeSized(home.filePath(QStringLiteral("Desktop/") + QString::fromUtf8(name)), 2000), old);
+        makeSized(home.filePath(QStringLiteral("Desktop/Shots 2/notes.txt")), 10);
+        PhotoSlimModel model;
+        model.scan();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.scannedOnce() && !model.scanning(); }, 60000));
+        ASSERT_EQ(model.files().size(), 3);
+
+        FileItem item;
+        item.url = home.filePath(QString::fromUtf8(row.removed));
+        item.snapshot = FileSnapshot::capture(item.url);
+        item.kind = ItemKind::other;
+        item.selected = true;
+        DeletionEngine::RunRequest request;
+        request.items = {item};
+        request.mode = DeleteMode::trash;
+        request.recordTitle = QStringLiteral("Space map");
+        ASSERT_EQ(awaitResult(DeletionEngine::run(request).result()).removed, QStringList{item.url});
+        QTest::qWait(0);
+        EXPECT_EQ(names(model.files()), row.left);
+    }
 }
 
 // What the page says after a removal follows what became of the files, and
