@@ -24,16 +24,23 @@ PhotoSlimModel::PhotoSlimModel(QObject *parent)
     // What any page removed (the space map, Large & Duplicates, a clean-up)
     // leaves the list, so a file gone elsewhere is not offered as there.
     connect(&CleanRecords::shared(), &CleanRecords::recordWritten, this,
-            [this](const CleanRecord &, const QStringList &removed) { forgetRemoved(removed); });
+            [this](const CleanRecord &record, const QStringList &removed) {
+                // Its undo puts them back: the page then lists again, as
+                // after an undo of its own removals.
+                if (forgetRemoved(removed))
+                    m_records.add(record.id);
+            });
 }
 
-void PhotoSlimModel::forgetRemoved(const QStringList &removed)
+bool PhotoSlimModel::forgetRemoved(const QStringList &removed)
 {
     if (removed.isEmpty() || m_files.isEmpty())
-        return;
+        return false;
     const QSet<QString> paths(removed.cbegin(), removed.cend());
-    if (m_files.removeIf([&paths](const PhotoSlim::SlimFile &file) { return FS::isAtOrUnder(file.url, paths); }) > 0)
-        publish();
+    if (m_files.removeIf([&paths](const PhotoSlim::SlimFile &file) { return FS::isAtOrUnder(file.url, paths); }) == 0)
+        return false;
+    publish();
+    return true;
 }
 
 void PhotoSlimModel::setKind(const QString &raw)

@@ -89,14 +89,16 @@ signals:
 private:
     void publish(bool marksOnly = false);
     // A removal run anywhere in the application: the files it removed, and
-    // those inside folders it removed, leave the list.
-    void forgetRemoved(const QStringList &removed);
+    // those inside folders it removed, leave the list;
+    // true when something left.
+    bool forgetRemoved(const QStringList &removed);
 
     QList<PhotoSlim::SlimFile> m_files;
     QList<PhotoSlim::LibraryInfo> m_libraries;
     bool m_scanning = false;
     bool m_scannedOnce = false;
-    // An undo of one of this page's removals, from wherever it was asked,
+    // An undo of one of this page's removals (or of one elsewhere that took
+    // items off its lists), from wherever it was asked,
     // puts files back that the list had dropped: the scan runs again.
     OwnRemovals m_records{this, [this] {
                               if (m_scannedOnce && !m_scanning)

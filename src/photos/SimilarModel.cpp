@@ -48,7 +48,12 @@ SimilarModel::SimilarModel(QObject *parent)
     // What any page removed (Large & Duplicates, the space map, a clean-up)
     // leaves the groups, so a photo gone elsewhere is not offered as there.
     connect(&CleanRecords::shared(), &CleanRecords::recordWritten, this,
-            [this](const CleanRecord &, const QStringList &removed) { forgetRemoved(removed); });
+            [this](const CleanRecord &record, const QStringList &removed) {
+                // Its undo puts them back: the page then lists again, as
+                // after an undo of its own removals.
+                if (forgetRemoved(removed))
+                    m_records.add(record.id);
+            });
 }
 
 bool SimilarModel::permanent() const
@@ -304,10 +309,10 @@ void SimilarModel::removeSelected()
                                                }));
 }
 
-void SimilarModel::forgetRemoved(const QStringList &removed)
+bool SimilarModel::forgetRemoved(const QStringList &removed)
 {
     if (removed.isEmpty() || m_groups.isEmpty())
-        return;
+        return false;
     const QSet<QString> paths(removed.cbegin(), removed.cend());
     QSet<QString> gone;
     for (const SimilarPhotos::Group &group : std::as_const(m_groups)) {
@@ -317,6 +322,7 @@ void SimilarModel::forgetRemoved(const QStringList &removed)
         }
     }
     forget(gone);
+    return !gone.isEmpty();
 }
 
 void SimilarModel::forget(const QSet<QString> &urls)

@@ -113,8 +113,9 @@ private:
     void publishGroups();
     void forget(const QSet<QString> &urls);
     // A removal run anywhere in the application: the photos it removed, and
-    // those inside folders it removed, leave their groups.
-    void forgetRemoved(const QStringList &removed);
+    // those inside folders it removed, leave their groups;
+    // true when something left.
+    bool forgetRemoved(const QStringList &removed);
 
     QStringList m_roots;
     double m_strictness = 0.5;
@@ -127,7 +128,8 @@ private:
     std::shared_ptr<const ImageFeaturePrinter> m_printer;
     std::optional<Task::Token> m_task;
     quint64 m_generation = 0;
-    // An undo of one of this page's removals, from wherever it was asked
+    // An undo of one of this page's removals (or of one elsewhere that took
+    // items off its lists), from wherever it was asked
     // (the toast, the journal), puts photos back that the groups shown had
     // dropped: the search runs again so the page does not report them gone.
     OwnRemovals m_records{this, [this] {

@@ -106,7 +106,12 @@ BigFilesModel::BigFilesModel(QObject *parent)
     // What any page removed (the space map, a clean-up, this page) leaves
     // the lists, so a copy or a file gone elsewhere is not listed as there.
     connect(&CleanRecords::shared(), &CleanRecords::recordWritten, this,
-            [this](const CleanRecord &, const QStringList &removed) { forgetRemoved(removed); });
+            [this](const CleanRecord &record, const QStringList &removed) {
+                // Its undo puts them back: the page then lists again, as
+                // after an undo of its own removals.
+                if (forgetRemoved(removed))
+                    m_records.add(record.id);
+            });
 }
 
 bool BigFilesModel::permanent() const
@@ -691,10 +696,10 @@ void BigFilesModel::forget(const QSet<QString> &urls)
     emit resultsChanged();
 }
 
-void BigFilesModel::forgetRemoved(const QStringList &removed)
+bool BigFilesModel::forgetRemoved(const QStringList &removed)
 {
     if (removed.isEmpty() || !hasResults())
-        return;
+        return false;
     const QSet<QString> paths(removed.cbegin(), removed.cend());
     // A listed file goes when it, or a folder above it, was removed.
     const auto within = [&paths](const QString &url) { return FS::isAtOrUnder(url, paths); };
@@ -710,6 +715,7 @@ void BigFilesModel::forgetRemoved(const QStringList &removed)
         }
     }
     forget(gone);
+    return !gone.isEmpty();
 }
 
 void BigFilesModel::deleteSelected()

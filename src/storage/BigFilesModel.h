@@ -147,8 +147,9 @@ public:
     // with fewer than two copies go.
     void forget(const QSet<QString> &urls);
     // A removal run anywhere in the application: the files it removed, and
-    // those inside folders it removed, leave the lists.
-    void forgetRemoved(const QStringList &removed);
+    // those inside folders it removed, leave the lists;
+    // true when something left.
+    bool forgetRemoved(const QStringList &removed);
 
     // The removal: every selected candidate through the deletion engine with
     // the per-file check, in the user's deletion mode; the result is reported
@@ -199,7 +200,8 @@ private:
     std::optional<QDateTime> m_scannedAt; // when the scan of the lists began
     bool m_scanning = false;
     bool m_scannedOnce = false;
-    // An undo of one of this page's removals, from wherever it was asked
+    // An undo of one of this page's removals (or of one elsewhere that took
+    // items off its lists), from wherever it was asked
     // (the toast, the journal), puts files back that the lists shown had
     // dropped: the scan runs again so they are listed as they are now.
     OwnRemovals m_records{this, [this] {

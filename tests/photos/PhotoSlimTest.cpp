@@ -203,10 +203,12 @@ TEST(PhotoSlimModel, KeepsWhatTheEngineLeft)
 }
 
 // What another page removes through the engine (the space map deleting a
-// screenshot or the folder holding some) leaves the list; a folder whose
-// name only begins like theirs takes nothing.
+// screenshot or the folder holding some) leaves the list, and comes back
+// with the removal's undo; a folder whose name only begins like theirs takes
+// nothing.
 TEST(PhotoSlimModel, ARemovalElsewhereLeavesTheList)
 {
+    CleanHistory::attachTo(CleanRecords::shared());
     const struct
     {
         const char *removed; // under the home
@@ -238,9 +240,21 @@ TEST(PhotoSlimModel, ARemovalElsewhereLeavesTheList)
         request.items = {item};
         request.mode = DeleteMode::trash;
         request.recordTitle = QStringLiteral("Space map");
-        ASSERT_EQ(awaitResult(DeletionEngine::run(request).result()).removed, QStringList{item.url});
+        const RemoveResult result = awaitResult(DeletionEngine::run(request).result());
+        ASSERT_EQ(result.removed, QStringList{item.url});
         QTest::qWait(0);
         EXPECT_EQ(names(model.files()), row.left);
+
+        // Its undo puts the files back on the list.
+        if (row.left.size() == 3)
+            continue;
+        ASSERT_TRUE(result.recordID.has_value());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return CleanHistory::find(*result.recordID).has_value(); }, 30000));
+        QSignalSpy scanning(&model, &PhotoSlimModel::scanningChanged);
+        auto restore = CleanHistory::restore(*result.recordID);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return restore.isFinished(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !scanning.isEmpty() && !model.scanning(); }, 60000));
+        EXPECT_EQ(model.files().size(), 3);
     }
 }
 

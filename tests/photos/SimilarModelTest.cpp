@@ -203,10 +203,11 @@ TEST(SimilarModel, RemovalKeepsOneOfEachGroup)
 }
 
 // A photo another page removes through the engine (Large & Duplicates, the
-// space map) leaves its group, and a group left with one photo goes; a file
-// of the same name in another folder takes nothing.
+// space map) leaves its group, and comes back with the removal's undo; a
+// file of the same name in another folder takes nothing.
 TEST(SimilarModel, ARemovalElsewhereLeavesTheGroups)
 {
+    CleanHistory::attachTo(CleanRecords::shared());
     const struct
     {
         const char *removed; // under the home
@@ -230,9 +231,21 @@ TEST(SimilarModel, ARemovalElsewhereLeavesTheGroups)
         request.items = {item};
         request.mode = DeleteMode::trash;
         request.recordTitle = QStringLiteral("Large files");
-        ASSERT_EQ(awaitResult(DeletionEngine::run(request).result()).removed, QStringList{item.url});
+        const RemoveResult result = awaitResult(DeletionEngine::run(request).result());
+        ASSERT_EQ(result.removed, QStringList{item.url});
         QTest::qWait(0);
         EXPECT_EQ(found.groupNames(), row.groups);
+
+        // Its undo puts the photo back in its group.
+        if (row.groups == QStringList{QStringLiteral("a,b,c")})
+            continue;
+        ASSERT_TRUE(result.recordID.has_value());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return CleanHistory::find(*result.recordID).has_value(); }, 30000));
+        QSignalSpy scanning(&found.model, &SimilarModel::scanningChanged);
+        auto restore = CleanHistory::restore(*result.recordID);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return restore.isFinished(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !scanning.isEmpty() && !found.model.scanning(); }, 60000));
+        EXPECT_EQ(found.groupNames(), QStringList{QStringLiteral("a,b,c")});
     }
 }
 

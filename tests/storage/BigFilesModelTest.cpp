@@ -625,6 +625,43 @@ TEST_F(BigFiles, ARemovalElsewhereLeavesTheLists)
     }
 }
 
+// A file another page removed comes back on the list with that removal's
+// undo, from the toast or the journal.
+TEST_F(BigFiles, UndoOfARemovalElsewhereListsTheFileAgain)
+{
+    CleanHistory::attachTo(CleanRecords::shared());
+    Defaults::shared().setValue(StorageSettings::bigFilesMinMB.key(), qint64(1));
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
+    write(home, QStringLiteral("Downloads/old backup.zip"), content(5, 1200000));
+    const QString film = write(home, QStringLiteral("Downloads/电影 片段.mkv"), content(6, 1300000));
+    BigFilesModel model;
+    model.addRoot(home.filePath(QStringLiteral("Downloads")));
+    model.startScan();
+    waitForScan(model);
+    ASSERT_EQ(model.files().size(), 2);
+
+    FileItem item;
+    item.url = film;
+    item.snapshot = FileSnapshot::capture(film);
+    item.kind = ItemKind::other;
+    item.selected = true;
+    DeletionEngine::RunRequest request;
+    request.items = {item};
+    request.mode = DeleteMode::trash;
+    request.recordTitle = QStringLiteral("Space map");
+    const RemoveResult result = awaitResult(DeletionEngine::run(request).result());
+    ASSERT_TRUE(result.recordID.has_value());
+    QTest::qWait(0);
+    ASSERT_EQ(fileNames(model, BigFileKind::all), QStringList{QStringLiteral("old backup.zip")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CleanHistory::find(*result.recordID).has_value(); }, 30000));
+
+    QSignalSpy scanning(&model, &BigFilesModel::scanningChanged);
+    auto restore = CleanHistory::restore(*result.recordID);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restore.isFinished(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scanning.isEmpty() && !model.scanning(); }, 60000));
+    EXPECT_EQ(fileNames(model, BigFileKind::all), (QStringList{"电影 片段.mkv", "old backup.zip"}));
+}
+
 TEST_F(BigFiles, FileGoneSinceTheScanIsDroppedNotReportedAsFailed)
 {
     Defaults::shared().setValue(StorageSettings::bigFilesMinMB.key(), qint64(1));
