@@ -148,8 +148,11 @@ QString MachineInfoPage::refreshNote() const
 {
     if (!m_sampledAt)
         return QString();
+    // The time in the page's language, not in the system's locale.
+    const QLocale locale = Lang::isEnglish() ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                             : QLocale(QLocale::Chinese, QLocale::China);
     return Lang::pick("电池、磁盘、IP 每 15 秒刷新 · 更新于 ", "Battery, disk & IP refresh every 15s · Updated ")
-           + QLocale().toString(m_sampledAt->toLocalTime().time(), QLocale::ShortFormat);
+           + locale.toString(m_sampledAt->toLocalTime().time(), QLocale::ShortFormat);
 }
 
 QVariantMap MachineInfoPage::hero() const

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -221,6 +222,28 @@ TEST(MachineInfo, GatherFromFixtureTree)
     setLanguage("en");
     EXPECT_TRUE(rowValue(page, 9).startsWith(QStringLiteral("Nov 1"))) << rowValue(page, 9).toStdString();
     EXPECT_TRUE(rowValue(page, 9).contains(QStringLiteral(", 2023 at "))) << rowValue(page, 9).toStdString();
+    // The time of the last refresh in the page's language, whatever the
+    // system's locale says.
+    page.applyLive(MachineInfo::refreshLive(tree.facts()));
+    const struct
+    {
+        const char *lang;
+        QLocale system;
+        bool twelveHours;
+    } notes[] = {
+        {"zh", QLocale(QLocale::English, QLocale::UnitedStates), false},
+        {"en", QLocale(QLocale::Chinese, QLocale::China), true},
+    };
+    const QLocale systemLocale;
+    for (const auto &note : notes) {
+        setLanguage(note.lang);
+        QLocale::setDefault(note.system);
+        const QString text = page.refreshNote();
+        EXPECT_EQ(text.contains(QRegularExpression(QStringLiteral("\\d:\\d\\d [AP]M$"))), note.twelveHours)
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[上下]午")))) << text.toStdString();
+    }
+    QLocale::setDefault(systemLocale);
     // The recorded cycle count went to the battery log.
     EXPECT_EQ(SystemMonitor::readLog(SystemMonitor::cycleLogKey).size(), 1);
 }
