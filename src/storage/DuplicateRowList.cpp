@@ -6,7 +6,6 @@
 #include "storage/BigFilesModel.h"
 #include "storage/DuplicateChoice.h"
 
-#include <QLocale>
 #include <QUrl>
 
 DuplicateRowList::DuplicateRowList(const BigFilesModel &model, QObject *parent)
@@ -56,9 +55,7 @@ QVariant DuplicateRowList::data(const QModelIndex &index, int role) const
     case ModifiedRole: {
         if (header || !file.modified)
             return QString();
-        const QLocale locale = Lang::isEnglish() ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                                 : QLocale(QLocale::Chinese, QLocale::China);
-        return Lang::pick("修改于 ", "Modified ") + locale.toString(file.modified->toLocalTime(), QLocale::ShortFormat);
+        return Lang::pick("修改于 ", "Modified ") + formatDayAndTime(*file.modified);
     }
     case SelectedRole:
         return !header && file.selected;

@@ -302,6 +302,36 @@ TEST_F(BigFiles, ALineBreakInANameShowsAsASymbol)
     }
 }
 
+// A copy's date reads as days read elsewhere, in the page's language.
+TEST_F(BigFiles, ACopysDateReadsInThePagesLanguage)
+{
+    BigFilesModel model;
+    DuplicateGroup pair;
+    pair.id = QUuid::createUuid();
+    for (const char *name : {"a.zip", "b.zip"}) {
+        LargeFile copy;
+        copy.id = QUuid::createUuid();
+        copy.url = home.filePath(QStringLiteral("Downloads/") + QLatin1String(name));
+        copy.modified = QDateTime(QDate(2026, 12, 3), QTime(16, 54));
+        pair.files << copy;
+    }
+    model.setGroups({pair});
+    const QAbstractItemModel *dups = model.duplicateRows();
+    const struct
+    {
+        const char *language;
+        QString shown;
+    } rows[] = {
+        {"en", QStringLiteral("Modified Dec 3, 2026 at 4:54 PM")},
+        {"zh", QString::fromUtf8("修改于 2026年12月3日 16:54")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.language);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(row.language));
+        EXPECT_EQ(dups->data(dups->index(1, 0), DuplicateRowList::ModifiedRole).toString(), row.shown);
+    }
+}
+
 TEST_F(BigFiles, ScanListsFilesFromTheMinimumAndDuplicatesFromOneMegabyte)
 {
     Defaults::shared().setValue(StorageSettings::bigFilesMinMB.key(), qint64(100));
