@@ -91,41 +91,53 @@ CardSurface {
             }
         }
 
-        Row {
+        // The note beside the tools where it keeps room for a few words; in
+        // a narrow list at large text it takes a line of its own above them
+        // rather than a column a few characters wide.
+        Item {
             id: copyHeader
             visible: panel.duplicates
             x: 16
             width: parent.width - 32
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 14
+            readonly property real gap: 14
+            readonly property real besideWidth: width - (copyTools.width > 0 ? copyTools.width + gap : 0)
+            readonly property bool stacked: besideWidth < Fonts.px(10.5) * 16
+            implicitHeight: stacked ? copyNote.implicitHeight + (copyTools.width > 0 ? 8 + copyTools.height : 0)
+                                    : Math.max(copyNote.implicitHeight, copyTools.height)
             Text {
-                anchors.verticalCenter: parent.verticalCenter
-                width: copyHeader.width - (recommended.visible ? recommended.width + copyHeader.spacing : 0)
-                       - (deselectCopies.visible ? deselectCopies.width + copyHeader.spacing : 0)
+                id: copyNote
+                objectName: "duplicatesNote"
+                width: copyHeader.stacked ? copyHeader.width : copyHeader.besideWidth
+                y: copyHeader.stacked ? 0 : (copyHeader.height - implicitHeight) / 2
                 text: Lang.pick("只有「下载」里的副本会默认勾选；项目里的副本可能是有意放的，请自己确认", "Only copies in Downloads are pre-selected; check the rest yourself")
                 font: Fonts.scaledSystem10_5
                 color: Colors.secondary
                 wrapMode: Text.Wrap
             }
-            VeskButton {
-                id: recommended
-                objectName: "selectRecommendedCopies"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: panel.bigFiles.groupCount > 0
-                font: Fonts.system(11)
-                text: Lang.pick("批选可自动判断的副本", "Select Recommended Copies")
-                ToolTip.visible: hovered
-                ToolTip.text: Lang.pick("跳过项目文件组和排除的位置；其他组保留标出的路径", "Skip project groups and excluded folders; keep the marked path")
-                onClicked: panel.bigFiles.selectRecommendedCopies()
-            }
-            VeskButton {
-                id: deselectCopies
-                objectName: "deselectAllCopies"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: panel.bigFiles.anyCopySelected
-                font: Fonts.system(11)
-                text: Lang.pick("取消全选", "Deselect All")
-                onClicked: panel.bigFiles.deselectAllCopies()
+            Row {
+                id: copyTools
+                x: copyHeader.stacked ? 0 : copyHeader.width - width
+                y: copyHeader.stacked ? copyNote.implicitHeight + 8 : (copyHeader.height - height) / 2
+                spacing: copyHeader.gap
+                VeskButton {
+                    id: recommended
+                    objectName: "selectRecommendedCopies"
+                    visible: panel.bigFiles.groupCount > 0
+                    font: Fonts.system(11)
+                    text: Lang.pick("批选可自动判断的副本", "Select Recommended Copies")
+                    ToolTip.visible: hovered
+                    ToolTip.text: Lang.pick("跳过项目文件组和排除的位置；其他组保留标出的路径", "Skip project groups and excluded folders; keep the marked path")
+                    onClicked: panel.bigFiles.selectRecommendedCopies()
+                }
+                VeskButton {
+                    id: deselectCopies
+                    objectName: "deselectAllCopies"
+                    visible: panel.bigFiles.anyCopySelected
+                    font: Fonts.system(11)
+                    text: Lang.pick("取消全选", "Deselect All")
+                    onClicked: panel.bigFiles.deselectAllCopies()
+                }
             }
         }
     }
