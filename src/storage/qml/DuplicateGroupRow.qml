@@ -27,6 +27,10 @@ Item {
     property BigFilesModel bigFiles
     // What the group's name keeps at least in the header, however narrow.
     readonly property real titleRoom: 140
+    // The footprint sits beside the name where it has room for a few words
+    // (it wraps there); otherwise it takes a line of its own under them.
+    readonly property real footprintRoom: headerRow.width - 40 - extraButton.width - 3 * headerRow.spacing - row.titleRoom
+    readonly property bool footprintBeside: footprintRoom >= Math.min(footprintMetrics.advanceWidth + 2, Fonts.px(12) * 6)
 
     implicitHeight: (header ? headerColumn.implicitHeight + 10 : copyRow.implicitHeight + 6) + (last ? 11 : 0)
 
@@ -44,7 +48,8 @@ Item {
             Column {
                 objectName: "duplicateGroupTitle"
                 anchors.verticalCenter: parent.verticalCenter
-                width: headerRow.width - 40 - footprintText.width - extraButton.width - 3 * headerRow.spacing
+                width: headerRow.width - 40 - (footprintText.visible ? footprintText.width + headerRow.spacing : 0)
+                       - extraButton.width - 2 * headerRow.spacing
                 spacing: 2
                 Text { width: parent.width; text: row.name; font: Fonts.system(12, Font.DemiBold); color: Colors.primary; elide: Text.ElideMiddle; maximumLineCount: 1 }
                 Text { width: parent.width; text: row.copiesLine; font: Fonts.scaledSystem10_5; color: Colors.secondary; elide: Text.ElideRight }
@@ -53,9 +58,10 @@ Item {
             // of the group's name.
             Text {
                 id: footprintText
+                objectName: "duplicateFootprint"
+                visible: row.footprintBeside
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(0, Math.min(footprintMetrics.advanceWidth + 2,
-                                            headerRow.width - 40 - extraButton.width - 3 * headerRow.spacing - row.titleRoom))
+                width: Math.max(0, Math.min(footprintMetrics.advanceWidth + 2, row.footprintRoom))
                 text: row.footprint
                 font: Fonts.digits(12, Font.DemiBold)
                 color: Colors.primary
@@ -73,6 +79,16 @@ Item {
                 ToolTip.text: Lang.pick("项目文件需要逐项确认，不能只按修改时间推荐", "Review project files individually; timestamps alone are insufficient")
                 onClicked: row.bigFiles.selectExtraCopies(row.group)
             }
+        }
+        Text {
+            objectName: "duplicateFootprintLine"
+            visible: !row.footprintBeside
+            x: 40 + headerRow.spacing
+            width: parent.width - x
+            text: row.footprint
+            font: footprintText.font
+            color: Colors.primary
+            wrapMode: Text.WordWrap
         }
         Row {
             visible: row.project
