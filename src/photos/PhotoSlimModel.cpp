@@ -11,6 +11,7 @@
 #include "foundation/Format.h"
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
+#include "platform/system/HostPlaces.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -19,6 +20,7 @@
 PhotoSlimModel::PhotoSlimModel(QObject *parent)
     : QObject(parent)
     , m_shown(new SlimFileList(this))
+    , m_moviesFolder(!platform::HostPlaces::forHome(FS::home()).isXdg())
 {
     CoreSettings::deleteMode.onChanged(this, [this] { emit permanentChanged(); });
     // What any page removed (the space map, Large & Duplicates, a clean-up)

@@ -31,12 +31,16 @@ class PhotoSlimModel : public QObject
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY filesChanged)
     Q_PROPERTY(QString selectedBytesText READ selectedBytesText NOTIFY filesChanged)
     Q_PROPERTY(bool permanent READ permanent NOTIFY permanentChanged)
+    // The home keeps its videos in ~/Movies, as a Mac's does; a Linux home
+    // keeps them in ~/Videos. The page names the folder it looks in.
+    Q_PROPERTY(bool moviesFolder READ moviesFolder CONSTANT)
 public:
     explicit PhotoSlimModel(QObject *parent = nullptr);
 
     bool scanning() const { return m_scanning; }
     bool scannedOnce() const { return m_scannedOnce; }
     bool removing() const { return m_removing; }
+    bool moviesFolder() const { return m_moviesFolder; }
     QString kind() const { return PhotoSlimKind::rawValue(m_kind); }
     PhotoSlimKind::Kind kindValue() const { return m_kind; }
     void setKind(const QString &raw);
@@ -108,5 +112,6 @@ private:
     std::optional<QString> m_notice;
     PhotoSlimKind::Kind m_kind = PhotoSlimKind::screenshots;
     SlimFileList *m_shown = nullptr;
+    bool m_moviesFolder = true;
     quint64 m_generation = 0;
 };

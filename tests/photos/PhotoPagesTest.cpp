@@ -118,6 +118,42 @@ TEST(PhotoPages, SlimScanRemoveInBothLanguages)
     }
 }
 
+// The start view names the videos folder the scan looks in: ~/Movies on a
+// Mac-like home, ~/Videos on a Linux one.
+TEST(PhotoPages, SlimStartNamesTheHomesVideosFolder)
+{
+    const struct
+    {
+        const char *lang;
+        bool linuxHome;
+        const char *named;
+        const char *notNamed;
+    } rows[] = {
+        {"en", false, "Pictures, Movies and", "Videos"},
+        {"en", true, "Pictures, Videos and", "Movies"},
+        {"zh", false, "图片、影片和", "图片、视频"},
+        {"zh", true, "图片、视频和", "影片"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.lang) + (row.linuxHome ? " linux" : " mac"));
+        TempHome home;
+        if (row.linuxHome) {
+            ASSERT_TRUE(QDir(home.filePath(QStringLiteral("Library"))).removeRecursively());
+        }
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(row.lang));
+        PhotoSlimModel model;
+        ViewHarness harness;
+        QQuickItem *view = harness.load(QStringLiteral("Vesk.Photos"), QStringLiteral("PhotoSlimView"),
+                                        {{QStringLiteral("slim"), QVariant::fromValue(&model)}}, QSize(1000, 720));
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        QQuickItem *start = SceneItems::named(view, QStringLiteral("slimStart"));
+        ASSERT_NE(start, nullptr);
+        const QString detail = start->property("detail").toString();
+        EXPECT_TRUE(detail.contains(QString::fromUtf8(row.named))) << detail.toStdString();
+        EXPECT_FALSE(detail.contains(QString::fromUtf8(row.notNamed))) << detail.toStdString();
+    }
+}
+
 TEST(PhotoPages, PrivacyCopiesInBothLanguages)
 {
     QStringList revealed;

@@ -64,8 +64,8 @@ Item {
             symbol: "photo.stack"
             color: Theme.palette.clean
             title: Lang.pick("给照片和截图瘦瘦身", "Slim down photos & screenshots")
-            detail: Lang.pick("会看桌面、下载、图片、影片和文稿。默认只勾选一个月前的截图和录屏，视频和动图由你来挑。",
-                              "Checks Desktop, Downloads, Pictures, Movies and Documents. Only month-old screenshots and recordings are pre-selected.")
+            detail: Lang.pick("会看桌面、下载、图片、" + (view.slim.moviesFolder ? "影片" : "视频") + "和文稿。默认只勾选一个月前的截图和录屏，视频和动图由你来挑。",
+                              "Checks Desktop, Downloads, Pictures, " + (view.slim.moviesFolder ? "Movies" : "Videos") + " and Documents. Only month-old screenshots and recordings are pre-selected.")
             button: Lang.pick("开始扫描", "Scan")
             onAction: view.slim.scan()
         }
