@@ -212,6 +212,35 @@ TEST_F(MainWindowViewsTest, SidebarTakesTheKeyboardAfterAClickAndTheSheet)
     EXPECT_NE(navigation.page(), before);
 }
 
+// In the smallest window at the largest text the sidebar's rows run past its
+// bottom bar: the list says it scrolls, and a page chosen elsewhere (a menu,
+// the keyboard) brings its row into view.
+TEST_F(MainWindowViewsTest, TheSidebarShowsTheRowOfAPageChosenBelowItsFold)
+{
+    window->resize(940, 600);
+    Defaults::shared().setValue(QStringLiteral("textScale"), 1.4);
+    settle();
+    // Beside the toolbox the companion stands in the bottom bar, so the list
+    // is shortest there; beside the overview it has the bar's room back.
+    for (const Page page : {Page::system, Page::dashboard, Page::system}) {
+        navigation.setPage(page);
+        settle();
+        QQuickItem *list = SceneItems::named(window->contentItem(), QStringLiteral("sidebarList"));
+        ASSERT_NE(list, nullptr);
+        if (page == Page::system)
+            EXPECT_TRUE(list->property("overflows").toBool()) << "the rows fit: nothing to show here";
+        const QQuickItem *row = SceneItems::find(list, [&](const QQuickItem &i) {
+            return i.property("page").toString() == page.id() && i.property("selected").isValid();
+        });
+        ASSERT_NE(row, nullptr) << page.id().toStdString();
+        const QRectF shown = row->mapRectToItem(list, QRectF(0, 0, row->width(), row->height()));
+        EXPECT_GE(shown.top(), -0.5) << page.id().toStdString();
+        EXPECT_LE(shown.bottom(), list->height() + 0.5) << page.id().toStdString();
+    }
+    Defaults::shared().remove(QStringLiteral("textScale"));
+    settle();
+}
+
 // Ask Pemmo puts the keyboard into its field every time it is shown, also
 // when a click on the sidebar brought it.
 TEST_F(MainWindowViewsTest, AskPemmoTakesTheKeyboardEachTimeItShows)

@@ -110,6 +110,20 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         focus: true
         activeFocusOnTab: true
+        // In a short window or at a large text size the rows run past the
+        // bottom bar: the list then scrolls, its bar stays in view to say so,
+        // and the chosen row is scrolled into view.
+        readonly property bool overflows: contentHeight > height + 0.5
+        ScrollIndicator.vertical: ScrollIndicator { active: list.overflows }
+        function reveal(item) {
+            if (!overflows || !item)
+                return
+            const top = item.mapToItem(rows, 0, 0).y
+            if (top < contentY)
+                contentY = top
+            else if (top + item.height > contentY + height)
+                contentY = Math.min(contentHeight - height, top + item.height - height)
+        }
 
         Keys.onUpPressed: event => {
             sidebar.select(entries.pageForArrow(true))
@@ -153,6 +167,7 @@ Rectangle {
                     required property int revealIndex
                     required property real topPadding
                     width: rows.width
+                    onSelectedChanged: if (selected) Qt.callLater(list.reveal, entry)
                     sourceComponent: kind === SidebarModel.Row ? rowComponent
                                    : kind === SidebarModel.Header ? headerComponent
                                    : kind === SidebarModel.MoreButton ? moreButtonComponent : moreMenuComponent
