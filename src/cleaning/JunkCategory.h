@@ -12,7 +12,7 @@
 struct JunkCategory
 {
     QString id;    // category identifier, e.g. "userCache", "logs", "browser"
-    QString title; // display texts, already in the user's language
+    QString title; // display texts in the user's language (see JunkCategoryTexts)
     QString subtitle;
     QString symbol; // SF Symbols name
     QColor color;

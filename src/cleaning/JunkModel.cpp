@@ -1,6 +1,7 @@
 #include "cleaning/JunkModel.h"
 
 #include "cleaning/CleaningSettings.h"
+#include "cleaning/JunkCategoryTexts.h"
 #include "cleaning/JunkCleanupRun.h"
 #include "cleaning/JunkScanner.h"
 #include "cleaning/JunkSelection.h"
@@ -8,6 +9,7 @@
 #include "foundation/CleanHistory.h"
 #include "foundation/CleanRecord.h"
 #include "foundation/Clock.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"
@@ -35,6 +37,12 @@ JunkModel::JunkModel(QObject *parent)
     // A cache left unselected because its application was running is offered
     // as the scan would have offered it once the application quits.
     connect(&RunningAppsMonitor::shared(), &RunningAppsMonitor::changed, this, &JunkModel::releaseHeldItems);
+    // The shown result takes the category texts of the new language; its
+    // items and their ticks stay as they are.
+    CoreSettings::language.onChanged(this, [this] {
+        if (JunkCategoryTexts::relabel(m_categories))
+            emit categoriesChanged();
+    });
 }
 
 JunkModel::~JunkModel()
@@ -46,6 +54,8 @@ JunkModel::~JunkModel()
 void JunkModel::setCategories(const QList<JunkCategory> &categories)
 {
     m_categories = categories;
+    // A scan started before a change of language brings the texts of the old one.
+    JunkCategoryTexts::relabel(m_categories);
     emit categoriesChanged();
 }
 

@@ -146,7 +146,8 @@ public:
     static QList<SpaceHog> measureHogs(const QList<FileItem> &junkItems);
 
 signals:
-    // A new list of categories (a scan's result or what a clean-up left).
+    // A new list of categories (a scan's result or what a clean-up left), or
+    // the same list with its texts in a newly chosen language.
     void categoriesChanged();
     // The selection of one category changed (-1: of several).
     void selectionChanged(int category);

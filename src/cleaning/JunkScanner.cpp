@@ -2,6 +2,7 @@
 
 #include "cleaning/AISpace.h"
 #include "cleaning/DeepScanner.h"
+#include "cleaning/JunkCategoryTexts.h"
 #include "cleaning/Leftovers.h"
 #include "cleaning/OwnerChecks.h"
 #include "cleaning/OwnerTables.h"
@@ -221,12 +222,12 @@ QStringList cnAppCacheFolders()
 namespace {
 
 // A category with its names and look; its places and rules are set after.
-Spec spec(const QString &id, const QString &title, const QString &subtitle, const QString &symbol, const QColor &color)
+Spec spec(const QString &id, const QString &symbol, const QColor &color)
 {
     Spec made;
     made.id = id;
-    made.title = title;
-    made.subtitle = subtitle;
+    made.title = JunkCategoryTexts::title(id);
+    made.subtitle = JunkCategoryTexts::subtitle(id);
     made.symbol = symbol;
     made.color = color;
     return made;
@@ -236,13 +237,10 @@ Spec spec(const QString &id, const QString &title, const QString &subtitle, cons
 
 QList<Spec> baseSpecs()
 {
-    const auto L = [](const char *zh, const char *en) { return Lang::pick(zh, en); };
     QList<Spec> specs;
     const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
 
-    Spec userCache = spec(QStringLiteral("userCache"), L("用户缓存", "User Caches"),
-                          L("应用产生的临时缓存，删除后会自动重建", "Temporary app caches, rebuilt automatically"),
-                          QStringLiteral("archivebox.fill"), NamedColor::orange());
+    Spec userCache = spec(QStringLiteral("userCache"), QStringLiteral("archivebox.fill"), NamedColor::orange());
     userCache.roots = places.userCacheRoots();
     userCache.selected = true;
     userCache.exclude = coveredCacheNames();
@@ -258,18 +256,12 @@ QList<Spec> baseSpecs()
     }
     specs << userCache;
 
-    Spec aiCache = spec(QStringLiteral("aiCache"), L("AI 应用缓存", "AI App Caches"),
-                        L("只清 Claude、ChatGPT、Cursor 等的网页缓存，自动重建；会话、记忆、配置、代码和运行环境都不碰",
-                          "Only web caches of Claude, ChatGPT, Cursor and more — sessions, memory, settings, code and "
-                          "runtimes are untouched"),
-                        QStringLiteral("brain"), NamedColor::blue());
+    Spec aiCache = spec(QStringLiteral("aiCache"), QStringLiteral("brain"), NamedColor::blue());
     aiCache.singles = AISpace::cacheFolders();
     aiCache.selected = true;
     specs << aiCache;
 
-    Spec browser =
-        spec(QStringLiteral("browser"), L("浏览器缓存", "Browser Caches"),
-             QStringLiteral("Safari, Chrome, Edge, Firefox, Brave"), QStringLiteral("safari.fill"), NamedColor::blue());
+    Spec browser = spec(QStringLiteral("browser"), QStringLiteral("safari.fill"), NamedColor::blue());
     for (const QString &cache : OwnerTables::browserCaches())
         browser.singles << lib(cache);
     for (const platform::BrowserPlaces &b : places.browsers())
@@ -277,23 +269,12 @@ QList<Spec> baseSpecs()
     browser.selected = true;
     specs << browser;
 
-    Spec cnApps =
-        spec(QStringLiteral("cnApps"), L("国内常用软件缓存", "Popular Chinese App Caches"),
-             L("剪映、网易云音乐、飞书、钉钉、百度网盘、夸克等放在常规缓存目录之外的缓存，删除后自动重建；草稿、下载和"
-               "聊天记录不碰",
-               "Caches CapCut, NetEase Music, Feishu, DingTalk, Baidu Netdisk, Quark and others keep outside the "
-               "usual folders; drafts, downloads and chats are untouched"),
-             QStringLiteral("square.stack.3d.down.right.fill"), NamedColor::red());
+    Spec cnApps = spec(QStringLiteral("cnApps"), QStringLiteral("square.stack.3d.down.right.fill"), NamedColor::red());
     cnApps.singles = cnAppCacheFolders();
     cnApps.selected = true;
     specs << cnApps;
 
-    Spec videoEdit =
-        spec(QStringLiteral("videoEdit"), L("剪辑软件缓存", "Video Editing Caches"),
-             L("Final Cut、达芬奇、Premiere / After Effects 的预览和媒体缓存；删后打开工程要重新渲染，素材和工程不碰",
-               "Preview and media caches of Final Cut, DaVinci Resolve, Premiere and After Effects; projects "
-               "re-render next time, media and projects are untouched"),
-             QStringLiteral("film.stack"), NamedColor::purple());
+    Spec videoEdit = spec(QStringLiteral("videoEdit"), QStringLiteral("film.stack"), NamedColor::purple());
     videoEdit.singles = {cache(QStringLiteral("com.apple.FinalCut")), home(QStringLiteral("Movies/CacheClip")),
                          lib(QStringLiteral("Application Support/Adobe/Common/Media Cache Files")),
                          lib(QStringLiteral("Application Support/Adobe/Common/Media Cache")),
@@ -301,16 +282,13 @@ QList<Spec> baseSpecs()
     videoEdit.review = true;
     specs << videoEdit;
 
-    Spec offlineVideo = spec(QStringLiteral("offlineVideo"), L("离线下载的视频", "Offline Videos"),
-                             L("哔哩哔哩缓存到本机的视频；看完了可以删，想留的别勾",
-                               "Videos Bilibili saved for offline viewing; remove the ones you've watched"),
-                             QStringLiteral("play.rectangle.on.rectangle"), NamedColor::pink());
+    Spec offlineVideo =
+        spec(QStringLiteral("offlineVideo"), QStringLiteral("play.rectangle.on.rectangle"), NamedColor::pink());
     offlineVideo.roots = {home(QStringLiteral("Movies/bilibili"))};
     offlineVideo.review = true;
     specs << offlineVideo;
 
-    Spec logs = spec(QStringLiteral("logs"), L("系统与应用日志", "System & App Logs"), L("运行日志文件", "Log files"),
-                     QStringLiteral("doc.text.fill"), NamedColor::brown());
+    Spec logs = spec(QStringLiteral("logs"), QStringLiteral("doc.text.fill"), NamedColor::brown());
     logs.roots = {lib(QStringLiteral("Logs")), sys(QStringLiteral("Logs"))};
     logs.selected = true;
     logs.exclude = {QStringLiteral("DiagnosticReports")};
@@ -322,16 +300,12 @@ QList<Spec> baseSpecs()
     }
     specs << logs;
 
-    Spec crash = spec(QStringLiteral("crash"), L("崩溃报告", "Crash Reports"),
-                      L("应用崩溃时生成的诊断报告", "Diagnostic reports from app crashes"),
-                      QStringLiteral("exclamationmark.triangle.fill"), NamedColor::red());
+    Spec crash = spec(QStringLiteral("crash"), QStringLiteral("exclamationmark.triangle.fill"), NamedColor::red());
     crash.roots = {lib(QStringLiteral("Logs/DiagnosticReports")), sys(QStringLiteral("Logs/DiagnosticReports"))};
     crash.selected = true;
     specs << crash;
 
-    Spec xcode = spec(QStringLiteral("xcode"), L("Xcode 开发垃圾", "Xcode Junk"),
-                      L("DerivedData、旧设备支持文件、模拟器缓存", "DerivedData, device support, simulator caches"),
-                      QStringLiteral("hammer.fill"), NamedColor::indigo());
+    Spec xcode = spec(QStringLiteral("xcode"), QStringLiteral("hammer.fill"), NamedColor::indigo());
     xcode.roots = {lib(QStringLiteral("Developer/Xcode/DerivedData")),
                    lib(QStringLiteral("Developer/Xcode/iOS DeviceSupport")),
                    lib(QStringLiteral("Developer/Xcode/watchOS DeviceSupport"))};
@@ -340,16 +314,12 @@ QList<Spec> baseSpecs()
     xcode.selected = true;
     specs << xcode;
 
-    Spec archives = spec(QStringLiteral("xcodeArchives"), L("Xcode 归档", "Xcode Archives"),
-                         L("旧的 App 归档包（含调试符号）", "Old app archives with debug symbols"),
-                         QStringLiteral("shippingbox.fill"), NamedColor::purple());
+    Spec archives = spec(QStringLiteral("xcodeArchives"), QStringLiteral("shippingbox.fill"), NamedColor::purple());
     archives.roots = {lib(QStringLiteral("Developer/Xcode/Archives"))};
     archives.review = true;
     specs << archives;
 
-    Spec dev = spec(QStringLiteral("dev"), L("开发工具缓存", "Developer Tool Caches"),
-                    QStringLiteral("Homebrew、npm、pip、CocoaPods、Yarn、Gradle、Go、SwiftPM"),
-                    QStringLiteral("terminal.fill"), NamedColor::teal());
+    Spec dev = spec(QStringLiteral("dev"), QStringLiteral("terminal.fill"), NamedColor::teal());
     dev.singles = {cache(QStringLiteral("Homebrew")),
                    home(QStringLiteral(".npm/_cacache")),
                    cache(QStringLiteral("pip")),
@@ -364,9 +334,7 @@ QList<Spec> baseSpecs()
     dev.selected = true;
     specs << dev;
 
-    Spec temp = spec(QStringLiteral("temp"), L("临时文件", "Temporary Files"),
-                     L("超过 3 天未修改的临时文件", "Temp files untouched for 3+ days"),
-                     QStringLiteral("clock.arrow.circlepath"), NamedColor::pink());
+    Spec temp = spec(QStringLiteral("temp"), QStringLiteral("clock.arrow.circlepath"), NamedColor::pink());
     const QStringList tempRoots = FS::userTempRoots();
     if (!tempRoots.isEmpty())
         temp.roots = {tempRoots.first()};
@@ -374,16 +342,12 @@ QList<Spec> baseSpecs()
     temp.olderThanDays = 3;
     specs << temp;
 
-    Spec mail = spec(QStringLiteral("mail"), L("邮件附件下载", "Mail Downloads"),
-                     L("邮件 App 中打开过的附件副本", "Copies of attachments opened in Mail"),
-                     QStringLiteral("envelope.fill"), NamedColor::mint());
+    Spec mail = spec(QStringLiteral("mail"), QStringLiteral("envelope.fill"), NamedColor::mint());
     mail.roots = {lib(QStringLiteral("Containers/com.apple.mail/Data/Library/Mail Downloads"))};
     mail.review = true;
     specs << mail;
 
-    Spec trash = spec(QStringLiteral("trash"), L("废纸篓", "Trash"),
-                      L("清空废纸篓（不可恢复）", "Empty the Trash (cannot be undone)"), QStringLiteral("trash.fill"),
-                      NamedColor::gray());
+    Spec trash = spec(QStringLiteral("trash"), QStringLiteral("trash.fill"), NamedColor::gray());
     trash.roots = {UserTrash::folder()};
     trash.alwaysPermanent = true;
     trash.review = true;
@@ -566,9 +530,8 @@ JunkCategory orphansCategory(const QList<FileItem> &items)
 {
     JunkCategory c;
     c.id = QStringLiteral("orphans");
-    c.title = Lang::pick("已卸载 App 的残留", "Leftovers of Removed Apps");
-    c.subtitle = Lang::pick("App 已删除但仍留在资源库中的文件。只凭文件名判断，默认都不勾，请逐项确认",
-                            "Files of apps you already deleted. Inferred from names only, so nothing is pre-selected");
+    c.title = JunkCategoryTexts::title(c.id);
+    c.subtitle = JunkCategoryTexts::subtitle(c.id);
     c.symbol = QStringLiteral("puzzlepiece.extension.fill");
     c.color = NamedColor::purple();
     const DeepScanner::KeptAIData keptAIData;

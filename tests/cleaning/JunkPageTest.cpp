@@ -1,6 +1,7 @@
 #include "cleaning/JunkPage.h"
 #include "CleaningTestSupport.h"
 #include "JunkModelTestAccess.h"
+#include "cleaning/DeepScanner.h"
 #include "cleaning/JunkCardRows.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkReviewSession.h"
@@ -12,6 +13,7 @@
 #include "foundation/Feedback.h"
 #include "foundation/FileSnapshot.h"
 #include "foundation/Format.h"
+#include "foundation/Lang.h"
 #include "platform/desktop/FileViewer.h"
 #include "platform/desktop/Workspace.h"
 #include "support/FakeRunningApps.h"
@@ -544,5 +546,58 @@ TEST_F(JunkPageTest, ACategoryMergedIntoAnotherIsNotNothingFound)
         page.setJunk(&model);
         waitForRows(page);
         EXPECT_EQ(page.nothingFound(), c.nothingFound) << c.language;
+    }
+}
+
+// A result shown while the language changes takes the new language's
+// category texts at once, with the ticks the user made kept.
+TEST_F(JunkPageTest, CategoryTextsFollowALanguageChangeWithoutARescan)
+{
+    const struct
+    {
+        const char *from;
+        const char *to;
+        QString userCacheTitle;
+        QString userCacheSubtitle;
+        QString installersTitle;
+        QString nothingFound;
+    } cases[] = {
+        {"en", "zh", QStringLiteral("用户缓存"), QStringLiteral("应用产生的临时缓存，删除后会自动重建"),
+         QStringLiteral("安装包与系统安装器"), QStringLiteral("浏览器缓存、废纸篓：没有发现")},
+        {"zh", "en", QStringLiteral("User Caches"), QStringLiteral("Temporary app caches, rebuilt automatically"),
+         QStringLiteral("Installers"), QStringLiteral("Nothing found in: Browser Caches, Trash")},
+    };
+    for (const auto &c : cases) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.from));
+        // The categories as a scan in the first language makes them.
+        QHash<QString, JunkScanner::Spec> specs;
+        for (const JunkScanner::Spec &spec : JunkScanner::baseSpecs())
+            specs.insert(spec.id, spec);
+        JunkCategory userCache = JunkScanner::annotate(specs.value("userCache"), {});
+        userCache.items = {item(home.filePath(".cache/a"), 10, true), item(home.filePath(".cache/b"), 5)};
+        const DeepScanner::CategoryRow &row = DeepScanner::categoryTable().at(DeepScanner::installers);
+        JunkCategory installers;
+        installers.id = row.id;
+        installers.review = row.review;
+        installers.title = Lang::pick(row.titleZh, row.titleEn);
+        installers.subtitle = Lang::pick(row.subtitleZh, row.subtitleEn);
+        installers.items = {item(home.filePath("Downloads/x.pkg"), 10)};
+        JunkModel model;
+        JunkModelTestAccess::setCategories(model, {userCache, JunkScanner::annotate(specs.value("browser"), {}),
+                                                   JunkScanner::annotate(specs.value("trash"), {}), installers});
+        JunkPage page;
+        page.setJunk(&model);
+        QAbstractItemModelTester tester(page.routine(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        waitForRows(page);
+        model.setItemSelected(0, 1, true); // the user's own tick
+
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.to));
+        const QModelIndex card = page.routine()->index(0);
+        EXPECT_EQ(card.data(JunkCategoryList::TitleRole).toString(), c.userCacheTitle) << c.to;
+        EXPECT_EQ(card.data(JunkCategoryList::SubtitleRole).toString(), c.userCacheSubtitle) << c.to;
+        EXPECT_EQ(page.reviewCategories()->index(0).data(JunkCategoryList::TitleRole).toString(), c.installersTitle)
+            << c.to;
+        EXPECT_EQ(page.nothingFound(), c.nothingFound) << c.to;
+        EXPECT_EQ(card.data(JunkCategoryList::SelectedCountRole).toInt(), 2) << c.to;
     }
 }
