@@ -1,5 +1,6 @@
 #include "cleaning/PrivacyModel.h"
 
+#include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
@@ -37,13 +38,66 @@ const Browser chromiumBrowsers[] = {
     {"Arc", "company.thebrowser.Browser", "Arc/User Data"},
 };
 
+// The labels of the traces and the system group, in both languages: a shown
+// result takes the texts of a newly chosen language without a rescan.
+enum class Label {
+    history,
+    lastSession,
+    formHistory,
+    systemTraces,
+    terminalHistory,
+    recentItems,
+    visitedLinks,
+    topSites,
+    omniboxShortcuts,
+    predictor,
+    closedTabs,
+    downloads,
+    recentDocuments,
+};
+const struct
+{
+    const char *zh;
+    const char *en;
+} labelTexts[] = {
+    {"浏览历史", "History"},
+    {"上次打开的标签页", "Last session"},
+    {"表单自动填充记录（默认不选）", "Form autofill history (off by default)"},
+    {"系统记录", "System Traces"},
+    {"终端命令历史", "Terminal history"},
+    {"最近使用的项目", "Recent items"},
+    {"访问记录", "Visited links"},
+    {"常用网站", "Top sites"},
+    {"地址栏记录", "Omnibox shortcuts"},
+    {"输入预测", "Predictor"},
+    {"最近关闭的标签页", "Recently closed tabs"},
+    {"下载记录", "Download history"},
+    {"App 最近打开的文件", "Recent documents"},
+};
+
+QString text(Label label)
+{
+    const auto &texts = labelTexts[int(label)];
+    return Lang::pick(texts.zh, texts.en);
+}
+
+// The text in the current language when it is one of the labels in either
+// language; any other text as it is.
+QString relabeled(const QString &shown)
+{
+    for (const auto &texts : labelTexts)
+        if (shown == QString::fromUtf8(texts.zh) || shown == QLatin1String(texts.en))
+            return Lang::pick(texts.zh, texts.en);
+    return shown;
+}
+
 QString historyLabel()
 {
-    return Lang::pick("浏览历史", "History");
+    return text(Label::history);
 }
 QString lastSessionLabel()
 {
-    return Lang::pick("上次打开的标签页", "Last session");
+    return text(Label::lastSession);
 }
 QString cookiesLabel()
 {
@@ -137,16 +191,15 @@ void addFirefoxProfiles(QList<FileItem> &items, const QString &profiles, const Q
             continue;
         for (const PrivacyModel::Trace &trace : traces)
             add(items, traceItem(profile + u'/' + trace.file, trace.label, true, exclusions));
-        add(items, traceItem(profile + QStringLiteral("/formhistory.sqlite"),
-                             Lang::pick("表单自动填充记录（默认不选）", "Form autofill history (off by default)"),
-                             false, exclusions));
+        add(items,
+            traceItem(profile + QStringLiteral("/formhistory.sqlite"), text(Label::formHistory), false, exclusions));
     }
 }
 
 PrivacyGroup systemGroup()
 {
     return {QStringLiteral("system"),
-            Lang::pick("系统记录", "System Traces"),
+            text(Label::systemTraces),
             QStringLiteral("clock.arrow.circlepath"),
             std::nullopt,
             {},
@@ -155,7 +208,7 @@ PrivacyGroup systemGroup()
 
 QString terminalHistoryLabel()
 {
-    return Lang::pick("终端命令历史", "Terminal history");
+    return text(Label::terminalHistory);
 }
 
 // The traces of a Linux home: the browsers in their profile folders there,
@@ -180,12 +233,32 @@ QList<PrivacyGroup> scanHost(const platform::HostPlaces &places, const QStringLi
         addGroup(groups, std::move(group));
     }
     PrivacyGroup system = systemGroup();
-    add(system.items,
-        traceItem(places.recentlyUsedList(), Lang::pick("最近使用的项目", "Recent items"), true, exclusions));
+    add(system.items, traceItem(places.recentlyUsedList(), text(Label::recentItems), true, exclusions));
     for (const QString &history : places.shellHistories())
         add(system.items, traceItem(history, terminalHistoryLabel(), false, exclusions));
     addGroup(groups, std::move(system));
     return groups;
+}
+
+// Puts the group titles and trace labels of a result into the current
+// language; true when any text changed.
+bool relabel(QList<PrivacyGroup> &groups)
+{
+    bool changed = false;
+    const auto update = [&changed](QString &shown) {
+        const QString now = relabeled(shown);
+        if (now != shown) {
+            shown = now;
+            changed = true;
+        }
+    };
+    for (PrivacyGroup &group : groups) {
+        update(group.title);
+        for (FileItem &item : group.items)
+            if (item.note)
+                update(*item.note);
+    }
+    return changed;
 }
 
 // Every identifier the group's browser runs under.
@@ -202,6 +275,14 @@ PrivacyModel::PrivacyModel(QObject *parent)
     connect(this, &PrivacyModel::groupsChanged, this, &PrivacyModel::viewChanged);
     // The orange "running" labels follow the running applications.
     connect(&RunningAppsMonitor::shared(), &RunningAppsMonitor::changed, this, &PrivacyModel::viewChanged);
+    // The shown traces take the labels of a newly chosen language, their
+    // selection kept; the page's other texts are read afresh with them.
+    CoreSettings::language.onChanged(this, [this] {
+        if (relabel(m_groups))
+            emit groupsChanged();
+        else
+            emit viewChanged();
+    });
 }
 
 QList<PrivacyModel::Trace> PrivacyModel::chromiumTraces()
@@ -209,19 +290,19 @@ QList<PrivacyModel::Trace> PrivacyModel::chromiumTraces()
     // Built for each scan, in the language of the moment.
     const QList<Trace> traces = [] {
         const QString history = historyLabel();
-        const QString visited = Lang::pick("访问记录", "Visited links");
-        const QString topSites = Lang::pick("常用网站", "Top sites");
+        const QString visited = text(Label::visitedLinks);
+        const QString topSites = text(Label::topSites);
         return QList<Trace>{
             {QStringLiteral("History"), history},
             {QStringLiteral("History-journal"), history},
             {QStringLiteral("Visited Links"), visited},
             {QStringLiteral("Top Sites"), topSites},
             {QStringLiteral("Top Sites-journal"), topSites},
-            {QStringLiteral("Shortcuts"), Lang::pick("地址栏记录", "Omnibox shortcuts")},
+            {QStringLiteral("Shortcuts"), text(Label::omniboxShortcuts)},
             {QStringLiteral("Cookies"), cookiesLabel()},
             {QStringLiteral("Cookies-journal"), cookiesLabel()},
             {QStringLiteral("Sessions"), lastSessionLabel()},
-            {QStringLiteral("Network Action Predictor"), Lang::pick("输入预测", "Predictor")},
+            {QStringLiteral("Network Action Predictor"), text(Label::predictor)},
         };
     }();
     return traces;
@@ -256,8 +337,8 @@ QList<PrivacyGroup> PrivacyModel::scan()
             {QStringLiteral("Safari/History.db-wal"), history},
             {QStringLiteral("Safari/History.db-shm"), history},
             {QStringLiteral("Safari/LastSession.plist"), lastSessionLabel()},
-            {QStringLiteral("Safari/RecentlyClosedTabs.plist"), Lang::pick("最近关闭的标签页", "Recently closed tabs")},
-            {QStringLiteral("Safari/Downloads.plist"), Lang::pick("下载记录", "Download history")},
+            {QStringLiteral("Safari/RecentlyClosedTabs.plist"), text(Label::closedTabs)},
+            {QStringLiteral("Safari/Downloads.plist"), text(Label::downloads)},
             {QStringLiteral("Containers/com.apple.Safari/Data/Library/Cookies/Cookies.binarycookies"), cookiesLabel()},
         };
         for (const Trace &trace : traces)
@@ -291,7 +372,7 @@ QList<PrivacyGroup> PrivacyModel::scan()
     {
         PrivacyGroup system = systemGroup();
         const QString lists = support + QStringLiteral("/com.apple.sharedfilelist");
-        const QString recentItems = Lang::pick("最近使用的项目", "Recent items");
+        const QString recentItems = text(Label::recentItems);
         // The recent-documents folder has "Recent" in its name: it is an item
         // of its own besides its entries.
         for (const QString &name : entries(lists)) {
@@ -299,7 +380,7 @@ QList<PrivacyGroup> PrivacyModel::scan()
                 add(system.items, traceItem(lists + u'/' + name, recentItems, true, exclusions));
         }
         const QString documents = lists + QStringLiteral("/com.apple.LSSharedFileList.ApplicationRecentDocuments");
-        const QString recentDocuments = Lang::pick("App 最近打开的文件", "Recent documents");
+        const QString recentDocuments = text(Label::recentDocuments);
         for (const QString &name : entries(documents))
             add(system.items, traceItem(documents + u'/' + name, recentDocuments, true, exclusions));
         for (const QString &history : places.shellHistories())
@@ -327,6 +408,8 @@ QFuture<void> PrivacyModel::refresh()
 void PrivacyModel::publish(const QList<PrivacyGroup> &groups)
 {
     m_groups = groups;
+    // A scan started before a change of language brings the labels of the old one.
+    relabel(m_groups);
     emit groupsChanged();
     setScanning(false);
     if (!m_scannedOnce) {

@@ -336,6 +336,47 @@ TEST(PrivacyModel, SelectionOfGroupsAndAll)
     EXPECT_TRUE(model.allSelected());
 }
 
+// A result shown while the language changes takes the new language's group
+// titles and trace labels at once, with the ticks the user made kept.
+TEST(PrivacyModel, LabelsFollowALanguageChangeWithoutARescan)
+{
+    const struct
+    {
+        const char *from;
+        const char *to;
+        QString chromeLabels;
+        QString systemTitle;
+        QString shellLabel;
+    } cases[] = {
+        {"en", "zh", QStringLiteral("Cookies · 浏览历史"), QStringLiteral("系统记录"), QStringLiteral("终端命令历史")},
+        {"zh", "en", QStringLiteral("Cookies · History"), QStringLiteral("System Traces"),
+         QStringLiteral("Terminal history")},
+    };
+    TempHome home;
+    home.makeFile(chromeData + "Default/History", 10);
+    home.makeFile(chromeData + "Default/Cookies", 10);
+    home.makeFile(".zsh_history", 10);
+    for (const auto &c : cases) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.from));
+        PrivacyModel model;
+        awaitFinished(model.refresh());
+        ASSERT_EQ(model.groups().size(), 2);
+        const QString shell = model.groups().at(1).items.first().id.toString(QUuid::WithoutBraces);
+        model.setItemSelected(shell, true); // the user's own tick
+
+        QSignalSpy view(&model, &PrivacyModel::viewChanged);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.to));
+        EXPECT_EQ(view.size(), 1) << c.to;
+        const QVariantList groups = model.groupsVariant();
+        EXPECT_EQ(groups.at(0).toMap().value("labels").toString(), c.chromeLabels) << c.to;
+        const QVariantMap system = groups.at(1).toMap();
+        EXPECT_EQ(system.value("title").toString(), c.systemTitle) << c.to;
+        EXPECT_EQ(system.value("items").toList().first().toMap().value("title").toString(), c.shellLabel) << c.to;
+        EXPECT_EQ(model.selectedCount(), 3) << c.to;
+    }
+    Defaults::shared().remove(QStringLiteral("language"));
+}
+
 // A profile folder whose name holds a line break is shown on one line, the
 // break as "⏎"; the item keeps its real path for the clean-up.
 TEST(PrivacyModel, APathWithABreakIsShownOnOneLine)
