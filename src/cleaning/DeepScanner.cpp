@@ -1,6 +1,7 @@
 #include "cleaning/DeepScanner.h"
 
 #include "cleaning/AISpace.h"
+#include "cleaning/JunkCategoryTexts.h"
 #include "cleaning/OwnerChecks.h"
 #include "cleaning/ScanMeasurements.h"
 #include "foundation/Clock.h"
@@ -31,9 +32,6 @@
 namespace DeepScanner {
 
 namespace {
-
-const char *const kRunningZh = "应用正在运行，退出后再清理";
-const char *const kRunningEn = "App is running — quit it before cleaning";
 
 QString home(const QString &relative)
 {
@@ -83,7 +81,7 @@ Candidate ownedCandidate(const QString &path, const QStringList &owners)
         if (RunningApps::isRunning(owner)) {
             candidate.selected = false;
             candidate.heldForRunningOwner = true;
-            candidate.note = Lang::pick(kRunningZh, kRunningEn);
+            candidate.note = JunkCategoryTexts::note(JunkCategoryTexts::Note::running);
             break;
         }
     }
@@ -250,8 +248,8 @@ JunkCategory makeCategory(const CategoryRow &row, const QList<Candidate> &candid
         measurements ? measurements->measureAll(urls, 6) : FS::measureAll(urls, 6);
 
     // The notes in the current language, chosen once for all items.
-    const QString incomplete = Lang::pick("未完整检查，默认不选", "Incomplete scan — not selected");
-    const QString needsAdmin = Lang::pick("需要管理员权限", "Needs admin");
+    const QString incomplete = JunkCategoryTexts::note(JunkCategoryTexts::Note::incomplete);
+    const QString needsAdmin = JunkCategoryTexts::note(JunkCategoryTexts::Note::needsAdmin);
     QStringList unchecked;
     QList<FileItem> items;
     for (const Candidate &candidate : remaining) {

@@ -81,6 +81,31 @@ std::optional<Texts> textsOf(const QString &id)
     return std::nullopt;
 }
 
+// The item notes in both languages, in the order of Note.
+const struct
+{
+    const char *zh;
+    const char *en;
+} noteTexts[] = {
+    {"未完整检查，默认不选", "Incomplete scan — not selected"},
+    {"含网页离线内容，默认不选；删除后可能无法离线使用，需要重新下载",
+     "Contains offline content, not selected by default; deletion may require downloading it again"},
+    {"应用正在运行，退出后再清理", "App is running — quit it before cleaning"},
+    {"需要管理员权限", "Needs admin"},
+    {"疑似残留：只凭文件名判断 App 已删除，默认不选，请确认后再勾",
+     "Suspected leftover — inferred from the name only; not selected by default"},
+};
+
+// The note in the current language when it is one of the notes in either
+// language; any other note as it is.
+QString relabeledNote(const QString &shown)
+{
+    for (const auto &texts : noteTexts)
+        if (shown == QString::fromUtf8(texts.zh) || shown == QString::fromUtf8(texts.en))
+            return Lang::pick(texts.zh, texts.en);
+    return shown;
+}
+
 // The texts in the current language.
 QString titleIn(const Texts &texts)
 {
@@ -105,10 +130,25 @@ QString subtitle(const QString &id)
     return texts ? subtitleIn(*texts) : QString();
 }
 
+QString note(Note note)
+{
+    const auto &texts = noteTexts[int(note)];
+    return Lang::pick(texts.zh, texts.en);
+}
+
 bool relabel(QList<JunkCategory> &categories)
 {
     bool changed = false;
     for (JunkCategory &category : categories) {
+        for (FileItem &item : category.items) {
+            if (!item.note)
+                continue;
+            const QString shown = relabeledNote(*item.note);
+            if (shown != *item.note) {
+                item.note = shown;
+                changed = true;
+            }
+        }
         const std::optional<Texts> texts = textsOf(category.id);
         if (!texts)
             continue;

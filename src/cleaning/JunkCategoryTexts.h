@@ -15,8 +15,20 @@ namespace JunkCategoryTexts {
 QString title(const QString &id);
 QString subtitle(const QString &id);
 
-// Sets the texts of each category with an id of the table to the current
-// language's; true when any text changed. Categories of other ids keep theirs.
+// The notes a scan gives items for a reason of its own, whatever category
+// they are in.
+enum class Note {
+    incomplete, // the measurement did not finish
+    offline,    // holds offline web content
+    running,    // the owning application runs
+    needsAdmin, // removing it needs an administrator
+    suspected,  // a leftover inferred from its name only
+};
+QString note(Note note);
+
+// Sets the texts of each category with an id of the table, and the notes of
+// its items that are one of the notes above, to the current language's; true
+// when any text changed. Other texts stay as they are.
 bool relabel(QList<JunkCategory> &categories);
 
 } // namespace JunkCategoryTexts

@@ -473,12 +473,10 @@ JunkCategory annotate(const Spec &spec, const Found &found, ScanMeasurements *me
         measurements ? measurements->measureAll(found.paths, 6) : FS::measureAll(found.paths, 6);
     FS::CanonicalCache keys; // each parent folder resolved once
     // The notes in the current language, chosen once for all items.
-    const QString incomplete = Lang::pick("未完整检查，默认不选", "Incomplete scan — not selected");
-    const QString offline = Lang::pick("含网页离线内容，默认不选；删除后可能无法离线使用，需要重新下载",
-                                       "Contains offline content, not selected by default; deletion may require "
-                                       "downloading it again");
-    const QString running = Lang::pick("应用正在运行，退出后再清理", "App is running — quit it before cleaning");
-    const QString needsAdmin = Lang::pick("需要管理员权限", "Needs admin");
+    const QString incomplete = JunkCategoryTexts::note(JunkCategoryTexts::Note::incomplete);
+    const QString offline = JunkCategoryTexts::note(JunkCategoryTexts::Note::offline);
+    const QString running = JunkCategoryTexts::note(JunkCategoryTexts::Note::running);
+    const QString needsAdmin = JunkCategoryTexts::note(JunkCategoryTexts::Note::needsAdmin);
     for (const QString &path : found.paths) {
         const auto it = sizes.constFind(path);
         if (it == sizes.constEnd() || it->bytes < 1)

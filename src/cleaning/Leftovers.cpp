@@ -1,12 +1,12 @@
 #include "cleaning/Leftovers.h"
 
+#include "cleaning/JunkCategoryTexts.h"
 #include "cleaning/ScanMeasurements.h"
 #include "foundation/AppBundle.h"
 #include "foundation/Clock.h"
 #include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"
 #include "foundation/FileSnapshot.h"
-#include "foundation/Lang.h"
 #include "foundation/ScanFolder.h"
 #include "platform/system/HostPlaces.h"
 
@@ -210,12 +210,9 @@ QList<FileItem> scanOrphans(ScanMeasurements *measurements)
 
     QList<FileItem> items;
     // The notes in the current language, chosen once for all items.
-    const QString incomplete = Lang::pick("未完整检查，默认不选", "Incomplete scan — not selected");
-    const QString offline = Lang::pick("含网页离线内容，默认不选；删除后可能无法离线使用，需要重新下载",
-                                       "Contains offline content, not selected by default; deletion may require "
-                                       "downloading it again");
-    const QString suspected = Lang::pick("疑似残留：只凭文件名判断 App 已删除，默认不选，请确认后再勾",
-                                         "Suspected leftover — inferred from the name only; not selected by default");
+    const QString incomplete = JunkCategoryTexts::note(JunkCategoryTexts::Note::incomplete);
+    const QString offline = JunkCategoryTexts::note(JunkCategoryTexts::Note::offline);
+    const QString suspected = JunkCategoryTexts::note(JunkCategoryTexts::Note::suspected);
     for (const Kept &k : kept) {
         const auto it = sizes.constFind(k.path);
         if (it == sizes.constEnd() || it->status == FS::Measurement::Status::missing)

@@ -3,6 +3,7 @@
 #include "JunkModelTestAccess.h"
 #include "cleaning/DeepScanner.h"
 #include "cleaning/JunkCardRows.h"
+#include "cleaning/JunkCategoryTexts.h"
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkReviewSession.h"
 #include "cleaning/JunkScanner.h"
@@ -561,11 +562,14 @@ TEST_F(JunkPageTest, CategoryTextsFollowALanguageChangeWithoutARescan)
         QString userCacheSubtitle;
         QString installersTitle;
         QString nothingFound;
+        QString note;
     } cases[] = {
         {"en", "zh", QStringLiteral("用户缓存"), QStringLiteral("应用产生的临时缓存，删除后会自动重建"),
-         QStringLiteral("安装包与系统安装器"), QStringLiteral("浏览器缓存、废纸篓：没有发现")},
+         QStringLiteral("安装包与系统安装器"), QStringLiteral("浏览器缓存、废纸篓：没有发现"),
+         QStringLiteral("需要管理员权限")},
         {"zh", "en", QStringLiteral("User Caches"), QStringLiteral("Temporary app caches, rebuilt automatically"),
-         QStringLiteral("Installers"), QStringLiteral("Nothing found in: Browser Caches, Trash")},
+         QStringLiteral("Installers"), QStringLiteral("Nothing found in: Browser Caches, Trash"),
+         QStringLiteral("Needs admin")},
     };
     for (const auto &c : cases) {
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.from));
@@ -575,6 +579,7 @@ TEST_F(JunkPageTest, CategoryTextsFollowALanguageChangeWithoutARescan)
             specs.insert(spec.id, spec);
         JunkCategory userCache = JunkScanner::annotate(specs.value("userCache"), {});
         userCache.items = {item(home.filePath(".cache/a"), 10, true), item(home.filePath(".cache/b"), 5)};
+        userCache.items[1].note = JunkCategoryTexts::note(JunkCategoryTexts::Note::needsAdmin);
         const DeepScanner::CategoryRow &row = DeepScanner::categoryTable().at(DeepScanner::installers);
         JunkCategory installers;
         installers.id = row.id;
@@ -599,5 +604,9 @@ TEST_F(JunkPageTest, CategoryTextsFollowALanguageChangeWithoutARescan)
             << c.to;
         EXPECT_EQ(page.nothingFound(), c.nothingFound) << c.to;
         EXPECT_EQ(card.data(JunkCategoryList::SelectedCountRole).toInt(), 2) << c.to;
+        JunkCardRows rows;
+        rows.setPage(&page);
+        rows.setCategoryIndex(0);
+        EXPECT_EQ(rows.index(1).data(JunkCardRows::NoteRole).toString(), c.note) << c.to;
     }
 }
