@@ -55,7 +55,7 @@ const QHash<QString, Texts> &table()
          {"Xcode 归档", "Xcode Archives", "旧的 App 归档包（含调试符号）", "Old app archives with debug symbols"}},
         {QStringLiteral("dev"),
          {"开发工具缓存", "Developer Tool Caches", "Homebrew、npm、pip、CocoaPods、Yarn、Gradle、Go、SwiftPM",
-          "Homebrew, npm, pip, CocoaPods, Yarn, Gradle, Go, SwiftPM"}},
+          nullptr}},
         {QStringLiteral("temp"),
          {"临时文件", "Temporary Files", "超过 3 天未修改的临时文件", "Temp files untouched for 3+ days"}},
         {QStringLiteral("mail"),

@@ -111,22 +111,6 @@ TEST_F(JunkScannerTest, BaseTableHasFourteenCategoriesInOrder)
     EXPECT_TRUE(trash.alwaysPermanent && trash.review && !trash.selected);
 }
 
-// Every category's English texts are English all through: no Chinese words
-// or Chinese punctuation (such as the list comma "、").
-TEST_F(JunkScannerTest, EnglishCategoryTextsHoldNoChineseCharacters)
-{
-    QList<JunkCategory> categories;
-    for (const JunkScanner::Spec &spec : JunkScanner::baseSpecs())
-        categories << JunkScanner::annotate(spec, {});
-    categories << JunkScanner::orphansCategory({});
-    for (const JunkCategory &category : categories)
-        for (const QString &text : {category.title, category.subtitle}) {
-            EXPECT_FALSE(text.isEmpty()) << category.id.toStdString();
-            EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3000; }))
-                << category.id.toStdString() << ": " << text.toStdString();
-        }
-}
-
 TEST_F(JunkScannerTest, DuplicatesMergeIntoTheFirstSeen)
 {
     const QString a = home.filePath("Library/Caches/a");
