@@ -116,7 +116,8 @@ QList<Finding> spaceFindings(const Readings &r)
                      Lang::pick(QStringLiteral("%1 变大了 %2"), QStringLiteral("%1 grew by %2"))
                          .arg(space.topFolder, formatBytes(space.topGrowth)),
                      Lang::pick(QStringLiteral("最近 %1 天可用空间少了 %2"),
-                                QStringLiteral("Free space dropped by %2 over %1 days"))
+                                space.days == 1 ? QStringLiteral("Free space dropped by %2 over %1 day")
+                                                : QStringLiteral("Free space dropped by %2 over %1 days"))
                          .arg(space.days)
                          .arg(formatBytes(space.freeDrop)),
                      true, Action::page(QStringLiteral("spaceGrowth")), Lang::pick("去看看", "Review")});

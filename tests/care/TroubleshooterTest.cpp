@@ -4,6 +4,7 @@
 #include "care/CarePages.h"
 #include "care/DiagnoseModel.h"
 #include "foundation/CoreSettings.h"
+#include "foundation/Format.h"
 #include "foundation/PowerManager.h"
 #include "support/Await.h"
 #include "support/SceneItems.h"
@@ -119,6 +120,35 @@ TEST(Troubleshooter, EachSymptomWithAndWithoutItsFinding)
     };
     for (const auto &row : rows)
         EXPECT_EQ(ids(Troubleshooter::findings(row.symptom, row.readings)), row.found) << row.name;
+}
+
+// The growth finding tells over how many days free space dropped, in
+// either language, one day as one day.
+TEST(Troubleshooter, GrowthFindingCountsItsDays)
+{
+    const struct
+    {
+        const char *lang;
+        int days;
+        const char *detail;
+    } rows[] = {
+        {"en", 1, "Free space dropped by %1 over 1 day"},
+        {"en", 3, "Free space dropped by %1 over 3 days"},
+        {"zh", 1, "最近 1 天可用空间少了 %1"},
+        {"zh", 3, "最近 3 天可用空间少了 %1"},
+    };
+    const QString language = CoreSettings::language.get();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.lang) + ' ' + std::to_string(row.days));
+        CoreSettings::language.set(QString::fromLatin1(row.lang));
+        Readings readings = space(600 * MiB, 2 * MiB, 0);
+        readings.space->days = row.days;
+        const QList<Troubleshooter::Finding> found = Troubleshooter::findings(Symptom::space, readings);
+        ASSERT_EQ(ids(found), (QStringList{"grew"}));
+        EXPECT_EQ(found.first().detail.toStdString(),
+                  QString::fromUtf8(row.detail).arg(formatBytes(600 * MiB)).toStdString());
+    }
+    CoreSettings::language.set(language);
 }
 
 TEST(DiagnoseModel, RunsOverTheSourcesAndOffersItsButtons)
