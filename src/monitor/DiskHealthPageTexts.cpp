@@ -69,8 +69,9 @@ QString verdictText(const DiskHealthInfo::SMART &smart, Level level)
             const QString n = QString::number(smart.mediaErrors);
             return Lang::isEnglish()
                        ? QStringLiteral("The drive reported ") + n
-                             + QStringLiteral(" media errors. Copy important files elsewhere soon and "
-                                              "consider getting it checked.")
+                             + (smart.mediaErrors == 1 ? QStringLiteral(" media error")
+                                                       : QStringLiteral(" media errors"))
+                             + QStringLiteral(". Copy important files elsewhere soon and consider getting it checked.")
                        : QString::fromUtf8("硬盘报告了 ") + n
                              + QString::fromUtf8(" 次坏块错误。重要的文件请尽快另存一份，并考虑送修检测。");
         }

@@ -244,6 +244,8 @@ TEST(DiskHealthPage, CardsSayWhatTheLogSays)
          "drive and keep backups."},
         {smart(3, 100, 10, 1, 4),
          "The drive reported 4 media errors. Copy important files elsewhere soon and consider getting it checked."},
+        {smart(3, 100, 10, 0, 1),
+         "The drive reported 1 media error. Copy important files elsewhere soon and consider getting it checked."},
         {smart(3, 100, 10, 1), "The drive raised a warning. Back up important files and get it checked."},
         {smart(100), "The drive's rated life or spare area is used up. Back up soon."},
     };
