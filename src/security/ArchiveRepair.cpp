@@ -147,10 +147,24 @@ bool unsafeName(const QString &name)
     return parts.contains(QStringLiteral(".."));
 }
 
+// What a failed extraction says when the library or the system gives the
+// reason: their words come in their own language, so a line in the page's
+// language leads them.
+QString extractionFailure(const QString &reason)
+{
+    return Lang::pick("没能解压：", "Couldn't extract: ") + reason;
+}
+
+QString systemError(int error)
+{
+    return extractionFailure(QString::fromLocal8Bit(std::strerror(error)));
+}
+
 QString archiveError(archive *a)
 {
     const char *text = library().errorString(a);
-    return text ? QString::fromLocal8Bit(text) : Lang::pick("读取压缩包失败", "The archive could not be read");
+    return text ? extractionFailure(QString::fromLocal8Bit(text))
+                : Lang::pick("读取压缩包失败", "The archive could not be read");
 }
 
 } // namespace
@@ -210,7 +224,7 @@ Outcome extractAsGbk(const QString &path)
     const QString parent = info.absolutePath();
     QByteArray pattern = QFile::encodeName(parent + QStringLiteral("/.vesk-unzip-XXXXXX"));
     if (!mkdtemp(pattern.data())) {
-        outcome.error = QString::fromLocal8Bit(std::strerror(errno));
+        outcome.error = systemError(errno);
         return outcome;
     }
     const QString temporary = QFile::decodeName(pattern);
@@ -284,7 +298,7 @@ Outcome extractAsGbk(const QString &path)
         if (errno != EEXIST)
             break;
     }
-    return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    return fail(systemError(errno));
 }
 
 } // namespace ArchiveRepair

@@ -93,6 +93,45 @@ TEST_F(OpenFixerTest, AGbkZipIsExtractedBesideItWithItsNamesRight)
         QDir(downloads).entryList({QStringLiteral(".vesk-unzip-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
+// An archive whose data is damaged is offered (its names read), but its
+// extraction fails: the page says so in its own language before the
+// library's words, and leaves nothing beside the archive.
+TEST_F(OpenFixerTest, AFailedExtractionIsToldInThePagesLanguage)
+{
+    const struct
+    {
+        const char *lang;
+        const char *lead;
+    } rows[] = {
+        {"en", "Couldn't extract: "},
+        {"zh", "没能解压："},
+    };
+    const QString zip = fixture("gbk-names.zip");
+    {
+        // One byte of the first entry's stored data, "hello", changed: its checksum no longer matches.
+        QFile file(zip);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qsizetype at = file.readAll().indexOf("hello");
+        ASSERT_GT(at, 0);
+        ASSERT_TRUE(file.seek(at));
+        ASSERT_EQ(file.write("j", 1), 1);
+    }
+    const QString downloads = home.filePath(QStringLiteral("Downloads"));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.lang);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(row.lang));
+        look(zip);
+        ASSERT_TRUE(model.canFix());
+        fix();
+        EXPECT_NE(model.phase(), QStringLiteral("done"));
+        EXPECT_TRUE(model.message().startsWith(QString::fromUtf8(row.lead))) << model.message().toStdString();
+        EXPECT_GT(model.message().size(), QString::fromUtf8(row.lead).size());
+        EXPECT_EQ(QDir(downloads).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("gbk-names.zip")});
+    }
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+}
+
 // Zip tools on Linux and the Mac store UTF-8 names without the entry's UTF-8
 // flag: such names read fine and nothing is offered.
 TEST_F(OpenFixerTest, UnflaggedUtf8NamesAreNotTakenForGbk)
