@@ -289,13 +289,19 @@ void SecurityModel::fix(const QString &id)
     if (!*spec->adminFix)
         return;
     m_fixing = true;
+    m_fixFailure.clear();
     emit changed();
     QPointer<SecurityModel> self(this);
     AdminShell::run(QLatin1String(spec->adminFix), 0, Lang::pick(spec->zh, spec->en))
-        .then(this, [self](const AdminShell::Result &) {
+        .then(this, [self](const AdminShell::Result &result) {
             if (!self)
                 return;
             self->m_fixing = false;
+            // A cancelled prompt changed nothing and needs no word; a line
+            // that failed says why, or the unchanged row would be all the
+            // user learns.
+            if (!result.ok() && result.status != AdminShell::Status::declined)
+                self->m_fixFailure = AdminShell::failureText(result);
             self->scan();
         });
 }

@@ -46,6 +46,9 @@ class SecurityModel : public QObject
     Q_PROPERTY(QVariantList findingRows READ findingRows NOTIFY changed)
     Q_PROPERTY(QString lastCheckText READ lastCheckText NOTIFY changed)
     Q_PROPERTY(bool fixing READ fixing NOTIFY changed)
+    // Why the last administrator fix did not succeed; empty when it did, was
+    // cancelled or none ran.
+    Q_PROPERTY(QString fixFailure READ fixFailure NOTIFY changed)
 public:
     explicit SecurityModel(QObject *parent = nullptr);
     static SecurityModel &shared();
@@ -53,6 +56,7 @@ public:
     bool scanning() const { return m_scanning; }
     bool scannedOnce() const { return m_scannedOnce; }
     bool fixing() const { return m_fixing; }
+    QString fixFailure() const { return m_fixFailure; }
     const QList<SystemCheck> &checks() const { return m_checks; }
     const QList<SecurityFinding> &findings() const { return m_findings; }
 
@@ -82,6 +86,7 @@ private:
     bool m_scanning = false;
     bool m_scannedOnce = false;
     bool m_fixing = false;
+    QString m_fixFailure;
     QList<SystemCheck> m_checks;
     QList<SecurityFinding> m_findings;
 };

@@ -3,12 +3,14 @@
 #include "overview/AttentionRules.h"
 #include "platform/apps/CodeSignature.h"
 #include "support/Await.h"
+#include "support/FakeAdminShell.h"
 #include "support/FakeTools.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,6 +128,38 @@ TEST_F(SecurityModelTest, TheOverviewTellsWhatTheCheckFound)
         facts.findings = model.findings();
         const QList<HomeAttention> items = AttentionRules::startupAttention(facts);
         EXPECT_EQ(items.isEmpty() ? QString() : items.first().title, c.title);
+    }
+}
+
+// Turning a protection on through the administrator: a line that failed
+// says why under the protections; a cancelled prompt or a success says
+// nothing.
+TEST_F(SecurityModelTest, AFailedFixIsTold)
+{
+    using Status = platform::AdminResult::Status;
+    const struct
+    {
+        const char *name;
+        bool accept;
+        std::optional<Status> forced;
+        bool told;
+    } cases[] = {
+        {"the line fails", true, std::nullopt, true},
+        {"the password is refused", true, Status::authenticationFailed, true},
+        {"the prompt is cancelled", false, std::nullopt, false},
+        {"the line succeeds", true, Status::ok, false},
+    };
+    tools({QStringLiteral("spctl")}, {});
+    FakeAdminShell::Scope admin;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        admin->accept = c.accept;
+        admin->forcedStatus = c.forced;
+        SecurityModel model;
+        awaitFinished(model.scan());
+        model.fix(QStringLiteral("gatekeeper"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.fixing() && !model.scanning(); }, 30'000));
+        EXPECT_EQ(!model.fixFailure().isEmpty(), c.told) << model.fixFailure().toStdString();
     }
 }
 

@@ -46,6 +46,15 @@ Column {
             }
         }
         Text {
+            objectName: "securityFixFailure"
+            visible: text.length > 0
+            width: parent.width
+            text: tab.check.fixFailure
+            font: Fonts.scaledSystem12
+            color: Colors.orange
+            wrapMode: Text.Wrap
+        }
+        Text {
             visible: tab.check.checkRows.length === 0
             text: tab.check.scanning ? Lang.pick("正在检查…", "Checking…") : Lang.pick("还没检查过", "Not checked yet")
             font: Fonts.scaledSystem12
