@@ -11,6 +11,7 @@
 #include "photos/PhotoSlimModel.h"
 #include "platform/desktop/ForeignDefaults.h"
 #include "support/Await.h"
+#include "support/EngineRemoval.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 
@@ -231,17 +232,9 @@ TEST(PhotoSlimModel, ARemovalElsewhereLeavesTheList)
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.scannedOnce() && !model.scanning(); }, 60000));
         ASSERT_EQ(model.files().size(), 3);
 
-        FileItem item;
-        item.url = home.filePath(QString::fromUtf8(row.removed));
-        item.snapshot = FileSnapshot::capture(item.url);
-        item.kind = ItemKind::other;
-        item.selected = true;
-        DeletionEngine::RunRequest request;
-        request.items = {item};
-        request.mode = DeleteMode::trash;
-        request.recordTitle = QStringLiteral("Space map");
-        const RemoveResult result = awaitResult(DeletionEngine::run(request).result());
-        ASSERT_EQ(result.removed, QStringList{item.url});
+        const QString removed = home.filePath(QString::fromUtf8(row.removed));
+        const RemoveResult result = trashThroughTheEngine(removed, QStringLiteral("Space map"));
+        ASSERT_EQ(result.removed, QStringList{removed});
         QTest::qWait(0);
         EXPECT_EQ(names(model.files()), row.left);
 

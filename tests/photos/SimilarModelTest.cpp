@@ -8,6 +8,7 @@
 #include "foundation/FileItem.h"
 #include "foundation/UserTrash.h"
 #include "support/Await.h"
+#include "support/EngineRemoval.h"
 #include "support/FeedbackSpy.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
@@ -221,18 +222,10 @@ TEST(SimilarModel, ARemovalElsewhereLeavesTheGroups)
         SCOPED_TRACE(row.removed);
         Found found;
         ASSERT_EQ(found.groupNames(), QStringList{QStringLiteral("a,b,c")});
-        FileItem item;
-        item.url = found.home.filePath(QString::fromUtf8(row.removed));
-        write(item.url, 'x');
-        item.snapshot = FileSnapshot::capture(item.url);
-        item.kind = ItemKind::other;
-        item.selected = true;
-        DeletionEngine::RunRequest request;
-        request.items = {item};
-        request.mode = DeleteMode::trash;
-        request.recordTitle = QStringLiteral("Large files");
-        const RemoveResult result = awaitResult(DeletionEngine::run(request).result());
-        ASSERT_EQ(result.removed, QStringList{item.url});
+        const QString removed = found.home.filePath(QString::fromUtf8(row.removed));
+        write(removed, 'x');
+        const RemoveResult result = trashThroughTheEngine(removed, QStringLiteral("Large files"));
+        ASSERT_EQ(result.removed, QStringList{removed});
         QTest::qWait(0);
         EXPECT_EQ(found.groupNames(), row.groups);
 

@@ -13,6 +13,7 @@
 #include "storage/DuplicateRowList.h"
 #include "storage/RecentlyUsed.h"
 #include "support/Await.h"
+#include "support/EngineRemoval.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 
@@ -635,16 +636,8 @@ TEST_F(BigFiles, ARemovalElsewhereLeavesTheLists)
         model.setFiles(files);
         model.setGroups({groupOf({1, 2, 0}), groupOf({3, 4})});
 
-        FileItem item;
-        item.url = home.filePath(base + QString::fromUtf8(row.removed));
-        item.snapshot = FileSnapshot::capture(item.url);
-        item.kind = ItemKind::other;
-        item.selected = true;
-        DeletionEngine::RunRequest request;
-        request.items = {item};
-        request.mode = DeleteMode::trash;
-        request.recordTitle = QStringLiteral("Space map");
-        ASSERT_EQ(awaitResult(DeletionEngine::run(request).result()).removed, QStringList{item.url});
+        const QString removed = home.filePath(base + QString::fromUtf8(row.removed));
+        ASSERT_EQ(trashThroughTheEngine(removed, QStringLiteral("Space map")).removed, QStringList{removed});
 
         QTest::qWait(0);
         EXPECT_EQ(fileNames(model, BigFileKind::all), row.files);
@@ -670,16 +663,7 @@ TEST_F(BigFiles, UndoOfARemovalElsewhereListsTheFileAgain)
     waitForScan(model);
     ASSERT_EQ(model.files().size(), 2);
 
-    FileItem item;
-    item.url = film;
-    item.snapshot = FileSnapshot::capture(film);
-    item.kind = ItemKind::other;
-    item.selected = true;
-    DeletionEngine::RunRequest request;
-    request.items = {item};
-    request.mode = DeleteMode::trash;
-    request.recordTitle = QStringLiteral("Space map");
-    const RemoveResult result = awaitResult(DeletionEngine::run(request).result());
+    const RemoveResult result = trashThroughTheEngine(film, QStringLiteral("Space map"));
     ASSERT_TRUE(result.recordID.has_value());
     QTest::qWait(0);
     ASSERT_EQ(fileNames(model, BigFileKind::all), QStringList{QStringLiteral("old backup.zip")});

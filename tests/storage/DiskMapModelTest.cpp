@@ -12,6 +12,7 @@
 #include "storage/DiskMapScanner.h"
 #include "storage/DiskMapTiles.h"
 #include "support/Await.h"
+#include "support/EngineRemoval.h"
 #include "support/FeedbackSpy.h"
 #include "support/TempHome.h"
 
@@ -351,17 +352,9 @@ TEST_F(DiskMapModelTest, ARemovalElsewhereRemeasuresTheFoldersItTouched)
 
     // Another page moves the report to the Trash through the engine.
     CleanHistory::attachTo(CleanRecords::shared());
-    FileItem item;
-    item.url = home.filePath("Documents/report 报告.pdf");
-    item.snapshot = FileSnapshot::capture(item.url);
-    item.kind = ItemKind::other;
-    item.selected = true;
-    DeletionEngine::RunRequest request;
-    request.items = {item};
-    request.mode = DeleteMode::trash;
-    request.recordTitle = QStringLiteral("Remove large & duplicate files");
-    const RemoveResult result = awaitResult(DeletionEngine::run(request).result());
-    ASSERT_EQ(result.removed, QStringList{item.url});
+    const QString report = home.filePath("Documents/report 报告.pdf");
+    const RemoveResult result = trashThroughTheEngine(report, QStringLiteral("Remove large & duplicate files"));
+    ASSERT_EQ(result.removed, QStringList{report});
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !child(model, "report 报告.pdf") && !model.loading(); }, 30000));
     EXPECT_EQ(names(model), QStringList{"项目"});
@@ -373,7 +366,7 @@ TEST_F(DiskMapModelTest, ARemovalElsewhereRemeasuresTheFoldersItTouched)
     ASSERT_TRUE(result.recordID.has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return CleanHistory::find(*result.recordID).has_value(); }, 30000));
     EXPECT_EQ(awaitResult(CleanHistory::restore(*result.recordID)).restored, 1);
-    ASSERT_TRUE(QFileInfo::exists(item.url));
+    ASSERT_TRUE(QFileInfo::exists(report));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !model.loading() && child(model, "Documents")->size == documentsBefore; }, 30000));
 }
