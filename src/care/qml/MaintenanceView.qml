@@ -128,6 +128,12 @@ Item {
                                     font: Fonts.scaledSystem12
                                     color: Colors.primary
                                     elide: Text.ElideRight
+                                    // A long address cut short is read whole on hover.
+                                    HoverHandler {
+                                        id: baseHover
+                                    }
+                                    ToolTip.visible: baseHover.hovered && truncated
+                                    ToolTip.text: text
                                 }
                                 Text {
                                     text: parent.modelData.text
