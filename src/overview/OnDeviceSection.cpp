@@ -2,11 +2,17 @@
 
 #include "foundation/Lang.h"
 #include "overview/OverviewSettings.h"
+#include "platform/desktop/LanguageModel.h"
 
 OnDeviceSection::OnDeviceSection(QObject *parent)
     : QObject(parent)
     , m_onDevice(OverviewSettings::onDeviceModel.get())
 {
+}
+
+bool OnDeviceSection::available() const
+{
+    return platform::LanguageModel::shared().isAvailable();
 }
 
 QString OnDeviceSection::status() const

@@ -121,7 +121,8 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
         {"automation", "diskAlertSwitch", "diskAlertEnabled", {}, {}},
         {"automation", "watchSwitch", "watchUninstalls", false, {"appWatcher.stop"}},
         {"automation", "autoCleanSwitch", "autoCleanEnabled", {}, {}},
-        {"privacy", "onDeviceSwitch", "onDeviceModel", false, {}},
+        // This system has no on-device model: its switch is dimmed.
+        {"privacy", "onDeviceSwitch", "onDeviceModel", {}, {}},
         {"privacy", "statsSwitch", "anonymousStats", false, {}},
         {"privacy", "networkSwitch", "networkFeatures", false, {}},
         {"privacy", "autoUpdateSwitch", "autoUpdateCheck", {}, {}},
@@ -181,7 +182,7 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
     // With the network features off and safe mode on, every dimmed row says
     // why, in the page's language: the notch's (safe mode), the usage
     // statistics' (the network), the updater's and the menu bar's (not
-    // installed here).
+    // installed here), the on-device model's (not on this system).
     for (const char *lang : {"en", "zh"}) {
         defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
         SceneItems::settle();
@@ -199,7 +200,7 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
             });
         }
         SCOPED_TRACE(lang);
-        EXPECT_EQ(reasons.size(), 6) << QStringList(reasons.keys()).join(", ").toStdString();
+        EXPECT_EQ(reasons.size(), 7) << QStringList(reasons.keys()).join(", ").toStdString();
         for (auto it = reasons.cbegin(); it != reasons.cend(); ++it) {
             EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString();
             EXPECT_EQ(it.value().contains(QRegularExpression(QStringLiteral("\\p{Han}"))), lang == std::string("zh"))
