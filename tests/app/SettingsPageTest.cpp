@@ -4,6 +4,7 @@
 #include "app/ShellWiring.h"
 #include "app/WindowState.h"
 #include "design/Palette.h"
+#include "design/ShortcutText.h"
 #include "foundation/Defaults.h"
 #include "foundation/InstalledServices.h"
 #include "mascot/PemmoAppearance.h"
@@ -236,6 +237,50 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
 
 // The backups an earlier slimming left show on the Advanced tab, one line
 // each; Delete moves the backup to the Trash and the group goes with it.
+// The shortcuts tab's footer names the window's quick search key as the
+// View menu binds it and as this system writes it, in both languages.
+TEST(SettingsPageTest, TheShortcutsFooterNamesTheWindowsSearchKey)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+    defaults.setValue(QStringLiteral("settingsTab"), QStringLiteral("shortcuts"));
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = openMainWindow(engine);
+    ASSERT_NE(window, nullptr);
+    const QString key = ShortcutText::of(QStringLiteral("Ctrl+K"));
+    ASSERT_FALSE(key.isEmpty());
+    for (const char *lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        Navigation::shared().navigate(QStringLiteral("dashboard"));
+        SceneItems::settle();
+        Navigation::shared().navigate(QStringLiteral("settings"));
+        SceneItems::settle();
+        QQuickItem *tab = SceneItems::named(window->contentItem(), QStringLiteral("settingsTab_shortcuts"));
+        ASSERT_NE(tab, nullptr);
+        QStringList footers;
+        SceneItems::find(tab, [&footers](const QQuickItem &item) {
+            if (item.metaObject()->indexOfProperty("footer") >= 0 && !item.property("footer").toString().isEmpty())
+                footers << item.property("footer").toString();
+            return false;
+        });
+        ASSERT_EQ(footers.size(), 1) << footers.join('\n').toStdString();
+        EXPECT_TRUE(footers.first().contains(key)) << footers.first().toStdString();
+    }
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+
+    Navigation::shared().navigate(QStringLiteral("dashboard"));
+    SceneItems::settle();
+    Defaults::useMemoryBackend();
+}
+
 TEST(SettingsPageTest, OldSlimmingBackupsShowWhileThereAreAny)
 {
     TempHome home;

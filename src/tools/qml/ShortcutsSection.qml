@@ -13,8 +13,11 @@ Column {
     SettingsGroup {
         width: tab.width
         title: Lang.pick("快捷键", "Shortcuts")
-        footer: Lang.pick("点右侧后按新组合键；⌫ 清除，esc 取消。窗口里按 ⌘K 可以快速搜索。",
-                          "Click, then press a combo; ⌫ clears, esc cancels. ⌘K searches in the window.")
+        // The window's quick search key is the View menu's Ctrl+K, named as
+        // this system writes it (⌘K on a Mac).
+        footer: Lang.pick("点右侧后按新组合键；⌫ 清除，esc 取消。窗口里按 " + ShortcutText.of("Ctrl+K") + " 可以快速搜索。",
+                          "Click, then press a combo; ⌫ clears, esc cancels. " + ShortcutText.of("Ctrl+K")
+                          + " searches in the window.")
         Repeater {
             model: tab.section.hotkeyActions
             delegate: PrefRow {
