@@ -42,6 +42,10 @@ void WindowState::setPaletteOpen(bool value)
 {
     if (m_paletteOpen == value)
         return;
+    // The quick search lies under the window's sheets: opened while one is
+    // up, it would open unseen beneath it and spring up once it closes.
+    if (value && (m_showPermissions || m_showRelease))
+        return;
     m_paletteOpen = value;
     emit paletteOpenChanged();
 }

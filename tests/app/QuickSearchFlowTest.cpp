@@ -146,6 +146,43 @@ TEST_F(QuickSearchFlowTest, EscapeAndTheBackdropClose)
     EXPECT_FALSE(windowState.paletteOpen());
 }
 
+// While a sheet covers the window, the search key and the quick search
+// command leave the palette closed: it would open unseen under the sheet and
+// spring up when the sheet closes.
+TEST_F(QuickSearchFlowTest, TheSearchStaysClosedUnderASheet)
+{
+    window->requestActivate();
+    const struct
+    {
+        const char *sheet;
+        void (WindowState::*show)(bool);
+    } sheets[] = {
+        {"permissions", &WindowState::setShowPermissions},
+        {"busy apps", &WindowState::setShowRelease},
+    };
+    for (const auto &row : sheets) {
+        SCOPED_TRACE(row.sheet);
+        (windowState.*row.show)(true);
+        settle();
+        QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+        settle();
+        EXPECT_FALSE(windowState.paletteOpen());
+        windowState.setPaletteOpen(true);
+        settle();
+        EXPECT_FALSE(windowState.paletteOpen());
+        (windowState.*row.show)(false);
+        settle();
+        EXPECT_FALSE(windowState.paletteOpen());
+        EXPECT_EQ(named("paletteNoMatch"), nullptr);
+        // With the sheet gone the key opens it again.
+        QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+        settle();
+        EXPECT_TRUE(windowState.paletteOpen());
+        windowState.setPaletteOpen(false);
+        settle();
+    }
+}
+
 // Pictures of the palette (empty, a pinyin query, no match), the toolbox
 // while searching and the About window, in both languages.
 TEST_F(QuickSearchFlowTest, Screens)
