@@ -115,7 +115,10 @@ Item {
                     id: card
                     required property var modelData
                     readonly property bool selected: UsageMode.simple === modelData.simple
+                    // Both cards are as tall as the taller one (a detail that
+                    // wraps in one of them), their texts at the top.
                     Layout.fillWidth: true
+                    Layout.fillHeight: true
                     Layout.preferredHeight: cardContent.implicitHeight + 24
                     radius: 14
                     color: selected ? Colors.alpha(Theme.palette.accent, 0.12) : Colors.alpha(Colors.primary, 0.04)
@@ -123,7 +126,9 @@ Item {
                     border.color: Theme.palette.accent
                     ColumnLayout {
                         id: cardContent
-                        anchors.fill: parent
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.top: parent.top
                         anchors.margins: 12
                         spacing: 4
                         RowLayout {
