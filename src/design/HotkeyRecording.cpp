@@ -119,6 +119,11 @@ HotkeyRecording::HotkeyRecording(Hotkeys &hotkeys, QObject *parent)
     connect(&m_hintTimer, &ClockTimer::timeout, this, [this] { setHint(QString()); });
 }
 
+HotkeyRecording::~HotkeyRecording()
+{
+    stop();
+}
+
 void HotkeyRecording::setAction(const QString &action)
 {
     if (action == m_action)
@@ -145,6 +150,7 @@ void HotkeyRecording::toggle()
         return;
     }
     m_recording = true;
+    m_hotkeys->pauseForRecording();
     emit recordingChanged();
 }
 
@@ -153,6 +159,7 @@ void HotkeyRecording::stop()
     if (!m_recording)
         return;
     m_recording = false;
+    m_hotkeys->resumeAfterRecording();
     emit recordingChanged();
 }
 

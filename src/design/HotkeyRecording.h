@@ -11,7 +11,8 @@ class Hotkeys;
 
 // The state of one shortcut recorder (`HotkeyRecorder` in QML): the action's
 // combination, whether it is recording, and the hint after a refused key.
-// While recording, every key press goes here and no further.
+// While recording, every key press goes here and no further: the
+// system-wide shortcuts are paused meanwhile.
 class HotkeyRecording : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ public:
     explicit HotkeyRecording(QObject *parent = nullptr);
     // Records into `hotkeys` instead of the shared instance.
     HotkeyRecording(Hotkeys &hotkeys, QObject *parent = nullptr);
+    // A recorder that goes while recording gives the shortcuts back.
+    ~HotkeyRecording() override;
 
     QString action() const { return m_action; }
     void setAction(const QString &action);

@@ -117,6 +117,8 @@ void Hotkeys::registerAll()
     for (const int position : std::as_const(m_registered))
         m_service.unregisterKey(quint32(position));
     m_registered.clear();
+    if (m_recordingPauses > 0)
+        return;
     const Bindings current = bindings();
     for (const HotkeyAction action : HotkeyAction::allCases()) {
         const auto found = current.constFind(action);
@@ -125,6 +127,18 @@ void Hotkeys::registerAll()
         if (m_service.registerKey(quint32(action.position()), found->keyCode, found->carbonMods))
             m_registered.insert(action.position());
     }
+}
+
+void Hotkeys::pauseForRecording()
+{
+    if (++m_recordingPauses == 1)
+        registerAll();
+}
+
+void Hotkeys::resumeAfterRecording()
+{
+    if (m_recordingPauses > 0 && --m_recordingPauses == 0)
+        registerAll();
 }
 
 QList<HotkeyAction> Hotkeys::registeredActions() const

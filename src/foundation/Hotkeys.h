@@ -47,6 +47,12 @@ public:
     void registerAll();
     // The actions whose shortcut the desktop accepted at the last registerAll.
     QList<HotkeyAction> registeredActions() const;
+    // While a shortcut is being recorded the permanent registrations are
+    // withdrawn: the desktop would otherwise take a combination already in
+    // use and run its action, and the recorder would never see the keys.
+    // Each pause is ended by one resume, which registers everything again.
+    void pauseForRecording();
+    void resumeAfterRecording();
 
     std::optional<quint32> registerTemporary(quint32 keyCode, quint32 carbonMods, std::function<void()> action);
     void unregisterTemporary(std::optional<quint32> id);
@@ -63,6 +69,7 @@ private:
     platform::GlobalHotkeys &m_service;
     QSet<int> m_registered; // positions
     bool m_handlerInstalled = false;
+    int m_recordingPauses = 0;
     QHash<quint32, std::function<void()>> m_temporary;
     quint32 m_nextTemporaryID = 1000;
 };

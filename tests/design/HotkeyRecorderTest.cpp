@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -83,6 +84,56 @@ TEST_F(HotkeyRecorderTest, KeysWhileRecordingRecordClearOrLeaveTheShortcut)
     recorder.hintTimer().check();
     EXPECT_EQ(recorder.hint(), "");
     EXPECT_TRUE(recorder.recording());
+}
+
+// While a recorder records, the desktop holds none of the shortcuts, so a
+// combination already in use (⌥⌘K, the quick search's) reaches the recorder
+// instead of running its action; every way out of recording gives them back.
+TEST_F(HotkeyRecorderTest, RecordingPausesTheSystemWideShortcuts)
+{
+    Hotkeys hotkeys(desktop);
+    hotkeys.registerAll();
+    const auto held = [this] { return QList<quint32>(desktop.registered.keyBegin(), desktop.registered.keyEnd()); };
+    const QList<quint32> atStart = held();
+    ASSERT_EQ(atStart.size(), 3);
+
+    struct Case
+    {
+        const char *name;
+        int key; // 0: the recorder goes while recording
+        int modifiers;
+    };
+    const Case cases[] = {
+        {"escape", Qt::Key_Escape, 0},
+        {"toggled off", -1, 0},
+        {"recorder gone", 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto recorder = std::make_unique<HotkeyRecording>(hotkeys);
+        recorder->setAction("quickClean");
+        recorder->toggle();
+        EXPECT_TRUE(desktop.registered.isEmpty());
+        if (c.key > 0)
+            recorder->keyPressed(c.key, c.modifiers);
+        else if (c.key < 0)
+            recorder->toggle();
+        else
+            recorder.reset();
+        EXPECT_EQ(held(), atStart);
+    }
+
+    // The quick search's combination, recorded for another action, moves there.
+    HotkeyRecording recorder(hotkeys);
+    recorder.setAction("quickClean");
+    recorder.toggle();
+    EXPECT_TRUE(desktop.registered.isEmpty());
+    EXPECT_TRUE(recorder.keyPressed(Qt::Key_K, Qt::AltModifier | Qt::MetaModifier));
+    EXPECT_FALSE(recorder.recording());
+    EXPECT_EQ(recorder.display(), "⌥⌘K");
+    EXPECT_FALSE(hotkeys.bindings().contains(HotkeyAction::palette));
+    EXPECT_EQ(desktop.registered.size(), 3);
+    EXPECT_TRUE(desktop.registered.contains(quint32(HotkeyAction(HotkeyAction::quickClean).position())));
 }
 
 TEST_F(HotkeyRecorderTest, TheViewRecordsRealKeyPressesAndKeepsThemFromTheWindow)
