@@ -117,6 +117,9 @@ HotkeyRecording::HotkeyRecording(Hotkeys &hotkeys, QObject *parent)
     , m_hotkeys(&hotkeys)
 {
     connect(&m_hintTimer, &ClockTimer::timeout, this, [this] { setHint(QString()); });
+    // A combination recorded for another action leaves this one: every
+    // recorder shows the bindings as they now are.
+    connect(m_hotkeys, &Hotkeys::bindingsChanged, this, &HotkeyRecording::load);
 }
 
 HotkeyRecording::~HotkeyRecording()

@@ -123,7 +123,11 @@ TEST_F(HotkeyRecorderTest, RecordingPausesTheSystemWideShortcuts)
         EXPECT_EQ(held(), atStart);
     }
 
-    // The quick search's combination, recorded for another action, moves there.
+    // The quick search's combination, recorded for another action, moves
+    // there, and the quick search's recorder shows it gone.
+    HotkeyRecording searchRecorder(hotkeys);
+    searchRecorder.setAction("palette");
+    EXPECT_EQ(searchRecorder.display(), "⌥⌘K");
     HotkeyRecording recorder(hotkeys);
     recorder.setAction("quickClean");
     recorder.toggle();
@@ -132,6 +136,7 @@ TEST_F(HotkeyRecorderTest, RecordingPausesTheSystemWideShortcuts)
     EXPECT_FALSE(recorder.recording());
     EXPECT_EQ(recorder.display(), "⌥⌘K");
     EXPECT_FALSE(hotkeys.bindings().contains(HotkeyAction::palette));
+    EXPECT_EQ(searchRecorder.display(), "");
     EXPECT_EQ(desktop.registered.size(), 3);
     EXPECT_TRUE(desktop.registered.contains(quint32(HotkeyAction(HotkeyAction::quickClean).position())));
 }
