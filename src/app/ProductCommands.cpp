@@ -23,7 +23,7 @@ void registerProductCommands(CommandRegistry &registry, ProductServices &service
     registerOverviewCommands(registry);
     registerStorageCommands(registry);
     registerAppsCommands(registry);
-    registerNotchCommands(registry);
+    registerNotchCommands(registry, [](const Toast &toast) { Messages::shared().setToast(toast); });
     registerToolCommands(registry);
     registerCaptureCommands(registry);
     // A check the user asked for.
