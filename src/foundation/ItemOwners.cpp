@@ -10,6 +10,7 @@
 
 #include <QMutex>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -120,8 +121,14 @@ QString appDisplayName(const QString &bundleID)
         if (!name.isEmpty())
             return name;
     }
+    // The last component names the program in a reverse-domain identifier
+    // ("org.gnome.Maps"); one without a letter is a version number (a Linux
+    // cache folder "gstreamer-1.0"), and the whole name is shown instead.
     const QStringList parts = bundleID.split(QLatin1Char('.'), Qt::SkipEmptyParts);
-    return parts.isEmpty() ? bundleID : parts.last();
+    if (parts.isEmpty()
+        || std::none_of(parts.last().cbegin(), parts.last().cend(), [](QChar c) { return c.isLetter(); }))
+        return bundleID;
+    return parts.last();
 }
 
 std::optional<QString> liveBlockReason(const FileItem &item)

@@ -26,7 +26,8 @@ QStringList ownerBundleIDsOfCanonical(const QString &canonical);
 // A name to show for a bundle identifier: the owner table's names, else the
 // running application's name, else the installed bundle's file name with every
 // ".app" removed (identifier compared without regard to case), else the
-// identifier's last component.
+// identifier's last component, or the whole identifier when that component has
+// no letter (a version number, as in "gstreamer-1.0").
 QString appDisplayName(const QString &bundleID);
 
 // Why `item` may not be removed right now: its stored block reason, else

@@ -63,7 +63,12 @@ TEST_F(AppDisplayName, FirstRuleThatGivesAName)
         {"com.google.Chrome", "Google Chrome"}, // the fixed table first
         {"com.example.runner", "Runner"},       // then the running application
         {"com.example.unbundled", "unbundled"}, // not a bundle: last component
-        {"com.example.absent", "absent"},       {"...", "..."},
+        {"com.example.absent", "absent"},
+        {"...", "..."},
+        {"org.gnome.Maps", "Maps"},         // a Linux cache folder named like an identifier
+        {"gstreamer-1.0", "gstreamer-1.0"}, // a version is not a name: the whole folder name
+        {"python3.11", "python3.11"},
+        {"com.example.2fa", "2fa"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(appDisplayName(c.bundleID), c.name) << c.bundleID;
