@@ -28,8 +28,9 @@
 JunkModel::JunkModel(QObject *parent)
     : QObject(parent)
 {
-    // A record whose Trash items were removed for good leaves the page's result.
-    connect(&CleanHistory::shared(), &CleanHistory::trashedItemsPurged, this, &JunkModel::recordPurged);
+    // A record whose Trash items were removed for good leaves the page's
+    // result; what left the Trash leaves the list.
+    connect(&CleanHistory::shared(), &CleanHistory::trashedItemsPurged, this, &JunkModel::purgeFinished);
     // Every undo, whether from this page's Restore or from the journal, reaches
     // the page: still undoable (something is left in the Trash), the page keeps
     // its result; what came back leaves the list either way.
@@ -188,6 +189,18 @@ void JunkModel::restoreFinished(const QUuid &recordID, bool complete)
 {
     if (complete)
         recordRestored(recordID);
+    scanAfterTrashChange(false);
+}
+
+void JunkModel::purgeFinished(const QUuid &recordID, bool complete)
+{
+    if (complete)
+        recordPurged(recordID);
+    scanAfterTrashChange(true);
+}
+
+void JunkModel::scanAfterTrashChange(bool keepFreed)
+{
     if (!m_scannedOnce)
         return;
     if (m_scanning || m_cleaning) {
@@ -198,7 +211,10 @@ void JunkModel::restoreFinished(const QUuid &recordID, bool complete)
         m_rescanPending = true;
         return;
     }
-    startScanFuture();
+    const std::optional<qint64> freed = m_lastFreed;
+    QFuture<void> scan = startScanFuture();
+    if (keepFreed)
+        scan.then(qApp, ifAlive(this, [this, freed] { setLastFreed(freed); }));
 }
 
 void JunkModel::clearLastResult()

@@ -119,6 +119,11 @@ public:
     // The last clean-up's Trash items were removed for good: nothing is left
     // to restore.
     void recordPurged(const QUuid &recordID);
+    // A purge of this record's Trash items ended (`complete`: nothing is left
+    // in the Trash). What it deleted is no longer in the Trash either, so the
+    // page scans again as after a restore, and keeps what the last clean-up
+    // freed.
+    void purgeFinished(const QUuid &recordID, bool complete);
 
     // Forgets the last clean-up's result and freed amount (a new checkup
     // replaces what the last clean-up showed).
@@ -188,6 +193,9 @@ private:
     void reportProgress(int done, int total, const QString &label, const QUuid &generation);
     QFuture<std::optional<RemoveResult>> finishCleanup(RemoveResult result, bool rescan);
     void startHogScan();
+    // Scans again once the Trash changed under a shown result (after a scan
+    // already under way); with `keepFreed`, what the last clean-up freed stays.
+    void scanAfterTrashChange(bool keepFreed);
     // Offers the items held back for a running owner once none of their
     // owners runs any more.
     void releaseHeldItems();

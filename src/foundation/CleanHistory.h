@@ -76,15 +76,14 @@ public:
     };
     static QFuture<RestoreOutcome> restore(const QUuid &recordID);
     // Deletes the record's items from the Trash for good, through the deletion
-    // engine, and answers the bytes freed. Items no longer in the Trash are
-    // left alone and stay pending.
+    // engine, announces trashedItemsPurged and answers the bytes freed. Items
+    // no longer in the Trash are left alone and stay pending.
     static QFuture<qint64> purgeTrashed(const QUuid &recordID);
 
     // The same two with the message the user sees about them. Undo names what
     // came back, what stays pending (the message then offers undo again),
     // original places already taken and what is no longer in the Trash; purge names the space reclaimed and
-    // what could not be removed, and announces trashedItemsPurged when
-    // nothing of the record is left in the Trash.
+    // what could not be removed.
     static QFuture<Toast> undoClean(const QUuid &recordID);
     static QFuture<Toast> purgeTrashedItems(const QUuid &recordID);
 
@@ -106,8 +105,11 @@ signals:
     void historyChanged();
     // A new record was put first; emitted on the thread that appended it.
     void recordAppended(const CleanRecord &record);
-    // Everything a record had in the Trash was removed for good.
-    void trashedItemsPurged(const QUuid &recordID);
+    // A purge of the record's Trash items ran, from whichever place the user
+    // asked it (the journal, a message, the free-up plan); `complete` when
+    // nothing of the record is left in the Trash. Emitted on the main thread
+    // after the record was updated.
+    void trashedItemsPurged(const QUuid &recordID, bool complete);
     // An undo of the record ran, from whichever place the user asked it
     // (a page's Restore, the journal, a message); `complete` when nothing of
     // the record is left in the Trash; `restored`, the items this undo put

@@ -81,8 +81,6 @@ QFuture<Toast> CleanHistory::purgeTrashedItems(const QUuid &recordID)
     return purgeTrashed(recordID).then(&shared(), [recordID](qint64 freed) {
         const std::optional<CleanRecord> record = find(recordID);
         const qsizetype pending = record && record->undo ? record->undo->size() : 0;
-        if (pending == 0)
-            emit shared().trashedItemsPurged(recordID);
         return purgeMessage(recordID, freed, pending);
     });
 }

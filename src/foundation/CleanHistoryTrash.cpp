@@ -96,6 +96,7 @@ QFuture<qint64> CleanHistory::purgeTrashed(const QUuid &recordID)
             r.undo = pending.isEmpty() ? std::nullopt : std::optional<QList<UndoPair>>(pending);
             r.purgedBytes = r.purgedBytes.value_or(0) + result.freed;
         });
+        emit shared().trashedItemsPurged(recordID, pending.isEmpty());
         return result.freed;
     });
 }

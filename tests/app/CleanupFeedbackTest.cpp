@@ -317,6 +317,59 @@ TEST_F(CleanupFeedbackTest, JunkPageFollowsEveryUndoOfItsRecord)
     }
 }
 
+// A purge of the last clean-up's Trash items, from the journal or from the
+// free-up plan, takes them off the junk page's list as an undo does: the page
+// scans again after each purge, so its Trash no longer counts files that were
+// deleted from it; it keeps what the run freed, and once nothing of the record
+// is left in the Trash it no longer offers to restore it.
+TEST_F(CleanupFeedbackTest, JunkPageScansAgainAfterEveryPurgeOfItsRecord)
+{
+    const struct
+    {
+        const char *name;
+        std::function<QFuture<void>(const QUuid &)> purge;
+    } routes[] = {
+        {"the journal's Delete from Trash", [this](const QUuid &id) { return state.purgeTrashedItems(id); }},
+        {"the free-up plan", [](const QUuid &id) { return QFuture<void>(CleanHistory::purgeTrashed(id)); }},
+    };
+    for (const auto &route : routes) {
+        SCOPED_TRACE(route.name);
+        CleanHistory::removeStored();
+        CleanHistory::resetMemo();
+        const UndoPair first = trashedItem(QStringLiteral("a.cache"));
+        const UndoPair second = trashedItem(QStringLiteral("b.cache"));
+        const QUuid id = storeRecord({first, second});
+        RemoveResult result;
+        result.trashedBytes = 4000;
+        result.freed = 4000;
+        JunkModelTestAccess::setLastClean(junk, id, 4000, result);
+        std::atomic<int> scans = 0;
+        junk.setCategoryScan([&scans] {
+            ++scans;
+            return QList<JunkCategory>();
+        });
+        awaitFinished(junk.startScanFuture());
+        ASSERT_EQ(scans, 1);
+        JunkModelTestAccess::setLastFreed(junk, 4000); // a scan forgets it; the clean-up puts it back
+
+        // One of the two cannot be deleted now: the record keeps it.
+        platform::setFileFaultForTesting([&second](const QString &path) { return path == second.trashed ? EBUSY : 0; });
+        awaitFinished(route.purge(id));
+        platform::setFileFaultForTesting({});
+        EXPECT_FALSE(QFile::exists(first.trashed));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scans == 2 && !junk.scanning(); }, 30000));
+        EXPECT_EQ(junk.lastRecordID(), id) << "the record still has an item in the Trash";
+        EXPECT_EQ(junk.lastFreed(), 4000);
+
+        awaitFinished(route.purge(id));
+        EXPECT_FALSE(QFile::exists(second.trashed));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scans == 3 && !junk.scanning(); }, 30000));
+        EXPECT_FALSE(junk.lastRecordID().has_value());
+        EXPECT_EQ(junk.lastTrashed(), 0);
+        EXPECT_EQ(junk.lastFreed(), 4000) << "what the run freed stays shown";
+    }
+}
+
 TEST_F(CleanupFeedbackTest, RefusedMovesGoToTheAdministratorOnlyFromInsideTheTrash)
 {
     FakeAdminShell::Scope shell;
