@@ -433,6 +433,8 @@ QFuture<void> JunkModel::quickClean()
                                 setCategories(scanned);
                                 setScanning(false);
                                 setScannedOnce(true);
+                                // The page names the time of the list it shows.
+                                CleaningSettings::lastJunkScan.set(Clock::shared().now());
 
                                 QList<JunkCategory> eligible;
                                 for (const JunkCategory &category : std::as_const(m_categories))

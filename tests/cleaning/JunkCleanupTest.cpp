@@ -1,5 +1,7 @@
 #include "JunkModelTestAccess.h"
+#include "cleaning/CleaningSettings.h"
 #include "foundation/CleanHistory.h"
+#include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/FileSnapshot.h"
 #include "support/FakeSystemStatus.h"
@@ -28,6 +30,7 @@ protected:
         CleanHistory::detachFrom(CleanRecords::shared());
         Defaults::shared().remove(QStringLiteral("language"));
         Defaults::shared().remove(QStringLiteral("deleteMode"));
+        Defaults::shared().remove(QStringLiteral("lastJunkScan"));
         CleanHistory::removeStored();
         CleanHistory::resetMemo();
     }
@@ -136,10 +139,14 @@ TEST_F(JunkCleanupTest, QuickCleanOnlyMovesSafeCachesToTheTrash)
         category(QStringLiteral("aiCache"), {"Library/Caches/ai/model.bin"}, true),
     };
     junk->setCategoryScan([scanned] { return scanned; });
+    ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 41), Qt::UTC));
+    Clock::install(&clock);
 
     wait(junk->quickClean());
+    Clock::install(nullptr);
     EXPECT_FALSE(junk->quickCleaning());
     EXPECT_FALSE(junk->scanning());
+    EXPECT_EQ(CleaningSettings::lastJunkScan.stored(), clock.now()) << "the page names the time of its list";
     EXPECT_EQ(trashNames(), QStringList({"cache.bin"}));
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("Library/Logs/keep.log"))));
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("Library/Caches/ai/model.bin"))));
