@@ -242,8 +242,11 @@ QString JunkPage::subtitle() const
                           "Caches, logs, dev junk and leftovers of removed apps");
     const QList<JunkCategory> &cats = m_junk->categories();
     QString time;
+    // The time in the page's language, not in the system's locale.
+    const QLocale locale = Lang::isEnglish() ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                             : QLocale(QLocale::Chinese, QLocale::China);
     if (const std::optional<QDateTime> when = CleaningSettings::lastJunkScan.stored())
-        time = QLocale().toString(when->toLocalTime().time(), QLocale::ShortFormat);
+        time = locale.toString(when->toLocalTime().time(), QLocale::ShortFormat);
     qsizetype n = 0;
     bool cancelled = false;
     for (const JunkCategory &cat : cats) {

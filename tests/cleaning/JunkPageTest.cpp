@@ -1,6 +1,7 @@
 #include "cleaning/JunkPage.h"
 #include "CleaningTestSupport.h"
 #include "JunkModelTestAccess.h"
+#include "cleaning/CleaningSettings.h"
 #include "cleaning/DeepScanner.h"
 #include "cleaning/JunkCardRows.h"
 #include "cleaning/JunkCategoryTexts.h"
@@ -552,6 +553,35 @@ TEST_F(JunkPageTest, ACategoryMergedIntoAnotherIsNotNothingFound)
 
 // A result shown while the language changes takes the new language's
 // category texts at once, with the ticks the user made kept.
+// The time of the scan in the page's line is written in the page's language,
+// whatever the system's locale says.
+TEST_F(JunkPageTest, ScanTimeIsWrittenInThePagesLanguage)
+{
+    JunkModel model;
+    JunkModelTestAccess::setCategories(model, {category(QStringLiteral("userCache"), {item("/a", 10)})});
+    JunkModelTestAccess::setScannedOnce(model, true);
+    CleaningSettings::lastJunkScan.set(QDateTime(QDate(2026, 3, 2), QTime(17, 27), Qt::LocalTime));
+    JunkPage page;
+    page.setJunk(&model);
+    const struct
+    {
+        const char *lang;
+        QLocale system;
+        QString start;
+    } cases[] = {
+        {"en", QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("Scanned 5:27 PM · ")},
+        {"zh", QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("17:27 扫描 · ")},
+        {"en", QLocale::c(), QStringLiteral("Scanned 5:27 PM · ")},
+    };
+    const QLocale systemLocale;
+    for (const auto &c : cases) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.lang));
+        QLocale::setDefault(c.system);
+        EXPECT_TRUE(page.subtitle().startsWith(c.start)) << page.subtitle().toStdString();
+    }
+    QLocale::setDefault(systemLocale);
+}
+
 TEST_F(JunkPageTest, CategoryTextsFollowALanguageChangeWithoutARescan)
 {
     const struct
