@@ -8,6 +8,7 @@
 #include "cleaning/SpaceHog.h"
 #include "foundation/CleanHistory.h"
 #include "foundation/CleanRecord.h"
+#include "foundation/CleanRecords.h"
 #include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
@@ -35,6 +36,11 @@ JunkModel::JunkModel(QObject *parent)
     // the page: still undoable (something is left in the Trash), the page keeps
     // its result; what came back leaves the list either way.
     connect(&CleanHistory::shared(), &CleanHistory::trashedItemsRestored, this, &JunkModel::restoreFinished);
+    // What any removal run took away (the scheduled clean-up, the space map,
+    // another page) leaves the shown result, so Home and the page do not
+    // count or offer what is gone.
+    connect(&CleanRecords::shared(), &CleanRecords::recordWritten, this,
+            [this](const CleanRecord &, const QStringList &removed) { forgetRemoved(removed); });
     // A cache left unselected because its application was running is offered
     // as the scan would have offered it once the application quits.
     connect(&RunningAppsMonitor::shared(), &RunningAppsMonitor::changed, this, &JunkModel::releaseHeldItems);
@@ -494,6 +500,19 @@ void JunkModel::releaseHeldItems()
         changed = JunkSelection::releaseHeld(category, running) || changed;
     if (changed)
         emit selectionChanged(-1);
+}
+
+void JunkModel::forgetRemoved(const QStringList &removed)
+{
+    if (removed.isEmpty() || m_categories.isEmpty())
+        return;
+    const QSet<QString> paths(removed.cbegin(), removed.cend());
+    QList<JunkCategory> categories = m_categories;
+    qsizetype dropped = 0;
+    for (JunkCategory &category : categories)
+        dropped += category.items.removeIf([&paths](const FileItem &item) { return FS::isAtOrUnder(item.url, paths); });
+    if (dropped > 0)
+        setCategories(categories);
 }
 
 bool JunkModel::hasUnselectedSuggestions() const

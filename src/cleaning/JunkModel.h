@@ -199,6 +199,9 @@ private:
     // Offers the items held back for a running owner once none of their
     // owners runs any more.
     void releaseHeldItems();
+    // Takes off the shown result the items at or under `removed`, which a
+    // removal run (the scheduled clean-up, another page) took away.
+    void forgetRemoved(const QStringList &removed);
 
     QList<JunkCategory> m_categories;
     bool m_scanning = false;

@@ -2,6 +2,7 @@
 // go, and what the notification says.
 #include "cleaning/AutoClean.h"
 #include "CleaningTestSupport.h"
+#include "JunkModelTestAccess.h"
 #include "cleaning/JunkModel.h"
 #include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
@@ -10,12 +11,15 @@
 #include "foundation/Format.h"
 #include "foundation/Notifier.h"
 #include "support/Await.h"
+#include "support/EngineRemoval.h"
 #include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -163,6 +167,44 @@ TEST_F(AutoCleanTest, AlwaysToTheTrashWithANotification)
     EXPECT_EQ(QDir(home.filePath(QStringLiteral(".Trash"))).entryList(QDir::Files).size(), 1);
     ASSERT_EQ(posted.lines().size(), 1);
     EXPECT_TRUE(posted.lines().first().contains(QStringLiteral("Scheduled clean-up finished Moved ")));
+}
+
+// What the scheduled clean-up or another page removed leaves the junk page's
+// shown result, so Home's "to clean" figure and the page's counts match the
+// disk; items outside what was removed stay, their ticks as they were.
+TEST_F(AutoCleanTest, TheShownJunkResultDropsWhatOtherRunsRemoved)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const JunkCategory &logs)> remove;
+    } routes[] = {
+        {"the scheduled clean-up",
+         [this](const JunkCategory &logs) {
+             scanGives({logs});
+             awaitResult(autoClean.run());
+         }},
+        {"another page removing the folder above",
+         [this](const JunkCategory &) {
+             trashThroughTheEngine(home.filePath(QStringLiteral("Library/Caches/logs")), QStringLiteral("Space map"));
+         }},
+    };
+    for (const auto &route : routes) {
+        SCOPED_TRACE(route.name);
+        const JunkCategory logs = category(QStringLiteral("logs"));
+        JunkCategory caches = category(QStringLiteral("userCache"));
+        caches.items.first().selected = false;
+        JunkModelTestAccess::setCategories(junk, {logs, caches});
+        ASSERT_EQ(junk.totalFoundBytes(), 2 * 8192);
+
+        route.remove(logs);
+        EXPECT_FALSE(QFile::exists(logs.items.first().url));
+        ASSERT_EQ(junk.categories().size(), 2);
+        EXPECT_TRUE(junk.categories().at(0).items.isEmpty());
+        ASSERT_EQ(junk.categories().at(1).items.size(), 1);
+        EXPECT_FALSE(junk.categories().at(1).items.first().selected);
+        EXPECT_EQ(junk.totalFoundBytes(), 8192);
+    }
 }
 
 // A run that could clean nothing is not silent: the notification says so
