@@ -117,14 +117,15 @@ QString JunkStatusCard::detail() const
         const QString t = formatBytes(result.trashedBytes);
         text +=
             Lang::pick(QStringLiteral(" · 已移到废纸篓 ") + t, QStringLiteral(" · ") + t + QStringLiteral(" in Trash"));
-    } else {
-        const qint64 f = result.freed - result.trashedBytes;
-        if (f < 1)
-            text += Lang::pick(" · 未释放空间", " · No space reclaimed");
-        else
-            text += Lang::pick(QStringLiteral(" · 已释放 ") + formatBytes(f),
-                               QStringLiteral(" · ") + formatBytes(f) + QStringLiteral(" reclaimed"));
     }
+    // What was deleted for good, also beside what went to the Trash in a run
+    // that did both, as the journal and Home count it.
+    const qint64 f = result.freed - result.trashedBytes;
+    if (f >= 1)
+        text += Lang::pick(QStringLiteral(" · 已释放 ") + formatBytes(f),
+                           QStringLiteral(" · ") + formatBytes(f) + QStringLiteral(" reclaimed"));
+    else if (result.trashedBytes < 1)
+        text += Lang::pick(" · 未释放空间", " · No space reclaimed");
     return text;
 }
 

@@ -484,22 +484,35 @@ TEST_F(JunkPageTest, CompletedCleanupCardClearsLikeTheFeedback)
     Clock::install(nullptr);
 }
 
+// The card names what went to the Trash and what was deleted for good, both
+// when a run did both.
 TEST_F(JunkPageTest, StatusDetailReportsFreedSpaceOrNone)
 {
     JunkModel model;
     JunkPage page;
     page.setJunk(&model);
-    RemoveResult result;
-    result.removed = {QStringLiteral("/x/a")};
-    result.freed = 2048;
-    JunkModelTestAccess::setLastCleanupResult(model, result);
-    page.refresh();
-    EXPECT_EQ(page.status()->detail(),
-              QStringLiteral("1 completed · ") + formatBytes(2048) + QStringLiteral(" reclaimed"));
-    result.freed = 0;
-    JunkModelTestAccess::setLastCleanupResult(model, result);
-    page.refresh();
-    EXPECT_EQ(page.status()->detail(), QStringLiteral("1 completed · No space reclaimed"));
+    const struct
+    {
+        qint64 freed;
+        qint64 trashed;
+        QString detail;
+    } cases[] = {
+        {2048, 0, QStringLiteral("1 completed · ") + formatBytes(2048) + QStringLiteral(" reclaimed")},
+        {0, 0, QStringLiteral("1 completed · No space reclaimed")},
+        {4096, 4096, QStringLiteral("1 completed · ") + formatBytes(4096) + QStringLiteral(" in Trash")},
+        {6144, 4096,
+         QStringLiteral("1 completed · ") + formatBytes(4096) + QStringLiteral(" in Trash · ") + formatBytes(2048)
+             + QStringLiteral(" reclaimed")},
+    };
+    for (const auto &c : cases) {
+        RemoveResult result;
+        result.removed = {QStringLiteral("/x/a")};
+        result.freed = c.freed;
+        result.trashedBytes = c.trashed;
+        JunkModelTestAccess::setLastCleanupResult(model, result);
+        page.refresh();
+        EXPECT_EQ(page.status()->detail(), c.detail) << c.freed << " " << c.trashed;
+    }
 }
 
 // A failed file whose name holds line breaks is listed on one line each, its
