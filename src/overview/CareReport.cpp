@@ -56,10 +56,16 @@ CareReport CareReport::build(Period period, const QDateTime &to, const QList<Cle
     report.from = periodStart(period, to);
 
     for (const CleanRecord &record : records) {
-        if (record.undone.value_or(false) || record.date < report.from || record.date > report.to)
+        if (record.date < report.from || record.date > report.to)
+            continue;
+        // An undone clean-up still gave back what it deleted outright (or
+        // what was later removed from the Trash), as the journal counts it;
+        // one that gave back nothing is no clean-up of the period.
+        const qint64 freed = TimelineRows::freedBytes(record);
+        if (record.undone.value_or(false) && freed < 1)
             continue;
         ++report.cleanups;
-        report.freed += TimelineRows::freedBytes(record);
+        report.freed += freed;
     }
 
     report.diskFree = homeFreeSpace();

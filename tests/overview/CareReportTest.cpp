@@ -3,6 +3,8 @@
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
+#include "overview/Journal.h"
+#include "overview/JournalDays.h"
 #include "overview/WeeklyReportModel.h"
 #include "platform/sensors/MachineInfo.h"
 #include "platform/volumes/Volumes.h"
@@ -32,6 +34,14 @@ CleanRecord record(const QDateTime &date, qint64 bytes, bool undone = false)
     r.schema = CleanRecord::currentSchema;
     if (undone)
         r.undone = true;
+    return r;
+}
+
+// `r` as its undo leaves it when all of it had gone to the Trash.
+CleanRecord undone(CleanRecord r)
+{
+    r.trashedBytes = r.bytes;
+    r.undone = true;
     return r;
 }
 
@@ -79,11 +89,11 @@ TEST_F(CareReportTest, CleanUpsCountByExactTimeAndCountersByDay)
     // Monday 12 January 2026, 10:00: the week began Monday 5 January, 10:00.
     const QDateTime monday = local(2026, 1, 12, 10);
     const QList<CleanRecord> history{
-        record(monday, 1000),                    // exactly `to`
-        record(monday.addSecs(-3600), 50, true), // undone
-        record(local(2026, 1, 5, 10), 200),      // exactly `from`
-        record(local(2026, 1, 5, 9, 59), 4000),  // a minute too early
-        record(monday.addSecs(60), 8000),        // after `to`
+        record(monday, 1000),                      // exactly `to`
+        undone(record(monday.addSecs(-3600), 50)), // everything came back
+        record(local(2026, 1, 5, 10), 200),        // exactly `from`
+        record(local(2026, 1, 5, 9, 59), 4000),    // a minute too early
+        record(monday.addSecs(60), 8000),          // after `to`
     };
     CareLog::save({
         {"2026-01-04", QVariantMap{{"screenshotsTidied", 100}}},
@@ -133,8 +143,16 @@ TEST_F(CareReportTest, FreedNeverGoesNegativeAndFollowsTheJournal)
     r.purgedBytes = 300;
     CleanRecord odd = record(local(2026, 1, 12, 9), 10);
     odd.trashedBytes = 50; // more trashed than removed, as a damaged record may say
-    const CareReport report = CareReport::build(CareReport::Period::week, local(2026, 1, 12, 10), {r, odd});
-    EXPECT_EQ(report.freed, 500);
+    // A run that emptied 40 bytes of Trash items and moved 60 to the Trash,
+    // then undone: the 40 stay freed.
+    CleanRecord mixed = record(local(2026, 1, 12, 9), 100, true);
+    mixed.trashedBytes = 60;
+    const QDateTime now = local(2026, 1, 12, 10);
+    const QList<CleanRecord> history{r, odd, mixed};
+    const CareReport report = CareReport::build(CareReport::Period::week, now, history);
+    EXPECT_EQ(report.freed, 540);
+    EXPECT_EQ(report.cleanups, 3);
+    EXPECT_EQ(report.freed, JournalDays::freedThisWeek(Journal::timeline(history, {}), now));
 }
 
 TEST_F(CareReportTest, TheSummaryRanksByFreedThenScreenshots)
