@@ -446,7 +446,9 @@ QFuture<void> JunkModel::quickClean()
                                 for (const JunkCategory &category : std::as_const(m_categories))
                                     if (!JunkSelection::needsReview(category))
                                         eligible << category;
-                                return runCleanup(JunkDeletionPlan::fromCategories(eligible, DeleteMode::trash), false,
+                                // Then the page scans again, as after any clean-up: what went
+                                // to the Trash is listed in it and counted on Home.
+                                return runCleanup(JunkDeletionPlan::fromCategories(eligible, DeleteMode::trash), true,
                                                   false);
                             }))
         .unwrap()

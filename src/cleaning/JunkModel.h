@@ -100,8 +100,8 @@ public:
     // Quick clean: a scan shown as scanning, then the safe cache categories
     // (user caches, browsers, AI caches) keep the selection the scan gave them,
     // everything else is cleared, and what stays selected outside the review
-    // categories moves to the Trash. Returns at once while a scan, a
-    // clean-up or another quick clean runs.
+    // categories moves to the Trash; then the page scans again. Returns at
+    // once while a scan, a clean-up or another quick clean runs.
     QFuture<void> quickClean();
 
     // Puts the last clean-up's Trash items back through the clean history,

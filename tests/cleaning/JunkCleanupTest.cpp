@@ -13,6 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace {
 
 class JunkCleanupTest : public ::testing::Test
@@ -157,4 +159,35 @@ TEST_F(JunkCleanupTest, QuickCleanOnlyMovesSafeCachesToTheTrash)
     wait(junk->quickClean());
     EXPECT_EQ(CleanHistory::load().size(), records);
     JunkModelTestAccess::setScanning(*junk, false);
+}
+
+// After a quick clean the page scans again, as after any clean-up: what went
+// to the Trash is then listed in it (and counted on Home), and Home keeps
+// what the run freed.
+TEST_F(JunkCleanupTest, QuickCleanScansAgainSoTheTrashListsWhatWentThere)
+{
+    const JunkCategory caches = category(QStringLiteral("userCache"), {"Library/Caches/c/cache.bin"});
+    const QString trashed = home.filePath(QStringLiteral(".Trash/cache.bin"));
+    std::atomic<int> scans = 0;
+    junkModel.setCategoryScan([&scans, caches, trashed] {
+        if (++scans == 1)
+            return QList<JunkCategory>{caches};
+        JunkCategory trash;
+        trash.id = QStringLiteral("trash");
+        trash.review = true;
+        FileItem item;
+        item.url = trashed;
+        item.size = 1000;
+        trash.items = {item};
+        return QList<JunkCategory>{trash};
+    });
+
+    wait(junkModel.quickClean());
+    EXPECT_EQ(trashNames(), QStringList({"cache.bin"}));
+    EXPECT_EQ(scans, 2);
+    ASSERT_EQ(junkModel.categories().size(), 1);
+    EXPECT_EQ(junkModel.categories().first().id, QStringLiteral("trash"));
+    EXPECT_TRUE(junkModel.lastFreed().has_value());
+    EXPECT_FALSE(junkModel.quickCleaning());
+    EXPECT_FALSE(junkModel.scanning());
 }
