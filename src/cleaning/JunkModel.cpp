@@ -452,9 +452,14 @@ QFuture<void> JunkModel::quickClean()
                                                   false);
                             }))
         .unwrap()
-        .then(qApp, ifAlive(this, [this](const std::optional<RemoveResult> &) {
+        .then(qApp, ifAlive(this, [this](const std::optional<RemoveResult> &result) {
                   setScanning(false);
                   setQuickCleaning(false);
+                  // Nothing was safe to clean, so no clean-up ran: the request
+                  // is answered all the same ("Nothing cleaned"), also where
+                  // the page is not shown (a key, the palette, the notch).
+                  if (!result)
+                      emit feedback(Feedback::cleanup(RemoveResult(), std::nullopt, true));
               }));
 }
 

@@ -191,3 +191,25 @@ TEST_F(JunkCleanupTest, QuickCleanScansAgainSoTheTrashListsWhatWentThere)
     EXPECT_FALSE(junkModel.quickCleaning());
     EXPECT_FALSE(junkModel.scanning());
 }
+
+// A quick clean that finds nothing safe to clean still answers: the window
+// hears of a clean-up that removed nothing (its "Nothing cleaned" message,
+// shown as a toast too), and nothing is removed.
+TEST_F(JunkCleanupTest, QuickCleanWithNothingToCleanSaysSo)
+{
+    const JunkCategory logs = category(QStringLiteral("logs"), {"Library/Logs/keep.log"});
+    junkModel.setCategoryScan([logs] { return QList<JunkCategory>{logs}; });
+    QList<Feedback> heard;
+    QObject context;
+    QObject::connect(&junkModel, &JunkModel::feedback, &context, [&heard](const Feedback &f) { heard << f; });
+
+    wait(junkModel.quickClean());
+    EXPECT_FALSE(junkModel.quickCleaning());
+    EXPECT_TRUE(QFile::exists(logs.items.first().url));
+    EXPECT_TRUE(trashNames().isEmpty());
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard.first().kind, Feedback::Kind::cleanup);
+    EXPECT_TRUE(heard.first().result.removed.isEmpty());
+    EXPECT_TRUE(heard.first().alsoToast);
+    EXPECT_TRUE(CleanHistory::load().isEmpty()) << "no record of a run that did not happen";
+}
