@@ -58,14 +58,12 @@ CareReport CareReport::build(Period period, const QDateTime &to, const QList<Cle
     for (const CleanRecord &record : records) {
         if (record.date < report.from || record.date > report.to)
             continue;
-        // An undone clean-up still gave back what it deleted outright (or
-        // what was later removed from the Trash), as the journal counts it;
-        // one that gave back nothing is no clean-up of the period.
-        const qint64 freed = TimelineRows::freedBytes(record);
-        if (record.undone.value_or(false) && freed < 1)
-            continue;
-        ++report.cleanups;
-        report.freed += freed;
+        // An undone clean-up is no clean-up of the period, but what it
+        // deleted outright (or what was later removed from the Trash) was
+        // given back all the same, as the journal counts it.
+        if (!record.undone.value_or(false))
+            ++report.cleanups;
+        report.freed += TimelineRows::freedBytes(record);
     }
 
     report.diskFree = homeFreeSpace();

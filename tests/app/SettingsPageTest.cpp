@@ -235,8 +235,6 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
     Defaults::useMemoryBackend();
 }
 
-// The backups an earlier slimming left show on the Advanced tab, one line
-// each; Delete moves the backup to the Trash and the group goes with it.
 // The shortcuts tab's footer names the window's quick search key as the
 // View menu binds it and as this system writes it, in both languages.
 TEST(SettingsPageTest, TheShortcutsFooterNamesTheWindowsSearchKey)

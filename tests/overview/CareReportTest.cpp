@@ -151,7 +151,7 @@ TEST_F(CareReportTest, FreedNeverGoesNegativeAndFollowsTheJournal)
     const QList<CleanRecord> history{r, odd, mixed};
     const CareReport report = CareReport::build(CareReport::Period::week, now, history);
     EXPECT_EQ(report.freed, 540);
-    EXPECT_EQ(report.cleanups, 3);
+    EXPECT_EQ(report.cleanups, 2); // the undone run is no clean-up of the week
     EXPECT_EQ(report.freed, JournalDays::freedThisWeek(Journal::timeline(history, {}), now));
 }
 
