@@ -88,6 +88,12 @@ Item {
                 text: toastView.message.detail || ""
                 font: Fonts.scaledSystem10_5
                 color: Colors.secondary
+                // A failure's reason on the line below the counts can be
+                // longer than the strip: it wraps, and only past three lines
+                // is the rest cut off (elision alone leaves the lines of a
+                // multi-line text running past the card and under Undo).
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
                 elide: Text.ElideRight
             }
         }
