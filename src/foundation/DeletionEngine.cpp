@@ -87,6 +87,46 @@ QString noIdentityText()
                       "Its identity wasn't recorded when it was found, so it can't be confirmed — skipped; rescan");
 }
 
+QString systemErrorText(const platform::FileError &error)
+{
+    if (Lang::isEnglish())
+        return error.text();
+    switch (error.code) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("权限不足");
+    case ENOENT:
+        return QStringLiteral("找不到这个项目");
+    case EEXIST:
+        return QStringLiteral("那里已有同名项目");
+    case EROFS:
+        return QStringLiteral("所在的磁盘是只读的");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("项目正在被使用");
+    case EIO:
+        return QStringLiteral("读写磁盘时出错");
+    case ENOSPC:
+        return QStringLiteral("磁盘空间不足");
+    case ENAMETOOLONG:
+        return QStringLiteral("名称或路径太长");
+    case ENOTEMPTY:
+        return QStringLiteral("文件夹不是空的");
+    case ENOTDIR:
+        return QStringLiteral("路径中有一项不是文件夹");
+    case ELOOP:
+        return QStringLiteral("路径经过的链接太多");
+    case EXDEV:
+        return QStringLiteral("不能跨磁盘移动");
+    case EINVAL:
+        return QStringLiteral("系统不接受这个操作");
+    case ESTALE:
+        return QStringLiteral("项目已经不在原处");
+    default:
+        return QStringLiteral("系统错误：") + error.text();
+    }
+}
+
 // ---------------------------------------------------------------- places
 
 namespace parts {
@@ -291,7 +331,7 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
         if (error.isPermission())
             out.refused.append(item);
         else
-            out.failures.append({item.url, error.text()});
+            out.failures.append({item.url, systemErrorText(error)});
     }
     return out;
 }
@@ -330,7 +370,7 @@ MoveOutcome moveItem(const FileItem &item, const QString &target)
     if (error.code == EEXIST)
         out.failure = takenText();
     else if (!error.ok())
-        out.failure = error.text();
+        out.failure = systemErrorText(error);
     return out;
 }
 

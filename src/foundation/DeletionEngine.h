@@ -180,5 +180,8 @@ QString occupiedText();
 QString otherVolumeText();
 QString noIdentityText();
 QString takenText();
+// What the system said when a removal, move or undo failed, in the page's
+// language: the system's own words are English whatever the language chosen.
+QString systemErrorText(const platform::FileError &error);
 
 } // namespace DeletionEngine

@@ -109,7 +109,7 @@ std::optional<Pending> checked(RemoveResult &result, const UndoPair &pair, const
         return std::nullopt;
     }
     if (error != 0) {
-        fail(result, pair, platform::FileError{error}.text(), false);
+        fail(result, pair, systemErrorText(platform::FileError{error}), false);
         return std::nullopt;
     }
     const QString identity = now ? now->identityText() : QString();
@@ -286,7 +286,7 @@ QFuture<RemoveResult> restorePairs(const QList<UndoPair> &pairs, const std::shar
                        fail(result, pair, occupiedText(), false);
                        result.occupied.append(pair.original);
                    } else {
-                       fail(result, pair, moved.text(), false);
+                       fail(result, pair, systemErrorText(moved), false);
                    }
                }
                return runPrivileged(
@@ -326,7 +326,7 @@ QFuture<RemoveResult> purgePairs(const QList<UndoPair> &pairs, const std::shared
                    } else if (removed.isPermission() && !p->identity.isEmpty()) {
                        privileged.append(*p);
                    } else {
-                       fail(result, pair, removed.text(), false);
+                       fail(result, pair, systemErrorText(removed), false);
                    }
                }
                return runPrivileged(

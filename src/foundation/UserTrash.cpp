@@ -1,5 +1,6 @@
 #include "foundation/UserTrash.h"
 
+#include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "platform/volumes/MountedVolumes.h"
@@ -20,7 +21,7 @@ platform::Trash service()
 
 QString failureText(const platform::TrashMove &move)
 {
-    const QString system = move.error.text();
+    const QString system = DeletionEngine::systemErrorText(move.error);
     if (move.partial)
         return Lang::pick("只移到了废纸篓一部分，原处还留有删不掉的内容：",
                           "Only partly moved to the Trash; some of the original stayed: ")

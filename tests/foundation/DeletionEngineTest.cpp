@@ -296,6 +296,45 @@ TEST_F(DeletionEngineTest, PermissionFailuresAreReportedOrHandedBack)
     EXPECT_TRUE(QFileInfo::exists(locked));
 }
 
+// What the system says when a removal, a move to the Trash or an undo fails
+// reads in the page's language, as every other reason does.
+TEST_F(DeletionEngineTest, SystemErrorsReadInThePagesLanguage)
+{
+    struct Case
+    {
+        int code;
+        const char *zh;
+    };
+    const Case cases[] = {
+        {EROFS, "所在的磁盘是只读的"}, {EBUSY, "项目正在被使用"},        {EIO, "读写磁盘时出错"},
+        {ENOSPC, "磁盘空间不足"},      {ENAMETOOLONG, "名称或路径太长"}, {ENOTEMPTY, "文件夹不是空的"},
+    };
+    const QString file = home.makeFile("Downloads/report.pdf", 3);
+    // An item in the Trash to undo.
+    const RemoveResult trashed = await(run(request({scanned(file, 3)})));
+    ASSERT_EQ(trashed.trashed.size(), 1);
+    const UndoPair pair = trashed.trashed.first();
+    home.makeFile("Downloads/other.pdf", 3);
+    const QString other = home.filePath("Downloads/other.pdf");
+    for (const Case &c : cases) {
+        platform::setFileFaultForTesting([code = c.code](const QString &) { return code; });
+        for (const char *language : {"en", "zh"}) {
+            Defaults::shared().setValue("language", QString::fromLatin1(language));
+            const QString expected =
+                QByteArray(language) == "en" ? platform::FileError{c.code}.text() : QString::fromUtf8(c.zh);
+            for (const DeleteMode mode : {DeleteMode::trash, DeleteMode::permanent}) {
+                const RemoveResult r = await(run(request({scanned(other, 3)}, mode)));
+                EXPECT_EQ(reasonFor(r.failed, other), expected) << c.code << language;
+            }
+            const RemoveResult undone = await(restore({pair}));
+            EXPECT_EQ(reasonFor(undone.failed, pair.trashed), expected) << c.code << language;
+        }
+    }
+    platform::setFileFaultForTesting({});
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_TRUE(QFileInfo::exists(pair.trashed));
+}
+
 // A real refusal: a child process that runs as "nobody" tries to remove a
 // file in a folder it may not write; the pass must classify it as refused.
 TEST_F(DeletionEngineTest, ARealEaccesIsAPermissionFailure)
