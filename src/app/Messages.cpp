@@ -130,7 +130,9 @@ Toast Messages::reportCleanup(const RemoveResult &result, const std::optional<QS
     QString failureLine;
     if (m > 0) {
         const RemoveResult::PathReason &first = result.failed.first();
-        failureLine = QLatin1Char('\n') + QFileInfo(first.first).fileName() + QStringLiteral(": ") + first.second;
+        // A line break in the name would split the failure's line in two.
+        failureLine =
+            QLatin1Char('\n') + oneLineName(QFileInfo(first.first).fileName()) + QStringLiteral(": ") + first.second;
     }
 
     Toast message;

@@ -110,6 +110,9 @@ TEST_F(CleanupFeedbackTest, MessagesDescribeTheOutcome)
     permanent.removed = {"/a", "/b", "/c", "/d", "/e"};
     permanent.freed = 1'500'000;
 
+    RemoveResult lineBreakInName = trashed;
+    lineBreakInName.failed = {{"/h/Downloads/new\nline.bin", "Changed since the scan — skipped"}};
+
     RemoveResult mixed = permanent;
     mixed.failed = {{"/f/report.pdf", "Cancelled"}};
 
@@ -127,6 +130,10 @@ TEST_F(CleanupFeedbackTest, MessagesDescribeTheOutcome)
         {"trash with a failure", trashedWithAFailure, std::nullopt, "Moved 10 MB to Trash",
          "3 done, 1 failed — space is reclaimed once removed from Trash\nbusy.db: Editor is running — quit it, then "
          "retry",
+         "exclamationmark.circle.fill", true, true},
+        {"a line break in the failed item's name", lineBreakInName, std::nullopt, "Moved 10 MB to Trash",
+         "3 done, 1 failed — space is reclaimed once removed from Trash\nnew\u23CEline.bin: Changed since the scan — "
+         "skipped",
          "exclamationmark.circle.fill", true, true},
         {"nothing removed", failedOnly, std::nullopt, "Cleanup incomplete", "0 done, 2 failed\nx.db: Protected path",
          "exclamationmark.circle.fill", false, false},
