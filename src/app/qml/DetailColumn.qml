@@ -143,6 +143,9 @@ Item {
         id: toastView
         objectName: "toast"
         anchors.horizontalCenter: parent.horizontalCenter
+        // In a narrow window the column is narrower than the toast would be:
+        // it keeps to the column, its texts wrapping or cut short inside.
+        width: Math.min(implicitWidth, parent.width)
         y: 14
         z: 3
         property var live: Messages.toast
