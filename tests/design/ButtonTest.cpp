@@ -243,3 +243,63 @@ TEST(SubTabsTest, ChoosingATabMovesNoTab)
     }
     Defaults::shared().remove(QStringLiteral("textScale"));
 }
+
+// A confirmation holds the keyboard while it is open: the keys go to it, not
+// to the item behind it that had them (the sidebar's arrows changed the page
+// under an open question), Escape cancels and Return confirms; once it closes,
+// the item behind has the keyboard again.
+TEST(PemmoDialogTest, HoldsTheKeyboardWhileOpenAndGivesItBack)
+{
+    TempHome home;
+    QTemporaryDir dir;
+    const QUrl file = kitWindow(dir, QStringLiteral("Dialog.qml"),
+                                "import QtQuick.Controls\n"
+                                "ApplicationWindow { width: 700; height: 500; visible: true\n"
+                                "  property alias behind: behind\n"
+                                "  property alias dialog: dialog\n"
+                                "  property int answers: 0\n"
+                                "  Item { id: behind; anchors.fill: parent; focus: true; property int arrows: 0\n"
+                                "    Keys.onDownPressed: arrows += 1 }\n"
+                                "  PemmoDialog { id: dialog; title: \"Remove?\"; confirmTitle: \"Remove\"\n"
+                                "    onCancel: { answers -= 1; close() }\n"
+                                "    onConfirm: { answers += 1; close() } } }\n");
+    ASSERT_FALSE(file.isEmpty());
+    ViewHarness harness;
+    QQuickWindow *window = harness.loadWindow(file);
+    ASSERT_NE(window, nullptr) << harness.errors().toStdString();
+    auto *behind = window->property("behind").value<QQuickItem *>();
+    QObject *dialog = window->property("dialog").value<QObject *>();
+    ASSERT_NE(behind, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return behind->hasActiveFocus(); }, 5000));
+
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        int answer;
+    } closings[] = {
+        {"Escape", Qt::Key_Escape, -1},
+        {"Return", Qt::Key_Return, 1},
+    };
+    for (const auto &closing : closings) {
+        SCOPED_TRACE(closing.name);
+        window->setProperty("answers", 0);
+        QMetaObject::invokeMethod(dialog, "open");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 5000));
+        EXPECT_TRUE(dialog->property("activeFocus").toBool()) << "the open dialog has the keyboard";
+        EXPECT_FALSE(behind->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Down);
+        EXPECT_EQ(behind->property("arrows").toInt(), 0) << "no key reaches the item behind the dialog";
+
+        QTest::keyClick(window, closing.key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 5000));
+        EXPECT_EQ(window->property("answers").toInt(), closing.answer);
+        SceneItems::settle();
+        EXPECT_TRUE(behind->hasActiveFocus()) << "the keyboard is back where it was";
+        QTest::keyClick(window, Qt::Key_Down);
+        EXPECT_EQ(behind->property("arrows").toInt(), 1);
+        behind->setProperty("arrows", 0);
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}

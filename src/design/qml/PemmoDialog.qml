@@ -32,6 +32,11 @@ Popup {
 
     modal: true
     closePolicy: Popup.NoAutoClose
+    // The dialog holds the keyboard while it is open, so the keys go to it and
+    // not to the page behind it (the sidebar's arrows would change the page
+    // under the question); once it closes the keyboard goes back to the window's
+    // content, to the item that had it before.
+    focus: true
     padding: 0
     width: dialogWidth
     anchors.centerIn: Overlay.overlay
