@@ -212,6 +212,51 @@ TEST_F(MainWindowViewsTest, SidebarTakesTheKeyboardAfterAClickAndTheSheet)
     EXPECT_NE(navigation.page(), before);
 }
 
+// The first-run sheet answers the keyboard as a sheet does: its keys reach it
+// and not the sidebar behind it, Return takes the step's button (Next, then
+// Done or Later) and Escape is Later on the permissions step; the sidebar has
+// the keyboard again once it closes.
+TEST_F(MainWindowViewsTest, TheFirstRunSheetAnswersReturnAndEscape)
+{
+    window->requestActivate();
+    // The sheet is made once per content; a new language builds the content
+    // anew, and so the introduction of a first run.
+    const struct
+    {
+        const char *language;
+        bool intro;
+        QList<Qt::Key> keys;
+    } cases[] = {
+        {"en", false, {Qt::Key_Return}},
+        {"en", false, {Qt::Key_Enter}},
+        {"en", false, {Qt::Key_Escape}},
+        {"zh", true, {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Return}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.language) + (c.intro ? " introduction" : " permissions"));
+        Defaults::shared().setValue(QStringLiteral("permissionsOnboarded"), !c.intro);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.language));
+        settle();
+        windowState.setShowPermissions(true);
+        settle();
+        const Page before = navigation.page();
+        QTest::keyClick(window, Qt::Key_Down);
+        settle();
+        EXPECT_EQ(navigation.page(), before) << "an arrow behind the sheet changed the page";
+        for (int i = 0; i < c.keys.size(); ++i) {
+            EXPECT_TRUE(windowState.showPermissions()) << "closed before key " << i;
+            QTest::keyClick(window, c.keys.at(i));
+            settle();
+        }
+        EXPECT_FALSE(windowState.showPermissions());
+        EXPECT_TRUE(Defaults::shared().value(QStringLiteral("permissionsOnboarded")).toBool());
+        QQuickItem *list = SceneItems::named(window->contentItem(), QStringLiteral("sidebarList"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->hasActiveFocus(); }, 5000));
+    }
+    Defaults::shared().setValue(QStringLiteral("permissionsOnboarded"), true);
+}
+
 // In the smallest window at the largest text the sidebar's rows run past its
 // bottom bar: the list says it scrolls, and a page chosen elsewhere (a menu,
 // the keyboard) brings its row into view.

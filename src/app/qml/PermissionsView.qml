@@ -29,6 +29,28 @@ Item {
         view.done()
     }
 
+    // Return presses the step's button: Next, then Done (or Later). Escape is
+    // Later on the permissions step; the introduction has nothing to cancel.
+    function next() {
+        if (view.showIntro)
+            view.showIntro = false
+        else
+            view.finish()
+    }
+    Keys.onReturnPressed: event => {
+        view.next()
+        event.accepted = true
+    }
+    Keys.onEnterPressed: event => {
+        view.next()
+        event.accepted = true
+    }
+    Keys.onEscapePressed: event => {
+        if (!view.showIntro)
+            view.finish()
+        event.accepted = true
+    }
+
     // While the permissions step is on screen, re-read the grants every 1.5 s,
     // so a grant made in the system's settings shows without a restart.
     Timer {

@@ -111,6 +111,8 @@ Item {
             closePolicy: Popup.NoAutoClose
             padding: 0
             visible: WindowState.showPermissions
+            // The sheet's keys (Return, Escape) reach it, not the sidebar behind.
+            focus: true
             Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.32) }
             background: Item {
                 SoftShadow {
@@ -133,6 +135,7 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 PermissionsView {
                     id: sheet
+                    focus: true
                     width: implicitWidth
                     height: implicitHeight
                     intro: !PermissionCenter.onboarded
