@@ -111,6 +111,31 @@ TEST_F(ProductFlowTest, SidebarButtonChecksAndTheSheetOffersTheBuild)
     SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("sidebar")), QStringLiteral("in-window"));
 }
 
+// The feedback sheet takes the keyboard when it opens: what is typed goes to
+// its editor, not to the sidebar behind it, and Escape closes it and gives the
+// keyboard back to the sidebar.
+TEST_F(ProductFlowTest, TheFeedbackSheetTakesTheKeyboardAndEscapeClosesIt)
+{
+    window->requestActivate();
+    QQuickItem *list = item("sidebarList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasActiveFocus(); }, 5000));
+    SceneItems::click(window, window->contentItem(), QStringLiteral("sidebarFeedbackButton"));
+    ASSERT_TRUE(feedback->showSheet());
+    SceneItems::settle();
+    QQuickItem *editor = SceneItems::named(window->contentItem(), QStringLiteral("feedbackEditor"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->hasActiveFocus(); }, 5000));
+    QTest::keyClick(window, 'h');
+    QTest::keyClick(window, 'i');
+    SceneItems::settle();
+    EXPECT_EQ(editor->property("text").toString(), QStringLiteral("hi"));
+    QTest::keyClick(window, Qt::Key_Escape);
+    SceneItems::settle();
+    EXPECT_FALSE(feedback->showSheet());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->hasActiveFocus(); }, 5000));
+}
+
 TEST_F(ProductFlowTest, AReplyShowsTheDotUntilItIsRead)
 {
     SceneItems::click(window, window->contentItem(), QStringLiteral("sidebarFeedbackButton"));

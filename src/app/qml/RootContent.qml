@@ -174,6 +174,9 @@ Item {
         closePolicy: Popup.NoAutoClose
         padding: 0
         visible: FeedbackCenter.showSheet
+        // The sheet holds the keyboard: typing goes to its editor and Escape
+        // closes it, rather than both reaching the sidebar behind it.
+        focus: true
         onClosed: FeedbackCenter.showSheet = false
         Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.32) }
         background: Item {
