@@ -146,6 +146,34 @@ TEST_F(QuickSearchFlowTest, EscapeAndTheBackdropClose)
     EXPECT_FALSE(windowState.paletteOpen());
 }
 
+// The keyboard stays in the search field while the palette is open: Tab and
+// Shift+Tab do not carry it to the sidebar behind (where Escape no longer
+// closed the palette and the arrows changed the page under it).
+TEST_F(QuickSearchFlowTest, TabKeepsTheKeyboardInTheSearch)
+{
+    window->requestActivate();
+    const Page before = navigation.page();
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        SCOPED_TRACE(modifiers == Qt::NoModifier ? "Tab" : "Shift+Tab");
+        windowState.setPaletteOpen(true);
+        settle();
+        QQuickItem *field = named("paletteField");
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Tab, modifiers);
+        settle();
+        EXPECT_TRUE(field->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Down);
+        settle();
+        EXPECT_EQ(navigation.page(), before) << "the arrows reached the sidebar";
+        QTest::keyClick(window, Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(windowState.paletteOpen());
+    }
+}
+
 // While a sheet covers the window, the search key and the quick search
 // command leave the palette closed: it would open unseen under the sheet and
 // spring up when the sheet closes.

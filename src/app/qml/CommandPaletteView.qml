@@ -73,6 +73,10 @@ Item {
                         Keys.onDownPressed: event => { palette.move(1); event.accepted = true }
                         Keys.onUpPressed: event => { palette.move(-1); event.accepted = true }
                         Keys.onEscapePressed: event => { palette.close(); event.accepted = true }
+                        // The field keeps the keyboard while the palette is open:
+                        // the items behind the backdrop are not the palette's.
+                        Keys.onTabPressed: event => event.accepted = true
+                        Keys.onBacktabPressed: event => event.accepted = true
                         onAccepted: palette.runSelected()
                         Component.onCompleted: forceActiveFocus()
                     }
