@@ -73,6 +73,11 @@ GlassCard {
                 Accessible.name: card.accessibleLabel
                 Accessible.description: Lang.pick("展开或收起文件列表", "Show or hide the files")
                 Keys.onSpacePressed: card.page.toggleExpanded(card.categoryIndex)
+                // Only Tab gives the header the keyboard.
+                FocusRing {
+                    shown: headerButton.activeFocus
+                    shapeRadius: 8
+                }
 
                 Column {
                     id: texts

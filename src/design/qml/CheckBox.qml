@@ -22,6 +22,10 @@ T.CheckBox {
             color: Theme.palette.onAccent
             size: 11
         }
+        FocusRing {
+            shown: box.visualFocus
+            shapeRadius: 4
+        }
     }
     contentItem: Item {}
 }

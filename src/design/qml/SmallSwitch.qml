@@ -24,6 +24,10 @@ Switch {
             color: "white"
             Behavior on x { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 120 } }
         }
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: 9
+        }
     }
     contentItem: Item {}
 }

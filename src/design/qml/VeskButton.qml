@@ -110,5 +110,9 @@ T.Button {
             border.width: 0.5
             border.color: Colors.alpha(Colors.base, 0.12)
         }
+        FocusRing {
+            shown: button.visualFocus
+            shapeRadius: button.prominent ? 12 : 10
+        }
     }
 }
