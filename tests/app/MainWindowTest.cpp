@@ -14,6 +14,7 @@
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
 
+#include <QAccessible>
 #include <QFileInfo>
 #include <QQmlContext>
 #include <QQmlListReference>
@@ -255,6 +256,46 @@ TEST_F(MainWindowViewsTest, TheFirstRunSheetAnswersReturnAndEscape)
         EXPECT_TRUE(QTest::qWaitFor([&] { return list->hasActiveFocus(); }, 5000));
     }
     Defaults::shared().setValue(QStringLiteral("permissionsOnboarded"), true);
+}
+
+// A page's search field is one of its controls: Tab from the sidebar reaches
+// it, and a screen reader names it, in both languages.
+TEST_F(MainWindowViewsTest, TabReachesEachPagesSearchFieldAndItIsNamed)
+{
+    window->requestActivate();
+    const struct
+    {
+        Page::Id page;
+        const char *field;
+        const char *en, *zh;
+    } fields[] = {
+        {Page::apps, "searchField", "Search apps", "搜索应用"},
+        {Page::system, "toolboxSearch", "Search tools", "搜索工具"},
+    };
+    for (const char *language : {"en", "zh"}) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(language));
+        settle();
+        for (const auto &f : fields) {
+            SCOPED_TRACE(std::string(language) + " " + f.field);
+            navigation.navigate(f.page);
+            settle();
+            QQuickItem *list = SceneItems::named(window->contentItem(), QStringLiteral("sidebarList"));
+            ASSERT_NE(list, nullptr);
+            list->forceActiveFocus();
+            QQuickItem *field = nullptr;
+            for (int i = 0; i < 40 && !field; ++i) {
+                QTest::keyClick(window, Qt::Key_Tab);
+                QQuickItem *focused = window->activeFocusItem();
+                if (focused && focused->objectName() == QLatin1String(f.field))
+                    field = focused;
+            }
+            ASSERT_NE(field, nullptr) << "Tab never reached the field";
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_EQ(accessible->text(QAccessible::Name),
+                      QString::fromUtf8(QLatin1String(language) == QLatin1String("en") ? f.en : f.zh));
+        }
+    }
 }
 
 // In the smallest window at the largest text the sidebar's rows run past its

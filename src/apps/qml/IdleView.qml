@@ -191,6 +191,11 @@ Item {
                         font: Fonts.scaledSystem12
                         color: Colors.primary
                         clip: true
+                        // A search field of the page: Tab reaches it, and a
+                        // screen reader names it as it shows its hint.
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.EditableText
+                        Accessible.name: Lang.pick("搜索应用", "Search apps")
                         text: idle.model ? idle.model.search : ""
                         onTextEdited: idle.model.search = text
                         Text {
