@@ -271,6 +271,7 @@ TEST_F(MainWindowViewsTest, TabReachesEachPagesSearchFieldAndItIsNamed)
     } fields[] = {
         {Page::apps, "searchField", "Search apps", "搜索应用"},
         {Page::system, "toolboxSearch", "Search tools", "搜索工具"},
+        {Page::assistant, "assistantInput", "Ask Pemmo", "问Pemmo"},
     };
     for (const char *language : {"en", "zh"}) {
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(language));

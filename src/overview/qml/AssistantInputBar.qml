@@ -32,6 +32,8 @@ Rectangle {
         color: Colors.primary
         placeholderText: Lang.pick("问点什么… 比如「为什么风扇一直转」", "Ask anything… e.g. \"why is my fan on\"")
         placeholderTextColor: Colors.tertiary
+        // The hint goes once the user types; a screen reader still names the field.
+        Accessible.name: Lang.pick("问Pemmo", "Ask Pemmo")
         onAccepted: bar.submitted(textField.text)
     }
     AbstractButton {
