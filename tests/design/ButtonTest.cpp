@@ -303,3 +303,42 @@ TEST(PemmoDialogTest, HoldsTheKeyboardWhileOpenAndGivesItBack)
     }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
+
+// A dialog made for one question is often dropped while still open (the
+// review sheet goes with its review session): the keyboard then goes back to
+// the item that had it, not to the window as a whole.
+TEST(PemmoDialogTest, DroppedWhileOpenGivesTheKeyboardBack)
+{
+    TempHome home;
+    QTemporaryDir dir;
+    const QUrl file =
+        kitWindow(dir, QStringLiteral("DroppedDialog.qml"),
+                  "import QtQuick.Controls\n"
+                  "ApplicationWindow { width: 700; height: 500; visible: true\n"
+                  "  property Item behind: page.item ? page.item.target : null\n"
+                  "  property alias asking: asking\n"
+                  "  Loader { id: page; anchors.fill: parent; focus: true\n"
+                  "    sourceComponent: Item { property alias target: target\n"
+                  "      Item { id: target; focus: true } } }\n"
+                  "  Loader { id: asking; anchors.fill: parent; active: false\n"
+                  "    sourceComponent: Item { PemmoDialog { title: \"Remove?\"; confirmTitle: \"Remove\"\n"
+                  "      Component.onCompleted: open() } } } }\n");
+    ASSERT_FALSE(file.isEmpty());
+    ViewHarness harness;
+    QQuickWindow *window = harness.loadWindow(file);
+    ASSERT_NE(window, nullptr) << harness.errors().toStdString();
+    auto *behind = window->property("behind").value<QQuickItem *>();
+    QObject *asking = window->property("asking").value<QObject *>();
+    ASSERT_NE(behind, nullptr);
+    ASSERT_NE(asking, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return behind->hasActiveFocus(); }, 5000));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        asking->setProperty("active", true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !behind->hasActiveFocus(); }, 5000)) << "the dialog took the keyboard";
+        asking->setProperty("active", false);
+        SceneItems::settle();
+        EXPECT_TRUE(behind->hasActiveFocus());
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}

@@ -37,6 +37,16 @@ Popup {
     // under the question); once it closes the keyboard goes back to the window's
     // content, to the item that had it before.
     focus: true
+    // That item, while the dialog is open: a dialog made for one question is
+    // often dropped while still open (its page ends the question), and then
+    // gives the keyboard back itself.
+    property Item keyboardBefore: null
+    onAboutToShow: keyboardBefore = parent ? parent.Window.activeFocusItem : null
+    onClosed: keyboardBefore = null
+    Component.onDestruction: {
+        if (keyboardBefore)
+            keyboardBefore.forceActiveFocus()
+    }
     padding: 0
     width: dialogWidth
     anchors.centerIn: Overlay.overlay
