@@ -557,6 +557,55 @@ TEST_F(MainWindowViewsTest, TheBusyAppsSheetIsMadeAtItsFirstOpening)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, 3000));
 }
 
+// The sheets over the window hold the keyboard while they are open: the arrow
+// keys do not reach the sidebar behind them, Escape closes them, and the
+// sidebar has the keyboard again afterwards.
+TEST_F(MainWindowViewsTest, SheetsOverThePageHoldTheKeyboard)
+{
+    window->requestActivate();
+    // The journal page's view, which opens the weekly report and the collection.
+    const auto journal = [&]() -> QQuickItem * {
+        return SceneItems::find(window->contentItem(),
+                                [](const QQuickItem &i) { return i.property("showReport").isValid(); });
+    };
+    const struct
+    {
+        const char *name;
+        Page::Id page;
+        std::function<void(bool)> show;
+        std::function<bool()> shown;
+    } sheets[] = {
+        {"busy apps", Page::dashboard, [&](bool on) { windowState.setShowRelease(on); },
+         [&] { return windowState.showRelease(); }},
+        {"weekly report", Page::journal, [&](bool on) { journal()->setProperty("showReport", on); },
+         [&] { return journal()->property("showReport").toBool(); }},
+        {"collection", Page::journal, [&](bool on) { journal()->setProperty("showDex", on); },
+         [&] { return journal()->property("showDex").toBool(); }},
+    };
+    for (const auto &sheet : sheets) {
+        SCOPED_TRACE(sheet.name);
+        navigation.navigate(sheet.page);
+        settle();
+        if (sheet.page == Page::journal)
+            ASSERT_NE(journal(), nullptr);
+        QQuickItem *list = SceneItems::named(window->contentItem(), QStringLiteral("sidebarList"));
+        ASSERT_NE(list, nullptr);
+        list->forceActiveFocus();
+        sheet.show(true);
+        settle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->hasActiveFocus(); }, 5000)) << "the sheet took no keyboard";
+        QTest::keyClick(window, Qt::Key_Down);
+        settle();
+        EXPECT_EQ(navigation.page(), Page(sheet.page)) << "an arrow behind the sheet changed the page";
+        QTest::keyClick(window, Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(sheet.shown());
+        if (sheet.shown())
+            sheet.show(false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->hasActiveFocus(); }, 5000));
+    }
+}
+
 // Closing a menu with Escape, the pointer still on its title, leaves the bar
 // closed: passing the next title opens nothing, and a click on it opens it.
 TEST_F(MainWindowViewsTest, AMenuClosedWithEscapeLetsTheNextTitleOpenOnItsClick)

@@ -17,6 +17,8 @@ Popup {
     modal: true
     // Closed by its own buttons and Escape, so the flag stays the one truth.
     closePolicy: Popup.NoAutoClose
+    // The sheet holds the keyboard: the keys reach it, not the page behind.
+    focus: true
     padding: 0
     visible: WindowState.showRelease
     onOpened: MonitorPages.release.open()

@@ -20,6 +20,8 @@ Popup {
 
     modal: true
     closePolicy: Popup.NoAutoClose
+    // The sheet holds the keyboard: the keys reach it, not the page behind.
+    focus: true
     padding: 0
     width: 680
     height: 620

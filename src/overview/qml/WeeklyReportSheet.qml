@@ -12,6 +12,8 @@ Popup {
 
     modal: true
     closePolicy: Popup.NoAutoClose
+    // The sheet holds the keyboard: the keys reach it, not the page behind.
+    focus: true
     padding: 0
     anchors.centerIn: Overlay.overlay
     Overlay.modal: Rectangle { color: Colors.alpha("black", 0.3) }
