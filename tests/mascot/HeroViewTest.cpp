@@ -182,8 +182,8 @@ TEST_F(HeroViewTest, TheBubbleSwitchesSideAndCrowdAndSweatShow)
 }
 
 // A secondary click opens the menu: its saying speaks, "Free Up Space"
-// (only while the disk is short of room) asks for the junk page, and the
-// collection item opens the flavour collection.
+// (only while the disk is short of room) asks for the junk page, the
+// collection item opens the flavour collection, and Escape closes it.
 TEST_F(HeroViewTest, TheMenuSpeaksOpensThePageAndTheCollection)
 {
     volumes.figures = volumeWith(10 * GB);
@@ -240,6 +240,9 @@ TEST_F(HeroViewTest, TheMenuSpeaksOpensThePageAndTheCollection)
     awaitMeasure();
     ASSERT_TRUE(openMenu());
     EXPECT_EQ(item("menuFreeUp"), nullptr) << "room enough";
+    // Escape closes the menu, as a menu's cancel key does.
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 10000));
     warningsFree();
 }
 

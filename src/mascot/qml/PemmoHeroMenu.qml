@@ -23,6 +23,8 @@ Popup {
     bottomPadding: 4
     margins: 8
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // Escape closes only a popup that holds the keyboard.
+    focus: true
     background: Rectangle {
         color: Theme.palette.surface
         border.width: 1
