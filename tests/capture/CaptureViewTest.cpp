@@ -117,6 +117,9 @@ TEST(CaptureView, LibraryStrokesSheetsAndPin)
     ASSERT_TRUE(f.studio->showsText());
     EXPECT_TRUE(f.studio->recognizedText().contains("Quarterly")) << f.studio->recognizedText().toStdString();
     SceneItems::savePicture(window, folder, QStringLiteral("text-sheet"));
+    // Escape closes the sheet.
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.studio->showsText(); }, 10000));
     f.studio->setShowsText(false);
 
     view->setProperty("confirmTrash", true);

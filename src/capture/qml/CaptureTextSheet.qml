@@ -12,6 +12,8 @@ Popup {
     onClosed: sheet.studio.showsText = false
     modal: true
     closePolicy: Popup.CloseOnEscape
+    // Escape closes only a popup that holds the keyboard.
+    focus: true
     anchors.centerIn: Overlay.overlay
     width: 620
     height: 380
