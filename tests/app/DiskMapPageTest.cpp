@@ -168,6 +168,9 @@ TEST(DiskMapPage, StatesInBothLanguages)
         view->setProperty("showSmallItems", true);
         ASSERT_NE(findItem(window->contentItem(), QStringLiteral("diskMapSmallItems")), nullptr);
         savePicture(window, QStringLiteral("smaller-items") + suffix);
+        // Escape closes the list, as a popup's cancel key does.
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !view->property("showSmallItems").toBool(); }, 10000));
         view->setProperty("showSmallItems", false);
 
         // A drilled folder with a partial item and the notice, opened.

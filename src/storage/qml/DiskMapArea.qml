@@ -56,6 +56,8 @@ Item {
         y: Math.max(0, (area.height - height) / 2)
         width: 340
         padding: 18
+        // Escape closes only a popup that holds the keyboard.
+        focus: true
         onClosed: area.page.showSmallItems = false
         background: Rectangle {
             radius: 12
