@@ -309,3 +309,29 @@ TEST(BigFilesPage, OneFileIsAskedAboutInTheSingular)
     EXPECT_EQ(dialog->property("message").toString().toStdString(),
               "2 MB in total. It goes to the Trash and can be undone. It is not in the list shown now.");
 }
+
+// The Location popup closes with Escape, as a popup's cancel key does.
+TEST(BigFilesPage, EscapeClosesTheLocationPopup)
+{
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    TempHome home;
+    Defaults::useMemoryBackend();
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
+    BigFilesModel model;
+    model.addRoot(home.filePath(QStringLiteral("Videos")));
+
+    ViewHarness harness;
+    QQuickItem *view = harness.load(QStringLiteral("Vesk.Storage"), QStringLiteral("BigFilesView"),
+                                    {{QStringLiteral("bigFiles"), QVariant::fromValue(&model)}}, QSize(1100, 720));
+    ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.scannedOnce() && !model.scanning(); }, 60000));
+    SceneItems::settle();
+    QObject *popup = view->findChild<QObject *>(QStringLiteral("locationPopup"));
+    ASSERT_NE(popup, nullptr);
+    SceneItems::click(harness.window(), view, QStringLiteral("locationMenu"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 10000));
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 10000));
+}

@@ -19,6 +19,8 @@ VeskButton {
     Popup {
         id: popup
         objectName: "locationPopup"
+        // Escape closes only a popup that holds the keyboard.
+        focus: true
         y: menuButton.height + 6
         x: menuButton.width - width
         padding: 14
