@@ -323,6 +323,11 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
                         trashFolders.emplace();
                     if (trashFolders && trashFolders->contain(place->acting))
                         platform::TrashInfo::forgetItem(place->acting);
+                    // A file with other names keeps its data under them; the
+                    // last of its names deleted (here or later in this run)
+                    // is the one that frees the space.
+                    if (now && !now->directory && !now->link && now->names > 1)
+                        out.keptBytes += item.size;
                     out.removed.append(item);
                     continue;
                 }
@@ -439,6 +444,7 @@ RemoveResult fromOutcome(const RemovalOutcome &outcome)
         result.removed.append(item.url);
         result.freed += item.size;
     }
+    result.freed -= outcome.keptBytes;
     result.removed += outcome.missing;
     result.missing = outcome.missing;
     result.failed = outcome.failures;

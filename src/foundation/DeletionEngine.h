@@ -45,6 +45,9 @@ struct RemovalOutcome
     QList<PathReason> failures;
     QList<UndoPair> undo;
     qint64 trashedBytes = 0;
+    // Sizes of deleted files whose data another name outside the run still
+    // holds: gone from their place, but no space freed.
+    qint64 keptBytes = 0;
     QList<PathReason> skips; // also in failures
     QStringList missing;
 };

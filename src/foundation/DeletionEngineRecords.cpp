@@ -316,7 +316,11 @@ QFuture<RemoveResult> purgePairs(const QList<UndoPair> &pairs, const std::shared
                        fail(result, pair, otherVolumeText(), true);
                        continue;
                    }
-                   p->bytes = FS::allocatedSize(p->from).bytes;
+                   // A file that still has a name outside the Trash keeps
+                   // its data there: deleting this name frees nothing.
+                   const std::optional<FileSnapshot> entry = FileSnapshot::captureEntry(p->from);
+                   const bool sharedData = entry && !entry->directory && !entry->link && entry->names > 1;
+                   p->bytes = sharedData ? 0 : FS::allocatedSize(p->from).bytes;
                    const platform::FileError removed = platform::removeItem(p->from);
                    if (removed.ok()) {
                        if (roots.freedesktop())

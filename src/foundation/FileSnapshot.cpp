@@ -134,6 +134,7 @@ std::optional<FileSnapshot> FileSnapshot::captureEntry(const QString &path, int 
     s.directory = S_ISDIR(st.st_mode);
     s.logicalSize = s.directory ? 0 : qint64(st.st_size);
     s.modified = fromTimespec(st.st_mtim);
+    s.names = quint64(st.st_nlink);
     return s;
 }
 

@@ -16,6 +16,9 @@ struct FileSnapshot
     QDateTime modified;     // modification date (UTC, millisecond precision)
     bool directory = false;
     bool link = false; // the entry is a symbolic link (only from captureEntry)
+    // How many names the entry has (hard links). Not part of its identity:
+    // another name made or removed elsewhere leaves the entry what it was.
+    quint64 names = 1;
 
     // The snapshot of the item at `path` now (links are not followed); none for
     // a missing item, a symbolic link or anything that cannot be read.

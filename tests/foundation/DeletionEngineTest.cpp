@@ -609,3 +609,49 @@ TEST_F(DeletionEngineTest, ChangesBetweenScanAndRemovalNeverReachOutsideTheSelec
         EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
     EXPECT_FALSE(QFileInfo::exists(plain));
 }
+
+TEST_F(DeletionEngineTest, ANameWhoseDataAnotherNameKeepsFreesNothing)
+{
+    // Files of 4 KiB under one, two or three names; the run deletes some of them.
+    const auto makeNames = [this](const QString &stem, int names) {
+        QStringList paths{home.makeFile("Downloads/" + stem, 4096)};
+        for (int i = 1; i < names; ++i) {
+            paths.append(home.filePath(QStringLiteral("Documents/%1.%2").arg(stem).arg(i)));
+            home.makeDir("Documents");
+            EXPECT_EQ(::link(QFile::encodeName(paths.first()).constData(), QFile::encodeName(paths.last()).constData()),
+                      0);
+        }
+        return paths;
+    };
+    struct Case
+    {
+        const char *what;
+        int names;
+        int deleted; // the first ones
+        qint64 freed;
+    };
+    for (const Case &c : {Case{"one name", 1, 1, 4096}, Case{"one of two names", 2, 1, 0},
+                          Case{"both names in one run", 2, 2, 4096}, Case{"two of three names", 3, 2, 0}}) {
+        SCOPED_TRACE(c.what);
+        const QStringList paths = makeNames(QString::fromLatin1(c.what).replace(' ', '-'), c.names);
+        QList<FileItem> items;
+        for (const QString &path : paths.mid(0, c.deleted))
+            items.append(scanned(path, 4096));
+        const RemoveResult r = await(run(request(items, DeleteMode::permanent)));
+        ASSERT_TRUE(r.failed.isEmpty());
+        EXPECT_EQ(r.removed, paths.mid(0, c.deleted));
+        EXPECT_EQ(r.freed, c.freed);
+        for (const QString &kept : paths.mid(c.deleted))
+            EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+    }
+
+    // Emptying a trashed name from the Trash frees nothing while the data
+    // keeps another name outside it.
+    const QStringList song = makeNames(QStringLiteral("song.flac"), 2);
+    const RemoveResult trashed = await(run(request({scanned(song.first(), 4096)})));
+    ASSERT_EQ(trashed.trashed.size(), 1);
+    const RemoveResult purged = await(purge(trashed.trashed));
+    EXPECT_EQ(purged.removed, QStringList{trashed.trashed.first().trashed});
+    EXPECT_EQ(purged.freed, 0);
+    EXPECT_TRUE(QFileInfo::exists(song.last()));
+}
