@@ -77,6 +77,10 @@ QString otherVolumeText()
 {
     return Lang::pick("目录里挂载了别的磁盘，已跳过", "Another volume is mounted inside");
 }
+QString mountPointText()
+{
+    return Lang::pick("这里挂载着另一个磁盘，已跳过", "Another volume is mounted here — skipped");
+}
 QString takenText()
 {
     return Lang::pick("那里已有同名项目，没有覆盖", "Something of that name is already there — not replaced");
@@ -284,6 +288,16 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
             if (!FileSnapshot::matches(now, *item.snapshot)) {
                 skip(out, item, changedText());
                 continue;
+            }
+            // A folder another volume is mounted on is never moved or
+            // emptied: the system would refuse it as busy, and say no more.
+            if (now->directory) {
+                if (!mounts)
+                    mounts = parts::mountPoints();
+                if (mounts->contains(place->canonical)) {
+                    skip(out, item, mountPointText());
+                    continue;
+                }
             }
             if (mode == DeleteMode::trash) {
                 const platform::TrashMove moved = trash.moveItem(place->acting, &names);

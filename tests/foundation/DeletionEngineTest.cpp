@@ -24,7 +24,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -654,4 +656,36 @@ TEST_F(DeletionEngineTest, ANameWhoseDataAnotherNameKeepsFreesNothing)
     EXPECT_EQ(purged.removed, QStringList{trashed.trashed.first().trashed});
     EXPECT_EQ(purged.freed, 0);
     EXPECT_TRUE(QFileInfo::exists(song.last()));
+}
+
+TEST_F(DeletionEngineTest, AFolderAVolumeIsMountedOnIsLeftAloneWithThatReason)
+{
+    // A folder of the home with another folder mounted on it, as a disk
+    // mounted inside the home would be.
+    const QString source = home.makeDir("Elsewhere");
+    home.makeFile("Elsewhere/photo.jpg", 300);
+    const QString point = home.makeDir("Volumes/Disk");
+    if (::mount(QFile::encodeName(source).constData(), QFile::encodeName(point).constData(), nullptr, MS_BIND,
+                nullptr)
+        != 0)
+        GTEST_SKIP() << "cannot mount here: " << std::strerror(errno);
+    struct Unmount
+    {
+        QByteArray point;
+        ~Unmount() { ::umount2(point.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(point)};
+
+    for (const DeleteMode mode : {DeleteMode::trash, DeleteMode::permanent}) {
+        for (const char *language : {"en", "zh"}) {
+            SCOPED_TRACE(std::string(language) + (mode == DeleteMode::trash ? " trash" : " permanent"));
+            Defaults::shared().setValue("language", QString::fromLatin1(language));
+            const RemoveResult r = await(run(request({scanned(point)}, mode)));
+            EXPECT_TRUE(r.removed.isEmpty());
+            ASSERT_EQ(r.skipped.size(), 1);
+            EXPECT_EQ(r.skipped.first().second, QLatin1String(language) == QLatin1String("en")
+                                                    ? QStringLiteral("Another volume is mounted here — skipped")
+                                                    : QStringLiteral("这里挂载着另一个磁盘，已跳过"));
+            EXPECT_TRUE(QFileInfo::exists(point + "/photo.jpg"));
+        }
+    }
 }
