@@ -665,8 +665,7 @@ TEST_F(DeletionEngineTest, AFolderAVolumeIsMountedOnIsLeftAloneWithThatReason)
     const QString source = home.makeDir("Elsewhere");
     home.makeFile("Elsewhere/photo.jpg", 300);
     const QString point = home.makeDir("Volumes/Disk");
-    if (::mount(QFile::encodeName(source).constData(), QFile::encodeName(point).constData(), nullptr, MS_BIND,
-                nullptr)
+    if (::mount(QFile::encodeName(source).constData(), QFile::encodeName(point).constData(), nullptr, MS_BIND, nullptr)
         != 0)
         GTEST_SKIP() << "cannot mount here: " << std::strerror(errno);
     struct Unmount
