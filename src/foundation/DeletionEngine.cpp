@@ -81,6 +81,10 @@ QString mountPointText()
 {
     return Lang::pick("这里挂载着另一个磁盘，已跳过", "Another volume is mounted here — skipped");
 }
+QString lockedText()
+{
+    return Lang::pick("项目已锁定，无法移除", "The item is locked and can't be removed");
+}
 QString takenText()
 {
     return Lang::pick("那里已有同名项目，没有覆盖", "Something of that name is already there — not replaced");
@@ -347,8 +351,12 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
                 }
             }
         }
-        if (error.isPermission())
+        // A locked item refuses the administrator as well: asking for a
+        // password would only lead to the same refusal.
+        if (error.isPermission() && !platform::isLocked(place->acting))
             out.refused.append(item);
+        else if (error.isPermission())
+            out.failures.append({item.url, lockedText()});
         else
             out.failures.append({item.url, systemErrorText(error)});
     }

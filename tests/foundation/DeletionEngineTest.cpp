@@ -25,7 +25,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +90,21 @@ QString reasonFor(const QList<RemoveResult::PathReason> &list, const QString &pa
             return reason;
     }
     return QString();
+}
+
+// Sets or clears the immutable flag; false where the file system has none.
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int flags = 0;
+    bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
 }
 
 class DeletionEngineTest : public ::testing::Test
@@ -686,5 +704,38 @@ TEST_F(DeletionEngineTest, AFolderAVolumeIsMountedOnIsLeftAloneWithThatReason)
                                                     : QStringLiteral("这里挂载着另一个磁盘，已跳过"));
             EXPECT_TRUE(QFileInfo::exists(point + "/photo.jpg"));
         }
+    }
+}
+
+TEST_F(DeletionEngineTest, ALockedItemFailsWithThatReasonAndAsksNoAdministrator)
+{
+    // A locked file, and a file in a locked folder: neither may go, whoever asks.
+    const QString lockedFile = home.makeFile("Downloads/locked.iso", 64);
+    const QString lockedFolder = home.makeDir("Downloads/Frozen");
+    const QString inside = home.makeFile("Downloads/Frozen/inside.iso", 64);
+    if (!setImmutable(lockedFile, true))
+        GTEST_SKIP() << "no immutable flag on this file system";
+    ASSERT_TRUE(setImmutable(lockedFolder, true));
+    struct Unlock
+    {
+        QStringList paths;
+        ~Unlock()
+        {
+            for (const QString &p : paths)
+                setImmutable(p, false);
+        }
+    } unlock{{lockedFile, lockedFolder}};
+
+    for (const DeleteMode mode : {DeleteMode::trash, DeleteMode::permanent}) {
+        SCOPED_TRACE(mode == DeleteMode::trash ? "trash" : "permanent");
+        const QList<FileItem> items{scanned(lockedFile, 64), scanned(inside, 64)};
+        const RemovalOutcome out = remove(items, mode, CancelFlag(), {}, {});
+        EXPECT_TRUE(out.removed.isEmpty());
+        EXPECT_TRUE(out.refused.isEmpty()); // no password asked for
+        ASSERT_EQ(out.failures.size(), 2);
+        for (const auto &[path, reason] : out.failures)
+            EXPECT_EQ(reason, QStringLiteral("The item is locked and can't be removed")) << path.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(lockedFile));
+        EXPECT_TRUE(QFileInfo::exists(inside));
     }
 }

@@ -269,6 +269,21 @@ int flagsAllowRemoval(int fd)
     return (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) ? EPERM : 0;
 }
 
+// Whether the file or folder at `path` carries a flag that forbids its removal.
+// Other kinds are not opened: opening a device can act on it.
+bool lockedEntry(const QByteArray &path)
+{
+    struct stat st;
+    if (lstat(path.constData(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+        return false;
+    const int fd = open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    const bool locked = flagsAllowRemoval(fd) != 0;
+    close(fd);
+    return locked;
+}
+
 int copyTree(const QByteArray &from, const QByteArray &to, CopyWalk &walk, const struct stat *parent)
 {
     struct stat st;
@@ -439,6 +454,14 @@ FileError moveEntryNoReplace(const QString &fromBase, const QStringList &fromFol
     ::close(from);
     ::close(to);
     return {saved};
+}
+
+bool isLocked(const QString &path)
+{
+    const QByteArray p = encode(path);
+    const qsizetype slash = p.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? p.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    return lockedEntry(p) || lockedEntry(folder);
 }
 
 FileError removeItem(const QString &path)

@@ -38,6 +38,12 @@ FileError renameNoReplace(const QString &from, const QString &to);
 // (EXDEV). Carries on past entries it cannot remove and reports the first error.
 FileError removeItem(const QString &path);
 
+// Whether the item at `path`, or the folder it is in, is locked (immutable or
+// append-only): then no account, the administrator's included, may move or
+// remove it until the lock is lifted. Only files and folders are looked at; a
+// file system without such flags, or an item that cannot be opened, says no.
+bool isLocked(const QString &path);
+
 // Copies the item at `from` to `to`, which must not exist (EEXIST otherwise):
 // folders with their contents, links as links, modes and modification times
 // kept. A mount point in the tree (or `from` itself being one) stops the copy
