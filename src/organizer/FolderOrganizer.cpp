@@ -1,5 +1,6 @@
 #include "organizer/FolderOrganizer.h"
 
+#include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "platform/system/HostPlaces.h"
@@ -64,7 +65,7 @@ bool plainFolder(const QString &path, bool create, QString &error)
         return false;
     }
     if (::mkdir(encoded.constData(), 0755) != 0 && errno != EEXIST) {
-        error = QString::fromLocal8Bit(strerror(errno));
+        error = DeletionEngine::systemErrorText(platform::FileError{errno});
         return false;
     }
     return plainFolder(path, false, error);

@@ -5,6 +5,7 @@
 #include "organizer/FolderOrganizer.h"
 
 #include "foundation/Clock.h"
+#include "foundation/DeletionEngine.h"
 #include "foundation/Lang.h"
 #include "platform/files/FileOps.h"
 
@@ -107,7 +108,7 @@ std::optional<OrganizeBatch> FolderOrganizer::apply(const OrganizePlan &plan, co
             if (!moved.ok()) {
                 failure = moved.code == EEXIST
                               ? Lang::pick("目标已存在，未覆盖", "Destination exists; nothing overwritten")
-                              : moved.text();
+                              : DeletionEngine::systemErrorText(moved);
                 return false;
             }
             move.status = QStringLiteral("moved");
@@ -189,7 +190,7 @@ std::optional<OrganizeBatch> FolderOrganizer::undo(const QUuid &batchId, const O
                 *root, folderChain(move.destination), QFileInfo(move.destination).fileName(), *root, {},
                 QFileInfo(move.source).fileName());
             if (!moved.ok()) {
-                failure = moved.code == EEXIST ? occupied : moved.text();
+                failure = moved.code == EEXIST ? occupied : DeletionEngine::systemErrorText(moved);
                 return false;
             }
             return true;

@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -427,6 +428,45 @@ TEST(FolderOrganizerUndo, TakesBackWhatIsProvablyTheSame)
             EXPECT_EQ(twice->count(QStringLiteral("undone")), 2);
             EXPECT_EQ(inodeOf(f.root + QStringLiteral("/a.png")), inodeA);
         }
+    }
+}
+
+// A move or an undo the system refuses gives its reason in the page's
+// language, as the organizer's own reasons do: the system's words are English.
+TEST(FolderOrganizerRun, SystemRefusalsReadInThePagesLanguage)
+{
+    const struct
+    {
+        const char *lang;
+        const char *issue;
+    } rows[] = {
+        {"en", "Read-only file system"},
+        {"zh", "所在的磁盘是只读的"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.lang);
+        Fixture f;
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(row.lang));
+        f.file(QStringLiteral("a.png"));
+        f.file(QStringLiteral("b.pdf"));
+        QString error;
+        // The filing of b.pdf is refused; a.png is filed, then its way back is refused.
+        platform::setFileFaultForTesting([](const QString &path) { return path.endsWith(u"/b.pdf") ? EROFS : 0; });
+        const std::optional<OrganizeBatch> applied = FolderOrganizer::apply(f.plan(), f.journal, error);
+        platform::setFileFaultForTesting(
+            [](const QString &path) { return path.contains(u"/Pemmo收纳/") && path.endsWith(u"/a.png") ? EROFS : 0; });
+        const std::optional<OrganizeBatch> undone =
+            applied ? FolderOrganizer::undo(applied->id, f.journal, error) : std::nullopt;
+        platform::setFileFaultForTesting({});
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        ASSERT_TRUE(applied.has_value()) << error.toStdString();
+        ASSERT_EQ(applied->moves.size(), 2);
+        EXPECT_EQ(applied->moves[1].issue.value_or(QString()), QString::fromUtf8(row.issue));
+        EXPECT_TRUE(QFileInfo::exists(f.root + QStringLiteral("/b.pdf")));
+        ASSERT_TRUE(undone.has_value()) << error.toStdString();
+        EXPECT_EQ(undone->moves[0].issue.value_or(QString()), QString::fromUtf8(row.issue));
+        EXPECT_TRUE(QFileInfo::exists(applied->moves[0].destination));
+        EXPECT_FALSE(QFileInfo::exists(f.root + QStringLiteral("/a.png")));
     }
 }
 
