@@ -147,6 +147,40 @@ bool unsafeName(const QString &name)
     return parts.contains(QStringLiteral(".."));
 }
 
+// Whether a link stored as `name` and pointing at `target` leads out of the
+// folder the archive is extracted into: an absolute target, or one whose
+// ".." climb above that folder from the link's own folder.
+bool linkLeadsOutside(const QString &name, const QString &target)
+{
+    if (target.isEmpty() || target.startsWith(QLatin1Char('/')) || target.startsWith(QLatin1Char('\\')))
+        return true;
+    QStringList at =
+        QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!at.isEmpty())
+        at.removeLast(); // the link itself
+    const QStringList steps =
+        QString(target).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &step : steps) {
+        if (step == QLatin1String("..")) {
+            if (at.isEmpty())
+                return true;
+            at.removeLast();
+        } else if (step != QLatin1String("."))
+            at.append(step);
+    }
+    return false;
+}
+
+// Whether the entry's name, or the target of the link it is, points outside
+// the folder it is extracted into.
+bool unsafeEntry(archive_entry *entry, const QString &name, const QHash<QByteArray, bool> &flags)
+{
+    if (unsafeName(name))
+        return true;
+    const char *link = library().entrySymlink(entry);
+    return link && linkLeadsOutside(name, decodeName(QByteArray(link), flags, nullptr));
+}
+
 // What a failed extraction says when the library or the system gives the
 // reason: their words come in their own language, so a line in the page's
 // language leads them.
@@ -197,7 +231,7 @@ ZipLook look(const QString &path)
     while ((status = ar.readNextHeader(reader.get(), &entry)) == ARCHIVE_OK) {
         const char *raw = ar.entryPathname(entry);
         const QString name = decodeName(QByteArray(raw ? raw : ""), flags, &result.garbled);
-        result.unsafe = result.unsafe || unsafeName(name);
+        result.unsafe = result.unsafe || unsafeEntry(entry, name, flags);
         if (result.names.size() < kShownNames)
             result.names.append(name);
         ++result.entries;
@@ -252,7 +286,7 @@ Outcome extractAsGbk(const QString &path)
     while ((status = ar.readNextHeader(reader.get(), &entry)) == ARCHIVE_OK) {
         const char *raw = ar.entryPathname(entry);
         const QString name = decodeName(QByteArray(raw ? raw : ""), flags, nullptr);
-        if (unsafeName(name))
+        if (unsafeEntry(entry, name, flags))
             return fail(Lang::pick("压缩包里有指向外面的路径，为安全起见不解压",
                                    "It has names that point outside its folder, so it is not extracted"));
         ar.entrySetPathname(entry, QFile::encodeName(temporary + QLatin1Char('/') + name).constData());

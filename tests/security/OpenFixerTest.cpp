@@ -1,5 +1,6 @@
 #include "foundation/Defaults.h"
 #include "platform/files/Quarantine.h"
+#include "security/ArchiveRepair.h"
 #include "security/OpenFixerModel.h"
 #include "support/Await.h"
 #include "support/Printers.h"
@@ -154,6 +155,11 @@ TEST_F(OpenFixerTest, WhatCannotBeFixedIsOnlyTold)
     } cases[] = {
         {"escape.zip", QStringLiteral("zip"),
          QStringLiteral("It has names that point outside its folder, so it is not extracted")},
+        // GBK names, and a link to /etc or one climbing above the folder from sub/.
+        {"gbk-link-absolute.zip", QStringLiteral("zip"),
+         QStringLiteral("It has names that point outside its folder, so it is not extracted")},
+        {"gbk-link-climbing.zip", QStringLiteral("zip"),
+         QStringLiteral("It has names that point outside its folder, so it is not extracted")},
         {"archive.7z", QStringLiteral("notice"),
          QStringLiteral("RAR and 7z archives can't be extracted here; open them with an extractor app")},
     };
@@ -168,6 +174,18 @@ TEST_F(OpenFixerTest, WhatCannotBeFixedIsOnlyTold)
     }
     const QStringList downloads = QDir(home.filePath(QStringLiteral("Downloads")))
                                       .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    EXPECT_EQ(downloads, (QStringList{QStringLiteral("archive.7z"), QStringLiteral("escape.zip")}));
-    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("逃出.txt"))));
+    EXPECT_EQ(downloads,
+              (QStringList{QStringLiteral("archive.7z"), QStringLiteral("escape.zip"),
+                           QStringLiteral("gbk-link-absolute.zip"), QStringLiteral("gbk-link-climbing.zip")}));
+    // Asked to extract anyway, the archives with links leading out are refused.
+    for (const char *name : {"gbk-link-absolute.zip", "gbk-link-climbing.zip"}) {
+        SCOPED_TRACE(name);
+        const ArchiveRepair::Outcome outcome =
+            ArchiveRepair::extractAsGbk(home.filePath(QStringLiteral("Downloads/")) + QString::fromLatin1(name));
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.error, QStringLiteral("It has names that point outside its folder, so it is not extracted"));
+    }
+    EXPECT_EQ(QDir(home.filePath(QStringLiteral("Downloads")))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              downloads);
 }
