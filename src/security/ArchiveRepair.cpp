@@ -139,6 +139,16 @@ QString decodeName(const QByteArray &raw, const QHash<QByteArray, bool> &flags, 
     return text;
 }
 
+// A link's target, stored in the entry's data, which no flag describes: it is
+// taken to be written as the link's own name is.
+QString decodeTarget(const QByteArray &target, const QByteArray &linkName, const QHash<QByteArray, bool> &flags)
+{
+    const auto flag = flags.constFind(linkName);
+    if (flag == flags.constEnd() || isAscii(target))
+        return decodeName(target, flags, nullptr);
+    return *flag ? QString::fromUtf8(target) : QStringDecoder("GBK")(target);
+}
+
 bool unsafeName(const QString &name)
 {
     if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
@@ -285,7 +295,8 @@ Outcome extractAsGbk(const QString &path)
     int status = ARCHIVE_OK;
     while ((status = ar.readNextHeader(reader.get(), &entry)) == ARCHIVE_OK) {
         const char *raw = ar.entryPathname(entry);
-        const QString name = decodeName(QByteArray(raw ? raw : ""), flags, nullptr);
+        const QByteArray rawName(raw ? raw : ""); // kept: the entry's own text is replaced below
+        const QString name = decodeName(rawName, flags, nullptr);
         if (unsafeEntry(entry, name, flags))
             return fail(Lang::pick("压缩包里有指向外面的路径，为安全起见不解压",
                                    "It has names that point outside its folder, so it is not extracted"));
@@ -297,6 +308,11 @@ Outcome extractAsGbk(const QString &path)
                                        "It has names that point outside its folder, so it is not extracted"));
             ar.entrySetHardlink(entry, QFile::encodeName(temporary + QLatin1Char('/') + target).constData());
         }
+        // A link's target names an entry the way the entry's own name does:
+        // it is written in the names' decoded form, or it would point at the
+        // garbled name.
+        if (const char *link = ar.entrySymlink(entry))
+            ar.entrySetSymlink(entry, QFile::encodeName(decodeTarget(QByteArray(link), rawName, flags)).constData());
         if (ar.writeHeader(writer.get(), entry) != ARCHIVE_OK)
             return fail(archiveError(writer.get()));
         const void *block = nullptr;

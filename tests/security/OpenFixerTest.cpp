@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -188,4 +189,19 @@ TEST_F(OpenFixerTest, WhatCannotBeFixedIsOnlyTold)
     EXPECT_EQ(QDir(home.filePath(QStringLiteral("Downloads")))
                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               downloads);
+}
+
+// A link that stays inside the archive's folder is extracted as the link it is.
+TEST_F(OpenFixerTest, ALinkInsideTheArchiveIsExtracted)
+{
+    const QString zip = fixture("gbk-link-inside.zip");
+    look(zip);
+    ASSERT_TRUE(model.canFix()) << model.message().toStdString();
+    fix();
+    EXPECT_EQ(model.phase(), QStringLiteral("done"));
+    const QString folder = home.filePath(QStringLiteral("Downloads/gbk-link-inside"));
+    const QFileInfo link(folder + QStringLiteral("/sub/报告"));
+    EXPECT_TRUE(link.isSymLink());
+    EXPECT_EQ(link.symLinkTarget(), folder + QStringLiteral("/报告.txt"));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("逃出.txt"))));
 }

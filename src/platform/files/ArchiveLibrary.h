@@ -45,6 +45,7 @@ struct ArchiveLibrary
     decltype(&::archive_entry_hardlink) entryHardlink = nullptr;
     decltype(&::archive_entry_set_hardlink) entrySetHardlink = nullptr;
     decltype(&::archive_entry_symlink) entrySymlink = nullptr;
+    decltype(&::archive_entry_set_symlink) entrySetSymlink = nullptr;
     decltype(&::archive_entry_set_filetype) entrySetFiletype = nullptr;
     decltype(&::archive_entry_set_perm) entrySetPerm = nullptr;
     decltype(&::archive_entry_set_mtime) entrySetMtime = nullptr;

@@ -34,6 +34,7 @@ extern "C" Q_DECL_EXPORT const platform::ArchiveLibrary *vesk_archive_library()
         l.entryHardlink = &archive_entry_hardlink;
         l.entrySetHardlink = &archive_entry_set_hardlink;
         l.entrySymlink = &archive_entry_symlink;
+        l.entrySetSymlink = &archive_entry_set_symlink;
         l.entrySetFiletype = &archive_entry_set_filetype;
         l.entrySetPerm = &archive_entry_set_perm;
         l.entrySetMtime = &archive_entry_set_mtime;
