@@ -265,7 +265,11 @@ Outcome extractAsGbk(const QString &path)
         return outcome;
     }
     const QFileInfo info(path);
-    const QString parent = info.absolutePath();
+    // The folder's own path, links resolved: the writer refuses to write
+    // through any link on the way, the folders above the archive's too, so a
+    // Downloads that is a link to another disk would refuse every entry.
+    const QString canonical = QDir(info.absolutePath()).canonicalPath();
+    const QString parent = canonical.isEmpty() ? info.absolutePath() : canonical;
     QByteArray pattern = QFile::encodeName(parent + QStringLiteral("/.vesk-unzip-XXXXXX"));
     if (!mkdtemp(pattern.data())) {
         outcome.error = systemError(errno);

@@ -205,3 +205,20 @@ TEST_F(OpenFixerTest, ALinkInsideTheArchiveIsExtracted)
     EXPECT_EQ(link.symLinkTarget(), folder + QStringLiteral("/报告.txt"));
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("逃出.txt"))));
 }
+
+// An archive in a folder reached through a link (a Downloads kept on another
+// disk) is extracted beside it like any other.
+TEST_F(OpenFixerTest, AnArchiveInAFolderReachedThroughALinkIsExtracted)
+{
+    const QString real = home.makeDir(QStringLiteral("Data/Downloads"));
+    ASSERT_TRUE(QFile::link(real, home.filePath(QStringLiteral("Incoming"))));
+    const QString zip = home.filePath(QStringLiteral("Incoming/gbk-names.zip"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VESK_TEST_FIXTURES "/openFixer/gbk-names.zip"), zip));
+    look(zip);
+    ASSERT_TRUE(model.canFix());
+    fix();
+    EXPECT_EQ(model.phase(), QStringLiteral("done")) << model.message().toStdString();
+    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("Incoming/gbk-names/报告/说明.txt"))));
+    EXPECT_EQ(QDir(real).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{QStringLiteral("gbk-names"), QStringLiteral("gbk-names.zip")}));
+}
