@@ -115,6 +115,22 @@ QString firstGraphemes(const QString &text, int count)
     return text.left(at);
 }
 
+// "`prefix``base`.`extension`", `base` cut at a character boundary so that
+// the name fits in the 255 bytes a file name may take: a name of many emoji
+// fits in 80 characters but not always beside the number and a longer
+// extension.
+QString fittingName(const QString &prefix, const QString &base, const QString &extension)
+{
+    constexpr qsizetype kLongestName = 255;
+    const qsizetype fixed = (prefix + u'.' + extension).toUtf8().size();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, base);
+    finder.toEnd();
+    qsizetype at = base.size();
+    while (at > 0 && fixed + base.left(at).toUtf8().size() > kLongestName)
+        at = finder.toPreviousBoundary();
+    return prefix + base.left(std::max<qsizetype>(at, 0)) + u'.' + extension;
+}
+
 // HEIC goes through the platform layer's encoder; a missing encoder is a
 // format this system lacks, not a failed picture.
 void writeHeic(const QImage &image, double quality, const QString &path)
@@ -176,8 +192,9 @@ void convertImages(const Job &job)
             QPainter painter(&bitmap);
             painter.drawImage(0, 0, decoded);
         }
-        const QString output = job.folder + u'/' + QString::asprintf("%02d-", int(index + 1))
-                               + firstGraphemes(QFileInfo(path).completeBaseName(), 80) + u'.' + extension;
+        const QString output = job.folder + u'/'
+                               + fittingName(QString::asprintf("%02d-", int(index + 1)),
+                                             firstGraphemes(QFileInfo(path).completeBaseName(), 80), extension);
         if (format == QLatin1String("heic"))
             writeHeic(bitmap, options.quality, output);
         else {

@@ -192,6 +192,33 @@ TEST_F(WorkbenchOperationsTest, ImageNamesSettingsAndRefusals)
     EXPECT_EQ(details(), QStringList{QStringLiteral("20 × 10")});
 }
 
+// A name within 80 characters can still be too long for a file once the
+// number and extension join it (an emoji with a skin tone takes 8 bytes): it
+// is cut at a character so that the copy is made.
+TEST_F(WorkbenchOperationsTest, ImageNamesAreCutToFitAFileName)
+{
+    QString thumbs;
+    for (int i = 0; i < 31; ++i)
+        thumbs += QString::fromUtf8("👍🏽");
+    const QString picture = makeImage(home.filePath(thumbs + QStringLiteral("ab.png")), {12, 8}, "png");
+    struct Case
+    {
+        const char *format;
+        int kept; // of the 31 emoji
+        const char *extension;
+    };
+    const Case cases[] = {{"jpeg", 31, ".jpg"}, {"png", 31, ".png"}, {"heic", 30, ".heic"}};
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.format);
+        WorkbenchOptions options;
+        options.format = QString::fromLatin1(row.format);
+        ASSERT_EQ(build({picture}, options), QString());
+        EXPECT_EQ(outputNames(), QStringList{QStringLiteral("01-") + thumbs.left(row.kept * thumbs.size() / 31)
+                                             + QString::fromLatin1(row.extension)});
+        EXPECT_LE(outputNames().value(0).toUtf8().size(), 255);
+    }
+}
+
 TEST_F(WorkbenchOperationsTest, PdfMergeSplitAndExtract)
 {
     const QString seven = makePdf(home.filePath(QStringLiteral("seven.pdf")), 7);
