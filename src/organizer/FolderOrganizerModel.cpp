@@ -199,7 +199,9 @@ QVariantList FolderOrganizer::historyRows() const
         out << QVariantMap{{QStringLiteral("id"), batch.id.toString(QUuid::WithoutBraces)},
                            {QStringLiteral("date"), dateText(batch.date)},
                            {QStringLiteral("files"), Lang::counted(moved, "%1 个文件", "%1 file", "%1 files")},
-                           {QStringLiteral("undoable"), moved > 0}};
+                           {QStringLiteral("undoable"), moved > 0},
+                           // A run that filed nothing was never undone either.
+                           {QStringLiteral("undone"), batch.count(QStringLiteral("undone")) > 0}};
     }
     return out;
 }

@@ -524,6 +524,49 @@ TEST(FolderOrganizerNotice, NamesTheFilesLeftAndWhy)
     EXPECT_TRUE(QFileInfo::exists(f.filed(QStringLiteral("Images/a.png"))));
 }
 
+// A history row offers Undo while files of its run are filed and says
+// "Undone" once they are back; a run the system let file nothing was never
+// undone, and says neither.
+TEST(FolderOrganizerHistory, UndoneOnlyWhatWasTakenBack)
+{
+    const struct
+    {
+        const char *what;
+        bool refused;
+        bool undo;
+        bool undoable;
+        bool undone;
+    } rows[] = {
+        {"filed", false, false, true, false},
+        {"filed, then undone", false, true, false, true},
+        {"nothing filed", true, false, false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        TempHome home;
+        Fixture f;
+        f.file(QStringLiteral("a.png"));
+        FolderOrganizer organizer(f.root, {Category::images}, f.journal);
+        const auto settled = [&organizer] { return QTest::qWaitFor([&] { return !organizer.busy(); }, 60'000); };
+        organizer.preview();
+        ASSERT_TRUE(settled());
+        if (row.refused)
+            platform::setFileFaultForTesting([](const QString &path) { return path.endsWith(u"/a.png") ? EROFS : 0; });
+        organizer.runPlan();
+        const bool ran = settled();
+        platform::setFileFaultForTesting({});
+        ASSERT_TRUE(ran);
+        ASSERT_EQ(organizer.historyRows().size(), 1);
+        if (row.undo) {
+            organizer.undoBatch(organizer.historyRows().first().toMap().value(QStringLiteral("id")).toString());
+            ASSERT_TRUE(settled());
+        }
+        const QVariantMap history = organizer.historyRows().first().toMap();
+        EXPECT_EQ(history.value(QStringLiteral("undoable")).toBool(), row.undoable);
+        EXPECT_EQ(history.value(QStringLiteral("undone")).toBool(), row.undone);
+    }
+}
+
 // English counts of one read in the singular, as the Chinese ones need no
 // number: the preview, the run's notice, the history row and the journal.
 TEST(FolderOrganizerNotice, CountsOfOneAndMore)

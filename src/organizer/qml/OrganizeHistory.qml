@@ -5,7 +5,8 @@ import Vesk.Design
 import Vesk.Organizer
 
 // The runs made in the folder now chosen (the last 10, newest first), each
-// with its date, the files still filed and Undo, or "Undone" once none is.
+// with its date, the files still filed and Undo, or "Undone" once none is
+// (a run that filed nothing has neither).
 // Closed at first; hidden when the folder has no runs.
 Column {
     id: history
@@ -68,7 +69,7 @@ Column {
                     onClicked: history.model.undoBatch(batch.modelData.id)
                 }
                 Text {
-                    visible: !batch.modelData.undoable
+                    visible: batch.modelData.undone && !batch.modelData.undoable
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("已撤销", "Undone")
                     font: Fonts.scaledSystem10_5
