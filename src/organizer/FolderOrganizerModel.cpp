@@ -3,6 +3,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/FS.h"
+#include "foundation/Format.h"
 #include "foundation/IfAlive.h"
 #include "foundation/JournalEntry.h"
 #include "foundation/Lang.h"
@@ -50,7 +51,8 @@ QString leftFiles(const QList<OrganizeMove> &moves, const std::function<bool(con
             ++more;
             continue;
         }
-        lines << QFileInfo(move.source).fileName() + Lang::pick("：", ": ") + *move.issue;
+        // One line per file, a line break in its name shown as the lists show it.
+        lines << oneLineName(QFileInfo(move.source).fileName() + Lang::pick("：", ": ") + *move.issue);
     }
     if (more > 0)
         lines << (Lang::isEnglish() ? QStringLiteral("and %1 more").arg(more) : QStringLiteral("另有 %1 项").arg(more));
@@ -167,7 +169,7 @@ QVariantList FolderOrganizer::previewRows() const
     for (const OrganizeMove &move : m_plan->moves) {
         out << QVariantMap{{QStringLiteral("id"), move.id.toString(QUuid::WithoutBraces)},
                            {QStringLiteral("path"), move.source},
-                           {QStringLiteral("name"), QFileInfo(move.source).fileName()},
+                           {QStringLiteral("name"), oneLineName(QFileInfo(move.source).fileName())},
                            {QStringLiteral("category"), OrganizeCategory::title(move.category)},
                            {QStringLiteral("selected"), m_selected.contains(move.id)}};
     }

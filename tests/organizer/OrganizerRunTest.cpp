@@ -567,6 +567,32 @@ TEST(FolderOrganizerHistory, UndoneOnlyWhatWasTakenBack)
     }
 }
 
+// A name holding a line break reads on one line, as the other lists show it:
+// in the preview's row and in the notice naming the files a run left.
+TEST(FolderOrganizerNotice, ALineBreakInANameStaysOnItsLine)
+{
+    TempHome home;
+    Fixture f;
+    const QString odd = f.file(QStringLiteral("new\nline.png"));
+    FolderOrganizer organizer(f.root, {Category::images}, f.journal);
+    const auto settled = [&organizer] { return QTest::qWaitFor([&] { return !organizer.busy(); }, 60'000); };
+    organizer.preview();
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(organizer.previewRows().size(), 1);
+    EXPECT_EQ(organizer.previewRows().first().toMap().value(QStringLiteral("name")).toString(),
+              QString::fromUtf8("new⏎line.png"));
+    {
+        QFile changed(odd);
+        ASSERT_TRUE(changed.open(QIODevice::Append));
+        changed.write("more");
+    }
+    organizer.runPlan();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(organizer.notice(), QString::fromUtf8("Moved 0 files; 1 incomplete; review history\n"
+                                                    "new⏎line.png: File changed since preview; skipped"));
+    EXPECT_TRUE(QFileInfo::exists(odd));
+}
+
 // English counts of one read in the singular, as the Chinese ones need no
 // number: the preview, the run's notice, the history row and the journal.
 TEST(FolderOrganizerNotice, CountsOfOneAndMore)
