@@ -3,6 +3,7 @@
 #include "foundation/FileShelfLink.h"
 
 #include "foundation/FS.h"
+#include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "platform/desktop/FileViewer.h"
 #include "platform/files/FileOps.h"
@@ -211,10 +212,11 @@ QVariantList FileWorkbench::outputList() const
         return list;
     for (const WorkbenchOutput &output : m_preview->outputs) {
         list << QVariantMap{
-            {QStringLiteral("name"), WorkbenchSteps::fileName(output.url)},
+            // Shown on one line each: a line break an input's name held reads "⏎".
+            {QStringLiteral("name"), oneLineName(WorkbenchSteps::fileName(output.url))},
             {QStringLiteral("url"), output.url},
             {QStringLiteral("path"), output.url.toLocalFile()},
-            {QStringLiteral("detail"), output.detail},
+            {QStringLiteral("detail"), oneLineName(output.detail)},
             {QStringLiteral("bytes"), output.bytes},
         };
     }

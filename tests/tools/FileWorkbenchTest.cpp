@@ -268,6 +268,36 @@ TEST_F(FileWorkbenchTest, AChangedOptionDiscardsThePreviewFolder)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(folder); }, 30000));
 }
 
+// The results list shows each copy on one line, a line break in the name it
+// came from read as "⏎", as the inputs list shows that name.
+TEST_F(FileWorkbenchTest, ResultsShowANameWithALineBreakOnOneLine)
+{
+    const QString notes = home.makeFile(QStringLiteral("new\nline.txt"), 10);
+    const QString picture = makeImage(home.filePath(QStringLiteral("new\nphoto.png")), {8, 6}, "png");
+    const struct
+    {
+        const char *operation;
+        QString input;
+        QString name;
+        QString detail;
+    } rows[] = {
+        {"rename", notes, QStringLiteral("Pemmo-001.txt"), QString::fromUtf8("new⏎line.txt → Pemmo-001.txt")},
+        {"images", picture, QString::fromUtf8("01-new⏎photo.jpg"), QString::fromUtf8("8 × 6")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.operation);
+        FileWorkbench workbench(nullptr);
+        workbench.addInputs({QUrl::fromLocalFile(row.input)});
+        workbench.setOption(QStringLiteral("operation"), QString::fromLatin1(row.operation));
+        generate(workbench);
+        ASSERT_EQ(workbench.outputList().size(), 1) << workbench.notice().toStdString();
+        const QVariantMap output = workbench.outputList().first().toMap();
+        EXPECT_EQ(output.value(QStringLiteral("name")).toString(), row.name);
+        EXPECT_EQ(output.value(QStringLiteral("detail")).toString(), row.detail);
+        EXPECT_TRUE(QFileInfo::exists(output.value(QStringLiteral("path")).toString())); // the path keeps its name
+    }
+}
+
 TEST_F(FileWorkbenchTest, ACancelledGenerationLeavesNoFolder)
 {
     // Enough work that the cancellation lands while it runs: fifty folders of
