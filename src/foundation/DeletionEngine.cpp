@@ -351,12 +351,8 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
                 }
             }
         }
-        // A locked item refuses the administrator as well: asking for a
-        // password would only lead to the same refusal.
-        if (error.isPermission() && !platform::isLocked(place->acting))
+        if (error.isPermission())
             out.refused.append(item);
-        else if (error.isPermission())
-            out.failures.append({item.url, lockedText()});
         else
             out.failures.append({item.url, systemErrorText(error)});
     }
@@ -498,24 +494,36 @@ QFuture<RemoveResult> removeOffThread(const Request &req, const Flag &flag)
                const QList<FileItem> kept = dropCovered(req->items);
                const RemovalOutcome outcome = remove(kept, req->mode, *flag, exclusions, req->check);
                RemoveResult result = fromOutcome(outcome);
-               if (outcome.refused.isEmpty())
+               QList<FileItem> refused = outcome.refused;
+               if (refused.isEmpty())
                    return QtFuture::makeReadyFuture(result);
+               // A locked item refuses the administrator as well: asking for
+               // a password would only lead to the same refusal.
+               if (!flag->isCancelled() && (req->returnPermissionFailures || req->retryAsAdministrator)) {
+                   refused.removeIf([&result](const FileItem &item) {
+                       if (!platform::isLocked(item.url))
+                           return false;
+                       result.failed.append({item.url, lockedText()});
+                       return true;
+                   });
+                   if (refused.isEmpty())
+                       return QtFuture::makeReadyFuture(result);
+               }
                if (flag->isCancelled()) {
-                   for (const FileItem &item : outcome.refused)
+                   for (const FileItem &item : refused)
                        result.failed.append({item.url, cancelledText()});
                } else if (req->returnPermissionFailures) {
-                   result.permissionRetry = outcome.refused;
+                   result.permissionRetry = refused;
                } else if (req->retryAsAdministrator) {
                    const bool toTrash = req->mode == DeleteMode::trash;
-                   QFuture<AdminOutcome> admin =
-                       toTrash ? moveToTrash(outcome.refused, exclusions, req->check, *flag)
-                               : deletePermanently(outcome.refused, exclusions, req->check, *flag);
+                   QFuture<AdminOutcome> admin = toTrash ? moveToTrash(refused, exclusions, req->check, *flag)
+                                                         : deletePermanently(refused, exclusions, req->check, *flag);
                    return admin.then(QtFuture::Launch::Sync, [result, toTrash](const AdminOutcome &a) mutable {
                        addAdmin(result, a, toTrash);
                        return result;
                    });
                } else {
-                   for (const FileItem &item : outcome.refused)
+                   for (const FileItem &item : refused)
                        result.failed.append({item.url, accessDeniedText()});
                }
                return QtFuture::makeReadyFuture(result);

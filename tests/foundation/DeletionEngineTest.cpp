@@ -726,16 +726,37 @@ TEST_F(DeletionEngineTest, ALockedItemFailsWithThatReasonAndAsksNoAdministrator)
         }
     } unlock{{lockedFile, lockedFolder}};
 
+    FakeAdminShell::Scope admin;
     for (const DeleteMode mode : {DeleteMode::trash, DeleteMode::permanent}) {
-        SCOPED_TRACE(mode == DeleteMode::trash ? "trash" : "permanent");
-        const QList<FileItem> items{scanned(lockedFile, 64), scanned(inside, 64)};
-        const RemovalOutcome out = remove(items, mode, CancelFlag(), {}, {});
-        EXPECT_TRUE(out.removed.isEmpty());
-        EXPECT_TRUE(out.refused.isEmpty()); // no password asked for
-        ASSERT_EQ(out.failures.size(), 2);
-        for (const auto &[path, reason] : out.failures)
-            EXPECT_EQ(reason, QStringLiteral("The item is locked and can't be removed")) << path.toStdString();
-        EXPECT_TRUE(QFileInfo::exists(lockedFile));
-        EXPECT_TRUE(QFileInfo::exists(inside));
+        // Handed back for a password, or retried as administrator: neither
+        // happens; without either the engine's usual refusal stands.
+        struct Way
+        {
+            const char *what;
+            bool handBack;
+            bool retry;
+            const char *reason;
+        };
+        for (const Way &way : {Way{"handed back", true, false, "The item is locked and can't be removed"},
+                               Way{"retried", false, true, "The item is locked and can't be removed"},
+                               Way{"neither", false, false, nullptr}}) {
+            SCOPED_TRACE(std::string(way.what) + (mode == DeleteMode::trash ? " trash" : " permanent"));
+            RunRequest req = request({scanned(lockedFile, 64), scanned(inside, 64)}, mode);
+            req.returnPermissionFailures = way.handBack;
+            req.retryAsAdministrator = way.retry;
+            const RemoveResult r = await(run(req));
+            EXPECT_TRUE(r.removed.isEmpty());
+            EXPECT_TRUE(r.permissionRetry.isEmpty());
+            ASSERT_EQ(r.failed.size(), 2);
+            for (const auto &[path, reason] : r.failed) {
+                if (way.reason)
+                    EXPECT_EQ(reason, QString::fromUtf8(way.reason)) << path.toStdString();
+                else
+                    EXPECT_EQ(reason, accessDeniedText()) << path.toStdString();
+            }
+            EXPECT_TRUE(QFileInfo::exists(lockedFile));
+            EXPECT_TRUE(QFileInfo::exists(inside));
+        }
     }
+    EXPECT_TRUE(admin->requests.isEmpty());
 }
