@@ -1,6 +1,7 @@
 #include "app/WindowState.h"
 
 #include "platform/desktop/Workspace.h"
+#include "product/FeedbackCenter.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -44,7 +45,7 @@ void WindowState::setPaletteOpen(bool value)
         return;
     // The quick search lies under the window's sheets: opened while one is
     // up, it would open unseen beneath it and spring up once it closes.
-    if (value && (m_showPermissions || m_showRelease))
+    if (value && (m_showPermissions || m_showRelease || FeedbackCenter::shared().showSheet()))
         return;
     m_paletteOpen = value;
     emit paletteOpenChanged();

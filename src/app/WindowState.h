@@ -27,8 +27,8 @@ public:
     bool showPermissions() const { return m_showPermissions; }
     void setShowPermissions(bool value);
     bool paletteOpen() const { return m_paletteOpen; }
-    // Opening does nothing while the permissions sheet or the busy-apps
-    // sheet is shown.
+    // Opening does nothing while the permissions sheet, the busy-apps sheet
+    // or the feedback sheet is shown.
     void setPaletteOpen(bool value);
     bool showRelease() const { return m_showRelease; }
     void setShowRelease(bool value);

@@ -3,6 +3,7 @@
 #include "app/Navigation.h"
 #include "app/WindowState.h"
 #include "foundation/Defaults.h"
+#include "product/FeedbackCenter.h"
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
@@ -12,6 +13,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,14 +185,15 @@ TEST_F(QuickSearchFlowTest, TheSearchStaysClosedUnderASheet)
     const struct
     {
         const char *sheet;
-        void (WindowState::*show)(bool);
+        std::function<void(bool)> show;
     } sheets[] = {
-        {"permissions", &WindowState::setShowPermissions},
-        {"busy apps", &WindowState::setShowRelease},
+        {"permissions", [this](bool on) { windowState.setShowPermissions(on); }},
+        {"busy apps", [this](bool on) { windowState.setShowRelease(on); }},
+        {"feedback", [](bool on) { FeedbackCenter::shared().setShowSheet(on); }},
     };
     for (const auto &row : sheets) {
         SCOPED_TRACE(row.sheet);
-        (windowState.*row.show)(true);
+        row.show(true);
         settle();
         QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
         settle();
@@ -198,7 +201,7 @@ TEST_F(QuickSearchFlowTest, TheSearchStaysClosedUnderASheet)
         windowState.setPaletteOpen(true);
         settle();
         EXPECT_FALSE(windowState.paletteOpen());
-        (windowState.*row.show)(false);
+        row.show(false);
         settle();
         EXPECT_FALSE(windowState.paletteOpen());
         EXPECT_EQ(named("paletteNoMatch"), nullptr);
