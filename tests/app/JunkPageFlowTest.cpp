@@ -142,6 +142,15 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     EXPECT_EQ(page->query(), QStringLiteral("Spotify"));
     EXPECT_GT(page->routine()->count(), 0);
     EXPECT_LT(page->routine()->count(), routineCards);
+    // Escape clears the search as the clear button does.
+    QTest::keyClick(window, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(page->query().isEmpty());
+    EXPECT_EQ(page->routine()->count(), routineCards);
+    for (const char key : std::string("Spotify"))
+        QTest::keyClick(window, key);
+    settle();
+    ASSERT_EQ(page->query(), QStringLiteral("Spotify"));
     click(window, view, QStringLiteral("clearSearch"));
     EXPECT_TRUE(page->query().isEmpty());
     EXPECT_EQ(page->routine()->count(), routineCards);

@@ -65,7 +65,7 @@ Item {
                         size: 12 * TextScale.current
                         color: Colors.secondary
                     }
-                    TextField {
+                    SearchField {
                         id: field
                         objectName: "toolboxSearch"
                         anchors.left: glass.right
@@ -74,16 +74,11 @@ Item {
                         anchors.rightMargin: 6
                         anchors.verticalCenter: parent.verticalCenter
                         height: parent.height
-                        padding: 0
-                        verticalAlignment: TextInput.AlignVCenter
-                        background: null
                         placeholderText: Lang.pick("搜索工具", "Search tools")
-                        placeholderTextColor: Colors.tertiary
                         Accessible.name: Lang.pick("搜索工具", "Search tools")
                         text: toolboxModel.search
                         onTextEdited: toolboxModel.search = text
                         font: Fonts.system(13)
-                        color: Colors.primary
                     }
                     AbstractButton {
                         id: clear

@@ -183,27 +183,20 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 200; height: searchField.implicitHeight + 14; radius: height / 2
                     color: Colors.alpha(Colors.base, 0.06)
-                    TextInput {
+                    SearchField {
                         id: searchField
                         objectName: "searchField"
                         x: 12; width: parent.width - 24
                         anchors.verticalCenter: parent.verticalCenter
                         font: Fonts.scaledSystem12
-                        color: Colors.primary
                         clip: true
                         // A search field of the page: Tab reaches it, and a
                         // screen reader names it as it shows its hint.
                         activeFocusOnTab: true
-                        Accessible.role: Accessible.EditableText
                         Accessible.name: Lang.pick("搜索应用", "Search apps")
+                        placeholderText: Lang.pick("搜索应用", "Search apps")
                         text: idle.model ? idle.model.search : ""
                         onTextEdited: idle.model.search = text
-                        Text {
-                            visible: searchField.text.length === 0
-                            text: Lang.pick("搜索应用", "Search apps")
-                            font: searchField.font
-                            color: Colors.tertiary
-                        }
                     }
                 }
             }

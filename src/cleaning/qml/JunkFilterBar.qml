@@ -21,21 +21,16 @@ Row {
             anchors.rightMargin: 10
             spacing: 6
             Symbol { anchors.verticalCenter: parent.verticalCenter; name: "magnifyingglass"; size: 13; color: Colors.secondary }
-            TextField {
+            SearchField {
                 id: field
                 objectName: "junkSearch"
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 40
                 height: parent.height
-                padding: 0
-                verticalAlignment: TextInput.AlignVCenter
-                background: null
                 placeholderText: Lang.pick("按名称、应用或路径搜索", "Search by name, app or path")
-                placeholderTextColor: Colors.tertiary
                 text: bar.page.query
                 onTextEdited: bar.page.query = text
                 font: Fonts.system(13)
-                color: Colors.primary
             }
             Symbol {
                 anchors.verticalCenter: parent.verticalCenter

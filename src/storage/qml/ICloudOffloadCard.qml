@@ -158,19 +158,14 @@ GlassCard {
             border.width: 1
             border.color: Colors.alpha(Colors.base, 0.12)
             FontMetrics { id: searchMetrics; font: search.font }
-            TextField {
+            SearchField {
                 id: search
                 objectName: "iCloudSearch"
                 anchors.fill: parent
                 anchors.leftMargin: 8
                 anchors.rightMargin: 8
-                padding: 0
-                verticalAlignment: TextInput.AlignVCenter
-                background: null
                 font: Fonts.scaledSystem12
-                color: Colors.primary
                 placeholderText: Lang.pick("搜索文件或路径", "Search files or paths")
-                placeholderTextColor: Colors.tertiary
                 onTextChanged: ICloudOffloadModel.list.query = text
                 Component.onCompleted: ICloudOffloadModel.list.query = text
             }

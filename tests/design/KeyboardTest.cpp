@@ -1,0 +1,69 @@
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// Sends one key of `type` (press or shortcut override) to the window's focused
+// item and tells whether someone took it.
+bool sendKey(QQuickWindow *window, QEvent::Type type, int key)
+{
+    QKeyEvent event(type, key, Qt::NoModifier);
+    event.setAccepted(false);
+    QGuiApplication::sendEvent(window, &event);
+    return event.isAccepted();
+}
+
+} // namespace
+
+// Escape in a search field clears what was typed, as an edit the page hears
+// (its query follows `textEdited`), and keeps the key from a window shortcut;
+// in an empty field the key goes on, to the shortcut or whoever had it before.
+TEST(SearchFieldTest, EscapeClearsFirstThenGoesOn)
+{
+    TempHome home;
+    ViewHarness harness;
+    QQuickItem *field = harness.load(QStringLiteral("Vesk.Design"), QStringLiteral("SearchField"),
+                                     {{QStringLiteral("placeholderText"), QStringLiteral("Search")}}, QSize(240, 40));
+    ASSERT_NE(field, nullptr) << harness.errors().toStdString();
+    QQuickWindow *window = harness.window();
+    window->requestActivate();
+    field->forceActiveFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }));
+    QSignalSpy edits(field, SIGNAL(textEdited()));
+
+    for (const char key : std::string("cache"))
+        QTest::keyClick(window, key);
+    SceneItems::settle();
+    ASSERT_EQ(field->property("text").toString(), QStringLiteral("cache"));
+    edits.clear();
+
+    const struct
+    {
+        const char *when;
+        bool overridden;
+        bool taken;
+        int editsAfter;
+    } steps[] = {
+        {"with text", true, true, 1},
+        {"empty", false, false, 1},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.when);
+        EXPECT_EQ(sendKey(window, QEvent::ShortcutOverride, Qt::Key_Escape), step.overridden);
+        EXPECT_EQ(sendKey(window, QEvent::KeyPress, Qt::Key_Escape), step.taken);
+        SceneItems::settle();
+        EXPECT_EQ(field->property("text").toString(), QString());
+        EXPECT_EQ(edits.count(), step.editsAfter);
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
