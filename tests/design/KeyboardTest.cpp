@@ -67,3 +67,47 @@ TEST(SearchFieldTest, EscapeClearsFirstThenGoesOn)
     }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
+
+// Tab reaches a strip of sub-tabs; Left and Right then pick the tab beside the
+// selected one, as a click on it would, and stop at either end.
+TEST(SubTabsTest, TabReachesTheStripAndArrowsPickTheNextTab)
+{
+    TempHome home;
+    ViewHarness harness;
+    QVariantList tabs;
+    for (const char *id : {"junk", "trash", "mail"})
+        tabs.append(QVariantMap{{QStringLiteral("id"), QString::fromLatin1(id)},
+                                {QStringLiteral("title"), QString::fromLatin1(id).toUpper()},
+                                {QStringLiteral("symbol"), QStringLiteral("trash")},
+                                {QStringLiteral("unreadCount"), 0}});
+    QQuickItem *strip = harness.load(
+        QStringLiteral("Vesk.Design"), QStringLiteral("SubTabs"),
+        {{QStringLiteral("tabs"), tabs}, {QStringLiteral("selection"), QStringLiteral("junk")}}, QSize(700, 80));
+    ASSERT_NE(strip, nullptr) << harness.errors().toStdString();
+    QQuickWindow *window = harness.window();
+    window->requestActivate();
+    SceneItems::settle();
+    QSignalSpy picks(strip, SIGNAL(picked(QString)));
+
+    QTest::keyClick(window, Qt::Key_Tab);
+    SceneItems::settle();
+    ASSERT_TRUE(strip->hasActiveFocus());
+
+    const struct
+    {
+        Qt::Key key;
+        const char *selection;
+        int picks;
+    } steps[] = {
+        {Qt::Key_Right, "trash", 1}, {Qt::Key_Right, "mail", 2}, {Qt::Key_Right, "mail", 2},
+        {Qt::Key_Left, "trash", 3},  {Qt::Key_Left, "junk", 4},  {Qt::Key_Left, "junk", 4},
+    };
+    for (const auto &step : steps) {
+        QTest::keyClick(window, step.key);
+        SceneItems::settle();
+        EXPECT_EQ(strip->property("selection").toString(), QString::fromLatin1(step.selection));
+        EXPECT_EQ(picks.count(), step.picks);
+    }
+    EXPECT_EQ(picks.last().first().toString(), QStringLiteral("junk"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}

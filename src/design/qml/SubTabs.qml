@@ -20,6 +20,13 @@ Item {
     implicitHeight: strip.height + 12
     implicitWidth: row.implicitWidth + 2 * ContentColumn.margin
 
+    // The strip is one stop of Tab, as a Mac's segmented control: the ring
+    // goes round the selected tab, Left and Right pick the tab beside it.
+    activeFocusOnTab: true
+    Keys.onLeftPressed: step(-1)
+    Keys.onRightPressed: step(1)
+    Accessible.role: Accessible.PageTabList
+
     // The width of the tabs at their roomy spacing.
     readonly property real roomyWidth: {
         let w = row.leftPadding + row.rightPadding + Math.max(0, repeater.count - 1) * 4
@@ -55,6 +62,17 @@ Item {
     function revealSelection() {
         reveal(tabs.findIndex(t => t.id === selection))
     }
+    // Picks the tab `direction` places away from the selected one, as a click
+    // on it would; nothing past either end.
+    function step(direction) {
+        const at = tabs.findIndex(t => t.id === selection) + direction
+        if (at < 0 || at >= tabs.length)
+            return
+        const id = tabs[at].id
+        picked(id)
+        if (selection !== id)
+            selection = id
+    }
     function page(direction) {
         const x = strip.contentX + direction * strip.width * 0.6
         strip.contentX = Math.max(0, Math.min(strip.contentWidth - strip.width, x))
@@ -86,6 +104,11 @@ Item {
             height: current ? current.height : 0
             radius: height / 2
             color: Colors.alpha(Theme.palette.accent, 0.14)
+            // Only Tab gives the strip the keyboard: a click on a tab leaves it.
+            FocusRing {
+                shown: subTabs.activeFocus
+                shapeRadius: parent.radius
+            }
             Behavior on x { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
             Behavior on width { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
         }
