@@ -191,3 +191,92 @@ TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
     defaults.remove(QStringLiteral("language"));
     defaults.remove(QStringLiteral("reducedEffects"));
 }
+
+// The list face answers the keyboard as a Mac list does: Tab goes from Select
+// to the sort order (Left and Right change it), the search field and the
+// list; Up and Down move through the applications, Return opens the current
+// one and, while selecting several, Space ticks it.
+TEST(UninstallerFlow, TheListAnswersTheKeyboard)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    for (const char *name : {"Alpha Notes", "Beta Paint", "Gamma Maps"})
+        makeApp(home, QString::fromLatin1(name), QStringLiteral("com.vendor.%1").arg(QLatin1String(name).at(0)));
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = openMainWindow(engine);
+    ASSERT_NE(window, nullptr);
+    window->requestActivate();
+    UninstallerModel &model = *AppsPages::shared().uninstaller();
+    model.backToList(false);
+    model.setSortIndex(0);
+    Navigation::shared().navigate(Page::uninstaller);
+    model.loadApps(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loadingApps() && model.sizesMeasured(); }, 30000));
+    ASSERT_EQ(model.appCount(), 3);
+    settle();
+    QQuickItem *view = findItem(window->contentItem(), QStringLiteral("uninstallerIdle"));
+    ASSERT_NE(view, nullptr);
+    const auto focusedName = [&] {
+        QQuickItem *focused = window->activeFocusItem();
+        return focused ? focused->objectName() : QString();
+    };
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(window, k);
+        settle();
+    };
+
+    findItem(view, QStringLiteral("selectButton"))->forceActiveFocus();
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), QStringLiteral("sortPicker"));
+    key(Qt::Key_Right);
+    EXPECT_EQ(model.sortIndex(), 1);
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    EXPECT_EQ(model.sortIndex(), 0);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), QStringLiteral("searchField"));
+    key(Qt::Key_Tab);
+    QQuickItem *list = findItem(view, QStringLiteral("appList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->hasActiveFocus());
+
+    // Down to the second application; Return opens its review.
+    key(Qt::Key_Down);
+    ASSERT_EQ(list->property("currentIndex").toInt(), 1);
+    const QString second = model.visibleAppsList().at(1).toMap().value(QStringLiteral("url")).toString();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == Phase::review; }, 30000));
+    EXPECT_EQ(model.target()->url, second);
+    model.backToList(false);
+    settle();
+
+    // Selecting several: Space ticks the current application and unticks it.
+    view = findItem(window->contentItem(), QStringLiteral("uninstallerIdle"));
+    ASSERT_NE(view, nullptr);
+    click(window, view, QStringLiteral("selectButton"));
+    list = findItem(view, QStringLiteral("appList"));
+    ASSERT_NE(list, nullptr);
+    list->forceActiveFocus();
+    key(Qt::Key_Down);
+    const int at = list->property("currentIndex").toInt();
+    const QString current = model.visibleAppsList().at(at).toMap().value(QStringLiteral("url")).toString();
+    key(Qt::Key_Space);
+    EXPECT_EQ(view->property("picked").toStringList(), QStringList{current});
+    key(Qt::Key_Space);
+    EXPECT_TRUE(view->property("picked").toStringList().isEmpty());
+    EXPECT_EQ(model.phase(), Phase::idle);
+    click(window, view, QStringLiteral("selectButton"));
+
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+    Navigation::shared().navigate(Page::dashboard);
+    defaults.remove(QStringLiteral("language"));
+    defaults.remove(QStringLiteral("reducedEffects"));
+}

@@ -13,6 +13,9 @@ Rectangle {
     property bool picking: false
     property bool picked: false
     property bool hover: hoverHandler.hovered
+    // The list holds the keyboard on this card (reached with Tab, moved to
+    // with the arrow keys): the card shows the focus ring.
+    property bool keyboardCurrent: false
     signal clicked()
     signal uninstall()
     signal reset()
@@ -25,6 +28,14 @@ Rectangle {
     border.width: 0.5
     border.color: Colors.alpha(Colors.base, 0.08)
 
+    Accessible.role: Accessible.Button
+    Accessible.name: app.name || ""
+    Accessible.description: app.sizeText || ""
+
+    FocusRing {
+        shown: card.keyboardCurrent
+        shapeRadius: card.radius
+    }
     HoverHandler { id: hoverHandler }
     MouseArea {
         anchors.fill: parent

@@ -157,10 +157,20 @@ Item {
                     onClicked: idle.setPicking(!idle.picking)
                 }
                 Row {
+                    id: sortPicker
                     objectName: "sortPicker"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 240
+                    // One stop of Tab, as a Mac's segmented control: the ring
+                    // goes round the current order, Left and Right pick the
+                    // one beside it.
+                    activeFocusOnTab: true
+                    Keys.onLeftPressed: if (idle.model && idle.model.sort > 0) idle.model.sort -= 1
+                    Keys.onRightPressed: if (idle.model && idle.model.sort < sortSegments.count - 1) idle.model.sort += 1
+                    Accessible.role: Accessible.Grouping
+                    Accessible.name: Lang.pick("排序", "Sort")
                     Repeater {
+                        id: sortSegments
                         model: idle.model ? idle.model.sortTitles() : []
                         delegate: Rectangle {
                             id: segment
@@ -176,6 +186,13 @@ Item {
                                 color: segment.current ? "white" : Colors.primary
                             }
                             MouseArea { anchors.fill: parent; onClicked: idle.model.sort = segment.index }
+                            FocusRing {
+                                shown: sortPicker.activeFocus && segment.current
+                                shapeRadius: segment.radius
+                            }
+                            Accessible.role: Accessible.RadioButton
+                            Accessible.name: segment.modelData
+                            Accessible.checked: segment.current
                         }
                     }
                 }
@@ -232,10 +249,12 @@ Item {
         id: list
         objectName: "appList"
         anchors.top: top.bottom
-        anchors.topMargin: 18
+        anchors.topMargin: 14
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        // Room above the first card for its focus ring.
+        topMargin: 4
         leftMargin: 28
         rightMargin: 28
         bottomMargin: idle.picking ? 92 : 28
@@ -244,9 +263,24 @@ Item {
         visible: !(idle.model && idle.model.loadingApps && idle.model.appCount === 0)
         model: idle.model ? idle.model.visibleApps : []
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        // Tab reaches the list; Up and Down move through the applications,
+        // and Space or Return does what a click on the current one does
+        // (ticks it while selecting several, opens it otherwise).
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        Keys.onSpacePressed: list.activateCurrent()
+        Keys.onReturnPressed: list.activateCurrent()
+        Keys.onEnterPressed: list.activateCurrent()
+        function activateCurrent() {
+            const card = list.currentItem as AppCard
+            if (card)
+                card.clicked()
+        }
         delegate: AppCard {
             required property var modelData
+            required property int index
             width: list.width - 56
+            keyboardCurrent: list.activeFocus && index === list.currentIndex
             app: modelData
             picking: idle.picking
             picked: idle.picked.indexOf(modelData.url) >= 0
