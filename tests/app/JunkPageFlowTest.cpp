@@ -29,6 +29,7 @@
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFileInfo>
 #include <QQmlApplicationEngine>
@@ -142,6 +143,10 @@ TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
     EXPECT_EQ(page->query(), QStringLiteral("Spotify"));
     EXPECT_GT(page->routine()->count(), 0);
     EXPECT_LT(page->routine()->count(), routineCards);
+    // A screen reader names the field as its hint reads, gone once typing starts.
+    QAccessibleInterface *searchField = QAccessible::queryAccessibleInterface(window->activeFocusItem());
+    ASSERT_NE(searchField, nullptr);
+    EXPECT_EQ(searchField->text(QAccessible::Name), QStringLiteral("Search by name, app or path"));
     // Escape clears the search as the clear button does.
     QTest::keyClick(window, Qt::Key_Escape);
     settle();

@@ -299,6 +299,28 @@ TEST_F(MainWindowViewsTest, TabReachesEachPagesSearchFieldAndItIsNamed)
     }
 }
 
+// Simple mode's More button, which shows a chevron and a title of its own
+// drawing, has a name for a screen reader, in both languages.
+TEST_F(MainWindowViewsTest, SimpleModesMoreButtonIsNamed)
+{
+    UsageMode().choose(true);
+    settle();
+    const std::pair<const char *, const char *> rows[] = {{"en", "More"}, {"zh", "更多功能"}};
+    for (const auto &[language, name] : rows) {
+        SCOPED_TRACE(language);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(language));
+        settle();
+        QQuickItem *more = SceneItems::named(window->contentItem(), QStringLiteral("sidebarMore"));
+        ASSERT_NE(more, nullptr);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(more);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(name));
+    }
+    for (const char *key : {"simpleMode", "textScale"})
+        Defaults::shared().remove(QString::fromLatin1(key));
+    settle();
+}
+
 // In the smallest window at the largest text the sidebar's rows run past its
 // bottom bar: the list says it scrolls, and a page chosen elsewhere (a menu,
 // the keyboard) brings its row into view.

@@ -4,6 +4,7 @@
 
 #include "foundation/Defaults.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -342,3 +343,58 @@ TEST(PemmoDialogTest, DroppedWhileOpenGivesTheKeyboardBack)
     }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
+
+// A button that shows only a symbol still has a name for a screen reader: a
+// kit button takes its tooltip's, and the preview window's paging arrows are
+// named, in both languages.
+TEST(ButtonTest, ButtonsShowingOnlyASymbolAreNamed)
+{
+    TempHome home;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("IconButtons.qml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "import QtQuick\nimport QtQuick.Controls\nimport Vesk.Design\n"
+        "Window {\n"
+        "    width: 200; height: 80\n"
+        "    VeskButton { objectName: \"undo\"; symbol: \"arrow.uturn.backward\"; ToolTip.text: \"Undo annotation\" }\n"
+        "    VeskButton { objectName: \"labelled\"; x: 80; symbol: \"trash\"; text: \"Delete\"; ToolTip.text: "
+        "\"Deletes it\" }\n"
+        "}\n");
+    file.close();
+    const auto nameOf = [](QQuickItem *item) {
+        QAccessibleInterface *accessible = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<none>");
+    };
+    const auto symbolButton = [](QQuickItem *root, const char *symbol) {
+        return SceneItems::find(root, [symbol](const QQuickItem &item) {
+            return item.inherits("QQuickAbstractButton") && item.property("symbol").toString() == QLatin1String(symbol);
+        });
+    };
+    Defaults::useMemoryBackend();
+    const struct
+    {
+        const char *language;
+        const char *previous, *next;
+    } rows[] = {{"en", "Previous", "Next"}, {"zh", "上一个", "下一个"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.language);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(row.language));
+        ViewHarness harness;
+        QQuickWindow *window = harness.loadWindow(QUrl::fromLocalFile(file.fileName()));
+        ASSERT_NE(window, nullptr) << harness.errors().toStdString();
+        EXPECT_EQ(nameOf(SceneItems::named(window->contentItem(), QStringLiteral("undo"))),
+                  QStringLiteral("Undo annotation"));
+        EXPECT_EQ(nameOf(SceneItems::named(window->contentItem(), QStringLiteral("labelled"))),
+                  QStringLiteral("Delete"));
+
+        QQuickWindow *preview = harness.loadWindow(QUrl(QStringLiteral("qrc:/Vesk/Design/qml/QuickLookWindow.qml")));
+        ASSERT_NE(preview, nullptr) << harness.errors().toStdString();
+        EXPECT_EQ(nameOf(symbolButton(preview->contentItem(), "chevron.left")), QString::fromUtf8(row.previous));
+        EXPECT_EQ(nameOf(symbolButton(preview->contentItem(), "chevron.right")), QString::fromUtf8(row.next));
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+    Defaults::shared().remove(QStringLiteral("language"));
+}
+

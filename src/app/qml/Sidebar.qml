@@ -223,10 +223,12 @@ Rectangle {
                         Item {
                             implicitHeight: 36 + entry.topPadding
                             AbstractButton {
+                                objectName: "sidebarMore"
                                 y: entry.topPadding
                                 width: parent.width
                                 height: 36
                                 focusPolicy: Qt.NoFocus
+                                Accessible.name: Lang.pick("更多功能", "More")
                                 leftPadding: 12
                                 rightPadding: 12
                                 onClicked: sidebar.showMore = !sidebar.showMore
@@ -254,6 +256,7 @@ Rectangle {
                             implicitHeight: 42 + entry.topPadding
                             AbstractButton {
                                 id: moreMenuButton
+                                objectName: "sidebarMoreMenu"
                                 y: entry.topPadding
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 width: 42
@@ -262,6 +265,7 @@ Rectangle {
                                 focusPolicy: Qt.NoFocus
                                 ToolTip.visible: hovered && !(moreMenu.item && (moreMenu.item as Menu).visible)
                                 ToolTip.text: Lang.pick("更多功能", "More")
+                                Accessible.name: ToolTip.text
                                 onClicked: {
                                     moreMenu.active = true
                                     const shown = moreMenu.item as Menu

@@ -28,6 +28,8 @@ Row {
                 width: parent.width - 40
                 height: parent.height
                 placeholderText: Lang.pick("按名称、应用或路径搜索", "Search by name, app or path")
+                // Named as its hint reads: the hint is gone once typing starts.
+                Accessible.name: placeholderText
                 text: bar.page.query
                 onTextEdited: bar.page.query = text
                 font: Fonts.system(13)

@@ -59,6 +59,7 @@ Window {
             spacing: 14
             VeskButton {
                 symbol: "chevron.left"
+                Accessible.name: Lang.pick("上一个", "Previous")
                 enabled: QuickLook.index > 0
                 onClicked: QuickLook.index = QuickLook.index - 1
             }
@@ -79,6 +80,7 @@ Window {
             }
             VeskButton {
                 symbol: "chevron.right"
+                Accessible.name: Lang.pick("下一个", "Next")
                 enabled: QuickLook.index < QuickLook.urls.length - 1
                 onClicked: QuickLook.index = QuickLook.index + 1
             }

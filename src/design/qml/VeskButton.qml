@@ -27,6 +27,8 @@ T.Button {
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     opacity: prominent && !enabled ? 0.55 : (enabled ? 1 : 0.5)
     hoverEnabled: true
+    // A button that shows only its symbol is named by its tooltip.
+    Accessible.name: text.length > 0 ? text : T.ToolTip.text
 
     transform: [
         Scale {
