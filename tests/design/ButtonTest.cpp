@@ -398,3 +398,64 @@ TEST(ButtonTest, ButtonsShowingOnlyASymbolAreNamed)
     Defaults::shared().remove(QStringLiteral("language"));
 }
 
+// A button reached with Tab that opens a dialog shows its focus ring again
+// when the dialog closes and gives the keyboard back, and when the dialog is
+// dropped while open; a button clicked with the mouse shows none.
+TEST(PemmoDialogTest, TheKeyboardComesBackWithItsRing)
+{
+    TempHome home;
+    QTemporaryDir dir;
+    const QUrl file =
+        kitWindow(dir, QStringLiteral("RingDialog.qml"),
+                  "import QtQuick.Controls\n"
+                  "ApplicationWindow { width: 700; height: 500; visible: true\n"
+                  "  property alias button: button\n"
+                  "  property alias dialog: dialog\n"
+                  "  property alias asking: asking\n"
+                  "  property bool drop: false\n"
+                  "  VeskButton { id: button; x: 20; y: 20; text: \"Remove\"\n"
+                  "    onClicked: drop ? asking.active = true : dialog.open() }\n"
+                  "  PemmoDialog { id: dialog; title: \"Remove?\"; confirmTitle: \"Remove\"\n"
+                  "    onCancel: close() }\n"
+                  "  Loader { id: asking; active: false\n"
+                  "    sourceComponent: Item { PemmoDialog { title: \"Remove?\"; confirmTitle: \"Remove\"\n"
+                  "      onCancel: asking.active = false; Component.onCompleted: open() } } } }\n");
+    ASSERT_FALSE(file.isEmpty());
+    ViewHarness harness;
+    QQuickWindow *window = harness.loadWindow(file);
+    ASSERT_NE(window, nullptr) << harness.errors().toStdString();
+    auto *button = window->property("button").value<QQuickItem *>();
+    ASSERT_NE(button, nullptr);
+    window->requestActivate();
+
+    const struct
+    {
+        const char *name;
+        bool byKeyboard;
+        bool dropped;
+    } openings[] = {
+        {"Tab and Space", true, false},
+        {"Tab and Space, dropped while open", true, true},
+        {"a click", false, false},
+        {"a click, dropped while open", false, true},
+    };
+    for (const auto &opening : openings) {
+        SCOPED_TRACE(opening.name);
+        window->setProperty("drop", opening.dropped);
+        button->setFocus(false);
+        SceneItems::settle();
+        if (opening.byKeyboard) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            ASSERT_TRUE(button->property("visualFocus").toBool());
+            QTest::keyClick(window, Qt::Key_Space);
+        } else {
+            SceneItems::click(window, *button);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !button->hasActiveFocus(); }, 5000)) << "the dialog took the keyboard";
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasActiveFocus(); }, 5000));
+        SceneItems::settle();
+        EXPECT_EQ(button->property("visualFocus").toBool(), opening.byKeyboard);
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Vesk.Design
 
 // The one confirmation dialog: a header with a tinted icon tile, title and
@@ -41,11 +42,24 @@ Popup {
     // often dropped while still open (its page ends the question), and then
     // gives the keyboard back itself.
     property Item keyboardBefore: null
-    onAboutToShow: keyboardBefore = parent ? parent.Window.activeFocusItem : null
-    onClosed: keyboardBefore = null
+    // Whether that item showed the focus ring, having been reached with the
+    // keyboard: it shows the ring again when it gets the keyboard back (the
+    // popup hands it back for a reason that shows none).
+    property bool ringBefore: false
+    onAboutToShow: {
+        keyboardBefore = parent ? parent.Window.activeFocusItem : null
+        const control = keyboardBefore as T.Control
+        ringBefore = !!control && control.visualFocus
+    }
+    onClosed: {
+        const control = keyboardBefore as T.Control
+        if (ringBefore && control && control.activeFocus)
+            control.focusReason = Qt.TabFocusReason
+        keyboardBefore = null
+    }
     Component.onDestruction: {
         if (keyboardBefore)
-            keyboardBefore.forceActiveFocus()
+            keyboardBefore.forceActiveFocus(ringBefore ? Qt.TabFocusReason : Qt.OtherFocusReason)
     }
     padding: 0
     width: dialogWidth
