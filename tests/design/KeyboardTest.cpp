@@ -2,11 +2,13 @@
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
@@ -109,5 +111,53 @@ TEST(SubTabsTest, TabReachesTheStripAndArrowsPickTheNextTab)
         EXPECT_EQ(picks.count(), step.picks);
     }
     EXPECT_EQ(picks.last().first().toString(), QStringLiteral("junk"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// Tab reaches a segmented picker (the tab bar of the monitor's and the
+// toolbox's pages, among others); Left and Right then choose the segment
+// beside the chosen one, as a click on it would, and stop at either end.
+TEST(SegmentedPickerTest, TabReachesThePickerAndArrowsChooseTheNextSegment)
+{
+    TempHome home;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("Picker.qml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("import QtQuick\nimport QtQuick.Window\nimport Vesk.Design\n"
+               "Window { width: 400; height: 80\n"
+               "  property alias picker: picker\n"
+               "  property int picks: 0\n"
+               "  SegmentedPicker { id: picker; x: 10; y: 10; value: \"cpu\"\n"
+               "    options: [{ value: \"cpu\", label: \"CPU\" }, { value: \"memory\", label: \"Memory\" },\n"
+               "              { value: \"disk\", label: \"Disk\" }]\n"
+               "    onPicked: chosen => { picks += 1; value = chosen } } }\n");
+    file.close();
+    ViewHarness harness;
+    QQuickWindow *window = harness.loadWindow(QUrl::fromLocalFile(file.fileName()));
+    ASSERT_NE(window, nullptr) << harness.errors().toStdString();
+    auto *picker = window->property("picker").value<QQuickItem *>();
+    ASSERT_NE(picker, nullptr);
+    window->requestActivate();
+    SceneItems::settle();
+
+    QTest::keyClick(window, Qt::Key_Tab);
+    SceneItems::settle();
+    ASSERT_TRUE(picker->hasActiveFocus());
+    const struct
+    {
+        Qt::Key key;
+        const char *value;
+        int picks;
+    } steps[] = {
+        {Qt::Key_Right, "memory", 1}, {Qt::Key_Right, "disk", 2}, {Qt::Key_Right, "disk", 2},
+        {Qt::Key_Left, "memory", 3},  {Qt::Key_Left, "cpu", 4},   {Qt::Key_Left, "cpu", 4},
+    };
+    for (const auto &step : steps) {
+        QTest::keyClick(window, step.key);
+        SceneItems::settle();
+        EXPECT_EQ(picker->property("value").toString(), QString::fromLatin1(step.value));
+        EXPECT_EQ(window->property("picks").toInt(), step.picks);
+    }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }

@@ -65,6 +65,18 @@ Rectangle {
     Accessible.role: Accessible.PageTabList
     Accessible.name: accessibleName
 
+    // The picker is one stop of Tab, as a Mac's segmented control: the ring
+    // goes round the chosen segment, Left and Right choose the one beside it
+    // (nothing past either end).
+    activeFocusOnTab: true
+    Keys.onLeftPressed: step(-1)
+    Keys.onRightPressed: step(1)
+    function step(direction) {
+        const at = options.findIndex(option => option[valueRole] === value) + direction
+        if (at >= 0 && at < options.length)
+            picked(options[at][valueRole])
+    }
+
     Row {
         anchors.fill: parent
         anchors.margins: 2
@@ -95,6 +107,11 @@ Rectangle {
                     color: segment.chosen ? Theme.palette.surface : "transparent"
                     border.width: segment.chosen ? 0.5 : 0
                     border.color: Colors.alpha(Colors.base, 0.12)
+                    // Only Tab gives the picker the keyboard: a click leaves it.
+                    FocusRing {
+                        shown: picker.activeFocus && segment.chosen
+                        shapeRadius: 5
+                    }
                 }
                 contentItem: Text {
                     objectName: "segmentLabel"
