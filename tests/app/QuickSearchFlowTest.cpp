@@ -124,6 +124,44 @@ TEST_F(QuickSearchFlowTest, PinyinInitialsOpenAPageAndToolboxCardsComeBack)
     EXPECT_NE(named("toolboxOverview"), nullptr);
 }
 
+// The toolbox answers the keyboard: Tab from the sidebar reaches the tool
+// cards and the More Tools header, Return opens a tool and Tab then reaches
+// the button back to the toolbox, which Space presses.
+TEST_F(QuickSearchFlowTest, TabReachesTheToolsAndTheWayBack)
+{
+    window->requestActivate();
+    navigation.navigate(Page::system);
+    settle();
+    const auto tabTo = [&](const std::function<bool(const QString &)> &wanted) -> QQuickItem * {
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QQuickItem *focused = window->activeFocusItem();
+            if (focused && wanted(focused->objectName()))
+                return focused;
+        }
+        return nullptr;
+    };
+    QQuickItem *list = named("sidebarList");
+    ASSERT_NE(list, nullptr);
+    list->forceActiveFocus();
+    ASSERT_NE(tabTo([](const QString &name) { return name == QLatin1String("moreToolsHeader"); }), nullptr);
+    list->forceActiveFocus();
+    QQuickItem *card = tabTo([](const QString &name) { return name.startsWith(QLatin1String("toolCard_")); });
+    ASSERT_NE(card, nullptr) << "Tab never reached a tool";
+    const QString cardName = card->objectName();
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(navigation.tabs().contains(Page::system));
+    EXPECT_EQ(QStringLiteral("toolCard_") + navigation.tabs().value(Page::system).id(), cardName);
+
+    list->forceActiveFocus();
+    ASSERT_NE(tabTo([](const QString &name) { return name == QLatin1String("toolboxBack"); }), nullptr);
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(navigation.tabs().contains(Page::system));
+    EXPECT_NE(named("toolboxOverview"), nullptr);
+}
+
 // Escape and a click beside the card close the palette; each opening starts empty.
 TEST_F(QuickSearchFlowTest, EscapeAndTheBackdropClose)
 {

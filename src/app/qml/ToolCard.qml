@@ -18,6 +18,11 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: card.tool.title
     Accessible.onPressAction: card.clicked()
+    // Tab reaches the card, and Space or Return opens the tool as a click does.
+    activeFocusOnTab: true
+    Keys.onSpacePressed: card.clicked()
+    Keys.onReturnPressed: card.clicked()
+    Keys.onEnterPressed: card.clicked()
 
     HoverHandler { id: hover }
     TapHandler { onTapped: card.clicked() }
@@ -42,6 +47,11 @@ Item {
             color: Theme.palette.surface
             border.width: card.hovered ? 1 : 0.5
             border.color: card.hovered ? Colors.alpha(card.accent, 0.45) : Colors.alpha(Colors.primary, 0.07)
+        }
+        // Only Tab gives the card the keyboard.
+        FocusRing {
+            shown: card.activeFocus
+            shapeRadius: 16
         }
     }
 

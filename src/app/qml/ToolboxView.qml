@@ -131,11 +131,16 @@ Item {
                     id: moreHeader
                     objectName: "moreToolsHeader"
                     width: parent.width
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
                     Accessible.name: Lang.pick("更多小工具", "More Tools")
                     Accessible.description: toolboxModel.moreShownExpanded ? Lang.pick("已展开", "Expanded") : Lang.pick("已收起", "Collapsed")
                     onClicked: toolboxModel.toggleMore()
-                    background: null
+                    background: Item {
+                        FocusRing {
+                            shown: moreHeader.visualFocus
+                            shapeRadius: 8
+                        }
+                    }
                     contentItem: Row {
                         spacing: 8
                         Symbol {
@@ -204,7 +209,7 @@ Item {
         visible: toolbox.tool.length > 0
         x: 22
         y: 0
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         hoverEnabled: true
         leftPadding: 6
         rightPadding: 8
@@ -215,6 +220,10 @@ Item {
         background: Rectangle {
             radius: height / 2
             color: back.hovered ? Colors.alpha(Colors.base, 0.06) : "transparent"
+            FocusRing {
+                shown: back.visualFocus
+                shapeRadius: parent.radius
+            }
         }
         contentItem: Row {
             spacing: 4
