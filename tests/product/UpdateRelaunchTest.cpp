@@ -109,12 +109,15 @@ TEST(UpdateRelaunch, PackagedBundleRestartsIntoTheNewBuild)
               QString());
     const QString running = applications + QStringLiteral("/Vesk.app");
 
-    // The new build: its program only leaves the marker.
+    // The new build: its program only leaves the marker, whole or not at all
+    // (the shell makes the file before it writes the line into it).
     const QString marker = home.filePath(QStringLiteral("started-241"));
     const QString program = home.filePath(QStringLiteral("new-vesk"));
     QFile script(program);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho \"$0\" > '" + QFile::encodeName(marker) + "'\n");
+    const QByteArray markerPath = QFile::encodeName(marker);
+    script.write("#!/bin/sh\necho \"$0\" > '" + markerPath + ".part' && mv '" + markerPath + ".part' '" + markerPath
+                 + "'\n");
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     const QString next = home.makeDir(QStringLiteral("next"));
