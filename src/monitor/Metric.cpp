@@ -19,12 +19,15 @@ bool printable(double value)
     return std::isfinite(value) && std::fabs(value) < 1e15;
 }
 
+// A share as a whole percent, truncated. The small allowance keeps a share
+// held in whole percents, such as 0.57 (stored as 0.5699…), at 57 rather than
+// 56, as Mac Status and the notch read it.
 QString percentText(double fraction)
 {
     const double percent = fraction * 100;
     if (!printable(percent))
         return QStringLiteral("--");
-    return QString::number(static_cast<long long>(std::trunc(percent))) + QLatin1Char('%');
+    return QString::number(static_cast<long long>(std::trunc(percent + 1e-9))) + QLatin1Char('%');
 }
 } // namespace
 

@@ -69,6 +69,16 @@ TEST(MetricTest, ValueTextsAndFractions)
         double fraction;
     } cases[] = {
         {"cpu truncated", Metric::cpu, figures(same), "12%", 0.129},
+        // Shares held in whole percents read as those percents, however the
+        // binary fraction falls (0.57 is stored as 0.5699…).
+        {"cpu whole percent", Metric::cpu, figures([](MetricFigures &f) { f.cpu = 0.29; }), "29%", 0.29},
+        {"memory whole percent", Metric::memory, figures([](MetricFigures &f) { f.memory = 0.57; }), "57%", 0.57},
+        {"memory whole percent 58", Metric::memory, figures([](MetricFigures &f) { f.memory = 0.58; }), "58%", 0.58},
+        {"gpu whole percent", Metric::gpu, figures([](MetricFigures &f) {
+             f.gpuAvailable = true;
+             f.gpu = 0.57;
+         }),
+         "57%", 0.57},
         {"no temperature", Metric::temperature, figures(same), "--", 0.0625},
         {"temperature rounds half away", Metric::temperature, figures([](MetricFigures &f) { f.temperature = 48.5; }),
          "49°", (48.5 - 25) / 80},
