@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
@@ -12,6 +13,11 @@
 // languages cannot be started or recognition fails.
 extern "C" Q_DECL_EXPORT bool vesk_ocr_recognize(const QImage &image, QString *text)
 {
+    // The engine splits its work over as many threads as it likes, and they
+    // wait for one another by spinning: on a busy machine they take turns
+    // on the cores and one picture takes a minute. Let the runtime give it
+    // only the cores the machine has to spare (it reads the load average).
+    omp_set_dynamic(1);
     tesseract::TessBaseAPI api;
     if (api.Init(nullptr, "chi_sim+eng", tesseract::OEM_LSTM_ONLY) != 0)
         return false;
