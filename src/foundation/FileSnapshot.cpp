@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QHashFunctions>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -134,7 +136,7 @@ std::optional<FileSnapshot> FileSnapshot::captureEntry(const QString &path, int 
     s.directory = S_ISDIR(st.st_mode);
     s.logicalSize = s.directory ? 0 : qint64(st.st_size);
     s.modified = fromTimespec(st.st_mtim);
-    s.names = quint64(st.st_nlink);
+    s.names = quint32(std::min<nlink_t>(st.st_nlink, UINT32_MAX));
     return s;
 }
 

@@ -18,7 +18,7 @@ struct FileSnapshot
     bool link = false; // the entry is a symbolic link (only from captureEntry)
     // How many names the entry has (hard links). Not part of its identity:
     // another name made or removed elsewhere leaves the entry what it was.
-    quint64 names = 1;
+    quint32 names = 1;
 
     // The snapshot of the item at `path` now (links are not followed); none for
     // a missing item, a symbolic link or anything that cannot be read.
