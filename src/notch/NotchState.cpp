@@ -164,13 +164,24 @@ void NotchState::setHasNotch(bool value)
     assign(this, m_hasNotch, value, &NotchState::hasNotchChanged);
 }
 
+void NotchState::setPageHeight(double height)
+{
+    if (qFuzzyCompare(m_pageHeight + 1, height + 1))
+        return;
+    m_pageHeight = height;
+    emit panelSizeChanged();
+}
+
 QSizeF NotchState::panelSize() const
 {
     if (NotchSettings::notchClassicLayout.get())
         return m_page == NotchPage::shelf ? QSizeF(500, 306) : QSizeF(500, 238);
     if (m_preview)
         return QSizeF(560, 164);
-    return QSizeF(560, m_notchSize.height() + 190);
+    // The header and the margins around the page take 20 points besides the
+    // housing; the panel's window is 440 tall.
+    const double page = std::max(190.0, m_pageHeight + 20);
+    return QSizeF(560, std::min(m_notchSize.height() + page, 440.0));
 }
 
 #include "moc_NotchState.cpp"

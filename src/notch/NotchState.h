@@ -43,6 +43,7 @@ class NotchState : public QObject
     Q_PROPERTY(QSizeF notchSize READ notchSize NOTIFY notchSizeChanged)
     Q_PROPERTY(bool hasNotch READ hasNotch NOTIFY hasNotchChanged)
     Q_PROPERTY(QSizeF panelSize READ panelSize NOTIFY panelSizeChanged)
+    Q_PROPERTY(double pageHeight READ pageHeight WRITE setPageHeight NOTIFY panelSizeChanged)
     Q_PROPERTY(bool isShelfPage READ isShelfPage NOTIFY pageChanged)
 public:
     // Reads the page from "notchLastPage" (home when it names no page).
@@ -77,8 +78,13 @@ public:
     bool hasNotch() const { return m_hasNotch; }
     void setHasNotch(bool value);
 
-    // The size of the open panel's content.
+    // The size of the open panel's content: in the full layout as tall as
+    // the current page needs, never shorter than its usual height.
     QSizeF panelSize() const;
+    // The height the current page's content asks for (0 when it asks for
+    // none); the page view writes it.
+    double pageHeight() const { return m_pageHeight; }
+    void setPageHeight(double height);
     bool isShelfPage() const { return m_page == NotchPage::shelf; }
 
 signals:
@@ -104,5 +110,6 @@ private:
     NotchPage m_page = NotchPage::home;
     std::optional<Toast> m_message;
     QSizeF m_notchSize{180, 32};
+    double m_pageHeight = 0;
     bool m_hasNotch = true;
 };

@@ -222,6 +222,44 @@ TEST_F(NotchViewSceneTest, SystemPageBarsShowTheMonitorsMeters)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// The system page's quick actions lie inside the open panel in both
+// languages and at both ends of the text scale: when the lines above push
+// them down (the Chinese ones are taller), the panel grows to them, and no
+// further.
+TEST_F(NotchViewSceneTest, SystemPageQuickActionsLieInsideThePanel)
+{
+    const struct
+    {
+        const char *language;
+        double textScale;
+    } cases[] = {{"en", 1.0}, {"en", 1.4}, {"zh", 1.0}, {"zh", 1.4}};
+    state.setPage(NotchPage::system);
+    for (const auto &c : cases) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.language));
+        Defaults::shared().setValue(QStringLiteral("textScale"), c.textScale);
+        QQuickItem *view = load({{"monitor", QVariantMap{{"diskUsed", 0.425},
+                                                         {"diskFree", qint64(287'400'000'000)},
+                                                         {"charging", false},
+                                                         {"down", qint64(1'250'000)},
+                                                         {"up", qint64(35'000)}}}});
+        ASSERT_NE(view, nullptr);
+        open();
+        QQuickItem *area = SceneItems::named(view, QStringLiteral("notchPageArea"));
+        QQuickItem *actions = SceneItems::named(view, QStringLiteral("systemActions"));
+        ASSERT_NE(area, nullptr);
+        ASSERT_NE(actions, nullptr);
+        ASSERT_TRUE(actions->isVisible()) << c.language;
+        const QRectF inArea = actions->mapRectToItem(area, QRectF(0, 0, actions->width(), actions->height()));
+        EXPECT_GE(inArea.top(), 0.0) << c.language << " " << c.textScale;
+        EXPECT_LE(inArea.bottom(), area->height()) << c.language << " " << c.textScale;
+        // Grown no further than the row needs.
+        if (state.panelSize().height() > state.notchSize().height() + 190)
+            EXPECT_NEAR(inArea.bottom(), area->height(), 0.5) << c.language << " " << c.textScale;
+    }
+    Defaults::shared().remove(QStringLiteral("textScale"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 // The empty shelf's picture and lines stay inside their box in both layouts
 // and languages; the lines are never the part left out.
 TEST_F(NotchViewSceneTest, EmptyShelfContentStaysInsideItsBox)

@@ -172,6 +172,15 @@ Item {
         }
     }
 
+    // The panel takes the height the current page asks for (the loader
+    // passes on its page's own).
+    Binding {
+        target: pages.notch
+        when: pages.notch !== null
+        property: "pageHeight"
+        value: current.implicitHeight
+    }
+
     Component {
         id: emptyPage
         Item {}

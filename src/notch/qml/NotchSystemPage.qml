@@ -24,6 +24,10 @@ Item {
 
     signal pageRequested(string page)
 
+    // As tall as the card and the rows under it: the panel grows to it when
+    // taller words (Chinese ones) push the quick actions down.
+    implicitHeight: below.y + below.height
+
     readonly property var model: localModels && localModels.loaded && localModels.loaded.length > 0
                                  ? localModels.loaded[0] : null
 
@@ -229,6 +233,7 @@ Item {
     }
 
     Column {
+        id: below
         anchors.top: card.bottom
         anchors.topMargin: 8
         anchors.horizontalCenter: parent.horizontalCenter
