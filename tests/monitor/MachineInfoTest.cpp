@@ -287,6 +287,20 @@ TEST(MachineInfoPageView, PicturesAndLiveRefresh)
         SceneItems::savePicture(harness.window(), folder, QStringLiteral("loading") + suffix);
         page.applyGathered(laptopInfo);
         SceneItems::savePicture(harness.window(), folder, QStringLiteral("laptop") + suffix);
+        // The serial's eye grows with the text and sits level with the value.
+        for (const double scale : {1.0, 1.4}) {
+            Defaults::shared().setValue(QStringLiteral("textScale"), scale);
+            SceneItems::settle();
+            QQuickItem *eye = SceneItems::named(view, QStringLiteral("machineSerialEye"));
+            QQuickItem *serial = SceneItems::named(view, QStringLiteral("machineSerialValue"));
+            ASSERT_NE(eye, nullptr);
+            ASSERT_NE(serial, nullptr);
+            const QRectF eyeRect = eye->mapRectToScene(eye->boundingRect());
+            const QRectF valueRect = serial->mapRectToScene(serial->boundingRect());
+            EXPECT_NEAR(eyeRect.center().y(), valueRect.center().y(), 1.0) << scale;
+            EXPECT_GE(eyeRect.height(), 12 * 1.15 * scale - 1) << scale;
+        }
+        Defaults::shared().remove(QStringLiteral("textScale"));
         page.setShowSerial(true);
         SceneItems::savePicture(harness.window(), folder, QStringLiteral("serial-shown") + suffix);
         page.setShowSerial(false);

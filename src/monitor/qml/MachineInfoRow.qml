@@ -53,8 +53,10 @@ Item {
             objectName: "machineSerialEye"
             visible: item.row.serial === true && item.loaded
             width: visible ? implicitWidth : 0
+            // Level with the value, and as large as its text.
+            anchors.verticalCenter: value.verticalCenter
             name: item.row.hidden ? "eye" : "eye.slash"
-            size: 12
+            size: 12 * TextScale.current
             color: Colors.secondary
             TapHandler {
                 onTapped: item.toggleSerial()
