@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <mutex>
 #include <utility>
 
@@ -354,8 +355,20 @@ QVariant Defaults::decode(const QJsonValue &json)
     const QJsonValue v = object.begin().value();
     if (type == QLatin1String(kBool))
         return v.toBool();
-    if (type == QLatin1String(kInt))
-        return QVariant::fromValue<qint64>(v.toString().toLongLong());
+    if (type == QLatin1String(kInt)) {
+        // Written as text, so that it stays exact beyond 2^53; a whole number
+        // typed into the file by hand reads as itself. Anything else is no
+        // integer and leaves the setting at its default.
+        if (v.isDouble()) {
+            const double d = v.toDouble();
+            if (d == std::trunc(d) && std::abs(d) <= 9007199254740992.0)
+                return QVariant::fromValue<qint64>(qint64(d));
+            return {};
+        }
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        return ok ? QVariant::fromValue<qint64>(n) : QVariant();
+    }
     if (type == QLatin1String(kDouble))
         return v.toDouble();
     if (type == QLatin1String(kString))

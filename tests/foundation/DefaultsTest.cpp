@@ -74,6 +74,28 @@ TEST_F(DefaultsTest, FileBackendKeepsTypesAcrossReload)
     EXPECT_EQ(CoreSettings::whitelist.get(), (QStringList{"/a", "/b"}));
 }
 
+// Whole numbers typed into the file by hand, as a JSON number or as text,
+// read as themselves; a value that is no whole number leaves the setting at
+// its default instead of reading as 0.
+TEST_F(DefaultsTest, HandWrittenIntegersReadAsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"number": {"int": 50}, "text": {"int": "12"}, "negative": {"int": -3},
+                   "fraction": {"int": 1.5}, "word": {"int": "fifty"}, "empty": {"int": ""}})");
+    file.close();
+    Defaults::useFileBackend(path);
+    EXPECT_EQ(d.intValue("number"), 50);
+    EXPECT_EQ(d.intValue("text"), 12);
+    EXPECT_EQ(d.intValue("negative"), -3);
+    for (const char *key : {"fraction", "word", "empty"}) {
+        EXPECT_FALSE(d.intValue(key).has_value()) << key;
+        EXPECT_EQ(Setting<int>(key, 7).get(), 7) << key;
+    }
+}
+
 TEST_F(DefaultsTest, UnreadableFileIsKeptAside)
 {
     QTemporaryDir dir;
