@@ -213,6 +213,62 @@ TEST(MenuBarPanelTest, TheKeptViewFollowsTheLanguage)
     Clock::install(nullptr);
 }
 
+// The panel's window is kept between openings, and the texts its view picks
+// for itself (the sound output's caption, the header's help) are read when
+// the view is made: the shown window makes them again in a new language.
+TEST(MenuBarPanelTest, TheKeptWindowWritesItsOwnTextsInTheNewLanguage)
+{
+    TempHome home;
+    FakeMachineSensors sensors;
+    FakeMemoryStats memory;
+    FakeVolumes volumes;
+    SystemMonitor monitor;
+    ScriptedAudioOutputs audio;
+    ScriptedBluetooth bluetooth;
+    DevicesModel devices{&audio, &bluetooth};
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    MenuBarPanel panel(monitor, &devices);
+    StatusPanelWindow window(panel);
+    window.showAt({8, 17});
+    QQuickWindow *shown = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWindow *w : QGuiApplication::topLevelWindows())
+                if (w->isVisible())
+                    shown = qobject_cast<QQuickWindow *>(w);
+            return shown != nullptr;
+        },
+        10000));
+    const auto texts = [&] {
+        QQuickItem *root = shown->contentItem();
+        const QQuickItem *caption = SceneItems::find(root, [](const QQuickItem &item) {
+            const QString text = item.property("text").toString();
+            return text == QLatin1String("Output") || text == QString::fromUtf8("声音输出");
+        });
+        QQuickItem *open = SceneItems::named(root, QStringLiteral("openWindowButton"));
+        return QStringList{caption ? caption->property("text").toString() : QString(),
+                           open ? open->property("help").toString() : QString()};
+    };
+    const struct
+    {
+        const char *lang;
+        QStringList texts;
+    } cases[] = {
+        {"zh", {QString::fromUtf8("声音输出"), QString::fromUtf8("打开Pemmo")}},
+        {"en", {"Output", "Open Pemmo"}},
+        {"zh", {QString::fromUtf8("声音输出"), QString::fromUtf8("打开Pemmo")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lang);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.lang));
+        SceneItems::settle();
+        EXPECT_EQ(texts(), c.texts);
+    }
+    // Made again, the content still gives the window its height.
+    EXPECT_NEAR(window.size().height(), shown->contentItem()->childItems().first()->implicitHeight(), 1);
+    window.hide();
+}
+
 // The buttons' requests, in the order they reach the program.
 TEST(MenuBarPanelTest, ButtonsCloseThePanelBeforeTheWindowComesForward)
 {

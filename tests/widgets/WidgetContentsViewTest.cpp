@@ -5,10 +5,12 @@
 #include "widgets/QuickWidgetDesktop.h"
 #include "widgets/WidgetLiveState.h"
 
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -305,6 +307,55 @@ TEST(WidgetContentsViewTest, ACleanUpShowsItsBadgeAtTheFoot)
     live.setFeedback(QVariant());
     SceneItems::settle();
     EXPECT_FALSE(SceneItems::named(window->contentItem(), "cleanupBadge"));
+    desktop.close(config.id);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// A widget stays on the desktop for the whole run: a change of language
+// reaches the texts its card and its menu pick for themselves, not only the
+// figures the live state writes.
+TEST(WidgetContentsViewTest, TheCardAndItsMenuFollowTheLanguage)
+{
+    ViewHarness harness;
+    useLanguage("en");
+    QuickWidgetDesktop desktop;
+    desktop.setLook(false, false);
+    WidgetLiveState::shared().setValues(calm());
+    const DesktopWidgetConfig config = small(WidgetKind::cleanable);
+    desktop.open(config);
+    QQuickWindow *window = desktop.window(config.id);
+    ASSERT_TRUE(window);
+    const auto menuFirstEntry = [&] {
+        QTest::mouseMove(window, QPoint(60, 60));
+        QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, QPoint(60, 60));
+        SceneItems::settle();
+        QString first;
+        for (QWindow *menu : QGuiApplication::topLevelWindows()) {
+            if (menu->objectName() == QLatin1String("widgetMenu") && menu->isVisible()) {
+                first = menu->property("entries").toList().value(0).toMap().value(QStringLiteral("text")).toString();
+                QMetaObject::invokeMethod(menu, "close");
+            }
+        }
+        SceneItems::settle();
+        return first;
+    };
+    const struct
+    {
+        const char *lang;
+        const char *caption, *note, *menu;
+    } cases[] = {
+        {"en", "Can free", "Caches · undoable", "Edit Widget…"},
+        {"zh", "能腾出", "都是缓存 · 可撤销", "编辑小组件…"},
+        {"en", "Can free", "Caches · undoable", "Edit Widget…"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lang);
+        useLanguage(c.lang);
+        SceneItems::settle();
+        EXPECT_EQ(text(window, "cleanableCaption"), QString::fromUtf8(c.caption));
+        EXPECT_EQ(text(window, "cleanableNote"), QString::fromUtf8(c.note));
+        EXPECT_EQ(menuFirstEntry(), QString::fromUtf8(c.menu));
+    }
     desktop.close(config.id);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }

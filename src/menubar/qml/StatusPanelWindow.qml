@@ -3,7 +3,8 @@ import Vesk.Design
 import Vesk.Menubar
 
 // The status panel's frameless window, sized to its content, which fades
-// in over 0.12 s each time the window shows.
+// in over 0.12 s each time the window shows. The window is kept between
+// openings; its content is made again in a new language.
 Window {
     id: window
     required property MenuBarPanel panel
@@ -17,10 +18,14 @@ Window {
         }
     }
 
-    MenuBarView {
+    LanguageLoader {
         id: content
         anchors.fill: parent
-        panel: window.panel
+        // qmllint disable unqualified
+        sourceComponent: MenuBarView {
+            panel: window.panel
+        }
+        // qmllint enable unqualified
         NumberAnimation on opacity {
             id: fade
             running: false
