@@ -37,6 +37,7 @@
 #include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Clock.h"
+#include "foundation/CoreSettings.h"
 #include "foundation/FileShelfLink.h"
 #include "foundation/IfAlive.h"
 #include "foundation/Lang.h"
@@ -291,6 +292,9 @@ void connectWidgetState(WidgetLiveState &live, DashboardModel &dashboard, System
     QObject::connect(&monitor, &SystemMonitor::diskUsedChanged, &live, update);
     QObject::connect(&junk, &JunkModel::scanningChanged, &live, update);
     QObject::connect(&junk, &JunkModel::scannedOnceChanged, &live, update);
+    // The advice and the last clean-up are written in the language of the
+    // moment: a new language writes them again.
+    CoreSettings::language.onChanged(&live, update);
     update();
 
     QObject::connect(&live, &WidgetLiveState::opened, &live,
@@ -388,6 +392,9 @@ void connectStatusPanel(DashboardModel &dashboard, SystemMonitor &monitor, Updat
     QObject::connect(&monitor, &SystemMonitor::diskFreeChanged, &link, advice);
     QObject::connect(&monitor, &SystemMonitor::diskUsedChanged, &link, advice);
     QObject::connect(&updater, &Updater::changed, &link, update);
+    // The advice is written in the language of the moment: a new language
+    // writes it again (for as long as the monitor it reads lives).
+    CoreSettings::language.onChanged(&monitor, advice);
     advice();
     update();
 }

@@ -5,10 +5,12 @@
 #include "foundation/CleanHistory.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
+#include "foundation/StatusPanelLink.h"
 #include "monitor/SystemMonitor.h"
 #include "notch/FocusTimer.h"
 #include "overview/CheckupModel.h"
 #include "overview/DashboardModel.h"
+#include "product/Updater.h"
 #include "security/SecurityModel.h"
 #include "support/Await.h"
 #include "support/TempHome.h"
@@ -182,4 +184,34 @@ TEST_F(WidgetWiringTest, APomodoroButtonRunsTheNotchsFocusTimerAndShowsStopWhile
     EXPECT_FALSE(FocusTimer::shared().isRunning());
     EXPECT_FALSE(live.focusRunning());
     EXPECT_EQ(live.actionTitles().value(QStringLiteral("pomodoro")).toString(), QStringLiteral("Pomodoro"));
+}
+
+// The advice the widgets and the status panel show is written when the
+// machine changes; a change of language alone writes it again, in the new
+// language, with nothing else happening.
+TEST_F(WidgetWiringTest, TheAdviceIsWrittenAgainInANewLanguage)
+{
+    Updater updater{Updater::Options{}};
+    ShellWiring::connectStatusPanel(dashboard, monitor, updater, navigation, WindowState::shared());
+    space(8 * GB, 512 * GB);
+    const struct
+    {
+        const char *lang, *title, *detail;
+    } cases[] = {
+        {"en", "Very low on space", "Only 8 GB left — tap to free some"},
+        {"zh", "空间很紧张", "只剩 8 GB，点我腾一些"},
+        {"en", "Very low on space", "Only 8 GB left — tap to free some"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lang);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.lang));
+        EXPECT_EQ(live.adviceTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(live.adviceDetail(), QString::fromUtf8(c.detail));
+        const std::optional<StatusPanelLink::Advice> panel = StatusPanelLink::shared().advice();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->title, QString::fromUtf8(c.title));
+        EXPECT_EQ(panel->detail, QString::fromUtf8(c.detail));
+    }
+    StatusPanelLink::shared().link({});
+    StatusPanelLink::shared().setAdvice(std::nullopt);
 }
