@@ -103,11 +103,12 @@ std::optional<Finding> loginFinding(const Readings &r)
 QList<Finding> spaceFindings(const Readings &r)
 {
     if (!r.space) {
-        return {Finding{QStringLiteral("ledger"), QStringLiteral("clock"),
-                        Lang::pick("还没有空间记录可以对比", "No space records to compare yet"),
-                        Lang::pick("打开空间账本，每天记一笔，下次就知道空间去哪了",
-                                   "Turn on the space ledger; next time it can tell where space went"),
-                        false, Action::page(QStringLiteral("spaceGrowth")), Lang::pick("去看看", "Review")}};
+        return {Finding{
+            QStringLiteral("ledger"), QStringLiteral("clock"),
+            Lang::pick("还没有空间记录可以对比", "No space records to compare yet"),
+            Lang::pick("打开「空间增长」，每天记一笔，下次就知道空间去哪了",
+                       "Open Space Growth; it notes your space daily, so next time it can tell where space went"),
+            false, Action::page(QStringLiteral("spaceGrowth")), Lang::pick("去看看", "Review")}};
     }
     QList<Finding> list;
     const DiagnosisSources::SpaceGrowth &space = *r.space;

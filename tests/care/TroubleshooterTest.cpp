@@ -151,6 +151,25 @@ TEST(Troubleshooter, GrowthFindingCountsItsDays)
     CoreSettings::language.set(language);
 }
 
+// With no space records yet the finding sends the user to the Space Growth
+// page, and names it as the sidebar and the page's own title do.
+TEST(Troubleshooter, NoLedgerFindingNamesThePageItOpens)
+{
+    const struct
+    {
+        const char *lang, *page;
+    } rows[] = {{"en", "Space Growth"}, {"zh", "空间增长"}};
+    const QString language = CoreSettings::language.get();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.lang);
+        CoreSettings::language.set(QString::fromLatin1(row.lang));
+        const QList<Troubleshooter::Finding> found = Troubleshooter::findings(Symptom::space, Readings{});
+        ASSERT_EQ(ids(found), (QStringList{"ledger"}));
+        EXPECT_TRUE(found.first().detail.contains(QString::fromUtf8(row.page))) << found.first().detail.toStdString();
+    }
+    CoreSettings::language.set(language);
+}
+
 TEST(DiagnoseModel, RunsOverTheSourcesAndOffersItsButtons)
 {
     TempHome home;
