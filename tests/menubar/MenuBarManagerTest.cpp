@@ -172,6 +172,17 @@ TEST_F(MenuBarManagerTest, TheDrawerListensForOutsidePressesOnlyWhileShown)
     const QQuickItem *empty = SceneItems::named(drawer.window()->contentItem(), QStringLiteral("drawerEmpty"));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->property("text").toString(), QStringLiteral("Nothing tucked away yet"));
+    // The window is kept: a new language reaches the shown drawer.
+    const auto emptyText = [&] {
+        const QQuickItem *item = SceneItems::named(drawer.window()->contentItem(), QStringLiteral("drawerEmpty"));
+        return item ? item->property("text").toString() : QString();
+    };
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    SceneItems::settle();
+    EXPECT_EQ(emptyText(), QString::fromUtf8("收纳区还是空的"));
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    SceneItems::settle();
+    EXPECT_EQ(emptyText(), QStringLiteral("Nothing tucked away yet"));
     pointer.at = QPointF(10, 500);
     emit pointer.pressed();
     EXPECT_FALSE(drawer.isVisible());

@@ -3,7 +3,8 @@ import Vesk.Design
 import Vesk.Menubar
 
 // The drawer's frameless window, sized to its content, faded in each time
-// it shows.
+// it shows. The window is kept between openings; its content is made again
+// in a new language.
 Window {
     id: window
     required property MenuBarDrawer drawer
@@ -20,10 +21,14 @@ Window {
         fade.restart();
     }
 
-    DrawerContent {
+    LanguageLoader {
         id: content
         anchors.fill: parent
-        drawer: window.drawer
+        // qmllint disable unqualified
+        sourceComponent: DrawerContent {
+            drawer: window.drawer
+        }
+        // qmllint enable unqualified
         NumberAnimation on opacity {
             id: fade
             running: false
