@@ -6,7 +6,12 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 
 #include <unistd.h>
 
@@ -73,18 +78,31 @@ bool SingleInstance::listen()
     if (m_server)
         return m_server->isListening();
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_path)) {
-        // A socket file left by a copy that died: nobody answers on it.
+    // Launches that start together take turns here: Qt puts a new socket in
+    // place over whatever file is there, so each must first see that no copy
+    // answers on it, and no other launch may do the same meanwhile. The lock
+    // goes with the process, whichever way it ends.
+    const int lock = ::open(QFile::encodeName(m_path + QStringLiteral(".lock")).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock >= 0) {
+        while (::flock(lock, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    const auto unlock = qScopeGuard([lock] {
+        if (lock >= 0)
+            ::close(lock);
+    });
+    {
         QLocalSocket probe;
         probe.connectToServer(m_path);
         if (probe.waitForConnected(500))
-            return false;
-        QLocalServer::removeServer(m_path);
-        if (!m_server->listen(m_path))
-            return false;
+            return false; // a running copy: hand over to it
     }
+    // Nothing there, or a socket file left by a copy that died.
+    QLocalServer::removeServer(m_path);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_path))
+        return false;
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
     return true;
 }

@@ -25,7 +25,9 @@ public:
 
     // Tries to hand `arguments` to a running copy; true when one took them.
     bool handOver(const QStringList &arguments, int timeoutMs = 2000) const;
-    // Starts listening; a stale socket left by a dead copy is replaced.
+    // Starts listening; a stale socket left by a dead copy is replaced. False
+    // when another copy already answers on the socket (launches that start
+    // together take turns, so only one of them listens).
     bool listen();
 
     QString socketPath() const { return m_path; }

@@ -5,7 +5,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -60,4 +62,44 @@ TEST(SingleInstanceTest, HandOverReachesTheCopyOfItsHome)
     EXPECT_TRUE(handed);
     EXPECT_EQ(secondSpy.first().first().toStringList(), request);
     EXPECT_TRUE(firstSpy.isEmpty());
+}
+
+// Launches that found nobody to hand over to race for the socket: only one of
+// them becomes the running copy, the others hand over to it. One after the
+// other, and several at once.
+TEST(SingleInstanceTest, OnlyOneCopyListens)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QString path = runtime.filePath(SingleInstance::instanceKey(1000, QStringLiteral("/home/a")));
+    {
+        SingleInstance first(path);
+        SingleInstance second(path);
+        ASSERT_TRUE(first.listen());
+        EXPECT_FALSE(second.listen());
+    }
+    for (int round = 0; round < 5; ++round) {
+        constexpr int launches = 6;
+        std::atomic<int> ready = 0;
+        std::atomic<int> listening = 0;
+        std::atomic<int> done = 0;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < launches; ++i) {
+            threads.emplace_back([&] {
+                SingleInstance launch(path);
+                ++ready;
+                while (ready < launches)
+                    std::this_thread::yield();
+                if (launch.listen())
+                    ++listening;
+                // Every copy keeps its socket until all have tried.
+                ++done;
+                while (done < launches)
+                    std::this_thread::yield();
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        EXPECT_EQ(listening, 1) << "round " << round;
+    }
 }
