@@ -238,6 +238,8 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
     std::optional<quint64> trashDevice;
     if (mode == DeleteMode::trash) {
         trash.ensureRoot();
+        // What a move cut short by the program's death left in the Trash.
+        platform::removeUnfinishedCopies(trash.itemsFolder());
         trash.sweepOrphanInfo();
         if (const std::optional<FileSnapshot> root = FileSnapshot::capture(trash.root()))
             trashDevice = root->device;

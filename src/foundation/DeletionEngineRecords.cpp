@@ -165,8 +165,10 @@ platform::FileError copyBack(const Pending &p, bool &changed)
     const QStorageInfo volume(parent.isEmpty() ? QStringLiteral("/") : parent);
     if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < needed)
         return {ENOSPC};
-    const platform::CopyMove moved = platform::moveByCopy(p.from, p.to, [&]() -> int {
-        if (treeFacts(p.from) != treeFacts(p.to))
+    // What an earlier undo into this folder left when the program died in it.
+    platform::removeUnfinishedCopies(parent);
+    const platform::CopyMove moved = platform::moveByCopy(p.from, p.to, [&](const QString &copy) -> int {
+        if (treeFacts(p.from) != treeFacts(copy))
             return EIO;
         int error = 0;
         const std::optional<FileSnapshot> now = FileSnapshot::capture(p.from, error);

@@ -15,6 +15,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -300,6 +301,59 @@ TEST(Trash, ACrossDeviceMoveThatCannotFinish)
         EXPECT_FALSE(QFileInfo::exists(src + "/own.txt"));
         EXPECT_EQ(readAll(src + "/sub/more.txt"), "more");
     }
+}
+
+// A move to a Trash on another file system cut short by the program's death
+// (here just before the copy would take its place): nothing stands at the
+// Trash name, the original is whole, and the next run clears the copy that
+// was left, while copies of a live process and the user's entries stay.
+TEST(Trash, ACrossDeviceMoveCutShortLeavesNoPartItem)
+{
+    QTemporaryDir other(QStringLiteral("/dev/shm/vesk-trash-XXXXXX"));
+    TempHome home;
+    if (!other.isValid() || sameDevice(other.path(), home.path()))
+        GTEST_SKIP() << "no second device to move from";
+    const platform::Trash trash = platform::Trash::forHome(home.path());
+    ASSERT_TRUE(trash.ensureRoot().ok());
+    const QString src = other.filePath("bundle");
+    const QString inTrash = trash.itemsFolder() + "/bundle";
+    writeFile(src + "/own.txt", "own");
+    writeFile(src + "/sub/more.txt", QByteArray(70000, 'm'));
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::moveByCopy(src, inTrash, [](const QString &) -> int { _exit(0); });
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child never reached the end of its copy";
+
+    EXPECT_FALSE(QFileInfo::exists(inTrash));
+    EXPECT_EQ(readAll(src + "/own.txt"), "own");
+    EXPECT_EQ(readAll(src + "/sub/more.txt"), QByteArray(70000, 'm'));
+    const auto entries = [&] {
+        return QDir(trash.itemsFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    ASSERT_EQ(entries().size(), 1); // the copy the dead process left
+
+    const QString live = QStringLiteral(".vesk-copy-%1-9").arg(getpid());
+    writeFile(trash.itemsFolder() + "/" + live + "/f", "x");
+    writeFile(trash.itemsFolder() + "/.vesk-copy-notes.txt", "mine");
+    writeFile(trash.itemsFolder() + "/kept.txt", "mine");
+    platform::removeUnfinishedCopies(trash.itemsFolder());
+    QStringList left = entries();
+    QStringList kept{".vesk-copy-notes.txt", live, "kept.txt"};
+    left.sort();
+    kept.sort();
+    EXPECT_EQ(left, kept);
+
+    const platform::TrashMove moved = trash.moveItem(src);
+    ASSERT_TRUE(moved.error.ok()) << moved.error.text().toStdString();
+    EXPECT_EQ(moved.location, inTrash);
+    EXPECT_EQ(readAll(inTrash + "/sub/more.txt"), QByteArray(70000, 'm'));
+    EXPECT_FALSE(QFileInfo::exists(src));
 }
 
 TEST(FileOps, RenameNoReplaceRefusesAnExistingTarget)

@@ -8,8 +8,10 @@
 #include <QMutex>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -477,27 +479,63 @@ FileError copyItem(const QString &from, const QString &to)
 
 CopyMove moveByCopy(const QString &from, const QString &to)
 {
-    return moveByCopy(from, to, {});
+    return moveByCopy(from, to, std::function<int(const QString &)>());
 }
 
-CopyMove moveByCopy(const QString &from, const QString &to, const std::function<int()> &confirm)
+namespace {
+
+const QByteArray kUnfinishedPrefix = QByteArrayLiteral(".vesk-copy-");
+
+// The name a copy is made under, in the folder of its destination, until it
+// is whole: hidden, short enough for any folder, and naming this process, so
+// that a copy whose process died can be told from one still being made.
+QByteArray unfinishedName()
+{
+    static std::atomic<unsigned> counter{0};
+    return kUnfinishedPrefix + QByteArray::number(qint64(getpid())) + '-' + QByteArray::number(++counter);
+}
+
+} // namespace
+
+CopyMove moveByCopy(const QString &from, const QString &to, const std::function<int(const QString &copy)> &confirm)
 {
     if (const int fault = testFault(from))
         return {{fault}};
     if (containsMountPoint(from)) // known at once from the mount table: copy nothing
         return {{EXDEV}};
+    const QByteArray target = encode(to);
+    struct stat st;
+    if (lstat(target.constData(), &st) == 0)
+        return {{EEXIST}};
+    // The copy is made under a name of its own and takes `to` only once it is
+    // whole: a move cut short (the program killed meanwhile) never leaves a
+    // part of the item where the whole one is looked for.
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash >= 0 ? target.left(slash + 1) : QByteArray();
+    QByteArray copy;
     CopyWalk walk;
-    walk.checkRemovable = true;
-    if (const int e = copyTree(encode(from), encode(to), walk, nullptr)) {
-        if (walk.madeTop) // never what was at `to` before
-            removeTree(to);
+    int e = 0;
+    do {
+        copy = folder + unfinishedName();
+        walk = CopyWalk();
+        walk.checkRemovable = true;
+        e = copyTree(encode(from), copy, walk, nullptr);
+    } while (e == EEXIST && !walk.madeTop);
+    if (e != 0) {
+        if (walk.madeTop) // never what was there before
+            removeTree(QFile::decodeName(copy));
         return {{e}};
     }
     if (confirm) {
-        if (const int e = confirm()) {
-            removeTree(to);
-            return {{e}};
+        if (const int refused = confirm(QFile::decodeName(copy))) {
+            removeTree(QFile::decodeName(copy));
+            return {{refused}};
         }
+    }
+    if (syscall(SYS_renameat2, AT_FDCWD, copy.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0) {
+        const int renamed = errno;
+        removeTree(QFile::decodeName(copy));
+        return {{renamed}};
     }
     const Removal removal = removeTree(from);
     if (removal.first == 0)
@@ -507,6 +545,32 @@ CopyMove moveByCopy(const QString &from, const QString &to, const std::function<
         return {{removal.first}};
     }
     return {{removal.first}, true};
+}
+
+void removeUnfinishedCopies(const QString &folder)
+{
+    const int dirFd = open(encode(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    QByteArrayList names;
+    int error = 0;
+    const bool listed = listNames(dirFd, names, error);
+    close(dirFd);
+    if (!listed)
+        return;
+    for (const QByteArray &name : std::as_const(names)) {
+        if (!name.startsWith(kUnfinishedPrefix))
+            continue;
+        const QByteArray rest = name.mid(kUnfinishedPrefix.size());
+        bool ok = false;
+        const qint64 pid = rest.left(rest.indexOf('-')).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid > INT_MAX)
+            continue;
+        // Only a copy whose process is gone: one still being made stays.
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        removeTree(folder + QLatin1Char('/') + QFile::decodeName(name));
+    }
 }
 
 FileError linkStatus(const QString &path)

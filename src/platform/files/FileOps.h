@@ -65,10 +65,20 @@ struct CopyMove
     bool partial = false;
 };
 CopyMove moveByCopy(const QString &from, const QString &to);
-// The same, asking `confirm` once the whole copy is made and the original
-// found removable, before anything of the original goes: a non-zero errno
-// from it removes the copy and leaves the original as it was.
-CopyMove moveByCopy(const QString &from, const QString &to, const std::function<int()> &confirm);
+// The same, asking `confirm` once the whole copy is made (at `copy`, beside
+// `to`) and the original found removable, before anything of the original
+// goes: a non-zero errno from it removes the copy and leaves the original as
+// it was.
+//
+// The copy is made under a hidden name of this process beside `to` and put at
+// `to` only once it is whole, so a move cut short, even by the program's
+// death, leaves nothing at `to` and the original whole; removeUnfinishedCopies
+// clears what such a move left.
+CopyMove moveByCopy(const QString &from, const QString &to, const std::function<int(const QString &copy)> &confirm);
+// Removes from `folder` the copies that moves by copying began there and whose
+// process is gone (it died before the copy was whole). Copies of a running
+// process and every other entry stay.
+void removeUnfinishedCopies(const QString &folder);
 
 // Moves the entry `fromName` of the folder reached from `fromBase` through
 // the subfolders `fromFolders` to the name `toName` of the folder reached from
