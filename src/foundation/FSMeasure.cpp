@@ -86,8 +86,12 @@ struct InodeKeyHash
 // Folders at this depth and above keep their descriptor open while their
 // subfolders are walked; deeper folders are read, closed, and their
 // subfolders opened by a path relative to the last held folder. That bounds
-// the descriptors one walk holds, however deep the tree.
+// the descriptors one walk holds, however deep the tree. A deeper folder
+// whose path below the last held one has grown to kHeldSpan bytes is held
+// too, so the relative paths stay far within what the system opens
+// (PATH_MAX), however deep the tree.
 constexpr int kHeldDepth = 96;
+constexpr size_t kHeldSpan = 2048;
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
 
 // One large tree is walked by several threads. The thread that measures
@@ -242,7 +246,7 @@ private:
                 record(m_path, listing.error()); // the listing broke off; what was read still counts
         }
 
-        const bool held = depth < kHeldDepth;
+        const bool held = depth < kHeldDepth || m_path.size() - anchorLength >= kHeldSpan;
         int heldFd = dfd;
         if (!held) {
             ::close(heldFd);
