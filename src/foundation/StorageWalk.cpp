@@ -3,6 +3,7 @@
 
 #include "foundation/FS.h"
 #include "platform/apps/PackageTypes.h"
+#include "platform/files/DirectoryAccess.h"
 #include "platform/system/SystemLocations.h"
 
 #include <QDir>
@@ -21,6 +22,14 @@
 namespace {
 
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+// Folders down to this depth stay open while their subfolders are walked;
+// deeper ones are read and closed, and their subfolders opened by a path
+// below the last folder kept open, which is kept short: a folder whose path
+// has grown this many bytes beyond it stays open too. That bounds the
+// descriptors a walk holds and the length of the paths it opens, however
+// deep the tree.
+constexpr int kHeldDepth = 96;
+constexpr size_t kHeldSpan = 2048;
 constexpr unsigned kStatxMask =
     STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_ATIME | STATX_BTIME;
 
@@ -44,8 +53,9 @@ public:
     }
 
     // Walks the open folder `fd` (taken over) whose path is m_path. False
-    // when the visitor stopped the walk.
-    bool walk(int fd, dev_t device, int depth)
+    // when the visitor stopped the walk. `anchorFd` is the last folder above
+    // kept open, whose path is the first `anchorLength` bytes of m_path.
+    bool walk(int fd, dev_t device, int depth, int anchorFd, size_t anchorLength)
     {
         DIR *dir = fdopendir(fd);
         if (!dir) {
@@ -85,26 +95,45 @@ public:
                 break;
             }
         }
+        // A deep folder is closed before its subfolders are entered, and
+        // they are opened below the last folder kept open.
+        const bool held = keepsOpen(depth, anchorLength);
+        if (!held) {
+            closedir(dir);
+            dir = nullptr;
+        }
+        const int childAnchor = held ? dfd : anchorFd;
+        const size_t childAnchorLength = held ? m_path.size() : anchorLength;
         for (const auto &[name, childDevice] : subfolders) {
             if (!going)
                 break;
             const size_t length = m_path.size();
             m_path += '/';
             m_path += name;
-            const int child = openat(dfd, name.c_str(), kOpenFlags);
+            const int child = held ? openat(dfd, name.c_str(), kOpenFlags)
+                                   : platform::openDirectoryBeneath(anchorFd, m_path.c_str() + anchorLength + 1);
             if (child < 0)
                 record(m_path);
             else
-                going = walk(child, childDevice, depth + 1);
+                going = walk(child, childDevice, depth + 1, childAnchor, childAnchorLength);
             m_path.resize(length);
         }
-        closedir(dir);
+        if (dir)
+            closedir(dir);
         return going;
     }
 
     std::string m_path;
 
 private:
+    // Whether the folder at m_path stays open while its subfolders are
+    // walked: down to kHeldDepth, and below that whenever its path has grown
+    // kHeldSpan bytes beyond the last folder kept open.
+    bool keepsOpen(int depth, size_t anchorLength) const
+    {
+        return depth < kHeldDepth || m_path.size() - anchorLength >= kHeldSpan;
+    }
+
     void record(const std::string &path) { m_coverage.markUnreadable(decode(path)); }
 
     ScanCoverage &m_coverage;
@@ -201,7 +230,7 @@ bool StorageWalk::run(const QString &root, ScanCoverage &coverage, const Visitor
     Walker walker(coverage, visit);
     // Entries below "/" are "/name", not "//name".
     walker.m_path = given == QLatin1String("/") ? std::string() : QFile::encodeName(given).toStdString();
-    walker.walk(fd, st.st_dev, 1);
+    walker.walk(fd, st.st_dev, 1, -1, 0);
     return true;
 }
 

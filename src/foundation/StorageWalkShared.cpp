@@ -40,6 +40,11 @@
 namespace {
 
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+// As in the single walk: folders deeper than kHeldDepth are closed once read
+// and their subfolders opened below the last folder kept open, which is kept
+// within kHeldSpan bytes of path.
+constexpr int kHeldDepth = 96;
+constexpr size_t kHeldSpan = 2048;
 constexpr unsigned kStatxMask =
     STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_ATIME | STATX_BTIME;
 
@@ -143,7 +148,7 @@ public:
     void walkRoot(int fd, dev_t device)
     {
         m_path = m_shared->rootKey;
-        walk(fd, device, 1, nowNs());
+        walk(fd, device, 1, nowNs(), -1, 0);
     }
 
     void walkHandedOver(const Queued &folder)
@@ -158,7 +163,7 @@ public:
                 record(m_path);
             return;
         }
-        walk(fd, folder.device, folder.depth, opening);
+        walk(fd, folder.device, folder.depth, opening, m_shared->rootFd, m_shared->rootKey.size());
     }
 
     // Adds this worker's unreadable folders to the shared list (the caller
@@ -172,8 +177,10 @@ public:
 
 private:
     // Walks the open folder `fd` (taken over) whose path is m_path; its
-    // entries are at `depth`. `opening`: when its opening began.
-    void walk(int fd, dev_t device, int depth, qint64 opening)
+    // entries are at `depth`. `opening`: when its opening began. `anchorFd`
+    // is the last folder above kept open, whose path is the first
+    // `anchorLength` bytes of m_path.
+    void walk(int fd, dev_t device, int depth, qint64 opening, int anchorFd, size_t anchorLength)
     {
         Shared &s = *m_shared;
         std::vector<std::pair<std::string, dev_t>> subfolders;
@@ -214,6 +221,13 @@ private:
             if (listing.error() != 0)
                 record(m_path); // the listing broke off; what was read stands
         }
+        const bool held = depth < kHeldDepth || m_path.size() - anchorLength >= kHeldSpan;
+        if (!held) {
+            ::close(fd);
+            fd = -1;
+        }
+        const int childAnchor = held ? fd : anchorFd;
+        const size_t childAnchorLength = held ? m_path.size() : anchorLength;
         for (const auto &[name, childDevice] : subfolders) {
             if (s.stopped.load(std::memory_order_relaxed))
                 break;
@@ -225,16 +239,18 @@ private:
                 continue;
             }
             const qint64 opening = nowNs();
-            const int child = openat(fd, name.c_str(), kOpenFlags);
+            const int child = held ? openat(fd, name.c_str(), kOpenFlags)
+                                   : platform::openDirectoryBeneath(anchorFd, m_path.c_str() + anchorLength + 1);
             if (child < 0) {
                 if (errno != ENOENT)
                     record(m_path);
             } else {
-                walk(child, childDevice, depth + 1, opening);
+                walk(child, childDevice, depth + 1, opening, childAnchor, childAnchorLength);
             }
             m_path.resize(length);
         }
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
     }
 
     // Counts a folder's opening (up to its first entry) for the judgement of

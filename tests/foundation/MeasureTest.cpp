@@ -3,6 +3,7 @@
 #include "foundation/FS.h"
 #include "foundation/Task.h"
 
+#include "support/DeepTree.h"
 #include "support/ScratchMount.h"
 #include "support/TempHome.h"
 #include "support/Unprivileged.h"
@@ -17,11 +18,7 @@
 #include <atomic>
 #include <future>
 #include <iostream>
-#include <string>
-#include <vector>
 
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -347,34 +344,6 @@ TEST_F(Measure, DeepTreesAreWalkedToTheBottom)
     EXPECT_EQ(m.bytes, expected);
 }
 
-namespace {
-
-// Removes the entry `name` of the open folder `dirFd` and everything in it,
-// by descriptors, so that trees deeper than a path can name go too.
-void removeBeneath(int dirFd, const char *name)
-{
-    const int fd = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) {
-        if (DIR *dir = fdopendir(fd)) {
-            std::vector<std::string> names;
-            while (const dirent *e = readdir(dir)) {
-                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                    names.emplace_back(e->d_name);
-            }
-            for (const std::string &child : names)
-                removeBeneath(dirfd(dir), child.c_str());
-            closedir(dir);
-        } else {
-            close(fd);
-        }
-        unlinkat(dirFd, name, AT_REMOVEDIR);
-    } else {
-        unlinkat(dirFd, name, 0);
-    }
-}
-
-} // namespace
-
 // Deeper than the walk keeps folders open (the lower levels are reopened
 // below an open ancestor, still without following links), and deeper than a
 // path can reach from that ancestor: the tree is made and removed by
@@ -384,33 +353,13 @@ TEST_F(Measure, TreesBeyondAnyPathLengthAreWalkedToTheBottom)
     for (const int levels : {150, 2600}) {
         SCOPED_TRACE(levels);
         const QString top = home.filePath(QStringLiteral("deeper"));
-        ASSERT_TRUE(QDir().mkpath(top));
-        int fd = open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        for (int i = 0; i < levels; ++i) {
-            ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
-            const int next = openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            close(fd);
-            ASSERT_GE(next, 0);
-            fd = next;
-        }
-        const int file = openat(fd, "bottom.bin", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        ASSERT_GE(file, 0);
-        const std::string bytes(50000, 'b');
-        ASSERT_EQ(write(file, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-        struct stat st;
-        ASSERT_EQ(fstat(file, &st), 0);
-        close(file);
-        close(fd);
-
+        const qint64 bottom = makeDeepTree(top, levels, 50000);
+        ASSERT_GT(bottom, 0);
         const FS::Measurement m = FS::allocatedSize(top);
         EXPECT_EQ(m.status, Status::complete);
         EXPECT_TRUE(m.coverage.unchecked.isEmpty()) << m.coverage.unchecked.first().size() << " characters";
-        EXPECT_EQ(m.bytes, qint64(st.st_blocks) * 512);
-
-        const int parent = open(QFile::encodeName(home.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        removeBeneath(parent, "deeper");
-        close(parent);
+        EXPECT_EQ(m.bytes, bottom);
+        removeDeepTree(top);
     }
 }
 

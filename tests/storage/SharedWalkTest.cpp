@@ -1,6 +1,8 @@
 #include "foundation/Clock.h"
 #include "foundation/DirectoryIOBudget.h"
+#include "foundation/ScanCoverage.h"
 #include "foundation/StorageWalk.h"
+#include "support/DeepTree.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +10,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <string>
+#include <string_view>
+#include <sys/resource.h>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -84,3 +90,39 @@ TEST(SharedWalkWidth, WidensOnlyOnADeviceThatAnswersFast)
 }
 
 } // namespace
+
+// A tree nested far deeper than the process may hold folders open, and deeper
+// than a path can name: both walks reach its bottom and list nothing as
+// unreadable.
+TEST(StorageWalkDepth, DeepTreesAreWalkedToTheBottom)
+{
+    using Walk = bool (*)(const QString &, ScanCoverage &, const StorageWalk::Visitor &);
+    const std::pair<const char *, Walk> walks[] = {{"run", &StorageWalk::run}, {"runShared", &StorageWalk::runShared}};
+    for (const int levels : {700, 2600}) {
+        TempHome home;
+        const QString top = home.filePath(QStringLiteral("deep"));
+        ASSERT_GT(makeDeepTree(top, levels, 5000), 0);
+        for (const auto &[name, walk] : walks) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(levels));
+            std::atomic<bool> found = false;
+            ScanCoverage coverage;
+            struct rlimit before;
+            ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+            struct rlimit lowered = before;
+            lowered.rlim_cur = std::min<rlim_t>(before.rlim_cur, 256);
+            ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+            const bool walked = walk(top, coverage, [&](const WalkEntry &entry) {
+                if (std::string_view(entry.name) == "bottom.bin")
+                    found = true;
+                return entry.isDirectory() ? StorageWalk::Step::descend : StorageWalk::Step::pass;
+            });
+            setrlimit(RLIMIT_NOFILE, &before);
+            EXPECT_TRUE(walked);
+            EXPECT_TRUE(found);
+            EXPECT_TRUE(coverage.unchecked.isEmpty())
+                << coverage.unchecked.first().size()
+                << " characters: " << coverage.reasons.value(coverage.unchecked.first()).toStdString();
+        }
+        removeDeepTree(top);
+    }
+}
