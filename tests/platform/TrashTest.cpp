@@ -1,5 +1,6 @@
 #include "platform/files/Trash.h"
 #include "platform/files/FileOps.h"
+#include "support/DeepTree.h"
 #include "support/ScratchMount.h"
 #include "support/TempHome.h"
 #include "support/Unprivileged.h"
@@ -9,11 +10,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -354,6 +357,25 @@ TEST(Trash, ACrossDeviceMoveCutShortLeavesNoPartItem)
     EXPECT_EQ(moved.location, inTrash);
     EXPECT_EQ(readAll(inTrash + "/sub/more.txt"), QByteArray(70000, 'm'));
     EXPECT_FALSE(QFileInfo::exists(src));
+}
+
+// A folder nested far deeper than the process may hold folders open, and
+// deeper than a path can name, is removed whole.
+TEST(FileOps, RemovesTreesOfAnyDepth)
+{
+    TempHome home;
+    const QString top = home.filePath("deep");
+    ASSERT_GT(makeDeepTree(top, 2600, 5000), 0);
+    struct rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    struct rlimit lowered = before;
+    lowered.rlim_cur = std::min<rlim_t>(before.rlim_cur, 256);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    const platform::FileError removed = platform::removeItem(top);
+    setrlimit(RLIMIT_NOFILE, &before);
+    EXPECT_TRUE(removed.ok()) << removed.text().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(top));
+    removeDeepTree(top);
 }
 
 TEST(FileOps, RenameNoReplaceRefusesAnExistingTarget)

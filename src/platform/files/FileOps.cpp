@@ -1,5 +1,6 @@
 #include "platform/files/FileOps.h"
 
+#include "platform/files/DirectoryAccess.h"
 #include "platform/system/SystemLocations.h"
 #include "platform/volumes/MountedVolumes.h"
 
@@ -17,6 +18,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -91,17 +93,32 @@ struct Removal
     qint64 removed = 0;
 };
 
-// Empties the folder open as `dirFd`. Subfolders are opened relative to it and
-// never through a link, so a link planted inside cannot lead the walk outside;
-// a mount point (another volume, or a bind mount from this one) is not entered.
-void removeContents(int dirFd, dev_t device, Removal &r)
+// Folders down to this depth stay open while the folders inside them are
+// emptied; deeper ones are closed once read, and the folders inside them (and
+// they themselves, to remove those) are opened again below the last folder
+// kept open, which is kept short: a folder whose path has grown this many
+// bytes beyond it stays open too. That bounds the descriptors a removal holds
+// and the paths it opens, however deep the tree.
+constexpr int kHeldDepth = 96;
+constexpr size_t kHeldSpan = 2048;
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Empties the folder open as `dirFd` (taken over), at `depth` below the
+// removal's top; `below` is its path under `anchorFd`, the last folder above
+// kept open. Subfolders are opened relative to an open folder and never
+// through a link, so a link planted inside cannot lead the walk outside; a
+// mount point (another volume, or a bind mount from this one) is not entered.
+void removeContents(int dirFd, dev_t device, Removal &r, int depth = 0, int anchorFd = -1,
+                    const std::string &below = std::string())
 {
     QByteArrayList names;
     int error = 0;
     if (!listNames(dirFd, names, error)) {
         note(r.first, error);
+        close(dirFd);
         return;
     }
+    QByteArrayList folders;
     for (const QByteArray &name : names) {
         struct stat st;
         bool mountPoint = false;
@@ -115,23 +132,45 @@ void removeContents(int dirFd, dev_t device, Removal &r)
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
-            const int sub = openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (sub < 0) {
-                note(r.first, errno);
-                continue;
-            }
-            removeContents(sub, device, r);
-            close(sub);
-            if (unlinkat(dirFd, name.constData(), AT_REMOVEDIR) == 0)
-                ++r.removed;
-            else if (errno != ENOENT)
-                note(r.first, errno);
+            folders.append(name);
         } else if (unlinkat(dirFd, name.constData(), 0) == 0) {
             ++r.removed;
         } else if (errno != ENOENT) {
             note(r.first, errno);
         }
     }
+    const bool held = depth < kHeldDepth || below.size() >= kHeldSpan;
+    if (!held)
+        close(dirFd);
+    for (const QByteArray &name : std::as_const(folders)) {
+        const std::string childBelow = held ? name.toStdString() : below + '/' + name.toStdString();
+        const int sub =
+            held ? openat(dirFd, name.constData(), kFolderFlags) : openDirectoryBeneath(anchorFd, childBelow.c_str());
+        if (sub < 0) {
+            note(r.first, errno);
+            continue;
+        }
+        struct stat st;
+        if (fstat(sub, &st) != 0 || st.st_dev != device) { // mounted there meanwhile
+            note(r.first, EXDEV);
+            close(sub);
+            continue;
+        }
+        removeContents(sub, device, r, depth + 1, held ? dirFd : anchorFd, childBelow);
+        const int parent = held ? dirFd : openDirectoryBeneath(anchorFd, below.c_str());
+        if (parent < 0) {
+            note(r.first, errno);
+            continue;
+        }
+        if (unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0)
+            ++r.removed;
+        else if (errno != ENOENT)
+            note(r.first, errno);
+        if (!held)
+            close(parent);
+    }
+    if (held)
+        close(dirFd);
 }
 
 Removal removeTree(const QString &path)
@@ -161,7 +200,6 @@ Removal removeTree(const QString &path)
         return r;
     }
     removeContents(dirFd, st.st_dev, r);
-    close(dirFd);
     if (rmdir(p.constData()) == 0)
         ++r.removed;
     else
