@@ -130,6 +130,23 @@ QString systemErrorText(const platform::FileError &error)
         return QStringLiteral("系统不接受这个操作");
     case ESTALE:
         return QStringLiteral("项目已经不在原处");
+    case EOPNOTSUPP:
+        return QStringLiteral("磁盘或项目不支持这个操作");
+    case EDQUOT:
+        return QStringLiteral("超出了磁盘配额");
+    case EFBIG:
+        return QStringLiteral("文件太大，目标磁盘放不下");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("打开的文件过多");
+    case ENOMEM:
+        return QStringLiteral("内存不足");
+    case ETIMEDOUT:
+        return QStringLiteral("磁盘响应超时");
+    case ENOTCONN:
+    case ENODEV:
+    case ENXIO:
+        return QStringLiteral("磁盘已断开");
     default:
         return QStringLiteral("系统错误：") + error.text();
     }

@@ -326,8 +326,20 @@ TEST_F(DeletionEngineTest, SystemErrorsReadInThePagesLanguage)
         const char *zh;
     };
     const Case cases[] = {
-        {EROFS, "所在的磁盘是只读的"}, {EBUSY, "项目正在被使用"},        {EIO, "读写磁盘时出错"},
-        {ENOSPC, "磁盘空间不足"},      {ENAMETOOLONG, "名称或路径太长"}, {ENOTEMPTY, "文件夹不是空的"},
+        {EROFS, "所在的磁盘是只读的"},
+        {EBUSY, "项目正在被使用"},
+        {EIO, "读写磁盘时出错"},
+        {ENOSPC, "磁盘空间不足"},
+        {ENAMETOOLONG, "名称或路径太长"},
+        {ENOTEMPTY, "文件夹不是空的"},
+        // A socket inside a folder moved to a Trash on another disk, a quota,
+        // a large file for a small file system, a network disk gone quiet.
+        {EOPNOTSUPP, "磁盘或项目不支持这个操作"},
+        {EDQUOT, "超出了磁盘配额"},
+        {EFBIG, "文件太大，目标磁盘放不下"},
+        {EMFILE, "打开的文件过多"},
+        {ETIMEDOUT, "磁盘响应超时"},
+        {ENOTCONN, "磁盘已断开"},
     };
     const QString file = home.makeFile("Downloads/report.pdf", 3);
     // An item in the Trash to undo.
