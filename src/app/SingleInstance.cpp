@@ -52,12 +52,14 @@ QString SingleInstance::instanceKey(uint userId, const QString &homePath)
     return QStringLiteral("vesk-") + QString::fromLatin1(hash.result().toHex().left(16));
 }
 
-bool SingleInstance::handOver(const QStringList &arguments, int timeoutMs) const
+bool SingleInstance::handOver(const QStringList &arguments, int timeoutMs, bool *reached) const
 {
     QLocalSocket socket;
     socket.connectToServer(m_path);
     if (!socket.waitForConnected(timeoutMs))
         return false;
+    if (reached)
+        *reached = true;
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);
     out << arguments;
@@ -71,6 +73,25 @@ bool SingleInstance::handOver(const QStringList &arguments, int timeoutMs) const
     if (!socket.waitForReadyRead(timeoutMs))
         return false;
     return socket.read(1) == QByteArrayLiteral("\x01");
+}
+
+SingleInstance::Launch SingleInstance::claim(const QStringList &arguments, int waitMs)
+{
+    // A copy that listens takes the connection at once, but answers only once
+    // its start-up has reached its event loop, which on a slow or busy
+    // machine takes a while: this launch waits for that answer rather than
+    // give up and start a second copy beside it.
+    bool reached = false;
+    if (handOver(arguments, waitMs, &reached))
+        return Launch::handedOver;
+    if (reached)
+        return Launch::unanswered;
+    if (listen())
+        return Launch::listening;
+    // Another launch became the running copy meanwhile.
+    if (handOver(arguments, waitMs, &reached))
+        return Launch::handedOver;
+    return reached ? Launch::unanswered : Launch::alone;
 }
 
 bool SingleInstance::listen()

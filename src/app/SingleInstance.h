@@ -24,7 +24,20 @@ public:
     static QString instanceKey(uint userId, const QString &homePath);
 
     // Tries to hand `arguments` to a running copy; true when one took them.
-    bool handOver(const QStringList &arguments, int timeoutMs = 2000) const;
+    // `reached` (when given) is set when a copy took the connection, whether
+    // or not it answered in time.
+    bool handOver(const QStringList &arguments, int timeoutMs = 2000, bool *reached = nullptr) const;
+
+    // What a launch does at its start: hands `arguments` to the running copy,
+    // waiting up to `waitMs` for a copy that is still starting to answer, or
+    // becomes the running copy itself.
+    enum class Launch {
+        handedOver, // a running copy took the arguments: this launch ends
+        unanswered, // a copy is running but did not answer in time: this launch ends
+        listening,  // this launch is the running copy
+        alone,      // no copy answers and this one cannot listen: it runs on its own
+    };
+    Launch claim(const QStringList &arguments, int waitMs = 15000);
     // Starts listening; a stale socket left by a dead copy is replaced. False
     // when another copy already answers on the socket (launches that start
     // together take turns, so only one of them listens).

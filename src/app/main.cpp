@@ -68,13 +68,20 @@ int main(int argc, char *argv[])
     // running one, and says so on the terminal it was started from.
     const QStringList outside = ProductWiring::outsideItems(QGuiApplication::arguments(), QDir::currentPath());
     SingleInstance instance;
-    if (instance.handOver(outside) || (!instance.listen() && instance.handOver(outside))) {
+    const SingleInstance::Launch launch = instance.claim(outside);
+    if (launch == SingleInstance::Launch::handedOver || launch == SingleInstance::Launch::unanswered) {
         const QString home = QDir::toNativeSeparators(QDir::homePath());
         const QString line =
-            Lang::pick(QStringLiteral("Vesk 已在为主文件夹 %1 运行，本次启动已交给那个窗口。").arg(home),
-                       QStringLiteral("Vesk is already running for the home folder %1; "
-                                      "this launch was handed to that window.")
-                           .arg(home));
+            launch == SingleInstance::Launch::handedOver
+                ? Lang::pick(QStringLiteral("Vesk 已在为主文件夹 %1 运行，本次启动已交给那个窗口。").arg(home),
+                             QStringLiteral("Vesk is already running for the home folder %1; "
+                                            "this launch was handed to that window.")
+                                 .arg(home))
+                : Lang::pick(
+                    QStringLiteral("Vesk 已在为主文件夹 %1 运行，但它没有回应；本次启动不再另开一份。").arg(home),
+                    QStringLiteral("Vesk is already running for the home folder %1 but did not answer; "
+                                   "this launch does not start a second copy.")
+                        .arg(home));
         std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
         return 0;
     }

@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -102,4 +104,41 @@ TEST(SingleInstanceTest, OnlyOneCopyListens)
             thread.join();
         EXPECT_EQ(listening, 1) << "round " << round;
     }
+}
+
+// A launch while the running copy is still starting (listening, but not yet
+// answering) waits for it instead of starting a second copy; a copy that never
+// answers still keeps the launch from running beside it; with nobody there
+// the launch becomes the running copy.
+TEST(SingleInstanceTest, ALaunchWaitsForACopyStillStarting)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QString path = runtime.filePath(SingleInstance::instanceKey(1000, QStringLiteral("/home/a")));
+    const QStringList request{QStringLiteral("vesk://page/junk")};
+    {
+        SingleInstance running(path);
+        ASSERT_TRUE(running.listen());
+        QSignalSpy received(&running, &SingleInstance::argumentsReceived);
+        std::atomic<int> outcome = -1;
+        std::thread launch([&] { outcome = int(SingleInstance(path).claim(request, 10000)); });
+        // Still starting: no event is handled here for a while.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        ASSERT_TRUE(received.wait(5000));
+        launch.join();
+        EXPECT_EQ(outcome, int(SingleInstance::Launch::handedOver));
+        QTest::qWait(50);
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received.first().first().toStringList(), request);
+    }
+    {
+        SingleInstance hung(path);
+        ASSERT_TRUE(hung.listen());
+        std::atomic<int> outcome = -1;
+        std::thread launch([&] { outcome = int(SingleInstance(path).claim(request, 300)); });
+        launch.join();
+        EXPECT_EQ(outcome, int(SingleInstance::Launch::unanswered));
+    }
+    SingleInstance first(path);
+    EXPECT_EQ(first.claim(request, 300), SingleInstance::Launch::listening);
 }
