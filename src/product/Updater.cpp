@@ -24,6 +24,9 @@ constexpr int startupWaitMs = 20 * 1000;
 constexpr int checkIntervalMs = 21600 * 1000;
 constexpr qint64 autoCheckAgeSeconds = 72000;
 constexpr int manifestTimeoutMs = 15 * 1000;
+// A manifest is a few hundred bytes with its notes; a server that sends more
+// than this sends no manifest, and its body is not kept in memory.
+constexpr qint64 manifestLimit = 1024 * 1024;
 
 bool isSecure(const QUrl &url)
 {
@@ -254,8 +257,18 @@ void Updater::fetchManifest(std::function<void(ManifestResult)> done)
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QStringLiteral("Pemmo/") + Bundle::shortVersion(m_options.bundleInfo));
     QNetworkReply *reply = network().get(request);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received) {
+        if (received > manifestLimit && !reply->property("oversized").toBool()) {
+            reply->setProperty("oversized", true);
+            reply->abort();
+        }
+    });
     connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
         reply->deleteLater();
+        if (reply->property("oversized").toBool()) {
+            done(UpdateError::decoding());
+            return;
+        }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const QNetworkReply::NetworkError error = reply->error();
         // Qt reports statuses of 400 and above as errors of its own; any

@@ -75,6 +75,10 @@ TEST_F(UpdaterFetchTest, UnusableResponsesFailWithTheirTexts)
     secure->setBody("/missing.json", manifestBody);
     secure->setResponse("/missing.json", 404);
     secure->setBody("/string-size.json", QByteArray(manifestBody).replace("1000", "\"1000\""));
+    // A well-formed manifest whose notes run past any real manifest: a server
+    // streaming without end would otherwise fill the memory.
+    secure->setBody("/huge.json",
+                    QByteArray(manifestBody).replace("}", R"(,"notes":")" + QByteArray(2 << 20, 'n') + "\"}"));
     struct Case
     {
         QString address;
@@ -86,6 +90,7 @@ TEST_F(UpdaterFetchTest, UnusableResponsesFailWithTheirTexts)
         {secure->address() + QStringLiteral("/missing.json"), "Update server unavailable"},
         {plain.address() + QStringLiteral("/latest.json"), "Update server unavailable"},
         {secure->address() + QStringLiteral("/string-size.json"), "Invalid update info"},
+        {secure->address() + QStringLiteral("/huge.json"), "Invalid update info"},
     };
     for (const Case &c : cases) {
         auto updater = checkAt(c.address);
