@@ -115,7 +115,9 @@ void UpdateDownload::start()
     }
     // Whatever a failed earlier attempt left goes first.
     QFile::remove(m_partial.fileName());
-    if (!m_partial.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Unbuffered: a full disk fails the write that meets it, with its reason,
+    // not a flush at the end that nothing reads.
+    if (!m_partial.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         finish(UpdateError::file(m_partial.errorString()));
         return;
     }
@@ -156,10 +158,16 @@ void UpdateDownload::received()
         m_reply->abort();
         return;
     }
-    if (m_partial.write(chunk) != chunk.size()) {
-        m_fileError = UpdateError::file(m_partial.errorString());
-        m_reply->abort();
-        return;
+    // A short write (the disk filled up part-way) sets no error; writing the
+    // rest then fails with the system's reason.
+    for (qint64 done = 0; done < chunk.size();) {
+        const qint64 wrote = m_partial.write(chunk.constData() + done, chunk.size() - done);
+        if (wrote <= 0) {
+            m_fileError = UpdateError::file(m_partial.errorString());
+            m_reply->abort();
+            return;
+        }
+        done += wrote;
     }
     m_written += chunk.size();
     emit progress(m_written);

@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QTest>
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -107,6 +110,28 @@ TEST_F(UpdateDownloadTest, WrongArchivesAndAddressesFailWithTheirTexts)
     }
     // Neither the address nor the redirect with "http" reached the plain server.
     EXPECT_TRUE(plain.requests().isEmpty());
+}
+
+// The disk fills up part-way through the archive (here: the largest file
+// this process may write is cut short): the download fails with the
+// system's reason, not as an archive that failed its check.
+TEST_F(UpdateDownloadTest, FullDiskFailsWithTheSystemsReason)
+{
+    secure->setBody("/exact.zip", archiveBytes);
+    struct rlimit before
+    {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::optional<UpdateError> error = run(manifest(QStringLiteral("/exact.zip")));
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind, UpdateError::Kind::file) << error->text.toStdString();
+    EXPECT_EQ(error->text, QStringLiteral("Update failed: ") + QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_FALSE(QFile::exists(archive() + QStringLiteral(".part")));
 }
 
 TEST_F(UpdateDownloadTest, CancelledDownloadReportsACancellation)
