@@ -240,3 +240,36 @@ TEST_F(UpdateSheetTest, Pictures)
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
+
+// In the 460-point sheet the three buttons never lie over one another, also
+// while the long "Continue in Background" stands beside the other two.
+TEST_F(UpdateSheetTest, ButtonsNeverOverlap)
+{
+    UpdateSheetModel model(updater());
+    const auto rect = [&](const char *name) {
+        QQuickItem *item = SceneItems::named(harness.root(), QString::fromLatin1(name));
+        EXPECT_NE(item, nullptr) << name;
+        return item ? item->mapRectToItem(harness.root(), QRectF(0, 0, item->width(), item->height())) : QRectF();
+    };
+    for (const char *language : {"en", "zh"}) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(language));
+        for (Phase phase : {Phase::available, Phase::downloading, Phase::ready, Phase::failed}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(int(phase)));
+            updater().setResult(phase, ScriptedUpdater::offered());
+            updater().setPhase(phase, 0.4,
+                               phase == Phase::failed ? QStringLiteral("Update server unavailable") : QString());
+            ASSERT_NE(loadSheet(model), nullptr);
+            SceneItems::settle();
+            const QRectF skip = rect("updateSkip");
+            const QRectF later = rect("updateLater");
+            const QRectF primary = rect("updatePrimary");
+            EXPECT_FALSE(skip.intersects(later));
+            EXPECT_FALSE(skip.intersects(primary));
+            EXPECT_FALSE(later.intersects(primary));
+            EXPECT_LE(primary.right(), harness.root()->width());
+            EXPECT_GE(skip.left(), 0);
+        }
+    }
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}

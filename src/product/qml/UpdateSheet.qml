@@ -154,13 +154,19 @@ Column {
         }
     }
 
+    // Skip on the left, the other two on the right; when they do not fit on
+    // one line (in English "Continue in Background" is long) the skip
+    // button goes on a line of its own above them.
     Item {
+        id: buttonRow
+        readonly property bool fits: skip.implicitWidth + 16 + trailingButtons.implicitWidth <= width
         width: sheet.innerWidth
-        height: primary.implicitHeight
+        height: fits ? Math.max(skip.implicitHeight, trailingButtons.implicitHeight)
+                     : skip.implicitHeight + 8 + trailingButtons.implicitHeight
         VeskButton {
             id: skip
             objectName: "updateSkip"
-            anchors.verticalCenter: parent.verticalCenter
+            y: buttonRow.fits ? Math.round((buttonRow.height - height) / 2) : 0
             text: Lang.pick("跳过这个版本", "Skip This Version")
             enabled: !sheet.updater.working
             focusPolicy: Qt.NoFocus
@@ -170,8 +176,9 @@ Column {
             }
         }
         Row {
+            id: trailingButtons
             anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
+            y: buttonRow.fits ? Math.round((buttonRow.height - height) / 2) : buttonRow.height - height
             spacing: 8
             VeskButton {
                 id: later
