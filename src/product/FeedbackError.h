@@ -15,7 +15,7 @@ struct FeedbackError
     static FeedbackError network() { return {Kind::network, 0}; }
 
     // The text the sheet shows; a send failure ends in the maker's contact
-    // handle.
+    // handle when the build names one.
     QString description(const QString &contactHandle) const;
 
     bool operator==(const FeedbackError &) const = default;

@@ -203,6 +203,24 @@ TEST_F(FeedbackCenterTest, NetworkSwitchAndMissingAddressSendNothing)
                   QStringLiteral("Couldn't send. Please try again later, or add WeChat pemmo-maker"));
     }
     EXPECT_EQ(server->requests().size(), 1);
+
+    // The build names no contact: the text ends with the advice, not with
+    // an invitation to add no one.
+    struct Case
+    {
+        const char *language;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"en", "Couldn't send. Please try again later"},
+        {"zh", "没发出去，稍后再试"},
+    };
+    for (const Case &c : cases) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.language));
+        EXPECT_EQ(FeedbackError::network().description(QString()), QString::fromUtf8(c.text));
+        EXPECT_EQ(FeedbackError::server(500).description(QString()), QString::fromUtf8(c.text));
+    }
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
 }
 
 // The back end stored the record but its answer holds no readable
