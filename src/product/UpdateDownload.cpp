@@ -199,6 +199,11 @@ void UpdateDownload::transferEnded()
         finish(downloadFailed());
         return;
     }
+    // Not cancelled by us: the transfer stayed silent past its time-out.
+    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
+        finish(UpdateError::timedOut());
+        return;
+    }
     if (error != QNetworkReply::NoError) {
         finish(UpdateError::transport(reply->errorString()));
         return;

@@ -17,6 +17,11 @@ UpdateError UpdateError::transport(const QString &description)
     return {Kind::transport, Lang::pick("网络连接失败：", "Network error: ") + description};
 }
 
+UpdateError UpdateError::timedOut()
+{
+    return transport(Lang::pick("请求超时", "The request timed out"));
+}
+
 // File errors name themselves as such, not as a network failure.
 UpdateError UpdateError::file(const QString &description)
 {

@@ -26,6 +26,9 @@ struct UpdateError
     static UpdateError decoding();
     static UpdateError transport(const QString &description);
     static UpdateError file(const QString &description);
+    // A request that got no answer in time: Qt reports its own time-out as
+    // a cancellation, which the user never asked for.
+    static UpdateError timedOut();
     static UpdateError cancelled() { return {Kind::cancelled, {}}; }
 
     bool operator==(const UpdateError &) const = default;

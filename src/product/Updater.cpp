@@ -24,6 +24,9 @@ constexpr int startupWaitMs = 20 * 1000;
 constexpr int checkIntervalMs = 21600 * 1000;
 constexpr qint64 autoCheckAgeSeconds = 72000;
 constexpr int manifestTimeoutMs = 15 * 1000;
+// The whole manifest request, however slowly its bytes trickle in; the
+// time-out above only counts a silence.
+constexpr int manifestDeadlineMs = 60 * 1000;
 // A manifest is a few hundred bytes with its notes; a server that sends more
 // than this sends no manifest, and its body is not kept in memory.
 constexpr qint64 manifestLimit = 1024 * 1024;
@@ -257,6 +260,13 @@ void Updater::fetchManifest(std::function<void(ManifestResult)> done)
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QStringLiteral("Pemmo/") + Bundle::shortVersion(m_options.bundleInfo));
     QNetworkReply *reply = network().get(request);
+    auto *deadline = new ClockTimer(reply);
+    deadline->setObjectName(QStringLiteral("updaterManifestDeadline"));
+    connect(deadline, &ClockTimer::timeout, reply, [reply] {
+        reply->setProperty("timedOut", true);
+        reply->abort();
+    });
+    deadline->start(manifestDeadlineMs);
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received) {
         if (received > manifestLimit && !reply->property("oversized").toBool()) {
             reply->setProperty("oversized", true);
@@ -279,6 +289,11 @@ void Updater::fetchManifest(std::function<void(ManifestResult)> done)
         if (error == QNetworkReply::InsecureRedirectError
             || (status.isValid() && (status.toInt() != 200 || httpStatusError))) {
             done(UpdateErrors::serverUnavailable());
+            return;
+        }
+        if (reply->property("timedOut").toBool() || error == QNetworkReply::OperationCanceledError
+            || error == QNetworkReply::TimeoutError) {
+            done(UpdateError::timedOut());
             return;
         }
         if (error != QNetworkReply::NoError) {

@@ -1,11 +1,15 @@
 #include "product/Updater.h"
 
+#include "foundation/Clock.h"
+#include "foundation/ClockTimer.h"
 #include "foundation/Defaults.h"
 #include "product/UpdaterSettings.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempHome.h"
 #include "support/TestCertificates.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -109,4 +113,45 @@ TEST_F(UpdaterFetchTest, RefusedConnectionIsANetworkError)
     EXPECT_EQ(updater->phase(), Updater::Phase::failed);
     EXPECT_TRUE(updater->failureText().startsWith(QStringLiteral("Network error: ")))
         << updater->failureText().toStdString();
+}
+
+// A server that takes the request and never finishes its answer: the check
+// ends within a minute with a time-out, not with a spinner that turns on and
+// the button it disables.
+TEST_F(UpdaterFetchTest, AServerThatNeverFinishesTimesOut)
+{
+    ManualClock clock;
+    Clock::install(&clock);
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *socket = silent.nextPendingConnection()) {
+            held << socket;
+            // The status line and a little of the body, then silence.
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n{");
+        }
+    });
+    Updater::Options options;
+    options.downloadRoot = home.filePath(QStringLiteral("Updates"));
+    options.bundleInfo = {
+        {QStringLiteral("CFBundleVersion"), QStringLiteral("240")},
+        {QStringLiteral("VeskUpdateURL"), QStringLiteral("http://127.0.0.1:%1/latest.json").arg(silent.serverPort())}};
+    Updater updater(std::move(options));
+    updater.check(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !held.isEmpty(); }, 60000));
+    auto *deadline = updater.findChild<ClockTimer *>(QStringLiteral("updaterManifestDeadline"));
+    ASSERT_NE(deadline, nullptr);
+    clock.advance(59999);
+    deadline->check();
+    QTest::qWait(50);
+    EXPECT_EQ(updater.phase(), Updater::Phase::checking);
+    clock.advance(1);
+    deadline->check();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return updater.phase() != Updater::Phase::checking; }, 60000));
+    EXPECT_EQ(updater.phase(), Updater::Phase::failed);
+    EXPECT_EQ(updater.failureText(), QStringLiteral("Network error: The request timed out"));
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    EXPECT_EQ(UpdateError::timedOut().text, QStringLiteral("网络连接失败：请求超时"));
+    Clock::install(nullptr);
 }
