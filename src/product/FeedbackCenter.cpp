@@ -30,6 +30,10 @@ const Setting<QByteArray> feedbackCache{"feedbackCache", {}};
 const Setting<QStringList> feedbackSeenReplies{"feedbackSeenReplies", {}};
 
 constexpr int requestTimeoutMs = 15 * 1000;
+// Twenty records of 2,000 characters with their replies are far below this;
+// an answer that runs past it is no answer of the back end, and is not kept
+// in memory.
+constexpr qint64 answerLimit = 4 * 1024 * 1024;
 
 FeedbackCenter *installedCenter = nullptr;
 
@@ -257,8 +261,18 @@ void FeedbackCenter::callRPC(const QString &function, const QJsonObject &body, s
     request.setRawHeader("apikey", m_settings.key);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     QNetworkReply *reply = network().post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received) {
+        if (received > answerLimit && !reply->property("oversized").toBool()) {
+            reply->setProperty("oversized", true);
+            reply->abort();
+        }
+    });
     connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
         reply->deleteLater();
+        if (reply->property("oversized").toBool()) {
+            done(FeedbackError::network());
+            return;
+        }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid()) {
             // No answer at all: the transport's own error is not shown.

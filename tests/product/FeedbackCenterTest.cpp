@@ -180,6 +180,16 @@ TEST_F(FeedbackCenterTest, RefreshMergesKeepsOmittedRecordsAndTracksReplies)
     refresh(*center);
     EXPECT_EQ(center->unreadReplies(), 1);
 
+    // An answer far larger than any list of this installation's records is
+    // refused like a failed one, before it fills the memory.
+    const QList<FeedbackItem> before = center->items();
+    server->setBody(fetchPath, R"([{"id":"a","content":")" + QByteArray(5 << 20, 'x') + R"("}])");
+    refresh(*center);
+    EXPECT_TRUE(center->loadFailed());
+    EXPECT_EQ(center->items(), before);
+    server->setBody(fetchPath, R"([{"id":"a","reply":"Fixed in 2.5.1","replied_at":"2025-03-06T01:00:00Z"}])");
+    refresh(*center);
+
     // The local copy is what a new start shows.
     auto restarted = makeCenter();
     EXPECT_EQ(restarted->items(), center->items());
