@@ -20,6 +20,11 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # The stored value of a key as compact JSON, e.g. {"bool":true}.
 stored() { tr -d ' \n' < "$DEFAULTS" | grep -o "\"$1\":{[^}]*}" | cut -d: -f2-; }
+# Waits (at most 30 s) until the key's stored value is the given one.
+wait_stored() {
+  for _ in $(seq 300); do [ "$(stored "$1")" = "$2" ] && return 0; sleep 0.1; done
+  return 1
+}
 # Waits (at most 30 s) until the run's output shows the line.
 wait_for() {
   for _ in $(seq 300); do grep -qF "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
@@ -40,8 +45,10 @@ stage=$(grep -n "vesk.launch: stage 1" "$T/run1.log" | head -1 | cut -d: -f1)
   fail "the first stage began before the first frame: $(grep -n "first frame\|stage 1" "$T/run1.log")"
 n=2; start; kill -9 $pid; wait $pid 2>/dev/null
 n=3; start
-[ "$(stored safeMode)" = '{"bool":true}' ] || fail "safe mode is not on: $(stored safeMode)"
-[ "$(stored consecutiveCrashes)" = '{"int":"2"}' ] || fail "count: $(stored consecutiveCrashes)"
+# The settings file is written on a thread of its own: on a busy machine the
+# launch can log its stages before the new values reach the disk.
+wait_stored safeMode '{"bool":true}' || fail "safe mode is not on: $(stored safeMode)"
+wait_stored consecutiveCrashes '{"int":"2"}' || fail "count: $(stored consecutiveCrashes)"
 grep -q '^\[[0-9T:-]*Z\] 上次运行异常退出（连续 1 次）$' "$LOG" || fail "no first unclean-exit line"
 grep -q '^\[[0-9T:-]*Z\] 上次运行异常退出（连续 2 次）$' "$LOG" || fail "no second unclean-exit line"
 grep -q '^\[[0-9T:-]*Z\] 已自动进入安全模式$' "$LOG" || fail "no safe-mode line"
