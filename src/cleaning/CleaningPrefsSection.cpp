@@ -1,6 +1,7 @@
 #include "cleaning/CleaningPrefsSection.h"
 
 #include "foundation/CoreSettings.h"
+#include "foundation/DeleteMode.h"
 #include "foundation/FS.h"
 
 CleaningPrefsSection::CleaningPrefsSection(QObject *parent)
@@ -15,9 +16,11 @@ CleaningPrefsSection::CleaningPrefsSection(QObject *parent)
     CoreSettings::deleteMode.onChanged(this, [this] { emit deleteModeChanged(); });
 }
 
+// The mode removals take (an unknown stored text means the Trash), so that
+// the picker always shows one of its two choices.
 QString CleaningPrefsSection::deleteMode() const
 {
-    return CoreSettings::deleteMode.get();
+    return DeleteMode::current().rawValue();
 }
 
 void CleaningPrefsSection::setDeleteMode(const QString &mode)

@@ -224,6 +224,17 @@ TEST_F(SettingsModelTest, SnapshotsAreReadOnceBoundValuesFollowTheStore)
     // An unknown tab shows the general tab and is not written back.
     EXPECT_EQ(model->tab(), QStringLiteral("general"));
     EXPECT_EQ(d.value("settingsTab"), QStringLiteral("bogus"));
+    // So does an unknown deletion mode: the choice that removals then take,
+    // with the stored text left as it is.
+    for (const char *stored : {"Permanent", ""}) {
+        d.setValue("deleteMode", QString::fromLatin1(stored));
+        EXPECT_EQ(model->section<CleaningPrefsSection>()->deleteMode(), QStringLiteral("trash")) << stored;
+        EXPECT_EQ(d.value("deleteMode"), QString::fromLatin1(stored));
+    }
+    d.setValue("deleteMode", 42);
+    EXPECT_EQ(model->section<CleaningPrefsSection>()->deleteMode(), QStringLiteral("trash"));
+    d.setValue("deleteMode", QStringLiteral("permanent"));
+    EXPECT_EQ(model->section<CleaningPrefsSection>()->deleteMode(), QStringLiteral("permanent"));
 
     QSignalSpy bound(model.get(), &SettingsModel::boundChanged);
     d.setValue("settingsTab", QStringLiteral("pemmo"));
