@@ -116,24 +116,38 @@ TEST(MenuBarPanelTest, ShowsTheMonitorsFiguresInBothLanguages)
         for (const bool simple : {false, true}) {
             Defaults::shared().setValue(QStringLiteral("simpleMode"), simple);
             for (const char *lang : {"zh", "en"}) {
-                Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
-                view = load();
-                ASSERT_NE(view, nullptr) << harness.errors().toStdString();
-                // Every toggle's title reads whole, long ones on two lines.
-                for (const QString &id : MenuBarPanel::toolOrder(simple)) {
-                    QQuickItem *button = SceneItems::named(view, QStringLiteral("tool_") + id);
-                    if (!button)
-                        continue;
-                    const QQuickItem *title = SceneItems::find(
-                        button, [](const QQuickItem &item) { return item.objectName() == QLatin1String("toolTitle"); });
-                    ASSERT_NE(title, nullptr) << id.toStdString();
-                    EXPECT_FALSE(title->property("truncated").toBool())
-                        << lang << ": " << title->property("text").toString().toStdString();
+                for (const double scale : {1.0, 1.4}) {
+                    Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+                    Defaults::shared().setValue(QStringLiteral("textScale"), scale);
+                    view = load();
+                    ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+                    // Every toggle's title reads whole, long ones on two lines;
+                    // one without spaces that takes two is broken in its middle,
+                    // never with one character left alone on the second line.
+                    for (const QString &id : MenuBarPanel::toolOrder(simple)) {
+                        QQuickItem *button = SceneItems::named(view, QStringLiteral("tool_") + id);
+                        if (!button)
+                            continue;
+                        const QQuickItem *title = SceneItems::find(button, [](const QQuickItem &item) {
+                            return item.objectName() == QLatin1String("toolTitle");
+                        });
+                        ASSERT_NE(title, nullptr) << id.toStdString();
+                        const QString text = title->property("text").toString();
+                        EXPECT_FALSE(title->property("truncated").toBool())
+                            << lang << scale << ": " << text.toStdString();
+                        if (!text.contains(QLatin1Char(' ')) && title->property("lineCount").toInt() > 1) {
+                            const QStringList lines = text.split(QLatin1Char('\n'));
+                            ASSERT_EQ(lines.size(), 2) << scale << ": " << text.toStdString();
+                            EXPECT_LE(std::abs(lines[0].size() - lines[1].size()), 1) << text.toStdString();
+                        }
+                    }
+                    SceneItems::savePicture(harness.window(), SceneItems::screensDir(QStringLiteral("menubar")),
+                                            QLatin1String(simple ? "panel_simple_" : "panel_") + QLatin1String(lang)
+                                                + (scale > 1 ? QLatin1String("_largest") : QLatin1String()));
                 }
-                SceneItems::savePicture(harness.window(), SceneItems::screensDir(QStringLiteral("menubar")),
-                                        QLatin1String(simple ? "panel_simple_" : "panel_") + QLatin1String(lang));
             }
         }
+        Defaults::shared().remove(QStringLiteral("textScale"));
         EXPECT_EQ(toolButtons(view), (QStringList{"keepAwake", "darkMode", "cleanKeyboard", "lockScreen"}));
         // No update: no banner, and no gap where it was.
         const qreal withBanner = view->implicitHeight();

@@ -60,15 +60,31 @@ Column {
                         }
                     }
                     // A long title takes a second line ("Hide Desktop /
-                    // Icons") at the size of the others.
+                    // Icons") at the size of the others, and a third at the
+                    // largest text sizes ("Hide / Desktop / Icons"). A title without
+                    // spaces (Chinese) that is a little too long would leave
+                    // its last character alone on that line ("隐藏桌面图 / 标"):
+                    // it is broken in the middle instead.
+                    TextMetrics {
+                        id: oneLine
+                        font: title.font
+                        text: tool.modelData.title
+                    }
                     Text {
+                        id: title
                         objectName: "toolTitle"
                         width: tool.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: tool.modelData.title
+                        text: {
+                            const whole = tool.modelData.title;
+                            if (whole.indexOf(" ") >= 0 || oneLine.advanceWidth <= width)
+                                return whole;
+                            const half = Math.ceil(whole.length / 2);
+                            return whole.slice(0, half) + "\n" + whole.slice(half);
+                        }
                         font: Fonts.system(10, Font.Medium)
                         wrapMode: Text.Wrap
-                        maximumLineCount: 2
+                        maximumLineCount: 3
                         elide: Text.ElideRight
                         color: tool.isOn ? Colors.primary : Colors.secondary
                     }
