@@ -18,7 +18,7 @@ namespace DesktopApps {
 
 namespace {
 
-const QString kSystemFlatpak = QStringLiteral("/var/lib/flatpak/exports/share/applications");
+const QString kSystemFlatpakRoot = QStringLiteral("/var/lib/flatpak");
 
 // Programs that start something else (Flatpak, shells, interpreters): their
 // names say nothing about the application and must never match its files.
@@ -235,6 +235,23 @@ QStringList ownFiles(const AppInfo &app)
             files.append(program);
     }
     return files;
+}
+
+QStringList measuredFiles(const AppInfo &app)
+{
+    const QStringList own = ownFiles(app);
+    if (!own.isEmpty())
+        return own;
+    // An entry Flatpak exported, "<root>/exports/share/applications/<id>.desktop":
+    // the application itself is in "<root>/app/<id>".
+    const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
+    const QString exported = QStringLiteral("/exports/share/applications");
+    for (const QString &root : {places.dataHome() + QStringLiteral("/flatpak"), kSystemFlatpakRoot}) {
+        if (isInside(app.url, root + exported) && !app.bundleID.isEmpty() && !app.bundleID.contains(QLatin1Char('/'))
+            && !app.bundleID.startsWith(QLatin1Char('.')))
+            return {root + QStringLiteral("/app/") + app.bundleID};
+    }
+    return {app.url};
 }
 
 QList<Place> dataPlaces()

@@ -53,6 +53,11 @@ QSet<QString> installedIDs();
 // installed.
 QStringList ownFiles(const AppInfo &app);
 
+// What the application's size is measured on: its own files; for a Flatpak
+// application its installed folder (what "flatpak uninstall" frees; its
+// exported entry is only a link into it); its entry otherwise.
+QStringList measuredFiles(const AppInfo &app);
+
 // The places where applications keep their data in the home: configuration,
 // data, caches, state, Flatpak's per-application folders and the user's
 // autostart entries, each with the kind of what it holds.

@@ -77,14 +77,13 @@ QFuture<QHash<QString, qint64>> InstalledApps::measureApps(const QList<AppInfo> 
     if (!DesktopApps::applies())
         return measureSizes(urls, width);
     return QtConcurrent::run([apps] {
-               // The files that make up each application: its own ones, or
-               // its entry alone for one the package manager placed.
+               // The files that make up each application: its own ones, a
+               // Flatpak's installed folder, or the entry alone for one the
+               // package manager placed (measured as its package).
                QList<std::pair<QString, QStringList>> parts;
                QStringList files;
                for (const AppInfo &app : apps) {
-                   QStringList own = DesktopApps::ownFiles(app);
-                   if (own.isEmpty())
-                       own = {app.url};
+                   QStringList own = DesktopApps::measuredFiles(app);
                    files.append(own);
                    parts.append({app.url, std::move(own)});
                }

@@ -198,9 +198,13 @@ TEST_F(DesktopAppsTest, AnApplicationIsAsLargeAsThePackagesOfItsEntryAndItsProgr
 }
 
 // The list shows an application of the user's own as large as its entry and
-// its program together: the program is most of it.
+// its program together: the program is most of it. A Flatpak is as large as
+// its installed folder, which its exported entry only links into.
 TEST_F(DesktopAppsTest, TheListMeasuresTheUsersApplicationWithItsProgram)
 {
+    const QString flatpak = home.filePath(".local/share/flatpak/app/com.example.Chat");
+    home.makeFile(".local/share/flatpak/app/com.example.Chat/x86_64/stable/abc/files/bin/chat", 90000);
+    QFile::link("abc", flatpak + "/x86_64/stable/active");
     UninstallAppControl control;
     control.isRunning = [](const QString &) { return false; };
     control.quit = [](const QString &) { return QtFuture::makeReadyFuture(true); };
@@ -216,6 +220,9 @@ TEST_F(DesktopAppsTest, TheListMeasuresTheUsersApplicationWithItsProgram)
         listed.insert(a.name, a.size);
     EXPECT_EQ(listed.value("Tool"), parts.value(tool.url) + parts.value(program));
     EXPECT_EQ(listed.value("Gedit"), 3500 * 1024); // the package, as before
+    const qint64 installed = InstalledApps::measureSizes({flatpak}, 6).result().value(flatpak);
+    EXPECT_GE(installed, 90000);
+    EXPECT_EQ(listed.value("Chat"), installed);
 }
 
 TEST_F(DesktopAppsTest, ThePackageManagersApplicationsOfferOnlyTheirFilesInTheHome)
