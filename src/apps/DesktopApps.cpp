@@ -9,7 +9,6 @@
 #include "platform/system/SystemLocations.h"
 
 #include <QCollator>
-#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -119,8 +118,9 @@ QList<AppInfo> listed(bool removalCommands)
         // the system's folders, the real one in the home.
         QString url = entry.file;
         for (const QString &folder : places.applicationFolders()) {
-            if (entry.file == platform::systemLocation(folder) + QLatin1Char('/') + QFileInfo(entry.file).fileName())
-                url = folder + QLatin1Char('/') + QFileInfo(entry.file).fileName();
+            const QString real = platform::systemLocation(folder) + QLatin1Char('/');
+            if (entry.file.startsWith(real))
+                url = folder + QLatin1Char('/') + entry.file.mid(real.size());
         }
         apps.append(appOf(entry, url, places));
     }

@@ -304,6 +304,32 @@ TEST_F(DesktopAppsTest, AQuotedProgramWithBlanksIsTheApplicationsOwn)
     EXPECT_EQ(app("Note Pad").executableName, "Note Pad.AppImage");
 }
 
+// Entries in subfolders of the application folders are listed too, named
+// by their path there ("wine/Programs/x.desktop" is "wine-Programs-x"), as
+// Wine leaves them for the programs it installed; the user's entry of an id
+// still hides the system's one.
+TEST_F(DesktopAppsTest, EntriesInSubfoldersAreListed)
+{
+    user(".local/share/applications/wine/Programs/Notepad++.desktop",
+         "[Desktop Entry]\nType=Application\nName=Notepad++\nExec=env WINEPREFIX=\"" + home.filePath(".wine").toUtf8()
+             + "\" wine C:\\\\notepad++.lnk\n");
+    system("/usr/share/applications/kde/viewer.desktop",
+           "[Desktop Entry]\nType=Application\nName=Viewer\nExec=viewer\n");
+    system("/usr/share/applications/kde/gone.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nExec=gone\n");
+    user(".local/share/applications/kde-gone.desktop", "[Desktop Entry]\nName=Gone\nHidden=true\n");
+
+    const AppInfo notepad = app("Notepad++");
+    EXPECT_EQ(notepad.bundleID, "wine-Programs-Notepad++");
+    EXPECT_FALSE(notepad.systemManaged);
+    EXPECT_FALSE(notepad.executableName.has_value()); // wine starts it
+    using Found = QList<std::pair<QString, ItemKind>>;
+    EXPECT_EQ(found(notepad), (Found{{"~/.local/share/applications/wine/Programs/Notepad++.desktop", ItemKind::app}}));
+    EXPECT_EQ(app("Viewer").url, "/usr/share/applications/kde/viewer.desktop");
+    EXPECT_EQ(app("Viewer").bundleID, "kde-viewer");
+    for (const AppInfo &a : InstalledApps::installedApps(false))
+        EXPECT_NE(a.name, "Gone");
+}
+
 // An application's name is the one its entry gives for the session's message
 // language (as the desktop's menus show it), whatever language the product's
 // own texts are in; Name= when the entry has none for that language.

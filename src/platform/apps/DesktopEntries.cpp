@@ -3,6 +3,7 @@
 #include "platform/system/SystemLocations.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -212,9 +213,18 @@ DesktopEntries::DesktopEntries(const QStringList &folders)
     QSet<QString> seen;
     for (const QString &folder : folders) {
         const QDir dir(systemLocation(folder));
-        const QStringList names = dir.entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
-        for (const QString &name : names) {
-            const std::optional<DesktopEntry> entry = read(dir.filePath(name));
+        // Entries in subfolders count too (Wine puts its programs' entries
+        // in "wine/Programs/…"): their id is the path below the folder with
+        // "-" for "/", as the desktop's menus name them.
+        QStringList names;
+        QDirIterator it(dir.path(), {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names.append(dir.relativeFilePath(it.next()));
+        names.sort();
+        for (const QString &name : std::as_const(names)) {
+            std::optional<DesktopEntry> entry = read(dir.filePath(name));
+            if (entry)
+                entry->id = name.chopped(8).replace(QLatin1Char('/'), QLatin1Char('-'));
             if (!entry || seen.contains(entry->id))
                 continue;
             seen.insert(entry->id);

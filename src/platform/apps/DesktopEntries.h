@@ -12,7 +12,8 @@ namespace platform {
 // and lists an application, an autostart item included.
 struct DesktopEntry
 {
-    QString id;               // the file name without ".desktop"
+    QString id;               // the file name without ".desktop" (for an entry of a
+                              // folder's subfolder, its path there with "-" for "/")
     QString file;             // the entry's path
     QString name;             // Name= in the session's language (Name[zh_CN]=...), else Name=
     QString untranslatedName; // Name= itself, the same in every language (the id when none)
@@ -34,8 +35,8 @@ class DesktopEntries
 {
 public:
     // Reads the entries in `folders` (logical paths, opened through the
-    // system locations table); an id found in an earlier folder wins, as the
-    // desktop's own lookup does.
+    // system locations table) and their subfolders; an id found in an earlier
+    // folder wins, as the desktop's own lookup does.
     explicit DesktopEntries(const QStringList &folders);
     DesktopEntries() = default;
 
