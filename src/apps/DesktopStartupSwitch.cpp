@@ -38,6 +38,14 @@ LaunchSwitch switchUnit(const LaunchItem &item, bool enable)
         const QString reason = out.err.trimmed().section(QLatin1Char('\n'), 0, 0);
         return LaunchSwitch::refused(reason.isEmpty() || !out.launched || out.timedOut ? out.failureText() : reason);
     }
+    // systemctl enables a unit without an [Install] section with a warning
+    // and success, and links nothing: such a unit is started by another unit
+    // or a timer, and cannot be set to start at log-in.
+    if (enable && !LaunchItem::unitWanted(item.url))
+        return LaunchSwitch::refused(
+            Lang::pick("它的单元文件里没有 [Install] 一节，不能设为登录后启动；它由别的单元或定时器按需启动",
+                       "Its unit file has no [Install] section, so it can't be set to start "
+                       "at login; another unit or a timer starts it when needed"));
     // Enabling and disabling decide the next log-in; whether the service
     // runs now is a separate fact the user should know.
     const bool active =

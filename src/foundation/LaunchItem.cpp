@@ -150,6 +150,26 @@ size_t qHash(const LaunchItem &item, size_t seed) noexcept
 
 namespace {
 
+// The folders of `units` whose links say which units a target of the user's
+// wants or requires: "<target>.wants" and "<target>.requires".
+QStringList unitDependencyFolders(const QString &units)
+{
+    QStringList folders;
+    for (const QString &path : platform::visibleEntries(units)) {
+        if (path.endsWith(QLatin1String(".wants")) || path.endsWith(QLatin1String(".requires")))
+            folders.append(path);
+    }
+    return folders;
+}
+
+bool wantedIn(const QStringList &dependencyFolders, const QString &unitName)
+{
+    return std::any_of(dependencyFolders.begin(), dependencyFolders.end(), [&](const QString &folder) {
+        QFileInfo link(folder + QLatin1Char('/') + unitName);
+        return link.exists() || link.isSymLink();
+    });
+}
+
 // A Linux home's start-up items: the desktop's autostart entries (switched
 // off with Hidden=true; the user's entry of an id hides the system's) and the
 // user's systemd units.
@@ -199,13 +219,7 @@ void appendDesktopStartupItems(QList<LaunchItem> &items)
     for (const QString &folder : places.systemStartupFolders())
         autostart(folder, LaunchItem::Domain::systemAgent);
     const QString units = places.userServiceFolder();
-    // A unit is enabled when a target of the user's wants or requires it
-    // (a link in "<target>.wants" or "<target>.requires").
-    QStringList dependencyFolders;
-    for (const QString &path : platform::visibleEntries(units)) {
-        if (path.endsWith(QLatin1String(".wants")) || path.endsWith(QLatin1String(".requires")))
-            dependencyFolders.append(path);
-    }
+    const QStringList dependencyFolders = unitDependencyFolders(units);
     for (const QString &path : platform::visibleEntries(units)) {
         const QString name = path.section(QLatin1Char('/'), -1);
         if (!name.endsWith(QLatin1String(".service")))
@@ -216,16 +230,19 @@ void appendDesktopStartupItems(QList<LaunchItem> &items)
         item.domain = LaunchItem::Domain::userAgent;
         item.source = LaunchItem::Source::userUnit;
         item.label = name.chopped(8);
-        item.runAtLoad = std::any_of(dependencyFolders.begin(), dependencyFolders.end(), [&](const QString &folder) {
-            QFileInfo link(folder + QLatin1Char('/') + name);
-            return link.exists() || link.isSymLink();
-        });
+        item.runAtLoad = wantedIn(dependencyFolders, name);
         item.isDisabled = !item.runAtLoad;
         items.append(item);
     }
 }
 
 } // namespace
+
+bool LaunchItem::unitWanted(const QString &unitFile)
+{
+    return wantedIn(unitDependencyFolders(unitFile.section(QLatin1Char('/'), 0, -2)),
+                    unitFile.section(QLatin1Char('/'), -1));
+}
 
 QList<LaunchItem> LaunchItem::scanAll()
 {

@@ -56,6 +56,12 @@ struct LaunchItem
     // GUI thread.
     static QList<LaunchItem> scanAll();
 
+    // Whether the user's systemd unit `unitFile` starts at log-in: a target
+    // of the user's wants or requires it (a link in its folder
+    // "<target>.wants" or "<target>.requires" beside the unit). Reads the
+    // folder: off the GUI thread.
+    static bool unitWanted(const QString &unitFile);
+
     // An autostart entry's translated name stands for both; an untranslated
     // one is read like a label.
     bool translated() const { return !shownName.isEmpty() && shownName != label; }

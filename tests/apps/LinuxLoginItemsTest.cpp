@@ -22,13 +22,16 @@
 
 namespace {
 
-// enable/disable keep the default target's link; is-active reads a list.
+// enable/disable keep the default target's link; is-active reads a list. As
+// systemctl does, enabling a unit without an [Install] section warns,
+// succeeds and links nothing.
 const QByteArray kFakeSystemctl = R"(dir=$(dirname "$0")
 echo "$@" >> "$dir/calls"
 [ "$1" = "--user" ] || exit 2
 units="$VESK_TEST_HOME/.config/systemd/user"
 case "$2" in
   enable) [ -f "$dir/refuse" ] && { echo "Failed to enable unit: Unit $3 does not exist." >&2; exit 1; }
+    grep -qxF "[Install]" "$units/$3" || { echo "The unit files have no installation config (WantedBy=," >&2; exit 0; }
     mkdir -p "$units/default.target.wants"; ln -sf "$units/$3" "$units/default.target.wants/$3"; exit 0 ;;
   disable) rm -f "$units/default.target.wants/$3"; exit 0 ;;
   is-active) grep -qxF "$3" "$dir/active" 2>/dev/null; exit $? ;;
@@ -57,10 +60,11 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
-    void addUnit(const QString &name, bool enabled, bool active)
+    void addUnit(const QString &name, bool enabled, bool active, bool installable = true)
     {
         const QString units = home.filePath(".config/systemd/user");
-        write(units + '/' + name, "[Service]\nExecStart=/usr/bin/true\n");
+        write(units + '/' + name, QByteArray("[Service]\nExecStart=/usr/bin/true\n")
+                                      + (installable ? "[Install]\nWantedBy=default.target\n" : ""));
         if (enabled) {
             QDir().mkpath(units + "/default.target.wants");
             QFile::link(units + '/' + name, units + "/default.target.wants/" + name);
@@ -242,4 +246,23 @@ TEST_F(LinuxLoginItemsTest, UserUnitsSwitchThroughSystemctl)
     EXPECT_EQ(toast.detail, QStringLiteral("Failed to enable unit: Unit sync.service does not exist."));
     EXPECT_EQ(Journal::load().size(), notes);
     EXPECT_TRUE(item("sync").isDisabled);
+}
+
+// A unit without an [Install] section (one a timer or another unit starts)
+// cannot be set to start at log-in: systemctl's success without a link is
+// told as the refusal it is, and nothing is journaled.
+TEST_F(LinuxLoginItemsTest, AUnitThatCannotStartAtLoginIsNotSaidToBeEnabled)
+{
+    addUnit("backup.service", false, false, false);
+    scan();
+    FeedbackSpy toasts(&model, Feedback::Kind::toast);
+    const int notes = int(Journal::load().size());
+    awaitFinished(model.toggle(item("backup")));
+    EXPECT_TRUE(calls().contains("--user enable backup.service"));
+    ASSERT_EQ(toasts.count(), 1);
+    const Toast toast = toasts.first().first().value<Toast>();
+    EXPECT_EQ(toast.title, QStringLiteral("“backup” wasn't changed"));
+    EXPECT_TRUE(toast.detail.contains("[Install]")) << toast.detail.toStdString();
+    EXPECT_EQ(Journal::load().size(), notes);
+    EXPECT_TRUE(item("backup").isDisabled);
 }
