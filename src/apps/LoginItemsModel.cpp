@@ -334,28 +334,42 @@ QFuture<void> LoginItemsModel::remove(const LaunchItem &item)
     if (item.systemProvided)
         return item.isDisabled ? rescan() : toggle(item);
     QFuture<void> stopped = QtFuture::makeReadyFuture();
-    if (item.source == LaunchItem::Source::userUnit)
-        stopped = CommandRunner::runAsync(DesktopStartupSwitch::systemctl,
-                                          DesktopStartupSwitch::unitArguments(QStringLiteral("disable"), item.url), 20)
-                      .then([](const ProcessOutput &) {});
-    else if (item.source == LaunchItem::Source::launchJob && item.domain == LaunchItem::Domain::userAgent)
+    if (item.source == LaunchItem::Source::launchJob && item.domain == LaunchItem::Domain::userAgent)
         stopped =
             CommandRunner::runAsync(
                 kLaunchctl, {QStringLiteral("bootout"), launchctlDomain(item), platform::systemLocation(item.url)}, 10)
                 .then([](const ProcessOutput &) {});
     const QString real = platform::systemLocation(item.url);
     QPointer<LoginItemsModel> self(this);
-    return stopped.then(QtFuture::Launch::Async, [real] { return FS::allocatedSize(real).bytes; })
+    return stopped
+        .then(QtFuture::Launch::Async,
+              [item, real] {
+                  FileItem file;
+                  file.url = real;
+                  file.snapshot = item.snapshot;
+                  file.size = FS::allocatedSize(real).bytes;
+                  file.kind = ItemKind::launchItem;
+                  file.selected = true;
+                  QList<FileItem> files{file};
+                  // A user unit's links in its targets' folders (what enables
+                  // it) go to the Trash with it rather than being unlinked by
+                  // systemctl, so that its undo puts it back enabled as it was.
+                  if (item.source == LaunchItem::Source::userUnit) {
+                      for (const QString &link : LaunchItem::unitLinks(item.url)) {
+                          FileItem linked;
+                          linked.url = platform::systemLocation(link);
+                          linked.snapshot = FileSnapshot::captureEntry(linked.url);
+                          linked.kind = ItemKind::launchItem;
+                          linked.selected = true;
+                          files.append(linked);
+                      }
+                  }
+                  return files;
+              })
         .then(qApp, ifAlive(this,
-                            [item, real](qint64 size) {
-                                FileItem file;
-                                file.url = real;
-                                file.snapshot = item.snapshot;
-                                file.size = size;
-                                file.kind = ItemKind::launchItem;
-                                file.selected = true;
+                            [item](const QList<FileItem> &files) {
                                 DeletionEngine::RunRequest request;
-                                request.items = {file};
+                                request.items = files;
                                 request.mode = DeleteMode::current();
                                 request.recordTitle =
                                     Lang::pick(QStringLiteral("删除启动项 "), QStringLiteral("Remove launch item "))

@@ -162,12 +162,18 @@ QStringList unitDependencyFolders(const QString &units)
     return folders;
 }
 
-bool wantedIn(const QStringList &dependencyFolders, const QString &unitName)
+// The links of `dependencyFolders` that make their targets want or require
+// the unit `unitName`.
+QStringList linksIn(const QStringList &dependencyFolders, const QString &unitName)
 {
-    return std::any_of(dependencyFolders.begin(), dependencyFolders.end(), [&](const QString &folder) {
-        QFileInfo link(folder + QLatin1Char('/') + unitName);
-        return link.exists() || link.isSymLink();
-    });
+    QStringList links;
+    for (const QString &folder : dependencyFolders) {
+        const QString path = folder + QLatin1Char('/') + unitName;
+        const QFileInfo link(path);
+        if (link.exists() || link.isSymLink())
+            links.append(path);
+    }
+    return links;
 }
 
 // A Linux home's start-up items: the desktop's autostart entries (switched
@@ -230,7 +236,7 @@ void appendDesktopStartupItems(QList<LaunchItem> &items)
         item.domain = LaunchItem::Domain::userAgent;
         item.source = LaunchItem::Source::userUnit;
         item.label = name.chopped(8);
-        item.runAtLoad = wantedIn(dependencyFolders, name);
+        item.runAtLoad = !linksIn(dependencyFolders, name).isEmpty();
         item.isDisabled = !item.runAtLoad;
         items.append(item);
     }
@@ -238,10 +244,15 @@ void appendDesktopStartupItems(QList<LaunchItem> &items)
 
 } // namespace
 
+QStringList LaunchItem::unitLinks(const QString &unitFile)
+{
+    return linksIn(unitDependencyFolders(unitFile.section(QLatin1Char('/'), 0, -2)),
+                   unitFile.section(QLatin1Char('/'), -1));
+}
+
 bool LaunchItem::unitWanted(const QString &unitFile)
 {
-    return wantedIn(unitDependencyFolders(unitFile.section(QLatin1Char('/'), 0, -2)),
-                    unitFile.section(QLatin1Char('/'), -1));
+    return !unitLinks(unitFile).isEmpty();
 }
 
 QList<LaunchItem> LaunchItem::scanAll()

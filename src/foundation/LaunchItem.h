@@ -61,6 +61,8 @@ struct LaunchItem
     // "<target>.wants" or "<target>.requires" beside the unit). Reads the
     // folder: off the GUI thread.
     static bool unitWanted(const QString &unitFile);
+    // Those links themselves (logical paths).
+    static QStringList unitLinks(const QString &unitFile);
 
     // An autostart entry's translated name stands for both; an untranslated
     // one is read like a label.

@@ -266,3 +266,35 @@ TEST_F(LinuxLoginItemsTest, AUnitThatCannotStartAtLoginIsNotSaidToBeEnabled)
     EXPECT_EQ(Journal::load().size(), notes);
     EXPECT_TRUE(item("backup").isDisabled);
 }
+
+// Deleting an enabled unit takes its target's link to the Trash with it, so
+// that the undo (the toast's, the journal's) brings it back enabled, as it
+// was, and not switched off.
+TEST_F(LinuxLoginItemsTest, ADeletedUnitComesBackEnabledByItsUndo)
+{
+    CleanHistory::removeStored();
+    CleanHistory::resetMemo();
+    CleanHistory::attachTo(CleanRecords::shared());
+    addUnit("sync.service", true, false);
+    scan();
+    ASSERT_FALSE(item("sync").isDisabled);
+    const QString unit = home.filePath(".config/systemd/user/sync.service");
+    const QString link = home.filePath(".config/systemd/user/default.target.wants/sync.service");
+    FeedbackSpy reports(&model, Feedback::Kind::cleanup);
+    awaitFinished(model.remove(item("sync")));
+    ASSERT_EQ(reports.count(), 1);
+    const std::optional<QUuid> record = reports.first().first().value<RemoveResult>().recordID;
+    ASSERT_TRUE(record);
+    EXPECT_FALSE(QFileInfo::exists(unit));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(row("sync").isEmpty());
+
+    awaitFinished(CleanHistory::undoClean(*record));
+    EXPECT_TRUE(QFileInfo::exists(unit));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row("sync").isEmpty(); }, 10000));
+    EXPECT_FALSE(item("sync").isDisabled);
+    CleanHistory::detachFrom(CleanRecords::shared());
+    CleanHistory::removeStored();
+    CleanHistory::resetMemo();
+}
