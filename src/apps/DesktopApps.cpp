@@ -153,9 +153,15 @@ std::optional<AppInfo> read(const QString &url)
     if (!url.endsWith(QLatin1String(".desktop")))
         return std::nullopt;
     const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
-    const std::optional<platform::DesktopEntry> entry = platform::DesktopEntries::read(platform::systemLocation(url));
+    std::optional<platform::DesktopEntry> entry = platform::DesktopEntries::read(platform::systemLocation(url));
     if (!entry || entry->type != QLatin1String("Application") || entry->hidden)
         return std::nullopt;
+    // An entry of an application folder's subfolder is named by its path
+    // there, as the list names it.
+    for (const QString &folder : places.applicationFolders()) {
+        if (isInside(url, folder))
+            entry->id = url.mid(folder.size() + 1).chopped(8).replace(QLatin1Char('/'), QLatin1Char('-'));
+    }
     QList<AppInfo> apps{appOf(*entry, url, places)};
     addRemovalCommands(apps, places);
     return apps.first();

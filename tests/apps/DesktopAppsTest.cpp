@@ -321,7 +321,10 @@ TEST_F(DesktopAppsTest, EntriesInSubfoldersAreListed)
     const AppInfo notepad = app("Notepad++");
     EXPECT_EQ(notepad.bundleID, "wine-Programs-Notepad++");
     EXPECT_FALSE(notepad.systemManaged);
-    EXPECT_FALSE(notepad.executableName.has_value()); // wine starts it
+    EXPECT_FALSE(notepad.executableName.has_value());                       // wine starts it
+    const std::optional<AppInfo> opened = InstalledApps::read(notepad.url); // what its review opens
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(opened->bundleID, notepad.bundleID);
     using Found = QList<std::pair<QString, ItemKind>>;
     EXPECT_EQ(found(notepad), (Found{{"~/.local/share/applications/wine/Programs/Notepad++.desktop", ItemKind::app}}));
     EXPECT_EQ(app("Viewer").url, "/usr/share/applications/kde/viewer.desktop");
