@@ -264,9 +264,13 @@ QList<Place> dataPlaces()
 {
     const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
     return {
-        {places.configHome(), ItemKind::appSupport},    {places.dataHome(), ItemKind::appSupport},
-        {places.cacheHome(), ItemKind::cache},          {places.stateHome(), ItemKind::logs},
-        {places.containersRoot(), ItemKind::container}, {places.userStartupFolder(), ItemKind::launchItem},
+        {places.configHome(), ItemKind::appSupport},
+        {places.dataHome(), ItemKind::appSupport},
+        {places.cacheHome(), ItemKind::cache},
+        {places.stateHome(), ItemKind::logs},
+        {places.containersRoot(), ItemKind::container},
+        {places.userStartupFolder(), ItemKind::launchItem},
+        {places.userServiceFolder(), ItemKind::launchItem},
     };
 }
 

@@ -60,7 +60,7 @@ QStringList measuredFiles(const AppInfo &app);
 
 // The places where applications keep their data in the home: configuration,
 // data, caches, state, Flatpak's per-application folders and the user's
-// autostart entries, each with the kind of what it holds.
+// autostart entries and systemd units, each with the kind of what it holds.
 struct Place
 {
     QString folder;

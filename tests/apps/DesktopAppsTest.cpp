@@ -227,6 +227,7 @@ TEST_F(DesktopAppsTest, TheListMeasuresTheUsersApplicationWithItsProgram)
 
 TEST_F(DesktopAppsTest, ThePackageManagersApplicationsOfferOnlyTheirFilesInTheHome)
 {
+    home.makeFile(".config/systemd/user/tool.service", 10); // its service, started at login
     using Found = QList<std::pair<QString, ItemKind>>;
     EXPECT_EQ(found(app("Gedit")),
               (Found{{"~/.config/gedit", ItemKind::appSupport}, {"~/.cache/gedit", ItemKind::cache}}));
@@ -235,7 +236,8 @@ TEST_F(DesktopAppsTest, ThePackageManagersApplicationsOfferOnlyTheirFilesInTheHo
                                          {"~/.local/bin/tool", ItemKind::app},
                                          {"~/.config/tool", ItemKind::appSupport},
                                          {"~/.local/state/tool", ItemKind::logs},
-                                         {"~/.config/autostart/tool.desktop", ItemKind::launchItem}}));
+                                         {"~/.config/autostart/tool.desktop", ItemKind::launchItem},
+                                         {"~/.config/systemd/user/tool.service", ItemKind::launchItem}}));
 
     const QString note = DesktopApps::managedNote(app("Gedit"));
     EXPECT_TRUE(note.contains("package manager")) << note.toStdString();
