@@ -22,7 +22,7 @@ namespace {
 
 std::optional<platform::MaintenanceCommand> commandOf(const Maintenance::Job &job)
 {
-    return platform::maintenanceCommand(QString::fromLatin1(job.id), FS::home());
+    return platform::maintenanceCommand(QString::fromLatin1(job.id), platform::HostPlaces::forHome(FS::home()));
 }
 
 bool available(const Maintenance::Job &job)

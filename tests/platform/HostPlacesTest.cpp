@@ -1,6 +1,7 @@
 #include "platform/system/HostPlaces.h"
 #include "foundation/DeletionProtection.h"
 #include "foundation/OwnPlaces.h"
+#include "platform/system/MaintenanceCommands.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -211,6 +212,34 @@ TEST(HostPlaces, OnlyAbsoluteXdgFoldersCount)
     const ScopedVariable data("XDG_DATA_HOME", "/srv/data");
     TempHome linuxHome{TempHome::LinuxLayout{}};
     EXPECT_EQ(HostPlaces::forHome(linuxHome.path()).trashRoot(), linuxHome.filePath(".local/share/Trash"));
+}
+
+// The desktop reads its application and file-type databases in the data
+// folder in use: the maintenance tools rebuild them there.
+TEST(HostPlaces, MaintenanceRebuildsTheDatabasesOfTheDataFolderInUse)
+{
+    const HostPlaces plain(QStringLiteral("/home/u"), HomeLayout::xdg);
+    HostPlaces::Environment env;
+    env.dataHome = QStringLiteral("/srv/data");
+    const HostPlaces moved(QStringLiteral("/home/u"), HomeLayout::xdg, env);
+    struct Case
+    {
+        const HostPlaces &places;
+        const char *id;
+        const char *folder;
+        const char *madeFirst;
+    } cases[] = {
+        {plain, "openWithList", "/home/u/.local/share/applications", "/home/u/.local/share/applications"},
+        {plain, "fileTypes", "/home/u/.local/share/mime", "/home/u/.local/share/mime/packages"},
+        {moved, "openWithList", "/srv/data/applications", "/srv/data/applications"},
+        {moved, "fileTypes", "/srv/data/mime", "/srv/data/mime/packages"},
+    };
+    for (const Case &c : cases) {
+        const std::optional<platform::MaintenanceCommand> command = platform::maintenanceCommand(c.id, c.places);
+        ASSERT_TRUE(command.has_value()) << c.id;
+        EXPECT_EQ(command->arguments, QStringList{QString::fromLatin1(c.folder)}) << c.id;
+        EXPECT_EQ(command->folderMadeFirst, QString::fromLatin1(c.madeFirst)) << c.id;
+    }
 }
 
 // A Linux home's desktop is the folder xdg-user-dirs names; a desktop set up

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/HostPlaces.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -20,11 +22,12 @@ struct MaintenanceCommand
 };
 
 // The host's command for the job `id` ("flushDNS", "fontCache",
-// "openWithList", "fileTypes", "spotlight", "periodic", "purge"), with the
-// user's folders under `home`; none where the host has no such work (the
+// "openWithList", "fileTypes", "spotlight", "periodic", "purge"), on the
+// user's folders of `places` (the data folder XDG_DATA_HOME names, when it
+// names one); none where the host has no such work (the
 // Spotlight index, the periodic scripts and the memory purge exist only on
 // a Mac). Here: resolvectl, fc-cache, update-desktop-database and
 // update-mime-database on the user's own folders.
-std::optional<MaintenanceCommand> maintenanceCommand(const QString &id, const QString &home);
+std::optional<MaintenanceCommand> maintenanceCommand(const QString &id, const HostPlaces &places);
 
 } // namespace platform
