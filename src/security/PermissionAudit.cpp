@@ -54,8 +54,7 @@ void PermissionAudit::refresh()
         self->m_gone = 0;
         for (const platform::PermissionStore::Grant &grant :
              grants.value_or(QList<platform::PermissionStore::Grant>{})) {
-            const bool granted = grant.values.contains(QStringLiteral("yes"));
-            if (!granted)
+            if (!grant.granted)
                 continue;
             if (!grant.installed)
                 ++self->m_gone;

@@ -30,8 +30,10 @@ void refresh(PermissionAudit &audit)
 
 } // namespace
 
-// Who holds the camera and the microphone, as the portal's store tells it:
-// granted entries only, an application without its desktop entry flagged.
+// Who holds the camera, the microphone and the location, as the portal's
+// store tells it: granted entries only (the location entry holds an accuracy
+// and a time rather than "yes"), an application without its desktop entry
+// flagged.
 TEST(PermissionAuditTest, GrantsFromThePortalsStoreWithRemovedAppsFlagged)
 {
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
@@ -43,19 +45,24 @@ TEST(PermissionAuditTest, GrantsFromThePortalsStoreWithRemovedAppsFlagged)
     ASSERT_TRUE(bus.isUp()) << bus.error().toStdString();
     ASSERT_TRUE(bus.addMethod(
         QStringLiteral("Lookup"), QStringLiteral("ss"), QStringLiteral("a{sas}v"),
-        QStringLiteral("tables = {'camera': {'org.example.Paint': ['yes'], 'org.example.Gone': ['yes'],"
-                       " 'org.example.Denied': ['no']}, 'microphone': {'org.example.Gone': ['yes']}}\n"
-                       "if args[1] not in tables:\n"
-                       "    raise dbus.exceptions.DBusException('none', name='org.freedesktop.portal.Error.NotFound')\n"
-                       "ret = (dbus.Dictionary(tables[args[1]], signature='sas'), dbus.String('', variant_level=1))")));
+        QStringLiteral(
+            "tables = {'camera': {'org.example.Paint': ['yes'], 'org.example.Gone': ['yes'],"
+            " 'org.example.Denied': ['no']}, 'microphone': {'org.example.Gone': ['yes']},"
+            " 'location': {'org.example.Paint': ['EXACT', '1766300000'], 'org.example.Weather': ['CITY', '0'],"
+            " 'org.example.Denied': ['NONE', '1766300000']}}\n"
+            "if args[1] not in tables:\n"
+            "    raise dbus.exceptions.DBusException('none', name='org.freedesktop.portal.Error.NotFound')\n"
+            "ret = (dbus.Dictionary(tables[args[1]], signature='sas'), dbus.String('', variant_level=1))")));
 
     PermissionAudit audit(nullptr, bus.address());
     refresh(audit);
     EXPECT_TRUE(audit.available());
-    EXPECT_EQ(lines(audit),
-              (QStringList{QStringLiteral("camera org.example.Gone gone"), QStringLiteral("camera org.example.Paint"),
-                           QStringLiteral("microphone org.example.Gone gone")}));
-    EXPECT_EQ(audit.goneCount(), 2);
+    EXPECT_EQ(
+        lines(audit),
+        (QStringList{QStringLiteral("camera org.example.Gone gone"), QStringLiteral("camera org.example.Paint"),
+                     QStringLiteral("microphone org.example.Gone gone"), QStringLiteral("location org.example.Paint"),
+                     QStringLiteral("location org.example.Weather gone")}));
+    EXPECT_EQ(audit.goneCount(), 3);
 
     // No store on the bus: nothing to read, and the page says so.
     PrivateMockBus empty({QStringLiteral("org.example.Nobody"), QStringLiteral("/"), QStringLiteral("org.example")});

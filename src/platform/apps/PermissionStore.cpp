@@ -36,6 +36,15 @@ const Entry kEntries[] = {
     {"background", "background", "background"},
 };
 
+// Most entries hold "yes" or "no"; the location entry holds the accuracy the
+// application may have ("NONE" to "EXACT") and when that was last asked.
+bool granted(const QString &service, const QStringList &values)
+{
+    if (service == QLatin1String("location"))
+        return !values.isEmpty() && !values.first().isEmpty() && values.first() != QLatin1String("NONE");
+    return values.contains(QStringLiteral("yes"));
+}
+
 bool installed(const QStringList &folders, const QString &app)
 {
     // The host's own programs have an empty identifier.
@@ -77,8 +86,9 @@ std::optional<QList<Grant>> read(const QString &home, const QString &busAddress)
         QMap<QString, QStringList> permissions;
         const QDBusArgument argument = reply.arguments().first().value<QDBusArgument>();
         argument >> permissions;
+        const QString service = QString::fromLatin1(entry.service);
         for (auto it = permissions.constBegin(); it != permissions.constEnd(); ++it)
-            grants.append({QString::fromLatin1(entry.service), it.key(), it.value(), installed(folders, it.key())});
+            grants.append({service, it.key(), it.value(), granted(service, it.value()), installed(folders, it.key())});
     }
     if (!answered)
         return std::nullopt;

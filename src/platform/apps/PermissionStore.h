@@ -18,6 +18,7 @@ struct Grant
     QString service;       // "camera", "microphone", "location", "screenshot", "notifications", "background"
     QString app;           // the application's identifier
     QStringList values;    // what the store holds for it ("yes", "no", …)
+    bool granted = false;  // the values allow the service
     bool installed = true; // the application is still installed
 };
 
