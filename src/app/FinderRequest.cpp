@@ -205,8 +205,11 @@ void handle(const QString &url, const CommandRegistry &commands, const std::func
         commands.run(QStringLiteral("storage.openMap"), *folder);
         commands.run(QStringLiteral("a.open"));
     } else if (command == QLatin1String("uninstall")) {
+        // A bundle, or the desktop entry of an application on a desktop
+        // that has no bundles; the uninstaller reads either.
         const std::optional<QString> app = queryValue(QStringLiteral("app"), items);
-        if (!app || !app->endsWith(QLatin1String(".app")) || !QFileInfo::exists(*app))
+        if (!app || !(app->endsWith(QLatin1String(".app")) || app->endsWith(QLatin1String(".desktop")))
+            || !QFileInfo::exists(*app))
             return;
         commands.run(QStringLiteral("p.uninstaller"));
         commands.run(QStringLiteral("apps.uninstall"), *app);

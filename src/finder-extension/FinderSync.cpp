@@ -131,9 +131,12 @@ bool FinderSync::iTermInstalled() const
 
 std::optional<QString> FinderSync::firstApplication() const
 {
+    // An application is a bundle, or, on a desktop of desktop entries, the
+    // entry that names it.
     for (const QUrl &url : m_selected) {
         const QString path = pathOf(url);
-        if (!path.isEmpty() && pathExtension(path) == QLatin1String("app"))
+        const QString extension = path.isEmpty() ? QString() : pathExtension(path);
+        if (extension == QLatin1String("app") || extension == QLatin1String("desktop"))
             return path;
     }
     return std::nullopt;

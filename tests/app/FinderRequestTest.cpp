@@ -213,6 +213,7 @@ TEST_F(FinderRequestTest, OtherCommandsHandOnOnlyWhatExists)
     const QString folder = QDir(home.makeDir(QStringLiteral("Projects"))).canonicalPath();
     const QString file = home.makeFile(QStringLiteral("Projects/notes.txt"));
     const QString app = home.makeDir(QStringLiteral("Applications/X.app"));
+    const QString entry = home.makeFile(QStringLiteral(".local/share/applications/org.example.Paint.desktop"));
     const QString terminal = QStringLiteral("/System/Applications/Utilities/Terminal.app");
 
     request(QStringLiteral("terminal"), dir(folder) + QStringLiteral("&app=iterm"));
@@ -231,11 +232,14 @@ TEST_F(FinderRequestTest, OtherCommandsHandOnOnlyWhatExists)
     EXPECT_TRUE(calls.isEmpty());
 
     request(QStringLiteral("uninstall"), QStringLiteral("app=") + app);
+    request(QStringLiteral("uninstall"), QStringLiteral("app=") + entry);
     request(QStringLiteral("analyze"), dir(folder));
     request(QStringLiteral("hidden"), QString());
     EXPECT_EQ(calls, (QStringList{QStringLiteral("navigate uninstaller"), QStringLiteral("uninstall ") + app,
-                                  QStringLiteral("show"), QStringLiteral("navigate diskMap"),
-                                  QStringLiteral("map ") + folder, QStringLiteral("show"), QStringLiteral("hidden")}));
+                                  QStringLiteral("show"), QStringLiteral("navigate uninstaller"),
+                                  QStringLiteral("uninstall ") + entry, QStringLiteral("show"),
+                                  QStringLiteral("navigate diskMap"), QStringLiteral("map ") + folder,
+                                  QStringLiteral("show"), QStringLiteral("hidden")}));
 }
 
 TEST(FinderRequestQuery, FirstItemOfTheNameWinsAndNeedsAValue)

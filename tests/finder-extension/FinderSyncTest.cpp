@@ -125,6 +125,7 @@ TEST_F(FinderSyncTest, UninstallNamesTheFirstApplicationBundle)
     home.makeDir(QStringLiteral("Applications/X.app/Contents"));
     home.makeDir(QStringLiteral("Applications/Y.APP/Contents"));
     home.makeFile(QStringLiteral("a.txt"));
+    home.makeFile(QStringLiteral(".local/share/applications/org.example.Paint.desktop"));
     const struct
     {
         const char *name;
@@ -134,6 +135,11 @@ TEST_F(FinderSyncTest, UninstallNamesTheFirstApplicationBundle)
     } cases[] = {
         {"bundle and text file", {path("a.txt"), path("Applications/X.app")}, {}, path("Applications/X.app")},
         {"upper-case extension", {path("Applications/Y.APP")}, {}, std::nullopt},
+        // A desktop without bundles names its applications by desktop entries.
+        {"desktop entry",
+         {path("a.txt"), path(".local/share/applications/org.example.Paint.desktop")},
+         {},
+         path(".local/share/applications/org.example.Paint.desktop")},
         {"background of Applications", {}, path("Applications"), std::nullopt},
     };
     for (const auto &c : cases) {
