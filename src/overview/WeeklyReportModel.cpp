@@ -280,8 +280,10 @@ void WeeklyReportModel::saveImage(const QImage &image)
                                            "No save dialog is available on this desktop; nothing was saved"));
             return;
         }
+        // The system's reason comes in the system's language: a line in the
+        // page's language leads it.
         if (const std::optional<QString> reason = writeFile(*path, png)) {
-            self->setNotice(*reason);
+            self->setNotice(Lang::pick("没能保存：", "Couldn't save: ") + *reason);
             return;
         }
         self->setNotice(Lang::pick("已保存", "Saved"));
