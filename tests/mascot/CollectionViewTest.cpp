@@ -270,6 +270,44 @@ TEST_F(CollectionViewTest, PicturesOfTheCardAndTheSheet)
     }
 }
 
+// At the largest text size a card's title, note and last line still fit in
+// it, tasted or locked, in either language: the cells grow with the tallest
+// card rather than cut its last line.
+TEST_F(CollectionViewTest, EveryCardHoldsItsTextAtTheLargestTextSize)
+{
+    Defaults::shared().setValue(QStringLiteral("textScale"), 1.3);
+    const QList<PemmoFlavor> flavors = PemmoFlavor::allCases();
+    for (const char *lang : {"en", "zh"}) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        for (const int count : {0, 19}) {
+            SCOPED_TRACE(std::string(lang) + (count ? " tasted" : " locked"));
+            storeCollection(count, clock.now());
+            QQuickWindow *window = open("DexHost.qml");
+            ASSERT_NE(window, nullptr);
+            QQuickItem *grid = inSheet(window, QStringLiteral("dexGrid"));
+            ASSERT_NE(grid, nullptr);
+            double tallest = 0;
+            QList<double> heights;
+            for (int i = 0; i < flavors.size(); ++i) {
+                // GridView.Beginning: the card's row at the top of the grid.
+                QMetaObject::invokeMethod(grid, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 1));
+                SceneItems::settle();
+                QQuickItem *card = inSheet(window, QStringLiteral("dexCard_") + flavors[i].rawValue());
+                ASSERT_NE(card, nullptr) << flavors[i].rawValue().toStdString();
+                EXPECT_GE(card->height() + 0.5, card->implicitHeight()) << flavors[i].rawValue().toStdString();
+                tallest = std::max(tallest, card->implicitHeight());
+                heights << card->height();
+            }
+            // No taller than the tallest card needs (or the usual height).
+            for (const double height : std::as_const(heights))
+                EXPECT_LE(height, std::max(164.0, tallest) + 0.5);
+            EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warnings().join('\n').toStdString();
+        }
+    }
+    Defaults::shared().remove(QStringLiteral("textScale"));
+    Defaults::shared().remove(QStringLiteral("language"));
+}
+
 // Below the sheet the window shows only the dimmed page: no card of the grid,
 // not even one made ahead below the grid's visible rows (with a short header
 // a whole row of locked cards lies there), draws outside the grid.

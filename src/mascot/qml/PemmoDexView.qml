@@ -193,7 +193,32 @@ Popup {
             ScrollBar.vertical: ScrollBar {}
             readonly property int columns: Math.max(1, Math.floor((width + 12) / (178 + 12)))
             cellWidth: width / columns
-            cellHeight: 164 + 12
+            // Every cell is as tall as the tallest card: a long title or note
+            // at a large text size grows the cells instead of losing the
+            // card's last line. All nineteen cards are made at once, so the
+            // cells do not grow while the grid scrolls.
+            property real tallest: 164
+            // The height each card asks for, by its row in the model: a card
+            // measured while the sheet still lays out is measured again.
+            property var heights: ({})
+            function note(index: int, height: real) {
+                grid.heights[index] = height
+                let tallest = 164
+                for (const row in grid.heights) {
+                    if (Number(row) < grid.count)
+                        tallest = Math.max(tallest, grid.heights[row])
+                }
+                grid.tallest = tallest
+            }
+            Connections {
+                target: dex
+                function onModelReset() {
+                    grid.heights = {}
+                    grid.tallest = 164
+                }
+            }
+            cellHeight: tallest + 12
+            cacheBuffer: 4000
             model: dex
             delegate: Item {
                 id: cell
@@ -209,7 +234,11 @@ Popup {
                 required property string times
                 width: grid.cellWidth
                 height: grid.cellHeight
+                readonly property real cardHeight: dexCard.implicitHeight
+                onCardHeightChanged: grid.note(cell.index, cell.cardHeight)
+                Component.onCompleted: grid.note(cell.index, cell.cardHeight)
                 PemmoDexCard {
+                    id: dexCard
                     objectName: "dexCard_" + cell.flavor
                     x: 6
                     width: parent.width - 12
