@@ -154,6 +154,10 @@ TEST_F(WeeklyReportViewTest, PicturesOfTheWeekTheYearAnEmptyWeekAndTheNight)
             EXPECT_LE(footerBox.bottom(), card()->height() - 24 + 0.5);
             EXPECT_GE(footerBox.left(), 24 - 0.5);
             EXPECT_LE(footerBox.right(), card()->width() - 24 + 0.5);
+            // The footer's line is whole, on two lines where one is too short.
+            QQuickItem *footerText = SceneItems::named(card(), "cardFooterText");
+            ASSERT_NE(footerText, nullptr);
+            EXPECT_FALSE(footerText->property("truncated").toBool());
             SceneItems::savePicture(harness.window(), folder + '/' + lang, QString::fromLatin1(c.name));
             EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
             harness.clearWarnings();

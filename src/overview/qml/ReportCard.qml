@@ -187,11 +187,15 @@ Rectangle {
         RowLayout {
             objectName: "cardFooter"
             Layout.fillWidth: true
+            // Two lines where the text size leaves one too short for it.
             Text {
+                objectName: "cardFooterText"
                 Layout.fillWidth: true
                 text: root.card.footer ?? ""
                 font: Fonts.brand(10, Font.Medium)
                 color: Colors.secondary
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 verticalAlignment: Text.AlignVCenter
             }
