@@ -120,6 +120,26 @@ TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
         model.setMode(true);
         savePicture(window, lang, QStringLiteral("reset"));
         model.setMode(false);
+        // At the largest text size each half of the mode picker holds its
+        // whole title, beside the other's.
+        defaults.setValue(QStringLiteral("textScale"), 1.3);
+        settle();
+        for (const char *name : {"modeUninstall", "modeReset"}) {
+            QQuickItem *option = findItem(window->contentItem(), QString::fromLatin1(name));
+            ASSERT_NE(option, nullptr) << name;
+            const QQuickItem *title = SceneItems::find(
+                option, [](const QQuickItem &item) { return item.objectName() == QLatin1String("modeTitle"); });
+            ASSERT_NE(title, nullptr) << name;
+            const QRectF box = option->mapRectToScene(QRectF(0, 0, option->width(), option->height()));
+            const QRectF text = title->mapRectToScene(
+                QRectF(0, 0, title->property("contentWidth").toReal(), title->property("contentHeight").toReal()));
+            EXPECT_TRUE(box.contains(text)) << lang.toStdString() << " " << name;
+        }
+        savePicture(window, lang, QStringLiteral("review-largest"));
+        defaults.remove(QStringLiteral("textScale"));
+        settle();
+        view = findItem(window->contentItem(), QStringLiteral("page_uninstaller"));
+        ASSERT_NE(view, nullptr);
 
         // The application runs: the sheet asks for permission to quit it.
         QProcess running;

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Vesk.Apps
 import Vesk.Design
 
@@ -174,10 +175,14 @@ Item {
                 Symbol { anchors.verticalCenter: parent.verticalCenter; name: "info.circle.fill"; size: 13; color: Colors.secondary }
                 Text { text: Lang.pick("该 App 已被删除，以下是它留下的残留文件", "This app was already removed. These are the files it left behind."); font: Fonts.scaledSystem12; color: Colors.secondary }
             }
-            Row {
+            // Two halves of one height: a title too long for its half (a
+            // large text size, a narrow window) wraps inside it.
+            RowLayout {
+                id: modePicker
                 objectName: "modePicker"
                 visible: !!review.model && !review.model.appMissing && !review.target.managedNote
                 width: Math.min(560, parent.width)
+                spacing: 0
                 Repeater {
                     model: [
                         { reset: false, symbol: "trash", title: Lang.pick("彻底卸载", "Uninstall completely") },
@@ -187,13 +192,27 @@ Item {
                         id: option
                         required property var modelData
                         readonly property bool current: review.reset === modelData.reset
-                        width: parent.width / 2; height: 30; radius: 8
+                        objectName: modelData.reset ? "modeReset" : "modeUninstall"
+                        Layout.preferredWidth: modePicker.width / 2
+                        Layout.fillHeight: true
+                        implicitHeight: Math.max(30, optionTitle.implicitHeight + 10)
+                        radius: 8
                         color: current ? Theme.palette.accent : Colors.alpha(Colors.base, 0.06)
                         Row {
                             anchors.centerIn: parent
                             spacing: 6
-                            Symbol { anchors.verticalCenter: parent.verticalCenter; name: option.modelData.symbol; size: 12; color: option.current ? "white" : Colors.primary }
-                            Text { text: option.modelData.title; font: Fonts.scaledSystem12; color: option.current ? "white" : Colors.primary }
+                            Symbol { id: optionSymbol; anchors.verticalCenter: parent.verticalCenter; name: option.modelData.symbol; size: 12; color: option.current ? "white" : Colors.primary }
+                            Text {
+                                id: optionTitle
+                                objectName: "modeTitle"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: Math.min(implicitWidth, option.width - optionSymbol.width - 6 - 20)
+                                wrapMode: Text.Wrap
+                                horizontalAlignment: Text.AlignHCenter
+                                text: option.modelData.title
+                                font: Fonts.scaledSystem12
+                                color: option.current ? "white" : Colors.primary
+                            }
                         }
                         MouseArea { anchors.fill: parent; onClicked: review.model.setMode(option.modelData.reset) }
                     }
