@@ -163,3 +163,50 @@ exit 1)");
 
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
+
+// A name longer than its line is cut at its end, before its badges and the
+// row's buttons, and its group's title inside the card, in both languages.
+TEST(LaunchItemsPageFlow, ALongNameIsCutBeforeTheRowsButtons)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+    LoginItemsModel &model = *AppsPages::shared().loginItems();
+    model.setShowApple(false);
+    const QString name = QStringLiteral("Studio Render Farm Coordinator And Background Asset Synchronisation Service "
+                                        "For Large Distributed Teams Working Across Many Time Zones At Once");
+    writeJob(home.filePath("Library/LaunchAgents/net.example.farm.plist"), "net.example.farm",
+             "/Applications/" + name + ".app/Contents/MacOS/" + name, true);
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = openMainWindow(engine);
+    ASSERT_NE(window, nullptr);
+    ShellWiring::connectShared();
+    QQuickItem *root = window->contentItem();
+    for (const char *lang : {"en", "zh"}) {
+        defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        Navigation::shared().navigate(Page::loginItems);
+        model.refresh();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.visibleCount() == 1; }, 30000));
+        SceneItems::settle();
+        QQuickItem *shown = SceneItems::named(root, QStringLiteral("loginItemName"));
+        QQuickItem *menu = SceneItems::named(root, QStringLiteral("menu:net.example.farm"));
+        ASSERT_NE(shown, nullptr) << lang;
+        ASSERT_NE(menu, nullptr) << lang;
+        EXPECT_TRUE(shown->property("truncated").toBool()) << lang;
+        EXPECT_LE(shown->mapToScene(QPointF(shown->width(), 0)).x(), menu->mapToScene(QPointF(0, 0)).x()) << lang;
+        // So is the title of its group, inside its card.
+        QQuickItem *title = SceneItems::named(root, QStringLiteral("loginGroupTitle"));
+        ASSERT_NE(title, nullptr) << lang;
+        EXPECT_TRUE(title->property("truncated").toBool()) << lang;
+        const QQuickItem *rows = SceneItems::named(root, QStringLiteral("loginItemRow"))->parentItem()->parentItem();
+        EXPECT_LE(title->mapToScene(QPointF(title->width(), 0)).x(), rows->mapToScene(QPointF(rows->width(), 0)).x())
+            << lang;
+        SceneItems::savePicture(window, SceneItems::screensDir(kFolder), QStringLiteral("longName_") + lang);
+    }
+}

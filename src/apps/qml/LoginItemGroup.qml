@@ -53,14 +53,21 @@ Item {
                 width: head.width - 48
                 spacing: 2
                 Row {
+                    id: titleLine
+                    width: parent.width
                     spacing: 6
                     Text {
+                        objectName: "loginGroupTitle"
                         anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, titleLine.width
+                                        - (groupCount.visible ? groupCount.width + titleLine.spacing : 0))
                         text: card.group.title || ""
+                        elide: Text.ElideRight
                         font: Fonts.brand(14, Font.Bold)
                         color: Colors.primary
                     }
                     Text {
+                        id: groupCount
                         objectName: "loginGroupCount"
                         anchors.verticalCenter: parent.verticalCenter
                         visible: (card.group.count || 0) >= 2
@@ -126,17 +133,29 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: line.width - menuButton.width - toggle.width - 28
                                 spacing: 2
+                                // A name too long for the line is cut at its end, before
+                                // its badges, and shown whole on hover.
                                 Row {
+                                    id: heading
+                                    width: parent.width
                                     spacing: 6
                                     Text {
+                                        objectName: "loginItemName"
                                         anchors.verticalCenter: parent.verticalCenter
+                                        width: Math.min(implicitWidth, heading.width - domainBadge.width - heading.spacing
+                                                        - (runsAtLoad.visible ? runsAtLoad.width + heading.spacing : 0))
                                         text: row.modelData.name
+                                        elide: Text.ElideRight
                                         font.family: Fonts.scaledSystem12.family
                                         font.pixelSize: Fonts.scaledSystem12.pixelSize
                                         font.weight: Font.DemiBold
                                         color: Colors.primary
+                                        HoverHandler { id: nameHover }
+                                        ToolTip.visible: nameHover.hovered && truncated
+                                        ToolTip.text: text
                                     }
                                     Text {
+                                        id: domainBadge
                                         anchors.verticalCenter: parent.verticalCenter
                                         leftPadding: 6; rightPadding: 6; topPadding: 1; bottomPadding: 1
                                         text: row.modelData.domain
@@ -152,6 +171,7 @@ Item {
                                         }
                                     }
                                     Text {
+                                        id: runsAtLoad
                                         anchors.verticalCenter: parent.verticalCenter
                                         visible: row.modelData.runAtLoad
                                         text: Lang.pick("开机启动", "Runs at load")
