@@ -58,8 +58,11 @@ void PermissionAudit::refresh()
                 continue;
             if (!grant.installed)
                 ++self->m_gone;
-            const QString app =
-                grant.app.isEmpty() ? Lang::pick("系统自带的程序", "The system's own programs") : grant.app;
+            // Named as the desktop's menus name it; by its identifier when its
+            // entry is gone.
+            const QString app = grant.app.isEmpty() ? Lang::pick("系统自带的程序", "The system's own programs")
+                                : grant.name.isEmpty() ? grant.app
+                                                       : grant.name;
             self->m_rows.append(
                 QVariantMap{{QStringLiteral("service"), grant.service},
                             {QStringLiteral("app"), grant.app},

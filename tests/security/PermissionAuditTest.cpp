@@ -5,6 +5,7 @@
 #include "support/PrivateMockBus.h"
 #include "support/TempHome.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -38,7 +39,11 @@ TEST(PermissionAuditTest, GrantsFromThePortalsStoreWithRemovedAppsFlagged)
 {
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
     TempHome home{TempHome::LinuxLayout{}};
-    home.makeFile(QStringLiteral(".local/share/applications/org.example.Paint.desktop"), 10);
+    {
+        QFile entry(home.makeFile(QStringLiteral(".local/share/applications/org.example.Paint.desktop")));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Paint Studio\nExec=paint\n");
+    }
     PrivateMockBus bus({QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
                         QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
                         QStringLiteral("org.freedesktop.impl.portal.PermissionStore")});
@@ -63,6 +68,14 @@ TEST(PermissionAuditTest, GrantsFromThePortalsStoreWithRemovedAppsFlagged)
                      QStringLiteral("microphone org.example.Gone gone"), QStringLiteral("location org.example.Paint"),
                      QStringLiteral("location org.example.Weather gone")}));
     EXPECT_EQ(audit.goneCount(), 3);
+    // Each row is titled by the application's name, or by its identifier
+    // once its entry is gone.
+    QStringList titles;
+    for (const QVariant &row : audit.rows())
+        titles << row.toMap().value(QStringLiteral("title")).toString();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("org.example.Gone"), QStringLiteral("Paint Studio"),
+                                   QStringLiteral("org.example.Gone"), QStringLiteral("Paint Studio"),
+                                   QStringLiteral("org.example.Weather")}));
 
     // No store on the bus: nothing to read, and the page says so.
     PrivateMockBus empty({QStringLiteral("org.example.Nobody"), QStringLiteral("/"), QStringLiteral("org.example")});

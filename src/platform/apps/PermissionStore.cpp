@@ -1,5 +1,6 @@
 #include "platform/apps/PermissionStore.h"
 
+#include "platform/apps/DesktopEntries.h"
 #include "platform/system/HostPlaces.h"
 
 #include <QDBusArgument>
@@ -88,7 +89,8 @@ std::optional<QList<Grant>> read(const QString &home, const QString &busAddress)
         argument >> permissions;
         const QString service = QString::fromLatin1(entry.service);
         for (auto it = permissions.constBegin(); it != permissions.constEnd(); ++it)
-            grants.append({service, it.key(), it.value(), granted(service, it.value()), installed(folders, it.key())});
+            grants.append({service, it.key(), it.value(), granted(service, it.value()), installed(folders, it.key()),
+                           DesktopEntries::nameOfApplication(it.key(), folders)});
     }
     if (!answered)
         return std::nullopt;

@@ -20,6 +20,7 @@ struct Grant
     QStringList values;    // what the store holds for it ("yes", "no", …)
     bool granted = false;  // the values allow the service
     bool installed = true; // the application is still installed
+    QString name;          // its name as the desktop's menus show it; empty without its entry
 };
 
 // Every grant of the services above; none when the store does not answer.
