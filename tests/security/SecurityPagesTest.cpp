@@ -17,8 +17,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,4 +185,38 @@ TEST_F(SecurityPagesTest, TheFixerForAnAppAndAZipInBothLanguages)
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
     setLanguage("en");
+}
+
+// A launch item whose label is longer than its line is cut at its end and
+// shown whole when the pointer rests on it.
+TEST_F(SecurityPagesTest, ACutLaunchItemLabelIsShownWholeOnHover)
+{
+    const QString label = QStringLiteral("com.example.studio-render-farm-coordinator.background-asset-synchronisation"
+                                         ".service-for-large-distributed-teams");
+    agent(label, QStringLiteral(".local/lib/farm"), true);
+    SecurityModel check;
+    ChangeGuard guard;
+    PermissionAudit permissions;
+    ViewHarness harness;
+    QQuickItem *view = harness.load(QStringLiteral("Vesk.Security"), QStringLiteral("SecurityView"),
+                                    {{QStringLiteral("check"), QVariant::fromValue(&check)},
+                                     {QStringLiteral("guard"), QVariant::fromValue(&guard)},
+                                     {QStringLiteral("permissions"), QVariant::fromValue(&permissions)}},
+                                    QSize(700, 760));
+    ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+    ASSERT_TRUE(awaitUntil([&] { return check.scannedOnce() && permissions.loaded(); }));
+    SceneItems::click(harness.window(), view, QStringLiteral("securityTab_check"));
+    SceneItems::settle();
+    QQuickItem *title = SceneItems::find(view, [&](const QQuickItem &item) {
+        return item.objectName() == QStringLiteral("securityRowTitle") && item.property("text").toString() == label;
+    });
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->property("truncated").toBool());
+    const QQmlProperty tip(title, QStringLiteral("ToolTip.visible"), qmlContext(title));
+    ASSERT_TRUE(tip.isValid());
+    EXPECT_FALSE(tip.read().toBool());
+    QTest::mouseMove(harness.window(), title->mapToScene(QPointF(20, title->height() / 2)).toPoint());
+    SceneItems::settle();
+    EXPECT_TRUE(tip.read().toBool());
+    EXPECT_EQ(QQmlProperty::read(title, QStringLiteral("ToolTip.text"), qmlContext(title)).toString(), label);
 }

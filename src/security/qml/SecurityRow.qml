@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Vesk.Design
 
 // One line of a security card: a coloured mark, a title with a note under
@@ -31,10 +32,15 @@ Item {
         spacing: 2
         Text {
             width: parent.width
+            objectName: "securityRowTitle"
             text: row.title
             font: Fonts.scaledSystem12
             color: Colors.primary
             elide: Text.ElideRight
+            // A title cut at its end is shown whole on hover.
+            HoverHandler { id: titleHover }
+            ToolTip.visible: titleHover.hovered && truncated
+            ToolTip.text: text
         }
         Text {
             width: parent.width
