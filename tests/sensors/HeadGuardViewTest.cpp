@@ -203,3 +203,12 @@ TEST_F(HeadGuardViewTest, AnOpenPageSensesWithBothSwitchesOffAndLeavingStopsIt)
     }
     EXPECT_FALSE(local.isRunning());
 }
+
+// The page's scroll bar shows only when the page is longer than its window.
+TEST_F(HeadGuardViewTest, TheScrollBarShowsOnlyWhenThePageDoesNotFit)
+{
+    ASSERT_NE(open(Scene::unsupported), nullptr) << harness.errors().toStdString();
+    EXPECT_FALSE(shown(view, "pageScrollBar"));
+    ASSERT_NE(open(Scene::calibrated, QSize(820, 480)), nullptr) << harness.errors().toStdString();
+    EXPECT_TRUE(shown(view, "pageScrollBar"));
+}
