@@ -135,14 +135,23 @@ std::optional<DesktopEntry> DesktopEntries::read(const QString &file)
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
+    // The whole entry in one read, split here: reading it line by line costs
+    // a line-sized buffer per line, and the start-up reads hundreds of them.
+    // No desktop entry comes near the bound; what lies beyond it is not read.
+    constexpr qint64 maxEntryBytes = 8 * 1024 * 1024;
+    const QByteArray bytes = f.read(maxEntryBytes);
     DesktopEntry entry;
     entry.file = file;
     entry.id = QFileInfo(file).completeBaseName();
     bool inMain = false;
     const QStringList locales = nameLocales();
     qsizetype bestName = locales.size(); // the rank of the Name read so far; Name= itself ranks last
-    while (!f.atEnd()) {
-        const QString line = QString::fromUtf8(f.readLine(64 * 1024)).trimmed();
+    for (qsizetype start = 0; start < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        const QString line = QString::fromUtf8(QByteArrayView(bytes).sliced(start, end - start)).trimmed();
+        start = end + 1;
         if (line.startsWith(QLatin1Char('['))) {
             inMain = line == QLatin1String("[Desktop Entry]");
             continue;
