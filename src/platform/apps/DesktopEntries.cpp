@@ -139,7 +139,7 @@ std::optional<DesktopEntry> DesktopEntries::read(const QString &file)
     // a line-sized buffer per line, and the start-up reads hundreds of them.
     // No desktop entry comes near the bound; what lies beyond it is not read.
     constexpr qint64 maxEntryBytes = 8 * 1024 * 1024;
-    const QByteArray bytes = f.read(maxEntryBytes);
+    const QByteArray bytes = f.size() <= maxEntryBytes ? f.readAll() : f.read(maxEntryBytes);
     DesktopEntry entry;
     entry.file = file;
     entry.id = QFileInfo(file).completeBaseName();
