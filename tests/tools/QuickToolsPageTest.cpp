@@ -188,3 +188,35 @@ TEST_F(QuickToolsPageTest, PicturesInBothLanguages)
     setLanguage("en");
     model.toggle(QuickTool::keepAwake);
 }
+
+// In the narrowest main window the page gets, every tile's title and line
+// read whole, in both languages.
+TEST_F(QuickToolsPageTest, TilesReadWholeInANarrowWindow)
+{
+    QuickToolsModel model;
+    QuickToolsPage page(model);
+    for (const char *lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        setLanguage(lang);
+        ViewHarness harness;
+        QQuickItem *view = harness.load(QStringLiteral("Vesk.Tools"), QStringLiteral("QuickToolsView"),
+                                        {{QStringLiteral("page"), QVariant::fromValue(&page)}}, QSize(700, 760));
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        settle();
+        int tiles = 0;
+        SceneItems::find(view, [&](const QQuickItem &item) {
+            if (!item.objectName().startsWith(QStringLiteral("tile_")))
+                return false;
+            ++tiles;
+            SceneItems::find(const_cast<QQuickItem *>(&item), [&](const QQuickItem &text) {
+                if (QByteArray(text.metaObject()->className()) == "QQuickText")
+                    EXPECT_FALSE(text.property("truncated").toBool())
+                        << item.objectName().toStdString() << ": " << text.property("text").toString().toStdString();
+                return false;
+            });
+            return false;
+        });
+        EXPECT_GT(tiles, 0);
+    }
+    setLanguage("en");
+}

@@ -60,8 +60,9 @@ Item {
                     }
                     Grid {
                         id: grid
-                        // As many columns of at least 190 as fit.
-                        readonly property int count: Math.max(1, Math.floor((width + spacing) / (190 + spacing)))
+                        // As many columns of at least 240 as fit: narrower, the titles
+                        // and their lines would be cut.
+                        readonly property int count: Math.max(1, Math.floor((width + spacing) / (240 + spacing)))
                         width: section.width
                         columns: count
                         spacing: 12
