@@ -228,14 +228,24 @@ void appendDesktopStartupItems(QList<LaunchItem> &items)
     const QStringList dependencyFolders = unitDependencyFolders(units);
     for (const QString &path : platform::visibleEntries(units)) {
         const QString name = path.section(QLatin1Char('/'), -1);
-        if (!name.endsWith(QLatin1String(".service")))
+        // A service starts at log-in; a timer starts its service on a
+        // schedule, as a launch agent with an interval does on a Mac. A
+        // timer is known as "<name> timer", apart from the service it starts.
+        const bool service = name.endsWith(QLatin1String(".service"));
+        if (!service && !name.endsWith(QLatin1String(".timer")))
             continue;
         LaunchItem item;
         item.url = path;
         item.snapshot = FileSnapshot::capture(platform::systemLocation(path));
         item.domain = LaunchItem::Domain::userAgent;
         item.source = LaunchItem::Source::userUnit;
-        item.label = name.chopped(8);
+        if (service) {
+            item.label = name.chopped(8);
+        } else {
+            const QString base = name.chopped(6);
+            item.label = base + QStringLiteral(" timer");
+            item.shownName = Lang::pick(base + QStringLiteral("（定时器）"), item.label);
+        }
         item.runAtLoad = !linksIn(dependencyFolders, name).isEmpty();
         item.isDisabled = !item.runAtLoad;
         items.append(item);

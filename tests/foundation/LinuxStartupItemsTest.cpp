@@ -21,7 +21,7 @@ void write(const QString &path, const QByteArray &text)
 
 // A Linux home's start-up items: autostart entries (Hidden=true switches one
 // off; the user's entry of an id wins over the system's) and the user's
-// systemd units (on when the default target wants them).
+// systemd services and timers (on when a target wants them).
 TEST(LinuxStartupItems, AutostartEntriesAndUserUnits)
 {
     TempHome home{TempHome::LinuxLayout{}};
@@ -37,6 +37,13 @@ TEST(LinuxStartupItems, AutostartEntriesAndUserUnits)
     QDir().mkpath(home.filePath(".config/systemd/user/default.target.wants"));
     QFile::link(home.filePath(".config/systemd/user/sync.service"),
                 home.filePath(".config/systemd/user/default.target.wants/sync.service"));
+    // A job on a schedule: its timer is what the timers target wants.
+    write(home.filePath(".config/systemd/user/backup.service"), "[Service]\nExecStart=/usr/bin/true\n");
+    write(home.filePath(".config/systemd/user/backup.timer"),
+          "[Timer]\nOnCalendar=daily\n[Install]\nWantedBy=timers.target\n");
+    QDir().mkpath(home.filePath(".config/systemd/user/timers.target.wants"));
+    QFile::link(home.filePath(".config/systemd/user/backup.timer"),
+                home.filePath(".config/systemd/user/timers.target.wants/backup.timer"));
 
     struct Case
     {
@@ -45,6 +52,8 @@ TEST(LinuxStartupItems, AutostartEntriesAndUserUnits)
         LaunchItem::Domain domain;
         bool disabled;
     } cases[] = {
+        {"backup", home.filePath(".config/systemd/user/backup.service"), LaunchItem::Domain::userAgent, true},
+        {"backup timer", home.filePath(".config/systemd/user/backup.timer"), LaunchItem::Domain::userAgent, false},
         {"Chat", home.filePath(".config/autostart/chat.desktop"), LaunchItem::Domain::userAgent, true},
         {"idle", home.filePath(".config/systemd/user/idle.service"), LaunchItem::Domain::userAgent, true},
         {"sync", home.filePath(".config/systemd/user/sync.service"), LaunchItem::Domain::userAgent, false},
@@ -60,7 +69,7 @@ TEST(LinuxStartupItems, AutostartEntriesAndUserUnits)
         EXPECT_EQ(items[i].domain, c.domain) << c.label;
         EXPECT_EQ(items[i].isDisabled, c.disabled) << c.label;
     }
-    EXPECT_EQ(items[3].program, "/usr/bin/tray");
+    EXPECT_EQ(items[5].program, "/usr/bin/tray");
 }
 
 // An autostart entry shows its name in the session's language, while its
