@@ -267,6 +267,84 @@ TEST(MacStatus, TheDiskFigureReadsWholeAtTheLargestText)
     Clock::install(nullptr);
 }
 
+// At the largest text size in the page's room of the smallest window, the
+// two bottom cards keep their headings clear of what sits beside them (the
+// "Free Up" button, the pressure level, the way to the history) and every
+// tab of the process card reads whole inside the card, in both languages.
+TEST(MacStatus, TheBottomCardsKeepTheirTextsApartAtTheLargestText)
+{
+    TempHome home;
+    ManualClock clock(QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC));
+    Clock::install(&clock);
+    MenuBarSettings::menuBarEnabled.set(false);
+    Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
+    Defaults::shared().setValue(QStringLiteral("textScale"), 1.4);
+    FakeMachineSensors sensors;
+    FakeMemoryStats memory;
+    FakeVolumes volumes;
+    SystemMonitor monitor;
+    const auto rect = [](const QQuickItem &item) {
+        return item.mapRectToScene(QRectF(0, 0, item.width(), item.height()));
+    };
+    for (const char *lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        setLanguage(lang);
+        MacStatus status(monitor);
+        status.applyPressure({0, 0});
+        status.setFreedBytes(123'450'000'000);
+        ProcessMonitor processes;
+        fillProcesses(processes);
+        monitor.noteStorage(500'000'000'000, 250'000'000'000, 16LL << 30, 8LL << 30);
+
+        ViewHarness harness;
+        QQuickItem *view = harness.load(QStringLiteral("Vesk.Monitor"), QStringLiteral("MacStatusView"),
+                                        {{QStringLiteral("status"), QVariant::fromValue(&status)},
+                                         {QStringLiteral("processes"), QVariant::fromValue(&processes)},
+                                         {QStringLiteral("readOnShow"), false}},
+                                        QSize(620, 560));
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        SceneItems::settle();
+
+        struct Apart
+        {
+            const char *card;
+            const char *first;
+            const char *second;
+        };
+        for (const Apart &pair : {Apart{"processCard", "processHeading", "freeUpButton"},
+                                  Apart{"memoryCard", "memoryHeading", "pressureLabel"},
+                                  Apart{"memoryCard", "memoryFreed", "memoryHistory"}}) {
+            SCOPED_TRACE(pair.first);
+            QQuickItem *card = SceneItems::named(view, QString::fromLatin1(pair.card));
+            QQuickItem *first = SceneItems::named(view, QString::fromLatin1(pair.first));
+            QQuickItem *second = SceneItems::named(view, QString::fromLatin1(pair.second));
+            ASSERT_TRUE(card && first && second);
+            EXPECT_FALSE(rect(*first).intersects(rect(*second)));
+            for (const QQuickItem *item : {first, second})
+                EXPECT_TRUE(rect(*card).contains(rect(*item))) << item->objectName().toStdString();
+        }
+
+        QQuickItem *card = SceneItems::named(view, QStringLiteral("processCard"));
+        QQuickItem *tabs = SceneItems::named(view, QStringLiteral("processTabs"));
+        ASSERT_TRUE(card && tabs);
+        EXPECT_TRUE(rect(*card).contains(rect(*tabs)));
+        // The picker's own width at which every label has its room.
+        EXPECT_GE(tabs->width(), tabs->property("wholeWidth").toReal());
+        for (int mode = 0; mode < 4; ++mode) {
+            QQuickItem *segment = SceneItems::named(view, QStringLiteral("processTab%1").arg(mode));
+            ASSERT_NE(segment, nullptr) << mode;
+            const QQuickItem *label = SceneItems::named(segment, QStringLiteral("segmentLabel"));
+            ASSERT_NE(label, nullptr) << mode;
+            EXPECT_FALSE(label->property("truncated").toBool()) << mode;
+        }
+        SceneItems::savePicture(harness.window(), SceneItems::screensDir(QStringLiteral("monitor")),
+                                QStringLiteral("largest-text-narrow-") + QString::fromLatin1(lang));
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+    Defaults::shared().remove(QStringLiteral("textScale"));
+    Clock::install(nullptr);
+}
+
 // QML's MonitorPages is the one the window wires: the Mac Status page's
 // "Free Up" asks it for the busy-apps sheet, and a copy of its own would
 // take the click to nobody.

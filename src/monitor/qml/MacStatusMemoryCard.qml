@@ -6,10 +6,18 @@ import Vesk.Design
 // `card` holds { level, label, advice, line, freed }.
 GlassCard {
     id: memory
+    objectName: "memoryCard"
     property var card: ({})
     signal openHistory()
     padding: 16
     radius: 16
+    // The width at which the title sits beside the pressure level and the
+    // freed space beside the way to its history, at the current text size:
+    // the page sets the card no narrower when it can.
+    readonly property real neededWidth: Math.ceil(Math.max(headingSymbol.width + heading.spacing + headingText.implicitWidth + 12
+                                                           + pressure.implicitWidth,
+                                                           freed.implicitWidth + 12 + history.implicitWidth))
+                                        + 2 * padding
 
     Column {
         width: parent.width
@@ -19,20 +27,27 @@ GlassCard {
             height: heading.height
             Row {
                 id: heading
+                objectName: "memoryHeading"
                 spacing: 6
                 Symbol {
+                    id: headingSymbol
                     anchors.verticalCenter: parent.verticalCenter
                     name: "memorychip"
                     size: 14
                     color: Colors.primary
                 }
                 Text {
+                    id: headingText
+                    // Cut only when the card is narrower than it asks.
+                    width: Math.max(0, Math.min(implicitWidth, heading.parent.width - pressure.width - 12 - x))
+                    elide: Text.ElideRight
                     text: Lang.pick("内存压力", "Memory Pressure")
                     font: Fonts.brand(14, Font.Bold)
                     color: Colors.primary
                 }
             }
             Text {
+                id: pressure
                 objectName: "pressureLabel"
                 anchors.right: parent.right
                 text: memory.card.label || ""
@@ -62,9 +77,14 @@ GlassCard {
         }
         Item {
             width: parent.width
-            height: history.height
+            height: Math.max(freed.height, history.height)
             Text {
+                id: freed
+                objectName: "memoryFreed"
                 anchors.verticalCenter: parent.verticalCenter
+                // Onto a second line rather than under "History".
+                width: Math.min(implicitWidth, parent.width - history.width - 12)
+                wrapMode: Text.Wrap
                 text: memory.card.freed || ""
                 font: Fonts.scaledSystem10_5
                 color: Colors.secondary

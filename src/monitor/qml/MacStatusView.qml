@@ -75,17 +75,26 @@ Item {
                 }
             }
 
-            Row {
+            // Side by side while each card has its room at this text size;
+            // one above the other, full width, when the page is narrower.
+            Grid {
+                id: bottom
+                readonly property bool sideBySide: (column.width - 18) / 2
+                                                   >= Math.max(processCard.neededWidth, memoryCard.neededWidth)
+                readonly property real cardWidth: sideBySide ? (column.width - 18) / 2 : column.width
                 width: column.width
+                columns: sideBySide ? 2 : 1
                 spacing: 18
                 ProcessCard {
-                    width: (column.width - 18) / 2
+                    id: processCard
+                    width: bottom.cardWidth
                     monitor: view.processes
                     sampleOnShow: view.readOnShow
                     onFreeUp: view.freeUp()
                 }
                 MacStatusMemoryCard {
-                    width: (column.width - 18) / 2
+                    id: memoryCard
+                    width: bottom.cardWidth
                     card: view.status.memoryCard
                     onOpenHistory: view.openPage("journal")
                 }

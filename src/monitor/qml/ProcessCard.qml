@@ -16,6 +16,12 @@ GlassCard {
     signal freeUp()
     // A full list: five rows of 24 with their spacing.
     readonly property real fullListHeight: 5 * 24 + 4 * 10
+    // The width at which the title sits beside "Free Up" and every tab reads
+    // whole, at the current text size: the page sets the card no narrower
+    // when it can.
+    readonly property real neededWidth: Math.ceil(Math.max(headingSymbol.width + heading.spacing + headingText.implicitWidth
+                                                           + 12 + freeUp.implicitWidth, 240, tabs.wholeWidth))
+                                        + 2 * padding
     objectName: "processCard"
     padding: 16
     radius: 16
@@ -38,10 +44,21 @@ GlassCard {
             height: Math.max(heading.height, freeUp.height)
             Row {
                 id: heading
+                objectName: "processHeading"
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
-                Symbol { anchors.verticalCenter: parent.verticalCenter; name: "list.number"; size: 14; color: Colors.primary }
+                Symbol {
+                    id: headingSymbol
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "list.number"
+                    size: 14
+                    color: Colors.primary
+                }
                 Text {
+                    id: headingText
+                    // Cut only when the card is narrower than it asks.
+                    width: Math.max(0, Math.min(implicitWidth, heading.parent.width - freeUp.width - 12 - x))
+                    elide: Text.ElideRight
                     text: Lang.pick("占用排行", "Top Processes")
                     font: Fonts.brand(14, Font.Bold)
                     color: Colors.primary
@@ -63,7 +80,7 @@ GlassCard {
         SegmentedPicker {
             id: tabs
             objectName: "processTabs"
-            width: 240
+            width: Math.min(parent.width, Math.max(240, wholeWidth))
             segmentName: "processTab"
             options: [
                 { value: 0, label: "CPU" },
