@@ -326,3 +326,60 @@ TEST(ReleaseSheet, EndToEndOffscreen)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     LocalModels::setPortForTesting(11434);
 }
+
+// At the Extra Large text size the action bar's two lines keep clear of
+// "Done" and "Quit Selected" and inside the bar, in both languages, with
+// nothing chosen and with a card chosen.
+TEST(ReleaseSheet, TheActionBarKeepsItsTextsClearOfItsButtonsAtTheLargestText)
+{
+    TempHome home;
+    NoWindows desktop;
+    Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
+    Defaults::shared().setValue(QStringLiteral("textScale"), 1.4);
+    HeavyProcess busy;
+    busy.pid = 4242;
+    busy.name = QStringLiteral("Busy Worker");
+    busy.kind = HeavyProcess::Kind::app;
+    busy.cpu = 180;
+    busy.gpu = 20;
+    LocalModels models;
+    const auto rect = [](const QQuickItem &item) {
+        return item.mapRectToScene(QRectF(0, 0, item.width(), item.height()));
+    };
+    for (const char *lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        setLanguage(lang);
+        ReleaseSheet sheet(models);
+        sheet.setScanForTesting([&] { return QtFuture::makeReadyFuture(QList<HeavyProcess>{busy}); });
+        ViewHarness harness;
+        QQuickItem *view = harness.load(QStringLiteral("Vesk.Monitor"), QStringLiteral("ReleaseSheetView"),
+                                        {{QStringLiteral("release"), QVariant::fromValue(&sheet)},
+                                         {QStringLiteral("models"), QVariant::fromValue(&models)}},
+                                        QSize(650, 860));
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        QSignalSpy measured(&sheet, &ReleaseSheet::measured);
+        sheet.open();
+        ASSERT_TRUE(waitUntil([&] { return measured.count() == 1; }));
+        for (const bool chosen : {false, true}) {
+            SCOPED_TRACE(chosen ? "chosen" : "none chosen");
+            if (chosen)
+                sheet.toggle(busy.pid);
+            SceneItems::settle();
+            QQuickItem *bar = SceneItems::named(view, QStringLiteral("releaseActionBar"));
+            ASSERT_NE(bar, nullptr);
+            for (const char *text : {"releaseSummary", "releaseHint"}) {
+                QQuickItem *item = SceneItems::named(view, QString::fromLatin1(text));
+                ASSERT_NE(item, nullptr) << text;
+                EXPECT_TRUE(rect(*bar).contains(rect(*item))) << text;
+                for (const char *button : {"releaseDone", "quitSelected"})
+                    EXPECT_FALSE(rect(*item).intersects(rect(*SceneItems::named(view, QString::fromLatin1(button)))))
+                        << text << " " << button;
+            }
+        }
+        SceneItems::savePicture(harness.window(), SceneItems::screensDir(QStringLiteral("release")),
+                                QStringLiteral("largest-text-") + QString::fromLatin1(lang));
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+    Defaults::shared().remove(QStringLiteral("textScale"));
+    setLanguage("en");
+}

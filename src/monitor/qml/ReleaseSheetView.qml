@@ -171,24 +171,34 @@ Column {
 
     // Action bar
     Rectangle {
+        objectName: "releaseActionBar"
         width: sheet.inner
-        height: 58
+        // Taller when a larger text size wraps the texts beside the buttons.
+        height: Math.max(58, texts.height + 20)
         radius: 16
         color: Qt.rgba(1, 1, 1, 0.11)
         border.width: 0.5
         border.color: Colors.alpha(Colors.base, 0.08)
         Column {
+            id: texts
             anchors.left: parent.left
             anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter
+            // The room left of the buttons.
+            width: parent.width - 14 - buttons.width - 12 - 12
             spacing: 2
             Text {
                 objectName: "releaseSummary"
+                width: Math.min(implicitWidth, parent.width)
+                wrapMode: Text.Wrap
                 text: sheet.release.summary
                 font: Fonts.system(12, Font.DemiBold)
                 color: Colors.primary
             }
             Text {
+                objectName: "releaseHint"
+                width: Math.min(implicitWidth, parent.width)
+                wrapMode: Text.Wrap
                 text: Lang.pick("正常请求退出，请先保存工作；系统进程受保护",
                                 "Quits normally — save your work first; system processes are protected")
                 font: Fonts.system(10)
@@ -196,6 +206,7 @@ Column {
             }
         }
         Row {
+            id: buttons
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
