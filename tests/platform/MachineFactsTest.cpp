@@ -99,19 +99,28 @@ TEST(MachineFacts, SystemReleaseFromOsReleaseAndTheKernel)
     struct Case
     {
         QByteArray osRelease;
+        // Debian's point release, which its os-release leaves out; empty for none.
+        QByteArray debianVersion;
         platform::SystemRelease expected;
     };
+    const QByteArray debian12 =
+        "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n";
     const Case cases[] = {
-        {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n",
-         {"Debian GNU/Linux", "12.0.0", "6.1.0-18-amd64", false}},
-        {"NAME=Ubuntu\nVERSION_ID=\"24.04\"\n", {"Ubuntu", "24.04.0", "6.1.0-18-amd64", false}},
-        {"NAME=\"Arch Linux\"\n", {"Arch Linux", "0.0.0", "6.1.0-18-amd64", false}},
+        {debian12, {}, {"Debian GNU/Linux", "12.0.0", "6.1.0-18-amd64", false}},
+        {debian12, "12.11\n", {"Debian GNU/Linux", "12.11.0", "6.1.0-18-amd64", false}},
+        // A testing system's codename, or another release's number, says nothing of this one.
+        {debian12, "trixie/sid\n", {"Debian GNU/Linux", "12.0.0", "6.1.0-18-amd64", false}},
+        {debian12, "11.9\n", {"Debian GNU/Linux", "12.0.0", "6.1.0-18-amd64", false}},
+        {"NAME=Ubuntu\nVERSION_ID=\"24.04\"\n", "trixie/sid\n", {"Ubuntu", "24.04.0", "6.1.0-18-amd64", false}},
+        {"NAME=\"Arch Linux\"\n", {}, {"Arch Linux", "0.0.0", "6.1.0-18-amd64", false}},
     };
     for (const Case &c : cases) {
         FactsTree tree;
         tree.write("etc/os-release", c.osRelease);
+        if (!c.debianVersion.isEmpty())
+            tree.write("etc/debian_version", c.debianVersion);
         tree.write("proc/sys/kernel/osrelease", "6.1.0-18-amd64\n");
-        EXPECT_EQ(tree.facts().systemRelease(), c.expected) << c.osRelease.constData();
+        EXPECT_EQ(tree.facts().systemRelease(), c.expected) << c.osRelease.constData() << c.debianVersion.constData();
     }
 }
 

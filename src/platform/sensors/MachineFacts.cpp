@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cmath>
 #include <ifaddrs.h>
@@ -238,6 +239,19 @@ SystemRelease MachineFacts::systemRelease() const
                 release.version = value;
         }
     }
+    // Debian's os-release names the major release only ("12"); the point
+    // release the system is at ("12.11") is in debian_version. A codename
+    // there ("trixie/sid") or another major number is not taken.
+    const QString point = readTrimmed(path("etc/debian_version"));
+    const QStringList pointParts = point.split(QLatin1Char('.'));
+    const bool pointNumeric = std::all_of(pointParts.begin(), pointParts.end(), [](const QString &part) {
+        bool numeric = false;
+        part.toInt(&numeric);
+        return numeric;
+    });
+    if (!release.version.isEmpty() && pointNumeric && pointParts.size() > 1
+        && pointParts.first() == release.version.section(QLatin1Char('.'), 0, 0))
+        release.version = point;
     QStringList parts = release.version.split(QLatin1Char('.'), Qt::SkipEmptyParts);
     for (QString &part : parts) {
         bool numeric = false;

@@ -9,8 +9,9 @@
 namespace platform {
 
 // The running system: its name, version as major.minor.patch and build.
-// Here the distribution from os-release ("Debian GNU/Linux", "12.0.0") and
-// the kernel release as the build; never "macOS".
+// Here the distribution from os-release ("Debian GNU/Linux", "12.0.0"), with
+// Debian's point release where it keeps one ("12.11.0"), and the kernel
+// release as the build; never "macOS".
 struct SystemRelease
 {
     QString name;
@@ -77,7 +78,8 @@ struct InterfaceAddress
 // - disk model: the disk under the device holding "/", through partitions
 //   and device-mapper layers (LUKS, LVM);
 // - file system of "/": the mount table;
-// - system release: etc/os-release and the kernel release;
+// - system release: etc/os-release (with etc/debian_version) and the kernel
+//   release;
 // - the local network's interfaces: those with a device of their own, so
 //   loopback, bridges and virtual links are left out. Interface names here
 //   are not the Mac's "en0": wlp2s0, eth0, enp3s0 all count.
