@@ -269,8 +269,9 @@ TEST(MacStatus, TheDiskFigureReadsWholeAtTheLargestText)
 
 // At the largest text size in the page's room of the smallest window, the
 // two bottom cards keep their headings clear of what sits beside them (the
-// "Free Up" button, the pressure level, the way to the history) and every
-// tab of the process card reads whole inside the card, in both languages.
+// "Free Up" button, the pressure level, the way to the history), every tab
+// of the process card reads whole inside the card, and so do the charts'
+// captions, in both languages.
 TEST(MacStatus, TheBottomCardsKeepTheirTextsApartAtTheLargestText)
 {
     TempHome home;
@@ -322,6 +323,19 @@ TEST(MacStatus, TheBottomCardsKeepTheirTextsApartAtTheLargestText)
             EXPECT_FALSE(rect(*first).intersects(rect(*second)));
             for (const QQuickItem *item : {first, second})
                 EXPECT_TRUE(rect(*card).contains(rect(*item))) << item->objectName().toStdString();
+        }
+
+        // The charts' captions read whole, on a second line where need be,
+        // above the chart.
+        for (const char *chart : {"cpuChart", "gpuChart"}) {
+            SCOPED_TRACE(chart);
+            QQuickItem *chartCard = SceneItems::named(view, QString::fromLatin1(chart));
+            QQuickItem *detail = SceneItems::named(view, QString::fromLatin1(chart) + QStringLiteral("Detail"));
+            QQuickItem *plot = SceneItems::named(view, QString::fromLatin1(chart) + QStringLiteral("Plot"));
+            ASSERT_TRUE(chartCard && detail && plot);
+            EXPECT_FALSE(detail->property("truncated").toBool());
+            EXPECT_TRUE(rect(*chartCard).contains(rect(*detail)));
+            EXPECT_LE(rect(*detail).bottom(), rect(*plot).top());
         }
 
         QQuickItem *card = SceneItems::named(view, QStringLiteral("processCard"));

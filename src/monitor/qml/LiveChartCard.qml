@@ -24,6 +24,8 @@ GlassCard {
         }
         Row {
             width: parent.width
+            // A caption on two lines reaches below the figure.
+            height: Math.max(value.height, detail.y + detail.height)
             spacing: 8
             Text {
                 id: value
@@ -32,19 +34,22 @@ GlassCard {
                 font: Fonts.system(32, Font.DemiBold)
                 color: Colors.primary
             }
-            // The caption keeps to the card in a narrow window.
+            // The caption keeps to the card in a narrow window, going on to
+            // another line rather than being cut.
             Text {
+                id: detail
                 objectName: card.objectName + "Detail"
                 anchors.baseline: value.baseline
                 width: parent.width - value.width - parent.spacing
                 text: card.chart.detail || ""
                 font: Fonts.system(12, Font.Medium)
                 color: Colors.secondary
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
         }
         Canvas {
             id: plot
+            objectName: card.objectName + "Plot"
             width: parent.width
             height: 96
             onWidthChanged: requestPaint()

@@ -61,15 +61,20 @@ Item {
             Row {
                 width: column.width
                 spacing: 18
+                // One height for both, when one caption takes two lines.
                 LiveChartCard {
+                    id: cpuChart
                     objectName: "cpuChart"
                     width: (column.width - 18) / 2
+                    height: Math.max(cpuChart.implicitHeight, gpuChart.implicitHeight)
                     title: "CPU"
                     chart: view.status.cpuChart
                 }
                 LiveChartCard {
+                    id: gpuChart
                     objectName: "gpuChart"
                     width: (column.width - 18) / 2
+                    height: Math.max(cpuChart.implicitHeight, gpuChart.implicitHeight)
                     title: "GPU"
                     chart: view.status.gpuChart
                 }
