@@ -27,6 +27,19 @@ Toast permissionNeeded()
                 "Allow Pemmo under Privacy & Security → Automation");
 }
 
+Toast notAvailable(QuickTool::Tool tool)
+{
+    Toast toast;
+    toast.symbol = kWarning;
+    toast.compose([tool]() -> std::pair<QString, QString> {
+        return {Lang::isEnglish()
+                    ? QuickTool::titleEn(tool) + QStringLiteral(" isn't available on this computer")
+                    : QStringLiteral("这台电脑上用不了「") + QuickTool::titleZh(tool) + QStringLiteral("」"),
+                QString()};
+    });
+    return toast;
+}
+
 Toast trashEmptied()
 {
     return make("废纸篓已清空", "Trash emptied", "", "", QStringLiteral("checkmark.circle.fill"));

@@ -9,6 +9,8 @@ namespace QuickToolMessages {
 
 // A script against another application did not run.
 Toast permissionNeeded();
+// The tool has nothing to switch on this system.
+Toast notAvailable(QuickTool::Tool tool);
 // The Trash was emptied.
 Toast trashEmptied();
 // A display or scrolling switch could not be read or was refused; `tool` is

@@ -349,6 +349,13 @@ void QuickToolsModel::switchKeepAwake()
 
 void QuickToolsModel::switchScripted(Tool tool)
 {
+    // Where no script can run there is no permission to ask for: the tool
+    // has nothing to switch here.
+    if (!platform::AppleScriptRunner::shared().available()) {
+        markUnsupported(tool);
+        tell(QuickToolMessages::notAvailable(tool));
+        return;
+    }
     const QString script = QString::fromLatin1(scriptOf(tool));
     runSwitch<bool>(
         tool, [script] { return platform::AppleScriptRunner::shared().run(script); },

@@ -117,6 +117,7 @@ public:
         m_scripts << source;
         return succeeds;
     }
+    bool available() const override { return true; }
     QStringList scripts() const
     {
         QMutexLocker lock(&m_mutex);

@@ -311,6 +311,30 @@ TEST_F(QuickToolsModelTest, ScriptedSwitchesSayWhenTheScriptDidNotRun)
         QStringLiteral("tell application \"System Events\" to tell dock preferences to set autohide to not autohide"));
 }
 
+// A system that runs no scripts has no permission to ask for: the Dock and
+// menu bar tools say they are not available here, in both languages.
+TEST_F(QuickToolsModelTest, ScriptedSwitchesAreNotAvailableWhereNoScriptRuns)
+{
+    struct Case
+    {
+        QuickTool::Tool tool;
+        const char *lang;
+        const char *title;
+    } cases[] = {
+        {QuickTool::dockHide, "en", "Hide Dock isn't available on this computer"},
+        {QuickTool::menuBarHide, "zh", "这台电脑上用不了「隐藏菜单栏」"},
+    };
+    for (const Case &c : cases) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.lang));
+        toasts.clear();
+        model.toggle(c.tool);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 10000));
+        EXPECT_EQ(titles(toasts), QStringList{QString::fromUtf8(c.title)});
+        EXPECT_TRUE(model.isUnsupported(c.tool));
+    }
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+}
+
 TEST_F(QuickToolsModelTest, FinderPreferencesChangeOnlyWhenTheWriteSucceeded)
 {
     FakeTools tools;

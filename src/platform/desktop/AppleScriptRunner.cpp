@@ -15,6 +15,11 @@ bool AppleScriptRunner::run(const QString &) const
     return false;
 }
 
+bool AppleScriptRunner::available() const
+{
+    return false;
+}
+
 const AppleScriptRunner &AppleScriptRunner::shared()
 {
     static const AppleScriptRunner standIn;

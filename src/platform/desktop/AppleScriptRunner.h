@@ -14,6 +14,9 @@ public:
     virtual ~AppleScriptRunner() = default;
     // True when the script ran without an error.
     virtual bool run(const QString &source) const;
+    // Whether this system runs such scripts at all: without them a script's
+    // failure says nothing about a permission.
+    virtual bool available() const;
 
     static const AppleScriptRunner &shared();
     // Takes no ownership; nullptr returns to the host's stand-in.
