@@ -104,6 +104,10 @@ QString JunkStatusCard::detail() const
         QStringList names;
         for (const QString &id : runningOwnerIDs())
             names << appDisplayName(id);
+        // Failures kept from a clean-up whose result is gone (restored from
+        // the Trash) with no application in the way: there is nobody to name.
+        if (names.isEmpty())
+            return {};
         const qsizetype b = m_plan.blocked.size();
         return Lang::pick(
             names.join(QStringLiteral("、")) + QStringLiteral(" 正在运行，跳过 %1 项；其余内容可继续处理。").arg(b),

@@ -391,6 +391,44 @@ TEST_F(JunkPageTest, RestoreAsksForTheLastRecordUntilItComesBack)
     EXPECT_EQ(asked().size(), 1);
 }
 
+// Restoring a clean-up that left a failure keeps the failure listed, but the
+// card has no result to tell any more and no running application to name:
+// its line stays empty rather than "is running; skip 0 items".
+TEST_F(JunkPageTest, RestoredCleanupWithAFailureNamesNoRunningApplication)
+{
+    const struct
+    {
+        const char *language;
+        const char *title;
+    } cases[] = {{"en", "Cleanup Incomplete"}, {"zh", "清理未完成"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.language));
+        const QUuid recordID = QUuid::createUuid();
+        JunkModel model;
+        RemoveResult partial;
+        partial.removed = {QStringLiteral("/x/a")};
+        partial.failed = {{QStringLiteral("/x/b"), QStringLiteral("The item is locked and can't be removed")}};
+        partial.freed = partial.trashedBytes = 4096;
+        JunkModelTestAccess::setLastClean(model, recordID, 4096, partial);
+        CleanupFailure failure;
+        failure.url = QStringLiteral("/x/b");
+        failure.reason = partial.failed.first().second;
+        JunkModelTestAccess::setCleanupFailures(model, {failure});
+        JunkPage page;
+        page.setJunk(&model);
+        JunkStatusCard *card = page.status();
+        ASSERT_FALSE(card->detail().isEmpty());
+
+        model.recordRestored(recordID);
+        ASSERT_FALSE(model.lastCleanupResult().has_value());
+        EXPECT_TRUE(card->visible());
+        EXPECT_EQ(card->title(), QString::fromUtf8(c.title));
+        EXPECT_EQ(card->failureRows().size(), 1);
+        EXPECT_EQ(card->detail(), QString());
+    }
+}
+
 // The card shows what the run did, never a success for a run that did nothing.
 TEST_F(JunkPageTest, StatusShowsTheResultsOwnOutcome)
 {

@@ -37,7 +37,7 @@ Rectangle {
                 width: parent.width - 120
                 spacing: 4
                 Text { objectName: "statusTitle"; text: card.status.title; font: Fonts.brand(14, Font.Bold); color: Colors.primary }
-                Text { objectName: "statusDetail"; width: parent.width; text: card.status.detail; font: Fonts.system(12); color: Colors.secondary; wrapMode: Text.Wrap }
+                Text { objectName: "statusDetail"; width: parent.width; visible: text.length > 0; text: card.status.detail; font: Fonts.system(12); color: Colors.secondary; wrapMode: Text.Wrap }
             }
             JunkLink {
                 text: card.expanded ? Lang.pick("收起", "Hide") : Lang.pick("查看详情", "Details")
