@@ -4,6 +4,7 @@
 #include "apps/UninstallerModel.h"
 #include "cleaning/CleaningPages.h"
 #include "cleaning/JunkModel.h"
+#include "foundation/DeleteQueue.h"
 #include "organizer/FolderOrganizer.h"
 #include "overview/CheckupModel.h"
 #include "tools/FileWorkbench.h"
@@ -17,6 +18,15 @@ bool any()
     return (junk && (junk->cleaning() || junk->quickCleaning() || junk->scanning())) || CheckupModel::shared().running()
            || (uninstaller && uninstaller->phase() == UninstallerModel::Phase::removing)
            || FileWorkbench::shared().busy() || FolderOrganizer::shared().busy();
+}
+
+bool changingFiles()
+{
+    const JunkModel *junk = CleaningPages::shared().junk();
+    const UninstallerModel *uninstaller = AppsPages::shared().uninstaller();
+    return (junk && (junk->cleaning() || junk->quickCleaning()))
+           || (uninstaller && uninstaller->phase() == UninstallerModel::Phase::removing)
+           || FileWorkbench::shared().busy() || FolderOrganizer::shared().busy() || DeleteQueue::shared().isBusy();
 }
 
 } // namespace AppBusy

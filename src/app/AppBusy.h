@@ -7,5 +7,9 @@
 namespace AppBusy {
 
 bool any();
+// The part of that work that moves or deletes the user's files (or is about
+// to, between its scan and its removal), and any removal run of the deletion
+// engine: what a quit waits for, so what it did is recorded.
+bool changingFiles();
 
 } // namespace AppBusy

@@ -1,12 +1,15 @@
 #include "app/AdminPrompt.h"
+#include "app/AppBusy.h"
 #include "app/AppDelegate.h"
 #include "app/AppEngine.h"
 #include "app/MainWindowHandlers.h"
+#include "app/Messages.h"
 #include "app/Navigation.h"
 #include "app/ProductCommands.h"
 #include "app/ProductServices.h"
 #include "app/ProductWiring.h"
 #include "app/QtTexts.h"
+#include "app/QuitGate.h"
 #include "app/SafeModeServices.h"
 #include "app/ShellWiring.h"
 #include "app/SingleInstance.h"
@@ -21,6 +24,7 @@
 #include "foundation/InstalledServices.h"
 #include "foundation/Lang.h"
 #include "foundation/StoreMigration.h"
+#include "foundation/Toast.h"
 #include "mascot/PemmoGaze.h"
 #include "monitor/SystemMonitor.h"
 #include "monitor/SystemStatus.h"
@@ -170,6 +174,22 @@ int main(int argc, char *argv[])
         else
             delegate.open(items);
     });
+    // A quit while files are being moved or deleted waits for that work, so
+    // the clean record of what was moved is written and undo stays possible.
+    QuitGate quitGate({.changingFiles = &AppBusy::changingFiles,
+                       .quit = [] { QCoreApplication::quit(); },
+                       .announce =
+                           [] {
+                               Toast toast;
+                               toast.compose([]() -> std::pair<QString, QString> {
+                                   return {
+                                       Lang::pick("先把手头的清理做完", "Finishing the clean-up first"),
+                                       Lang::pick("文件处理完，Pemmo就退出", "Pemmo quits once the files are handled")};
+                               });
+                               toast.symbol = QStringLiteral("hourglass");
+                               Messages::shared().setToast(toast);
+                           }});
+    app.installEventFilter(&quitGate);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::willTerminate);
     const int status = QGuiApplication::exec();
     // The preferences and the data files hold every change before the end.
