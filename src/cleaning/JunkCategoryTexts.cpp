@@ -1,6 +1,7 @@
 #include "cleaning/JunkCategoryTexts.h"
 
 #include "cleaning/DeepScanner.h"
+#include "foundation/DeletionEngine.h"
 #include "foundation/Lang.h"
 
 #include <QHash>
@@ -96,14 +97,15 @@ const struct
      "Suspected leftover — inferred from the name only; not selected by default"},
 };
 
-// The note in the current language when it is one of the notes in either
+// The note in the current language when it is one of the notes, or one of
+// the deletion engine's reasons a clean-up left on the item, in either
 // language; any other note as it is.
 QString relabeledNote(const QString &shown)
 {
     for (const auto &texts : noteTexts)
         if (shown == QString::fromUtf8(texts.zh) || shown == QString::fromUtf8(texts.en))
             return Lang::pick(texts.zh, texts.en);
-    return shown;
+    return DeletionEngine::reasonInCurrentLanguage(shown);
 }
 
 // The texts in the current language.

@@ -2,6 +2,7 @@
 
 #include "cleaning/JunkModel.h"
 #include "cleaning/JunkRowInfo.h"
+#include "foundation/DeletionEngine.h"
 #include "foundation/Feedback.h"
 #include "foundation/Format.h"
 #include "foundation/ItemOwners.h"
@@ -157,7 +158,7 @@ QVariantList JunkStatusCard::failureRows() const
     for (const CleanupFailure &f : m_model->cleanupFailures())
         out << QVariantMap{{QStringLiteral("id"), f.id.toString(QUuid::WithoutBraces)},
                            {QStringLiteral("name"), oneLineName(QFileInfo(f.url).fileName())},
-                           {QStringLiteral("reason"), f.reason},
+                           {QStringLiteral("reason"), DeletionEngine::reasonInCurrentLanguage(f.reason)},
                            {QStringLiteral("path"), f.url}};
     return out;
 }

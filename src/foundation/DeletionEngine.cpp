@@ -27,72 +27,147 @@ namespace DeletionEngine {
 
 // ---------------------------------------------------------------- texts
 
+namespace {
+
+// The fixed reasons in both languages: a reason kept on an item or a failure
+// row since a clean-up is shown in the language of the moment.
+enum class Reason {
+    cancelled,
+    protectedPath,
+    changed,
+    accessDenied,
+    blockedMove,
+    blockedDeletion,
+    unresolved,
+    undecodable,
+    outsideTrash,
+    occupied,
+    otherVolume,
+    mountPoint,
+    locked,
+    taken,
+    noIdentity
+};
+const struct
+{
+    const char *zh;
+    const char *en;
+} kReasons[] = {
+    {"已取消", "Cancelled"},
+    {"受保护的路径", "Protected path"},
+    {"文件有变化，已跳过；请重新扫描后再核对", "File changed since scan — skipped; rescan and review again"},
+    {"权限不足；请检查完全磁盘访问权限、文件锁定或管理员权限后重试",
+     "Access denied; check Full Disk Access, file locks or administrator permissions, then retry"},
+    {"系统阻止了移动（可能需要完全磁盘访问权限）", "Blocked by macOS (Full Disk Access may be required)"},
+    {"系统阻止了删除（可能需要完全磁盘访问权限）", "Blocked by macOS (Full Disk Access may be required)"},
+    {"路径经过无法解析的链接或“..”，已跳过", "Path passes through a link or “..” that can't be resolved — skipped"},
+    {"名称不是有效的文本，无法确认这个项目，已跳过", "Name isn't valid text, so the item can't be confirmed — skipped"},
+    {"不在废纸篓里，未处理", "Not inside the Trash — left alone"},
+    {"原位置已有同名项目，没有覆盖", "The original place is taken — not overwritten"},
+    {"目录里挂载了别的磁盘，已跳过", "Another volume is mounted inside"},
+    {"这里挂载着另一个磁盘，已跳过", "Another volume is mounted here — skipped"},
+    {"项目已锁定，无法移除", "The item is locked and can't be removed"},
+    {"那里已有同名项目，没有覆盖", "Something of that name is already there — not replaced"},
+    {"扫描时没有记下这个项目的身份，无法确认，已跳过；请重新扫描",
+     "Its identity wasn't recorded when it was found, so it can't be confirmed — skipped; rescan"},
+};
+
+QString reasonText(Reason reason)
+{
+    const auto &texts = kReasons[int(reason)];
+    return Lang::pick(texts.zh, texts.en);
+}
+
+} // namespace
+
 QString cancelledText()
 {
-    return Lang::pick("已取消", "Cancelled");
+    return reasonText(Reason::cancelled);
 }
+
 QString protectedText()
 {
-    return Lang::pick("受保护的路径", "Protected path");
+    return reasonText(Reason::protectedPath);
 }
+
 QString changedText()
 {
-    return Lang::pick("文件有变化，已跳过；请重新扫描后再核对",
-                      "File changed since scan — skipped; rescan and review again");
+    return reasonText(Reason::changed);
 }
+
 QString accessDeniedText()
 {
-    return Lang::pick("权限不足；请检查完全磁盘访问权限、文件锁定或管理员权限后重试",
-                      "Access denied; check Full Disk Access, file locks or administrator permissions, then retry");
+    return reasonText(Reason::accessDenied);
 }
+
 QString blockedMoveText()
 {
-    return Lang::pick("系统阻止了移动（可能需要完全磁盘访问权限）",
-                      "Blocked by macOS (Full Disk Access may be required)");
+    return reasonText(Reason::blockedMove);
 }
+
 QString blockedDeletionText()
 {
-    return Lang::pick("系统阻止了删除（可能需要完全磁盘访问权限）",
-                      "Blocked by macOS (Full Disk Access may be required)");
+    return reasonText(Reason::blockedDeletion);
 }
+
 QString unresolvedText()
 {
-    return Lang::pick("路径经过无法解析的链接或“..”，已跳过",
-                      "Path passes through a link or “..” that can't be resolved — skipped");
+    return reasonText(Reason::unresolved);
 }
+
 QString undecodableText()
 {
-    return Lang::pick("名称不是有效的文本，无法确认这个项目，已跳过",
-                      "Name isn't valid text, so the item can't be confirmed — skipped");
+    return reasonText(Reason::undecodable);
 }
+
 QString outsideTrashText()
 {
-    return Lang::pick("不在废纸篓里，未处理", "Not inside the Trash — left alone");
+    return reasonText(Reason::outsideTrash);
 }
+
 QString occupiedText()
 {
-    return Lang::pick("原位置已有同名项目，没有覆盖", "The original place is taken — not overwritten");
+    return reasonText(Reason::occupied);
 }
+
 QString otherVolumeText()
 {
-    return Lang::pick("目录里挂载了别的磁盘，已跳过", "Another volume is mounted inside");
+    return reasonText(Reason::otherVolume);
 }
+
 QString mountPointText()
 {
-    return Lang::pick("这里挂载着另一个磁盘，已跳过", "Another volume is mounted here — skipped");
+    return reasonText(Reason::mountPoint);
 }
+
 QString lockedText()
 {
-    return Lang::pick("项目已锁定，无法移除", "The item is locked and can't be removed");
+    return reasonText(Reason::locked);
 }
+
 QString takenText()
 {
-    return Lang::pick("那里已有同名项目，没有覆盖", "Something of that name is already there — not replaced");
+    return reasonText(Reason::taken);
 }
+
 QString noIdentityText()
 {
-    return Lang::pick("扫描时没有记下这个项目的身份，无法确认，已跳过；请重新扫描",
-                      "Its identity wasn't recorded when it was found, so it can't be confirmed — skipped; rescan");
+    return reasonText(Reason::noIdentity);
+}
+
+QString reasonInCurrentLanguage(const QString &reason)
+{
+    std::optional<QString> shown;
+    for (const auto &texts : kReasons) {
+        if (reason != QString::fromUtf8(texts.zh) && reason != QString::fromUtf8(texts.en))
+            continue;
+        const QString now = Lang::pick(texts.zh, texts.en);
+        // Two reasons that share their words in one language stay as they are.
+        if (shown && *shown != now)
+            return reason;
+        shown = now;
+    }
+    return shown.value_or(reason);
 }
 
 QString systemErrorText(const platform::FileError &error)

@@ -183,6 +183,9 @@ QString occupiedText();
 QString otherVolumeText();
 QString noIdentityText();
 QString takenText();
+// A reason above written in either language, in the language of the moment;
+// any other text as it is.
+QString reasonInCurrentLanguage(const QString &reason);
 // What the system said when a removal, move or undo failed, in the page's
 // language: the system's own words are English whatever the language chosen.
 QString systemErrorText(const platform::FileError &error);

@@ -11,6 +11,7 @@
 #include "cleaning/JunkStatusCard.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
+#include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
 #include "foundation/Feedback.h"
 #include "foundation/FileSnapshot.h"
@@ -644,13 +645,14 @@ TEST_F(JunkPageTest, CategoryTextsFollowALanguageChangeWithoutARescan)
         QString installersTitle;
         QString nothingFound;
         QString note;
+        QString failure; // what a clean-up left on an item it could not remove
     } cases[] = {
         {"en", "zh", QStringLiteral("用户缓存"), QStringLiteral("应用产生的临时缓存，删除后会自动重建"),
          QStringLiteral("安装包与系统安装器"), QStringLiteral("浏览器缓存、废纸篓：没有发现"),
-         QStringLiteral("需要管理员权限")},
+         QStringLiteral("需要管理员权限"), QStringLiteral("文件有变化，已跳过；请重新扫描后再核对")},
         {"zh", "en", QStringLiteral("User Caches"), QStringLiteral("Temporary app caches, rebuilt automatically"),
          QStringLiteral("Installers"), QStringLiteral("Nothing found in: Browser Caches, Trash"),
-         QStringLiteral("Needs admin")},
+         QStringLiteral("Needs admin"), QStringLiteral("File changed since scan — skipped; rescan and review again")},
     };
     for (const auto &c : cases) {
         Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.from));
@@ -661,6 +663,8 @@ TEST_F(JunkPageTest, CategoryTextsFollowALanguageChangeWithoutARescan)
         JunkCategory userCache = JunkScanner::annotate(specs.value("userCache"), {});
         userCache.items = {item(home.filePath(".cache/a"), 10, true), item(home.filePath(".cache/b"), 5)};
         userCache.items[1].note = JunkCategoryTexts::note(JunkCategoryTexts::Note::needsAdmin);
+        userCache.items << item(home.filePath(".cache/c"), 3);
+        userCache.items[2].note = DeletionEngine::changedText();
         const DeepScanner::CategoryRow &row = DeepScanner::categoryTable().at(DeepScanner::installers);
         JunkCategory installers;
         installers.id = row.id;
@@ -671,6 +675,10 @@ TEST_F(JunkPageTest, CategoryTextsFollowALanguageChangeWithoutARescan)
         JunkModel model;
         JunkModelTestAccess::setCategories(model, {userCache, JunkScanner::annotate(specs.value("browser"), {}),
                                                    JunkScanner::annotate(specs.value("trash"), {}), installers});
+        CleanupFailure failure;
+        failure.url = home.filePath(".cache/c");
+        failure.reason = DeletionEngine::changedText();
+        JunkModelTestAccess::setCleanupFailures(model, {failure});
         JunkPage page;
         page.setJunk(&model);
         QAbstractItemModelTester tester(page.routine(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -689,5 +697,9 @@ TEST_F(JunkPageTest, CategoryTextsFollowALanguageChangeWithoutARescan)
         rows.setPage(&page);
         rows.setCategoryIndex(0);
         EXPECT_EQ(rows.index(1).data(JunkCardRows::NoteRole).toString(), c.note) << c.to;
+        EXPECT_EQ(rows.index(2).data(JunkCardRows::NoteRole).toString(), c.failure) << c.to;
+        ASSERT_EQ(page.status()->failureRows().size(), 1);
+        EXPECT_EQ(page.status()->failureRows().first().toMap().value(QStringLiteral("reason")).toString(), c.failure)
+            << c.to;
     }
 }
