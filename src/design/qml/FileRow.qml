@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Vesk.Design
 
 // One selectable file of a result list: checkbox, icon, name with an optional
@@ -64,11 +65,18 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Row {
+            id: nameLine
             width: parent.width
             spacing: 6
+            // A note too long for the line leaves the name at least this much
+            // of it and is cut at its end (whole on hover); neither runs out
+            // of the row.
+            readonly property real nameRoom: Math.min(name.implicitWidth, width * 0.4)
             Text {
+                id: name
+                objectName: "fileRowName"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, parent.width - (notePlate.visible ? notePlate.width + 6 : 0))
+                width: Math.max(0, Math.min(implicitWidth, parent.width - (notePlate.visible ? notePlate.width + 6 : 0)))
                 text: Files.lastComponent(fileRow.path)
                 font: Fonts.system(13)
                 color: Colors.primary
@@ -77,19 +85,26 @@ Item {
             }
             Rectangle {
                 id: notePlate
+                objectName: "fileRowNote"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: !!fileRow.item.note
-                width: noteText.implicitWidth + 12
+                width: Math.max(0, Math.min(noteText.implicitWidth + 12, nameLine.width - nameLine.nameRoom - 6))
                 height: noteText.implicitHeight + 2
                 radius: height / 2
                 color: Colors.alpha(Colors.yellow, 0.25)
                 Text {
                     id: noteText
                     anchors.centerIn: parent
+                    width: Math.min(implicitWidth, notePlate.width - 12)
                     text: fileRow.item.note || ""
                     font: Fonts.system(10, Font.Medium)
                     color: Colors.primary
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                 }
+                HoverHandler { id: noteHover }
+                ToolTip.visible: noteHover.hovered && noteText.truncated
+                ToolTip.text: noteText.text
             }
         }
         Text {
