@@ -52,6 +52,16 @@ void fillProcesses(ProcessMonitor &processes)
                        2000);
 }
 
+// The page over `status` and `processes`, at `size`, not reading on its own.
+QQuickItem *loadView(ViewHarness &harness, MacStatus &status, ProcessMonitor &processes, QSize size)
+{
+    return harness.load(QStringLiteral("Vesk.Monitor"), QStringLiteral("MacStatusView"),
+                        {{QStringLiteral("status"), QVariant::fromValue(&status)},
+                         {QStringLiteral("processes"), QVariant::fromValue(&processes)},
+                         {QStringLiteral("readOnShow"), false}},
+                        size);
+}
+
 } // namespace
 
 TEST(MacStatus, FigureRules)
@@ -141,11 +151,7 @@ TEST(MacStatus, ViewInBothLanguages)
         monitor.noteStorage(500'000'000'000, 250'000'000'000, 16LL << 30, 8LL << 30);
 
         ViewHarness harness;
-        QQuickItem *view = harness.load(QStringLiteral("Vesk.Monitor"), QStringLiteral("MacStatusView"),
-                                        {{QStringLiteral("status"), QVariant::fromValue(&status)},
-                                         {QStringLiteral("processes"), QVariant::fromValue(&processes)},
-                                         {QStringLiteral("readOnShow"), false}},
-                                        QSize(960, 900));
+        QQuickItem *view = loadView(harness, status, processes, QSize(960, 900));
         ASSERT_NE(view, nullptr) << harness.errors().toStdString();
         EXPECT_TRUE(
             status.subtitle().startsWith(QStringLiteral("ThinkPad X1 Carbon Gen 9 · Debian GNU/Linux 12.0.0 · ")));
@@ -250,11 +256,7 @@ TEST(MacStatus, TheDiskFigureReadsWholeAtTheLargestText)
 
         // The page's room beside the sidebar in a window of 940 by 600.
         ViewHarness harness;
-        QQuickItem *view = harness.load(QStringLiteral("Vesk.Monitor"), QStringLiteral("MacStatusView"),
-                                        {{QStringLiteral("status"), QVariant::fromValue(&status)},
-                                         {QStringLiteral("processes"), QVariant::fromValue(&processes)},
-                                         {QStringLiteral("readOnShow"), false}},
-                                        QSize(620, 560));
+        QQuickItem *view = loadView(harness, status, processes, QSize(620, 560));
         ASSERT_NE(view, nullptr) << harness.errors().toStdString();
         SceneItems::settle();
         const QQuickItem *figure =
@@ -298,11 +300,7 @@ TEST(MacStatus, TheBottomCardsKeepTheirTextsApartAtTheLargestText)
         monitor.noteStorage(500'000'000'000, 250'000'000'000, 16LL << 30, 8LL << 30);
 
         ViewHarness harness;
-        QQuickItem *view = harness.load(QStringLiteral("Vesk.Monitor"), QStringLiteral("MacStatusView"),
-                                        {{QStringLiteral("status"), QVariant::fromValue(&status)},
-                                         {QStringLiteral("processes"), QVariant::fromValue(&processes)},
-                                         {QStringLiteral("readOnShow"), false}},
-                                        QSize(620, 560));
+        QQuickItem *view = loadView(harness, status, processes, QSize(620, 560));
         ASSERT_NE(view, nullptr) << harness.errors().toStdString();
         SceneItems::settle();
 
