@@ -2,6 +2,7 @@
 
 #include "menubar/StatusPanelWindow.h"
 
+#include "design/Theme.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/StatusPanelLink.h"
@@ -355,6 +356,68 @@ TEST(MenuBarPanelTest, TheWindowIsMadeOnceSizedToItsContentAndShownWhereAsked)
     window.showAt({8, 17});
     ASSERT_EQ(shown().size(), 1);
     EXPECT_EQ(shown().first()->position(), QPoint(8, 17));
+    window.hide();
+}
+
+// The panel's own window gives its tooltips the theme's card colours, as the
+// main window does (a plain window draws them in the style's fixed pale
+// yellow, glaring on a dark theme's panel), in each theme.
+TEST(MenuBarPanelTest, TooltipsInThePanelWearTheTheme)
+{
+    TempHome home;
+    FakeMachineSensors sensors;
+    FakeMemoryStats memory;
+    FakeVolumes volumes;
+    SystemMonitor monitor;
+    ScriptedAudioOutputs audio;
+    ScriptedBluetooth bluetooth;
+    DevicesModel devices{&audio, &bluetooth};
+    QuickToolsModel tools;
+    MenuBarPanel panel(monitor, &devices, &tools);
+    StatusPanelWindow window(panel);
+    window.showAt({40, 20});
+    QQuickWindow *shown = nullptr;
+    for (QWindow *w : QGuiApplication::topLevelWindows()) {
+        if (w->isVisible())
+            shown = qobject_cast<QQuickWindow *>(w);
+    }
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    const std::pair<const char *, const char *> cases[] = {
+        {"cocoa", "tool_keepAwake"}, {"night", "tool_darkMode"}, {"pemmo", "tool_keepAwake"}};
+    for (const auto &[theme, toolName] : cases) {
+        Defaults::shared().setValue(QStringLiteral("theme"), QString::fromLatin1(theme));
+        SceneItems::settle();
+        QQuickItem *tool = SceneItems::named(shown->contentItem(), QString::fromLatin1(toolName));
+        ASSERT_NE(tool, nullptr);
+        QTest::mouseMove(shown, QPoint(1, 1));
+        QTest::mouseMove(shown, tool->mapToScene(QPointF(tool->width() / 2, 10)).toPoint());
+        // The tooltip's text and the plate behind it.
+        QQuickItem *label = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                label = SceneItems::find(shown->contentItem(), [](const QQuickItem &item) {
+                    return item.isVisible() && item.opacity() > 0.99
+                           && QLatin1String(item.metaObject()->className()).startsWith(QLatin1String("QQuickText"))
+                           && item.parentItem()
+                           && QLatin1String(item.parentItem()->metaObject()->className())
+                                  .startsWith(QLatin1String("QQuickPopupItem"));
+                });
+                return label != nullptr;
+            },
+            5000))
+            << theme;
+        const auto *plate = label->parentItem()->property("background").value<QQuickItem *>();
+        ASSERT_NE(plate, nullptr);
+        const Palette p = Theme::palette(Theme::current());
+        const QColor ground = plate->property("color").value<QColor>();
+        const QColor ink = Palette::over(label->property("color").value<QColor>(), ground);
+        EXPECT_EQ(ground, p.surface) << theme << ": " << ground.name().toStdString();
+        EXPECT_GE(Palette::contrastRatio(ink, ground), Palette::kTextContrast) << theme;
+        QTest::mouseMove(shown, QPoint(1, 1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !label->isVisible() || label->opacity() < 0.99; }, 5000));
+    }
+    Defaults::shared().remove(QStringLiteral("theme"));
     window.hide();
 }
 

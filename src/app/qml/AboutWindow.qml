@@ -7,7 +7,7 @@ import Vesk.App
 // The About window: icon, name and version with the update badge, the
 // release notes, four actions and the footer links. 420 pt wide, as tall as
 // its content, not resizable; closing it hides it (AboutPanel keeps it).
-Window {
+ThemedWindow {
     id: about
     objectName: "about"
     readonly property real contentWidth: 420

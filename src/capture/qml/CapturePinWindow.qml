@@ -6,7 +6,7 @@ import Vesk.Capture
 // One pinned image above every window: a strip with the opacity slider
 // (down to 25 %, the whole window fades) and the close button, then the
 // image fitted in the rest. Drag the strip to move it, the corner to resize.
-Window {
+ThemedWindow {
     id: pin
     property alias image: picture.image
     flags: Qt.Window | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint

@@ -4,7 +4,7 @@ import Vesk.Design
 
 // The preview window of `QuickLook`: the current file large, its name and
 // place in the list, and paging with the arrow keys or the buttons.
-Window {
+ThemedWindow {
     id: preview
     width: 720
     height: 560

@@ -5,7 +5,7 @@ import Vesk.Menubar
 // The drawer's frameless window, sized to its content, faded in each time
 // it shows. The window is kept between openings; its content is made again
 // in a new language.
-Window {
+ThemedWindow {
     id: window
     required property MenuBarDrawer drawer
     width: content.implicitWidth

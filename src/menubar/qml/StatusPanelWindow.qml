@@ -5,7 +5,7 @@ import Vesk.Menubar
 // The status panel's frameless window, sized to its content, which fades
 // in over 0.12 s each time the window shows. The window is kept between
 // openings; its content is made again in a new language.
-Window {
+ThemedWindow {
     id: window
     required property MenuBarPanel panel
     width: 320

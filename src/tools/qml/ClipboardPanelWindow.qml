@@ -6,7 +6,7 @@ import Vesk.Tools
 
 // The clipboard panel's window: frameless, over the other programs, with the
 // keyboard while it is open. Losing the keyboard closes it.
-Window {
+ThemedWindow {
     id: window
     required property FloatingPanelController controller
     required property ClipboardPanelModel model

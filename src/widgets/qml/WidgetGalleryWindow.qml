@@ -7,7 +7,7 @@ import Vesk.Widgets
 // The gallery: a size, one of the kinds offered for it, a style, a live
 // preview, and "Add to Desktop" (or "Save" when editing). Return confirms,
 // Escape closes without a change.
-Window {
+ThemedWindow {
     id: window
     required property WidgetGalleryView gallery
 

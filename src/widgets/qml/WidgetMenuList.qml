@@ -8,7 +8,7 @@ import Vesk.Widgets
 // separator, submenu }; choosing one announces its key, pointing at one with
 // a submenu announces `submenuAt` with the row's place on the screen. It
 // closes when it loses the focus, as a press elsewhere takes it.
-Window {
+ThemedWindow {
     id: menu
     property var entries: []
     // Stays open without the focus (while its submenu has it).

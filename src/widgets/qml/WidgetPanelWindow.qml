@@ -7,7 +7,7 @@ import Vesk.Widgets
 // shows; a right click opens its menu. Dropping an application on it opens
 // the uninstaller's review. After a clean-up the card pulses once and shows
 // the clean-up's badge at its foot.
-Window {
+ThemedWindow {
     id: window
     required property WidgetPanel panel
     property bool dropTargeted: false
