@@ -11,6 +11,7 @@
 #include "apps/AppsPages.h"
 #include "apps/UninstallerModel.h"
 #include "apps/UninstallerModelTestAccess.h"
+#include "design/Palette.h"
 #include "foundation/CleanHistory.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
@@ -70,6 +71,41 @@ QString makeApp(const TempHome &home, const QString &name, const QString &bundle
     return logical;
 }
 
+// Every label (text or symbol) drawn on the chosen option of the picker named
+// `name` reads on the option's fill, in every theme. A new theme builds the
+// window's content again, so the picker is looked up after each.
+void expectChosenReadsInEveryTheme(QQuickWindow *window, const QString &name)
+{
+    for (const char *theme : {"pemmo", "cocoa", "mist", "matcha", "night"}) {
+        Defaults::shared().setValue(QStringLiteral("theme"), QString::fromLatin1(theme));
+        settle();
+        QQuickItem *picker = findItem(window->contentItem(), name);
+        ASSERT_NE(picker, nullptr) << name.toStdString();
+        QQuickItem *chosen = nullptr;
+        for (QQuickItem *option : picker->childItems()) {
+            if (option->property("current").toBool())
+                chosen = option;
+        }
+        ASSERT_NE(chosen, nullptr) << name.toStdString();
+        const QColor fill = chosen->property("color").value<QColor>();
+        int labels = 0;
+        SceneItems::find(chosen, [&](const QQuickItem &item) {
+            if (&item != chosen && item.property("color").isValid()
+                && (item.property("text").isValid() || item.property("name").isValid())) {
+                ++labels;
+                const QColor ink = Palette::over(item.property("color").value<QColor>(), fill);
+                EXPECT_GE(Palette::contrastRatio(ink, fill), Palette::kTextContrast)
+                    << name.toStdString() << " in " << theme << ": " << ink.name().toStdString() << " on "
+                    << fill.name().toStdString();
+            }
+            return false;
+        });
+        EXPECT_GT(labels, 0) << name.toStdString();
+    }
+    Defaults::shared().remove(QStringLiteral("theme"));
+    settle();
+}
+
 } // namespace
 
 TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
@@ -111,12 +147,18 @@ TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
         QQuickItem *view = findItem(window->contentItem(), QStringLiteral("page_uninstaller"));
         ASSERT_NE(view, nullptr);
         savePicture(window, lang, QStringLiteral("list"));
+        expectChosenReadsInEveryTheme(window, QStringLiteral("sortPicker"));
+        view = findItem(window->contentItem(), QStringLiteral("page_uninstaller"));
+        ASSERT_NE(view, nullptr);
 
         // Click the card: the review of its files.
         click(window, view, QStringLiteral("appCard_Foo Writer"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == Phase::review; }, 30000));
         EXPECT_EQ(model.target()->url, foo);
         savePicture(window, lang, QStringLiteral("review"));
+        expectChosenReadsInEveryTheme(window, QStringLiteral("modePicker"));
+        view = findItem(window->contentItem(), QStringLiteral("page_uninstaller"));
+        ASSERT_NE(view, nullptr);
         model.setMode(true);
         savePicture(window, lang, QStringLiteral("reset"));
         model.setMode(false);

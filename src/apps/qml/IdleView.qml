@@ -183,7 +183,7 @@ Item {
                                 anchors.centerIn: parent
                                 text: segment.modelData
                                 font: Fonts.scaledSystem12
-                                color: segment.current ? "white" : Colors.primary
+                                color: segment.current ? Theme.palette.onAccent : Colors.primary
                             }
                             MouseArea { anchors.fill: parent; onClicked: idle.model.sort = segment.index }
                             FocusRing {

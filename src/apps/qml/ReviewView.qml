@@ -201,7 +201,7 @@ Item {
                         Row {
                             anchors.centerIn: parent
                             spacing: 6
-                            Symbol { id: optionSymbol; anchors.verticalCenter: parent.verticalCenter; name: option.modelData.symbol; size: 12; color: option.current ? "white" : Colors.primary }
+                            Symbol { id: optionSymbol; anchors.verticalCenter: parent.verticalCenter; name: option.modelData.symbol; size: 12; color: option.current ? Theme.palette.onAccent : Colors.primary }
                             Text {
                                 id: optionTitle
                                 objectName: "modeTitle"
@@ -211,7 +211,7 @@ Item {
                                 horizontalAlignment: Text.AlignHCenter
                                 text: option.modelData.title
                                 font: Fonts.scaledSystem12
-                                color: option.current ? "white" : Colors.primary
+                                color: option.current ? Theme.palette.onAccent : Colors.primary
                             }
                         }
                         MouseArea { anchors.fill: parent; onClicked: review.model.setMode(option.modelData.reset) }
