@@ -1,6 +1,9 @@
 #include "foundation/Clock.h"
 #include "platform/windows/X11GlobalInput.h"
+#include "platform/windows/X11PointerSource.h"
 #include "platform/windows/X11WindowPlacement.h"
+#include "support/ScaledRun.h"
+#include "tools/SnapPanels.h"
 #include "tools/ToolsSettings.h"
 #include "tools/WindowSnap.h"
 
@@ -283,6 +286,60 @@ TEST(WindowSnapOnAnXServerTest, HoldingRightAltAndFlickingLeftSnapsTheActiveWind
             << desktop.frame().height();
         EXPECT_FALSE(desktop.isMaximized());
     }
+    snap.stop();
+    Clock::install(nullptr);
+}
+
+// On a screen scaled by 2 the server counts twice the pixels that Qt's
+// screens, the wheel and the preview count in: the wheel comes up under the
+// pointer and the window fills the screen's half, not a quarter of it, and
+// the pointer reads in the same points as the status panel and the notch
+// compare it with.
+TEST(WindowSnapOnAnXServerTest, OnAScreenScaledByTwoTheWheelIsUnderThePointerAndTheWindowFillsTheHalf)
+{
+    if (!ScaledRun::inChildAt(2))
+        return;
+    ManagedDesktop desktop;
+    if (!desktop.missing().isEmpty())
+        GTEST_SKIP() << desktop.missing().toStdString();
+    ManualClock clock;
+    Clock::install(&clock);
+    platform::X11GlobalInput input(desktop.display());
+    platform::X11WindowPlacement windows(desktop.display());
+    ToolsSettings::windowSnapEnabled.set(true);
+    ToolsSettings::windowSnapTrigger.set(SnapTrigger::rightOption);
+    WindowSnap snap(input, windows);
+    // The 1280 × 800 pixels of the server as Qt's screens give them.
+    const SnapScreen native = desktop.screen();
+    const SnapScreen screen{QRectF(0, 0, 640, 400), QRectF(native.visible.topLeft() / 2, native.visible.size() / 2)};
+    snap.setScreensForTesting({screen});
+    snap.start();
+    ASSERT_TRUE(input.isWatching());
+
+    ASSERT_TRUE(desktop.xdotool({"mousemove", "600", "300"}));
+    EXPECT_EQ(input.pointer(), QPointF(300, 150));
+    qputenv("DISPLAY", desktop.display().toLocal8Bit());
+    const std::unique_ptr<X11PointerSource> pointer(X11PointerSource::connectToServer());
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer->position(), QPointF(300, 150));
+
+    ASSERT_TRUE(desktop.key(0xffea, true)); // Alt_R
+    ASSERT_TRUE(QTest::qWaitFor([&snap] { return snap.active(); }, 10000)) << "the key was not seen";
+    clock.advance(200);
+    snap.track();
+    ASSERT_TRUE(snap.panels().hasWheel());
+    EXPECT_EQ(QRectF(snap.panels().wheel()->geometry()).center(), QPointF(300, 150));
+    ASSERT_TRUE(desktop.xdotool({"mousemove_relative", "--", "-100", "0"}));
+    snap.track();
+    EXPECT_EQ(snap.selectionValue(), int(SnapAction::left));
+    QSignalSpy seen(&input, &platform::GlobalInput::keyEvent);
+    ASSERT_TRUE(desktop.key(0xffea, false));
+    ASSERT_TRUE(seen.count() || seen.wait(10000)) << "the release was not seen";
+    const QRect half = WindowSnap::targetFrame(SnapAction::left, screen.visible, 400).toRect();
+    const QRect target(half.topLeft() * 2, half.size() * 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.frame() == target; }, 10000))
+        << "frame " << desktop.frame().x() << "," << desktop.frame().y() << " " << desktop.frame().width() << "×"
+        << desktop.frame().height() << ", wanted " << target.width() << "×" << target.height();
     snap.stop();
     Clock::install(nullptr);
 }

@@ -1,6 +1,7 @@
 #include "platform/windows/X11GlobalInput.h"
 
 #include "platform/windows/ModifierKeys.h"
+#include "platform/windows/NativePixels.h"
 #include "platform/windows/X11Connection.h"
 
 #include <QGuiApplication>
@@ -152,7 +153,8 @@ QPointF X11GlobalInput::pointer()
         return {};
     xcb_query_pointer_reply_t *reply =
         xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
-    const QPointF at = reply ? QPointF(reply->root_x, reply->root_y) : QPointF();
+    // In the screens' points, as the screens and panels it is compared with.
+    const QPointF at = reply ? fromNativePixels(QPointF(reply->root_x, reply->root_y)) : QPointF();
     std::free(reply);
     readQueuedSoon();
     return at;

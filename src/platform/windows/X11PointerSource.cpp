@@ -1,4 +1,5 @@
 #include "platform/windows/X11PointerSource.h"
+#include "platform/windows/NativePixels.h"
 #include "platform/windows/X11Connection.h"
 
 #include <xcb/xcb_keysyms.h>
@@ -65,7 +66,8 @@ QPointF X11PointerSource::position() const
         xcb_query_pointer_reply(m_x11.connection, xcb_query_pointer(m_x11.connection, m_x11.root), nullptr);
     if (!reply)
         return {-1, -1};
-    const QPointF at(reply->root_x, reply->root_y);
+    // The server's device pixels; the windows it is compared with count in points.
+    const QPointF at = platform::fromNativePixels(QPointF(reply->root_x, reply->root_y));
     free(reply);
     return at;
 }

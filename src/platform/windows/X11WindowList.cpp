@@ -1,3 +1,4 @@
+#include "platform/windows/NativePixels.h"
 #include "platform/windows/WindowList.h"
 #include "platform/windows/X11Connection.h"
 
@@ -74,8 +75,9 @@ public:
             &std::free);
         ListedWindow listed;
         listed.id = window;
-        listed.geometry = QRect(place ? place->dst_x : geometry->x, place ? place->dst_y : geometry->y, geometry->width,
-                                geometry->height);
+        // In the screens' points, as the desktop's areas it is compared with.
+        listed.geometry = fromNativePixels(QRect(place ? place->dst_x : geometry->x, place ? place->dst_y : geometry->y,
+                                                 geometry->width, geometry->height));
         uint32_t pid = 0;
         if (xcb_ewmh_get_wm_pid_reply(&m_ewmh, xcb_ewmh_get_wm_pid(&m_ewmh, window), &pid, nullptr))
             listed.pid = pid;

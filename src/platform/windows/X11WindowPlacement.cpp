@@ -1,5 +1,6 @@
 #include "platform/windows/X11WindowPlacement.h"
 
+#include "platform/windows/NativePixels.h"
 #include "platform/windows/X11Connection.h"
 
 #include <QSocketNotifier>
@@ -180,8 +181,10 @@ void X11WindowPlacement::readQueuedSoon()
     QMetaObject::invokeMethod(this, &X11WindowPlacement::readEvents, Qt::QueuedConnection);
 }
 
-void X11WindowPlacement::moveResize(Window window, const QRect &frame, QList<quint32> extents)
+void X11WindowPlacement::moveResize(Window window, const QRect &target, QList<quint32> extents)
 {
+    // The frame is in the screens' points; the server and its decorations count device pixels.
+    const QRect frame = toNativePixels(target);
     // The decorations around the client: left, right, top, bottom.
     if (extents.size() != 4)
         extents = {0, 0, 0, 0};

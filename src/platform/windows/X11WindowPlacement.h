@@ -49,7 +49,7 @@ private:
     };
     Facts facts(Window window);
     bool isMaximized(const QList<quint32> &state);
-    void moveResize(Window window, const QRect &frame, QList<quint32> extents);
+    void moveResize(Window window, const QRect &target, QList<quint32> extents);
     void readEvents();
     // Reads, on the next turn of the event loop, the events a reply brought
     // in with it: xcb queues them and the socket no longer says so.
