@@ -26,6 +26,20 @@
 
 namespace {
 
+// A temporary home and a machine of fakes with its monitor and its sound and
+// Bluetooth devices: what a panel with every section reads.
+struct PanelMachine
+{
+    TempHome home;
+    FakeMachineSensors sensors;
+    FakeMemoryStats memory;
+    FakeVolumes volumes;
+    SystemMonitor monitor;
+    ScriptedAudioOutputs audio;
+    ScriptedBluetooth bluetooth;
+    DevicesModel devices{&audio, &bluetooth};
+};
+
 TEST(MenuBarPanelTest, BatterySymbolIsTheNearestQuarter)
 {
     const struct
@@ -233,16 +247,9 @@ TEST(MenuBarPanelTest, TheKeptViewFollowsTheLanguage)
 // the view is made: the shown window makes them again in a new language.
 TEST(MenuBarPanelTest, TheKeptWindowWritesItsOwnTextsInTheNewLanguage)
 {
-    TempHome home;
-    FakeMachineSensors sensors;
-    FakeMemoryStats memory;
-    FakeVolumes volumes;
-    SystemMonitor monitor;
-    ScriptedAudioOutputs audio;
-    ScriptedBluetooth bluetooth;
-    DevicesModel devices{&audio, &bluetooth};
+    PanelMachine machine;
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
-    MenuBarPanel panel(monitor, &devices);
+    MenuBarPanel panel(machine.monitor, &machine.devices);
     StatusPanelWindow window(panel);
     window.showAt({8, 17});
     QQuickWindow *shown = nullptr;
@@ -326,15 +333,8 @@ TEST(MenuBarPanelTest, ButtonsCloseThePanelBeforeTheWindowComesForward)
 
 TEST(MenuBarPanelTest, TheWindowIsMadeOnceSizedToItsContentAndShownWhereAsked)
 {
-    TempHome home;
-    FakeMachineSensors sensors;
-    FakeMemoryStats memory;
-    FakeVolumes volumes;
-    SystemMonitor monitor;
-    ScriptedAudioOutputs audio;
-    ScriptedBluetooth bluetooth;
-    DevicesModel devices{&audio, &bluetooth};
-    MenuBarPanel panel(monitor, &devices);
+    PanelMachine machine;
+    MenuBarPanel panel(machine.monitor, &machine.devices);
     StatusPanelWindow window(panel);
     const QSizeF size = window.size();
     EXPECT_EQ(size.width(), 320);
@@ -364,16 +364,9 @@ TEST(MenuBarPanelTest, TheWindowIsMadeOnceSizedToItsContentAndShownWhereAsked)
 // yellow, glaring on a dark theme's panel), in each theme.
 TEST(MenuBarPanelTest, TooltipsInThePanelWearTheTheme)
 {
-    TempHome home;
-    FakeMachineSensors sensors;
-    FakeMemoryStats memory;
-    FakeVolumes volumes;
-    SystemMonitor monitor;
-    ScriptedAudioOutputs audio;
-    ScriptedBluetooth bluetooth;
-    DevicesModel devices{&audio, &bluetooth};
+    PanelMachine machine;
     QuickToolsModel tools;
-    MenuBarPanel panel(monitor, &devices, &tools);
+    MenuBarPanel panel(machine.monitor, &machine.devices, &tools);
     StatusPanelWindow window(panel);
     window.showAt({40, 20});
     QQuickWindow *shown = nullptr;

@@ -218,6 +218,35 @@ private:
     xcb_window_t m_window = 0;
 };
 
+// Window Snap on the desktop's X server, held with the right Option key, on
+// a clock of the test's own (installed while it lives, before the input is
+// watched).
+struct SnapOnServer
+{
+    explicit SnapOnServer(const ManagedDesktop &desktop)
+        : input((prepare(clock), desktop.display()))
+        , windows(desktop.display())
+        , snap(input, windows)
+    {
+    }
+    ~SnapOnServer() { Clock::install(nullptr); }
+    SnapOnServer(const SnapOnServer &) = delete;
+    SnapOnServer &operator=(const SnapOnServer &) = delete;
+
+    ManualClock clock;
+    platform::X11GlobalInput input;
+    platform::X11WindowPlacement windows;
+    WindowSnap snap;
+
+private:
+    static void prepare(ManualClock &clock)
+    {
+        Clock::install(&clock);
+        ToolsSettings::windowSnapEnabled.set(true);
+        ToolsSettings::windowSnapTrigger.set(SnapTrigger::rightOption);
+    }
+};
+
 } // namespace
 
 TEST(WindowSnapOnAnXServerTest, HoldingRightAltAndFlickingLeftSnapsTheActiveWindowUnlessEscCancels)
@@ -225,13 +254,8 @@ TEST(WindowSnapOnAnXServerTest, HoldingRightAltAndFlickingLeftSnapsTheActiveWind
     ManagedDesktop desktop;
     if (!desktop.missing().isEmpty())
         GTEST_SKIP() << desktop.missing().toStdString();
-    ManualClock clock;
-    Clock::install(&clock);
-    platform::X11GlobalInput input(desktop.display());
-    platform::X11WindowPlacement windows(desktop.display());
-    ToolsSettings::windowSnapEnabled.set(true);
-    ToolsSettings::windowSnapTrigger.set(SnapTrigger::rightOption);
-    WindowSnap snap(input, windows);
+    SnapOnServer run(desktop);
+    auto &[clock, input, windows, snap] = run;
     const SnapScreen screen = desktop.screen();
     snap.setScreensForTesting({screen});
     EXPECT_TRUE(snap.trusted());
@@ -287,7 +311,6 @@ TEST(WindowSnapOnAnXServerTest, HoldingRightAltAndFlickingLeftSnapsTheActiveWind
         EXPECT_FALSE(desktop.isMaximized());
     }
     snap.stop();
-    Clock::install(nullptr);
 }
 
 // On a screen scaled by 2 the server counts twice the pixels that Qt's
@@ -302,13 +325,8 @@ TEST(WindowSnapOnAnXServerTest, OnAScreenScaledByTwoTheWheelIsUnderThePointerAnd
     ManagedDesktop desktop;
     if (!desktop.missing().isEmpty())
         GTEST_SKIP() << desktop.missing().toStdString();
-    ManualClock clock;
-    Clock::install(&clock);
-    platform::X11GlobalInput input(desktop.display());
-    platform::X11WindowPlacement windows(desktop.display());
-    ToolsSettings::windowSnapEnabled.set(true);
-    ToolsSettings::windowSnapTrigger.set(SnapTrigger::rightOption);
-    WindowSnap snap(input, windows);
+    SnapOnServer run(desktop);
+    auto &[clock, input, windows, snap] = run;
     // The 1280 × 800 pixels of the server as Qt's screens give them.
     const SnapScreen native = desktop.screen();
     const SnapScreen screen{QRectF(0, 0, 640, 400), QRectF(native.visible.topLeft() / 2, native.visible.size() / 2)};
@@ -341,5 +359,4 @@ TEST(WindowSnapOnAnXServerTest, OnAScreenScaledByTwoTheWheelIsUnderThePointerAnd
         << "frame " << desktop.frame().x() << "," << desktop.frame().y() << " " << desktop.frame().width() << "×"
         << desktop.frame().height() << ", wanted " << target.width() << "×" << target.height();
     snap.stop();
-    Clock::install(nullptr);
 }
