@@ -336,4 +336,31 @@ TEST_F(CollectionViewTest, NoCardShowsOutsideTheSheet)
     Defaults::shared().remove(QStringLiteral("language"));
 }
 
+// The sheet's bottom corners are round: the footer's ground stays inside the
+// rounding instead of filling the corners square over the dimmed page.
+TEST_F(CollectionViewTest, TheFooterKeepsTheSheetsCornersRound)
+{
+    storeCollection(3, clock.now());
+    QQuickWindow *window = open("DexHost.qml");
+    ASSERT_NE(window, nullptr);
+    SceneItems::settle();
+    QObject *sheet = window->property("sheet").value<QObject *>();
+    ASSERT_NE(sheet, nullptr);
+    const QImage frame = window->grabWindow();
+    const int left = int(std::ceil(sheet->property("x").toDouble()));
+    const int right = int(std::floor(sheet->property("x").toDouble() + sheet->property("width").toDouble())) - 1;
+    const int bottom = int(std::floor(sheet->property("y").toDouble() + sheet->property("height").toDouble())) - 1;
+    ASSERT_GT(left, 3);
+    ASSERT_LT(right, frame.width() - 4);
+    const QRgb page = frame.pixel(left - 3, bottom);
+    const QPoint corners[] = {{left + 1, bottom - 1}, {right - 1, bottom - 1}};
+    for (const QPoint &corner : corners) {
+        const QRgb seen = frame.pixel(corner);
+        EXPECT_LE(std::abs(qGray(seen) - qGray(page)), 3)
+            << corner.x() << "," << corner.y() << ": " << QColor(seen).name().toStdString() << " over "
+            << QColor(page).name().toStdString();
+    }
+    EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warnings().join('\n').toStdString();
+}
+
 } // namespace

@@ -262,12 +262,24 @@ Popup {
         }
 
         // Footer: what a first taste is worth, and "Done".
-        Rectangle {
+        Item {
             id: footer
             anchors.bottom: parent.bottom
             width: parent.width
             height: 14 + doneButton.implicitHeight + 14
-            color: Colors.alpha(Theme.palette.surface, 0.6)
+            // Its ground follows the sheet's rounded bottom corners: the
+            // rounding of its top lies above it, cut off.
+            Item {
+                anchors.fill: parent
+                clip: true
+                Rectangle {
+                    y: -radius
+                    width: parent.width
+                    height: parent.height + radius
+                    radius: 14
+                    color: Colors.alpha(Theme.palette.surface, 0.6)
+                }
+            }
             Rectangle {
                 width: parent.width
                 height: 0.5
