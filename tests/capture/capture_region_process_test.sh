@@ -38,15 +38,25 @@ for _ in $(seq 300); do [ -s "$T/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$T/display")"
 openbox > "$T/wm.log" 2>&1 &
 
-# A window of known colours: red on the left, blue on the right.
-convert -size 200x200 xc:'#ff0000' -size 200x200 xc:'#0000ff' +append xwd:"$T/colours.xwd"
-xwud -in "$T/colours.xwd" -noclick > /dev/null 2>&1 &
-for _ in $(seq 300); do xdotool search --onlyvisible --class xwud > /dev/null 2>&1 && break; sleep 0.1; done
+# A window of known colours: red on the left, blue on the right. Shown again
+# if its viewer ends before its window is up (a busy server can refuse the
+# viewer's first connection), at most three times.
+convert -size 200x200 xc:'#ff0000' -size 200x200 xc:'#0000ff' +append xwd:"$T/colours.xwd" \
+  || { echo "FAIL: no picture of colours"; exit 1; }
+for _ in 1 2 3; do
+  xwud -in "$T/colours.xwd" -noclick > /dev/null 2>> "$T/xwud.log" &
+  viewer=$!
+  for _ in $(seq 300); do
+    xdotool search --onlyvisible --class xwud > /dev/null 2>&1 && break 2
+    kill -0 "$viewer" 2> /dev/null || break
+    sleep 0.1
+  done
+done
 "$VESK" > "$T/vesk.log" 2>&1 &
 MAIN_TITLE='^Pemmo$'
 wait_window "$MAIN_TITLE"
 colours=$(xdotool search --onlyvisible --class xwud | head -n1)
-[ -n "$colours" ] || { echo "FAIL: no window of colours"; exit 1; }
+[ -n "$colours" ] || { echo "FAIL: no window of colours: $(cat "$T/xwud.log")"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$colours")"
 
 main_place() { xdotool search --onlyvisible --name "$MAIN_TITLE" getwindowgeometry --shell 2> /dev/null | grep -E '^[XY]='; }
