@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <cstring>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 // A private X server without a window manager: the test plays the window
 // manager's part and names the active window on the root itself, and plays
@@ -63,6 +64,15 @@ public:
         xdotool.start(QStringLiteral("xdotool"), {"mousemove", QString::number(x), QString::number(y)});
         return xdotool.waitForFinished(30000) && xdotool.exitStatus() == QProcess::NormalExit
                && xdotool.exitCode() == 0;
+    }
+
+    // The key of keycode `keycode` pressed and released as a keyboard would
+    // (XTEST); once this returns the server has handled both.
+    void pressKey(xcb_keycode_t keycode)
+    {
+        for (const uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)})
+            xcb_test_fake_input(m_connection, type, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     }
 
 private:

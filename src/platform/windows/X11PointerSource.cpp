@@ -69,6 +69,7 @@ QPointF X11PointerSource::position() const
     // The server's device pixels; the windows it is compared with count in points.
     const QPointF at = platform::fromNativePixels(QPointF(reply->root_x, reply->root_y));
     free(reply);
+    readQueuedSoon();
     return at;
 }
 
@@ -78,7 +79,20 @@ bool X11PointerSource::leftButtonDown() const
         xcb_query_pointer_reply(m_x11.connection, xcb_query_pointer(m_x11.connection, m_x11.root), nullptr);
     const bool down = reply && (reply->mask & XCB_BUTTON_MASK_1);
     free(reply);
+    readQueuedSoon();
     return down;
+}
+
+void X11PointerSource::readQueuedSoon() const
+{
+    // Waiting for a reply reads whatever came before it off the socket: an
+    // Escape or a press then waits in the connection's queue, and the socket
+    // will not announce it again. It is read on the next turn of the loop.
+    if (m_readPosted)
+        return;
+    m_readPosted = true;
+    QMetaObject::invokeMethod(const_cast<X11PointerSource *>(this), &X11PointerSource::readEvents,
+                              Qt::QueuedConnection);
 }
 
 void X11PointerSource::setWatching(bool on)
@@ -118,6 +132,7 @@ bool X11PointerSource::dragCarriesFiles() const
         m_x11.connection, xcb_get_selection_owner(m_x11.connection, m_dndSelection), nullptr);
     const xcb_window_t source = owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
     free(owner);
+    readQueuedSoon();
     if (source == XCB_WINDOW_NONE)
         return false;
     // The source lists its types on its window (when it offers more than three).
@@ -136,6 +151,7 @@ bool X11PointerSource::dragCarriesFiles() const
 
 void X11PointerSource::readEvents()
 {
+    m_readPosted = false;
     while (xcb_generic_event_t *event = xcb_poll_for_event(m_x11.connection)) {
         const uint8_t type = event->response_type & 0x7f;
         if (type == m_xfixesEventBase + XCB_XFIXES_SELECTION_NOTIFY) {

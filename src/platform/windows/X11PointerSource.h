@@ -29,6 +29,9 @@ private:
     explicit X11PointerSource(platform::X11Connection x11);
     void selectRawEvents();
     void readEvents();
+    // Reads, on the next turn of the event loop, the events a reply's wait
+    // may have left queued.
+    void readQueuedSoon() const;
 
     platform::X11Connection m_x11;
     std::unique_ptr<QSocketNotifier> m_notifier;
@@ -42,4 +45,5 @@ private:
     bool m_dragWatching = false;
     bool m_leftHeld = false;
     int m_changeCount = 0;
+    mutable bool m_readPosted = false;
 };
