@@ -286,6 +286,7 @@ void NotchController::beginHover()
 {
     if (m_state->expanded())
         return;
+    qCInfo(lcNotch) << "hover began";
     m_state->setHovering(true);
     m_hoverTask.start(hoverDelayMs());
 }
@@ -305,12 +306,16 @@ void NotchController::hoverWaitEnded()
     } else if (hasPanel()) {
         target = m_windows->hotZoneFrame().adjusted(-4, -3, 4, 3);
     }
-    if (target && target->contains(m_pointer->position()))
+    const QPointF at = m_pointer->position();
+    if (target && target->contains(at))
         expand(NotchSettings::notchHoverPreview.get());
+    else
+        qCInfo(lcNotch) << "hover ended away from the hot zone, at" << at;
 }
 
 void NotchController::endHover()
 {
+    qCInfo(lcNotch) << "hover left";
     if (!m_state->expanded())
         m_hoverTask.stop();
     m_state->setHovering(false);
