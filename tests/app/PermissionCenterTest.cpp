@@ -160,7 +160,10 @@ TEST(PermissionCenterTest, LoginItemIsAnAutostartEntryInTheHome)
     const QString entry = f.home.filePath(".config/autostart/vesk.desktop");
     QFile file(entry);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains("Exec=\"/opt/vesk/bin/vesk\" --login-launch\n"));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("Exec=\"/opt/vesk/bin/vesk\" --login-launch\n"));
+    // The session's list of start-up programs names it as the window does.
+    EXPECT_TRUE(text.contains("\nName=Pemmo\n"));
     ASSERT_TRUE(f.refresh());
     EXPECT_TRUE(f.center.loginItem());
     EXPECT_TRUE(f.center.updateLoginItem(false));

@@ -104,7 +104,7 @@ bool LoginItem::registerItem()
         program.replace(QString::fromLatin1(c), QStringLiteral("\\") + QString::fromLatin1(c));
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
-                                        "Name=Vesk\n"
+                                        "Name=Pemmo\n"
                                         "Exec=\"%1\" %2\n"
                                         "Icon=vesk\n"
                                         "Terminal=false\n"
