@@ -96,6 +96,7 @@ TEST(NotifierTest, ClicksOnAPrivateBusOpenWhatTheNotificationNames)
     }
     EXPECT_TRUE(bus.callLog().contains("CLEAN")) << bus.callLog().toStdString();
     EXPECT_TRUE(bus.callLog().contains("sound-name"));
+    EXPECT_TRUE(bus.callLog().contains("Notify \"Pemmo\"")) << "sent under the name the window shows";
 
     // Closed notifications are forgotten; other applications' clicks are not ours.
     const qsizetype shown = notifier.shownCount();

@@ -1,6 +1,5 @@
 #include "platform/desktop/NotificationCenter.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -64,8 +63,10 @@ void NotificationCenter::notify(const QString &title, const QString &body, const
         actionList << action.key << action.title;
     const QVariantMap hints{{QStringLiteral("sound-name"), QStringLiteral("message-new-instant")}};
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-    call << QCoreApplication::applicationName() << uint(0) << QStringLiteral("vesk") << title << body << actionList
-         << hints << int(-1);
+    // The name the notification shows as its sender: the one the user knows
+    // (the program's own name stays in its folders and settings).
+    call << QStringLiteral("Pemmo") << uint(0) << QStringLiteral("vesk") << title << body << actionList << hints
+         << int(-1);
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [done, watcher] {
         const QDBusPendingReply<uint> reply = *watcher;
