@@ -118,6 +118,9 @@ TEST(AdminShell, PkexecAnswersAreToldApart)
         {126, "Error executing command as another user: Request dismissed", Status::declined},
         {127, "Error executing command as another user: No authentication agent found.", Status::noAgent},
         {127, "Error executing command as another user: Not authorized", Status::authenticationFailed},
+        // No polkit service on the machine: nobody could be asked.
+        {127, "Error getting authority: Error initializing authority: Could not connect: No such file or directory",
+         Status::noAgent},
         {1, "rm: cannot remove 'x': Device or resource busy", Status::failed},
     };
     for (const Case &c : cases)

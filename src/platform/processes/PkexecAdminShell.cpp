@@ -70,7 +70,11 @@ AdminResult PkexecAdminShell::interpret(int exitCode, const QByteArray &errorOut
         return {AdminResult::Status::ok, QString()};
     if (exitCode == 126)
         return declined();
-    if (exitCode == 127 && text.contains(QLatin1String("authentication agent"), Qt::CaseInsensitive))
+    // No agent to ask, or no polkit service to ask it ("Error getting
+    // authority"): nobody was asked for a password, so it was not refused.
+    if (exitCode == 127
+        && (text.contains(QLatin1String("authentication agent"), Qt::CaseInsensitive)
+            || text.contains(QLatin1String("getting authority"), Qt::CaseInsensitive)))
         return {AdminResult::Status::noAgent, text};
     if (exitCode == 127)
         return {AdminResult::Status::authenticationFailed, text};
