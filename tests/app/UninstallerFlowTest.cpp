@@ -27,6 +27,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -243,6 +245,22 @@ TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
         settle();
         EXPECT_EQ(findItem(view, QStringLiteral("reclaimButton")), nullptr);
         EXPECT_EQ(findItem(view, QStringLiteral("undoButton")), nullptr);
+        // A reason longer than its one line is cut, and read whole on hover.
+        QQuickItem *line = SceneItems::find(view, [](const QQuickItem &item) {
+            return item.property("text").toString().startsWith(QStringLiteral("file1.db — "));
+        });
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->property("truncated").toBool());
+        const QQmlProperty tip(line, QStringLiteral("ToolTip.visible"), qmlContext(line));
+        ASSERT_TRUE(tip.isValid());
+        QTest::mouseMove(window, line->mapToScene(QPointF(20, line->height() / 2)).toPoint());
+        settle();
+        EXPECT_TRUE(tip.read().toBool());
+        EXPECT_TRUE(QQmlProperty::read(line, QStringLiteral("ToolTip.text"), qmlContext(line))
+                        .toString()
+                        .endsWith(failed.failed.first().second));
+        QTest::mouseMove(window, QPoint(2, 2));
+        settle();
         savePicture(window, lang, QStringLiteral("failures"));
         model.backToList(false);
 

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import Vesk.Apps
 import Vesk.Design
 
@@ -118,12 +119,19 @@ Item {
                     model: (done.result.failures || []).slice(0, 6)
                     delegate: Text {
                         required property var modelData
+                        objectName: "failureLine"
                         width: parent.width
                         text: modelData.name + " — " + modelData.reason
                         font: Fonts.scaledSystem10_5
                         color: Colors.secondary
                         elide: Text.ElideRight
                         maximumLineCount: 1
+                        // A cut reason is read whole on hover.
+                        HoverHandler {
+                            id: failureHover
+                        }
+                        ToolTip.visible: failureHover.hovered && truncated
+                        ToolTip.text: text
                     }
                 }
             }
