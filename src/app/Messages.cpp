@@ -4,12 +4,14 @@
 #include "foundation/IfAlive.h"
 
 #include "foundation/CleanHistory.h"
+#include "foundation/CoalescedWriter.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "monitor/SystemStatus.h"
 #include "notch/NotchController.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
@@ -39,8 +41,36 @@ Messages::Messages(SystemStatus &status, QObject *parent)
 
 Messages &Messages::shared()
 {
-    static Messages *instance = new Messages(SystemStatus::shared());
+    static Messages *instance = [] {
+        auto *messages = new Messages(SystemStatus::shared());
+        // The writes run on their own thread; the toast is the main thread's.
+        CoalescedWriter::setFailureHandler([messages](const QString &path) {
+            QMetaObject::invokeMethod(
+                messages, [messages, path] { messages->reportUnsavedFile(path); }, Qt::QueuedConnection);
+        });
+        return messages;
+    }();
     return *instance;
+}
+
+void Messages::reportUnsavedFile(const QString &path)
+{
+    // Once per folder: a folder that cannot be written fails every file in it.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (m_unsavedFolders.contains(folder))
+        return;
+    m_unsavedFolders.insert(folder);
+    Toast toast;
+    const QString shown = QDir::toNativeSeparators(folder);
+    toast.compose([shown]() -> std::pair<QString, QString> {
+        return {Lang::pick(QStringLiteral("没能保存Pemmo的数据"), QStringLiteral("Couldn't save Pemmo's data")),
+                Lang::pick(QStringLiteral("%1 里的文件写不进去，这些改动退出后会丢失。请看看磁盘空间和权限。"),
+                           QStringLiteral("Files in %1 can't be written, so these changes will be lost when Pemmo "
+                                          "quits. Check the disk's free space and permissions."))
+                    .arg(shown)};
+    });
+    toast.symbol = QStringLiteral("exclamationmark.triangle");
+    setToast(toast);
 }
 
 Messages *Messages::create(QQmlEngine *, QJSEngine *)

@@ -8,6 +8,7 @@
 #include <QFuture>
 #include <QObject>
 #include <QQmlEngine>
+#include <QSet>
 #include <QUuid>
 #include <QVariant>
 #include <optional>
@@ -57,6 +58,10 @@ public:
     // toast, the start and end of an undo. Page requests are the window's.
     void present(const Feedback &feedback);
 
+    // A file of the program could not be written (its changes would be
+    // lost at quit): told once per folder in a run.
+    void reportUnsavedFile(const QString &path);
+
     // Undo and purge of a clean record through the clean history, each ending
     // with its message (the toast's buttons). Both answer once the message is shown.
     QFuture<void> undoClean(const QUuid &recordID);
@@ -77,6 +82,8 @@ private:
     // Trash items of a record were removed for good: the message as clean-up feedback.
     void showPurged(const Toast &message);
     void runCleanupRefreshStep();
+
+    QSet<QString> m_unsavedFolders; // already told
 
     SystemStatus &m_status;
     std::optional<Toast> m_toast;

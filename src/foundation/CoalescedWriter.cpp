@@ -43,6 +43,18 @@ Hold &hold()
     return h;
 }
 
+QMutex &failureLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+CoalescedWriter::FailureHandler &failureHandler()
+{
+    static CoalescedWriter::FailureHandler handler;
+    return handler;
+}
+
 } // namespace
 
 CoalescedWriter::CoalescedWriter(const QString &path)
@@ -114,11 +126,25 @@ void CoalescedWriter::run()
         bool done = true;
         if (!path.isEmpty())
             done = encode ? AtomicFile::write(path, encode()) : AtomicFile::remove(path);
-        if (!done)
+        if (!done) {
             qWarning("could not write %s; the next change tries again", qPrintable(path));
+            FailureHandler handler;
+            {
+                QMutexLocker lock(&failureLock());
+                handler = failureHandler();
+            }
+            if (handler)
+                handler(path);
+        }
         QMutexLocker lock(&m_mutex);
         ++m_writes;
     }
+}
+
+void CoalescedWriter::setFailureHandler(FailureHandler handler)
+{
+    QMutexLocker lock(&failureLock());
+    failureHandler() = std::move(handler);
 }
 
 void CoalescedWriter::flush()

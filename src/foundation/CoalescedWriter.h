@@ -38,6 +38,11 @@ public:
 
     // Every writer of the program flushes (the shutdown).
     static void flushAll();
+    // Called on the writer thread with the path of each write or removal
+    // that failed (a later change tries again); the application tells the
+    // user. None: the failure is only logged.
+    using FailureHandler = std::function<void(const QString &path)>;
+    static void setFailureHandler(FailureHandler handler);
     // Tests: while held, writes wait before they start, so that changes made
     // meanwhile gather into one write. Never flush while held.
     static void holdForTesting(bool hold);

@@ -1,5 +1,6 @@
 #include "app/Messages.h"
 #include "foundation/Clock.h"
+#include "foundation/CoreSettings.h"
 #include "monitor/SystemStatus.h"
 #include "notch/NotchController.h"
 #include "support/FakeSystemStatus.h"
@@ -81,4 +82,30 @@ TEST_F(MessagesTest, CleanupFeedbackClearsAfterItsRefreshesOnTheClock)
     // The toast is the dismissal timer's to clear, not the refresh's.
     EXPECT_EQ(messages.toast(), message);
     Clock::install(nullptr);
+}
+
+// A file of the program that cannot be written is told once per folder, with
+// the folder's place, in the language of the moment.
+TEST_F(MessagesTest, AFileThatCannotBeWrittenIsToldOncePerFolder)
+{
+    Messages messages(status);
+    const QString data = home.filePath(QStringLiteral(".local/share/Vesk"));
+    messages.reportUnsavedFile(data + QStringLiteral("/CleanHistory.json"));
+    ASSERT_TRUE(messages.toast().has_value());
+    CoreSettings::language.set(QStringLiteral("en"));
+    auto [title, detail] = messages.toast()->shownTexts();
+    EXPECT_EQ(title, QStringLiteral("Couldn't save Pemmo's data"));
+    EXPECT_TRUE(detail.startsWith(QStringLiteral("Files in ") + data + QStringLiteral(" can't be written")))
+        << detail.toStdString();
+    CoreSettings::language.set(QStringLiteral("zh"));
+    std::tie(title, detail) = messages.toast()->shownTexts();
+    EXPECT_EQ(title, QStringLiteral("没能保存Pemmo的数据"));
+    EXPECT_TRUE(detail.startsWith(data + QStringLiteral(" 里的文件写不进去"))) << detail.toStdString();
+
+    messages.setToast(std::nullopt);
+    messages.reportUnsavedFile(data + QStringLiteral("/CleanHistory.json"));
+    messages.reportUnsavedFile(data + QStringLiteral("/JournalNotes.json"));
+    EXPECT_FALSE(messages.toast().has_value()) << "told again for the same folder";
+    messages.reportUnsavedFile(home.filePath(QStringLiteral(".config/Vesk/defaults.json")));
+    EXPECT_TRUE(messages.toast().has_value()) << "another folder is told";
 }

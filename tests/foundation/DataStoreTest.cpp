@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <functional>
@@ -165,4 +166,31 @@ TEST_F(DataStoreTest, ALinkAtThePreferencesFileIsSetAsideNotWrittenThrough)
     EXPECT_TRUE(QFileInfo(dir.filePath(asides("defaults.json").first())).isSymLink());
     Defaults::useFileBackend(path);
     EXPECT_EQ(Defaults::shared().stringValue("language"), QStringLiteral("en"));
+}
+
+// A write that fails names its file to whoever tells the user, on every try.
+TEST_F(DataStoreTest, AFailedWriteNamesItsFile)
+{
+    QMutex lock;
+    QStringList failed;
+    CoalescedWriter::setFailureHandler([&](const QString &path) {
+        QMutexLocker locked(&lock);
+        failed << path;
+    });
+    // A folder that is a file: no account, root included, can write below it.
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = dir.filePath(QStringLiteral("blocker/Things.json"));
+    CoalescedWriter writer(path);
+    writer.schedule([] { return QByteArray("[]"); });
+    writer.flush();
+    writer.schedule([] { return QByteArray("[1]"); });
+    writer.flush();
+    CoalescedWriter fine(dir.filePath(QStringLiteral("Fine.json")));
+    fine.schedule([] { return QByteArray("[]"); });
+    fine.flush();
+    CoalescedWriter::setFailureHandler({});
+    QMutexLocker locked(&lock);
+    EXPECT_EQ(failed, (QStringList{path, path}));
 }
