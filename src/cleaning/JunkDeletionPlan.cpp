@@ -1,5 +1,6 @@
 #include "cleaning/JunkDeletionPlan.h"
 
+#include "foundation/FS.h"
 #include "foundation/FileSnapshot.h"
 #include "foundation/Format.h"
 #include "foundation/ItemOwners.h"
@@ -57,9 +58,17 @@ JunkDeletionPlan JunkDeletionPlan::rebuild(const QUuid &id, const QList<Batch> &
     plan.id = id;
     plan.batches = batches;
     plan.pathOwners = pathOwners;
+    // Without a lookup the owners come from the file system. One canonical
+    // cache for the whole plan resolves the folders above the items once
+    // each: a fresh resolution per item read every folder of every path
+    // again, and a plan of many thousand items held the window for seconds.
+    FS::CanonicalCache canonical;
+    const PathOwnersLookup lookup = pathOwners ? pathOwners : [&canonical](const FileItem &item) {
+        return ownerBundleIDsOfCanonical(canonical.canonical(item.url));
+    };
     for (const auto &batch : batches)
         for (const FileItem &item : batch.items)
-            if (plan.blockReason(item))
+            if (liveBlockReason(item, lookup))
                 plan.blocked << item;
     return plan;
 }

@@ -309,6 +309,42 @@ TEST_F(JunkScannerTest, StoredBlockReasonHoldsItemsBack)
     EXPECT_TRUE(narrowed.blocked.isEmpty());
 }
 
+// A plan read from the file system finds each cache's owners through the
+// folders above it, resolved once per plan: items beside each other, and a
+// path through a linked folder, each get their own owners.
+TEST_F(JunkScannerTest, PlanFromTheFileSystemHoldsBackTheCachesOfRunningOwners)
+{
+    const QString editor = QFileInfo(home.makeFile("Library/Caches/com.example.editor/db", 4000)).path();
+    const QString viewer = QFileInfo(home.makeFile("Library/Caches/com.example.viewer/db", 4000)).path();
+    ASSERT_TRUE(QFile::link(home.filePath("Library/Caches"), home.filePath("CachesLink")));
+    FakeRunningApps running;
+    running.add("com.example.editor", "Editor");
+    ASSERT_TRUE(running.waitUntilPublished());
+
+    const struct
+    {
+        QString url;
+        bool blocked;
+    } cases[] = {
+        {editor, true},
+        {viewer, false},
+        {home.filePath("CachesLink/com.example.editor"), true},
+        {home.filePath("CachesLink/com.example.viewer"), false},
+        {editor + QStringLiteral("/db"), true},
+        {home.filePath("Documents/com.example.editor"), false},
+    };
+    QList<FileItem> items;
+    for (const auto &c : cases)
+        items << item(c.url, 10);
+    const auto plan = JunkDeletionPlan::fromCategories({category("c", items)}, DeleteMode::trash);
+    QSet<QString> blocked;
+    for (const FileItem &i : plan.blocked)
+        blocked.insert(i.url);
+    for (const auto &c : cases)
+        EXPECT_EQ(blocked.contains(c.url), c.blocked) << c.url.toStdString();
+    EXPECT_EQ(plan.totalBytes(), 30);
+}
+
 TEST_F(JunkScannerTest, ReCheckReportsReplacedFilesNotVanishedOnes)
 {
     const QString same = home.makeFile("keep.bin", 10);
