@@ -91,7 +91,9 @@ QStringList ownerBundleIDsOfCanonical(const QString &p)
     QStringList ids;
     const auto [folders, cachesPrefix, anyCacheName] = resolvedFolders();
     for (const auto &[folder, folderOwners] : folders) {
-        if (p == folder || p.startsWith(folder + QLatin1Char('/')))
+        // At or under the folder, compared in place: a plan asks this for
+        // every item against every folder.
+        if (p.startsWith(folder) && (p.size() == folder.size() || p.at(folder.size()) == QLatin1Char('/')))
             ids += folderOwners;
     }
     if (p.startsWith(cachesPrefix)) {

@@ -17,6 +17,8 @@ TEST(OwnerTables, OwnersOfLibraryPaths)
     } cases[] = {
         {"Library/Caches/Google/Chrome/Default/Cache", {"com.google.Chrome"}},
         {"Library/Caches/Google/Chrome Beta/x", {}}, // a sibling, not inside
+        {"Library/Caches/Google/ChromeX", {}},
+        {"Library/Caches/Google/Chrome", {"com.google.Chrome"}}, // the folder itself
         {"Library/Caches/com.google.Chrome/x", {"com.google.Chrome"}},
         {"Library/Application Support/Google/Chrome/Default/Code Cache", {"com.google.Chrome"}},
         {"Library/Caches/com.example.app/blob", {"com.example.app"}},
