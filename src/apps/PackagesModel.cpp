@@ -105,6 +105,13 @@ void PackagesModel::apply(const PackageScanner::Result &result)
 {
     m_groups = result.groups;
     m_failure = result.failure;
+    m_leftoverRows = rowsWhere(
+        [](const PackageGroup &g) { return g.status == PackageGroup::Status::leftover && !g.leftovers.isEmpty(); });
+    m_driverRows = rowsWhere(
+        [](const PackageGroup &g) { return g.status == PackageGroup::Status::noApp && !g.leftovers.isEmpty(); });
+    m_recordOnlyRows = rowsWhere(
+        [](const PackageGroup &g) { return g.status != PackageGroup::Status::installed && g.leftovers.isEmpty(); });
+    m_installedRows = rowsWhere([](const PackageGroup &g) { return g.status == PackageGroup::Status::installed; });
     emit groupsChanged();
     if (m_loading) {
         m_loading = false;
@@ -372,25 +379,22 @@ QVariantList PackagesModel::rowsWhere(const std::function<bool(const PackageGrou
 
 QVariantList PackagesModel::leftoverRows() const
 {
-    return rowsWhere(
-        [](const PackageGroup &g) { return g.status == PackageGroup::Status::leftover && !g.leftovers.isEmpty(); });
+    return m_leftoverRows;
 }
 
 QVariantList PackagesModel::driverRows() const
 {
-    return rowsWhere(
-        [](const PackageGroup &g) { return g.status == PackageGroup::Status::noApp && !g.leftovers.isEmpty(); });
+    return m_driverRows;
 }
 
 QVariantList PackagesModel::recordOnlyRows() const
 {
-    return rowsWhere(
-        [](const PackageGroup &g) { return g.status != PackageGroup::Status::installed && g.leftovers.isEmpty(); });
+    return m_recordOnlyRows;
 }
 
 QVariantList PackagesModel::installedRows() const
 {
-    return rowsWhere([](const PackageGroup &g) { return g.status == PackageGroup::Status::installed; });
+    return m_installedRows;
 }
 
 #include "moc_PackagesModel.cpp"

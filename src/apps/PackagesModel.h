@@ -106,6 +106,13 @@ private:
     QVariantList rowsWhere(const std::function<bool(const PackageGroup &)> &keep) const;
 
     Scan m_scan;
+    // The page's rows of m_groups, made once per result: the view reads each
+    // list several times, and a system's package manager lists well over a
+    // thousand packages, each with its dates to write.
+    QVariantList m_leftoverRows;
+    QVariantList m_driverRows;
+    QVariantList m_recordOnlyRows;
+    QVariantList m_installedRows;
     QThreadPool m_pool;
     QList<PackageGroup> m_groups;
     std::optional<QString> m_failure;
