@@ -25,6 +25,9 @@ public:
     Q_INVOKABLE static QString tildePath(const QString &path);
     Q_INVOKABLE static QString lastComponent(const QString &path);
     Q_INVOKABLE static QString pathOf(const QUrl &url) { return url.toLocalFile(); }
+    // The file URL of a path as it is: '#', '?' and '%' in a name are
+    // escaped, where "file://" + path would read them as URL syntax.
+    Q_INVOKABLE static QUrl urlOf(const QString &path) { return QUrl::fromLocalFile(path); }
 
 private:
     explicit Files(QObject *parent = nullptr)

@@ -15,6 +15,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/FS.h"
 #include "monitor/SystemStatus.h"
+#include "platform/desktop/FileViewer.h"
 #include "support/Await.h"
 #include "support/FakeSystemStatus.h"
 #include "support/QmlWarnings.h"
@@ -140,6 +141,80 @@ TEST(ChatFilesFlow, AnalyseCleanOldVideosAndUndo)
 
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
     CleanHistory::detachFrom(CleanRecords::shared());
+    QDir(QFileInfo(probe).path()).removeRecursively();
+    SystemStatus::shared().refresh();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !SystemStatus::shared().hasFDA(); }, 30000));
+}
+
+// Chat files whose names hold what a URL reads as syntax ('#', '?', '%'):
+// each row's Show in Finder asks for that very file, and its thumbnail reads
+// that file, not the name cut at the '#' or '?' or with "%20" read as a space.
+TEST(ChatFilesFlow, NamesWithUrlSyntaxAreShownAsThemselves)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+    const QString probe = home.makeFile(QStringLiteral("Library/Safari/Bookmarks.plist"), 10);
+    QStringList files;
+    for (const char *name : {"clip #1.mp4", "what?.mov", "a%20b.mp4", "100%.mp4"})
+        files << chatFile(home, QStringLiteral("video/2025-01/") + QString::fromUtf8(name), 100000, 200);
+
+    QStringList revealed;
+    platform::setRevealHandler([&revealed](const QString &path) { revealed << path; });
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(AppEngine::loadRoot(engine));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ShellWiring::connectShared();
+    SystemStatus::shared().refresh();
+    ASSERT_TRUE(QTest::qWaitFor([] { return SystemStatus::shared().hasFDA(); }, 30000));
+    WindowState::shared().setShowPermissions(false);
+    Navigation::shared().navigate(Page::chatFiles);
+    ChatModel &chat = *CleaningPages::shared().chat();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chat.presentApps().isEmpty(); }, 30000));
+    SceneItems::settle();
+    QQuickItem *view = findItem(window->contentItem(), QStringLiteral("page_chatFiles"));
+    ASSERT_NE(view, nullptr);
+    // The page's model is shared: whatever an earlier test left chosen, every
+    // kind and age is shown.
+    chat.setAllTypes(true);
+    chat.setOlderThanMonths(0);
+    chat.select(chat.presentApps().first());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chat.scanning() && chat.filteredCount() == files.size(); }, 30000));
+    SceneItems::settle();
+
+    const auto ofType = [](const char *type) {
+        return [type](const QQuickItem &item) {
+            return QString::fromLatin1(item.metaObject()->className()).startsWith(QLatin1String(type));
+        };
+    };
+    QStringList previewed;
+    for (int i = 0; i < files.size(); ++i) {
+        QQuickItem *row = SceneItems::named(view, QStringLiteral("chatRow_%1").arg(i));
+        ASSERT_NE(row, nullptr) << i;
+        QQuickItem *thumbnail = SceneItems::find(row, ofType("Thumbnail"));
+        ASSERT_NE(thumbnail, nullptr) << i;
+        previewed << thumbnail->property("url").toUrl().toLocalFile();
+        QQuickItem *reveal = SceneItems::find(row, ofType("RevealButton"));
+        ASSERT_NE(reveal, nullptr) << i;
+        // Pressed through its signal: a row may lie below the window's edge.
+        ASSERT_TRUE(QMetaObject::invokeMethod(reveal, "clicked"));
+    }
+    platform::setRevealHandler({});
+    previewed.sort();
+    revealed.sort();
+    files.sort();
+    EXPECT_EQ(previewed, files);
+    EXPECT_EQ(revealed, files) << revealed.join(u'\n').toStdString();
+
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
     QDir(QFileInfo(probe).path()).removeRecursively();
     SystemStatus::shared().refresh();
     EXPECT_TRUE(QTest::qWaitFor([] { return !SystemStatus::shared().hasFDA(); }, 30000));

@@ -12,6 +12,7 @@
 #include "apps/PluginFixture.h"
 #include "apps/SystemPluginsModel.h"
 #include "foundation/Defaults.h"
+#include "platform/desktop/FileViewer.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeRunningApps.h"
 #include "support/FakeSystemStatus.h"
@@ -192,5 +193,54 @@ esac
     EXPECT_FALSE(shows(root, QStringLiteral("pluginsActionBar")));
     savePictures(window, QStringLiteral("empty"));
 
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
+// Plug-ins whose names hold what a URL reads as syntax: Show in Finder asks
+// for that very bundle, not the name cut at '#' or with "%20" read as a space.
+TEST(PluginsPageFlow, ShowInFinderNamesTheBundleWhateverItsName)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    Defaults::shared().setValue(QStringLiteral("permissionsOnboarded"), true);
+    Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
+    FakeTools tools;
+    FakeRunningApps running;
+    PluginFixture fx(home);
+    const QStringList plugins{
+        fx.user("ColorPickers/Pick #1.colorpicker", {{"CFBundleIdentifier", "com.gone.pick"}}),
+        fx.user("ColorPickers/Tone%20Two.colorpicker", {{"CFBundleIdentifier", "com.gone.tone"}}),
+    };
+    QStringList revealed;
+    platform::setRevealHandler([&revealed](const QString &path) { revealed << path; });
+
+    SystemPluginsModel &model = *AppsPages::shared().plugins();
+    model.setShowAll(false);
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = openMainWindow(engine);
+    ASSERT_NE(window, nullptr);
+    ShellWiring::connectShared();
+    Navigation::shared().navigate(Page::plugins);
+    SceneItems::settle();
+    model.load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.plugins().size() == 2 && !model.loading(); }, 30000));
+    SceneItems::settle();
+
+    for (const char *name : {"Pick #1", "Tone%20Two"}) {
+        QQuickItem *row =
+            SceneItems::named(window->contentItem(), QStringLiteral("pluginRow_") + QString::fromUtf8(name));
+        ASSERT_NE(row, nullptr) << name;
+        QQuickItem *reveal = SceneItems::find(row, [](const QQuickItem &item) {
+            return QString::fromLatin1(item.metaObject()->className()).startsWith(QLatin1String("RevealButton"));
+        });
+        ASSERT_NE(reveal, nullptr) << name;
+        ASSERT_TRUE(QMetaObject::invokeMethod(reveal, "clicked"));
+    }
+    platform::setRevealHandler({});
+    EXPECT_EQ(revealed, plugins) << revealed.join(u'\n').toStdString();
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }

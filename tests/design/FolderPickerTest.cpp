@@ -88,6 +88,30 @@ TEST_P(FolderPickerTest, PathAndNamesReadAndChooseHandsTheFolderOn)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// Up one level from a folder inside one whose name holds what a URL reads as
+// syntax opens that folder itself, not the name cut at '#' or '?' or with its
+// "%20" read as a space.
+TEST(FolderPickerUp, GoesToTheFolderAboveWhateverItsName)
+{
+    for (const char *name : {"notes #1", "what?", "a%20b", "100%"}) {
+        SCOPED_TRACE(name);
+        TempHome home;
+        const QString above = home.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(QDir().mkpath(above + QStringLiteral("/inner")));
+        ViewHarness harness;
+        QQuickItem *panel = harness.load(QStringLiteral("Vesk.Design"), QStringLiteral("ChooseFolderPanel"));
+        ASSERT_NE(panel, nullptr) << harness.errors().toStdString();
+        QObject *picker = panel->findChild<QObject *>(QStringLiteral("folderPicker"));
+        ASSERT_NE(picker, nullptr);
+        picker->setProperty("currentFolder", QUrl::fromLocalFile(above + QStringLiteral("/inner")));
+        ASSERT_TRUE(QMetaObject::invokeMethod(picker, "open"));
+        SceneItems::settle();
+        SceneItems::click(harness.window(), harness.window()->contentItem(), QStringLiteral("folderPickerUp"));
+        EXPECT_EQ(picker->property("currentFolder").toUrl().toLocalFile(), above);
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, FolderPickerTest, ::testing::Values("pemmo", "cocoa", "night"));
 
 } // namespace

@@ -132,7 +132,7 @@ Item {
         }
         RevealButton {
             anchors.verticalCenter: parent.verticalCenter
-            url: "file://" + (row.plugin.path || "")
+            path: row.plugin.path || ""
         }
     }
 }

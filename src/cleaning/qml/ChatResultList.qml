@@ -154,7 +154,7 @@ Column {
                         height: 50
                         hoverEnabled: true
                         onClicked: {
-                            const urls = list.chat.rows.map(r => Qt.url("file://" + r.url))
+                            const urls = list.chat.rows.map(r => Files.urlOf(r.url))
                             QuickLook.show(urls, urls[fileRow.index])
                         }
                         background: Rectangle { radius: 10; color: fileRow.hovered ? Colors.alpha(Colors.base, 0.05) : "transparent" }
@@ -163,7 +163,7 @@ Column {
                             spacing: 10
                             Thumbnail {
                                 anchors.verticalCenter: parent.verticalCenter
-                                url: "file://" + fileRow.modelData.url
+                                url: Files.urlOf(fileRow.modelData.url)
                                 size: 34
                                 fallback: fileRow.modelData.symbol
                             }
@@ -185,7 +185,7 @@ Column {
                             RevealButton {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: 20
-                                url: "file://" + fileRow.modelData.url
+                                path: fileRow.modelData.url
                             }
                         }
                     }

@@ -24,7 +24,7 @@ Popup {
     function parentOf(folder: url): url {
         const path = Files.pathOf(folder)
         const cut = path.lastIndexOf("/")
-        return "file://" + (cut > 0 ? path.substring(0, cut) : "/")
+        return Files.urlOf(cut > 0 ? path.substring(0, cut) : "/")
     }
     function openFolder(folder: url) {
         currentFolder = folder

@@ -85,7 +85,7 @@ VeskButton {
         id: folderDialog
         title: Lang.pick("选择", "Choose")
         acceptLabel: Lang.pick("选择", "Choose")
-        currentFolder: "file://" + menuButton.bigFiles.homeFolder()
+        currentFolder: Files.urlOf(menuButton.bigFiles.homeFolder())
         onAccepted: menuButton.bigFiles.addRoot(String(selectedFolder))
     }
 }
