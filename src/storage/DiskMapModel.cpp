@@ -24,12 +24,14 @@ bool isPartial(const ScanCoverage &coverage)
     return !coverage.unchecked.isEmpty() || coverage.cancelled;
 }
 
+// The last component of `url` as a label: a line break in the name shows as
+// "⏎", so the name stays on its line in tiles, rows, crumbs and titles.
 QString lastComponent(const QString &url)
 {
     const QString normal = FS::normalizePath(url);
     if (normal == QLatin1String("/"))
         return normal;
-    return normal.section(u'/', -1);
+    return oneLineName(normal.section(u'/', -1));
 }
 
 } // namespace

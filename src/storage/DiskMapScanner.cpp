@@ -77,6 +77,13 @@ bool listChildren(const QString &folder, QList<Child> &children, ScanCoverage &c
         }
         if (type == DT_LNK || pseudo.contains(path))
             continue;
+        // A name that is not valid UTF-8 decodes to text that names other
+        // bytes: listed as not checked rather than shown, measured and
+        // offered under that text.
+        if (!FS::nameRoundTrips(name)) {
+            coverage.markUnreadable(path, ScanCoverage::nameNotTextReason());
+            continue;
+        }
         children.append({path, type == DT_DIR && !platform::isPackageName(name)});
     }
     ::closedir(dir);

@@ -49,7 +49,7 @@ QVariantList DiskMapTiles::smallerItems() const
     for (const DiskNode &node : m_selection.smaller) {
         out << QVariantMap{
             {QStringLiteral("url"), node.url},
-            {QStringLiteral("name"), QFileInfo(node.url).fileName()},
+            {QStringLiteral("name"), oneLineName(QFileInfo(node.url).fileName())},
             {QStringLiteral("size"), node.size},
             {QStringLiteral("sizeText"), formatBytes(node.size)},
         };
@@ -88,7 +88,7 @@ QVariant DiskMapTiles::data(const QModelIndex &index, int role) const
         return node.url;
     case Qt::DisplayRole:
     case NameRole:
-        return QFileInfo(node.url).fileName();
+        return oneLineName(QFileInfo(node.url).fileName());
     case SizeRole:
         return node.size;
     case SizeTextRole:

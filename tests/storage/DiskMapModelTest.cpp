@@ -437,6 +437,33 @@ TEST_F(DiskMapModelTest, Texts)
     }
 }
 
+// A name with a line break is shown on one line wherever the map names it:
+// the side list, the tiles, the crumb and the title of its removal.
+TEST_F(DiskMapModelTest, ANameWithABreakIsShownOnOneLine)
+{
+    home.makeFile(QStringLiteral("odd/two\nlines.bin"), 20000);
+    home.makeFile(QStringLiteral("odd/cr\r\nlf/blob"), 10000);
+    DiskMapModel model(scanner);
+    DiskMapTiles tiles;
+    tiles.setMap(&model);
+    tiles.setAreaWidth(600);
+    tiles.setAreaHeight(400);
+    model.openRoot(home.filePath("odd"));
+    ASSERT_TRUE(settled(model));
+    const QStringList expected{QStringLiteral("two\u23CElines.bin"), QStringLiteral("cr\u23CElf")};
+    QStringList listed;
+    for (const QVariant &node : model.nodeMaps())
+        listed << node.toMap().value(QStringLiteral("name")).toString();
+    EXPECT_EQ(listed, expected);
+    QStringList tiled;
+    for (int i = 0; i < tiles.rowCount(); ++i)
+        tiled << tiles.index(i).data(DiskMapTiles::NameRole).toString();
+    EXPECT_EQ(tiled, expected);
+    EXPECT_EQ(DiskMapModel::crumbName(home.filePath("odd/cr\r\nlf")), QStringLiteral("cr\u23CElf"));
+    EXPECT_EQ(DiskMapModel::deleteTitle(home.filePath("odd/two\nlines.bin")),
+              QStringLiteral("Delete two\u23CElines.bin"));
+}
+
 // The tile model follows the nodes and the area, as a well-behaved list model.
 TEST_F(DiskMapModelTest, TilesFollowNodesAndArea)
 {

@@ -12,6 +12,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // Every child complete with its own fixed size: no disk access.
@@ -233,6 +237,30 @@ TEST_F(DiskMap, UnlistableFolderAndPseudoFileSystems)
     EXPECT_FALSE(roots.contains("/proc"));
     EXPECT_FALSE(roots.contains("/sys"));
     EXPECT_TRUE(roots.contains("/usr"));
+}
+
+// Names that are not valid UTF-8 decode to text that names nothing on disk:
+// such children are listed as not checked, with that reason, never shown as
+// items of no size that cannot be revealed or removed.
+TEST_F(DiskMap, UndecodableNamesAreNotCheckedNotShown)
+{
+    home.makeFile("m/ok.bin", 20000);
+    const QByteArray folder = QFile::encodeName(home.filePath("m")) + '/';
+    ASSERT_EQ(::mkdir((folder + "sub\xff").constData(), 0700), 0);
+    for (const QByteArray &file : {folder + "bad\xfe.bin", folder + "sub\xff/blob"}) {
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, QByteArray(30000, 'x').constData(), 30000), 30000);
+        ::close(fd);
+    }
+    DiskMapScanner scanner;
+    const auto r = awaitResult(scanner.scan(home.filePath("m"), false));
+    EXPECT_EQ(names(r), QStringList{"m/ok.bin"});
+    const QStringList unchecked{QFile::decodeName(folder + "bad\xfe.bin"), QFile::decodeName(folder + "sub\xff")};
+    EXPECT_EQ(QSet<QString>(r.coverage.unchecked.begin(), r.coverage.unchecked.end()),
+              QSet<QString>(unchecked.begin(), unchecked.end()));
+    for (const QString &path : unchecked)
+        EXPECT_EQ(r.coverage.reasons.value(path), ScanCoverage::nameNotTextReason());
 }
 
 TEST(DiskNode, EqualityAndHashCoverEveryField)
