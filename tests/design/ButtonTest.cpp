@@ -2,6 +2,8 @@
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
+#include "design/Palette.h"
+#include "design/Theme.h"
 #include "foundation/Defaults.h"
 
 #include <QAccessible>
@@ -396,6 +398,48 @@ TEST(ButtonTest, ButtonsShowingOnlyASymbolAreNamed)
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
     Defaults::shared().remove(QStringLiteral("language"));
+}
+
+// A kit window's tooltip wears the current theme each time it shows, also
+// when it shows again over the same control after a change of theme (the
+// stock tooltip is one shared instance that kept the colours of its first
+// showing there).
+TEST(ToolTipThemeTest, AToolTipShownAgainWearsTheNewTheme)
+{
+    TempHome home;
+    QTemporaryDir dir;
+    const QUrl file = kitWindow(dir, QStringLiteral("TipWindow.qml"),
+                                "import QtQuick.Controls\n"
+                                "ThemedWindow { width: 300; height: 120; visible: true\n"
+                                "  property bool tipShown: false\n"
+                                "  property var tip: button.ToolTip.toolTip\n"
+                                "  VeskButton { id: button; x: 20; y: 20; text: \"Clean\"\n"
+                                "    ToolTip.text: \"Cleans it\"; ToolTip.visible: tipShown } }\n");
+    ASSERT_FALSE(file.isEmpty());
+    Defaults::shared().setValue(QStringLiteral("theme"), QStringLiteral("cocoa"));
+    ViewHarness harness;
+    QQuickWindow *window = harness.loadWindow(file);
+    ASSERT_NE(window, nullptr) << harness.errors().toStdString();
+    for (const char *theme : {"cocoa", "night", "cocoa"}) {
+        SCOPED_TRACE(theme);
+        Defaults::shared().setValue(QStringLiteral("theme"), QString::fromLatin1(theme));
+        SceneItems::settle();
+        window->setProperty("tipShown", true);
+        auto *tip = window->property("tip").value<QObject *>();
+        ASSERT_NE(tip, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([tip] { return tip->property("opened").toBool(); }, 5000));
+        const auto *plate = tip->property("background").value<QQuickItem *>();
+        const auto *label = tip->property("contentItem").value<QQuickItem *>();
+        ASSERT_TRUE(plate && label);
+        const Palette p = Theme::palette(Theme::current());
+        const QColor ground = plate->property("color").value<QColor>();
+        EXPECT_EQ(ground, p.surface) << ground.name().toStdString();
+        EXPECT_GE(Palette::contrastRatio(Palette::over(label->property("color").value<QColor>(), ground), ground),
+                  Palette::kTextContrast);
+        window->setProperty("tipShown", false);
+        ASSERT_TRUE(QTest::qWaitFor([tip] { return !tip->property("visible").toBool(); }, 5000));
+    }
+    Defaults::shared().remove(QStringLiteral("theme"));
 }
 
 // A button reached with Tab that opens a dialog shows its focus ring again

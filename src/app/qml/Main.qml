@@ -50,6 +50,8 @@ ApplicationWindow {
     // Qt 6.4's qmllint has no type for QLocale properties.
     locale: Qt.locale(Lang.localeName) // qmllint disable type
 
+    SharedToolTipTheme {}
+
     MainWindowController {
         id: controller
         window: window

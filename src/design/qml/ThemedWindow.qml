@@ -30,4 +30,6 @@ Window {
     palette.disabled.windowText: Colors.tertiary
     palette.disabled.buttonText: Colors.tertiary
     palette.disabled.text: Colors.tertiary
+
+    SharedToolTipTheme {}
 }
