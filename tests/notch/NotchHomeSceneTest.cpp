@@ -1,5 +1,7 @@
 #include "FakeActionHost.h"
 #include "FakeCalendarStore.h"
+#include "design/Palette.h"
+#include "design/Theme.h"
 #include "foundation/Clock.h"
 #include "foundation/CommandRegistry.h"
 #include "foundation/Defaults.h"
@@ -19,9 +21,11 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -240,6 +244,94 @@ TEST_F(NotchHomeSceneTest, WithATrackTheMusicCardShowsItAndItsButtons)
     EXPECT_TRUE(item(QStringLiteral("notchMusicTrack")) != nullptr);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     picture(QStringLiteral("home-music"));
+    NotchMedia::shared().stop();
+    while (!players.calls.isEmpty())
+        players.answer({}, false);
+    platform::MediaSessions::install(nullptr);
+}
+
+// The panel's two menus, the music page's options and the classic system
+// page's countdowns, draw in the theme's colours as the other menus do
+// (the panel's window gives stock controls no palette, which left them in
+// the style's fixed white), in a light and a dark theme, and again in the
+// light one after the change, for the options menu kept between openings.
+TEST_F(NotchHomeSceneTest, ItsMenusWearTheTheme)
+{
+    FakeMediaSessions players;
+    platform::MediaSessions::install(&players);
+    const QByteArray read = QJsonDocument(QJsonObject{{"title", "Midnight Harbour"},
+                                                      {"artist", "The Quiet Lanterns"},
+                                                      {"playing", true},
+                                                      {"position", 83},
+                                                      {"duration", 215},
+                                                      {"volume", 64},
+                                                      {"bundleID", "vesktest"},
+                                                      {"appName", "Rhythmbox"},
+                                                      {"canSeek", true},
+                                                      {"mediaType", ""},
+                                                      {"isMusicApp", false}})
+                                .toJson(QJsonDocument::Compact);
+    NotchMedia::shared().start();
+    for (int i = 0; i < 6; ++i) {
+        SceneItems::settle();
+        if (players.calls.isEmpty())
+            break;
+        const bool art = players.calls.first().request.kind == platform::MediaRequest::Kind::artwork;
+        players.answer(art ? QByteArrayLiteral("{\"artwork\":null}") : read);
+    }
+    const auto isMenu = [](const QObject *o) { return o->inherits("QQuickMenu"); };
+    const struct
+    {
+        const char *name;
+        NotchPage page;
+        bool classic; // the classic layout shows the countdowns on the system page
+        std::function<bool(const QQuickItem &)> opener;
+    } menus[] = {
+        {"music options", NotchPage::music, false,
+         [](const QQuickItem &i) { return i.property("help").toString() == QLatin1String("Music options"); }},
+        {"countdowns", NotchPage::system, true,
+         [](const QQuickItem &i) { return i.property("name").toString() == QLatin1String("hourglass"); }},
+    };
+    for (const auto &m : menus) {
+        SCOPED_TRACE(m.name);
+        Defaults::shared().remove(QStringLiteral("theme"));
+        open(m.page, {{QStringLiteral("classic"), m.classic}});
+        QQuickItem *opener = SceneItems::find(harness.window()->contentItem(), m.opener);
+        ASSERT_NE(opener, nullptr);
+        for (const char *theme : {"cocoa", "night", "cocoa"}) {
+            SCOPED_TRACE(theme);
+            Defaults::shared().setValue(QStringLiteral("theme"), QString::fromLatin1(theme));
+            SceneItems::settle();
+            SceneItems::click(harness.window(), *opener);
+            // The countdowns' menu is made at the click and goes when it closes.
+            QPointer<QObject> menu;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const QList<QObject *> found = opener->findChildren<QObject *>();
+                    const auto it = std::find_if(found.begin(), found.end(), isMenu);
+                    menu = it == found.end() ? nullptr : *it;
+                    return menu && menu->property("opened").toBool();
+                },
+                5000));
+            const auto *plate = menu->property("background").value<QQuickItem *>();
+            QQuickItem *entry = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, 0));
+            ASSERT_TRUE(plate && entry);
+            const auto *label = entry->property("contentItem").value<QQuickItem *>();
+            ASSERT_NE(label, nullptr);
+            const Palette p = Theme::palette(Theme::current());
+            const QColor ground = plate->property("color").value<QColor>();
+            const QColor ink = Palette::over(label->property("color").value<QColor>(), ground);
+            EXPECT_EQ(ground, p.surface) << ground.name().toStdString();
+            EXPECT_GE(Palette::contrastRatio(ink, ground), Palette::kTextContrast);
+            if (std::string_view(theme) == "night")
+                picture(QStringLiteral("menu-night-") + QString::fromLatin1(m.name).replace(' ', '-'));
+            QMetaObject::invokeMethod(menu, "close");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !menu || !menu->property("visible").toBool(); }, 5000));
+            SceneItems::settle();
+        }
+    }
+    Defaults::shared().remove(QStringLiteral("theme"));
     NotchMedia::shared().stop();
     while (!players.calls.isEmpty())
         players.answer({}, false);

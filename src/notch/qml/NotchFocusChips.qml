@@ -142,13 +142,13 @@ Row {
                 anchors.margins: -4
                 // Made on demand: a popup would otherwise sit in the panel's window for good.
                 onClicked: {
-                    const menu = countdowns.createObject(hourglass) as Menu;
+                    const menu = countdowns.createObject(hourglass) as ThemedMenu;
                     menu.popup();
                 }
             }
             Component {
                 id: countdowns
-                Menu {
+                ThemedMenu {
                     onClosed: destroy()
                 // The delegates reach this view by id (Qt 6.4 has no bound components).
                 // qmllint disable unqualified

@@ -19,7 +19,7 @@ NotchButton {
         size: 13
         color: Qt.rgba(1, 1, 1, 0.5)
     }
-    Menu {
+    ThemedMenu {
         id: menu
         MenuItem {
             text: Lang.pick("重新识别音源", "Refresh source")
