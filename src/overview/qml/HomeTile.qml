@@ -32,6 +32,33 @@ AbstractButton {
     ToolTip.delay: 600
     ToolTip.text: tipText
 
+    // The value's line. A sentence too long for one line splits into two
+    // about even lines, laid out at about half its width on one line (with
+    // half a character of slack, so that an even count splits evenly),
+    // rather than leaving its last word or character alone on the second
+    // ("部分系统防护状态读不出 / 来"); where that width would take a third
+    // line, it keeps the whole room.
+    readonly property font valueFont: sentence ? Fonts.brand(14, Font.Bold) : Fonts.digits(16, Font.Bold)
+    readonly property real valueRoom: availableWidth - 42
+    readonly property real valueOneLine: valueMetrics.advanceWidth
+    readonly property real valueHalfWidth: Math.min(valueRoom, Math.max(valueOneLine / 2, valueOneLine - valueRoom)
+                                                               + valueOneLine / Math.max(1, value.length) / 2)
+    readonly property real valueWidth: sentence && valueOneLine > valueRoom && valueHalfWidth < valueRoom
+                                       && valueProbe.lineCount <= 2 ? valueHalfWidth : valueRoom
+    TextMetrics {
+        id: valueMetrics
+        font: tile.valueFont
+        text: tile.value
+    }
+    Text {
+        id: valueProbe
+        visible: false
+        width: tile.valueHalfWidth
+        text: tile.value
+        font: tile.valueFont
+        wrapMode: Text.Wrap
+    }
+
     transform: Translate {
         y: tile.hovered ? -2 : 0
         Behavior on y { enabled: !MotionPolicy.reduced; SpringAnimation { spring: 4; damping: 0.4 } }
@@ -76,10 +103,10 @@ AbstractButton {
             // tile's finding and its detail) takes a second line instead of
             // being shrunk and cut.
             Text {
-                width: parent.width
+                width: tile.valueWidth
                 text: tile.value
                 color: Colors.primary
-                font: tile.sentence ? Fonts.brand(14, Font.Bold) : Fonts.digits(16, Font.Bold)
+                font: tile.valueFont
                 fontSizeMode: tile.sentence ? Text.FixedSize : Text.HorizontalFit
                 minimumPixelSize: Math.max(1, font.pixelSize * 0.7)
                 wrapMode: tile.sentence ? Text.Wrap : Text.NoWrap

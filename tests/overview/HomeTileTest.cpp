@@ -1,0 +1,72 @@
+// The Overview's tiles as they lay out their lines.
+#include "foundation/Defaults.h"
+#include "support/SceneItems.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include <QFont>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// How many characters each line of `item`'s text holds laid out in its font
+// at `width`, wrapping at words or anywhere as Text.Wrap does.
+QList<int> lineLengths(const QQuickItem &item, qreal width)
+{
+    QTextLayout layout(item.property("text").toString(), item.property("font").value<QFont>());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<int> lengths;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lengths << line.textLength();
+    }
+    layout.endLayout();
+    return lengths;
+}
+
+// An attention tile's finding too long for its line takes two lines of about
+// even length, never its last character or word alone on the second, at each
+// text size and tile width, in both languages; one that fits stays on one,
+// and one is cut only where the tile's whole width would take three lines.
+TEST(HomeTileTest, AFindingOnTwoLinesSplitsThemEvenly)
+{
+    TempHome home;
+    const char *findings[] = {"部分系统防护状态读不出来", "Some protections couldn't be read",
+                              "3 categories for you to pick from", "2 项系统防护没有开启"};
+    for (const double scale : {1.0, 1.15, 1.3, 1.4}) {
+        Defaults::shared().setValue(QStringLiteral("textScale"), scale);
+        ViewHarness harness;
+        QQuickItem *tile = harness.load(
+            QStringLiteral("Vesk.Overview"), QStringLiteral("HomeTile"),
+            {{QStringLiteral("symbol"), QStringLiteral("checkmark.shield")}, {QStringLiteral("sentence"), true}},
+            QSize(320, 100));
+        ASSERT_NE(tile, nullptr) << harness.errors().toStdString();
+        for (const char *finding : findings) {
+            const QString text = QString::fromUtf8(finding);
+            tile->setProperty("value", text);
+            for (int width = 200; width <= 320; width += 5) {
+                SCOPED_TRACE(testing::Message() << scale << " " << finding << " " << width);
+                harness.window()->setWidth(width);
+                SceneItems::settle();
+                const QQuickItem *line = SceneItems::find(tile, [&text](const QQuickItem &item) {
+                    return item.inherits("QQuickText") && item.property("text").toString() == text;
+                });
+                ASSERT_NE(line, nullptr);
+                const bool cut = line->property("truncated").toBool();
+                EXPECT_EQ(cut, lineLengths(*line, line->parentItem()->width()).size() > 2);
+                const QList<int> lengths = lineLengths(*line, line->width());
+                if (!cut && lengths.size() == 2)
+                    EXPECT_GE(lengths.last() * 3, text.size()) << lengths.first() << "/" << lengths.last();
+            }
+        }
+    }
+    Defaults::shared().remove(QStringLiteral("textScale"));
+}
+
+} // namespace
