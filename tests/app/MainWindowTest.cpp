@@ -421,6 +421,51 @@ TEST_F(MainWindowViewsTest, TheCompanionStandsBesideThePageShown)
     Defaults::shared().remove(QStringLiteral("pemmoCompanion"));
 }
 
+// The companion's bubble rises above the bottom bar; in the smallest window
+// at the largest text, where the rows run down to the bar, it covers none of
+// them, the last one scrolled into view among them.
+TEST_F(MainWindowViewsTest, TheCompanionsBubbleCoversNoSidebarRow)
+{
+    PemmoCompanionState::forgetGreetings();
+    window->resize(940, 600);
+    Defaults::shared().setValue(QStringLiteral("textScale"), 1.4);
+    navigation.navigate(Page::junk);
+    settle();
+    QQuickItem *companion = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (companion = SceneItems::named(window->contentItem(), QStringLiteral("pemmoCompanion"))); },
+        10000));
+    QQuickItem *list = SceneItems::named(window->contentItem(), QStringLiteral("sidebarList"));
+    ASSERT_NE(list, nullptr);
+    list->setProperty("contentY", list->property("contentHeight").toReal() - list->height());
+    navigation.navigate(Page::largeFiles);
+    QQuickItem *bubble = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            bubble = SceneItems::named(companion, QStringLiteral("miniBubble"));
+            return bubble && bubble->opacity() > 0.99;
+        },
+        10000));
+    settle();
+    const QRectF bubbleRect = bubble->mapRectToScene(QRectF(0, 0, bubble->width(), bubble->height()));
+    const QRectF listRect = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    int rows = 0;
+    SceneItems::find(list, [&](const QQuickItem &row) {
+        if (!row.property("selected").isValid() || row.property("page").toString().isEmpty())
+            return false;
+        const QRectF shown = row.mapRectToScene(QRectF(0, 0, row.width(), row.height())) & listRect;
+        if (shown.height() < 1)
+            return false;
+        ++rows;
+        const QRectF covered = shown & bubbleRect;
+        EXPECT_LT(covered.height(), 1) << row.property("page").toString().toStdString();
+        return false;
+    });
+    EXPECT_GT(rows, 0);
+    Defaults::shared().remove(QStringLiteral("textScale"));
+    settle();
+}
+
 // Undo on the toast hands its clean record to the shared messages, which
 // have the clean history put the files back.
 TEST_F(MainWindowViewsTest, ToastUndoRestoresTheCleanRecord)

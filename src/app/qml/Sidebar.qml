@@ -105,6 +105,10 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: bottomBar.top
+        // The companion's bubble rises above the bottom bar: the list ends
+        // above it while it shows, so it covers no row (the last one is
+        // then reached by scrolling).
+        anchors.bottomMargin: bottomBar.companionRise
         contentHeight: rows.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -341,12 +345,16 @@ Rectangle {
         readonly property bool feedbackLabelled: !sidebar.compact && wideSettingsWidth + wideFeedbackWidth <= rowRoom
         readonly property bool settingsLabelled: !sidebar.compact && wideSettingsWidth + iconFeedbackWidth <= rowRoom
         readonly property bool companionShown: entries.companionVisible
+        readonly property real companionRise: companionHost.item
+                                              ? (companionHost.item as PemmoCompanion).bubbleRise * companionHost.scale : 0
 
         // The companion beside the page shown: made afresh each time it
         // appears (its first page is no arrival), fading and growing from
         // half its size at the bottom; the bar makes room on a spring.
         Item {
             id: companionSlot
+            // Over the hairline below, which the bubble crosses.
+            z: 1
             width: parent.width
             height: bottomBar.companionShown ? 78 : 0
             Behavior on height {

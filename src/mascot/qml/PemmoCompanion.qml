@@ -16,6 +16,8 @@ Item {
     property real bubbleMaxWidth: 240
     readonly property alias arrivals: arrivalState.arrivals
     readonly property alias brain: ownBrain
+    // How far its bubble reaches above the figure while it shows.
+    readonly property alias bubbleRise: mini.bubbleRise
     readonly property bool allowed: !MotionPolicy.reduced
 
     implicitWidth: 78

@@ -35,6 +35,9 @@ Item {
     readonly property string shownMood: PemmoMiniRules.shownMood(mini.driver.moodOverride, mini.mood,
                                                                  mini.thinking, mini.talking, PemmoAppearance.look)
     readonly property string bubbleText: mini.showsBubble ? mini.driver.bubble : ""
+    // How far the bubble reaches above the figure's top while it shows (0
+    // while none does), for a host that keeps its other content clear of it.
+    readonly property real bubbleRise: bubble.visible ? Math.max(0, -bubble.y) : 0
 
     implicitWidth: size
     implicitHeight: size
