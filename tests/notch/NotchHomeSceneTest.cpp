@@ -338,4 +338,69 @@ TEST_F(NotchHomeSceneTest, ItsMenusWearTheTheme)
     platform::MediaSessions::install(nullptr);
 }
 
+// The panel's tooltips draw in the theme's colours, as the other windows'
+// do (the panel's window gives stock controls no palette, which left them
+// pale yellow), also shown again over the same control after a change of
+// theme.
+TEST_F(NotchHomeSceneTest, ItsTooltipsWearTheTheme)
+{
+    FakeMediaSessions players;
+    platform::MediaSessions::install(&players);
+    const QByteArray read = QJsonDocument(QJsonObject{{"title", "Midnight Harbour"},
+                                                      {"artist", "The Quiet Lanterns"},
+                                                      {"playing", true},
+                                                      {"position", 83},
+                                                      {"duration", 215},
+                                                      {"volume", 64},
+                                                      {"bundleID", "vesktest"},
+                                                      {"appName", "Rhythmbox"},
+                                                      {"canSeek", true},
+                                                      {"mediaType", ""},
+                                                      {"isMusicApp", false}})
+                                .toJson(QJsonDocument::Compact);
+    NotchMedia::shared().start();
+    for (int i = 0; i < 6; ++i) {
+        SceneItems::settle();
+        if (players.calls.isEmpty())
+            break;
+        const bool art = players.calls.first().request.kind == platform::MediaRequest::Kind::artwork;
+        players.answer(art ? QByteArrayLiteral("{\"artwork\":null}") : read);
+    }
+    Defaults::shared().setValue(QStringLiteral("theme"), QStringLiteral("cocoa"));
+    open(NotchPage::music);
+    QQuickItem *seek = item(QStringLiteral("musicSeekBar"));
+    ASSERT_NE(seek, nullptr);
+    for (const char *theme : {"cocoa", "night", "cocoa"}) {
+        SCOPED_TRACE(theme);
+        Defaults::shared().setValue(QStringLiteral("theme"), QString::fromLatin1(theme));
+        SceneItems::settle();
+        seek->setProperty("hovering", true);
+        QQuickItem *label = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                label = SceneItems::find(harness.window()->contentItem(), [](const QQuickItem &i) {
+                    return i.inherits("QQuickText") && i.opacity() > 0.99 && i.parentItem()
+                           && i.parentItem()->inherits("QQuickPopupItem");
+                });
+                return label != nullptr;
+            },
+            5000));
+        const auto *plate = label->parentItem()->property("background").value<QQuickItem *>();
+        ASSERT_NE(plate, nullptr);
+        const Palette p = Theme::palette(Theme::current());
+        const QColor ground = plate->property("color").value<QColor>();
+        EXPECT_EQ(ground, p.surface) << ground.name().toStdString();
+        EXPECT_GE(Palette::contrastRatio(Palette::over(label->property("color").value<QColor>(), ground), ground),
+                  Palette::kTextContrast);
+        seek->setProperty("hovering", false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !label->isVisible() || label->opacity() < 0.99; }, 5000));
+        SceneItems::settle();
+    }
+    Defaults::shared().remove(QStringLiteral("theme"));
+    NotchMedia::shared().stop();
+    while (!players.calls.isEmpty())
+        players.answer({}, false);
+    platform::MediaSessions::install(nullptr);
+}
+
 } // namespace

@@ -66,6 +66,12 @@ Item {
 
     width: 600
     height: 440
+    // Stock tooltips draw in the theme's colours, as in the other windows:
+    // the panel's window gives its stock controls no palette.
+    palette.toolTipBase: Theme.palette.surface
+    palette.toolTipText: Colors.primary
+
+    SharedToolTipTheme {}
 
     Item {
         id: frame
