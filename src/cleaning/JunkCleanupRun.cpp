@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <algorithm>
+
 namespace {
 
 void merge(RemoveResult &into, const RemoveResult &part)
@@ -17,6 +19,14 @@ void merge(RemoveResult &into, const RemoveResult &part)
     into.missing += part.missing;
     into.freed += part.freed;
     into.trashedBytes += part.trashedBytes;
+    // A folder retried at the end came with the size left in it: gone now, or
+    // what is left now, wins over what was left before.
+    into.partlyRemoved.removeIf([&part](const RemoveResult::PathBytes &left) {
+        return part.removed.contains(left.first)
+               || std::any_of(part.partlyRemoved.cbegin(), part.partlyRemoved.cend(),
+                              [&left](const RemoveResult::PathBytes &now) { return now.first == left.first; });
+    });
+    into.partlyRemoved += part.partlyRemoved;
 }
 
 // Items whose attributes can be read and that belong to someone else or are

@@ -383,6 +383,10 @@ QFuture<std::optional<RemoveResult>> JunkModel::finishCleanup(RemoveResult resul
         failure.reason = reason;
         failures << failure;
     }
+    // A folder that went in part shows what is left in it.
+    QHash<QString, qint64> left;
+    for (const auto &[path, bytes] : result.partlyRemoved)
+        left.insert(path, bytes);
     QList<JunkCategory> categories = m_categories;
     for (JunkCategory &category : categories) {
         QList<FileItem> kept;
@@ -392,6 +396,7 @@ QFuture<std::optional<RemoveResult>> JunkModel::finishCleanup(RemoveResult resul
             const auto reason = failedReasons.constFind(item.url);
             if (reason != failedReasons.constEnd())
                 item.note = reason.value();
+            item.size = left.value(item.url, item.size);
             kept << item;
         }
         category.items = kept;

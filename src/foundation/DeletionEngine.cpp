@@ -290,6 +290,18 @@ std::optional<QString> deletionBlock(const FileItem &item, const Place &place, c
     return std::nullopt;
 }
 
+std::optional<qint64> bytesLeft(const FileItem &item, const QString &acting)
+{
+    // Only a folder goes in part; a file goes whole or stays.
+    if (!item.snapshot || !item.snapshot->directory || item.size <= 0)
+        return std::nullopt;
+    // A walk that could not read everything would count too little as left.
+    const FS::Measurement left = FS::allocatedSize(acting);
+    if (left.status != FS::Measurement::Status::complete || left.bytes >= item.size)
+        return std::nullopt;
+    return left.bytes;
+}
+
 bool looksGone(int error, const QString &path)
 {
     // A name decoded with replacement characters may not name the entry at
@@ -443,6 +455,18 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
                     out.removed.append(item);
                     continue;
                 }
+                // The removal carries on past what it cannot remove: a folder
+                // may be gone but for one entry. What went is freed, and a
+                // retry deals with what is left.
+                if (const std::optional<qint64> left = parts::notePartlyRemoved(out, item, place->acting)) {
+                    FileItem rest = item;
+                    rest.size = *left;
+                    if (error.isPermission())
+                        out.refused.append(rest);
+                    else
+                        out.failures.append({item.url, systemErrorText(error)});
+                    continue;
+                }
             }
         }
         if (error.isPermission())
@@ -557,6 +581,8 @@ RemoveResult fromOutcome(const RemovalOutcome &outcome)
         result.freed += item.size;
     }
     result.freed -= outcome.keptBytes;
+    result.freed += outcome.partlyFreedBytes;
+    result.partlyRemoved = outcome.partlyRemoved;
     result.removed += outcome.missing;
     result.missing = outcome.missing;
     result.failed = outcome.failures;
@@ -566,14 +592,26 @@ RemoveResult fromOutcome(const RemovalOutcome &outcome)
     return result;
 }
 
+// The administrator's outcome added to the pass's. A folder the pass deleted
+// in part came to the administrator with the size left in it: what is left
+// now replaces what was left then.
 void addAdmin(RemoveResult &result, const AdminOutcome &admin, bool toTrash)
 {
+    const auto forgetPart = [&result](const QString &path) {
+        result.partlyRemoved.removeIf([&path](const PathBytes &part) { return part.first == path; });
+    };
     for (const FileItem &item : admin.removed) {
+        forgetPart(item.url);
         result.removed.append(item.url);
         result.freed += item.size;
         if (toTrash)
             result.trashedBytes += item.size;
     }
+    for (const PathBytes &part : admin.partlyRemoved) {
+        forgetPart(part.first);
+        result.partlyRemoved.append(part);
+    }
+    result.freed += admin.partlyFreedBytes;
     result.trashed += admin.undo;
     result.failed += admin.failures;
     result.skipped += admin.skips;

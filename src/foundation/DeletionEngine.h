@@ -33,6 +33,7 @@
 namespace DeletionEngine {
 
 using PathReason = RemoveResult::PathReason;
+using PathBytes = RemoveResult::PathBytes;
 
 // A caller's last word on one item: a text vetoes it and becomes its reason.
 using Check = std::function<std::optional<QString>(const FileItem &)>;
@@ -41,7 +42,7 @@ using Check = std::function<std::optional<QString>(const FileItem &)>;
 struct RemovalOutcome
 {
     QList<FileItem> removed;
-    QList<FileItem> refused; // no permission
+    QList<FileItem> refused; // no permission; a folder partly deleted carries the size left in it
     QList<PathReason> failures;
     QList<UndoPair> undo;
     qint64 trashedBytes = 0;
@@ -50,6 +51,10 @@ struct RemovalOutcome
     qint64 keptBytes = 0;
     QList<PathReason> skips; // also in failures
     QStringList missing;
+    // Folders deleted for good in part: what is left in each (in `refused`
+    // or `failures` too), and the bytes that went of them.
+    QList<PathBytes> partlyRemoved;
+    qint64 partlyFreedBytes = 0;
 };
 
 // What the administrator pass hands back.
@@ -59,6 +64,10 @@ struct AdminOutcome
     QList<UndoPair> undo; // empty for permanent deletion
     QList<PathReason> failures;
     QList<PathReason> skips; // also in failures
+    // As in RemovalOutcome: folders the administrator deleted in part, by
+    // the size the item came with.
+    QList<PathBytes> partlyRemoved;
+    qint64 partlyFreedBytes = 0;
 };
 
 struct RunRequest

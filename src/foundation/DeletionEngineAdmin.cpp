@@ -296,10 +296,14 @@ QFuture<AdminOutcome> deletePermanently(const QList<FileItem> &items, const QStr
                     skip(out, item, changedText());
                     continue;
                 }
-                if (status.isMissing())
+                if (status.isMissing()) {
                     out.removed.append(item);
-                else
-                    out.failures.append({item.url, ran.ok() ? blockedDeletionText() : AdminShell::failureText(ran)});
+                    continue;
+                }
+                // rm -rf carries on past what it cannot remove.
+                if (ran.ok() || ran.status == AdminShell::Status::failed)
+                    parts::notePartlyRemoved(out, item, p.place.acting);
+                out.failures.append({item.url, ran.ok() ? blockedDeletionText() : AdminShell::failureText(ran)});
             }
             return out;
         });

@@ -38,6 +38,14 @@ bool mountInside(const QString &canonical, const QStringList &mounts);
 // it may go.
 std::optional<QString> deletionBlock(const FileItem &item, const Place &place, const QStringList &mounts);
 
+// After a failed permanent deletion of the folder `item` at `acting`: when
+// part of it went, the bytes left in it (measured again, at most the item's
+// size) are noted in `out` with the bytes freed, and returned; none when
+// nothing measurably went or the rest cannot be measured.
+template<typename Outcome>
+std::optional<qint64> notePartlyRemoved(Outcome &out, const FileItem &item, const QString &acting);
+std::optional<qint64> bytesLeft(const FileItem &item, const QString &acting);
+
 // True when a "no such entry" answer for `path` means that it is gone.
 bool looksGone(int error, const QString &path);
 
@@ -47,6 +55,17 @@ void skip(Outcome &out, const FileItem &item, const QString &text)
 {
     out.failures.append({item.url, text});
     out.skips.append({item.url, text});
+}
+
+template<typename Outcome>
+std::optional<qint64> notePartlyRemoved(Outcome &out, const FileItem &item, const QString &acting)
+{
+    const std::optional<qint64> left = bytesLeft(item, acting);
+    if (!left)
+        return std::nullopt;
+    out.partlyRemoved.append({item.url, *left});
+    out.partlyFreedBytes += item.size - *left;
+    return left;
 }
 
 // Undo and purge of trashed items, off the main thread.

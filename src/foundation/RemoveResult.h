@@ -14,6 +14,7 @@
 struct RemoveResult
 {
     using PathReason = std::pair<QString, QString>; // (path, reason text)
+    using PathBytes = std::pair<QString, qint64>;   // (path, bytes)
 
     QStringList removed;             // now gone from their place (trashed or deleted)
     QList<PathReason> failed;        // could not be removed
@@ -25,6 +26,10 @@ struct RemoveResult
     QList<PathReason> skipped;       // left alone, with the reason
     QStringList missing;             // no longer existed
     QStringList occupied;            // undo: original places already taken, left alone
+    // Folders deleted for good only in part (an entry inside could not go):
+    // each with the bytes still in it. What went of them counts in `freed`;
+    // they are also in `failed` or `permissionRetry`.
+    QList<PathBytes> partlyRemoved;
 
     // One line about the run: how many items went, and how many were skipped,
     // failed or already gone (the parts that are zero are left out, except

@@ -766,7 +766,25 @@ void BigFilesModel::removeCandidates(const QList<BigFileCandidate> &candidates)
             m_records.add(result.recordID);
             emit feedback(Feedback::cleanup(result, Lang::pick("已删除", "Removed")));
             forget(QSet<QString>(result.removed.cbegin(), result.removed.cend()));
+            shrink(result.partlyRemoved);
         }));
+}
+
+void BigFilesModel::shrink(const QList<RemoveResult::PathBytes> &left)
+{
+    if (left.isEmpty())
+        return;
+    QHash<QString, qint64> sizes;
+    for (const auto &[url, bytes] : left)
+        sizes.insert(url, bytes);
+    for (BigFile &file : m_files)
+        file.size = sizes.value(file.url, file.size);
+    for (DuplicateGroup &group : m_groups) {
+        for (LargeFile &file : group.files)
+            file.size = sizes.value(file.url, file.size);
+    }
+    refreshShown();
+    emit resultsChanged();
 }
 
 #include "moc_BigFilesModel.cpp"

@@ -146,6 +146,9 @@ public:
     // Drops removed files from the list and from the groups; groups left
     // with fewer than two copies go.
     void forget(const QSet<QString> &urls);
+    // Packages deleted for good only in part keep their rows with the size
+    // left in them.
+    void shrink(const QList<RemoveResult::PathBytes> &left);
     // A removal run anywhere in the application: the files it removed, and
     // those inside folders it removed, leave the lists;
     // true when something left.

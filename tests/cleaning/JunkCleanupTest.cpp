@@ -3,9 +3,11 @@
 #include "foundation/CleanHistory.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
+#include "foundation/FS.h"
 #include "foundation/FileSnapshot.h"
 #include "support/FakeSystemStatus.h"
 #include "support/FeedbackSpy.h"
+#include "support/Immutable.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -129,6 +131,37 @@ TEST_F(JunkCleanupTest, FailuresStayOnThePageWithTheirReason)
     ASSERT_EQ(junk->categories().first().items.size(), 1);
     EXPECT_TRUE(junk->categories().first().items.first().note.has_value());
     EXPECT_FALSE(junk->scanning()) << "a run with failures does not rescan";
+}
+
+TEST_F(JunkCleanupTest, AFolderDeletedInPartShowsWhatIsLeftAndCountsWhatWent)
+{
+    // A log folder deleted for good, but for one locked file in it.
+    const QString folder = home.makeDir(QStringLiteral("Library/Logs/app"));
+    home.makeFile(QStringLiteral("Library/Logs/app/old.log"), 200 * 1024);
+    const QString locked = home.makeFile(QStringLiteral("Library/Logs/app/locked.log"), 20 * 1024);
+    if (!setImmutable(locked, true))
+        GTEST_SKIP() << "no immutable flag on this file system";
+    const ImmutableGuard unlock{locked};
+    const qint64 whole = FS::allocatedSize(folder).bytes;
+    JunkCategory logs;
+    logs.id = logs.title = QStringLiteral("logs");
+    logs.alwaysPermanent = true;
+    FileItem item;
+    item.url = folder;
+    item.snapshot = FileSnapshot::capture(folder);
+    item.size = whole;
+    item.selected = true;
+    logs.items << item;
+    JunkModelTestAccess::setCategories(junkModel, {logs});
+
+    wait(junkModel.runCleanup(std::nullopt, true, false));
+    const qint64 left = FS::allocatedSize(folder).bytes;
+    ASSERT_LT(left, whole);
+    ASSERT_EQ(junkModel.cleanupFailures().size(), 1);
+    ASSERT_EQ(junkModel.categories().first().items.size(), 1);
+    EXPECT_EQ(junkModel.categories().first().items.first().size, left);
+    EXPECT_EQ(junkModel.totalFoundBytes(), left);
+    EXPECT_EQ(junkModel.lastFreedVariant().toLongLong(), whole - left);
 }
 
 TEST_F(JunkCleanupTest, QuickCleanOnlyMovesSafeCachesToTheTrash)

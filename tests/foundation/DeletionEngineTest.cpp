@@ -719,6 +719,57 @@ TEST_F(DeletionEngineTest, AFolderAVolumeIsMountedOnIsLeftAloneWithThatReason)
     }
 }
 
+TEST_F(DeletionEngineTest, AFolderDeletedForGoodInPartCountsWhatWentAndTellsWhatIsLeft)
+{
+    // One locked file in a folder: deleted for good, everything else in it
+    // goes, the folder and that file stay.
+    FakeAdminShell::Scope admin;
+    struct Way
+    {
+        const char *what;
+        bool handBack;
+        bool retry;
+    };
+    int n = 0;
+    for (const Way &way :
+         {Way{"handed back", true, false}, Way{"retried", false, true}, Way{"neither", false, false}}) {
+        SCOPED_TRACE(way.what);
+        const QString folder = home.makeDir(QStringLiteral("Downloads/Mixed%1").arg(++n));
+        home.makeFile(QStringLiteral("Downloads/Mixed%1/a.bin").arg(n), 256 * 1024);
+        home.makeFile(QStringLiteral("Downloads/Mixed%1/Inner/b.bin").arg(n), 128 * 1024);
+        const QString locked = home.makeFile(QStringLiteral("Downloads/Mixed%1/locked.bin").arg(n), 32 * 1024);
+        if (!setImmutable(locked, true))
+            GTEST_SKIP() << "no immutable flag on this file system";
+        struct Unlock
+        {
+            QString path;
+            ~Unlock() { setImmutable(path, false); }
+        } unlock{locked};
+        const qint64 whole = FS::allocatedSize(folder).bytes;
+
+        RunRequest req = request({scanned(folder, whole)}, DeleteMode::permanent);
+        req.returnPermissionFailures = way.handBack;
+        req.retryAsAdministrator = way.retry;
+        const RemoveResult r = await(run(req));
+
+        ASSERT_TRUE(QFileInfo::exists(locked));
+        EXPECT_FALSE(QFileInfo::exists(folder + "/a.bin"));
+        const qint64 left = FS::allocatedSize(folder).bytes;
+        ASSERT_LT(left, whole);
+        EXPECT_TRUE(r.removed.isEmpty());
+        // Still told as not removed, and what went is freed all the same.
+        if (way.handBack) {
+            ASSERT_EQ(r.permissionRetry.size(), 1);
+            EXPECT_EQ(r.permissionRetry.first().size, left); // a retry deals with the rest
+        } else {
+            ASSERT_EQ(r.failed.size(), 1);
+            EXPECT_EQ(r.failed.first().first, folder);
+        }
+        EXPECT_EQ(r.freed, whole - left);
+        EXPECT_EQ(r.partlyRemoved, (QList<RemoveResult::PathBytes>{{folder, left}}));
+    }
+}
+
 TEST_F(DeletionEngineTest, ALockedItemFailsWithThatReasonAndAsksNoAdministrator)
 {
     // A locked file, and a file in a locked folder: neither may go, whoever asks.

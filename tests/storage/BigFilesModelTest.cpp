@@ -14,6 +14,7 @@
 #include "storage/RecentlyUsed.h"
 #include "support/Await.h"
 #include "support/EngineRemoval.h"
+#include "support/Immutable.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 
@@ -733,6 +734,43 @@ TEST_F(BigFiles, APackageChangedSinceTheScanIsNotDeletedForGood)
     ASSERT_EQ(result.skipped.size(), 1);
     EXPECT_EQ(result.skipped.first().first, library);
     EXPECT_TRUE(QFileInfo::exists(added));
+}
+
+// A package deleted for good but for one locked file inside keeps its row,
+// by what is left in it; what went is counted as freed.
+TEST_F(BigFiles, APackageDeletedInPartShowsWhatIsLeft)
+{
+    Defaults::shared().setValue(StorageSettings::bigFilesMinMB.key(), qint64(1));
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
+    const QString library = home.filePath(QStringLiteral("Downloads/Trip.photoslibrary"));
+    write(home, QStringLiteral("Downloads/Trip.photoslibrary/originals/a/1.jpg"), content(8, 1200000));
+    const QString locked =
+        write(home, QStringLiteral("Downloads/Trip.photoslibrary/originals/b/2.jpg"), content(9, 40000));
+    if (!setImmutable(locked, true))
+        GTEST_SKIP() << "no immutable flag on this file system";
+    const ImmutableGuard unlock{locked};
+    clock.setNow(QDateTime::currentDateTimeUtc().addSecs(5)); // the locked file's change came before the scan
+    BigFilesModel model;
+    model.addRoot(home.filePath(QStringLiteral("Downloads")));
+    model.startScan();
+    waitForScan(model);
+    ASSERT_EQ(model.files().size(), 1);
+    const qint64 whole = model.files().first().size;
+    model.toggleShownSelection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectionSettled(); }, 30000));
+
+    QSignalSpy feedback(&model, &BigFilesModel::feedback);
+    model.deleteSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.removing(); }, 30000));
+    ASSERT_EQ(feedback.size(), 1);
+    const RemoveResult result = feedback.first().first().value<Feedback>().result;
+    ASSERT_TRUE(QFileInfo::exists(locked));
+    const qint64 left = FS::allocatedSize(library).bytes;
+    ASSERT_LT(left, whole);
+    EXPECT_EQ(result.failed.size(), 1);
+    EXPECT_EQ(result.freed, whole - left);
+    ASSERT_EQ(model.files().size(), 1);
+    EXPECT_EQ(model.files().first().size, left);
 }
 
 TEST_F(BigFiles, UndoOfARemovalListsTheFilesAgain)
