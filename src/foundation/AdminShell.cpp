@@ -40,6 +40,10 @@ QString failureText(const Result &result)
         return Lang::pick("这台电脑上没有可以询问管理员密码的程序（polkit 验证代理未运行），未做任何更改",
                           "No password prompt is available on this desktop (no polkit authentication agent is "
                           "running) — nothing was changed");
+    case Status::noAuthority:
+        return Lang::pick("这台电脑上没有运行 polkit 服务，无法询问管理员密码，未做任何更改",
+                          "No password prompt is available on this computer (the polkit service is not running) — "
+                          "nothing was changed");
     case Status::failed:
         break;
     }

@@ -120,7 +120,7 @@ TEST(AdminShell, PkexecAnswersAreToldApart)
         {127, "Error executing command as another user: Not authorized", Status::authenticationFailed},
         // No polkit service on the machine: nobody could be asked.
         {127, "Error getting authority: Error initializing authority: Could not connect: No such file or directory",
-         Status::noAgent},
+         Status::noAuthority},
         {1, "rm: cannot remove 'x': Device or resource busy", Status::failed},
     };
     for (const Case &c : cases)
@@ -131,5 +131,24 @@ TEST(AdminShell, PkexecAnswersAreToldApart)
     EXPECT_TRUE(noAgent.startsWith(QStringLiteral("No password prompt is available"))) << noAgent.toStdString();
     EXPECT_EQ(AdminShell::failureText({Status::declined, QString()}),
               QStringLiteral("Administrator permission cancelled"));
+    // With no polkit service there is no agent to blame: the text names the
+    // service, in either language.
+    const struct
+    {
+        const char *language;
+        const char *names;
+        const char *notNamed;
+        const char *unchanged;
+    } authority[] = {{"en", "polkit service is not running", "authentication agent", "nothing was changed"},
+                     {"zh", "没有运行 polkit 服务", "验证代理", "未做任何更改"}};
+    for (const auto &row : authority) {
+        Defaults::shared().setValue("language", QString::fromLatin1(row.language));
+        const QString text = AdminShell::failureText(platform::PkexecAdminShell::interpret(
+            127,
+            "Error getting authority: Error initializing authority: Could not connect: No such file or directory"));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(row.names))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8(row.notNamed))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(row.unchanged))) << text.toStdString();
+    }
     Defaults::shared().remove("language");
 }

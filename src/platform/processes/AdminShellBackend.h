@@ -16,8 +16,8 @@ struct AdminRequest
     QString reason;    // why the rights are needed, in the user's language
 };
 
-// How a privileged job ended. The four cases are told apart so that callers
-// can say "you declined" rather than "it failed".
+// How a privileged job ended. The cases are told apart so that callers can
+// say "you declined" rather than "it failed".
 struct AdminResult
 {
     enum class Status {
@@ -25,10 +25,11 @@ struct AdminResult
         declined,             // the user said no: nothing ran
         authenticationFailed, // the password was wrong or authentication was refused
         noAgent,              // nothing on this desktop can ask for the password
+        noAuthority,          // no polkit service on the machine to ask for it
         failed,               // the script ran and failed, or could not be started
     };
     Status status = Status::failed;
-    QString message; // for the last two: what went wrong, ready to show
+    QString message; // for the failures: what went wrong, ready to show
 
     bool ok() const { return status == Status::ok; }
 };

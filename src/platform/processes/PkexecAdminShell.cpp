@@ -72,9 +72,9 @@ AdminResult PkexecAdminShell::interpret(int exitCode, const QByteArray &errorOut
         return declined();
     // No agent to ask, or no polkit service to ask it ("Error getting
     // authority"): nobody was asked for a password, so it was not refused.
-    if (exitCode == 127
-        && (text.contains(QLatin1String("authentication agent"), Qt::CaseInsensitive)
-            || text.contains(QLatin1String("getting authority"), Qt::CaseInsensitive)))
+    if (exitCode == 127 && text.contains(QLatin1String("getting authority"), Qt::CaseInsensitive))
+        return {AdminResult::Status::noAuthority, text};
+    if (exitCode == 127 && text.contains(QLatin1String("authentication agent"), Qt::CaseInsensitive))
         return {AdminResult::Status::noAgent, text};
     if (exitCode == 127)
         return {AdminResult::Status::authenticationFailed, text};
