@@ -3,6 +3,7 @@
 #include "capture/CaptureImage.h"
 #include "capture/CapturePins.h"
 #include "foundation/CoreSettings.h"
+#include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "foundation/OwnPlaces.h"
@@ -408,7 +409,8 @@ bool CaptureStudio::addImage(const QString &path, const QString &title, const QS
         if (written) {
             const platform::FileError removed = platform::removeItem(target);
             if (!removed.ok())
-                notice += Lang::pick("；未能清理本次副本：", "; could not remove the new copy: ") + removed.text();
+                notice += Lang::pick("；未能清理本次副本：", "; could not remove the new copy: ")
+                          + DeletionEngine::systemErrorText(removed);
         }
         setNotice(notice);
         return false;

@@ -3,6 +3,7 @@
 #include "foundation/CleanHistory.h"
 #include "foundation/Clock.h"
 #include "foundation/CoreSettings.h"
+#include "foundation/DeletionEngine.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 #include "overview/OverviewSettings.h"
@@ -21,6 +22,8 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QtMath>
+
+#include <cerrno>
 
 namespace {
 
@@ -246,16 +249,24 @@ void WeeklyReportModel::share(QQuickItem *card)
 
 std::optional<QString> WeeklyReportModel::writeFile(const QString &path, const QByteArray &png)
 {
+    // The system's reason in the page's language, read from errno right
+    // after the failing step; Qt's own text when the system gave none.
+    const auto reason = [](const QSaveFile &file, int error) {
+        return error != 0 ? DeletionEngine::systemErrorText(platform::FileError{error}) : file.errorString();
+    };
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+        return reason(file, errno);
+    errno = 0;
     if (file.write(png) != png.size()) {
-        const QString reason = file.errorString();
+        const QString why = reason(file, errno);
         file.cancelWriting();
-        return reason;
+        return why;
     }
+    errno = 0;
     if (!file.commit())
-        return file.errorString();
+        return reason(file, errno);
     return std::nullopt;
 }
 
@@ -280,8 +291,6 @@ void WeeklyReportModel::saveImage(const QImage &image)
                                            "No save dialog is available on this desktop; nothing was saved"));
             return;
         }
-        // The system's reason comes in the system's language: a line in the
-        // page's language leads it.
         if (const std::optional<QString> reason = writeFile(*path, png)) {
             self->setNotice(Lang::pick("没能保存：", "Couldn't save: ") + *reason);
             return;

@@ -3,7 +3,9 @@
 #include "CaptureFixture.h"
 #include "capture/CaptureImage.h"
 #include "capture/CaptureTypes.h"
+#include "foundation/Defaults.h"
 #include "foundation/UserTrash.h"
+#include "platform/files/FileOps.h"
 #include "platform/images/HeifImage.h"
 
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,6 +153,31 @@ TEST(CaptureImport, TheThirtiethFitsTheThirtyFirstIsRefused)
     EXPECT_FALSE(f.studio->importImage(source));
     EXPECT_EQ(f.studio->count(), 30);
     EXPECT_EQ(f.studio->notice(), "Keep up to 30 images; move unused records to Trash first");
+}
+
+TEST(CaptureLibrary, ANewCopyThatCannotBeRemovedAgainIsToldInThePagesLanguage)
+{
+    StudioFixture f;
+    const QString source = f.picture(QStringLiteral("pic.png"));
+    // "index.json" cannot be written, and the copy just made cannot be removed.
+    const QString index = f.directory() + QStringLiteral("/index.json");
+    ASSERT_TRUE(QDir().mkpath(index + QStringLiteral("/in the way")));
+    const QString folder = f.directory();
+    platform::setFileFaultForTesting([folder](const QString &path) {
+        return path.startsWith(folder) && path.endsWith(QStringLiteral(".png")) ? EACCES : 0;
+    });
+    const struct
+    {
+        const char *language;
+        const char *tail;
+    } rows[] = {{"en", "; could not remove the new copy: Permission denied"}, {"zh", "；未能清理本次副本：权限不足"}};
+    for (const auto &row : rows) {
+        Defaults::shared().setValue("language", QString::fromLatin1(row.language));
+        ASSERT_FALSE(f.studio->importImage(source));
+        EXPECT_TRUE(f.studio->notice().endsWith(QString::fromUtf8(row.tail))) << f.studio->notice().toStdString();
+    }
+    platform::setFileFaultForTesting({});
+    Defaults::shared().remove("language");
 }
 
 TEST(CaptureLibrary, AFailedSaveIsKeptInMemoryAndRetried)

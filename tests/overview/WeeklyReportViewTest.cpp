@@ -290,13 +290,12 @@ TEST_F(WeeklyReportViewTest, AFailedWriteShowsTheSystemsReasonAndACancelChangesN
     ASSERT_TRUE(notice.count() > 0 || notice.wait(20000));
     EXPECT_NE(model()->notice(), "Saved");
     EXPECT_TRUE(model()->notice().contains("Read-only", Qt::CaseInsensitive)) << model()->notice().toStdString();
-    // The system's words are in its own language; the page's language leads them.
+    // The reason is given in the page's language too, not in the system's English.
     Defaults::shared().setValue("language", "zh");
     notice.clear();
     model()->save(card());
     ASSERT_TRUE(notice.count() > 0 || notice.wait(20000));
-    EXPECT_TRUE(model()->notice().startsWith(QStringLiteral("没能保存："))) << model()->notice().toStdString();
-    EXPECT_TRUE(model()->notice().contains("Read-only", Qt::CaseInsensitive)) << model()->notice().toStdString();
+    EXPECT_EQ(model()->notice(), QStringLiteral("没能保存：所在的磁盘是只读的"));
     EXPECT_FALSE(QFile::exists(point + "/card.png"));
     EXPECT_TRUE(QDir(point).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_TRUE(revealed.isEmpty());
