@@ -191,7 +191,13 @@ Toast Messages::reportCleanup(const RemoveResult &result, const std::optional<QS
             return {title.value_or(Lang::pick(QStringLiteral("已清理"), QStringLiteral("Cleaned"))) + QLatin1Char(' ')
                         + formatBytes(freed),
                     count + failureLine};
-        return {Lang::pick(QStringLiteral("清理未完成"), QStringLiteral("Cleanup incomplete")), count + failureLine};
+        // Nothing went whole, but a folder may have gone in part.
+        const QString incomplete = Lang::pick(QStringLiteral("清理未完成"), QStringLiteral("Cleanup incomplete"));
+        if (freed > 0)
+            return {incomplete + Lang::pick(QStringLiteral("，已腾出 "), QStringLiteral(" — freed "))
+                        + formatBytes(freed),
+                    count + failureLine};
+        return {incomplete, count + failureLine};
     });
     message.inTrash = trashRecord;
     if (m > 0)

@@ -106,6 +106,12 @@ TEST_F(CleanupFeedbackTest, MessagesDescribeTheOutcome)
     RemoveResult failedOnly;
     failedOnly.failed = {{"/h/Library/Caches/x.db", "Protected path"}, {"/h/y", "Cancelled"}};
 
+    // A folder deleted for good but for one entry: what went is freed.
+    RemoveResult partly;
+    partly.failed = {{"/h/Downloads/Old", "Access denied"}};
+    partly.partlyRemoved = {{"/h/Downloads/Old", 100'000}};
+    partly.freed = 1'500'000;
+
     RemoveResult permanent;
     permanent.removed = {"/a", "/b", "/c", "/d", "/e"};
     permanent.freed = 1'500'000;
@@ -137,6 +143,8 @@ TEST_F(CleanupFeedbackTest, MessagesDescribeTheOutcome)
          "exclamationmark.circle.fill", true, true},
         {"nothing removed", failedOnly, std::nullopt, "Cleanup incomplete", "0 done, 2 failed\nx.db: Protected path",
          "exclamationmark.circle.fill", false, false},
+        {"a folder removed in part", partly, std::nullopt, "Cleanup incomplete — freed 1.5 MB",
+         "0 done, 1 failed\nOld: Access denied", "exclamationmark.circle.fill", false, false},
         {"permanent", permanent, std::nullopt, "Cleaned 1.5 MB", "5 items", "checkmark.circle.fill", false, false},
         {"own title with a failure", mixed, QStringLiteral("Uninstall Foo"), "Uninstall Foo 1.5 MB",
          "5 done, 1 failed\nreport.pdf: Cancelled", "exclamationmark.circle.fill", false, false},
