@@ -191,6 +191,55 @@ TEST_F(WidgetGalleryViewTest, OneWindowWithALivePreviewReturnSavesEscapeLeaves)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+namespace {
+
+// Every text of a kind card, mapped into the card: its lowest edge.
+double lowestTextIn(QQuickItem *card)
+{
+    double lowest = 0;
+    QList<QQuickItem *> pending = card->childItems();
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (QByteArray(item->metaObject()->className()).startsWith("QQuickText"))
+            lowest = std::max(lowest, item->mapRectToItem(card, QRectF(0, 0, item->width(), item->height())).bottom());
+        pending.append(item->childItems());
+    }
+    return lowest;
+}
+
+} // namespace
+
+TEST_F(WidgetGalleryViewTest, KindCardsHoldTheirTextsAtEveryTextSize)
+{
+    for (const char *lang : {"zh", "en"}) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        for (double scale : {1.0, 1.3, 1.4}) {
+            Defaults::shared().setValue(QStringLiteral("textScale"), scale);
+            for (const char *size : {"small", "medium", "large"}) {
+                gallery.show();
+                ASSERT_TRUE(gallery.window());
+                view()->chooseSize(QString::fromLatin1(size));
+                SceneItems::settle();
+                const QString where = QStringLiteral("%1 at %2, %3")
+                                          .arg(QString::fromLatin1(lang))
+                                          .arg(scale)
+                                          .arg(QString::fromLatin1(size));
+                for (const QVariant &offered : view()->kinds()) {
+                    const QString kind = offered.toMap().value(QStringLiteral("kind")).toString();
+                    QQuickItem *card = inGallery(qPrintable(QStringLiteral("galleryKind_") + kind));
+                    ASSERT_TRUE(card) << kind.toStdString();
+                    EXPECT_LE(lowestTextIn(card), card->height() - 8)
+                        << kind.toStdString() << " " << where.toStdString();
+                }
+            }
+        }
+    }
+    Defaults::shared().remove(QStringLiteral("textScale"));
+    // The cards' height follows their texts without a binding loop.
+    const QStringList loops = harness.warnings().filter(QStringLiteral("Binding loop"));
+    EXPECT_TRUE(loops.isEmpty()) << loops.join('\n').toStdString();
+}
+
 TEST_F(WidgetGalleryViewTest, TheMenuChoosesButtonsOnlyOnLargeWidgets)
 {
     controller.add(WidgetSize::medium, WidgetKind::advice, WidgetStyle::glass);

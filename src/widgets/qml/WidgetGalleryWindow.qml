@@ -51,7 +51,19 @@ ThemedWindow {
             id: kinds
             Layout.fillWidth: true
             spacing: 8
+            // The cards share one height: 62 pt, or more when a title and a
+            // two-line subtitle at a larger text size need it.
+            readonly property real cardHeight: {
+                let tallest = 62
+                for (let i = 0; i < kindCards.count; ++i) {
+                    const card = kindCards.itemAt(i)
+                    if (card)
+                        tallest = Math.max(tallest, card.contentHeight + 20)
+                }
+                return tallest
+            }
             Repeater {
+                id: kindCards
                 model: window.gallery.kinds
                 delegate: Rectangle {
                     id: kindCard
@@ -59,12 +71,14 @@ ThemedWindow {
                     readonly property bool chosen: modelData.kind === window.gallery.kind
                     objectName: "galleryKind_" + modelData.kind
                     width: (kinds.width - kinds.spacing * (window.gallery.kinds.length - 1)) / window.gallery.kinds.length
-                    height: 62
+                    readonly property real contentHeight: kindText.implicitHeight
+                    height: kinds.cardHeight
                     radius: 10
                     color: Theme.palette.surface
                     border.width: chosen ? 2 : 1
                     border.color: chosen ? Theme.palette.accent : Colors.alpha(Colors.base, 0.1)
                     Column {
+                        id: kindText
                         anchors.fill: parent
                         anchors.margins: 10
                         spacing: 3
