@@ -3,6 +3,7 @@
 #include "foundation/CoreSettings.h"
 #include "foundation/DeleteMode.h"
 #include "foundation/FS.h"
+#include "platform/system/HostPlaces.h"
 
 CleaningPrefsSection::CleaningPrefsSection(QObject *parent)
     : QObject(parent)
@@ -30,7 +31,13 @@ void CleaningPrefsSection::setDeleteMode(const QString &mode)
 
 void CleaningPrefsSection::addWhitelistFolder()
 {
-    m_chooseFolder(FS::home() + QStringLiteral("/Library"), [this](std::optional<QString> chosen) {
+    // ~/Library on a home laid out like a Mac's; a Linux home has none, so
+    // the chooser opens at the home itself rather than at a missing folder.
+    const QString home = FS::home();
+    const QString start = platform::HostPlaces::layoutOf(home) == platform::HomeLayout::macLibrary
+                              ? home + QStringLiteral("/Library")
+                              : home;
+    m_chooseFolder(start, [this](std::optional<QString> chosen) {
         if (chosen && !chosen->isEmpty())
             addWhitelistPath(*chosen);
     });

@@ -33,7 +33,8 @@ public:
     QStringList whitelist() const { return m_whitelist; }
 
     Q_INVOKABLE void setDeleteMode(const QString &mode);
-    // Opens the folder chooser at ~/Library and adds the chosen folder.
+    // Opens the folder chooser at ~/Library (at the home folder on a Linux
+    // home, which has none) and adds the chosen folder.
     Q_INVOKABLE void addWhitelistFolder();
     Q_INVOKABLE void addWhitelistPath(const QString &path);
     // Removes every copy of `path`.

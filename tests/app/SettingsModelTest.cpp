@@ -41,6 +41,7 @@
 #include "tools/ShortcutsSettingsSection.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPromise>
 #include <QSignalSpy>
 #include <QTest>
@@ -281,6 +282,26 @@ TEST_F(SettingsModelTest, MetricChipsKeepTheOrderOfChoosing)
     }
     d.setValue("menuBarMetrics", QStringLiteral("cpu,,gpu"));
     EXPECT_EQ(makeModel()->section<MenuBarSettingsSection>()->selectedMetrics(), QStringList({"cpu", "gpu"}));
+}
+
+// The whitelist's chooser opens in a folder the home has: ~/Library on a
+// Mac-layout home, the home itself on a Linux one, which has no Library.
+TEST_F(SettingsModelTest, WhitelistChooserOpensInAFolderOfThisHome)
+{
+    auto page = makeModel();
+    CleaningPrefsSection *model = page->section<CleaningPrefsSection>();
+    model->addWhitelistFolder();
+    ASSERT_EQ(chooserStarts.size(), 1);
+    EXPECT_EQ(chooserStarts.at(0), home.path() + "/Library");
+    EXPECT_TRUE(QFileInfo(chooserStarts.at(0)).isDir());
+    {
+        TempHome linuxHome{TempHome::LinuxLayout{}};
+        model->addWhitelistFolder();
+        ASSERT_EQ(chooserStarts.size(), 2);
+        EXPECT_EQ(chooserStarts.at(1).toStdString(), linuxHome.path().toStdString());
+        EXPECT_TRUE(QFileInfo(chooserStarts.at(1)).isDir());
+    }
+    EXPECT_TRUE(CoreSettings::whitelist.get().isEmpty()); // both choosers were cancelled
 }
 
 TEST_F(SettingsModelTest, WhitelistAddsOnceAndRemovesEveryCopy)
