@@ -287,7 +287,10 @@ TEST(MenuBarPanelTest, TheKeptWindowWritesItsOwnTextsInTheNewLanguage)
         EXPECT_EQ(texts(), c.texts);
     }
     // Made again, the content still gives the window its height.
-    EXPECT_NEAR(window.size().height(), shown->contentItem()->childItems().first()->implicitHeight(), 1);
+    const QQuickItem *content =
+        SceneItems::find(shown->contentItem(), [](const QQuickItem &item) { return item.inherits("QQuickLoader"); });
+    ASSERT_NE(content, nullptr);
+    EXPECT_NEAR(window.size().height(), content->implicitHeight(), 1);
     window.hide();
 }
 
