@@ -37,6 +37,23 @@ void savePictures(QQuickWindow *window, const QString &name)
     SceneItems::savePicturesInBothLanguages(window, SceneItems::screensDir(QStringLiteral("plugins")), name);
 }
 
+// Scrolls the nearest list or scroll view around `item` until all of it is
+// above `cover` (the bar along the page's bottom), as a user scrolls down to a
+// row hidden below the bar.
+void reveal(QQuickItem &item, const QQuickItem &cover)
+{
+    for (QQuickItem *p = item.parentItem(); p; p = p->parentItem()) {
+        if (!p->inherits("QQuickFlickable"))
+            continue;
+        const qreal bottom = item.mapToScene(QPointF(0, item.height())).y();
+        const qreal limit = cover.mapToScene(QPointF(0, 0)).y();
+        if (bottom > limit)
+            p->setProperty("contentY", p->property("contentY").toReal() + bottom - limit + 8);
+        SceneItems::settle();
+        return;
+    }
+}
+
 bool shows(QQuickItem *root, const QString &key)
 {
     return SceneItems::findItem(root, key) != nullptr;
@@ -132,6 +149,26 @@ esac
     // two to remove.
     QQuickItem *driverRow = SceneItems::named(root, QStringLiteral("pluginRow_Driver"));
     ASSERT_NE(driverRow, nullptr);
+    // The bar over the list's end takes a click on its empty part, however
+    // much of a row lies below it; the driver's row is scrolled into view.
+    QQuickItem *bar = SceneItems::named(root, QStringLiteral("pluginsActionBar"));
+    ASSERT_NE(bar, nullptr);
+    QQuickItem *driverCheck = SceneItems::named(driverRow, QStringLiteral("pluginCheck"));
+    QQuickItem *list = SceneItems::named(root, QStringLiteral("pluginsList"));
+    ASSERT_TRUE(driverCheck && list);
+    const auto sceneMiddle = [](const QQuickItem &item) {
+        return item.mapToScene(QPointF(item.width(), item.height()) / 2);
+    };
+    // The driver's box half under the bar's empty top edge, then a click on
+    // the bar there.
+    const qreal edge = bar->mapToScene(QPointF(0, 5)).y();
+    list->setProperty("contentY", list->property("contentY").toReal() + sceneMiddle(*driverCheck).y() - edge);
+    SceneItems::settle();
+    const QPointF onTheBar(sceneMiddle(*driverCheck).x(), edge);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, onTheBar.toPoint());
+    SceneItems::settle();
+    EXPECT_EQ(model.selectedRemovableCount(), 1);
+    reveal(*driverRow, *bar);
     SceneItems::click(window, *SceneItems::named(driverRow, QStringLiteral("pluginCheck")));
     EXPECT_EQ(model.selectedRemovableCount(), 2);
     EXPECT_TRUE(shows(root, QStringLiteral("2 selected")));

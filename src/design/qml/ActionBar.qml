@@ -25,6 +25,14 @@ Rectangle {
     implicitHeight: Math.max(mainButton.height, infoText.height, selectButton.visible ? selectButton.height : 0) + 24
     color: Theme.palette.sidebar
 
+    // The bar lies over the end of the page's list: a click or hover on its
+    // empty part stays with the bar, never reaching a row hidden below it.
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+    }
+
     Rectangle {
         width: parent.width
         height: 1
