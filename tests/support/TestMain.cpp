@@ -33,6 +33,10 @@ int main(int argc, char **argv)
     // Views render offscreen; no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Stock controls draw in the style the application sets (main.cpp), not
+    // in the platform's default one.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+        qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
     ::testing::InitGoogleTest(&argc, argv);
     // A temporary folder of the program's own: what other programs leave in
     // the shared one (scans read it for leftovers) never reaches a test.
