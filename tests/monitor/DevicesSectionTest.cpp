@@ -1,6 +1,8 @@
 #include "monitor/DevicesModel.h"
 
 #include "design/Colors.h"
+#include "design/Palette.h"
+#include "design/Theme.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
@@ -212,6 +214,38 @@ TEST(DevicesSection, MenuListsTheOutputsWithACheckmarkOnTheCurrentOne)
         EXPECT_EQ(card.model.current(), 1u);
         EXPECT_TRUE(card.harness.warnings().isEmpty()) << card.harness.warnings().join('\n').toStdString();
     }
+}
+
+// The output menu wears the theme it opens in, also after a change of theme
+// while the panel stays: a menu in a window of its own keeps the colours it
+// first took from the window, so the menu carries them itself.
+TEST(DevicesSection, TheOutputMenuWearsTheThemeItOpensIn)
+{
+    TempHome home;
+    Card card;
+    card.audio.setSinks({sink(1, "Built-in Speakers", "pci")}, false);
+    card.audio.setDefault(1, false);
+    QQuickItem *view = card.load();
+    ASSERT_NE(view, nullptr);
+    auto *menu = view->findChild<QObject *>(QStringLiteral("outputMenu"));
+    ASSERT_NE(menu, nullptr);
+    for (const char *theme : {"cocoa", "night", "cocoa"}) {
+        SCOPED_TRACE(theme);
+        Defaults::shared().setValue(QStringLiteral("theme"), QString::fromLatin1(theme));
+        SceneItems::settle();
+        card.openMenu(view);
+        const auto *plate = menu->property("background").value<QQuickItem *>();
+        QQuickItem *label = SceneItems::find(outputItem(card.harness.window(), "Built-in Speakers"),
+                                             [](const QQuickItem &item) { return item.inherits("QQuickText"); });
+        ASSERT_TRUE(plate && label);
+        const QColor ground = plate->property("color").value<QColor>();
+        EXPECT_EQ(ground, Theme::palette(Theme::current()).surface) << ground.name().toStdString();
+        EXPECT_GE(Palette::contrastRatio(Palette::over(label->property("color").value<QColor>(), ground), ground),
+                  Palette::kTextContrast);
+        QMetaObject::invokeMethod(menu, "close");
+        QTRY_VERIFY(!menu->property("visible").toBool());
+    }
+    Defaults::shared().remove(QStringLiteral("theme"));
 }
 
 TEST(DevicesSection, ConnectingHeadsetShowsUpAndCanBeChosen)

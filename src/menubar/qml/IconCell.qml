@@ -99,7 +99,7 @@ Rectangle {
             drop.accepted = cell.page.dropOnIcon(cell.dropTexts(drop), cell.icon.id);
         }
     }
-    Menu {
+    ThemedMenu {
         id: menu
         Instantiator {
             model: cell.icon.moves

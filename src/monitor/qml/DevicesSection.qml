@@ -89,7 +89,7 @@ Rectangle {
             }
         }
 
-        Menu {
+        ThemedMenu {
             id: outputMenu
             objectName: "outputMenu"
             Instantiator {

@@ -195,7 +195,7 @@ Item {
         }
     }
 
-    Menu {
+    ThemedMenu {
         id: rowMenu
         property int position: -1
         property bool pinned: false
