@@ -7,6 +7,7 @@
 #include "platform/files/FileOps.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeRunningApps.h"
+#include "support/Immutable.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 #include "support/Unprivileged.h"
@@ -90,21 +91,6 @@ QString reasonFor(const QList<RemoveResult::PathReason> &list, const QString &pa
             return reason;
     }
     return QString();
-}
-
-// Sets or clears the immutable flag; false where the file system has none.
-bool setImmutable(const QString &path, bool on)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    int flags = 0;
-    bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    if (fd >= 0)
-        ::close(fd);
-    return ok;
 }
 
 class DeletionEngineTest : public ::testing::Test

@@ -55,6 +55,47 @@ void addToolCommands()
 }
 
 // The panel's view, open, on a clock, focus timer and agenda of the test's.
+// A player playing one track, read by the notch's media watch while this
+// lives; the watch stops and the player goes with it.
+struct PlayingTrack
+{
+    PlayingTrack()
+    {
+        platform::MediaSessions::install(&players);
+        const QByteArray read = QJsonDocument(QJsonObject{{"title", "Midnight Harbour"},
+                                                          {"artist", "The Quiet Lanterns"},
+                                                          {"playing", true},
+                                                          {"position", 83},
+                                                          {"duration", 215},
+                                                          {"volume", 64},
+                                                          {"bundleID", "vesktest"},
+                                                          {"appName", "Rhythmbox"},
+                                                          {"canSeek", true},
+                                                          {"mediaType", ""},
+                                                          {"isMusicApp", false}})
+                                    .toJson(QJsonDocument::Compact);
+        NotchMedia::shared().start();
+        for (int i = 0; i < 6; ++i) {
+            SceneItems::settle();
+            if (players.calls.isEmpty())
+                break;
+            const bool art = players.calls.first().request.kind == platform::MediaRequest::Kind::artwork;
+            players.answer(art ? QByteArrayLiteral("{\"artwork\":null}") : read);
+        }
+    }
+    ~PlayingTrack()
+    {
+        NotchMedia::shared().stop();
+        while (!players.calls.isEmpty())
+            players.answer({}, false);
+        platform::MediaSessions::install(nullptr);
+    }
+    PlayingTrack(const PlayingTrack &) = delete;
+    PlayingTrack &operator=(const PlayingTrack &) = delete;
+
+    FakeMediaSessions players;
+};
+
 class NotchHomeSceneTest : public ::testing::Test
 {
 protected:
@@ -218,36 +259,11 @@ TEST_F(NotchHomeSceneTest, ToolsRunOneActionAtATime)
 
 TEST_F(NotchHomeSceneTest, WithATrackTheMusicCardShowsItAndItsButtons)
 {
-    FakeMediaSessions players;
-    platform::MediaSessions::install(&players);
-    const QByteArray read = QJsonDocument(QJsonObject{{"title", "Midnight Harbour"},
-                                                      {"artist", "The Quiet Lanterns"},
-                                                      {"playing", true},
-                                                      {"position", 83},
-                                                      {"duration", 215},
-                                                      {"volume", 64},
-                                                      {"bundleID", "vesktest"},
-                                                      {"appName", "Rhythmbox"},
-                                                      {"canSeek", true},
-                                                      {"mediaType", ""},
-                                                      {"isMusicApp", false}})
-                                .toJson(QJsonDocument::Compact);
-    NotchMedia::shared().start();
-    for (int i = 0; i < 6; ++i) {
-        SceneItems::settle();
-        if (players.calls.isEmpty())
-            break;
-        const bool art = players.calls.first().request.kind == platform::MediaRequest::Kind::artwork;
-        players.answer(art ? QByteArrayLiteral("{\"artwork\":null}") : read);
-    }
+    const PlayingTrack track;
     open(NotchPage::home);
     EXPECT_TRUE(item(QStringLiteral("notchMusicTrack")) != nullptr);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     picture(QStringLiteral("home-music"));
-    NotchMedia::shared().stop();
-    while (!players.calls.isEmpty())
-        players.answer({}, false);
-    platform::MediaSessions::install(nullptr);
 }
 
 // The panel's two menus, the music page's options and the classic system
@@ -257,28 +273,7 @@ TEST_F(NotchHomeSceneTest, WithATrackTheMusicCardShowsItAndItsButtons)
 // light one after the change, for the options menu kept between openings.
 TEST_F(NotchHomeSceneTest, ItsMenusWearTheTheme)
 {
-    FakeMediaSessions players;
-    platform::MediaSessions::install(&players);
-    const QByteArray read = QJsonDocument(QJsonObject{{"title", "Midnight Harbour"},
-                                                      {"artist", "The Quiet Lanterns"},
-                                                      {"playing", true},
-                                                      {"position", 83},
-                                                      {"duration", 215},
-                                                      {"volume", 64},
-                                                      {"bundleID", "vesktest"},
-                                                      {"appName", "Rhythmbox"},
-                                                      {"canSeek", true},
-                                                      {"mediaType", ""},
-                                                      {"isMusicApp", false}})
-                                .toJson(QJsonDocument::Compact);
-    NotchMedia::shared().start();
-    for (int i = 0; i < 6; ++i) {
-        SceneItems::settle();
-        if (players.calls.isEmpty())
-            break;
-        const bool art = players.calls.first().request.kind == platform::MediaRequest::Kind::artwork;
-        players.answer(art ? QByteArrayLiteral("{\"artwork\":null}") : read);
-    }
+    const PlayingTrack track;
     const auto isMenu = [](const QObject *o) { return o->inherits("QQuickMenu"); };
     const struct
     {
@@ -332,10 +327,6 @@ TEST_F(NotchHomeSceneTest, ItsMenusWearTheTheme)
         }
     }
     Defaults::shared().remove(QStringLiteral("theme"));
-    NotchMedia::shared().stop();
-    while (!players.calls.isEmpty())
-        players.answer({}, false);
-    platform::MediaSessions::install(nullptr);
 }
 
 // The panel's tooltips draw in the theme's colours, as the other windows'
@@ -344,28 +335,7 @@ TEST_F(NotchHomeSceneTest, ItsMenusWearTheTheme)
 // theme.
 TEST_F(NotchHomeSceneTest, ItsTooltipsWearTheTheme)
 {
-    FakeMediaSessions players;
-    platform::MediaSessions::install(&players);
-    const QByteArray read = QJsonDocument(QJsonObject{{"title", "Midnight Harbour"},
-                                                      {"artist", "The Quiet Lanterns"},
-                                                      {"playing", true},
-                                                      {"position", 83},
-                                                      {"duration", 215},
-                                                      {"volume", 64},
-                                                      {"bundleID", "vesktest"},
-                                                      {"appName", "Rhythmbox"},
-                                                      {"canSeek", true},
-                                                      {"mediaType", ""},
-                                                      {"isMusicApp", false}})
-                                .toJson(QJsonDocument::Compact);
-    NotchMedia::shared().start();
-    for (int i = 0; i < 6; ++i) {
-        SceneItems::settle();
-        if (players.calls.isEmpty())
-            break;
-        const bool art = players.calls.first().request.kind == platform::MediaRequest::Kind::artwork;
-        players.answer(art ? QByteArrayLiteral("{\"artwork\":null}") : read);
-    }
+    const PlayingTrack track;
     Defaults::shared().setValue(QStringLiteral("theme"), QStringLiteral("cocoa"));
     open(NotchPage::music);
     QQuickItem *seek = item(QStringLiteral("musicSeekBar"));
@@ -397,10 +367,6 @@ TEST_F(NotchHomeSceneTest, ItsTooltipsWearTheTheme)
         SceneItems::settle();
     }
     Defaults::shared().remove(QStringLiteral("theme"));
-    NotchMedia::shared().stop();
-    while (!players.calls.isEmpty())
-        players.answer({}, false);
-    platform::MediaSessions::install(nullptr);
 }
 
 } // namespace
