@@ -58,6 +58,26 @@ QString chatFile(TempHome &home, const QString &relative, qint64 bytes, int age)
     return path;
 }
 
+// Opens the main window on the chat-files page once the page knows which
+// chat applications this home has.
+void openChatPage(QQmlApplicationEngine &engine, QQuickWindow *&window, QQuickItem *&view)
+{
+    ASSERT_TRUE(AppEngine::loadRoot(engine));
+    window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ShellWiring::connectShared();
+    SystemStatus::shared().refresh();
+    ASSERT_TRUE(QTest::qWaitFor([] { return SystemStatus::shared().hasFDA(); }, 30000));
+    WindowState::shared().setShowPermissions(false);
+    Navigation::shared().navigate(Page::chatFiles);
+    ChatModel &chat = *CleaningPages::shared().chat();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chat.presentApps().isEmpty(); }, 30000));
+    SceneItems::settle();
+    view = findItem(window->contentItem(), QStringLiteral("page_chatFiles"));
+    ASSERT_NE(view, nullptr);
+}
+
 } // namespace
 
 TEST(ChatFilesFlow, AnalyseCleanOldVideosAndUndo)
@@ -82,21 +102,10 @@ TEST(ChatFilesFlow, AnalyseCleanOldVideosAndUndo)
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(AppEngine::loadRoot(engine));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    ShellWiring::connectShared();
-    SystemStatus::shared().refresh();
-    ASSERT_TRUE(QTest::qWaitFor([] { return SystemStatus::shared().hasFDA(); }, 30000));
-    WindowState::shared().setShowPermissions(false);
-    Navigation::shared().navigate(Page::chatFiles);
+    QQuickWindow *window = nullptr;
+    QQuickItem *view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openChatPage(engine, window, view));
     ChatModel &chat = *CleaningPages::shared().chat();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !chat.presentApps().isEmpty(); }, 30000));
-    SceneItems::settle();
-
-    QQuickItem *view = findItem(window->contentItem(), QStringLiteral("page_chatFiles"));
-    ASSERT_NE(view, nullptr);
     savePicture(window, QStringLiteral("start"));
 
     click(window, view, QStringLiteral("Analyze WeChat"));
@@ -168,20 +177,10 @@ TEST(ChatFilesFlow, NamesWithUrlSyntaxAreShownAsThemselves)
     platform::setRevealHandler([&revealed](const QString &path) { revealed << path; });
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(AppEngine::loadRoot(engine));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    ShellWiring::connectShared();
-    SystemStatus::shared().refresh();
-    ASSERT_TRUE(QTest::qWaitFor([] { return SystemStatus::shared().hasFDA(); }, 30000));
-    WindowState::shared().setShowPermissions(false);
-    Navigation::shared().navigate(Page::chatFiles);
+    QQuickWindow *window = nullptr;
+    QQuickItem *view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openChatPage(engine, window, view));
     ChatModel &chat = *CleaningPages::shared().chat();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !chat.presentApps().isEmpty(); }, 30000));
-    SceneItems::settle();
-    QQuickItem *view = findItem(window->contentItem(), QStringLiteral("page_chatFiles"));
-    ASSERT_NE(view, nullptr);
     // The page's model is shared: whatever an earlier test left chosen, every
     // kind and age is shown.
     chat.setAllTypes(true);
