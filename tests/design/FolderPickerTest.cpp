@@ -112,6 +112,52 @@ TEST(FolderPickerUp, GoesToTheFolderAboveWhateverItsName)
     }
 }
 
+// Hidden folders (~/.cache on a Linux home, where caches worth keeping live)
+// are left out until asked for, by the eye button or the keyboard, and can
+// then be opened and chosen.
+TEST(FolderPickerHidden, ShowAtTheButtonOrTheKeyboardAndCanBeChosen)
+{
+    for (const bool byKeyboard : {false, true}) {
+        SCOPED_TRACE(byKeyboard ? "keyboard" : "button");
+        TempHome home;
+        home.makeFile(QStringLiteral(".cache/app/blob"), 10);
+        home.makeFile(QStringLiteral("Music/song.m4a"), 10);
+        ViewHarness harness;
+        QQuickItem *panel = harness.load(QStringLiteral("Vesk.Design"), QStringLiteral("ChooseFolderPanel"));
+        ASSERT_NE(panel, nullptr) << harness.errors().toStdString();
+        QObject *picker = panel->findChild<QObject *>(QStringLiteral("folderPicker"));
+        ASSERT_NE(picker, nullptr);
+        picker->setProperty("currentFolder", QUrl::fromLocalFile(home.path()));
+        ASSERT_TRUE(QMetaObject::invokeMethod(picker, "open"));
+        QQuickItem *scene = harness.window()->contentItem();
+        const auto row = [scene](const char *name) {
+            return SceneItems::find(scene, [name](const QQuickItem &item) {
+                return item.property("text").toString() == QLatin1String(name) && item.isVisible();
+            });
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return row("Music") != nullptr; }, 20000));
+        SceneItems::settle();
+        EXPECT_EQ(row(".cache"), nullptr);
+
+        if (byKeyboard)
+            QTest::keyClick(harness.window(), Qt::Key_H, Qt::ControlModifier);
+        else
+            SceneItems::click(harness.window(), scene, QStringLiteral("folderPickerShowHidden"));
+        QQuickItem *cache = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (cache = row(".cache")) != nullptr; }, 20000));
+        SceneItems::settle();
+        cache = row(".cache");
+        ASSERT_NE(cache, nullptr);
+
+        QSignalSpy chosen(panel, SIGNAL(chosen(QString)));
+        SceneItems::click(harness.window(), *cache);
+        SceneItems::click(harness.window(), scene, QStringLiteral("folderPickerAccept"));
+        ASSERT_TRUE(chosen.count() == 1 || chosen.wait(10000));
+        EXPECT_EQ(chosen.first().first().toString(), home.filePath(QStringLiteral(".cache")));
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, FolderPickerTest, ::testing::Values("pemmo", "cocoa", "night"));
 
 } // namespace

@@ -8,8 +8,10 @@ import Vesk.Design
 // over its subfolders, Cancel and the accept button. A click picks a folder,
 // a double click (or Return) opens it, the arrow goes up one level. Drawn
 // with the theme's surface and label inks, so the path and the names read in
-// every theme. The same calls as Qt's folder dialog: set `currentFolder`,
-// `open()`, then `accepted` with `selectedFolder` or `rejected`.
+// every theme. Hidden folders (a name starting with a dot, such as ~/.cache)
+// show at the eye button or with ⌘⇧. (Ctrl+Shift+. and Ctrl+H here), as in the
+// system's own chooser. The same calls as Qt's folder dialog: set
+// `currentFolder`, `open()`, then `accepted` with `selectedFolder` or `rejected`.
 Popup {
     id: picker
     objectName: "folderPicker"
@@ -17,6 +19,7 @@ Popup {
     property url selectedFolder
     property string title
     property string acceptLabel: Lang.pick("选择", "Choose")
+    property bool showHidden: false
     signal accepted()
     signal rejected()
 
@@ -53,6 +56,11 @@ Popup {
     onAboutToShow: {
         answered = false
         list.currentIndex = -1
+    }
+    Shortcut {
+        sequences: ["Ctrl+Shift+.", "Ctrl+H"]
+        enabled: picker.opened
+        onActivated: picker.showHidden = !picker.showHidden
     }
     onClosed: {
         if (!answered)
@@ -97,12 +105,24 @@ Popup {
             }
             Text {
                 objectName: "folderPickerPath"
-                width: pathRow.width - up.width - pathRow.spacing
+                width: pathRow.width - up.width - hidden.width - 2 * pathRow.spacing
                 anchors.verticalCenter: parent.verticalCenter
                 text: Files.tildePath(Files.pathOf(picker.currentFolder))
                 font: Fonts.system(13)
                 color: Colors.secondary
                 elide: Text.ElideMiddle
+            }
+            VeskButton {
+                id: hidden
+                objectName: "folderPickerShowHidden"
+                symbol: picker.showHidden ? "eye" : "eye.slash"
+                checkable: true
+                checked: picker.showHidden
+                onToggled: picker.showHidden = checked
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: picker.showHidden ? Lang.pick("不显示隐藏的文件夹", "Hide Hidden Folders")
+                                                : Lang.pick("显示隐藏的文件夹", "Show Hidden Folders")
             }
         }
 
@@ -128,6 +148,7 @@ Popup {
                     folder: picker.currentFolder
                     showFiles: false
                     showDotAndDotDot: false
+                    showHidden: picker.showHidden
                     sortCaseSensitive: false
                 }
                 Keys.onReturnPressed: {
