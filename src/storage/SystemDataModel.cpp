@@ -221,23 +221,45 @@ void SystemDataModel::removeBackup(const QString &url)
                                    }));
 }
 
+void SystemDataModel::shrinkPhonePart(qint64 bytes)
+{
+    for (SystemDataPart &part : m_result.parts) {
+        if (part.id == QStringLiteral("phone")) {
+            part.bytes = std::max<qint64>(part.bytes.value_or(0) - bytes, 0);
+            break;
+        }
+    }
+}
+
 void SystemDataModel::applyBackupRemoval(const RemoveResult &result, const PhoneBackup &backup)
 {
     const QString size = formatBytes(backup.bytes);
     if (result.removed.isEmpty()) {
         const QString reason =
             result.failed.isEmpty() ? Lang::pick("未知原因", "unknown reason") : result.failed.first().second;
+        // Deleted for good in part (an entry inside could not go): the row and
+        // the phone figure show what is left, and the message what went.
+        const auto left =
+            std::find_if(result.partlyRemoved.cbegin(), result.partlyRemoved.cend(),
+                         [&backup](const RemoveResult::PathBytes &part) { return part.first == backup.url; });
+        if (left == result.partlyRemoved.cend() || result.freed < 1) {
+            setMessage(Lang::pick("没删掉「%1」的备份：%2", "Couldn't delete the backup of \"%1\": %2")
+                           .arg(backup.name, reason));
+            return;
+        }
+        for (PhoneBackup &listed : m_result.backups) {
+            if (listed.url == backup.url)
+                listed.bytes = left->second;
+        }
+        shrinkPhonePart(result.freed);
+        emit resultChanged();
         setMessage(
-            Lang::pick("没删掉「%1」的备份：%2", "Couldn't delete the backup of \"%1\": %2").arg(backup.name, reason));
+            Lang::pick("「%1」的备份没删完，已腾出 %3：%2", "Couldn't delete all of the \"%1\" backup (freed %3): %2")
+                .arg(backup.name, reason, formatBytes(result.freed)));
         return;
     }
     m_result.backups.removeIf([&backup](const PhoneBackup &listed) { return listed.url == backup.url; });
-    for (SystemDataPart &part : m_result.parts) {
-        if (part.id == QStringLiteral("phone")) {
-            part.bytes = std::max<qint64>(part.bytes.value_or(0) - backup.bytes, 0);
-            break;
-        }
-    }
+    shrinkPhonePart(backup.bytes);
     emit resultChanged();
     if (result.trashedBytes < 1)
         setMessage(Lang::pick("已删除「%1」的备份，腾出 %2。", "Deleted the \"%1\" backup, freeing %2.")

@@ -95,6 +95,7 @@ public:
     // Publishes a removal's outcome: the backup leaves the list and the phone
     // part, and the outcome line says where the space went or why not.
     void applyBackupRemoval(const RemoveResult &result, const PhoneBackup &backup);
+    void shrinkPhonePart(qint64 bytes);
     // Publishes a snapshot deletion: the listing afterwards, and how many of
     // `before` went and how many of them are still there.
     void applySnapshotDeletion(const QList<LocalSnapshot> &before, const QList<LocalSnapshot> &after);

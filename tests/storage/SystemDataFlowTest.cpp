@@ -10,6 +10,7 @@
 #include "foundation/StorageWalk.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeTools.h"
+#include "support/Immutable.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 
@@ -288,6 +289,43 @@ TEST_F(SystemDataFlowTest, ABackupWrittenSinceItWasListedIsNotDeletedForGood)
     EXPECT_TRUE(QFileInfo::exists(folder + "/data"));
     EXPECT_EQ(model.result().backups.size(), 1);
     EXPECT_TRUE(model.message().startsWith("Couldn't delete the backup of")) << model.message().toStdString();
+}
+
+// A backup deleted for good with one locked file inside went in part: the row
+// and the phone figure keep only what is left, and the message says what went
+// as well as why the rest did not.
+TEST_F(SystemDataFlowTest, ABackupDeletedForGoodInPartShowsWhatIsLeft)
+{
+    TempHome home;
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("permanent"));
+    const QString folder =
+        QFileInfo(home.makeFile("Library/Application Support/MobileSync/Backup/abc123/data", 400000)).path();
+    const QString locked = home.makeFile("Library/Application Support/MobileSync/Backup/abc123/Status.plist", 40000);
+    if (!setImmutable(locked, true))
+        GTEST_SKIP() << "no immutable flag on this file system";
+    const ImmutableGuard unlock{locked};
+    const qint64 whole = FS::allocatedSize(folder).bytes;
+
+    SystemDataModel model;
+    SystemDataResult result;
+    result.parts = {SystemDataPart{"phone", "", "", "iphone", whole, false, std::nullopt, std::nullopt, true,
+                                   SystemDataTier::review}};
+    result.backups = {PhoneBackup{folder, "Ada's iPhone", std::nullopt, whole, FileSnapshot::capture(folder)}};
+    show(model, result);
+    model.removeBackup(folder);
+    waitIdle(model);
+
+    ASSERT_TRUE(QFileInfo::exists(locked));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/data"));
+    const qint64 left = FS::allocatedSize(folder).bytes;
+    ASSERT_LT(left, whole);
+    ASSERT_EQ(model.result().backups.size(), 1);
+    EXPECT_EQ(model.result().backups.first().bytes, left);
+    EXPECT_EQ(model.result().tierBytes(SystemDataTier::review), left);
+    EXPECT_TRUE(
+        model.message().startsWith(QStringLiteral("Couldn't delete all of the \"Ada's iPhone\" backup (freed %1): ")
+                                       .arg(formatBytes(whole - left))))
+        << model.message().toStdString();
 }
 
 TEST_F(SystemDataFlowTest, RefusedBackupTouchesNothing)
