@@ -461,6 +461,11 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
                 if (const std::optional<qint64> left = parts::notePartlyRemoved(out, item, place->acting)) {
                     FileItem rest = item;
                     rest.size = *left;
+                    // The folder was checked unchanged just before; the new
+                    // change times inside are this removal's own, so a retry
+                    // checks the rest against now, not against the scan.
+                    if (rest.scannedAt)
+                        rest.scannedAt = std::max(*rest.scannedAt, QDateTime::currentDateTimeUtc());
                     if (error.isPermission())
                         out.refused.append(rest);
                     else

@@ -22,6 +22,7 @@
 #include <QFutureWatcher>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <cerrno>
 #include <cstdio>
@@ -754,6 +755,35 @@ TEST_F(DeletionEngineTest, AFolderDeletedForGoodInPartCountsWhatWentAndTellsWhat
         EXPECT_EQ(r.freed, whole - left);
         EXPECT_EQ(r.partlyRemoved, (QList<RemoveResult::PathBytes>{{folder, left}}));
     }
+}
+
+// Deleted for good in part a while after its scan: the pass's own removals
+// inside give the folder and its subfolders new change times, which are no
+// change of anyone else's since the scan. The rest goes to the administrator,
+// not back to the user as "contents changed".
+TEST_F(DeletionEngineTest, AFolderDeletedInPartAWhileAfterItsScanGoesToTheAdministrator)
+{
+    FakeAdminShell::Scope admin;
+    const QString folder = home.makeDir(QStringLiteral("Downloads/Mixed"));
+    home.makeFile(QStringLiteral("Downloads/Mixed/a.bin"), 256 * 1024);
+    home.makeFile(QStringLiteral("Downloads/Mixed/Inner/Deeper/b.bin"), 128 * 1024);
+    const QString locked = home.makeFile(QStringLiteral("Downloads/Mixed/Inner/locked.bin"), 32 * 1024);
+    if (!setImmutable(locked, true))
+        GTEST_SKIP() << "no immutable flag on this file system";
+    const ImmutableGuard unlock{locked};
+    const FileItem item = scanned(folder, FS::allocatedSize(folder).bytes);
+    // Past the second of slack the check gives a scan's own moment.
+    QTest::qWait(1500);
+
+    RunRequest req = request({item}, DeleteMode::permanent);
+    req.retryAsAdministrator = true;
+    const RemoveResult r = await(run(req));
+
+    EXPECT_FALSE(QFileInfo::exists(folder + "/a.bin"));
+    ASSERT_TRUE(QFileInfo::exists(locked));
+    EXPECT_EQ(admin->lines.size(), 1);
+    ASSERT_EQ(r.failed.size(), 1);
+    EXPECT_NE(r.failed.first().second, changedText());
 }
 
 TEST_F(DeletionEngineTest, ALockedItemFailsWithThatReasonAndAsksNoAdministrator)
