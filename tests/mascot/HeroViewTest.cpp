@@ -1,5 +1,6 @@
 #include "MascotFixture.h"
 #include "design/DesignSettings.h"
+#include "foundation/Defaults.h"
 #include "mascot/PemmoBrain.h"
 #include "mascot/PemmoFeeder.h"
 #include "mascot/PemmoHeroState.h"
@@ -179,6 +180,30 @@ TEST_F(HeroViewTest, TheBubbleSwitchesSideAndCrowdAndSweatShow)
     EXPECT_TRUE(item("heroSweat")->isVisible());
     EXPECT_EQ(state->shownMood(), QStringLiteral("worried"));
     warningsFree();
+}
+
+// At every text size the first greeting reads whole in its two lines, and the
+// bubble keeps below the hero's top, where the page's text above it lies.
+TEST_F(HeroViewTest, TheBubbleReadsWholeAndKeepsBelowTheTextAboveAtEveryTextSize)
+{
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    const QString greeting = PemmoBrain::greetingLine({PemmoMemory::Greeting::Kind::firstMeet});
+    for (const double scale : {1.0, 1.15, 1.3}) {
+        SCOPED_TRACE(scale);
+        DesignSettings::textScale.set(scale);
+        ASSERT_TRUE(open());
+        run(30);
+        state->brain()->say(greeting, 5);
+        ASSERT_TRUE(fadedIn("heroBubble"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("heroBubble")->scale() == 1.0; }, 10000));
+        QQuickItem *text = item("bubbleText");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->property("text").toString(), greeting);
+        EXPECT_FALSE(text->property("truncated").toBool());
+        EXPECT_GE(item("heroBubble")->mapToItem(view, QPointF(0, 0)).y(), 0.0);
+        warningsFree();
+    }
+    DesignSettings::textScale.set(1.0);
 }
 
 // A secondary click opens the menu: its saying speaks, "Free Up Space"

@@ -270,13 +270,15 @@ Item {
             }
         }
 
-        // The bubble beside the figure, toward its side.
+        // The bubble beside the figure, toward its side. It widens with the
+        // text size, so its two lines hold as much at every size, and never
+        // rises above the hero's own top, where the page's text lies.
         Item {
             id: bubbleFrame
-            width: hero.size * 1.4
+            width: hero.size * 1.4 * TextScale.current
             height: bubble.height
-            x: block.width / 2 - width / 2 + (heroState.bubbleLeft ? -1 : 1) * hero.size * 0.82
-            y: block.height / 2 - height / 2 - hero.size * 0.36
+            x: heroState.bubbleLeft ? block.width / 2 - hero.size * 0.12 - width : block.width / 2 + hero.size * 0.12
+            y: Math.max(-block.y, block.height / 2 - height / 2 - hero.size * 0.36)
             PemmoBubble {
                 id: bubble
                 objectName: "heroBubble"
