@@ -191,6 +191,9 @@ TEST(BatteryCareView, PicturesWithAndWithoutABattery)
                                             {{QStringLiteral("model"), QVariant::fromValue(&page)}});
             ASSERT_NE(view, nullptr) << harness.errors().toStdString();
             EXPECT_EQ(SceneItems::named(view, QStringLiteral("batteryCareNone")) != nullptr, machine == &desktop);
+            // The reminder's switch and the tip only where there is a battery to remind of.
+            EXPECT_EQ(SceneItems::named(view, QStringLiteral("batteryCareSwitch")) != nullptr, machine == &laptop);
+            EXPECT_EQ(SceneItems::named(view, QStringLiteral("batteryCareTip")) != nullptr, machine == &laptop);
             SceneItems::savePicture(harness.window(), folder, prefix + QLatin1String(name));
             EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
         }

@@ -46,6 +46,8 @@ Item {
                 }
                 Column {
                     visible: view.model.hasBattery
+                    // The card is as tall as what it holds, hidden or not.
+                    height: visible ? implicitHeight : 0
                     width: parent.width
                     spacing: 14
                     Row {
@@ -89,8 +91,11 @@ Item {
                 }
             }
 
+            // The reminder and the tip are for a battery: a Mac without one
+            // has nothing they could act on.
             Group_ {
                 width: column.width
+                visible: view.model.hasBattery
                 title: Lang.pick("满电提醒", "Full-Charge Reminder")
                 GlassCard {
                     width: parent.width
@@ -131,6 +136,7 @@ Item {
 
             Text {
                 objectName: "batteryCareTip"
+                visible: view.model.hasBattery
                 width: column.width
                 text: Lang.pick("小贴士：锂电池长时间停在 100% 会老得更快。常插电时，偶尔拔掉电源用到 80% 左右再充，电池更耐用。",
                                 "Tip: lithium batteries age faster when kept at 100%. If you are mostly plugged in, now and then unplug and run down to about 80% before charging again.")
