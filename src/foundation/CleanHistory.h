@@ -73,6 +73,9 @@ public:
         int pending = 0;
         int gone = 0;         // no longer in the Trash (emptied, or taken out): they cannot come back
         QStringList occupied; // original places already taken
+        // The first item left in the Trash for another reason than a taken
+        // place: its original name and why it did not come back.
+        std::optional<std::pair<QString, QString>> firstFailure;
     };
     static QFuture<RestoreOutcome> restore(const QUuid &recordID);
     // Deletes the record's items from the Trash for good, through the deletion

@@ -1,6 +1,7 @@
 // What the user is told after an undo or a purge of a clean record.
 #include "foundation/CleanHistory.h"
 
+#include "foundation/DeletionEngine.h"
 #include "foundation/Format.h"
 #include "foundation/Lang.h"
 
@@ -13,9 +14,11 @@ Toast undoMessage(const QUuid &recordID, const CleanHistory::RestoreOutcome &out
     const int occupied = int(outcome.occupied.size());
     const int pending = int(outcome.pending);
     const int gone = int(outcome.gone);
-    message.compose([restored, occupied, pending, gone]() -> std::pair<QString, QString> {
-        // Nothing came back because nothing was left to bring back: no "undone".
-        const QString title = restored == 0 && gone > 0 && pending == 0
+    const std::optional<std::pair<QString, QString>> failure = outcome.firstFailure;
+    message.compose([restored, occupied, pending, gone, failure]() -> std::pair<QString, QString> {
+        // Nothing came back, whether nothing was left to bring back or what is
+        // left could not be moved: no "undone".
+        const QString title = restored == 0 && (gone > 0 || pending > 0)
                                   ? Lang::pick(QStringLiteral("无法撤销"), QStringLiteral("Couldn't undo"))
                                   : Lang::counted(restored, "已撤销，恢复 %1 项", "Undone — restored %1 item",
                                                   "Undone — restored %1 items");
@@ -23,10 +26,17 @@ Toast undoMessage(const QUuid &recordID, const CleanHistory::RestoreOutcome &out
             return {title, Lang::counted(occupied, "%1 项原位置已有同名文件，没有覆盖；可在废纸篓中手动处理后再撤销",
                                          "%1 item already exists at the original place — not overwritten",
                                          "%1 items already exist at the original place — not overwritten")};
-        if (pending > 0)
+        if (pending > 0) {
+            // What kept the first one in the Trash, as the clean-up's message
+            // names its first failure.
+            const QString reason = failure ? QLatin1Char('\n') + oneLineName(failure->first) + QStringLiteral(": ")
+                                                 + DeletionEngine::reasonInCurrentLanguage(failure->second)
+                                           : QString();
             return {title, Lang::counted(pending, "%1 项暂时无法恢复，可以再试一次",
                                          "%1 item couldn't be restored — you can retry",
-                                         "%1 items couldn't be restored — you can retry")};
+                                         "%1 items couldn't be restored — you can retry")
+                               + reason};
+        }
         if (gone > 0)
             return {title, Lang::counted(gone, "%1 项已不在废纸篓里，无法放回",
                                          "%1 item is no longer in the Trash, so it can't be put back",

@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // The stored record with `id`, by position; -1 when there is none.
@@ -79,6 +81,15 @@ QFuture<CleanHistory::RestoreOutcome> CleanHistory::restore(const QUuid &recordI
         outcome.pending = int(pending.size());
         outcome.gone = int(result.missing.size());
         outcome.occupied = result.occupied;
+        for (const RemoveResult::PathReason &failure : result.failed) {
+            const auto pair = std::find_if(pairs.cbegin(), pairs.cend(),
+                                           [&failure](const UndoPair &p) { return p.trashed == failure.first; });
+            const QString original = pair == pairs.cend() ? failure.first : pair->original;
+            if (result.occupied.contains(original))
+                continue;
+            outcome.firstFailure = {original.mid(original.lastIndexOf(QLatin1Char('/')) + 1), failure.second};
+            break;
+        }
         emit shared().trashedItemsRestored(recordID, pending.isEmpty(), result.trashed);
         return outcome;
     });

@@ -270,6 +270,48 @@ TEST_F(CleanupFeedbackTest, UndoNamesWhatIsNoLongerInTheTrash)
     }
 }
 
+// An item that stays in the Trash because it could not be moved back (here
+// the original's disk is full): the message does not call the undo done when
+// nothing came back, names the item and the reason, and offers to retry.
+TEST_F(CleanupFeedbackTest, UndoNamesWhyAnItemStayedInTheTrash)
+{
+    struct Case
+    {
+        const char *name;
+        bool withOneBack;
+        QString title, titleZh;
+    };
+    const Case cases[] = {
+        {"nothing", false, QStringLiteral("Couldn't undo"), QStringLiteral("无法撤销")},
+        {"one", true, QStringLiteral("Undone — restored 1 item"), QStringLiteral("已撤销，恢复 1 项")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+        const UndoPair stuck = trashedItem(QStringLiteral("%1-stuck.cache").arg(c.name));
+        QList<UndoPair> pairs{stuck};
+        if (c.withOneBack)
+            pairs.prepend(trashedItem(QStringLiteral("%1-back.cache").arg(c.name)));
+        platform::setFileFaultForTesting([&stuck](const QString &path) { return path == stuck.trashed ? ENOSPC : 0; });
+        const QUuid id = storeRecord(pairs);
+        awaitFinished(state.undoClean(id));
+        platform::setFileFaultForTesting({});
+
+        EXPECT_TRUE(QFile::exists(stuck.trashed));
+        EXPECT_FALSE(QFile::exists(stuck.original));
+        ASSERT_TRUE(state.toast());
+        EXPECT_EQ(state.toast()->title, c.title);
+        const QString name = QFileInfo(stuck.original).fileName();
+        EXPECT_EQ(state.toast()->detail,
+                  QStringLiteral("1 item couldn't be restored — you can retry\n%1: No space left on device").arg(name));
+        EXPECT_EQ(state.toast()->recordID, id) << "the message offers undo again";
+        EXPECT_EQ(stored(id).undo, QList<UndoPair>({stuck}));
+
+        Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+        EXPECT_EQ(state.toastVariant().toMap().value("title").toString(), c.titleZh);
+    }
+}
+
 // The junk page's Restore and the journal's Undo are one undo, and the page
 // follows it from either place: it keeps its result while something of the
 // record is still in the Trash, scans again after each restore so that no row
@@ -414,7 +456,8 @@ TEST_F(CleanupFeedbackTest, RefusedMovesGoToTheAdministratorOnlyFromInsideTheTra
     EXPECT_TRUE(QFile::exists(genuine.original));
     EXPECT_TRUE(QFile::exists(secret));
     EXPECT_EQ(stored(id).undo->size(), 3);
-    EXPECT_EQ(state.toast()->detail, QStringLiteral("3 items couldn't be restored — you can retry"));
+    EXPECT_EQ(state.toast()->detail, QStringLiteral("3 items couldn't be restored — you can retry\n"
+                                                    "evil.plist: Not inside the Trash — left alone"));
 }
 
 TEST_F(CleanupFeedbackTest, PurgeLeavesItemsTakenOutOfTheTrash)
