@@ -6,6 +6,8 @@
 
 #include "foundation/DeletionEngine.h"
 
+#include <QHash>
+#include <QRecursiveMutex>
 #include <QSet>
 
 #include <algorithm>
@@ -52,47 +54,76 @@ void update(const QUuid &id, const std::function<void(CleanRecord &)> &change)
     });
 }
 
+// The undos still running, by record: a second Undo of the same record (a
+// second click while the files are being copied back) waits for the first
+// instead of queueing a run of the same pairs, which would find them all gone
+// from the Trash and report that nothing could be put back.
+// Recursive: a continuation that runs at once, on the thread that asks,
+// takes it again.
+QRecursiveMutex &restoresLock()
+{
+    static QRecursiveMutex lock;
+    return lock;
+}
+
+QHash<QUuid, QFuture<CleanHistory::RestoreOutcome>> &restoresRunning()
+{
+    static QHash<QUuid, QFuture<CleanHistory::RestoreOutcome>> running;
+    return running;
+}
+
 } // namespace
 
 QFuture<CleanHistory::RestoreOutcome> CleanHistory::restore(const QUuid &recordID)
 {
+    QMutexLocker lock(&restoresLock());
+    if (const auto running = restoresRunning().constFind(recordID); running != restoresRunning().cend())
+        return *running;
     const std::optional<CleanRecord> record = find(recordID);
     if (!actsOn(record))
         return QtFuture::makeReadyFuture(RestoreOutcome{});
     const QList<UndoPair> pairs = *record->undo;
-    return DeletionEngine::restore(pairs).result().then(&shared(), [recordID, pairs](const RemoveResult &result) {
-        const QList<UndoPair> pending = stillPending(pairs, result);
-        // Nothing came back when every item had already left the Trash: the
-        // record is not undone, it stays what it is, a clean-up whose Trash
-        // was emptied since.
-        const bool nothingBack = result.trashed.isEmpty() && pending.isEmpty();
-        update(recordID, [&pending, nothingBack](CleanRecord &r) {
-            if (nothingBack)
-                return;
-            if (pending.isEmpty()) {
-                r.undo = std::nullopt;
-                r.undone = true;
-            } else {
-                r.undo = pending;
+    QFuture<RestoreOutcome> undo =
+        DeletionEngine::restore(pairs).result().then(&shared(), [recordID, pairs](const RemoveResult &result) {
+            {
+                QMutexLocker running(&restoresLock());
+                restoresRunning().remove(recordID);
             }
+            const QList<UndoPair> pending = stillPending(pairs, result);
+            // Nothing came back when every item had already left the Trash: the
+            // record is not undone, it stays what it is, a clean-up whose Trash
+            // was emptied since.
+            const bool nothingBack = result.trashed.isEmpty() && pending.isEmpty();
+            update(recordID, [&pending, nothingBack](CleanRecord &r) {
+                if (nothingBack)
+                    return;
+                if (pending.isEmpty()) {
+                    r.undo = std::nullopt;
+                    r.undone = true;
+                } else {
+                    r.undo = pending;
+                }
+            });
+            RestoreOutcome outcome;
+            outcome.restored = int(result.trashed.size());
+            outcome.pending = int(pending.size());
+            outcome.gone = int(result.missing.size());
+            outcome.occupied = result.occupied;
+            for (const RemoveResult::PathReason &failure : result.failed) {
+                const auto pair = std::find_if(pairs.cbegin(), pairs.cend(),
+                                               [&failure](const UndoPair &p) { return p.trashed == failure.first; });
+                const QString original = pair == pairs.cend() ? failure.first : pair->original;
+                if (result.occupied.contains(original))
+                    continue;
+                outcome.firstFailure = {original.mid(original.lastIndexOf(QLatin1Char('/')) + 1), failure.second};
+                break;
+            }
+            emit shared().trashedItemsRestored(recordID, pending.isEmpty(), result.trashed);
+            return outcome;
         });
-        RestoreOutcome outcome;
-        outcome.restored = int(result.trashed.size());
-        outcome.pending = int(pending.size());
-        outcome.gone = int(result.missing.size());
-        outcome.occupied = result.occupied;
-        for (const RemoveResult::PathReason &failure : result.failed) {
-            const auto pair = std::find_if(pairs.cbegin(), pairs.cend(),
-                                           [&failure](const UndoPair &p) { return p.trashed == failure.first; });
-            const QString original = pair == pairs.cend() ? failure.first : pair->original;
-            if (result.occupied.contains(original))
-                continue;
-            outcome.firstFailure = {original.mid(original.lastIndexOf(QLatin1Char('/')) + 1), failure.second};
-            break;
-        }
-        emit shared().trashedItemsRestored(recordID, pending.isEmpty(), result.trashed);
-        return outcome;
-    });
+    if (!undo.isFinished())
+        restoresRunning().insert(recordID, undo);
+    return undo;
 }
 
 QFuture<qint64> CleanHistory::purgeTrashed(const QUuid &recordID)

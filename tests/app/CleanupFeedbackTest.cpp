@@ -270,6 +270,31 @@ TEST_F(CleanupFeedbackTest, UndoNamesWhatIsNoLongerInTheTrash)
     }
 }
 
+// Undo pressed again while the first undo of the record still runs (no busy
+// state shows while files are copied back from another disk): both answer
+// with what the one undo did; a second run of the same pairs would find them
+// all gone from the Trash and say that nothing could be put back.
+TEST_F(CleanupFeedbackTest, UndoPressedTwiceIsOneUndo)
+{
+    const UndoPair a = trashedItem(QStringLiteral("a.cache"));
+    const UndoPair b = trashedItem(QStringLiteral("b.cache"));
+    const QUuid id = storeRecord({a, b});
+    QSignalSpy restored(&CleanHistory::shared(), &CleanHistory::trashedItemsRestored);
+
+    const QFuture<void> first = state.undoClean(id);
+    const QFuture<void> second = state.undoClean(id);
+    awaitFinished(first);
+    awaitFinished(second);
+
+    EXPECT_TRUE(QFile::exists(a.original));
+    EXPECT_TRUE(QFile::exists(b.original));
+    ASSERT_TRUE(state.toast());
+    EXPECT_EQ(state.toast()->title, QStringLiteral("Undone — restored 2 items"));
+    EXPECT_EQ(state.toast()->detail, QStringLiteral("Files are back in place"));
+    EXPECT_EQ(restored.size(), 1);
+    EXPECT_TRUE(stored(id).undone.value_or(false));
+}
+
 // An item that stays in the Trash because it could not be moved back (here
 // the original's disk is full): the message does not call the undo done when
 // nothing came back, names the item and the reason, and offers to retry.
