@@ -32,14 +32,17 @@ void QuitGate::poll()
 {
     if (!m_holding)
         return;
-    const bool waitedLongest = Clock::shared().monotonicMs() - m_heldSinceMs >= longestWaitMs;
-    if (!waitedLongest) {
+    const qint64 waited = Clock::shared().monotonicMs() - m_heldSinceMs;
+    if (waited < longestWaitMs) {
         // Idle twice in a row: a result that has just come back from the
         // worker is recorded on this thread before the quit goes through.
-        if (m_hooks.changingFiles && m_hooks.changingFiles())
+        if (m_hooks.changingFiles && m_hooks.changingFiles()) {
             m_idleLooks = 0;
-        else
+            if (waited >= stopWorkAfterMs && m_hooks.stopChangingFiles)
+                m_hooks.stopChangingFiles();
+        } else {
             ++m_idleLooks;
+        }
         if (m_idleLooks < 2) {
             m_poll.start(pollMs);
             return;

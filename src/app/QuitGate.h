@@ -22,12 +22,19 @@ public:
         std::function<bool()> changingFiles; // the work a quit waits for
         std::function<void()> quit;          // asks again once the work is done
         std::function<void()> announce;      // tells the user why the program stays a moment
+        // Asks the work to stop at its next item, so that what it did is
+        // still recorded before the program ends.
+        std::function<void()> stopChangingFiles;
     };
 
     // How often a held quit looks again, and the longest it waits: work that
-    // hangs (a disk gone away) does not keep the program from ending.
+    // hangs (a disk gone away) does not keep the program from ending. Work
+    // still going on after the first wait is asked to stop (at every look,
+    // so the next part of a run in parts stops too), and the rest of the
+    // longest wait lets it hand back and record what it did.
     static constexpr int pollMs = 100;
     static constexpr int longestWaitMs = 2 * 60 * 1000;
+    static constexpr int stopWorkAfterMs = longestWaitMs - 30 * 1000;
 
     explicit QuitGate(Hooks hooks, QObject *parent = nullptr);
 

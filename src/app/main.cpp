@@ -21,6 +21,7 @@
 #include "foundation/CleanRecords.h"
 #include "foundation/CoalescedWriter.h"
 #include "foundation/CommandRegistry.h"
+#include "foundation/DeletionEngine.h"
 #include "foundation/InstalledServices.h"
 #include "foundation/Lang.h"
 #include "foundation/StoreMigration.h"
@@ -188,7 +189,8 @@ int main(int argc, char *argv[])
                                });
                                toast.symbol = QStringLiteral("hourglass");
                                Messages::shared().setToast(toast);
-                           }});
+                           },
+                       .stopChangingFiles = [] { DeletionEngine::stopAll(); }});
     app.installEventFilter(&quitGate);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::willTerminate);
     const int status = QGuiApplication::exec();

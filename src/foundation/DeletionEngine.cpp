@@ -16,10 +16,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QMutex>
 #include <QPromise>
 #include <QtConcurrent>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 
@@ -553,6 +555,26 @@ using Promise = std::shared_ptr<QPromise<RemoveResult>>;
 using Request = std::shared_ptr<const RunRequest>;
 using Flag = std::shared_ptr<CancelFlag>;
 
+// The runs handed to the engine that have not delivered their result yet, so
+// that stopAll reaches them; each leaves when it delivers.
+QMutex &liveRunsLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QHash<quint64, Run> &liveRuns()
+{
+    static QHash<quint64, Run> runs;
+    return runs;
+}
+
+void forgetRun(quint64 id)
+{
+    QMutexLocker lock(&liveRunsLock());
+    liveRuns().remove(id);
+}
+
 void deliver(const Promise &promise, const RemoveResult &result)
 {
     promise->addResult(result);
@@ -699,27 +721,47 @@ Run run(RunRequest request)
         QMutexLocker lock(&state->mutex);
         state->waiter = turn.id;
     }
+    static std::atomic<quint64> lastID{0};
+    const quint64 id = ++lastID;
+    {
+        QMutexLocker lock(&liveRunsLock());
+        liveRuns().insert(id, handle);
+    }
     QObject *mainThread = QCoreApplication::instance();
     QFuture<bool> granted = turn.granted;
-    granted.then(mainThread, [state, req, promise, mainThread](bool granted) {
+    granted.then(mainThread, [id, state, req, promise, mainThread](bool granted) {
         if (!granted) { // the wait was cancelled: the queue was never ours
+            forgetRun(id);
             deliver(promise, allCancelled(*req));
             return;
         }
         const Flag flag = std::make_shared<CancelFlag>(state->token);
         if (flag->isCancelled()) {
+            forgetRun(id);
             deliver(promise, allCancelled(*req));
             releaseQueueLater();
             return;
         }
-        workOffThread(req, flag).then(mainThread, [req, promise](RemoveResult result) {
+        workOffThread(req, flag).then(mainThread, [id, req, promise](RemoveResult result) {
             if (req->recordTitle)
                 result.recordID = CleanRecord::record(result, *req->recordTitle);
+            forgetRun(id);
             deliver(promise, result);
             releaseQueueLater();
         });
     });
     return handle;
+}
+
+void stopAll()
+{
+    QList<Run> runs;
+    {
+        QMutexLocker lock(&liveRunsLock());
+        runs = liveRuns().values();
+    }
+    for (const Run &live : std::as_const(runs))
+        live.cancel();
 }
 
 Run restore(const QList<UndoPair> &pairs)

@@ -123,6 +123,12 @@ Run run(RunRequest request);
 Run restore(const QList<UndoPair> &pairs);
 Run purge(const QList<UndoPair> &pairs);
 
+// Cancels every run asked for so far that has not delivered its result, as
+// Run::cancel does: a running one stops before its next item and delivers
+// (and records) what it did. For a program that must end while files are
+// still being moved. Runs asked for afterwards go as usual.
+void stopAll();
+
 // Whether restore and purge would act on the trashed entry of `pair` as it is
 // now: it lies inside one of `roots` without passing through a link, it is
 // there, and it is still the entry that was moved there (when its identity is

@@ -93,6 +93,40 @@ TEST_F(QuitGateTest, WorkThatNeverEndsHoldsTheQuitNoLongerThanTheLongestWait)
     EXPECT_EQ(quits, 1);
 }
 
+// Work still going on late in the wait (a clean-up of many items on a slow
+// disk) is asked to stop at its next item, at every look from then on, and
+// the quit waits for it to hand back what it did, so its clean record is
+// written: cut off at the longest wait instead, the items already moved would
+// have no record and no undo.
+TEST_F(QuitGateTest, WorkStillGoingLateIsAskedToStopAndRecordedBeforeTheQuit)
+{
+    bool changing = true;
+    int stops = 0;
+    int quits = 0;
+    QuitGateProbe gate({.changingFiles = [&] { return changing; },
+                        .quit = [&] { ++quits; },
+                        .announce = {},
+                        .stopChangingFiles = [&] { ++stops; }});
+    QEvent quit(QEvent::Quit);
+    ASSERT_TRUE(gate.filter(&quit));
+    qint64 waited = 0;
+    for (; waited + QuitGate::pollMs < QuitGate::stopWorkAfterMs; waited += QuitGate::pollMs)
+        look(gate);
+    EXPECT_EQ(stops, 0);
+    look(gate);
+    look(gate);
+    waited += 2 * QuitGate::pollMs;
+    EXPECT_EQ(stops, 2); // a run in parts: its next part is stopped as well
+
+    changing = false; // the run stopped and handed back its result
+    look(gate);
+    look(gate);
+    waited += 2 * QuitGate::pollMs;
+    EXPECT_EQ(stops, 2);
+    EXPECT_EQ(quits, 1);
+    EXPECT_LT(waited, qint64(QuitGate::longestWaitMs));
+}
+
 // A removal run of any feature counts, not only the junk clean-up: while the
 // deletion engine holds its queue, a quit waits.
 TEST_F(QuitGateTest, AnyRemovalRunCountsAsChangingFiles)

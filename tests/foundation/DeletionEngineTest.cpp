@@ -277,6 +277,48 @@ TEST_F(DeletionEngineTest, CancellingTheCallersTaskStopsTheRunBeforeTheNextItem)
     }
 }
 
+// A program that must end while files are being moved stops every run at its
+// next item: the running one hands back and records what it moved, a waiting
+// one moves nothing; a run asked for afterwards goes as usual.
+TEST_F(DeletionEngineTest, StopAllStopsEveryRunAtItsNextItemAndRecordsWhatWent)
+{
+    QSignalSpy written(&CleanRecords::shared(), &CleanRecords::recordWritten);
+    QList<FileItem> items;
+    for (int i = 0; i < 4; ++i)
+        items.append(scanned(home.makeFile(QStringLiteral("Downloads/f%1").arg(i), 10), 10));
+    const QString waiting = home.makeFile(QStringLiteral("Downloads/waiting"), 1);
+    RunRequest req = request(items);
+    req.recordTitle = QStringLiteral("Clean system junk");
+    QSemaphore queuedAsked;
+    req.check = [&queuedAsked, first = items[0].url](const FileItem &item) -> std::optional<QString> {
+        if (item.url != first) {
+            queuedAsked.acquire();
+            queuedAsked.release();
+            stopAll(); // the program ends during the second item's turn
+        }
+        return std::nullopt;
+    };
+    const DeletionEngine::Run running = run(req);
+    const DeletionEngine::Run queued = run(request({scanned(waiting, 1)}));
+    queuedAsked.release();
+
+    const RemoveResult r = await(running);
+    EXPECT_EQ(r.removed, QStringList{items[0].url});
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(reasonFor(r.failed, items[i].url), "Cancelled");
+        EXPECT_TRUE(QFileInfo::exists(items[i].url));
+    }
+    ASSERT_EQ(written.size(), 1);
+    const CleanRecord stored = written.at(0).at(0).value<CleanRecord>();
+    EXPECT_EQ(stored.count, 1);
+    ASSERT_TRUE(stored.undo.has_value());
+    EXPECT_EQ(stored.undo->size(), 1);
+
+    EXPECT_EQ(reasonFor(await(queued).failed, waiting), "Cancelled");
+    EXPECT_TRUE(QFileInfo::exists(waiting));
+    EXPECT_EQ(await(run(request({scanned(waiting, 1)}))).removed, QStringList{waiting});
+}
+
 // Permission failures come from the platform layer's fault seam (EACCES), as
 // the tests run as root, where permission bits do not refuse anything.
 TEST_F(DeletionEngineTest, PermissionFailuresAreReportedOrHandedBack)
