@@ -1,7 +1,12 @@
 #include "design/Theme.h"
 #include "foundation/Defaults.h"
 #include "platform/desktop/Appearance.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
 
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -103,6 +108,32 @@ TEST_F(ThemeTest, ChangingTheSettingNotifiesViews)
     setTheme(QStringLiteral("cocoa"));
     EXPECT_EQ(spy.count(), 1);
     EXPECT_TRUE(Theme::shared()->dark());
+}
+
+// The Auto swatch's cocoa half keeps inside the miniature's rounded
+// corners: just outside the upper-right and lower-left arcs, where its
+// diagonal ends, the window shows, as outside the other two corners.
+TEST_F(ThemeTest, AutoSwatchKeepsInsideItsRoundedCorners)
+{
+    TempHome home;
+    ViewHarness harness;
+    QQuickItem *swatch = harness.load(QStringLiteral("Vesk.Design"), QStringLiteral("ThemeSwatch"),
+                                      {{QStringLiteral("theme"), QStringLiteral("auto")}}, QSize(200, 100));
+    ASSERT_NE(swatch, nullptr) << harness.errors().toStdString();
+    const QImage image = harness.window()->grabWindow();
+    ASSERT_EQ(image.width(), 200);
+    const QRgb window = image.pixel(150, 30);
+    const QRgb cocoa = Theme::palette(Theme::Cocoa).background.rgb();
+    // Well inside the cocoa half: the swatch is drawn.
+    EXPECT_EQ(hex(image.pixelColor(80, 50)), hex(QColor(cocoa)));
+    const struct
+    {
+        const char *corner;
+        int x, y;
+    } outside[] = {{"upper left", 1, 1}, {"upper right", 91, 2}, {"lower left", 2, 59}, {"lower right", 91, 59}};
+    for (const auto &spot : outside)
+        EXPECT_EQ(hex(image.pixelColor(spot.x, spot.y)), hex(QColor(window))) << spot.corner;
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
 } // namespace

@@ -53,7 +53,10 @@ Column {
                 }
             }
         }
-        // Auto: the lower-right half in cocoa, cut along the rounded corner.
+        // Auto: the lower-right half in cocoa, below the diagonal from the
+        // lower-left corner to the upper-right one and inside the rounded
+        // corners it touches: the diagonal starts and ends where it meets the
+        // upper-right and lower-left arcs, not at the square corners outside them.
         Shape {
             anchors.fill: parent
             visible: swatch.theme === "auto"
@@ -62,11 +65,13 @@ Column {
             ShapePath {
                 strokeWidth: -1
                 fillColor: swatch.cocoa.background
-                startX: 92; startY: 0
+                startX: 88.42; startY: 2.33
+                PathArc { x: 92; y: 10; radiusX: 10; radiusY: 10 }
                 PathLine { x: 92; y: 50 }
                 PathArc { x: 82; y: 60; radiusX: 10; radiusY: 10 }
-                PathLine { x: 0; y: 60 }
-                PathLine { x: 92; y: 0 }
+                PathLine { x: 10; y: 60 }
+                PathArc { x: 3.58; y: 57.67; radiusX: 10; radiusY: 10 }
+                PathLine { x: 88.42; y: 2.33 }
             }
         }
         Rectangle {
