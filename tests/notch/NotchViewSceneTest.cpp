@@ -179,6 +179,46 @@ TEST_F(NotchViewSceneTest, CleanupFeedbackTakesThePlaceOfTheShareInUse)
     EXPECT_FALSE(shown("systemCleanupBadge"));
 }
 
+// The longest clean-up outcomes read whole under the ring, in both
+// languages: the freed amount is not cut away.
+TEST_F(NotchViewSceneTest, CleanupFeedbackReadsWholeUnderTheRing)
+{
+    state.setPage(NotchPage::system);
+    QQuickItem *view = load({{"monitor", QVariantMap{{"diskUsed", 0.425},
+                                                     {"diskFree", qint64(287'400'000'000)},
+                                                     {"charging", false},
+                                                     {"down", 0},
+                                                     {"up", 0}}}});
+    ASSERT_NE(view, nullptr);
+    open();
+    const struct
+    {
+        const char *picture;
+        const char *title;
+    } outcomes[] = {{"incomplete-en", "Cleanup incomplete — freed 999.9 MB"},
+                    {"incomplete-zh", "清理未完成，已腾出 999.9 MB"},
+                    {"trashed-en", "Moved 999.9 MB to Trash"},
+                    {"trashed-zh", "已移到废纸篓 999.9 MB"}};
+    for (const auto &[picture, title] : outcomes) {
+        SCOPED_TRACE(title);
+        view->setProperty("cleanupFeedback",
+                          QVariantMap{{QStringLiteral("title"), QString::fromUtf8(title)},
+                                      {QStringLiteral("symbol"), QStringLiteral("exclamationmark.circle.fill")}});
+        SceneItems::settle();
+        QQuickItem *badge = SceneItems::named(view, QStringLiteral("systemCleanupBadge"));
+        ASSERT_NE(badge, nullptr);
+        const QQuickItem *text = SceneItems::find(badge, [](const QQuickItem &item) {
+            return item.inherits("QQuickText") && !item.property("text").toString().isEmpty();
+        });
+        ASSERT_NE(text, nullptr);
+        EXPECT_FALSE(text->property("truncated").toBool());
+        EXPECT_LE(badge->width(), 120.0);
+        SceneItems::savePicture(harness.window(), SceneItems::screensDir(QStringLiteral("notch")),
+                                QStringLiteral("system-feedback-") + QString::fromLatin1(picture));
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 // The bars of the system page show the monitor's meters, not placeholders.
 TEST_F(NotchViewSceneTest, SystemPageBarsShowTheMonitorsMeters)
 {

@@ -117,6 +117,8 @@ Item {
                     visible: !!page.cleanupFeedback
                     feedback: page.cleanupFeedback || ({})
                     maximumWidth: 120
+                    // "Cleanup incomplete — freed 1.5 MB" reads whole on up to three lines.
+                    maximumLineCount: 3
                 }
             }
 
