@@ -8,6 +8,35 @@
 #include "foundation/ResidentFeatures.h"
 #include "platform/processes/SelfUsage.h"
 
+#include <QTextBoundaryFinder>
+
+namespace {
+
+// `feature` kept whole where a wrapped list breaks its line: a word joiner
+// (U+2060) wherever the line could break other than after a space, and a
+// no-break space after a count, so that the list breaks between its features
+// or between words, never inside a Chinese word ("1 个桌面小组 / 件") nor
+// between a count and what it counts.
+QString keptWhole(const QString &feature)
+{
+    QString glued;
+    glued.reserve(feature.size() * 2);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, feature);
+    qsizetype from = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < feature.size(); at = breaks.toNextBoundary()) {
+        glued += QStringView(feature).sliced(from, at - from);
+        from = at;
+        if (!feature.at(at - 1).isSpace())
+            glued += QChar(0x2060);
+        else if (at >= 2 && feature.at(at - 2).isDigit())
+            glued.back() = QChar(QChar::Nbsp);
+    }
+    glued += QStringView(feature).sliced(from);
+    return glued;
+}
+
+} // namespace
+
 SelfEnergy::SelfEnergy(QObject *parent)
     : QObject(parent)
 {
@@ -61,7 +90,10 @@ QString SelfEnergy::residentText() const
     const QStringList features = ResidentFeatures::current();
     if (features.isEmpty())
         return Lang::pick("无", "None");
-    return features.join(Lang::pick(QStringLiteral("、"), QStringLiteral(", ")));
+    QStringList shown;
+    for (const QString &feature : features)
+        shown << keptWhole(feature);
+    return shown.join(Lang::pick(QStringLiteral("、"), QStringLiteral(", ")));
 }
 
 QString SelfEnergy::preference() const

@@ -14,7 +14,8 @@ class SelfEnergy : public QObject
     Q_PROPERTY(QString cpuText READ cpuText NOTIFY changed)
     Q_PROPERTY(QString memoryText READ memoryText NOTIFY changed)
     Q_PROPERTY(QString levelText READ levelText NOTIFY changed)
-    // What keeps working in the background, joined; "None" when nothing does.
+    // What keeps working in the background, joined, each feature kept whole
+    // where the line wraps; "None" when nothing does.
     Q_PROPERTY(QString residentText READ residentText NOTIFY changed)
     // "auto", "saver" or "full".
     Q_PROPERTY(QString preference READ preference WRITE setPreference NOTIFY changed)
