@@ -3,6 +3,7 @@
 #include "app/SafeModeServices.h"
 #include "app/ShellWiring.h"
 #include "app/WindowState.h"
+#include "cleaning/ScheduledCleanSettings.h"
 #include "design/Palette.h"
 #include "design/ShortcutText.h"
 #include "foundation/Defaults.h"
@@ -21,6 +22,7 @@
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
+#include "support/ViewHarness.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -451,6 +453,41 @@ TEST(SettingsPageTest, EveryTabCanBeReachedAtEveryTextSize)
 
     Navigation::shared().navigate(QStringLiteral("dashboard"));
     SceneItems::settle();
+    Defaults::useMemoryBackend();
+}
+
+// The scheduled clean-up's categories read whole at every text size and
+// width, in both languages: a title too long for its column wraps.
+TEST(SettingsPageTest, TheScheduledCleanUpsCategoriesReadWhole)
+{
+    TempHome home;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("autoCleanEnabled"), true);
+    for (const char *lang : {"en", "zh"}) {
+        defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        ScheduledCleanSettings section(true, {});
+        ViewHarness harness;
+        QQuickItem *view = harness.load(QStringLiteral("Vesk.Cleaning"), QStringLiteral("ScheduledCleanSection"),
+                                        {{QStringLiteral("section"), QVariant::fromValue(&section)}}, QSize(640, 400));
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        for (const double scale : {1.0, 1.15, 1.3, 1.4}) {
+            defaults.setValue(QStringLiteral("textScale"), scale);
+            for (int width = 480; width <= 880; width += 40) {
+                harness.window()->setWidth(width);
+                SceneItems::settle();
+                for (const QVariant &choice : section.choices()) {
+                    const QString id = choice.toMap().value(QStringLiteral("id")).toString();
+                    SCOPED_TRACE(testing::Message() << lang << " " << scale << " " << width << " " << id.toStdString());
+                    const QQuickItem *title = SceneItems::named(view, QStringLiteral("autoCategoryTitle_") + id);
+                    ASSERT_NE(title, nullptr);
+                    EXPECT_FALSE(title->property("truncated").toBool());
+                    EXPECT_LE(title->property("contentWidth").toReal(), title->width() + 0.5);
+                }
+            }
+        }
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
     Defaults::useMemoryBackend();
 }
 

@@ -83,13 +83,17 @@ SettingsGroup {
                                 Accessible.name: choice.modelData.title
                                 onToggled: group.section.setCategory(choice.modelData.id, checked)
                             }
+                            // A title too long for its column at a large
+                            // text size takes a second line rather than
+                            // being cut ("Popular Chinese Ap…").
                             Text {
+                                objectName: "autoCategoryTitle_" + choice.modelData.id
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: choice.width - box.width - 12
                                 text: choice.modelData.title
                                 font: Fonts.scaledSystem12
                                 color: Colors.primary
-                                elide: Text.ElideRight
+                                wrapMode: Text.Wrap
                             }
                         }
                     }
