@@ -45,7 +45,10 @@ public:
             return WriteResult::copyFailed;
         }
         try {
-            QPDFWriter writer(*out, QFile::encodeName(path).constData());
+            // The writer keeps the name's pointer, not a copy, and reads it
+            // again while it writes (the document's identifier is made from it).
+            const QByteArray file = QFile::encodeName(path);
+            QPDFWriter writer(*out, file.constData());
             writer.write();
             auto check = openPdf(path);
             if (QPDFPageDocumentHelper(*check).getAllPages().size() != size_t(pages.size()))

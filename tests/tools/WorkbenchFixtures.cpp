@@ -42,7 +42,9 @@ QString makeEncryptedPdf(const QString &path)
     const QString plain = makePdf(path + QStringLiteral(".plain"), 1);
     QPDF pdf;
     pdf.processFile(QFile::encodeName(plain).constData());
-    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+    // The writer keeps the name's pointer, not a copy, until it has written.
+    const QByteArray file = QFile::encodeName(path);
+    QPDFWriter writer(pdf, file.constData());
     writer.setR6EncryptionParameters("user", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
     writer.write();
     QFile::remove(plain);
@@ -58,7 +60,8 @@ QString makeFormPdf(const QString &path)
     QPDFObjectHandle field = pdf.makeIndirectObject(
         QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [10 10 100 30] >>"));
     page.getObjectHandle().replaceKey("/Annots", QPDFObjectHandle::newArray({field}));
-    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+    const QByteArray file = QFile::encodeName(path);
+    QPDFWriter writer(pdf, file.constData());
     writer.write();
     QFile::remove(plain);
     return path;
