@@ -26,8 +26,9 @@ if ((sanitize)); then
   export VESK_CMAKE_ARGS="-DVESK_SANITIZE=ON"
   # Leaks are not looked for: Qt's plugins, fonts and the QML engine keep
   # memory for the life of the process on purpose. Everything else stops
-  # the test at its first finding, with a stack.
-  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
+  # the test at its first finding, with a stack. tests/asan.supp names the
+  # system libraries whose reports are the sanitizer's misreading.
+  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1:suppressions=$PWD/tests/asan.supp"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
 if ((tsan)); then
