@@ -115,7 +115,10 @@ TEST(RemovalPathsSwap, LargeFilesDuplicatesSpaceMapSystemDataAndFreeUp)
              return removeBigFiles(attack, [&home](BigFilesModel &model) {
                  model.deselectAllCopies();
                  for (int g = 0; g < model.groups().size(); ++g) {
-                     const QList<LargeFile> &copies = model.groups().at(g).files;
+                     // A copy: ticking a file gives the model groups of its own
+                     // while the selection's worker holds the old ones, and a
+                     // reference would be left in those, which the worker frees.
+                     const QList<LargeFile> copies = model.groups().at(g).files;
                      for (int c = 0; c < copies.size(); ++c) {
                          if (copies.at(c).url == home.filePath(QStringLiteral("Downloads/Old/report.bin")))
                              model.setCopySelected(g, c, true);
