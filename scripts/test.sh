@@ -30,6 +30,13 @@ if ((sanitize)); then
   # system libraries whose reports are the sanitizer's misreading.
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1:suppressions=$PWD/tests/asan.supp"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  # Instrumented code takes several times the stack of a plain build (the
+  # folder walk's frame grows from 0.5 to 3.5 KiB), so the tests that walk
+  # trees thousands of folders deep need more than the usual 8 MiB (where
+  # the hard limit allows it).
+  if [[ "$(ulimit -Ss)" != unlimited ]] && (($(ulimit -Ss) < 32768)); then
+    ulimit -Ss 32768 2>/dev/null || true
+  fi
 fi
 if ((tsan)); then
   export BUILD_DIR="${BUILD_DIR:-build-tsan}"
