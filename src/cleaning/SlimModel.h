@@ -91,9 +91,11 @@ public:
     // items go to the Trash.
     Q_INVOKABLE QString confirmMessage() const;
 
-    // Old slimming backups: listed at creation and after each change, each
-    // restored or moved to the Trash only while it is the folder listed.
+    // Old slimming backups: listed at creation, after each change and each
+    // time their section is shown; each restored or moved to the Trash only
+    // while it is the folder listed.
     static QList<SlimBackups::Backup> loadBackups();
+    Q_INVOKABLE void refreshBackups() { setBackups(loadBackups()); }
     QFuture<void> restoreBackup(const QString &backup);
     QFuture<void> deleteBackup(const QString &backup);
     Q_INVOKABLE void startRestoreBackup(const QString &backup) { restoreBackup(backup); }

@@ -55,7 +55,8 @@ std::optional<RemoveResult> cleanJunk(SwapAttack &attack, const QString &offered
     QStringList seen;
     bool found = false;
     for (int c = 0; c < model.categories().size(); ++c) {
-        const QList<FileItem> &items = model.categories().at(c).items;
+        // A copy: a tick may give the model categories of their own.
+        const QList<FileItem> items = model.categories().at(c).items;
         for (int i = 0; i < items.size(); ++i) {
             seen << model.categories().at(c).id + QStringLiteral(": ") + items.at(i).url;
             if (items.at(i).url == offered) {

@@ -57,7 +57,8 @@ TEST(PhotoRemovalSwap, SimilarPhotosAndPhotoSlimming)
                  ADD_FAILURE() << "groups found: " << model.groups().size();
                  return std::nullopt;
              }
-             const QList<SimilarPhotos::Photo> &photos = model.groups().first().photos;
+             // A copy: a toggle may give the model groups of their own.
+             const QList<SimilarPhotos::Photo> photos = model.groups().first().photos;
              for (int p = 0; p < photos.size(); ++p) {
                  if (photos.at(p).url == home.filePath(trip + "/b.jpg") && !photos.at(p).selected)
                      model.togglePhoto(0, p);

@@ -17,6 +17,9 @@ Column {
         readonly property SlimModel slim: CleaningPages.slimmer
         width: tab.width
         visible: backupsGroup.slim.backups.length > 0
+        // Listed anew when shown: a backup removed meanwhile in the file
+        // manager is not offered, one left by another copy of the program is.
+        Component.onCompleted: backupsGroup.slim.refreshBackups()
         title: Lang.pick("旧版瘦身备份", "Old Slimming Backups")
         footer: Lang.pick("旧版瘦身留下的原版备份，确认 App 正常后可删除。",
                           "Original backups from the old slimming; delete once apps work.")
