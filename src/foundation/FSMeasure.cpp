@@ -209,8 +209,81 @@ public:
     }
 
 private:
+    // One folder of the walk whose subfolders are being entered: the walk
+    // keeps these on a stack of its own rather than on the thread's, so a
+    // tree of any depth is walked to the bottom (a thread's stack holds some
+    // ten thousand levels of a recursive walk).
+    struct Level
+    {
+        std::vector<std::string> subfolders;
+        size_t next = 0;
+        int depth = 0;
+        int dfd = -1;      // open while its subfolders are walked (held), else -1
+        int anchorFd = -1; // the last held folder above, for a folder not held
+        size_t anchorLength = 0;
+        size_t pathLength = 0; // m_path's length at this folder
+    };
+
     // Walks the open directory `dfd` (taken over) whose path is m_path.
     void walk(int dfd, int depth, int anchorFd, size_t anchorLength)
+    {
+        std::vector<Level> levels;
+        enter(levels, dfd, depth, anchorFd, anchorLength);
+        while (!levels.empty()) {
+            Level &level = levels.back();
+            if (level.next == level.subfolders.size() || m_cancelled || Task::isCancelled()) {
+                if (level.next < level.subfolders.size())
+                    m_cancelled = true;
+                if (level.dfd >= 0)
+                    ::close(level.dfd);
+                m_path.resize(level.pathLength);
+                levels.pop_back();
+                continue;
+            }
+            const std::string &name = level.subfolders[level.next++];
+            m_path.resize(level.pathLength);
+            m_path += '/';
+            m_path += name;
+            if (level.depth < kShareDepth && handOver())
+                continue;
+            const bool held = level.dfd >= 0;
+            // The first folder below the held ones becomes the anchor of the deeper ones.
+            const int childAnchor = held ? level.dfd : level.anchorFd;
+            const size_t childAnchorLength = held ? level.pathLength : level.anchorLength;
+            const int childDepth = level.depth + 1;
+            int child = -1;
+            bool sameMount = false; // opened without crossing a mount point: on our device
+            if (held) {
+                child = platform::openSubfolderOnSameMount(level.dfd, name.c_str());
+                sameMount = child >= 0;
+                if (child < 0 && errno == EXDEV) // something is mounted here: its device decides below
+                    child = openat(level.dfd, name.c_str(), kOpenFlags);
+            } else {
+                child = platform::openDirectoryBeneath(level.anchorFd, m_path.c_str() + level.anchorLength + 1);
+            }
+            if (child < 0) {
+                const int err = errno;
+                handleUnopenable(held ? level.dfd : level.anchorFd,
+                                 held ? name.c_str() : m_path.c_str() + level.anchorLength + 1, err);
+            } else if (sameMount) {
+                enter(levels, child, childDepth, childAnchor, childAnchorLength); // `level` is invalid from here
+            } else {
+                struct stat st;
+                if (fstat(child, &st) != 0) {
+                    record(m_path, errno);
+                    ::close(child);
+                } else if (st.st_dev != m_device) {
+                    ::close(child); // another volume mounted inside the tree: not ours to count
+                } else {
+                    enter(levels, child, childDepth, childAnchor, childAnchorLength);
+                }
+            }
+        }
+    }
+
+    // Reads the folder open as `dfd` (taken over) whose path is m_path,
+    // counting its files, and puts it on `levels` for its subfolders.
+    void enter(std::vector<Level> &levels, int dfd, int depth, int anchorFd, size_t anchorLength)
     {
         std::vector<std::string> subfolders;
         {
@@ -247,57 +320,16 @@ private:
         }
 
         const bool held = depth < kHeldDepth || m_path.size() - anchorLength >= kHeldSpan;
-        int heldFd = dfd;
-        if (!held) {
-            ::close(heldFd);
-            heldFd = -1;
-        }
-        // The first folder below the held ones becomes the anchor of the deeper ones.
-        const int childAnchor = held ? dfd : anchorFd;
-        const size_t childAnchorLength = held ? m_path.size() : anchorLength;
-
-        for (const std::string &name : subfolders) {
-            if (m_cancelled || Task::isCancelled()) {
-                m_cancelled = true;
-                break;
-            }
-            const size_t length = m_path.size();
-            m_path += '/';
-            m_path += name;
-            if (depth < kShareDepth && handOver()) {
-                m_path.resize(length);
-                continue;
-            }
-            int child = -1;
-            bool sameMount = false; // opened without crossing a mount point: on our device
-            if (held) {
-                child = platform::openSubfolderOnSameMount(dfd, name.c_str());
-                sameMount = child >= 0;
-                if (child < 0 && errno == EXDEV) // something is mounted here: its device decides below
-                    child = openat(dfd, name.c_str(), kOpenFlags);
-            } else {
-                child = platform::openDirectoryBeneath(anchorFd, m_path.c_str() + anchorLength + 1);
-            }
-            if (child < 0) {
-                const int err = errno;
-                handleUnopenable(held ? dfd : anchorFd, held ? name.c_str() : m_path.c_str() + anchorLength + 1, err);
-            } else if (sameMount) {
-                walk(child, depth + 1, childAnchor, childAnchorLength);
-            } else {
-                struct stat st;
-                if (fstat(child, &st) != 0) {
-                    record(m_path, errno);
-                    ::close(child);
-                } else if (st.st_dev != m_device) {
-                    ::close(child); // another volume mounted inside the tree: not ours to count
-                } else {
-                    walk(child, depth + 1, childAnchor, childAnchorLength);
-                }
-            }
-            m_path.resize(length);
-        }
-        if (heldFd >= 0)
-            ::close(heldFd);
+        if (!held)
+            ::close(dfd);
+        Level level;
+        level.subfolders = std::move(subfolders);
+        level.depth = depth;
+        level.dfd = held ? dfd : -1;
+        level.anchorFd = anchorFd;
+        level.anchorLength = anchorLength;
+        level.pathLength = m_path.size();
+        levels.push_back(std::move(level));
     }
 
     // Puts the folder at m_path on the shared queue when other workers are

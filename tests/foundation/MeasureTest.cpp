@@ -363,6 +363,23 @@ TEST_F(Measure, TreesBeyondAnyPathLengthAreWalkedToTheBottom)
     }
 }
 
+// Deeper than a walk recursing once per level could go on the stack of the
+// main thread (8 MiB), or of a small secondary one: measured to the bottom.
+TEST_F(Measure, TreesDeeperThanAThreadsStackAreMeasuredWhole)
+{
+    const QString top = home.filePath(QStringLiteral("deepest"));
+    const DeepTreeGuard guard(top);
+    const qint64 bottom = makeDeepTree(top, 20000, 5000);
+    ASSERT_GT(bottom, 0);
+    const FS::Measurement onMain = FS::allocatedSize(top);
+    EXPECT_EQ(onMain.status, Status::complete);
+    EXPECT_EQ(onMain.bytes, bottom);
+    FS::Measurement onSmall;
+    onThreadWithStack(512 * 1024, [&] { onSmall = FS::allocatedSize(top); });
+    EXPECT_EQ(onSmall.status, Status::complete);
+    EXPECT_EQ(onSmall.bytes, bottom);
+}
+
 namespace {
 
 // Measures `path` twice: on one thread (the budget gives one slot) and on as

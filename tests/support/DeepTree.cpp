@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <fcntl.h>
 #include <string>
@@ -61,4 +62,13 @@ void removeDeepTree(const QString &top)
     if (fd >= 0)
         close(fd);
     QDir(top).removeRecursively();
+}
+
+void onThreadWithStack(unsigned stackBytes, const std::function<void()> &work)
+{
+    QThread *thread = QThread::create(work);
+    thread->setStackSize(stackBytes);
+    thread->start();
+    thread->wait();
+    delete thread;
 }
