@@ -378,6 +378,20 @@ TEST(FileOps, RemovesTreesOfAnyDepth)
     removeDeepTree(top);
 }
 
+// Deeper than a removal recursing once per level could go on a small thread
+// stack: removed whole.
+TEST(FileOps, RemovesTreesDeeperThanAThreadsStack)
+{
+    TempHome home;
+    const QString top = home.filePath("deepest");
+    const DeepTreeGuard guard(top);
+    ASSERT_GT(makeDeepTree(top, 20000, 100), 0);
+    platform::FileError removed{EINVAL};
+    onThreadWithStack(512 * 1024, [&] { removed = platform::removeItem(top); });
+    EXPECT_TRUE(removed.ok()) << removed.text().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(top));
+}
+
 TEST(FileOps, RenameNoReplaceRefusesAnExistingTarget)
 {
     TempHome home;

@@ -103,22 +103,35 @@ constexpr int kHeldDepth = 96;
 constexpr size_t kHeldSpan = 2048;
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// Empties the folder open as `dirFd` (taken over), at `depth` below the
-// removal's top; `below` is its path under `anchorFd`, the last folder above
-// kept open. Subfolders are opened relative to an open folder and never
-// through a link, so a link planted inside cannot lead the walk outside; a
-// mount point (another volume, or a bind mount from this one) is not entered.
-void removeContents(int dirFd, dev_t device, Removal &r, int depth = 0, int anchorFd = -1,
-                    const std::string &below = std::string())
+// A folder being emptied: its subfolders still to empty and remove, and how
+// to reach it again. The removal keeps these on a stack of its own rather than
+// on the thread's, so a tree of any depth is removed whole (a thread's stack
+// holds some ten thousand levels of a recursive walk).
+struct EmptiedFolder
+{
+    QByteArrayList folders;
+    qsizetype next = 0;
+    int depth = 0;
+    int dirFd = -1;    // open while its subfolders are emptied (held), else -1
+    int anchorFd = -1; // the last folder above kept open, for one not held
+    std::string below; // its path under anchorFd
+};
+
+// Removes the files of the folder open as `dirFd` (taken over), at `depth`
+// below the removal's top, and puts it on `folders` for its subfolders;
+// `below` is its path under `anchorFd`, the last folder above kept open.
+// False, with nothing put, when the folder cannot be listed.
+bool emptyFiles(std::vector<EmptiedFolder> &folders, int dirFd, dev_t device, Removal &r, int depth, int anchorFd,
+                std::string below)
 {
     QByteArrayList names;
     int error = 0;
     if (!listNames(dirFd, names, error)) {
         note(r.first, error);
         close(dirFd);
-        return;
+        return false;
     }
-    QByteArrayList folders;
+    EmptiedFolder folder;
     for (const QByteArray &name : names) {
         struct stat st;
         bool mountPoint = false;
@@ -132,7 +145,7 @@ void removeContents(int dirFd, dev_t device, Removal &r, int depth = 0, int anch
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
-            folders.append(name);
+            folder.folders.append(name);
         } else if (unlinkat(dirFd, name.constData(), 0) == 0) {
             ++r.removed;
         } else if (errno != ENOENT) {
@@ -142,10 +155,56 @@ void removeContents(int dirFd, dev_t device, Removal &r, int depth = 0, int anch
     const bool held = depth < kHeldDepth || below.size() >= kHeldSpan;
     if (!held)
         close(dirFd);
-    for (const QByteArray &name : std::as_const(folders)) {
-        const std::string childBelow = held ? name.toStdString() : below + '/' + name.toStdString();
-        const int sub =
-            held ? openat(dirFd, name.constData(), kFolderFlags) : openDirectoryBeneath(anchorFd, childBelow.c_str());
+    folder.depth = depth;
+    folder.dirFd = held ? dirFd : -1;
+    folder.anchorFd = anchorFd;
+    folder.below = std::move(below);
+    folders.push_back(std::move(folder));
+    return true;
+}
+
+// Removes the subfolder of `folder` last taken, once emptied.
+void removeEmptied(const EmptiedFolder &folder, Removal &r)
+{
+    const bool held = folder.dirFd >= 0;
+    const QByteArray &name = folder.folders.at(folder.next - 1);
+    const int parent = held ? folder.dirFd : openDirectoryBeneath(folder.anchorFd, folder.below.c_str());
+    if (parent < 0) {
+        note(r.first, errno);
+        return;
+    }
+    if (unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0)
+        ++r.removed;
+    else if (errno != ENOENT)
+        note(r.first, errno);
+    if (!held)
+        close(parent);
+}
+
+// Empties the folder open as `dirFd` (taken over), depth first. Subfolders
+// are opened relative to an open folder and never through a link, so a link
+// planted inside cannot lead the walk outside; a mount point (another volume,
+// or a bind mount from this one) is not entered.
+void removeContents(int dirFd, dev_t device, Removal &r)
+{
+    std::vector<EmptiedFolder> folders;
+    if (!emptyFiles(folders, dirFd, device, r, 0, -1, std::string()))
+        return;
+    while (!folders.empty()) {
+        EmptiedFolder &folder = folders.back();
+        if (folder.next == folder.folders.size()) {
+            if (folder.dirFd >= 0)
+                close(folder.dirFd);
+            folders.pop_back();
+            if (!folders.empty())
+                removeEmptied(folders.back(), r);
+            continue;
+        }
+        const QByteArray &name = folder.folders.at(folder.next++);
+        const bool held = folder.dirFd >= 0;
+        std::string childBelow = held ? name.toStdString() : folder.below + '/' + name.toStdString();
+        const int sub = held ? openat(folder.dirFd, name.constData(), kFolderFlags)
+                             : openDirectoryBeneath(folder.anchorFd, childBelow.c_str());
         if (sub < 0) {
             note(r.first, errno);
             continue;
@@ -156,21 +215,11 @@ void removeContents(int dirFd, dev_t device, Removal &r, int depth = 0, int anch
             close(sub);
             continue;
         }
-        removeContents(sub, device, r, depth + 1, held ? dirFd : anchorFd, childBelow);
-        const int parent = held ? dirFd : openDirectoryBeneath(anchorFd, below.c_str());
-        if (parent < 0) {
-            note(r.first, errno);
-            continue;
-        }
-        if (unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0)
-            ++r.removed;
-        else if (errno != ENOENT)
-            note(r.first, errno);
-        if (!held)
-            close(parent);
+        // Not listed: nothing was put, and the folder is removed if it can be.
+        if (!emptyFiles(folders, sub, device, r, folder.depth + 1, held ? folder.dirFd : folder.anchorFd,
+                        std::move(childBelow)))
+            removeEmptied(folders.back(), r);
     }
-    if (held)
-        close(dirFd);
 }
 
 Removal removeTree(const QString &path)
