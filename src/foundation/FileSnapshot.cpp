@@ -1,6 +1,7 @@
 #include "foundation/FileSnapshot.h"
 
 #include "foundation/Lang.h"
+#include "platform/files/DirectoryAccess.h"
 #include "platform/files/FileOps.h"
 #include "platform/system/SystemLocations.h"
 
@@ -12,8 +13,10 @@
 #include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -39,16 +42,38 @@ QString mountedInsideText()
 
 enum class WalkVerdict { ok, unreadable, otherVolume, changed };
 
-// One directory level of the verification walk: every entry is looked at with
-// lstat (links are never followed) and folders are entered depth first; a
-// mount point is never entered. The first failing entry decides.
-WalkVerdict walk(int dirFd, dev_t device, double cutoff)
+// Folders at this depth and above stay open while their subfolders are
+// checked; deeper ones are closed once read, and their subfolders opened
+// below the last folder kept open, which is kept short: a folder whose path
+// has grown this many bytes beyond it stays open too. That bounds the
+// descriptors the walk holds and the paths it opens, however deep the tree.
+constexpr int kHeldDepth = 96;
+constexpr size_t kHeldSpan = 2048;
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// A folder of the verification walk whose subfolders are being checked.
+struct CheckedFolder
+{
+    std::vector<std::string> subfolders;
+    size_t next = 0;
+    int depth = 0;
+    DIR *dir = nullptr; // open while its subfolders are checked (held)
+    int anchorFd = -1;  // the last folder above kept open, for one not held
+    size_t anchorLength = 0;
+    size_t pathLength = 0; // the walk's path's length at this folder
+};
+
+// Checks the entries of the folder open as `dirFd` (taken over), whose path
+// below the top is `path`, and puts it on `folders` for its subfolders.
+WalkVerdict checkEntries(std::vector<CheckedFolder> &folders, int dirFd, const std::string &path, int depth,
+                         int anchorFd, size_t anchorLength, dev_t device, double cutoff)
 {
     DIR *dir = fdopendir(dirFd);
     if (!dir) {
         ::close(dirFd);
         return WalkVerdict::unreadable;
     }
+    CheckedFolder folder;
     WalkVerdict verdict = WalkVerdict::ok;
     while (verdict == WalkVerdict::ok) {
         errno = 0;
@@ -79,19 +104,68 @@ WalkVerdict walk(int dirFd, dev_t device, double cutoff)
             verdict = WalkVerdict::changed;
             break;
         }
-        if (S_ISDIR(st.st_mode)) {
-            const int childFd = openat(dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (childFd < 0) {
-                if (errno == ENOENT)
-                    continue;
-                // A folder we cannot list may hide changes: do not vouch for it.
-                verdict = WalkVerdict::unreadable;
-                break;
-            }
-            verdict = walk(childFd, device, cutoff);
-        }
+        if (S_ISDIR(st.st_mode))
+            folder.subfolders.emplace_back(name);
     }
-    closedir(dir);
+    const bool held = depth < kHeldDepth || path.size() - anchorLength >= kHeldSpan;
+    if (verdict != WalkVerdict::ok || !held) {
+        closedir(dir);
+        dir = nullptr;
+    }
+    if (verdict == WalkVerdict::ok) {
+        folder.depth = depth;
+        folder.dir = dir;
+        folder.anchorFd = anchorFd;
+        folder.anchorLength = anchorLength;
+        folder.pathLength = path.size();
+        folders.push_back(std::move(folder));
+    }
+    return verdict;
+}
+
+// The verification walk: every entry is looked at with lstat (links are never
+// followed) and folders are entered depth first, each once all its own
+// entries passed; a mount point is never entered. The first failing entry
+// decides. The folders being checked are kept on a stack of the walk's own
+// rather than on the thread's, so a tree of any depth is verified without
+// overflowing it.
+WalkVerdict walk(int dirFd, dev_t device, double cutoff)
+{
+    std::vector<CheckedFolder> folders;
+    std::string path; // below the top: "/a/b"
+    WalkVerdict verdict = checkEntries(folders, dirFd, path, 0, -1, 0, device, cutoff);
+    while (verdict == WalkVerdict::ok && !folders.empty()) {
+        CheckedFolder &folder = folders.back();
+        if (folder.next == folder.subfolders.size()) {
+            if (folder.dir)
+                closedir(folder.dir);
+            folders.pop_back();
+            continue;
+        }
+        const std::string &name = folder.subfolders[folder.next++];
+        path.resize(folder.pathLength);
+        path += '/';
+        path += name;
+        const bool held = folder.dir != nullptr;
+        const int childFd =
+            held ? openat(dirfd(folder.dir), name.c_str(), kFolderFlags)
+                 : platform::openDirectoryBeneath(folder.anchorFd, path.c_str() + folder.anchorLength + 1);
+        if (childFd < 0) {
+            if (errno == ENOENT)
+                continue;
+            // A folder we cannot list may hide changes: do not vouch for it.
+            verdict = WalkVerdict::unreadable;
+            break;
+        }
+        const int childAnchor = held ? dirfd(folder.dir) : folder.anchorFd;
+        const size_t childAnchorLength = held ? folder.pathLength : folder.anchorLength;
+        verdict =
+            checkEntries(folders, childFd, path, folder.depth + 1, childAnchor, childAnchorLength, device, cutoff);
+    }
+    for (const CheckedFolder &folder : folders) {
+        if (folder.dir)
+            closedir(folder.dir);
+    }
     return verdict;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/DeleteQueue.h"
 #include "foundation/FileSnapshot.h"
 #include "platform/files/FileOps.h"
+#include "support/DeepTree.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeRunningApps.h"
 #include "support/Immutable.h"
@@ -32,6 +33,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -880,4 +882,30 @@ TEST_F(DeletionEngineTest, ALockedItemFailsWithThatReasonAndAsksNoAdministrator)
         }
     }
     EXPECT_TRUE(admin->requests.isEmpty());
+}
+
+// A folder nested deeper than a walk recursing once per level could go on a
+// worker's stack, and than the process may hold folders open: checked
+// against its scan and removed whole, to the Trash and for good.
+TEST_F(DeletionEngineTest, AFolderDeeperThanAThreadsStackIsCheckedAndRemoved)
+{
+    for (const DeleteMode mode : {DeleteMode::trash, DeleteMode::permanent}) {
+        SCOPED_TRACE(int(mode));
+        const QString folder = home.filePath("Library/Caches/deep");
+        const DeepTreeGuard guard(folder);
+        const qint64 bytes = makeDeepTree(folder, 20000, 100);
+        ASSERT_GT(bytes, 0);
+        struct rlimit before;
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+        struct rlimit lowered = before;
+        lowered.rlim_cur = std::min<rlim_t>(before.rlim_cur, 256);
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        const RemoveResult r = await(run(request({scanned(folder, bytes)}, mode)));
+        setrlimit(RLIMIT_NOFILE, &before);
+        for (const UndoPair &pair : r.trashed)
+            removeDeepTree(pair.trashed);
+        EXPECT_EQ(r.removed, QStringList{folder}) << r.summary().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder));
+        EXPECT_EQ(r.trashed.size(), mode == DeleteMode::trash ? 1 : 0);
+    }
 }

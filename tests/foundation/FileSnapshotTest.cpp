@@ -1,5 +1,6 @@
 #include "foundation/FileSnapshot.h"
 #include "foundation/Defaults.h"
+#include "support/DeepTree.h"
 #include "support/ScratchMount.h"
 #include "support/TempHome.h"
 #include "support/Unprivileged.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,4 +162,25 @@ TEST(FileSnapshotTest, ABindMountInsideStopsTheVerification)
     EXPECT_EQ(FileSnapshot::verifyDirectory(dir, later, device), QStringLiteral("Another volume is mounted inside"));
     EXPECT_EQ(FileSnapshot::verifyDirectory(point, later, device), QStringLiteral("Another volume is mounted inside"));
     Defaults::useMemoryBackend();
+}
+
+// Deeper than a walk recursing once per level could go on a small thread
+// stack, and than the process may hold folders open: verified to the bottom.
+TEST(FileSnapshotTest, TreesDeeperThanAThreadsStackAreVerifiedWhole)
+{
+    TempHome home;
+    const QString top = home.filePath("deep");
+    const DeepTreeGuard guard(top);
+    const QDateTime scanned = QDateTime::currentDateTimeUtc().addSecs(5);
+    ASSERT_GT(makeDeepTree(top, 20000, 100), 0);
+    const quint64 device = FileSnapshot::capture(top)->device;
+    struct rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    struct rlimit lowered = before;
+    lowered.rlim_cur = std::min<rlim_t>(before.rlim_cur, 256);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    std::optional<QString> verdict = QStringLiteral("not run");
+    onThreadWithStack(512 * 1024, [&] { verdict = FileSnapshot::verifyDirectory(top, scanned, device); });
+    setrlimit(RLIMIT_NOFILE, &before);
+    EXPECT_EQ(verdict, std::nullopt);
 }
