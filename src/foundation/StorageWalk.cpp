@@ -55,7 +55,62 @@ public:
     // Walks the open folder `fd` (taken over) whose path is m_path. False
     // when the visitor stopped the walk. `anchorFd` is the last folder above
     // kept open, whose path is the first `anchorLength` bytes of m_path.
+    // The folders being walked are kept on a stack of the walk's own rather
+    // than on the thread's, so a tree of any depth is walked without
+    // overflowing it (a thread's stack holds some ten thousand levels of a
+    // recursive walk).
     bool walk(int fd, dev_t device, int depth, int anchorFd, size_t anchorLength)
+    {
+        std::vector<Level> levels;
+        bool going = enter(levels, fd, device, depth, anchorFd, anchorLength);
+        while (!levels.empty()) {
+            Level &level = levels.back();
+            if (!going || level.next == level.subfolders.size()) {
+                if (level.dir)
+                    closedir(level.dir);
+                m_path.resize(level.pathLength);
+                levels.pop_back();
+                continue;
+            }
+            const auto &[name, childDevice] = level.subfolders[level.next++];
+            m_path.resize(level.pathLength);
+            m_path += '/';
+            m_path += name;
+            const bool held = level.dir != nullptr;
+            const int child =
+                held ? openat(dirfd(level.dir), name.c_str(), kOpenFlags)
+                     : platform::openDirectoryBeneath(level.anchorFd, m_path.c_str() + level.anchorLength + 1);
+            if (child < 0) {
+                record(m_path);
+                continue;
+            }
+            // The first folder below the held ones becomes the anchor of the deeper ones.
+            const int childAnchor = held ? dirfd(level.dir) : level.anchorFd;
+            const size_t childAnchorLength = held ? level.pathLength : level.anchorLength;
+            going = enter(levels, child, childDevice, level.depth + 1, childAnchor, childAnchorLength);
+        }
+        return going;
+    }
+
+    std::string m_path;
+
+private:
+    // A folder whose subfolders are being walked.
+    struct Level
+    {
+        std::vector<std::pair<std::string, dev_t>> subfolders;
+        size_t next = 0;
+        int depth = 0;
+        DIR *dir = nullptr; // open while its subfolders are walked (held)
+        int anchorFd = -1;  // the last held folder above, for a folder not held
+        size_t anchorLength = 0;
+        size_t pathLength = 0; // m_path's length at this folder
+    };
+
+    // Visits the entries of the open folder `fd` (taken over) whose path is
+    // m_path and puts it on `levels` for the subfolders to descend into.
+    // False when the visitor stopped the walk.
+    bool enter(std::vector<Level> &levels, int fd, dev_t device, int depth, int anchorFd, size_t anchorLength)
     {
         DIR *dir = fdopendir(fd);
         if (!dir) {
@@ -64,7 +119,7 @@ public:
             return true;
         }
         const int dfd = dirfd(dir);
-        std::vector<std::pair<std::string, dev_t>> subfolders;
+        Level level;
         bool going = true;
         while (going) {
             errno = 0;
@@ -89,7 +144,7 @@ public:
                 break;
             case StorageWalk::Step::descend:
                 if (entry.isDirectory() && !entry.isVolume())
-                    subfolders.emplace_back(e->d_name, makedev(entry.st.stx_dev_major, entry.st.stx_dev_minor));
+                    level.subfolders.emplace_back(e->d_name, makedev(entry.st.stx_dev_major, entry.st.stx_dev_minor));
                 break;
             case StorageWalk::Step::pass:
                 break;
@@ -97,35 +152,19 @@ public:
         }
         // A deep folder is closed before its subfolders are entered, and
         // they are opened below the last folder kept open.
-        const bool held = keepsOpen(depth, anchorLength);
-        if (!held) {
+        if (!keepsOpen(depth, anchorLength)) {
             closedir(dir);
             dir = nullptr;
         }
-        const int childAnchor = held ? dfd : anchorFd;
-        const size_t childAnchorLength = held ? m_path.size() : anchorLength;
-        for (const auto &[name, childDevice] : subfolders) {
-            if (!going)
-                break;
-            const size_t length = m_path.size();
-            m_path += '/';
-            m_path += name;
-            const int child = held ? openat(dfd, name.c_str(), kOpenFlags)
-                                   : platform::openDirectoryBeneath(anchorFd, m_path.c_str() + anchorLength + 1);
-            if (child < 0)
-                record(m_path);
-            else
-                going = walk(child, childDevice, depth + 1, childAnchor, childAnchorLength);
-            m_path.resize(length);
-        }
-        if (dir)
-            closedir(dir);
+        level.depth = depth;
+        level.dir = dir;
+        level.anchorFd = anchorFd;
+        level.anchorLength = anchorLength;
+        level.pathLength = m_path.size();
+        levels.push_back(std::move(level));
         return going;
     }
 
-    std::string m_path;
-
-private:
     // Whether the folder at m_path stays open while its subfolders are
     // walked: down to kHeldDepth, and below that whenever its path has grown
     // kHeldSpan bytes beyond the last folder kept open.

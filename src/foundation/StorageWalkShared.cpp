@@ -176,14 +176,68 @@ public:
     }
 
 private:
+    // A folder whose subfolders are being walked.
+    struct Level
+    {
+        std::vector<std::pair<std::string, dev_t>> subfolders;
+        size_t next = 0;
+        int depth = 0;     // depth of its entries
+        int fd = -1;       // open while its subfolders are walked (held), else -1
+        int anchorFd = -1; // the last held folder above, for a folder not held
+        size_t anchorLength = 0;
+        size_t pathLength = 0; // m_path's length at this folder
+    };
+
     // Walks the open folder `fd` (taken over) whose path is m_path; its
     // entries are at `depth`. `opening`: when its opening began. `anchorFd`
     // is the last folder above kept open, whose path is the first
-    // `anchorLength` bytes of m_path.
+    // `anchorLength` bytes of m_path. The folders being walked are kept on a
+    // stack of the walk's own rather than on the thread's, so a tree of any
+    // depth is walked without overflowing it (a thread's stack holds some
+    // ten thousand levels of a recursive walk).
     void walk(int fd, dev_t device, int depth, qint64 opening, int anchorFd, size_t anchorLength)
     {
         Shared &s = *m_shared;
-        std::vector<std::pair<std::string, dev_t>> subfolders;
+        std::vector<Level> levels;
+        enter(levels, fd, device, depth, opening, anchorFd, anchorLength);
+        while (!levels.empty()) {
+            Level &level = levels.back();
+            if (level.next == level.subfolders.size() || s.stopped.load(std::memory_order_relaxed)) {
+                if (level.fd >= 0)
+                    ::close(level.fd);
+                m_path.resize(level.pathLength);
+                levels.pop_back();
+                continue;
+            }
+            const auto &[name, childDevice] = level.subfolders[level.next++];
+            m_path.resize(level.pathLength);
+            m_path += '/';
+            m_path += name;
+            if (level.depth < kShareDepth && handOver(childDevice, level.depth + 1))
+                continue;
+            const bool held = level.fd >= 0;
+            const qint64 childOpening = nowNs();
+            const int child =
+                held ? openat(level.fd, name.c_str(), kOpenFlags)
+                     : platform::openDirectoryBeneath(level.anchorFd, m_path.c_str() + level.anchorLength + 1);
+            if (child < 0) {
+                if (errno != ENOENT)
+                    record(m_path);
+                continue;
+            }
+            const int childAnchor = held ? level.fd : level.anchorFd;
+            const size_t childAnchorLength = held ? level.pathLength : level.anchorLength;
+            enter(levels, child, childDevice, level.depth + 1, childOpening, childAnchor, childAnchorLength);
+        }
+    }
+
+    // Visits the entries of the open folder `fd` (taken over) whose path is
+    // m_path and puts it on `levels` for the subfolders to descend into.
+    void enter(std::vector<Level> &levels, int fd, dev_t device, int depth, qint64 opening, int anchorFd,
+               size_t anchorLength)
+    {
+        Shared &s = *m_shared;
+        Level level;
         {
             platform::DirectoryListing listing(fd, listingBuffer());
             platform::DirectoryListing::Entry listed;
@@ -214,7 +268,7 @@ private:
                     break;
                 }
                 if (step == StorageWalk::Step::descend && entry.isDirectory() && !entry.isVolume())
-                    subfolders.emplace_back(listed.name, makedev(entry.st.stx_dev_major, entry.st.stx_dev_minor));
+                    level.subfolders.emplace_back(listed.name, makedev(entry.st.stx_dev_major, entry.st.stx_dev_minor));
             }
             if (first)
                 noteOpening(nowNs() - opening); // an empty folder
@@ -226,31 +280,12 @@ private:
             ::close(fd);
             fd = -1;
         }
-        const int childAnchor = held ? fd : anchorFd;
-        const size_t childAnchorLength = held ? m_path.size() : anchorLength;
-        for (const auto &[name, childDevice] : subfolders) {
-            if (s.stopped.load(std::memory_order_relaxed))
-                break;
-            const size_t length = m_path.size();
-            m_path += '/';
-            m_path += name;
-            if (depth < kShareDepth && handOver(childDevice, depth + 1)) {
-                m_path.resize(length);
-                continue;
-            }
-            const qint64 opening = nowNs();
-            const int child = held ? openat(fd, name.c_str(), kOpenFlags)
-                                   : platform::openDirectoryBeneath(anchorFd, m_path.c_str() + anchorLength + 1);
-            if (child < 0) {
-                if (errno != ENOENT)
-                    record(m_path);
-            } else {
-                walk(child, childDevice, depth + 1, opening, childAnchor, childAnchorLength);
-            }
-            m_path.resize(length);
-        }
-        if (fd >= 0)
-            ::close(fd);
+        level.depth = depth;
+        level.fd = fd;
+        level.anchorFd = anchorFd;
+        level.anchorLength = anchorLength;
+        level.pathLength = m_path.size();
+        levels.push_back(std::move(level));
     }
 
     // Counts a folder's opening (up to its first entry) for the judgement of

@@ -126,3 +126,31 @@ TEST(StorageWalkDepth, DeepTreesAreWalkedToTheBottom)
         removeDeepTree(top);
     }
 }
+
+// Deeper than a walk recursing once per level could go on a small thread
+// stack: both walks reach the bottom without overflowing it.
+TEST(StorageWalkDepth, TreesDeeperThanAThreadsStackAreWalkedToTheBottom)
+{
+    using Walk = bool (*)(const QString &, ScanCoverage &, const StorageWalk::Visitor &);
+    const std::pair<const char *, Walk> walks[] = {{"run", &StorageWalk::run}, {"runShared", &StorageWalk::runShared}};
+    TempHome home;
+    const QString top = home.filePath(QStringLiteral("deepest"));
+    const DeepTreeGuard guard(top);
+    ASSERT_GT(makeDeepTree(top, 20000, 100), 0);
+    for (const auto &[name, walk] : walks) {
+        SCOPED_TRACE(name);
+        bool walked = false;
+        bool found = false;
+        ScanCoverage coverage;
+        onThreadWithStack(512 * 1024, [&, walk = walk] {
+            walked = walk(top, coverage, [&](const WalkEntry &entry) {
+                if (std::string_view(entry.name) == "bottom.bin")
+                    found = true;
+                return entry.isDirectory() ? StorageWalk::Step::descend : StorageWalk::Step::pass;
+            });
+        });
+        EXPECT_TRUE(walked);
+        EXPECT_TRUE(found);
+        EXPECT_TRUE(coverage.unchecked.isEmpty());
+    }
+}
