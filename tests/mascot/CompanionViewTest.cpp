@@ -219,6 +219,48 @@ TEST_F(MiniViewTest, TwoMinisOnOneBrainShowOneBubble)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// A closed or minimized window leaves the program active: the small figures'
+// life loop (blinks, squishes, a redraw at each step) rests until the window
+// is back, whether or not the host asks for an active program.
+TEST_F(MiniViewTest, LifeLoopRestsWhileItsWindowIsClosedOrMinimized)
+{
+    struct Case
+    {
+        const char *name;
+        bool requireActive;
+        void (*leave)(QWindow *);
+    };
+    const Case cases[] = {
+        {"closed", true, [](QWindow *w) { w->hide(); }},
+        {"minimized", true, [](QWindow *w) { w->showMinimized(); }},
+        {"closed, any program state", false, [](QWindow *w) { w->hide(); }},
+        {"minimized, any program state", false, [](QWindow *w) { w->showMinimized(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PemmoBrain brain;
+        brain.setSenses(&senses);
+        ViewHarness harness;
+        QQuickWindow *window = harness.loadWindow(QUrl::fromLocalFile(kViews + QStringLiteral("/TwoMinis.qml")));
+        ASSERT_NE(window, nullptr) << harness.errors().toStdString();
+        for (const char *name : {"left", "right"})
+            SceneItems::named(window->contentItem(), QString::fromLatin1(name))
+                ->setProperty("requireActive", c.requireActive);
+        window->setProperty("brain", QVariant::fromValue(&brain));
+        window->requestActivate();
+        const QString living = QString::fromLatin1(c.requireActive ? "miniActive" : "mini");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return brain.mode() == living; }, 30000)) << brain.mode().toStdString();
+
+        c.leave(window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return brain.mode() == QLatin1String("off"); }, 30000))
+            << brain.mode().toStdString();
+        window->showNormal();
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return brain.mode() == living; }, 30000)) << brain.mode().toStdString();
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+}
+
 // QML reaches the program's one appearance and gaze, not instances of its
 // own: what C++ sets there is what the small figure draws.
 TEST_F(MiniViewTest, DrawsTheSharedStageAndLooksAtTheSharedPointer)

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Vesk.Design
 import Vesk.Mascot
 
@@ -26,8 +27,13 @@ Item {
     readonly property PemmoBrain driver: mini.brain ? mini.brain : ownBrain
     readonly property bool allowed: !MotionPolicy.reduced
     readonly property bool sceneActive: Qt.application.state === Qt.ApplicationActive // qmllint disable type
+    // Its window is on screen: neither closed nor minimized. The program
+    // stays active after its window closes, so activity alone says nothing
+    // of whether the figure can be seen.
+    readonly property bool windowShown: mini.Window.window !== null && mini.Window.visibility !== Window.Minimized
+                                        && mini.Window.visibility !== Window.Hidden
     // The timeline ticks only while there is something to animate.
-    readonly property bool live: mini.allowed && (mini.thinking || mini.talking)
+    readonly property bool live: mini.allowed && (mini.thinking || mini.talking) && mini.windowShown
                                  && Qt.application.state !== Qt.ApplicationHidden // qmllint disable type
     // The timeline's time in seconds; 0 while it is paused.
     property real t: 0
@@ -51,12 +57,13 @@ Item {
         halfWidth: mini.size / 2
     }
 
-    // The small life loop: while motion is allowed and the window is active,
-    // or always when the host does not ask for an active window.
+    // The small life loop: while its window is shown and, when the host asks
+    // for it, motion is allowed and the program active.
     Binding {
         target: mini.driver
         property: "mode"
-        value: !mini.requireActive ? "mini" : (mini.allowed && mini.sceneActive ? "miniActive" : "off")
+        value: !mini.windowShown ? "off"
+                                 : !mini.requireActive ? "mini" : (mini.allowed && mini.sceneActive ? "miniActive" : "off")
         when: mini.visible
         restoreMode: Binding.RestoreNone
     }
