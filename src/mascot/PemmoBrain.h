@@ -202,8 +202,10 @@ public:
     // Wakes a dozing mascot (nothing for an awake one).
     Q_INVOKABLE void wake(bool bounce);
     void setBodyTop(double fraction) { m_bodyTop = fraction; }
-    // How often the shown values are announced while they move (16 ms by
-    // default; a big figure that costs more to draw asks for fewer frames).
+    // How often the shown values are announced while they move: 42 ms by
+    // default, twenty-four frames a second as the small figures' timeline.
+    // Each announcement redraws the window the figure is in, and a blink or
+    // a hop of a few points looks no smoother at sixty.
     void setFrameInterval(qint64 ms) { m_frameMs = std::max<qint64>(ms, 1); }
     // Late at night (the host's visit check-in sets it).
     void setNight(bool on) { assign(m_night, on, &PemmoBrain::nightChanged); }
@@ -329,7 +331,7 @@ private:
     PemmoRandom m_random;
     PemmoSenses *m_senses = nullptr;
     bool m_framePending = false;
-    qint64 m_frameMs = 16;
+    qint64 m_frameMs = 42;
 
     // Observed (the numbers of the mascot's data model in comments).
     PemmoChannel m_blink;                    // 1

@@ -163,6 +163,39 @@ TEST_F(PemmoMotionTest, TheAnimatorRestsWhenNothingMoves)
     EXPECT_DOUBLE_EQ(brain->hop(), 0);
 }
 
+// Every announcement redraws the figure's window: between the steps of a
+// move the shown values come at most twenty-four times a second.
+TEST_F(PemmoMotionTest, MovesAnnounceAtMostTwentyFourFramesASecond)
+{
+    const struct
+    {
+        const char *name;
+        PemmoTask (*move)(PemmoBrain &);
+    } cases[] = {
+        {"look around", [](PemmoBrain &b) { return b.lookAround(); }},
+        {"double blink", [](PemmoBrain &b) { return b.blinkEyes(true); }},
+        {"squish", [](PemmoBrain &b) { return b.squish(0.05); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<qint64> times;
+        const QMetaObject::Connection watch = QObject::connect(brain.get(), &PemmoBrain::motionChanged, [&] {
+            if (times.empty() || times.back() != clock.monotonicMs())
+                times.push_back(clock.monotonicMs());
+        });
+        brain->runLoop(c.move(*brain));
+        run(4);
+        QObject::disconnect(watch);
+        ASSERT_FALSE(brain->isMoving());
+        ASSERT_GE(times.size(), 3u);
+        // Announcements less than a frame apart: at most one per step of the move.
+        int close = 0;
+        for (size_t i = 1; i < times.size(); ++i)
+            close += times[i] - times[i - 1] < 41 ? 1 : 0;
+        EXPECT_LE(close, 3) << times.size() << " announcements over " << times.back() - times.front() << " ms";
+    }
+}
+
 TEST_F(PemmoMotionTest, TimedStepsDieWithTheBrain)
 {
     brain->say(QStringLiteral("bye"), 5);
