@@ -11,11 +11,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -300,7 +303,18 @@ TEST_F(JournalPageTest, ATrashNameReusedByAnotherFileIsNotUndoable)
 
 TEST_F(JournalPageTest, PageReloadsOnHistoryChangesAndShowsOnlyTheNewestRefresh)
 {
+    // The held refresh keeps a worker of the shared pool busy while the next
+    // one runs: two workers even on a machine with one processor.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int workers = pool->maxThreadCount();
+    pool->setMaxThreadCount(std::max(workers, 2));
     QSemaphore release; // outlives the page and its workers
+    // However the test ends, the held worker goes before the semaphore does.
+    const auto letGo = qScopeGuard([&release, pool, workers] {
+        release.release(); // one to spare when the test let it go itself
+        pool->waitForDone(30000);
+        pool->setMaxThreadCount(workers);
+    });
     JournalPage page;
     EXPECT_TRUE(page.showsNothing());
     EXPECT_FALSE(page.hasItems());
