@@ -254,8 +254,8 @@ TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
         const QQmlProperty tip(line, QStringLiteral("ToolTip.visible"), qmlContext(line));
         ASSERT_TRUE(tip.isValid());
         QTest::mouseMove(window, line->mapToScene(QPointF(20, line->height() / 2)).toPoint());
-        settle();
-        EXPECT_TRUE(tip.read().toBool());
+        // The tooltip comes after its delay, which a loaded machine stretches.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tip.read().toBool(); }, 10000));
         EXPECT_TRUE(QQmlProperty::read(line, QStringLiteral("ToolTip.text"), qmlContext(line))
                         .toString()
                         .endsWith(failed.failed.first().second));
