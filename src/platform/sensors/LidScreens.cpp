@@ -64,7 +64,7 @@ std::optional<LidScreen> QtLidScreens::builtInScreen() const
     for (QScreen *screen : QGuiApplication::screens()) {
         const QString name = screen->name();
         if (isPanelConnector(name) || name == g_testName)
-            return LidScreen{qHash(name) | 1u, screen->geometry(), screen};
+            return LidScreen{quint32(qHash(name)) | 1u, screen->geometry(), screen};
     }
     return std::nullopt;
 }
