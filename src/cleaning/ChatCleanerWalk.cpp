@@ -184,9 +184,9 @@ public:
         const int fd = platform::openDirectoryWithin(m_home.constData(), job.path.constData());
         if (fd < 0)
             return;
-        ChatFileList::Part::Folder top{nullptr, std::string_view(job.path.constData(), size_t(job.path.size()))};
         m_lower.assign(job.lower.constData(), size_t(job.lower.size()));
-        folder(fd, top, 0, job.cache, collect ? &job : nullptr, collect);
+        walk(fd, std::string_view(job.path.constData(), size_t(job.path.size())), job.cache, collect ? &job : nullptr,
+             collect);
     }
 
     ChatFileList::Part take()
@@ -198,15 +198,19 @@ public:
 private:
     using Folder = ChatFileList::Part::Folder;
 
-    // Room for one read of a folder's entries, per level of the walk: a
-    // level's entries stay where they are while the walk is below it.
+    // Room for one read of a folder's entries.
     static constexpr size_t listingBytes = 32 * 1024;
-    char *listing(size_t depth)
-    {
-        while (m_listings.size() <= depth)
-            m_listings.emplace_back(new char[listingBytes]);
-        return m_listings[depth].get();
-    }
+
+    // Folders down to this depth stay open, and keep their place in their
+    // listing, while the walk is below them; a deeper folder is read whole
+    // first and closed while the walk is below it, and opened again below the
+    // last folder kept open when the walk comes back to it. A folder whose
+    // path has grown this many bytes beyond that one stays open too. That
+    // bounds the descriptors the walk holds and the paths it opens, however
+    // deep the tree.
+    static constexpr size_t heldDepth = 96;
+    static constexpr size_t heldSpan = 2048;
+    static constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
     // Which PathWords the lower-cased path of a folder holds, found out once
     // per folder as its files ask.
@@ -217,40 +221,136 @@ private:
         bool cache = false; // the folder lies in a cache folder
     };
 
-    // Lists the folder open at `fd` (and closes it), entering sub-folders
-    // depth first. m_lower holds its lower-cased path, and holds it again on
-    // return. With `collect`, sub-folders are handed back instead, as jobs
-    // below `job`.
-    void folder(int fd, Folder &here, size_t depth, bool cache, const Job *job = nullptr, QList<Job> *collect = nullptr)
+    // A folder the walk is in: the walk keeps these on a stack of its own
+    // rather than on the thread's, so a tree of any depth is walked to the
+    // bottom in the same order as a recursive walk. The stack is a deque, as
+    // each Folder is pointed to by those below it (and a level's entries by
+    // the names of the folders below it).
+    struct Level
     {
-        char *const buffer = listing(depth);
+        Folder folder;
         FolderWords words;
-        words.cache = cache;
-        bool cancelled = false;
-        while (!cancelled) {
-            // Read directly rather than through a directory stream, which
-            // checks the descriptor with two more calls per folder.
-            const ssize_t got = ::getdents64(fd, buffer, listingBytes);
-            if (got <= 0)
-                break;
-            for (ssize_t at = 0; at < got;) {
-                const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
-                at += entry->d_reclen;
-                if (Task::isCancelled()) {
-                    cancelled = true;
-                    break;
-                }
-                entered(fd, here, words, depth, *entry, job, collect);
-            }
-        }
-        ::close(fd);
+        int fd = -1;                   // open while its entries are taken, and while below it when held
+        bool held = true;              // kept open while the walk is below it
+        bool listed = false;           // the whole listing is in `buffer`
+        std::unique_ptr<char[]> chunk; // a held folder's room for one read
+        std::vector<char> whole;       // a folder not held: its whole listing
+        const char *buffer = nullptr;
+        ssize_t got = 0; // bytes of listing in `buffer`
+        ssize_t at = 0;  // the next entry's place in them
+        size_t depth = 0;
+        size_t span = 0;     // bytes of its path beyond the last held folder above
+        size_t lowerEnd = 0; // m_lower's length at this folder
+    };
+
+    std::unique_ptr<char[]> takeChunk()
+    {
+        if (m_chunks.empty())
+            return std::unique_ptr<char[]>(new char[listingBytes]);
+        std::unique_ptr<char[]> chunk = std::move(m_chunks.back());
+        m_chunks.pop_back();
+        return chunk;
     }
 
-    // One entry of the folder `here`, open at `fd`: a sub-folder is walked
-    // (or handed back), an offered file added to the part.
-    void entered(int fd, Folder &here, FolderWords &words, size_t depth, const dirent64 &entry, const Job *job,
-                 QList<Job> *collect)
+    // Puts the folder open at `fd` (taken over) on the walk's stack; a folder
+    // not held is read whole here. m_lower holds its lower-cased path.
+    void push(std::deque<Level> &levels, int fd, Folder folder, bool cache, size_t depth, size_t span)
     {
+        Level &level = levels.emplace_back();
+        level.folder = folder;
+        level.words.cache = cache;
+        level.fd = fd;
+        level.depth = depth;
+        level.span = span;
+        level.held = depth < heldDepth || span >= heldSpan;
+        level.lowerEnd = m_lower.size();
+        if (level.held) {
+            level.chunk = takeChunk();
+            level.buffer = level.chunk.get();
+            return;
+        }
+        // Read directly rather than through a directory stream, which checks
+        // the descriptor with two more calls per folder.
+        std::unique_ptr<char[]> scratch = takeChunk();
+        for (ssize_t got; (got = ::getdents64(fd, scratch.get(), listingBytes)) > 0;)
+            level.whole.insert(level.whole.end(), scratch.get(), scratch.get() + got);
+        m_chunks.push_back(std::move(scratch));
+        level.buffer = level.whole.data();
+        level.got = ssize_t(level.whole.size());
+        level.listed = true;
+    }
+
+    void pop(std::deque<Level> &levels)
+    {
+        Level &level = levels.back();
+        if (level.fd >= 0)
+            ::close(level.fd);
+        if (level.chunk)
+            m_chunks.push_back(std::move(level.chunk));
+        levels.pop_back();
+        if (!levels.empty())
+            m_lower.resize(levels.back().lowerEnd);
+    }
+
+    // Opens the folder of the last level again, below the last held one.
+    bool reopen(std::deque<Level> &levels)
+    {
+        size_t anchor = levels.size() - 1;
+        while (!levels[anchor].held)
+            --anchor;
+        m_relative.clear();
+        for (size_t i = anchor + 1; i < levels.size(); ++i) {
+            if (i > anchor + 1)
+                m_relative.push_back('/');
+            m_relative.append(levels[i].folder.name);
+        }
+        levels.back().fd = platform::openDirectoryBeneath(levels[anchor].fd, m_relative.c_str());
+        return levels.back().fd >= 0;
+    }
+
+    // Walks the folder open at `fd` (taken over), named `name`, depth first,
+    // entering each sub-folder where the listing reaches it. m_lower holds
+    // its lower-cased path. With `collect`, its sub-folders are handed back
+    // instead, as jobs below `job`.
+    void walk(int fd, std::string_view name, bool cache, const Job *job, QList<Job> *collect)
+    {
+        std::deque<Level> levels;
+        push(levels, fd, Folder{nullptr, name}, cache, 0, 0);
+        while (!levels.empty()) {
+            Level &level = levels.back();
+            // Back from a sub-folder to a folder that was closed meanwhile;
+            // gone or replaced since, the rest of it is left out.
+            if (level.fd < 0 && !reopen(levels)) {
+                pop(levels);
+                continue;
+            }
+            if (level.at == level.got) {
+                level.got = level.listed ? 0 : ::getdents64(level.fd, level.chunk.get(), listingBytes);
+                level.at = 0;
+                if (level.got <= 0) {
+                    pop(levels);
+                    continue;
+                }
+            }
+            const auto *entry = reinterpret_cast<const dirent64 *>(level.buffer + level.at);
+            level.at += entry->d_reclen;
+            if (Task::isCancelled()) {
+                while (!levels.empty())
+                    pop(levels);
+                break;
+            }
+            entered(levels, *entry, job, collect);
+        }
+    }
+
+    // One entry of the last level's folder: a sub-folder is put on the stack
+    // (or handed back), an offered file added to the part.
+    void entered(std::deque<Level> &levels, const dirent64 &entry, const Job *job, QList<Job> *collect)
+    {
+        Level &level = levels.back();
+        const int fd = level.fd;
+        Folder &here = level.folder;
+        FolderWords &words = level.words;
         // An entry without an inode number is a removed one (a directory
         // stream skips those too).
         if (entry.d_ino == 0)
@@ -279,11 +379,17 @@ private:
             if (collect) {
                 collect->append({job->path + '/' + name, QByteArray(m_lower.data(), qsizetype(m_lower.size())), cache});
             } else {
-                const int child = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const int child = ::openat(fd, name, folderFlags);
                 // Unreadable or replaced by a link meanwhile: left out.
                 if (child >= 0) {
-                    Folder below{&here, nameView};
-                    folder(child, below, depth + 1, cache);
+                    const size_t span = level.held ? nameView.size() : level.span + 1 + nameView.size();
+                    const size_t depth = level.depth + 1;
+                    if (!level.held) { // opened again when the walk comes back to it
+                        ::close(level.fd);
+                        level.fd = -1;
+                    }
+                    push(levels, child, Folder{&here, nameView}, cache, depth, span);
+                    return; // m_lower stays the sub-folder's path while the walk is in it
                 }
             }
             m_lower.resize(lowerLength);
@@ -337,10 +443,11 @@ private:
     QByteArray m_home; // the folder whose path is trusted as named
     const std::vector<std::string> &m_cacheFolders;
     ChatFileList::Part m_part;
-    std::vector<std::unique_ptr<char[]>> m_listings; // per level
-    std::string m_lower;                             // the lower-cased path of the folder being listed
-    std::string m_lowerName;                         // scratch, kept between files to save allocations
-    std::string m_tail;                              // the folder path's last bytes, a slash and the name
+    std::vector<std::unique_ptr<char[]>> m_chunks; // room for reads, kept for the next folders
+    std::string m_lower;                           // the lower-cased path of the folder being listed
+    std::string m_relative;                        // scratch: a folder's path below the last held one
+    std::string m_lowerName;                       // scratch, kept between files to save allocations
+    std::string m_tail;                            // the folder path's last bytes, a slash and the name
 };
 
 } // namespace

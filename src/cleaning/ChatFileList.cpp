@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -41,11 +42,19 @@ std::string_view suffixOf(std::string_view name)
 quint32 ChatFileList::Part::nodeOf(Folder &folder)
 {
     if (folder.node < 0) {
-        const quint32 parent = folder.parent ? nodeOf(*folder.parent) : noParent;
-        m_nodes.push_back({parent, quint32(m_paths.size())});
-        m_paths.append(folder.name);
-        m_paths.push_back('\0');
-        folder.node = qint64(m_nodes.size() - 1);
+        // The folders without an entry yet, from this one up to the first
+        // one with an entry (or the top), get theirs from the top down: by a
+        // loop, as the chain is as long as the tree is deep.
+        std::vector<Folder *> chain;
+        for (Folder *f = &folder; f && f->node < 0; f = f->parent)
+            chain.push_back(f);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            Folder &f = **it;
+            m_nodes.push_back({f.parent ? quint32(f.parent->node) : noParent, quint32(m_paths.size())});
+            m_paths.append(f.name);
+            m_paths.push_back('\0');
+            f.node = qint64(m_nodes.size() - 1);
+        }
     }
     return quint32(folder.node);
 }
@@ -152,12 +161,28 @@ ChatFileList::Seen ChatFileList::Part::seen(quint32 index) const
 
 void ChatFileList::Part::appendFolder(quint32 node, std::string &out) const
 {
-    const Node &n = m_nodes[node];
-    if (n.parent != noParent) {
-        appendFolder(n.parent, out);
-        out.push_back('/');
+    // The names from the folder up to the top, each after a slash but the
+    // top's, are written from the end of the path backwards: the chain is as
+    // long as the tree is deep, and is walked twice rather than recursed.
+    size_t length = 0;
+    for (quint32 n = node;; n = m_nodes[n].parent) {
+        length += std::strlen(m_paths.c_str() + m_nodes[n].name);
+        if (m_nodes[n].parent == noParent)
+            break;
+        ++length;
     }
-    out.append(m_paths.c_str() + n.name);
+    const size_t start = out.size();
+    out.resize(start + length);
+    size_t end = out.size();
+    for (quint32 n = node;; n = m_nodes[n].parent) {
+        const char *name = m_paths.c_str() + m_nodes[n].name;
+        const size_t size = std::strlen(name);
+        end -= size;
+        std::memcpy(out.data() + end, name, size);
+        if (m_nodes[n].parent == noParent)
+            break;
+        out[--end] = '/';
+    }
 }
 
 void ChatFileList::Part::appendPath(quint32 index, std::string &out) const

@@ -4,6 +4,7 @@
 #include "foundation/FileSnapshot.h"
 #include "foundation/InstalledAppIndex.h"
 #include "foundation/Task.h"
+#include "support/DeepTree.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -272,6 +273,52 @@ TEST_F(ChatWalkTest, ALinkAnywhereInAContainerPathIsNeverWalked)
     TempHome plain;
     plain.makeFile(container + "/Data/Documents/report.pdf", 5000);
     EXPECT_EQ(ChatCleaner::scan(wecom()).size(), 1);
+}
+
+// A chat folder nested far deeper than the walk may hold folders open, and
+// deeper than a small thread's stack holds a walk recursing once per level:
+// the files at every depth are found with their paths and sizes, those of a
+// deep folder listed after its subfolder too (the walk goes back to it).
+TEST_F(ChatWalkTest, FoldersOfAnyDepthAreWalkedToTheBottom)
+{
+    const QString root = home.filePath("Chats/cache");
+    const DeepTreeGuard guard(root);
+    const int levels = 20000;
+    QMap<std::string, qint64> expected;
+    const auto pathAt = [&](int depth, const char *name) {
+        std::string path = QFile::encodeName(root).toStdString();
+        for (int i = 0; i < depth; ++i)
+            path += "/d";
+        return path + '/' + name;
+    };
+    const qint64 bottom = makeDeepTree(root, levels, 5000);
+    ASSERT_GT(bottom, 0);
+    expected.insert(pathAt(levels, "bottom.bin"), bottom);
+    for (const int depth : {3, 500, 5000}) {
+        for (const char *name : {"a.jpg", "k.mp4", "q.pdf", "z.dat"}) {
+            const qint64 bytes = makeFileInDeepTree(root, depth, name, 6000 + depth);
+            ASSERT_GT(bytes, 0);
+            expected.insert(pathAt(depth, name), bytes);
+        }
+    }
+
+    QMap<std::string, qint64> walked;
+    QList<ChatCleaner::ChatFile> rows;
+    {
+        const OpenFileLimit limit(1024);
+        ASSERT_TRUE(limit.lowered());
+        onThreadWithStack(512 * 1024, [&] {
+            const ChatFileList list = ChatCleaner::walkRoots({root});
+            for (qsizetype i = 0; i < list.size(); ++i)
+                walked.insert(list.path(i), list.seen(i).allocated);
+            rows = list.toFiles();
+        });
+    }
+    EXPECT_EQ(walked, expected);
+    QMap<std::string, qint64> fromRows;
+    for (const ChatCleaner::ChatFile &row : std::as_const(rows))
+        fromRows.insert(QFile::encodeName(row.url).toStdString(), row.size);
+    EXPECT_EQ(fromRows, expected);
 }
 
 TEST_F(ChatWalkTest, MissingRootsGiveNothingAndACancelledTaskStops)
