@@ -359,6 +359,83 @@ TEST(Trash, ACrossDeviceMoveCutShortLeavesNoPartItem)
     EXPECT_FALSE(QFileInfo::exists(src));
 }
 
+namespace {
+
+// The file `name` in the folder `depth` levels below `top` of a deep tree:
+// its status and content, reached through open folders.
+bool readInDeepTree(const QString &top, int depth, const char *name, struct stat &st, QByteArray &content)
+{
+    int fd = open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    for (int i = 0; fd >= 0 && i < depth; ++i) {
+        const int next = openat(fd, "d", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        close(fd);
+        fd = next;
+    }
+    if (fd < 0)
+        return false;
+    const int file = openat(fd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    close(fd);
+    if (file < 0)
+        return false;
+    content = QByteArray(1 << 16, '\0');
+    const ssize_t n = read(file, content.data(), size_t(content.size()));
+    const bool ok = n >= 0 && fstat(file, &st) == 0;
+    close(file);
+    content.truncate(std::max<ssize_t>(n, 0));
+    return ok;
+}
+
+} // namespace
+
+// A folder nested far deeper than a path can name, than the process may hold
+// folders open and than a small thread's stack holds a copy recursing once per
+// level, moved to a Trash on another file system: copied whole, every file
+// with its content, mode and time (those of a deep folder listed after its
+// subfolder too), and the original removed.
+TEST(Trash, MovesTreesOfAnyDepthAcrossDevices)
+{
+    QTemporaryDir other(QStringLiteral("/dev/shm/vesk-trash-XXXXXX"));
+    TempHome home;
+    if (!other.isValid() || sameDevice(other.path(), home.path()))
+        GTEST_SKIP() << "no second device to move from";
+    const QString src = other.filePath("deep");
+    const QString inTrash = home.filePath(".Trash/deep");
+    const DeepTreeGuard original(src);
+    const DeepTreeGuard copy(inTrash);
+    const int levels = 20000;
+    ASSERT_GT(makeDeepTree(src, levels, 100), 0);
+    const int deepFiles[] = {500, 5000};
+    for (const int depth : deepFiles) {
+        for (const char *name : {"a.txt", "k.txt", "q.txt", "z.txt"})
+            ASSERT_GT(makeFileInDeepTree(src, depth, name, depth), 0);
+    }
+    struct stat before;
+    QByteArray content;
+    ASSERT_TRUE(readInDeepTree(src, levels, "bottom.bin", before, content));
+
+    platform::TrashMove moved;
+    {
+        const OpenFileLimit limit(1024);
+        ASSERT_TRUE(limit.lowered());
+        onThreadWithStack(512 * 1024, [&] { moved = platform::Trash::forHome(home.path()).moveItem(src); });
+    }
+    ASSERT_TRUE(moved.error.ok()) << moved.error.text().toStdString();
+    EXPECT_EQ(moved.location, inTrash);
+    EXPECT_FALSE(QFileInfo::exists(src));
+    struct stat after;
+    ASSERT_TRUE(readInDeepTree(inTrash, levels, "bottom.bin", after, content));
+    EXPECT_EQ(content, QByteArray(100, 'b'));
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    for (const int depth : deepFiles) {
+        for (const char *name : {"a.txt", "k.txt", "q.txt", "z.txt"}) {
+            ASSERT_TRUE(readInDeepTree(inTrash, depth, name, after, content)) << depth << name;
+            EXPECT_EQ(content, QByteArray(depth, 'f')) << depth << name;
+        }
+    }
+}
+
 // A folder nested far deeper than the process may hold folders open, and
 // deeper than a path can name, is removed whole.
 TEST(FileOps, RemovesTreesOfAnyDepth)

@@ -24,6 +24,7 @@
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 #ifndef STATX_ATTR_MOUNT_ROOT
 #define STATX_ATTR_MOUNT_ROOT 0x00002000
@@ -373,11 +374,61 @@ bool lockedEntry(const QByteArray &path)
     return locked;
 }
 
-int copyTree(const QByteArray &from, const QByteArray &to, CopyWalk &walk, const struct stat *parent)
+// A folder being copied: its entries still to copy, its source status (for
+// its entries' sticky-bit check, and its mode and times, given to the copy
+// once it is filled) and how to reach both folders again. The copy keeps
+// these on a stack of its own rather than on the thread's, so a tree of any
+// depth is copied whole; the folders are opened relative to their parents,
+// so no path grows with the depth.
+struct CopiedFolder
+{
+    QByteArrayList names;
+    qsizetype next = 0;
+    struct stat st = {};
+    int from = -1; // both open while its entries are copied, and while below it when held
+    int to = -1;
+    bool held = true;
+    int depth = 0;
+    size_t span = 0; // bytes of its path beyond the last held folder above
+};
+
+// The copy's stack; its folders are closed however the copy ends.
+struct CopyStack
+{
+    std::vector<CopiedFolder> folders;
+    CopyStack() = default;
+    CopyStack(const CopyStack &) = delete;
+    CopyStack &operator=(const CopyStack &) = delete;
+    ~CopyStack()
+    {
+        while (!folders.empty())
+            pop();
+    }
+    void close(CopiedFolder &folder)
+    {
+        if (folder.from >= 0)
+            ::close(folder.from);
+        if (folder.to >= 0)
+            ::close(folder.to);
+        folder.from = folder.to = -1;
+    }
+    void pop()
+    {
+        close(folders.back());
+        folders.pop_back();
+    }
+};
+
+// Copies the entry `fromName` of the folder open as `fromDir` to `toName` in
+// the folder open as `toDir` (AT_FDCWD with whole paths for the top); a
+// folder is made, and put on `stack` for its entries. `parent` is the source
+// status of the folder the entry lies in, none for the top.
+int copyEntry(CopyStack &stack, int fromDir, const char *fromName, int toDir, const char *toName, CopyWalk &walk,
+              const struct stat *parent, int depth, size_t span)
 {
     struct stat st;
     bool mountPoint = false;
-    if (const int e = statEntry(AT_FDCWD, from.constData(), st, mountPoint))
+    if (const int e = statEntry(fromDir, fromName, st, mountPoint))
         return e;
     if (!parent)
         walk.device = st.st_dev;
@@ -387,6 +438,7 @@ int copyTree(const QByteArray &from, const QByteArray &to, CopyWalk &walk, const
         struct stat folderStatus;
         const struct stat *folder = parent;
         if (!folder) { // the item's own folder must let it go
+            const QByteArray from(fromName);
             const qsizetype slash = from.lastIndexOf('/');
             const QByteArray folderPath = slash > 0 ? from.left(slash) : QByteArray(slash == 0 ? "/" : ".");
             if (stat(folderPath.constData(), &folderStatus) != 0)
@@ -403,25 +455,25 @@ int copyTree(const QByteArray &from, const QByteArray &to, CopyWalk &walk, const
 
     if (S_ISLNK(st.st_mode)) {
         QByteArray target(st.st_size > 0 ? st.st_size + 1 : 4096, '\0');
-        const ssize_t n = readlink(from.constData(), target.data(), size_t(target.size()));
+        const ssize_t n = readlinkat(fromDir, fromName, target.data(), size_t(target.size()));
         if (n < 0)
             return errno;
         target.truncate(n);
-        if (symlink(target.constData(), to.constData()) != 0)
+        if (symlinkat(target.constData(), toDir, toName) != 0)
             return errno;
         walk.madeTop = true;
-        utimensat(AT_FDCWD, to.constData(), times, AT_SYMLINK_NOFOLLOW);
+        utimensat(toDir, toName, times, AT_SYMLINK_NOFOLLOW);
         return 0;
     }
     if (S_ISREG(st.st_mode)) {
-        const int in = open(from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int in = openat(fromDir, fromName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (in < 0)
             return errno;
         if (const int e = walk.checkRemovable ? flagsAllowRemoval(in) : 0) {
             close(in);
             return e;
         }
-        const int out = open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        const int out = openat(toDir, toName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (out < 0) {
             const int e = errno;
             close(in);
@@ -439,37 +491,94 @@ int copyTree(const QByteArray &from, const QByteArray &to, CopyWalk &walk, const
         return e;
     }
     if (S_ISDIR(st.st_mode)) {
-        const int dirFd = open(from.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (dirFd < 0)
+        CopiedFolder folder;
+        folder.from = openat(fromDir, fromName, kFolderFlags);
+        if (folder.from < 0)
             return errno;
-        int e = walk.checkRemovable ? flagsAllowRemoval(dirFd) : 0;
-        QByteArrayList names;
-        const bool listed = e == 0 && listNames(dirFd, names, e);
-        close(dirFd);
-        if (!listed)
-            return e;
-        if (walk.checkRemovable && !names.isEmpty() && (e = entriesRemovable(from)) != 0)
-            return e;
-        if (mkdir(to.constData(), S_IRWXU) != 0)
-            return errno;
-        walk.madeTop = true;
-        for (const QByteArray &name : names) {
-            e = copyTree(from + '/' + name, to + '/' + name, walk, &st);
-            if (e != 0)
-                return e;
+        int e = walk.checkRemovable ? flagsAllowRemoval(folder.from) : 0;
+        if (e == 0 && listNames(folder.from, folder.names, e) && walk.checkRemovable && !folder.names.isEmpty()
+            && faccessat(folder.from, ".", W_OK | X_OK, AT_EACCESS) != 0)
+            e = errno;
+        if (e == 0 && mkdirat(toDir, toName, S_IRWXU) != 0)
+            e = errno;
+        if (e == 0) {
+            walk.madeTop = true;
+            if ((folder.to = openat(toDir, toName, kFolderFlags)) < 0)
+                e = errno;
         }
-        if (chmod(to.constData(), mode) != 0)
-            return errno;
-        utimensat(AT_FDCWD, to.constData(), times, 0);
+        if (e != 0) {
+            stack.close(folder);
+            return e;
+        }
+        folder.st = st;
+        folder.depth = depth;
+        folder.span = span;
+        folder.held = depth < kHeldDepth || span >= kHeldSpan;
+        stack.folders.push_back(std::move(folder));
         return 0;
     }
     if (S_ISFIFO(st.st_mode)) {
-        if (mkfifo(to.constData(), mode) != 0)
+        if (mkfifoat(toDir, toName, mode) != 0)
             return errno;
         walk.madeTop = true;
         return 0;
     }
     return EOPNOTSUPP; // sockets and device nodes are not copied
+}
+
+// Opens both folders of the last one on `stack` again, below the last held one.
+int reopenCopied(CopyStack &stack)
+{
+    size_t anchor = stack.folders.size() - 1;
+    while (!stack.folders[anchor].held)
+        --anchor;
+    std::string relative;
+    for (size_t i = anchor + 1; i < stack.folders.size(); ++i) {
+        const CopiedFolder &above = stack.folders[i - 1];
+        if (i > anchor + 1)
+            relative += '/';
+        relative += above.names.at(above.next - 1).toStdString();
+    }
+    CopiedFolder &folder = stack.folders.back();
+    folder.from = openDirectoryBeneath(stack.folders[anchor].from, relative.c_str());
+    if (folder.from < 0)
+        return errno;
+    folder.to = openDirectoryBeneath(stack.folders[anchor].to, relative.c_str());
+    return folder.to < 0 ? errno : 0;
+}
+
+// Copies the item at `from` to `to`, depth first in the order of each
+// folder's listing; the first failure stops it. Links are copied as links and
+// never followed; a folder gets its mode and times once its entries are in.
+int copyTree(const QByteArray &from, const QByteArray &to, CopyWalk &walk)
+{
+    CopyStack stack;
+    int e = copyEntry(stack, AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), walk, nullptr, 0, 0);
+    while (e == 0 && !stack.folders.empty()) {
+        CopiedFolder &folder = stack.folders.back();
+        // Back from a subfolder to a folder closed meanwhile.
+        if (folder.from < 0 && (e = reopenCopied(stack)) != 0)
+            break;
+        if (folder.next == folder.names.size()) {
+            if (fchmod(folder.to, folder.st.st_mode & 07777) != 0) {
+                e = errno;
+                break;
+            }
+            const struct timespec times[2] = {folder.st.st_atim, folder.st.st_mtim};
+            futimens(folder.to, times);
+            stack.pop();
+            continue;
+        }
+        const QByteArray &name = folder.names.at(folder.next++);
+        const size_t span = folder.held ? size_t(name.size()) : folder.span + 1 + size_t(name.size());
+        const size_t levels = stack.folders.size();
+        e = copyEntry(stack, folder.from, name.constData(), folder.to, name.constData(), walk, &folder.st,
+                      folder.depth + 1, span); // `folder` may be moved from here on
+        CopiedFolder &above = stack.folders[levels - 1];
+        if (e == 0 && stack.folders.size() > levels && !above.held)
+            stack.close(above); // opened again when the copy comes back to it
+    }
+    return e;
 }
 
 } // namespace
@@ -561,7 +670,7 @@ FileError removeItem(const QString &path)
 FileError copyItem(const QString &from, const QString &to)
 {
     CopyWalk walk;
-    return {copyTree(encode(from), encode(to), walk, nullptr)};
+    return {copyTree(encode(from), encode(to), walk)};
 }
 
 CopyMove moveByCopy(const QString &from, const QString &to)
@@ -606,7 +715,7 @@ CopyMove moveByCopy(const QString &from, const QString &to, const std::function<
         copy = folder + unfinishedName();
         walk = CopyWalk();
         walk.checkRemovable = true;
-        e = copyTree(encode(from), copy, walk, nullptr);
+        e = copyTree(encode(from), copy, walk);
     } while (e == EEXIST && !walk.madeTop);
     if (e != 0) {
         if (walk.madeTop) // never what was there before
