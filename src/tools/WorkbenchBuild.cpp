@@ -1,6 +1,7 @@
 // The engine's frame: the walk check of the inputs, a preview's folder and
 // its clean-up on failure, the measured outputs and the staged export.
 #include "foundation/Lang.h"
+#include "platform/files/DirectoryAccess.h"
 #include "platform/files/FileOps.h"
 #include "tools/FileWorkbench.h"
 #include "tools/WorkbenchSteps.h"
@@ -15,9 +16,10 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -47,41 +49,137 @@ void countEntry(const char *name, const struct stat &st, WalkCounters &counters,
         throw WorkbenchFailure(Lang::pick("每批最多处理2GB，请分批操作", "Up to 2 GB per batch"));
 }
 
-struct DirCloser
+// Folders down to this depth stay open while the walk is below them; deeper
+// ones are closed while the walk is below them and opened again below the
+// last folder kept open when it comes back, which is kept short: a folder
+// whose path has grown this many bytes beyond it stays open too. That bounds
+// the descriptors the walk holds and the paths it opens, however deep the tree.
+constexpr size_t kHeldDepth = 96;
+constexpr size_t kHeldSpan = 2048;
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// A folder the walk is in: its entries, read whole when it is entered, and the
+// next one to count. The walk keeps these on a stack of its own rather than on
+// the thread's, so a tree of any depth is walked to the bottom.
+struct WalkedFolder
 {
-    void operator()(DIR *dir) const { closedir(dir); }
+    std::vector<std::string> names;
+    size_t next = 0;
+    bool unreadable = false; // the listing broke off after `names`
+    int fd = -1;             // open while its entries are counted, and while below it when held
+    bool held = true;
+    size_t depth = 0;
+    size_t span = 0; // bytes of its path beyond the last held folder above
 };
 
-// Walks the folder open at `fd` (taken over), each entry checked without
-// following links and each subfolder opened relative to its parent.
-void walkFolder(int fd, WalkCounters &counters, const WorkbenchCancel &cancel)
+// The walk's stack; its folders are closed however the walk ends.
+struct WalkStack
 {
-    std::unique_ptr<DIR, DirCloser> dir(fdopendir(fd));
+    std::vector<WalkedFolder> folders;
+    WalkStack() = default;
+    WalkStack(const WalkStack &) = delete;
+    WalkStack &operator=(const WalkStack &) = delete;
+    ~WalkStack()
+    {
+        for (const WalkedFolder &folder : folders) {
+            if (folder.fd >= 0)
+                close(folder.fd);
+        }
+    }
+    void pop()
+    {
+        if (folders.back().fd >= 0)
+            close(folders.back().fd);
+        folders.pop_back();
+    }
+};
+
+// Puts the folder open at `fd` (taken over) on the stack with its entries. At
+// most `room` names are kept: the walk fails on the one after its last
+// allowed entry, so no later name is ever counted.
+void enterFolder(WalkStack &stack, int fd, size_t depth, size_t span, qint64 room)
+{
+    WalkedFolder &folder = stack.folders.emplace_back();
+    folder.fd = fd;
+    folder.depth = depth;
+    folder.span = span;
+    folder.held = depth < kHeldDepth || span >= kHeldSpan;
+    const int listFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    DIR *dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
     if (!dir) {
-        close(fd);
+        if (listFd >= 0)
+            close(listFd);
         throw readFolderFailure();
     }
     for (;;) {
         errno = 0;
-        const dirent *entry = readdir(dir.get());
+        const dirent *entry = readdir(dir);
         if (!entry) {
-            if (errno != 0)
-                throw readFolderFailure();
-            return;
+            folder.unreadable = errno != 0;
+            break;
         }
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
-        struct stat st;
-        if (fstatat(dirfd(dir.get()), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            throw WorkbenchSteps::systemFailure(errno);
-        countEntry(name, st, counters, cancel);
-        if (S_ISDIR(st.st_mode)) {
-            const int sub = openat(dirfd(dir.get()), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (sub < 0)
+        if (qint64(folder.names.size()) >= room)
+            break;
+        folder.names.emplace_back(name);
+    }
+    closedir(dir);
+}
+
+// Opens the last folder on the stack again, below the last held one.
+int reopenFolder(const WalkStack &stack)
+{
+    size_t anchor = stack.folders.size() - 1;
+    while (!stack.folders[anchor].held)
+        --anchor;
+    std::string relative;
+    for (size_t i = anchor + 1; i < stack.folders.size(); ++i) {
+        const WalkedFolder &above = stack.folders[i - 1];
+        if (i > anchor + 1)
+            relative += '/';
+        relative += above.names[above.next - 1];
+    }
+    return platform::openDirectoryBeneath(stack.folders[anchor].fd, relative.c_str());
+}
+
+// Walks the folder open at `fd` (taken over) depth first, each entry checked
+// without following links and each subfolder opened relative to its parent,
+// in the order of the folders' listings.
+void walkFolder(int fd, WalkCounters &counters, const WorkbenchCancel &cancel)
+{
+    WalkStack stack;
+    enterFolder(stack, fd, 0, 0, FileWorkbench::kMaxEntries - counters.entries + 1);
+    while (!stack.folders.empty()) {
+        WalkedFolder &folder = stack.folders.back();
+        if (folder.next == folder.names.size()) {
+            const bool unreadable = folder.unreadable;
+            stack.pop();
+            if (unreadable)
                 throw readFolderFailure();
-            walkFolder(sub, counters, cancel);
+            continue;
         }
+        // Back from a subfolder to a folder closed meanwhile.
+        if (folder.fd < 0 && (folder.fd = reopenFolder(stack)) < 0)
+            throw readFolderFailure();
+        const std::string &name = folder.names[folder.next++];
+        struct stat st;
+        if (fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            throw WorkbenchSteps::systemFailure(errno);
+        countEntry(name.c_str(), st, counters, cancel);
+        if (!S_ISDIR(st.st_mode))
+            continue;
+        const int sub = openat(folder.fd, name.c_str(), kFolderFlags);
+        if (sub < 0)
+            throw readFolderFailure();
+        const size_t span = folder.held ? name.size() : folder.span + 1 + name.size();
+        const size_t depth = folder.depth + 1;
+        if (!folder.held) { // opened again when the walk comes back to it
+            close(folder.fd);
+            folder.fd = -1;
+        }
+        enterFolder(stack, sub, depth, span, FileWorkbench::kMaxEntries - counters.entries + 1);
     }
 }
 

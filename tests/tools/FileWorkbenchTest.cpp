@@ -2,6 +2,7 @@
 #include "WorkbenchFixtures.h"
 #include "foundation/Defaults.h"
 #include "platform/files/FileOps.h"
+#include "support/DeepTree.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -172,6 +173,38 @@ TEST_F(FileWorkbenchTest, TheWalkAllowsTwoGigabytesAndTwentyThousandEntriesAndNo
     }
     EXPECT_EQ(FileWorkbench::enumerateInputs(urls({exact})), FileWorkbench::kMaxBytes);
     EXPECT_EQ(walkFailure({QUrl(QStringLiteral("https://example.com/x"))}), QStringLiteral("Local files only"));
+}
+
+// A folder nested far deeper than the walk may hold folders open and than a
+// small thread's stack holds a walk recursing once per level: every entry
+// down to the bottom is counted (those of a deep folder listed after its
+// subfolder too), 20,000 pass and one more does not.
+TEST_F(FileWorkbenchTest, TheWalkCountsFoldersOfAnyDepth)
+{
+    const QString top = home.filePath(QStringLiteral("deep"));
+    const DeepTreeGuard guard(top);
+    const int levels = 19993; // with the top, its bottom file and four deep files: 19,999 entries
+    ASSERT_GT(makeDeepTree(top, levels, 5000), 0);
+    for (const char *name : {"a.txt", "k.txt", "q.txt", "z.txt"})
+        ASSERT_GT(makeFileInDeepTree(top, 5000, name, 100), 0);
+    const auto walk = [&] {
+        qint64 bytes = -1;
+        QString failure;
+        const OpenFileLimit limit(1024);
+        EXPECT_TRUE(limit.lowered());
+        onThreadWithStack(512 * 1024, [&] {
+            try {
+                bytes = FileWorkbench::enumerateInputs({QUrl::fromLocalFile(top)});
+            } catch (const WorkbenchFailure &f) {
+                failure = f.message();
+            }
+        });
+        return std::make_pair(bytes, failure);
+    };
+    ASSERT_GT(makeFileInDeepTree(top, levels, "x.txt", 7), 0);
+    EXPECT_EQ(walk(), std::make_pair(qint64(5000 + 4 * 100 + 7), QString()));
+    ASSERT_GT(makeFileInDeepTree(top, levels, "y.txt", 7), 0);
+    EXPECT_EQ(walk(), std::make_pair(qint64(-1), QStringLiteral("Process smaller batches (up to 20,000 entries)")));
 }
 
 TEST_F(FileWorkbenchTest, PageRangesOnASevenPageDocument)
