@@ -410,6 +410,12 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
                     skip(out, item, mountPointText());
                     continue;
                 }
+                // Nor moved to the Trash with a volume mounted inside: the
+                // mount would go along, and emptying the Trash reach into it.
+                if (mode == DeleteMode::trash && parts::mountInside(place->canonical, *mounts)) {
+                    skip(out, item, otherVolumeText());
+                    continue;
+                }
             }
             if (mode == DeleteMode::trash) {
                 const platform::TrashMove moved = trash.moveItem(place->acting, &names);

@@ -178,10 +178,16 @@ QFuture<AdminOutcome> moveToTrash(const QList<FileItem> &items, const QStringLis
     const bool withInfo = trash.style() == platform::Trash::Style::freedesktop;
     // The shell moves into the Trash folder: it has to be there first.
     trash.ensureRoot();
+    const QStringList mounts = parts::mountPoints();
     for (const FileItem &item : items) {
         const std::optional<parts::Place> place = passesAdminChecks(out, item, exclusions, check, cancel, cache);
         if (!place)
             continue;
+        // mv would carry a volume mounted inside the item into the Trash.
+        if (parts::mountInside(place->canonical, mounts)) {
+            skip(out, item, otherVolumeText());
+            continue;
+        }
         platform::TrashName target;
         for (;;) {
             target = trash.freeName(FS::lastComponent(place->acting), chosen, &names);

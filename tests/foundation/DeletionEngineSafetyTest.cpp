@@ -190,6 +190,31 @@ TEST_F(DeletionEngineSafetyTest, AMountInsideASelectedFolderIsNeverEmptied)
     }
 }
 
+TEST_F(DeletionEngineSafetyTest, AFolderWithAMountInsideIsNeverMovedToTheTrash)
+{
+    const QString precious = home.makeFile("Documents/Project/thesis.tex", 100);
+    const QString folder = home.makeDir("Library/Caches/x");
+    home.makeFile("Library/Caches/x/cache.bin", 10);
+    const QString point = home.makeDir("Library/Caches/x/volume");
+    for (const QString &source : {home.filePath("Documents/Project"), QString()}) {
+        ScratchMount mount(point, source);
+        if (!mount.mounted())
+            GTEST_SKIP() << "mounting is refused here";
+        const RemoveResult r = runItems({itemAt(folder)}, DeleteMode::trash);
+        EXPECT_EQ(reasonFor(r.skipped, folder), "Another volume is mounted inside");
+        EXPECT_TRUE(r.trashed.isEmpty());
+        // The administrator's mv would carry the mount as well.
+        CancelFlag flag;
+        FakeAdminShell::Scope shell;
+        const AdminOutcome admin = awaitResult(moveToTrash({itemAt(folder)}, {}, {}, flag));
+        EXPECT_EQ(reasonFor(admin.skips, folder), "Another volume is mounted inside");
+        EXPECT_TRUE(shell->lines.isEmpty());
+        EXPECT_TRUE(platform::isMountPoint(point));
+        EXPECT_TRUE(exists(folder + "/cache.bin"));
+        EXPECT_TRUE(exists(precious));
+    }
+}
+
 TEST_F(DeletionEngineSafetyTest, EightHundredRefusedItemsNeedOneAuthorisation)
 {
     QList<FileItem> items;

@@ -306,6 +306,45 @@ TEST(Trash, ACrossDeviceMoveThatCannotFinish)
     }
 }
 
+// A folder with a volume mounted somewhere inside, on the Trash's own device:
+// a rename would take the mount along into the Trash, where emptying it
+// would reach into that volume. Neither Trash moves it.
+TEST(Trash, AFolderWithAVolumeMountedInsideStaysWhereItIs)
+{
+    for (const bool bind : {false, true}) {
+        for (const platform::Trash::Style style :
+             {platform::Trash::Style::folder, platform::Trash::Style::freedesktop}) {
+            SCOPED_TRACE(std::string(bind ? "bind mount" : "tmpfs")
+                         + (style == platform::Trash::Style::folder ? ", folder" : ", desktop"));
+            TempHome home;
+            const platform::Trash trash(home.filePath(".Trash"), style);
+            const QString folder = home.makeDir("Caches/x");
+            home.makeFile("Caches/x/junk.bin", 2);
+            const QString point = home.makeDir("Caches/x/deep/volume");
+            const QString project = home.makeDir("Documents/Project");
+            ScratchMount mounted(point, bind ? project : QString());
+            if (!mounted.mounted())
+                GTEST_SKIP() << "cannot mount a scratch volume here";
+            writeFile(point + "/precious.txt", "keep");
+
+            const platform::TrashMove moved = trash.moveItem(folder);
+            EXPECT_EQ(moved.error.code, EXDEV);
+            EXPECT_TRUE(moved.location.isEmpty());
+            EXPECT_TRUE(platform::isMountPoint(point));
+            EXPECT_TRUE(QFileInfo::exists(folder + "/junk.bin"));
+            EXPECT_TRUE(QDir(trash.itemsFolder())
+                            .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+            if (style == platform::Trash::Style::freedesktop) {
+                EXPECT_TRUE(QDir(trash.root() + "/info")
+                                .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+            }
+            // The folder above it goes no more than the folder itself.
+            EXPECT_EQ(trash.moveItem(home.filePath("Caches")).error.code, EXDEV);
+            EXPECT_EQ(readAll(point + "/precious.txt"), "keep");
+        }
+    }
+}
+
 // A move to a Trash on another file system cut short by the program's death
 // (here just before the copy would take its place): nothing stands at the
 // Trash name, the original is whole, and the next run clears the copy that

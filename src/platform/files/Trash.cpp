@@ -348,6 +348,11 @@ TrashMove Trash::moveItem(const QString &path, NameMemory *memory) const
 {
     if (const int fault = testFault(path))
         return {QString(), {fault}};
+    // A folder with a volume mounted somewhere inside stays where it is: a
+    // rename would carry the mount along into the Trash, and emptying the
+    // Trash would then reach into that volume.
+    if (containsMountPoint(path))
+        return {QString(), {EXDEV}};
     if (m_style == Style::freedesktop)
         return moveWithInfo(path, memory, true);
     // Within a run the Trash folder is looked at once; should it go meanwhile,

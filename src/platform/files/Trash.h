@@ -116,7 +116,8 @@ public:
     // private to the user, when it is missing. Across devices the item is
     // copied, checked removable as a whole and then removed (moveByCopy): a
     // move that cannot finish leaves the original in place and no copy, unless
-    // part of the original was already gone (then `partial`).
+    // part of the original was already gone (then `partial`). A folder with
+    // a mount point inside is not moved (EXDEV), on any device.
     TrashMove moveItem(const QString &path, NameMemory *memory = nullptr) const;
 
     // Creates the Trash folder (and, for the desktop's, its "files" and
