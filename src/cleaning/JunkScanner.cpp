@@ -28,6 +28,7 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 #include <algorithm>
+#include <cstring>
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -101,6 +102,54 @@ bool closedToUs(const QString &path)
         return false;
     }
     return errno == EACCES || errno == EPERM;
+}
+
+// Whether the folder open as `dirFd` holds a socket among its own entries:
+// a running program (an agent, a terminal multiplexer, a sound server) is
+// listening there.
+bool holdsSocket(int dirFd, const char *name)
+{
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    bool found = false;
+    while (const dirent *entry = ::readdir(dir)) {
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st;
+            if (::fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISSOCK(st.st_mode))
+                type = DT_SOCK;
+        }
+        if (type == DT_SOCK) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// Whether an entry of a temporary folder (`st` its status) stays out of the
+// Temporary Files: one a running program is using (a socket or pipe, a
+// folder holding a socket, a service's private folder), or, in a folder every
+// account shares (sticky or writable by all, as /tmp), one this account's own
+// session did not make. There only the account's own entries are its own; for
+// root they cannot be told from those of the system's services, which keep
+// theirs there as root too, so root is offered none.
+bool passedOverInTemp(int dirFd, const char *name, const struct stat &st, bool sharedFolder)
+{
+    if (sharedFolder && (st.st_uid != ::geteuid() || ::geteuid() == 0))
+        return true;
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode))
+        return true;
+    if (S_ISDIR(st.st_mode))
+        return std::strncmp(name, "systemd-private-", 16) == 0 || holdsSocket(dirFd, name);
+    return false;
 }
 
 QString parentOf(const QString &path)
@@ -363,6 +412,7 @@ Found enumerate(const Spec &spec)
     if (spec.olderThanDays)
         cutoffMs = Clock::shared().now().toMSecsSinceEpoch() - qint64(*spec.olderThanDays) * 86400 * 1000;
     const bool isTrash = spec.id == QLatin1String("trash");
+    const bool isTemp = spec.id == QLatin1String("temp");
 
     for (const QString &root : spec.roots) {
         if (FS::isInContainers(root) && !FS::hasFullDiskAccess()) {
@@ -382,6 +432,9 @@ Found enumerate(const Spec &spec)
                 found.needsFDA = true;
             continue;
         }
+        struct stat rootStatus;
+        const bool sharedFolder =
+            isTemp && ::fstat(dirfd(dir), &rootStatus) == 0 && (rootStatus.st_mode & (S_ISVTX | S_IWOTH)) != 0;
         QStringList children;
         while (dirent *entry = ::readdir(dir)) {
             const char *name = entry->d_name;
@@ -394,12 +447,16 @@ Found enumerate(const Spec &spec)
                 continue;
             if (childName == QLatin1String(".DS_Store") && !isTrash)
                 continue;
-            if (cutoffMs) {
+            if (cutoffMs || isTemp) {
                 struct stat st;
                 if (::fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
                     const qint64 modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-                    if (modifiedMs > *cutoffMs)
+                    if (cutoffMs && modifiedMs > *cutoffMs)
                         continue; // changed within the window: still in use
+                    if (isTemp && passedOverInTemp(dirfd(dir), name, st, sharedFolder))
+                        continue;
+                } else if (isTemp) {
+                    continue; // gone meanwhile, or not ours to look at
                 }
             }
             const QString child = root + QLatin1Char('/') + childName;

@@ -22,10 +22,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtConcurrent>
+#include <cstring>
 #include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 namespace {
 
@@ -80,6 +83,22 @@ void setModified(const QString &path, const QDateTime &when)
     times[0].tv_nsec = times[1].tv_nsec = (when.toMSecsSinceEpoch() % 1000) * 1000000;
     ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
 }
+
+// The temporary folder of a scan, for one test: TMPDIR pointed at a folder
+// of the test home with the given rights (01777 as the shared /tmp, or 0700).
+struct TempRoot
+{
+    QByteArray saved = qgetenv("TMPDIR");
+    QString path;
+    TempRoot(const QString &folder, mode_t mode)
+        : path(folder)
+    {
+        QDir().mkpath(folder);
+        ::chmod(QFile::encodeName(folder).constData(), mode);
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TempRoot() { qputenv("TMPDIR", saved); }
+};
 
 class JunkScannerTest : public ::testing::Test
 {
@@ -196,8 +215,11 @@ TEST_F(JunkScannerTest, UserCachesSkipCoveredNamesAndKeepXcodeFirst)
 
 TEST_F(JunkScannerTest, TempFilesOlderThanTheCutoffInclusive)
 {
+    // A temporary folder of the account's own: in a shared one root is
+    // offered nothing.
+    const TempRoot temp(home.filePath("tmp"), 0700);
     const QString root = JunkScanner::baseSpecs().at(11).roots.value(0);
-    ASSERT_FALSE(root.isEmpty());
+    ASSERT_EQ(root, temp.path);
     QDir().mkpath(root);
     ManualClock clock(QDateTime::currentDateTimeUtc());
     Clock::install(&clock);
@@ -216,6 +238,104 @@ TEST_F(JunkScannerTest, TempFilesOlderThanTheCutoffInclusive)
     EXPECT_FALSE(found.paths.contains(after));
     QFile::remove(atCutoff);
     QFile::remove(after);
+}
+
+// Temporary Files offers only what the account's own session left: in a
+// folder every account shares, nothing of another account's, and for root
+// nothing at all (its entries there cannot be told from the system's
+// services'); anywhere, nothing a running program is using: a socket, a
+// pipe, a folder a socket listens in, a service's private folder.
+TEST_F(JunkScannerTest, TempFilesOfferOnlyTheAccountsOwnUnusedEntries)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give entries to another account";
+    const uid_t nobody = 65534;
+    struct Entry
+    {
+        const char *name;
+        enum { file, folder, socketFile, pipe, socketFolder } kind;
+        bool ours; // made by the scanning account (else by another one)
+        bool offeredInPrivate;
+    } entries[] = {
+        {"own.bin", Entry::file, true, true},
+        {"theirs.bin", Entry::file, false, true},
+        {"build-cache", Entry::folder, true, true},
+        {"agent.sock", Entry::socketFile, true, false},
+        {"pipe", Entry::pipe, true, false},
+        {"ssh-XXXXabc", Entry::socketFolder, true, false},
+        {"systemd-private-0a1b-chrony.service-x", Entry::folder, false, false},
+    };
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-4);
+    // Makes the entries below `root`, those of the scanning account owned by `self`.
+    const auto make = [&](const QString &root, uid_t self, uid_t other) {
+        for (const Entry &e : entries) {
+            const QString path = root + '/' + e.name;
+            const QByteArray native = QFile::encodeName(path);
+            switch (e.kind) {
+            case Entry::file:
+                home.makeFile(path.mid(home.path().size() + 1), 10);
+                break;
+            case Entry::folder:
+                home.makeFile(path.mid(home.path().size() + 1) + "/data.bin", 10);
+                break;
+            case Entry::pipe:
+                ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
+                break;
+            case Entry::socketFile:
+            case Entry::socketFolder: {
+                const QByteArray socketPath = e.kind == Entry::socketFile ? native : native + "/agent.1";
+                if (e.kind == Entry::socketFolder)
+                    home.makeFile(path.mid(home.path().size() + 1) + "/notes.txt", 10);
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                ASSERT_LT(size_t(socketPath.size()), sizeof address.sun_path);
+                std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+                ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+                ::close(fd);
+                if (e.kind == Entry::socketFolder) {
+                    ASSERT_EQ(::lchown(socketPath.constData(), self, self), 0);
+                    ASSERT_EQ(::lchown(QFile::encodeName(path + "/notes.txt").constData(), self, self), 0);
+                }
+                break;
+            }
+            }
+            const uid_t owner = e.ours ? self : other;
+            ASSERT_EQ(::lchown(native.constData(), owner, owner), 0);
+            setModified(path, old);
+        }
+    };
+    const auto offered = [] {
+        QStringList names;
+        for (const QString &path : JunkScanner::enumerate(specById("temp")).paths)
+            names << FS::lastComponent(path);
+        names.sort();
+        return names;
+    };
+    openUp(home.path());
+
+    { // As root, in a folder every account shares.
+        TempRoot root(home.filePath("shared-root"), 01777);
+        make(root.path, 0, nobody);
+        EXPECT_EQ(offered(), QStringList());
+    }
+    { // As root, in a folder of its own: what is not in use.
+        TempRoot root(home.filePath("private-root"), 0700);
+        make(root.path, 0, nobody);
+        QStringList expected;
+        for (const Entry &e : entries)
+            if (e.offeredInPrivate)
+                expected << QString::fromLatin1(e.name);
+        expected.sort();
+        EXPECT_EQ(offered(), expected);
+    }
+    { // As another account, in a folder every account shares.
+        TempRoot root(home.filePath("user-root"), 01777);
+        make(root.path, nobody, 0);
+        const auto names = runUnprivileged([&offered] { return offered().join('|').toUtf8(); });
+        ASSERT_TRUE(names.has_value());
+        EXPECT_EQ(QString::fromUtf8(*names), "build-cache|own.bin");
+    }
 }
 
 TEST_F(JunkScannerTest, DotStoreOnlyInTheTrash)
