@@ -10,6 +10,7 @@
 #include "foundation/IfAlive.h"
 #include "foundation/ScanFolder.h"
 #include "foundation/UserTrash.h"
+#include "platform/files/TrashInfo.h"
 #include "platform/session/SessionLock.h"
 #include "tools/QuickToolMessages.h"
 #include "tools/ToolsSettings.h"
@@ -20,8 +21,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,12 +40,38 @@ struct TrashListing
     QList<RemoveResult::PathReason> left; // not offered, with the reason the user is told
 };
 
+// Gives the entry `name` of the Trash's items folder (open as `dirFd`), whose
+// name is not text, a readable name of its own there (the bytes read as
+// text, "�" where they are none, numbered when taken), and takes its
+// record in the desktop's Trash along, so that the entry can be named to the
+// deletion engine. The path it has now, or none when it could not be renamed.
+std::optional<QString> renamedReadably(int dirFd, const QByteArray &name, const platform::Trash &trash,
+                                       const QSet<QString> &taken)
+{
+    const platform::TrashName free = trash.freeName(QFile::decodeName(name), taken, nullptr);
+    if (!free.error.ok())
+        return std::nullopt;
+    const QByteArray readable = QFile::encodeName(FS::lastComponent(free.location));
+    if (::renameat2(dirFd, name.constData(), dirFd, readable.constData(), RENAME_NOREPLACE) != 0)
+        return std::nullopt;
+    if (trash.style() == platform::Trash::Style::freedesktop) {
+        // The record names the item's original place, which the item keeps
+        // to be put back; only the record's own name follows the item.
+        const QByteArray info = QFile::encodeName(trash.root()) + "/info/";
+        const QByteArray from = info + name + ".trashinfo";
+        const QByteArray to = QFile::encodeName(platform::TrashInfo::infoPathOf(free.location));
+        ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    }
+    return free.location;
+}
+
 // Every entry of the Trash folder as the deletion engine takes it: with its
 // identity and size as found now, links and hidden entries included. The
 // folder is opened as the scans open theirs, never through a link at or
 // above it: a Trash that is a link leads to entries that are not the Trash's,
 // and they are deleted for good. An entry whose name is not text cannot be
-// named to the engine, so it is left and reported.
+// named to the engine as it is: it is renamed readably first, and left and
+// reported only when that fails.
 TrashListing trashContents()
 {
     TrashListing listing;
@@ -57,10 +87,14 @@ TrashListing trashContents()
         listing.left.append({folder, UserTrash::failureText({QString(), {error}, false, true})});
         return listing;
     }
-    DIR *dir = ::fdopendir(fd);
+    // Kept open past the listing, for renaming the entries whose names are not text.
+    const int folderFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    DIR *dir = folderFd < 0 ? nullptr : ::fdopendir(fd);
     if (!dir) {
         listing.left.append({folder, UserTrash::failureText({QString(), {errno}, false, true})});
         ::close(fd);
+        if (folderFd >= 0)
+            ::close(folderFd);
         return listing;
     }
     const QDateTime now = Clock::shared().now();
@@ -71,12 +105,23 @@ TrashListing trashContents()
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end());
+    const platform::Trash trash = UserTrash::service();
+    QSet<QString> taken; // the names of the Trash as listed, which a new name must not take
+    for (const QByteArray &name : std::as_const(names)) {
+        if (FS::nameRoundTrips(name))
+            taken.insert(folder + QLatin1Char('/') + QFile::decodeName(name));
+    }
     for (const QByteArray &name : std::as_const(names)) {
         FileItem item;
         item.url = folder + QLatin1Char('/') + QFile::decodeName(name);
         if (!FS::nameRoundTrips(name)) {
-            listing.left.append({item.url, DeletionEngine::undecodableText()});
-            continue;
+            const std::optional<QString> renamed = renamedReadably(folderFd, name, trash, taken);
+            if (!renamed) {
+                listing.left.append({item.url, DeletionEngine::undecodableText()});
+                continue;
+            }
+            item.url = *renamed;
+            taken.insert(*renamed);
         }
         item.snapshot = FileSnapshot::captureEntry(item.url);
         if (!item.snapshot)
@@ -86,6 +131,7 @@ TrashListing trashContents()
         item.scannedAt = now;
         listing.items << item;
     }
+    ::close(folderFd);
     return listing;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/DeletionEngine.h"
 #include "foundation/UserTrash.h"
 #include "platform/desktop/ForeignDefaults.h"
+#include "platform/files/Trash.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeDesktopSwitches.h"
 #include "support/FakeScreenSaver.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <fcntl.h>
 #include <functional>
@@ -464,8 +466,7 @@ TEST_F(QuickToolsModelTest, EmptyingTheTrashAsksFirstAndReportsWhatTheEngineRefu
 
 // Emptying deletes for good, so it takes only what it can vouch for as the
 // Trash's own entries: a Trash folder that is a link leads elsewhere and is
-// not walked, and an entry whose name is not text is left and named; neither
-// is ever reported as an emptied Trash.
+// not walked, and is never reported as an emptied Trash.
 TEST_F(QuickToolsModelTest, EmptyingTheTrashTakesOnlyItsOwnEntriesAndSaysWhatItLeft)
 {
     clock.setNow(QDateTime::currentDateTimeUtc());
@@ -486,14 +487,6 @@ TEST_F(QuickToolsModelTest, EmptyingTheTrashTakesOnlyItsOwnEntriesAndSaysWhatItL
          },
          {"Documents/thesis.pdf", "Documents/notes/plan.txt"},
          QStringLiteral("The Trash (~/.Trash) is a link, not a folder — nothing in it was touched")},
-        {"an entry whose name is not text",
-         [](TempHome &home) {
-             home.makeFile(QStringLiteral(".Trash/old.log"), 100);
-             const QByteArray odd = QFile::encodeName(UserTrash::folder()) + "/caf\xe9.txt";
-             ASSERT_EQ(::close(::open(odd.constData(), O_CREAT | O_WRONLY, 0600)), 0);
-         },
-         {".Trash/caf\xe9.txt"},
-         DeletionEngine::undecodableText()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -515,6 +508,62 @@ TEST_F(QuickToolsModelTest, EmptyingTheTrashTakesOnlyItsOwnEntriesAndSaysWhatItL
         ASSERT_FALSE(done.message.has_value()) << "reported as an emptied Trash";
         ASSERT_EQ(done.result.failed.size(), 1);
         EXPECT_EQ(done.result.failed.first().second, c.reason);
+    }
+}
+
+// An entry whose name is not text (a file trashed from a disk written under
+// another encoding) is emptied with the rest: on a Linux home with the record
+// the desktop keeps beside it. It is named readably in the Trash first, never
+// over an entry that has that name already (kept here by the user's
+// exclusion, so that it stays to be looked at).
+TEST_F(QuickToolsModelTest, EmptyingTheTrashRemovesEntriesWhoseNamesAreNotText)
+{
+    clock.setNow(QDateTime::currentDateTimeUtc());
+    for (const bool linuxHome : {false, true}) {
+        SCOPED_TRACE(linuxHome ? "Linux home" : "Mac home");
+        std::optional<TempHome> home;
+        if (linuxHome)
+            home.emplace(TempHome::LinuxLayout{});
+        else
+            home.emplace();
+        const platform::Trash trash = UserTrash::service();
+        ASSERT_TRUE(trash.ensureRoot().ok());
+        const QByteArray items = QFile::encodeName(trash.itemsFolder());
+        const QByteArray info = QFile::encodeName(trash.root()) + "/info/";
+        const auto make = [](const QByteArray &path, const QByteArray &content) {
+            const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+            ASSERT_GE(fd, 0) << path.constData();
+            ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
+            ::close(fd);
+        };
+        const QByteArray taken = "caf\xef\xbf\xbd.txt"; // the name "caf\xe9.txt" reads as
+        make(items + "/caf\xe9.txt", "data");
+        make(items + '/' + taken, "kept");
+        ASSERT_EQ(::mkdir((items + "/d\xfcr").constData(), 0700), 0);
+        make(items + "/d\xfcr/inner\xff.bin", "data");
+        if (linuxHome) {
+            for (const QByteArray &name : {QByteArray("caf\xe9.txt"), taken, QByteArray("d\xfcr")})
+                make(info + name + ".trashinfo", "[Trash Info]\n");
+        }
+        const QString kept = QFile::decodeName(items + '/' + taken);
+        CoreSettings::whitelist.set({kept});
+        QSignalSpy emptied(&model, &QuickToolsModel::feedback);
+        model.toggle(QuickTool::emptyTrash);
+        model.confirmEmptyTrash();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !emptied.isEmpty(); }, 30000));
+        CoreSettings::whitelist.set({});
+        const Feedback done = emptied.first().first().value<Feedback>();
+        ASSERT_EQ(done.result.failed.size(), 1);
+        EXPECT_EQ(done.result.failed.first().first, kept);
+        const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        EXPECT_EQ(QDir(trash.itemsFolder()).entryList(all), QStringList{QFileInfo(kept).fileName()});
+        QFile left(kept);
+        ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+        EXPECT_EQ(left.readAll(), "kept");
+        if (linuxHome) {
+            EXPECT_EQ(QDir(trash.root() + "/info").entryList(all),
+                      QStringList{QFileInfo(kept).fileName() + ".trashinfo"});
+        }
     }
 }
 
