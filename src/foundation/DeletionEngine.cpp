@@ -48,7 +48,8 @@ enum class Reason {
     mountPoint,
     locked,
     taken,
-    noIdentity
+    noIdentity,
+    lockedInside
 };
 const struct
 {
@@ -72,6 +73,8 @@ const struct
     {"那里已有同名项目，没有覆盖", "Something of that name is already there — not replaced"},
     {"扫描时没有记下这个项目的身份，无法确认，已跳过；请重新扫描",
      "Its identity wasn't recorded when it was found, so it can't be confirmed — skipped; rescan"},
+    {"里面有已锁定的项目，无法移除；管理员权限也无济于事，请先解除锁定",
+     "Something inside is locked and can't be removed, not even by an administrator; unlock it first"},
 };
 
 QString reasonText(Reason reason)
@@ -155,6 +158,11 @@ QString takenText()
 QString noIdentityText()
 {
     return reasonText(Reason::noIdentity);
+}
+
+QString lockedInsideText()
+{
+    return reasonText(Reason::lockedInside);
 }
 
 QString reasonInCurrentLanguage(const QString &reason)
@@ -447,7 +455,10 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
                     skip(out, item, *reason);
                     continue;
                 }
-                error = platform::removeItem(place->acting);
+                bool lockedInside = false;
+                error = platform::removeItem(place->acting, lockedInside);
+                if (lockedInside && error.isPermission())
+                    out.lockedInside.append(item.url);
                 if (error.ok()) {
                     // An item deleted from the desktop's Trash takes its
                     // record there with it.
@@ -662,13 +673,17 @@ QFuture<RemoveResult> removeOffThread(const Request &req, const Flag &flag)
                QList<FileItem> refused = outcome.refused;
                if (refused.isEmpty())
                    return QtFuture::makeReadyFuture(result);
-               // A locked item refuses the administrator as well: asking for
-               // a password would only lead to the same refusal.
+               // A locked item refuses the administrator as well, and so
+               // does a folder with a locked entry inside: asking for a
+               // password would only lead to the same refusal.
                if (!flag->isCancelled() && (req->returnPermissionFailures || req->retryAsAdministrator)) {
-                   refused.removeIf([&result](const FileItem &item) {
-                       if (!platform::isLocked(item.url))
+                   refused.removeIf([&result, &outcome](const FileItem &item) {
+                       if (platform::isLocked(item.url))
+                           result.failed.append({item.url, lockedText()});
+                       else if (outcome.lockedInside.contains(item.url))
+                           result.failed.append({item.url, lockedInsideText()});
+                       else
                            return false;
-                       result.failed.append({item.url, lockedText()});
                        return true;
                    });
                    if (refused.isEmpty())

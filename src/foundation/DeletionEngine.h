@@ -55,6 +55,9 @@ struct RemovalOutcome
     // or `failures` too), and the bytes that went of them.
     QList<PathBytes> partlyRemoved;
     qint64 partlyFreedBytes = 0;
+    // Refused items that a locked entry inside holds back (in `refused` too):
+    // the administrator could not remove them either.
+    QStringList lockedInside;
 };
 
 // What the administrator pass hands back.
@@ -198,6 +201,7 @@ QString occupiedText();
 QString otherVolumeText();
 QString noIdentityText();
 QString takenText();
+QString lockedInsideText();
 // A reason above written in either language, in the language of the moment;
 // any other text as it is.
 QString reasonInCurrentLanguage(const QString &reason);

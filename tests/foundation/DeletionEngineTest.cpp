@@ -752,9 +752,10 @@ TEST_F(DeletionEngineTest, AFolderAVolumeIsMountedOnIsLeftAloneWithThatReason)
 
 TEST_F(DeletionEngineTest, AFolderDeletedForGoodInPartCountsWhatWentAndTellsWhatIsLeft)
 {
-    // One locked file in a folder: deleted for good, everything else in it
-    // goes, the folder and that file stay.
+    // One file in a folder that the system will not let go: deleted for
+    // good, everything else in it goes, the folder and that file stay.
     FakeAdminShell::Scope admin;
+    admin->accept = false; // the administrator's rm would take the file
     struct Way
     {
         const char *what;
@@ -769,13 +770,7 @@ TEST_F(DeletionEngineTest, AFolderDeletedForGoodInPartCountsWhatWentAndTellsWhat
         home.makeFile(QStringLiteral("Downloads/Mixed%1/a.bin").arg(n), 256 * 1024);
         home.makeFile(QStringLiteral("Downloads/Mixed%1/Inner/b.bin").arg(n), 128 * 1024);
         const QString locked = home.makeFile(QStringLiteral("Downloads/Mixed%1/locked.bin").arg(n), 32 * 1024);
-        if (!setImmutable(locked, true))
-            GTEST_SKIP() << "no immutable flag on this file system";
-        struct Unlock
-        {
-            QString path;
-            ~Unlock() { setImmutable(path, false); }
-        } unlock{locked};
+        refuse({locked});
         const qint64 whole = FS::allocatedSize(folder).bytes;
 
         RunRequest req = request({scanned(folder, whole)}, DeleteMode::permanent);
@@ -808,13 +803,12 @@ TEST_F(DeletionEngineTest, AFolderDeletedForGoodInPartCountsWhatWentAndTellsWhat
 TEST_F(DeletionEngineTest, AFolderDeletedInPartAWhileAfterItsScanGoesToTheAdministrator)
 {
     FakeAdminShell::Scope admin;
+    admin->accept = false; // the administrator's rm would take the file
     const QString folder = home.makeDir(QStringLiteral("Downloads/Mixed"));
     home.makeFile(QStringLiteral("Downloads/Mixed/a.bin"), 256 * 1024);
     home.makeFile(QStringLiteral("Downloads/Mixed/Inner/Deeper/b.bin"), 128 * 1024);
     const QString locked = home.makeFile(QStringLiteral("Downloads/Mixed/Inner/locked.bin"), 32 * 1024);
-    if (!setImmutable(locked, true))
-        GTEST_SKIP() << "no immutable flag on this file system";
-    const ImmutableGuard unlock{locked};
+    refuse({locked});
     const FileItem item = scanned(folder, FS::allocatedSize(folder).bytes);
     // Past the second of slack the check gives a scan's own moment.
     QTest::qWait(1500);
@@ -828,6 +822,49 @@ TEST_F(DeletionEngineTest, AFolderDeletedInPartAWhileAfterItsScanGoesToTheAdmini
     EXPECT_EQ(admin->lines.size(), 1);
     ASSERT_EQ(r.failed.size(), 1);
     EXPECT_NE(r.failed.first().second, changedText());
+}
+
+// A folder with a locked entry somewhere inside, deleted for good: what can
+// go goes, and the rest is no matter for a password, which no account's
+// rights get past; the reason says so. Without a password to offer the
+// engine's usual refusal stands.
+TEST_F(DeletionEngineTest, ALockedEntryInsideAFolderAsksNoAdministrator)
+{
+    FakeAdminShell::Scope admin;
+    struct Way
+    {
+        const char *what;
+        bool handBack;
+        bool retry;
+        bool lockReason;
+    };
+    int n = 0;
+    for (const Way &way : {Way{"handed back", true, false, true}, Way{"retried", false, true, true},
+                           Way{"neither", false, false, false}}) {
+        for (const bool lockFolder : {false, true}) {
+            SCOPED_TRACE(std::string(way.what) + (lockFolder ? ", a locked folder" : ", a locked file"));
+            const QString folder = home.makeDir(QStringLiteral("Downloads/Mixed%1").arg(++n));
+            home.makeFile(QStringLiteral("Downloads/Mixed%1/a.bin").arg(n), 64 * 1024);
+            const QString locked = home.makeFile(QStringLiteral("Downloads/Mixed%1/Inner/x.bin").arg(n), 1024);
+            const QString lockedPlace = lockFolder ? QFileInfo(locked).path() : locked;
+            if (!setImmutable(lockedPlace, true))
+                GTEST_SKIP() << "no immutable flag on this file system";
+            const ImmutableGuard unlock{lockedPlace};
+
+            RunRequest req = request({scanned(folder, FS::allocatedSize(folder).bytes)}, DeleteMode::permanent);
+            req.returnPermissionFailures = way.handBack;
+            req.retryAsAdministrator = way.retry;
+            const RemoveResult r = await(run(req));
+
+            EXPECT_TRUE(admin->lines.isEmpty());
+            EXPECT_TRUE(r.permissionRetry.isEmpty());
+            ASSERT_EQ(r.failed.size(), 1);
+            EXPECT_EQ(r.failed.first().first, folder);
+            EXPECT_EQ(r.failed.first().second, way.lockReason ? lockedInsideText() : accessDeniedText());
+            EXPECT_FALSE(QFileInfo::exists(folder + "/a.bin"));
+            EXPECT_TRUE(QFileInfo::exists(locked));
+        }
+    }
 }
 
 TEST_F(DeletionEngineTest, ALockedItemFailsWithThatReasonAndAsksNoAdministrator)

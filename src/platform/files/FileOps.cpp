@@ -92,7 +92,37 @@ struct Removal
 {
     int first = 0;
     qint64 removed = 0;
+    bool locked = false; // an entry it could not remove is locked, or lies in a locked folder
+    bool seam = false;   // the tests' fault seam is set: each file is asked about by its path
 };
+
+int flagsAllowRemoval(int fd);
+bool lockedEntry(const QByteArray &path);
+
+// Whether the entry `name` of the folder open as `dirFd` (a file or folder;
+// other kinds are not opened) is immutable or append-only.
+bool lockedAt(int dirFd, const char *name)
+{
+    struct stat st;
+    if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+        return false;
+    const int fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    const bool locked = flagsAllowRemoval(fd) != 0;
+    close(fd);
+    return locked;
+}
+
+// Notes a failed removal of the entry `name` of the folder open as `dirFd`:
+// refused as EPERM, it may be the entry's lock or its folder's, which no
+// account can get past.
+void noteFailure(Removal &r, int error, int dirFd, const char *name)
+{
+    note(r.first, error);
+    if (error == EPERM && !r.locked)
+        r.locked = flagsAllowRemoval(dirFd) != 0 || lockedAt(dirFd, name);
+}
 
 // Folders down to this depth stay open while the folders inside them are
 // emptied; deeper ones are closed once read, and the folders inside them (and
@@ -116,6 +146,7 @@ struct EmptiedFolder
     int dirFd = -1;    // open while its subfolders are emptied (held), else -1
     int anchorFd = -1; // the last folder above kept open, for one not held
     std::string below; // its path under anchorFd
+    QByteArray path;   // its whole path, kept only while the fault seam is set
 };
 
 // Removes the files of the folder open as `dirFd` (taken over), at `depth`
@@ -123,7 +154,7 @@ struct EmptiedFolder
 // `below` is its path under `anchorFd`, the last folder above kept open.
 // False, with nothing put, when the folder cannot be listed.
 bool emptyFiles(std::vector<EmptiedFolder> &folders, int dirFd, dev_t device, Removal &r, int depth, int anchorFd,
-                std::string below)
+                std::string below, QByteArray path)
 {
     QByteArrayList names;
     int error = 0;
@@ -147,10 +178,12 @@ bool emptyFiles(std::vector<EmptiedFolder> &folders, int dirFd, dev_t device, Re
         }
         if (S_ISDIR(st.st_mode)) {
             folder.folders.append(name);
+        } else if (const int fault = r.seam ? testFault(QFile::decodeName(path + '/' + name)) : 0) {
+            note(r.first, fault);
         } else if (unlinkat(dirFd, name.constData(), 0) == 0) {
             ++r.removed;
         } else if (errno != ENOENT) {
-            note(r.first, errno);
+            noteFailure(r, errno, dirFd, name.constData());
         }
     }
     const bool held = depth < kHeldDepth || below.size() >= kHeldSpan;
@@ -160,6 +193,7 @@ bool emptyFiles(std::vector<EmptiedFolder> &folders, int dirFd, dev_t device, Re
     folder.dirFd = held ? dirFd : -1;
     folder.anchorFd = anchorFd;
     folder.below = std::move(below);
+    folder.path = std::move(path);
     folders.push_back(std::move(folder));
     return true;
 }
@@ -177,7 +211,7 @@ void removeEmptied(const EmptiedFolder &folder, Removal &r)
     if (unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0)
         ++r.removed;
     else if (errno != ENOENT)
-        note(r.first, errno);
+        noteFailure(r, errno, parent, name.constData());
     if (!held)
         close(parent);
 }
@@ -186,10 +220,10 @@ void removeEmptied(const EmptiedFolder &folder, Removal &r)
 // are opened relative to an open folder and never through a link, so a link
 // planted inside cannot lead the walk outside; a mount point (another volume,
 // or a bind mount from this one) is not entered.
-void removeContents(int dirFd, dev_t device, Removal &r)
+void removeContents(int dirFd, dev_t device, Removal &r, const QByteArray &path)
 {
     std::vector<EmptiedFolder> folders;
-    if (!emptyFiles(folders, dirFd, device, r, 0, -1, std::string()))
+    if (!emptyFiles(folders, dirFd, device, r, 0, -1, std::string(), r.seam ? path : QByteArray()))
         return;
     while (!folders.empty()) {
         EmptiedFolder &folder = folders.back();
@@ -218,16 +252,26 @@ void removeContents(int dirFd, dev_t device, Removal &r)
         }
         // Not listed: nothing was put, and the folder is removed if it can be.
         if (!emptyFiles(folders, sub, device, r, folder.depth + 1, held ? folder.dirFd : folder.anchorFd,
-                        std::move(childBelow)))
+                        std::move(childBelow), r.seam ? folder.path + '/' + name : QByteArray()))
             removeEmptied(folders.back(), r);
     }
 }
+
+// The folder of the entry at `path`, for a removal of the entry itself.
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash > 0 ? path.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+}
+
+bool faultSeamSet();
 
 Removal removeTree(const QString &path)
 {
     Removal r;
     if ((r.first = testFault(path)))
         return r;
+    r.seam = faultSeamSet();
     const QByteArray p = encode(path);
     struct stat st;
     bool mountPoint = false;
@@ -237,11 +281,17 @@ Removal removeTree(const QString &path)
         r.first = EXDEV;
         return r;
     }
+    // The item itself refused: its own lock, or its folder's.
+    const auto itemRefused = [&r, &p](int error) {
+        note(r.first, error);
+        if (error == EPERM && !r.locked)
+            r.locked = lockedEntry(p) || lockedEntry(folderOf(p));
+    };
     if (!S_ISDIR(st.st_mode)) {
         if (unlink(p.constData()) == 0)
             r.removed = 1;
         else
-            r.first = errno;
+            itemRefused(errno);
         return r;
     }
     const int dirFd = open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -249,11 +299,11 @@ Removal removeTree(const QString &path)
         r.first = errno;
         return r;
     }
-    removeContents(dirFd, st.st_dev, r);
+    removeContents(dirFd, st.st_dev, r, p);
     if (rmdir(p.constData()) == 0)
         ++r.removed;
     else
-        note(r.first, errno);
+        itemRefused(errno);
     return r;
 }
 
@@ -667,6 +717,13 @@ FileError removeItem(const QString &path)
     return {removeTree(path).first};
 }
 
+FileError removeItem(const QString &path, bool &lockedInside)
+{
+    const Removal removal = removeTree(path);
+    lockedInside = removal.locked;
+    return {removal.first};
+}
+
 FileError copyItem(const QString &from, const QString &to)
 {
     CopyWalk walk;
@@ -836,6 +893,16 @@ void setFileFaultForTesting(std::function<int(const QString &path)> fault)
     QMutexLocker lock(&faultMutex());
     faultHook() = std::move(fault);
 }
+
+namespace {
+
+bool faultSeamSet()
+{
+    QMutexLocker lock(&faultMutex());
+    return bool(faultHook());
+}
+
+} // namespace
 
 int testFault(const QString &path)
 {

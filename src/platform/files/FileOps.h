@@ -37,6 +37,10 @@ FileError renameNoReplace(const QString &from, const QString &to);
 // inside the folder or the item itself, is left alone with what it holds
 // (EXDEV). Carries on past entries it cannot remove and reports the first error.
 FileError removeItem(const QString &path);
+// The same, also telling whether an entry it could not remove (the item, or
+// one inside it) is locked or lies in a locked folder: a removal that no
+// account, the administrator's included, can make until the lock is lifted.
+FileError removeItem(const QString &path, bool &lockedInside);
 
 // Whether the item at `path`, or the folder it is in, is locked (immutable or
 // append-only): then no account, the administrator's included, may move or
@@ -105,8 +109,9 @@ int statEntry(int dirFd, const char *name, struct stat &st, bool &mountPoint);
 
 // A seam for tests of the deletion paths: when set, every removal and move of
 // this layer first asks it with the item's path, and a non-zero errno makes the
-// operation fail with that error without touching anything. An empty function
-// clears it.
+// operation fail with that error without touching anything. A removal of a
+// folder also asks it for each file inside, by its whole path, and leaves a
+// file it refuses as the system's refusal would. An empty function clears it.
 void setFileFaultForTesting(std::function<int(const QString &path)> fault);
 // The errno the seam asks for at `path`, or 0 (always 0 when no seam is set).
 int testFault(const QString &path);
