@@ -243,6 +243,45 @@ TEST(Trash, MovesAcrossDevicesByCopyAndRemove)
     EXPECT_TRUE(QFileInfo::exists(home.filePath("Downloads"))); // the link's target survived
 }
 
+// A move to a Trash on another file system keeps every kind of entry's mode
+// (bits the process's umask would take off included) and time.
+TEST(Trash, ACrossDeviceMoveKeepsModesAndTimes)
+{
+    QTemporaryDir other(QStringLiteral("/dev/shm/vesk-trash-XXXXXX"));
+    TempHome home;
+    if (!other.isValid() || sameDevice(other.path(), home.path()))
+        GTEST_SKIP() << "no second device to move from";
+    const QString src = other.filePath("bundle");
+    writeFile(src + "/file.txt", "text");
+    QDir().mkpath(src + "/folder");
+    const QByteArray pipe = QFile::encodeName(src + "/pipe");
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    const struct
+    {
+        const char *name;
+        mode_t mode;
+        time_t time;
+    } entries[] = {{"file.txt", 0666, 1500000000}, {"folder", 0777, 1500000100}, {"pipe", 0666, 1500000200}};
+    for (const auto &entry : entries) {
+        const QByteArray path = QFile::encodeName(src + '/' + entry.name);
+        ASSERT_EQ(chmod(path.constData(), entry.mode), 0) << entry.name;
+        const struct timespec times[2] = {{entry.time, 0}, {entry.time, 250}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.constData(), times, 0), 0) << entry.name;
+    }
+
+    const mode_t umaskBefore = umask(022);
+    const platform::TrashMove moved = platform::Trash::forHome(home.path()).moveItem(src);
+    umask(umaskBefore);
+    ASSERT_TRUE(moved.error.ok()) << moved.error.text().toStdString();
+    for (const auto &entry : entries) {
+        struct stat st;
+        ASSERT_EQ(lstat(QFile::encodeName(moved.location + '/' + entry.name).constData(), &st), 0) << entry.name;
+        EXPECT_EQ(st.st_mode & 07777, entry.mode) << entry.name;
+        EXPECT_EQ(st.st_mtim.tv_sec, entry.time) << entry.name;
+        EXPECT_EQ(st.st_mtim.tv_nsec, 250) << entry.name;
+    }
+}
+
 // A move to a Trash on another file system that cannot finish: a mount point
 // or an immutable entry found while copying leaves the original whole and no
 // copy; an entry that becomes unremovable after the copy makes a partial move

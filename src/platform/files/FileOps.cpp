@@ -571,6 +571,10 @@ int copyEntry(CopyStack &stack, int fromDir, const char *fromName, int toDir, co
         if (mkfifoat(toDir, toName, mode) != 0)
             return errno;
         walk.madeTop = true;
+        // The process's umask took bits off the mode it was made with.
+        if (fchmodat(toDir, toName, mode, 0) != 0)
+            return errno;
+        utimensat(toDir, toName, times, AT_SYMLINK_NOFOLLOW);
         return 0;
     }
     return EOPNOTSUPP; // sockets and device nodes are not copied
