@@ -4,9 +4,11 @@
 #include "foundation/IfAlive.h"
 #include "platform/files/FileAccess.h"
 
+#include <QCoreApplication>
 #include <QObject>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -46,6 +48,8 @@ JunkCleanupRun::JunkCleanupRun(const JunkDeletionPlan &plan, bool retryAsAdminis
     , m_context(context)
     , m_progress(std::move(progress))
 {
+    for (const JunkDeletionPlan::Batch &batch : std::as_const(m_plan.batches))
+        m_total += batch.items.size();
 }
 
 QFuture<RemoveResult> JunkCleanupRun::start(const JunkDeletionPlan &plan, bool retryAsAdministrator, QObject *context,
@@ -66,8 +70,9 @@ void JunkCleanupRun::runNextBatch()
         return;
     }
     const JunkDeletionPlan::Batch &batch = m_plan.batches.at(m_batch);
+    const double total = double(std::max<qsizetype>(m_total, 1));
     if (m_progress)
-        m_progress(batch.title, double(m_batch) / double(batches));
+        m_progress(batch.title, double(m_before) / total);
 
     DeletionEngine::RunRequest request;
     request.mode = batch.mode;
@@ -80,15 +85,39 @@ void JunkCleanupRun::runNextBatch()
     }
     const DeleteMode mode = batch.mode;
     const QString title = batch.title;
+    const qsizetype before = m_before;
+    const qsizetype size = batch.items.size();
+    if (m_progress) {
+        // The engine tells of each item on its worker; the share moves on the
+        // context's thread, at most once per percent.
+        const QPointer<QObject> context = m_context;
+        const Progress report = m_progress;
+        const auto shown = std::make_shared<std::atomic<int>>(-1);
+        request.progress = [context, report, title, before, size, total, shown](qsizetype settled, qsizetype of) {
+            const double done =
+                (double(before) + double(size) * double(settled) / double(std::max<qsizetype>(of, 1))) / total;
+            const int percent = int(done * 100);
+            if (shown->exchange(percent) == percent)
+                return;
+            QMetaObject::invokeMethod(
+                qApp,
+                [context, report, title, done] {
+                    if (context)
+                        report(title, done);
+                },
+                Qt::QueuedConnection);
+        };
+    }
     auto self = shared_from_this();
     DeletionEngine::run(request).result().then(
-        qApp, ifAlive(m_context, [self, mode, title, batches](const RemoveResult &part) {
+        qApp, ifAlive(m_context, [self, mode, title, size, total](const RemoveResult &part) {
             for (const FileItem &item : part.permissionRetry)
                 self->m_setAside.append({item, mode});
             merge(self->m_result, part);
             ++self->m_batch;
+            self->m_before += size;
             if (self->m_progress)
-                self->m_progress(title, double(self->m_batch) / double(batches));
+                self->m_progress(title, double(self->m_before) / total);
             self->runNextBatch();
         }));
 }

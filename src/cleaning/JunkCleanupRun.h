@@ -23,7 +23,8 @@ class QObject;
 class JunkCleanupRun : public std::enable_shared_from_this<JunkCleanupRun>
 {
 public:
-    // The batch being processed and the share of batches done.
+    // The batch being processed and the share of the plan's items done,
+    // moving item by item within a batch.
     using Progress = std::function<void(const QString &label, double done)>;
 
     static QFuture<RemoveResult> start(const JunkDeletionPlan &plan, bool retryAsAdministrator, QObject *context,
@@ -39,6 +40,8 @@ private:
     QPointer<QObject> m_context;
     Progress m_progress;
     int m_batch = 0;
+    qsizetype m_total = 0;  // items in all batches
+    qsizetype m_before = 0; // items in the batches already run
     RemoveResult m_result;
     QList<std::pair<FileItem, DeleteMode>> m_setAside;
     QList<DeleteMode> m_adminModes{DeleteMode::trash, DeleteMode::permanent};

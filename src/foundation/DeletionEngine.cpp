@@ -338,7 +338,7 @@ QList<FileItem> dropCovered(const QList<FileItem> &items)
 }
 
 RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const CancelFlag &cancel,
-                      const QStringList &exclusions, const Check &check)
+                      const QStringList &exclusions, const Check &check, const Progress &progress)
 {
     using parts::skip;
     RemovalOutcome out;
@@ -358,7 +358,21 @@ RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const Cance
         if (const std::optional<FileSnapshot> root = FileSnapshot::capture(trash.root()))
             trashDevice = root->device;
     }
+    // Each item counts as settled when its turn ends, whichever way it ends.
+    struct Settled
+    {
+        const Progress &report;
+        qsizetype count;
+        qsizetype total;
+        ~Settled()
+        {
+            if (report)
+                report(count, total);
+        }
+    };
+    qsizetype settled = 0;
     for (const FileItem &item : items) {
+        const Settled turn{progress, ++settled, items.size()};
         if (cancel.isCancelled()) {
             skip(out, item, cancelledText());
             continue;
@@ -668,7 +682,7 @@ QFuture<RemoveResult> removeOffThread(const Request &req, const Flag &flag)
     return QtConcurrent::run([req, flag]() -> QFuture<RemoveResult> {
                const QStringList exclusions = userExclusions();
                const QList<FileItem> kept = dropCovered(req->items);
-               const RemovalOutcome outcome = remove(kept, req->mode, *flag, exclusions, req->check);
+               const RemovalOutcome outcome = remove(kept, req->mode, *flag, exclusions, req->check, req->progress);
                RemoveResult result = fromOutcome(outcome);
                QList<FileItem> refused = outcome.refused;
                if (refused.isEmpty())

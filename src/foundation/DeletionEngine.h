@@ -38,6 +38,11 @@ using PathBytes = RemoveResult::PathBytes;
 // A caller's last word on one item: a text vetoes it and becomes its reason.
 using Check = std::function<std::optional<QString>(const FileItem &)>;
 
+// How far a removal pass got: the items settled so far (gone, skipped or
+// failed) out of the items it acts on. Called on the pass's worker thread
+// after each item, so a caller that shows it posts it to its own thread.
+using Progress = std::function<void(qsizetype settled, qsizetype total)>;
+
 // What one removal pass hands back to `run`.
 struct RemovalOutcome
 {
@@ -88,6 +93,7 @@ struct RunRequest
     bool retryAsAdministrator = false;
     bool returnPermissionFailures = false; // wins over retryAsAdministrator
     Check check;
+    Progress progress; // remove: the pass's items as they go (not the administrator retry)
 };
 
 // A run handed to the engine: its result arrives on the main thread.
@@ -141,8 +147,9 @@ void stopAll();
 bool acceptsTrashed(const UndoPair &pair, const UserTrash::Folders &roots, FS::CanonicalCache &cache);
 
 // The per-item pass, in the given order. Synchronous; runs on a worker thread.
+// `progress`, when set, hears of each item once it is settled.
 RemovalOutcome remove(const QList<FileItem> &items, DeleteMode mode, const CancelFlag &cancel,
-                      const QStringList &exclusions, const Check &check);
+                      const QStringList &exclusions, const Check &check, const Progress &progress = {});
 
 // Drops items that lie inside other items, and duplicates, by canonical path;
 // the kept items come shortest path first.

@@ -113,6 +113,28 @@ TEST_F(JunkCleanupTest, APlanRunsOnceAndWritesOneRecord)
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("Library/Caches/a/1.bin"))));
 }
 
+// A plan of one batch (the usual clean of one category): the share shown in
+// the notch, the Home orb and the page moves as the items go, not only when
+// the batch ends, so a long clean does not sit at 0 % until it is over.
+TEST_F(JunkCleanupTest, ProgressMovesItemByItemWithinABatch)
+{
+    JunkModel *junk = &junkModel;
+    JunkModelTestAccess::setCategories(
+        *junk, {category(QStringLiteral("userCache"), {"Library/Caches/p/1.bin", "Library/Caches/p/2.bin",
+                                                       "Library/Caches/p/3.bin", "Library/Caches/p/4.bin"})});
+    const JunkDeletionPlan plan = JunkDeletionPlan::fromCategories(junk->categories(), DeleteMode::trash);
+    ASSERT_EQ(plan.batches.size(), 1);
+    QList<double> shown;
+    QObject::connect(junk, &JunkModel::progressChanged, junk, [&] {
+        if (junk->cleaning() && (shown.isEmpty() || shown.last() != junk->progress()))
+            shown.append(junk->progress());
+    });
+
+    wait(junk->runCleanup(plan, false, false));
+    EXPECT_EQ(trashNames().size(), 4);
+    EXPECT_EQ(shown, (QList<double>{0.0, 0.25, 0.5, 0.75, 1.0}));
+}
+
 TEST_F(JunkCleanupTest, FailuresStayOnThePageWithTheirReason)
 {
     JunkModel *junk = &junkModel;
