@@ -284,7 +284,7 @@ QList<SimilarPhotos::Photo> SimilarModel::removalPhotos(const QList<SimilarPhoto
 void SimilarModel::removeSelected()
 {
     const QList<SimilarPhotos::Photo> photos = removalPhotos(m_groups);
-    if (photos.isEmpty())
+    if (photos.isEmpty() || m_removal.running())
         return;
     DeletionEngine::RunRequest request;
     for (const SimilarPhotos::Photo &photo : photos) {
@@ -300,7 +300,9 @@ void SimilarModel::removeSelected()
     }
     request.mode = DeleteMode::current();
     request.recordTitle = removalTitle();
+    request.progress = m_removal.begin(request.items.size(), request.mode);
     DeletionEngine::run(request).result().then(qApp, ifAlive(this, [this](const RemoveResult &result) {
+                                                   m_removal.end();
                                                    m_records.add(result.recordID);
                                                    emit feedback(Feedback::cleanup(result));
                                                    forget(

@@ -2,6 +2,7 @@
 
 #include "foundation/Feedback.h"
 #include "foundation/OwnRemovals.h"
+#include "foundation/RemovalCount.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/Task.h"
 #include "photos/ImageFeaturePrinter.h"
@@ -40,6 +41,9 @@ class SimilarModel : public QObject
     Q_PROPERTY(bool allKeepBest READ allKeepBest NOTIFY groupsChanged)
     // Deletion is set to skip the Trash: the page asks before it deletes.
     Q_PROPERTY(bool permanent READ permanent NOTIFY permanentChanged)
+    // A removal runs, and how far it got ("Moving to the Trash… 12 of 240").
+    Q_PROPERTY(bool removing READ removing NOTIFY removingChanged)
+    Q_PROPERTY(QString removalProgress READ removalProgress NOTIFY removingChanged)
 public:
     explicit SimilarModel(QObject *parent = nullptr);
     ~SimilarModel() override;
@@ -86,6 +90,8 @@ public:
     // removed photos leave their groups. An undo of that removal, from
     // anywhere, starts the search again.
     Q_INVOKABLE void removeSelected();
+    bool removing() const { return m_removal.running(); }
+    QString removalProgress() const { return m_removal.text(); }
 
     // The title of the removal and of its clean record, by the language rule.
     static QString removalTitle();
@@ -107,6 +113,7 @@ signals:
     void feedback(const Feedback &feedback);
     // A removal finished (after its clean-up report).
     void removalFinished();
+    void removingChanged();
 
 private:
     void setStatus(const QString &status);
@@ -136,4 +143,5 @@ private:
                               if (m_scannedOnce)
                                   startScan();
                           }};
+    RemovalCount m_removal{this, [this] { emit removingChanged(); }};
 };

@@ -758,11 +758,12 @@ void BigFilesModel::removeCandidates(const QList<BigFileCandidate> &candidates)
     request.mode = DeleteMode::current();
     request.recordTitle = Lang::pick("删除大文件与重复文件", "Remove large & duplicate files");
     request.check = [check](const FileItem &item) { return check->validate(item); };
+    request.progress = m_removal.begin(request.items.size(), request.mode);
 
     DeletionEngine::run(request).result().then(
         qApp, ifAlive(this, [this](const RemoveResult &result) {
             m_removing = false;
-            emit removingChanged();
+            m_removal.end();
             m_records.add(result.recordID);
             emit feedback(Feedback::cleanup(result, Lang::pick("已删除", "Removed")));
             forget(QSet<QString>(result.removed.cbegin(), result.removed.cend()));

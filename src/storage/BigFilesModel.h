@@ -2,6 +2,7 @@
 
 #include "foundation/Feedback.h"
 #include "foundation/OwnRemovals.h"
+#include "foundation/RemovalCount.h"
 #include "foundation/RemoveResult.h"
 #include "foundation/ScanCoverage.h"
 #include "foundation/Task.h"
@@ -40,6 +41,8 @@ class BigFilesModel : public QObject
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
     Q_PROPERTY(bool scannedOnce READ scannedOnce NOTIFY scanningChanged)
     Q_PROPERTY(bool removing READ removing NOTIFY removingChanged)
+    // While removing: how far it got, e.g. "Moving to the Trash… 12 of 240".
+    Q_PROPERTY(QString removalProgress READ removalProgress NOTIFY removingChanged)
     Q_PROPERTY(bool permanent READ permanent NOTIFY permanentChanged)
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     Q_PROPERTY(bool hasResults READ hasResults NOTIFY resultsChanged)
@@ -70,6 +73,7 @@ public:
     bool scanning() const { return m_scanning; }
     bool scannedOnce() const { return m_scannedOnce; }
     bool removing() const { return m_removing; }
+    QString removalProgress() const { return m_removal.text(); }
     // The user's deletion mode is "permanent".
     bool permanent() const;
     // The status line in the language of the moment.
@@ -212,6 +216,7 @@ private:
                                   startScan();
                           }};
     bool m_removing = false;
+    RemovalCount m_removal{this, [this] { emit removingChanged(); }};
     std::function<QString()> m_status;
     ScanCoverage m_coverage;
     BigFileKind::Kind m_category = BigFileKind::all;

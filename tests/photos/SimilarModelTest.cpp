@@ -289,3 +289,31 @@ TEST(SimilarModel, LinesCountInEachLanguage)
     }
     Defaults::shared().remove(QStringLiteral("language"));
 }
+
+// A removal of the marked photos shows that it runs and how far it got, and
+// a second press meanwhile starts no second removal of the same photos.
+TEST(SimilarModel, ARemovalCountsThePhotosAsTheyGoAndRunsOnce)
+{
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    Found found;
+    found.model.togglePhoto(0, 1);
+    found.model.togglePhoto(0, 2);
+    QStringList shown;
+    QObject::connect(&found.model, &SimilarModel::removingChanged, &found.model, [&] {
+        if (found.model.removing())
+            shown << found.model.removalProgress();
+    });
+    FeedbackSpy reported(&found.model, Feedback::Kind::cleanup);
+    QSignalSpy finished(&found.model, &SimilarModel::removalFinished);
+
+    found.model.removeSelected();
+    EXPECT_TRUE(found.model.removing());
+    found.model.removeSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !found.model.removing(); }, 60000));
+    QTest::qWait(50);
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(reported.size(), 1);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("Moving to the Trash… 0 of 2"));
+    EXPECT_TRUE(found.model.removalProgress().isEmpty());
+}

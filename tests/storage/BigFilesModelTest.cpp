@@ -1,4 +1,5 @@
 #include "storage/BigFilesModel.h"
+#include "foundation/RemovalCount.h"
 #include "storage/StorageSettings.h"
 
 #include "foundation/CleanHistory.h"
@@ -25,6 +26,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -771,6 +774,73 @@ TEST_F(BigFiles, APackageDeletedInPartShowsWhatIsLeft)
     EXPECT_EQ(result.freed, whole - left);
     ASSERT_EQ(model.files().size(), 1);
     EXPECT_EQ(model.files().first().size, left);
+}
+
+// A long removal of many selected files says how far it got while the files
+// go, in the words of the deletion mode and in both languages: the engine
+// counts on its worker, the line moves on the page's thread, and says no
+// more once the removal is over.
+TEST_F(BigFiles, ARemovalCountsTheFilesAsTheyGo)
+{
+    const struct
+    {
+        DeleteMode mode;
+        const char *language;
+        QStringList shown;
+    } cases[] = {
+        {DeleteMode::trash,
+         "en",
+         {"Moving to the Trash… 0 of 4", "Moving to the Trash… 1 of 4", "Moving to the Trash… 2 of 4",
+          "Moving to the Trash… 3 of 4", "Moving to the Trash… 4 of 4"}},
+        {DeleteMode::permanent,
+         "zh",
+         {"正在永久删除… 0/4", "正在永久删除… 1/4", "正在永久删除… 2/4", "正在永久删除… 3/4", "正在永久删除… 4/4"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.language));
+        QObject page;
+        QStringList shown;
+        RemovalCount count(&page, [&] {
+            if (count.running())
+                shown << count.text();
+        });
+        const DeletionEngine::Progress progress = count.begin(4, c.mode);
+        std::thread worker([&progress] {
+            for (qsizetype settled = 1; settled <= 4; ++settled)
+                progress(settled, 4);
+        });
+        worker.join();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 5; }, 30000)) << shown.join(u'|').toStdString();
+        EXPECT_EQ(shown, c.shown);
+        count.end();
+        EXPECT_TRUE(count.text().isEmpty());
+    }
+
+    // The page's own removal starts its count at nought and ends it.
+    Defaults::shared().setValue(StorageSettings::bigFilesMinMB.key(), qint64(1));
+    Defaults::shared().setValue(QStringLiteral("deleteMode"), QStringLiteral("trash"));
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    for (int i = 0; i < 4; ++i)
+        write(home, QStringLiteral("Downloads/big%1.bin").arg(i), content(20 + i, 1200000));
+    BigFilesModel model;
+    model.addRoot(home.filePath(QStringLiteral("Downloads")));
+    model.startScan();
+    waitForScan(model);
+    ASSERT_EQ(model.files().size(), 4);
+    model.toggleShownSelection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectionSettled(); }, 30000));
+    QStringList shown;
+    QObject::connect(&model, &BigFilesModel::removingChanged, &model, [&] {
+        if (model.removing() && !model.removalProgress().isEmpty())
+            shown << model.removalProgress();
+    });
+    model.deleteSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.removing(); }, 30000));
+    EXPECT_TRUE(model.files().isEmpty());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("Moving to the Trash… 0 of 4"));
+    EXPECT_TRUE(model.removalProgress().isEmpty());
 }
 
 TEST_F(BigFiles, UndoOfARemovalListsTheFilesAgain)
