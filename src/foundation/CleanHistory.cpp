@@ -240,7 +240,7 @@ qint64 CleanHistory::pendingTrashBytes()
             continue;
         const qint64 sample = std::min<qint64>(kSampledPairs, r.undo->size());
         const qint64 base = r.trashedBytes.value_or(r.bytes);
-        const qint64 net = std::max<qint64>(base - r.purgedBytes.value_or(0), 0);
+        const qint64 net = std::max<qint64>(base - r.purgedBytes.value_or(0) - r.restoredBytes.value_or(0), 0);
         total += net * alive / sample;
     }
     return total;

@@ -78,9 +78,24 @@ public:
         std::optional<std::pair<QString, QString>> firstFailure;
     };
     static QFuture<RestoreOutcome> restore(const QUuid &recordID);
+    // An undo of the record is running (from wherever it was asked);
+    // undoRunningChanged tells when that changes.
+    static bool undoRunning(const QUuid &recordID);
     // Deletes the record's items from the Trash for good, through the deletion
-    // engine, announces trashedItemsPurged and answers the bytes freed. Items
-    // no longer in the Trash are left alone and stay pending.
+    // engine, announces trashedItemsPurged and answers what it did. Items
+    // no longer in the Trash are left alone. A second purge of a record while
+    // its first still runs is that one; a record with nothing left to delete
+    // answers, untouched, what earlier purges of it reclaimed.
+    struct PurgeOutcome
+    {
+        qint64 freed = 0;
+        int removed = 0;    // deleted from the Trash now
+        int pending = 0;    // still in the Trash: they could not be deleted
+        int gone = 0;       // no longer in the Trash
+        qint64 earlier = 0; // nothing left to delete: what earlier purges of the record reclaimed
+    };
+    static QFuture<PurgeOutcome> purge(const QUuid &recordID);
+    // The same, answering the bytes freed.
     static QFuture<qint64> purgeTrashed(const QUuid &recordID);
 
     // The same two with the message the user sees about them. Undo names what
@@ -119,6 +134,10 @@ signals:
     // back. Pages that show the record's result follow it. Emitted on the
     // main thread after the record was updated.
     void trashedItemsRestored(const QUuid &recordID, bool complete, const QList<UndoPair> &restored);
+    // An undo of the record started or ended; emitted on the thread that
+    // started it, and on the main thread when it ends, before the record is
+    // updated.
+    void undoRunningChanged(const QUuid &recordID, bool running);
 
 private:
     CleanHistory() = default;

@@ -54,12 +54,31 @@ Toast undoMessage(const QUuid &recordID, const CleanHistory::RestoreOutcome &out
     return message;
 }
 
-Toast purgeMessage(const QUuid &recordID, qint64 freed, qsizetype pending)
+Toast purgeMessage(const QUuid &recordID, const CleanHistory::PurgeOutcome &outcome)
 {
     Toast message;
-    message.compose([freed, pending]() -> std::pair<QString, QString> {
+    const qint64 freed = outcome.freed;
+    const qint64 earlier = outcome.earlier;
+    const int removed = outcome.removed;
+    const int pending = outcome.pending;
+    const int gone = outcome.gone;
+    message.compose([freed, earlier, removed, pending, gone]() -> std::pair<QString, QString> {
+        // Nothing was deleted now: no amount reclaimed, but what happened.
+        if (removed == 0 && pending == 0) {
+            if (gone == 0 && earlier > 0)
+                return {Lang::pick(QStringLiteral("已从废纸篓删除"), QStringLiteral("Already deleted from the Trash")),
+                        Lang::pick(QStringLiteral("之前已腾出约 %1"), QStringLiteral("Reclaimed about %1 earlier"))
+                            .arg(formatBytes(earlier))};
+            return {Lang::pick(QStringLiteral("没有删除任何项目"), QStringLiteral("Nothing deleted")),
+                    gone > 0 ? Lang::counted(gone, "%1 项已不在废纸篓里", "%1 item is no longer in the Trash",
+                                             "%1 items are no longer in the Trash")
+                             : Lang::pick(QStringLiteral("这些文件已不在废纸篓里"),
+                                          QStringLiteral("Those files are no longer in the Trash"))};
+        }
         const QString title =
-            Lang::pick(QStringLiteral("已腾出约 "), QStringLiteral("Reclaimed about ")) + formatBytes(freed);
+            removed == 0
+                ? Lang::pick(QStringLiteral("无法从废纸篓删除"), QStringLiteral("Couldn't delete from the Trash"))
+                : Lang::pick(QStringLiteral("已腾出约 "), QStringLiteral("Reclaimed about ")) + formatBytes(freed);
         if (pending > 0)
             return {title, Lang::counted(pending, "%1 项没能删除，可以稍后再试",
                                          "%1 item couldn't be removed — try again later",
@@ -72,7 +91,7 @@ Toast purgeMessage(const QUuid &recordID, qint64 freed, qsizetype pending)
         message.recordID = recordID;
         message.inTrash = true;
     } else {
-        message.symbol = QStringLiteral("checkmark.circle.fill");
+        message.symbol = removed > 0 ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("minus.circle.fill");
         message.inTrash = false;
     }
     return message;
@@ -88,9 +107,6 @@ QFuture<Toast> CleanHistory::undoClean(const QUuid &recordID)
 
 QFuture<Toast> CleanHistory::purgeTrashedItems(const QUuid &recordID)
 {
-    return purgeTrashed(recordID).then(&shared(), [recordID](qint64 freed) {
-        const std::optional<CleanRecord> record = find(recordID);
-        const qsizetype pending = record && record->undo ? record->undo->size() : 0;
-        return purgeMessage(recordID, freed, pending);
-    });
+    return purge(recordID).then(&shared(),
+                                [recordID](const PurgeOutcome &outcome) { return purgeMessage(recordID, outcome); });
 }

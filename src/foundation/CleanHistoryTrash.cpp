@@ -7,10 +7,13 @@
 #include "foundation/DeletionEngine.h"
 
 #include <QHash>
+#include <QMutex>
+#include <QPromise>
 #include <QRecursiveMutex>
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -72,6 +75,25 @@ QHash<QUuid, QFuture<CleanHistory::RestoreOutcome>> &restoresRunning()
     return running;
 }
 
+// The purges still running, by record, each with the later presses of the
+// same purge waiting for it: a second "Delete from Trash" of the record while
+// the first still runs answers what that purge did, instead of a run that
+// finds everything gone and reclaims nothing. (Each press gets a future of
+// its own: a future takes one continuation.)
+QMutex &purgesLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+using PurgeWaiters = QList<std::shared_ptr<QPromise<CleanHistory::PurgeOutcome>>>;
+
+QHash<QUuid, PurgeWaiters> &purgesRunning()
+{
+    static QHash<QUuid, PurgeWaiters> running;
+    return running;
+}
+
 } // namespace
 
 QFuture<CleanHistory::RestoreOutcome> CleanHistory::restore(const QUuid &recordID)
@@ -89,12 +111,13 @@ QFuture<CleanHistory::RestoreOutcome> CleanHistory::restore(const QUuid &recordI
                 QMutexLocker running(&restoresLock());
                 restoresRunning().remove(recordID);
             }
+            emit shared().undoRunningChanged(recordID, false);
             const QList<UndoPair> pending = stillPending(pairs, result);
             // Nothing came back when every item had already left the Trash: the
             // record is not undone, it stays what it is, a clean-up whose Trash
             // was emptied since.
             const bool nothingBack = result.trashed.isEmpty() && pending.isEmpty();
-            update(recordID, [&pending, nothingBack](CleanRecord &r) {
+            update(recordID, [&pending, nothingBack, &result](CleanRecord &r) {
                 if (nothingBack)
                     return;
                 if (pending.isEmpty()) {
@@ -102,6 +125,7 @@ QFuture<CleanHistory::RestoreOutcome> CleanHistory::restore(const QUuid &recordI
                     r.undone = true;
                 } else {
                     r.undo = pending;
+                    r.restoredBytes = r.restoredBytes.value_or(0) + result.freed;
                 }
             });
             RestoreOutcome outcome;
@@ -121,24 +145,64 @@ QFuture<CleanHistory::RestoreOutcome> CleanHistory::restore(const QUuid &recordI
             emit shared().trashedItemsRestored(recordID, pending.isEmpty(), result.trashed);
             return outcome;
         });
-    if (!undo.isFinished())
-        restoresRunning().insert(recordID, undo);
+    if (undo.isFinished())
+        return undo;
+    restoresRunning().insert(recordID, undo);
+    lock.unlock();
+    emit shared().undoRunningChanged(recordID, true);
     return undo;
 }
 
-QFuture<qint64> CleanHistory::purgeTrashed(const QUuid &recordID)
+bool CleanHistory::undoRunning(const QUuid &recordID)
 {
+    QMutexLocker lock(&restoresLock());
+    return restoresRunning().contains(recordID);
+}
+
+QFuture<CleanHistory::PurgeOutcome> CleanHistory::purge(const QUuid &recordID)
+{
+    QMutexLocker lock(&purgesLock());
+    if (const auto running = purgesRunning().find(recordID); running != purgesRunning().end()) {
+        const auto waiter = std::make_shared<QPromise<PurgeOutcome>>();
+        waiter->start();
+        running->append(waiter);
+        return waiter->future();
+    }
     const std::optional<CleanRecord> record = find(recordID);
-    if (!actsOn(record))
-        return QtFuture::makeReadyFuture(qint64(0));
+    if (!actsOn(record)) {
+        PurgeOutcome nothing;
+        nothing.earlier = record && !record->undone.value_or(false) ? record->purgedBytes.value_or(0) : 0;
+        return QtFuture::makeReadyFuture(nothing);
+    }
+    purgesRunning().insert(recordID, {});
+    lock.unlock();
     const QList<UndoPair> pairs = *record->undo;
     return DeletionEngine::purge(pairs).result().then(&shared(), [recordID, pairs](const RemoveResult &result) {
+        PurgeWaiters waiters;
+        {
+            QMutexLocker running(&purgesLock());
+            waiters = purgesRunning().take(recordID);
+        }
         const QList<UndoPair> pending = stillPending(pairs, result);
         update(recordID, [&](CleanRecord &r) {
             r.undo = pending.isEmpty() ? std::nullopt : std::optional<QList<UndoPair>>(pending);
             r.purgedBytes = r.purgedBytes.value_or(0) + result.freed;
         });
         emit shared().trashedItemsPurged(recordID, pending.isEmpty());
-        return result.freed;
+        PurgeOutcome outcome;
+        outcome.freed = result.freed;
+        outcome.gone = int(result.missing.size());
+        outcome.removed = int(result.removed.size()) - outcome.gone;
+        outcome.pending = int(pending.size());
+        for (const auto &waiter : std::as_const(waiters)) {
+            waiter->addResult(outcome);
+            waiter->finish();
+        }
+        return outcome;
     });
+}
+
+QFuture<qint64> CleanHistory::purgeTrashed(const QUuid &recordID)
+{
+    return purge(recordID).then(QtFuture::Launch::Sync, [](const PurgeOutcome &outcome) { return outcome.freed; });
 }

@@ -30,8 +30,8 @@ QDateTime fromSecondsSince2001(double seconds)
 namespace {
 
 const QLatin1String kId("id"), kDate("date"), kTitle("title"), kBytes("bytes"), kCount("count"), kUndo("undo"),
-    kUndone("undone"), kTrashedBytes("trashedBytes"), kPurgedBytes("purgedBytes"), kSchema("schema"),
-    kSkipped("skipped"), kFailed("failed");
+    kUndone("undone"), kTrashedBytes("trashedBytes"), kPurgedBytes("purgedBytes"), kRestoredBytes("restoredBytes"),
+    kSchema("schema"), kSkipped("skipped"), kFailed("failed");
 
 // A JSON number that holds a whole value that fits 64 bits.
 std::optional<qint64> integerOf(const QJsonValue &value)
@@ -78,6 +78,8 @@ QJsonObject CleanRecord::toJson() const
         o.insert(kTrashedBytes, *trashedBytes);
     if (purgedBytes)
         o.insert(kPurgedBytes, *purgedBytes);
+    if (restoredBytes)
+        o.insert(kRestoredBytes, *restoredBytes);
     if (schema)
         o.insert(kSchema, *schema);
     if (skipped)
@@ -129,8 +131,8 @@ std::optional<CleanRecord> CleanRecord::fromJson(const QJsonObject &o)
         return std::nullopt;
 
     if (!readOptionalInteger(o, kTrashedBytes, r.trashedBytes) || !readOptionalInteger(o, kPurgedBytes, r.purgedBytes)
-        || !readOptionalInteger(o, kSchema, r.schema) || !readOptionalInteger(o, kSkipped, r.skipped)
-        || !readOptionalInteger(o, kFailed, r.failed))
+        || !readOptionalInteger(o, kRestoredBytes, r.restoredBytes) || !readOptionalInteger(o, kSchema, r.schema)
+        || !readOptionalInteger(o, kSkipped, r.skipped) || !readOptionalInteger(o, kFailed, r.failed))
         return std::nullopt;
     return r;
 }

@@ -27,6 +27,7 @@ struct CleanRecord
     std::optional<bool> undone;             // the run was undone
     std::optional<qint64> trashedBytes;     // the undoable share of `bytes`
     std::optional<qint64> purgedBytes;      // trashed bytes later removed from the Trash for good
+    std::optional<qint64> restoredBytes;    // trashed bytes an undo put back while others stayed in the Trash
     std::optional<qint64> schema;           // format generation; records built now carry 2
     std::optional<qint64> skipped;          // items left alone
     std::optional<qint64> failed;           // items that could not be removed

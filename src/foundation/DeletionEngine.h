@@ -124,7 +124,8 @@ private:
 // ones that left the Trash (put back, or deleted for good), `trashed` those
 // pairs, `missing` the ones no longer there, `failed` the ones left pending
 // with their reasons, `occupied` the original places already taken (undo never
-// overwrites), `freed` the bytes a purge freed. A pair is acted on only when
+// overwrites), `freed` the bytes that left the Trash (freed by a purge, put
+// back by a restore). A pair is acted on only when
 // its trashed path lies inside a Trash folder without passing through a
 // link, is still the entry that was moved there (when its identity is known),
 // and its original place is not protected.

@@ -264,6 +264,9 @@ QFuture<RemoveResult> restorePairs(const QList<UndoPair> &pairs, const std::shar
                        continue;
                    }
                    p->to = original->acting;
+                   // What comes back leaves the Trash: the clean record keeps
+                   // it, so what a partial undo left there reads right.
+                   p->bytes = FS::allocatedSize(p->from).bytes;
                    // Something at the original place (found now, or appearing
                    // before the no-replace move) is never overwritten.
                    platform::FileError moved{EEXIST};
@@ -282,6 +285,7 @@ QFuture<RemoveResult> restorePairs(const QList<UndoPair> &pairs, const std::shar
                        if (roots.freedesktop())
                            platform::TrashInfo::forgetItem(p->from);
                        done(result, pair);
+                       result.freed += p->bytes;
                    } else if (moved.isPermission() && !p->identity.isEmpty()) {
                        privileged.append(*p);
                    } else if (moved.code == EEXIST) {

@@ -39,6 +39,7 @@ QVariantMap rowMap(const TimelineItem &item, bool inTrash, const QStringList &kn
         {QStringLiteral("page"), item.isNote() ? item.note().page.value_or(QString()) : QString()},
         {QStringLiteral("canOpen"), TimelineRows::canOpen(item, knownPages)},
         {QStringLiteral("canUndo"), TimelineRows::canUndo(item, inTrash)},
+        {QStringLiteral("undoing"), item.isClean() && CleanHistory::undoRunning(item.id())},
     };
 }
 
@@ -49,6 +50,8 @@ JournalPage::JournalPage(QObject *parent)
     , m_query(&queryTrash)
 {
     connect(&CleanHistory::shared(), &CleanHistory::historyChanged, this, &JournalPage::reload);
+    // An undo asked from here or anywhere else shows on its row while it runs.
+    connect(&CleanHistory::shared(), &CleanHistory::undoRunningChanged, this, &JournalPage::rebuild);
     reload();
 }
 

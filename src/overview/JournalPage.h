@@ -23,7 +23,8 @@ class JournalPage : public QObject
     // Page names a note's "Open" may show.
     Q_PROPERTY(QStringList knownPages READ knownPages WRITE setKnownPages NOTIFY contentChanged)
     // Day groups: [{label, runs: [{id, merged, open, title, summary, timeRange, rows: [...]}]}],
-    // each row {id, note, title, detail, symbol, undone, time, page, canOpen, canUndo}.
+    // each row {id, note, title, detail, symbol, undone, time, page, canOpen, canUndo, undoing}
+    // (undoing: an undo of the record is running).
     Q_PROPERTY(QVariantList days READ days NOTIFY contentChanged)
     Q_PROPERTY(bool hasItems READ hasItems NOTIFY contentChanged)
     Q_PROPERTY(bool showsNothing READ showsNothing NOTIFY contentChanged)

@@ -508,12 +508,73 @@ TEST_F(CleanupFeedbackTest, PurgeLeavesItemsTakenOutOfTheTrash)
     EXPECT_EQ(state.cleanupFeedback()->recordID, id);
     EXPECT_EQ(junk.lastRecordID(), id) << "the record still has items";
 
-    // A closed record frees nothing.
+    // A closed record frees nothing, and says so rather than "Reclaimed about 0 KB".
     CleanRecord closed = stored(id);
     closed.undone = true;
     CleanHistory::save({closed});
     awaitFinished(state.purgeTrashedItems(id));
-    EXPECT_EQ(state.cleanupFeedback()->title, QStringLiteral("Reclaimed about 0 KB"));
+    EXPECT_EQ(state.cleanupFeedback()->title, QStringLiteral("Nothing deleted"));
+    EXPECT_EQ(state.cleanupFeedback()->detail, QStringLiteral("Those files are no longer in the Trash"));
+}
+
+// "Delete from Trash" pressed again on the same clean-up, while the first
+// purge runs or after it, or on one whose items all left the Trash: each says
+// what was done, never a success that reclaimed nothing.
+TEST_F(CleanupFeedbackTest, PurgePressedTwiceIsOnePurgeAndNothingLeftIsNoZeroSuccess)
+{
+    const UndoPair a = trashedItem(QStringLiteral("a.log"));
+    const UndoPair b = trashedItem(QStringLiteral("b.log"));
+    const QUuid id = storeRecord({a, b});
+    QSignalSpy purged(&CleanHistory::shared(), &CleanHistory::trashedItemsPurged);
+
+    const QFuture<Toast> first = CleanHistory::purgeTrashedItems(id);
+    const QFuture<Toast> second = CleanHistory::purgeTrashedItems(id);
+    awaitFinished(first);
+    awaitFinished(second);
+    EXPECT_FALSE(QFile::exists(a.trashed));
+    EXPECT_FALSE(QFile::exists(b.trashed));
+    EXPECT_EQ(purged.size(), 1);
+    const qint64 freed = stored(id).purgedBytes.value_or(0);
+    ASSERT_GT(freed, 0);
+    const QString reclaimed = QStringLiteral("Reclaimed about ") + formatBytes(freed);
+    for (const QFuture<Toast> &press : {first, second}) {
+        EXPECT_EQ(press.result().title, reclaimed);
+        EXPECT_EQ(press.result().detail, QStringLiteral("Those files were permanently removed from the Trash"));
+    }
+
+    // A second clean-up whose items the user emptied from the Trash since.
+    const CleanRecord afterPurge = stored(id);
+    const UndoPair c = trashedItem(QStringLiteral("c.log"));
+    const UndoPair d = trashedItem(QStringLiteral("d.log"));
+    const QUuid emptied = storeRecord({c, d});
+    CleanHistory::save(CleanHistory::load() << afterPurge);
+    QFile::remove(c.trashed);
+    QFile::remove(d.trashed);
+    const struct
+    {
+        const char *name;
+        QUuid record;
+        QString title, detail, symbol;
+    } cases[] = {
+        {"pressed again after it finished", id, QStringLiteral("Already deleted from the Trash"),
+         reclaimed + QStringLiteral(" earlier"), QStringLiteral("minus.circle.fill")},
+        {"every item emptied from the Trash since", emptied, QStringLiteral("Nothing deleted"),
+         QStringLiteral("2 items are no longer in the Trash"), QStringLiteral("minus.circle.fill")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QFuture<Toast> press = CleanHistory::purgeTrashedItems(c.record);
+        awaitFinished(press);
+        EXPECT_EQ(press.result().title, c.title);
+        EXPECT_EQ(press.result().detail, c.detail);
+        EXPECT_EQ(press.result().symbol, c.symbol);
+        EXPECT_FALSE(press.result().recordID);
+    }
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    const QFuture<Toast> again = CleanHistory::purgeTrashedItems(id);
+    awaitFinished(again);
+    EXPECT_EQ(again.result().title, QStringLiteral("已从废纸篓删除"));
+    EXPECT_EQ(again.result().detail, QStringLiteral("之前已腾出约 ") + formatBytes(freed));
 }
 
 // What any page announces shows in one place whatever the page: reports as

@@ -37,6 +37,7 @@ CleanRecord fullRecord()
     r.undone = false;
     r.trashedBytes = 4'000'000'000LL;
     r.purgedBytes = 10;
+    r.restoredBytes = 20;
     r.schema = 2;
     r.skipped = 1;
     r.failed = 2;
@@ -50,7 +51,7 @@ TEST(CleanRecordJson, FullRecordWritesEveryKeyAndReadsBack)
     const CleanRecord r = fullRecord();
     const QJsonObject o = r.toJson();
     EXPECT_EQ(keysOf(o), (QSet<QString>{"id", "date", "title", "bytes", "count", "undo", "undone", "trashedBytes",
-                                        "purgedBytes", "schema", "skipped", "failed"}));
+                                        "purgedBytes", "restoredBytes", "schema", "skipped", "failed"}));
     EXPECT_EQ(o.value("id").toString(), QStringLiteral("6F1C2A3B-4D5E-4F60-8A9B-0C1D2E3F4A5B"));
     EXPECT_DOUBLE_EQ(o.value("date").toDouble(), 1.5); // seconds since 2001-01-01 UTC
     EXPECT_EQ(keysOf(o.value("undo").toArray().at(0).toObject()), (QSet<QString>{"original", "trashed"}));
@@ -68,6 +69,7 @@ TEST(CleanRecordJson, FullRecordWritesEveryKeyAndReadsBack)
     EXPECT_EQ(back->undone, r.undone);
     EXPECT_EQ(back->trashedBytes, r.trashedBytes);
     EXPECT_EQ(back->purgedBytes, r.purgedBytes);
+    EXPECT_EQ(back->restoredBytes, r.restoredBytes);
     EXPECT_EQ(back->schema, r.schema);
     EXPECT_EQ(back->skipped, r.skipped);
     EXPECT_EQ(back->failed, r.failed);

@@ -4,6 +4,7 @@
 #include "foundation/CleanHistory.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
+#include "foundation/FS.h"
 #include "foundation/FileSnapshot.h"
 #include "overview/JournalDays.h"
 #include "overview/TimelineRows.h"
@@ -356,4 +357,46 @@ TEST_F(JournalPageTest, PageReloadsOnHistoryChangesAndShowsOnlyTheNewestRefresh)
     EXPECT_TRUE(page.showsNothing());
     page.setOnlyUndoable(false);
     EXPECT_FALSE(page.showsNothing());
+}
+
+// An undo of a row's clean-up shows on the row while it runs (the files may
+// take a while to come back from another disk), so the row's Undo cannot be
+// pressed again meanwhile; an undo that left part in the Trash counts only
+// that part as still undoable, not the whole clean-up.
+TEST_F(JournalPageTest, AnUndoShowsOnItsRowAndLeavesOnlyWhatStaysInTheTrashUndoable)
+{
+    TempHome home;
+    const QString back = home.makeFile(QStringLiteral(".Trash/back.cache"), 8192);
+    const QString stays = home.makeFile(QStringLiteral(".Trash/stays.cache"), 4096);
+    home.makeFile(QStringLiteral("Library/Caches/stays.cache"), 5); // its place is taken: it stays in the Trash
+    const qint64 backBytes = FS::allocatedSize(back).bytes;
+    const qint64 staysBytes = FS::allocatedSize(stays).bytes;
+    CleanRecord r = record("Clean system junk", Clock::shared().now(), 2);
+    r.bytes = backBytes + staysBytes;
+    r.trashedBytes = r.bytes;
+    r.schema = CleanRecord::currentSchema;
+    r.undo = QList<UndoPair>{{home.filePath(QStringLiteral("Library/Caches/back.cache")), back},
+                             {home.filePath(QStringLiteral("Library/Caches/stays.cache")), stays}};
+    CleanHistory::save({r});
+    const auto row = [](const JournalPage &page) {
+        const QVariantList runs = page.days().first().toMap().value("runs").toList();
+        return runs.first().toMap().value("rows").toList().first().toMap();
+    };
+
+    JournalPage page;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.refreshesRunning() == 0; }, 30000));
+    EXPECT_EQ(page.pendingTrash(), backBytes + staysBytes);
+    EXPECT_FALSE(row(page).value("undoing").toBool());
+
+    const QFuture<CleanHistory::RestoreOutcome> undo = CleanHistory::restore(r.id);
+    ASSERT_FALSE(undo.isFinished());
+    EXPECT_TRUE(row(page).value("undoing").toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return undo.isFinished(); }, 30000));
+    EXPECT_EQ(undo.result().restored, 1);
+    EXPECT_FALSE(row(page).value("undoing").toBool());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.refreshesRunning() == 0; }, 30000));
+    EXPECT_TRUE(row(page).value("canUndo").toBool());
+    EXPECT_EQ(page.pendingTrash(), staysBytes);
+    EXPECT_EQ(CleanHistory::find(r.id)->restoredBytes, backBytes);
 }

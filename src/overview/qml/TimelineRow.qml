@@ -7,7 +7,7 @@ import Vesk.Design
 // "Delete from Trash…" for a clean-up still in the Trash.
 Item {
     id: row
-    // {id, note, title, detail, symbol, undone, time, page, canOpen, canUndo}
+    // {id, note, title, detail, symbol, undone, time, page, canOpen, canUndo, undoing}
     property var entry: ({})
     signal openPage(string name)
     signal undo(string recordID)
@@ -93,12 +93,16 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: Lang.pick("撤回", "Undo")
             font: Fonts.system(12)
+            // While the files go back the button spins and takes no second press.
+            busy: !!row.entry.undoing
+            enabled: !row.entry.undoing
             onClicked: row.undo(row.entry.id)
         }
         AbstractButton {
             id: more
             objectName: "journalMore"
             visible: !!row.entry.canUndo
+            enabled: !row.entry.undoing
             anchors.verticalCenter: parent.verticalCenter
             width: 24
             height: 24
