@@ -207,6 +207,8 @@ QString undecodableText();
 QString outsideTrashText();
 QString occupiedText();
 QString otherVolumeText();
+QString mountPointText();
+QString lockedText();
 QString noIdentityText();
 QString takenText();
 QString lockedInsideText();

@@ -59,7 +59,8 @@ QString RemovalCount::text() const
     const QString done = QString::number(m_done);
     const QString total = QString::number(m_total);
     return m_permanent
-               ? Lang::pick(QStringLiteral("正在永久删除… %1/%2"), QStringLiteral("Deleting… %1 of %2")).arg(done, total)
+               ? Lang::pick(QStringLiteral("正在永久删除… %1/%2"), QStringLiteral("Deleting… %1 of %2"))
+                     .arg(done, total)
                : Lang::pick(QStringLiteral("正在移到废纸篓… %1/%2"), QStringLiteral("Moving to the Trash… %1 of %2"))
                      .arg(done, total);
 }
