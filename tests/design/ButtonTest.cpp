@@ -503,3 +503,71 @@ TEST(PemmoDialogTest, TheKeyboardComesBackWithItsRing)
     }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
+
+// The toast keeps to the column it floats over, as the main window binds it
+// (its own width where that fits, else the column's), wrapping a long detail
+// inside; a message arriving in the empty strip settles its width without
+// a binding loop.
+TEST(ToastViewTest, KeepsToItsColumnAndWrapsWithoutABindingLoop)
+{
+    TempHome home;
+    QTemporaryDir dir;
+    const QUrl file = kitWindow(dir, QStringLiteral("ToastWindow.qml"),
+                                "Window { width: 1200; height: 200; property alias toast: toast\n"
+                                "  ToastView { id: toast; y: 14; anchors.horizontalCenter: parent.horizontalCenter\n"
+                                "    width: Math.min(implicitWidth, parent.width) } }\n");
+    ASSERT_FALSE(file.isEmpty());
+    const QString longDetail = QStringLiteral("Only 3 GB left on the start-up disk. Open Pemmo to clean up caches, "
+                                              "logs and leftovers, or review the large files you no longer need.");
+    const struct
+    {
+        const char *name;
+        int columnWidth;
+        QString title;
+        QString detail;
+        bool wraps;
+        bool whole; // the detail shows in full (a narrow column may cut it after three lines)
+    } cases[] = {
+        {"short, wide", 1200, QStringLiteral("Only 15 GB free"), QStringLiteral("Time for a clean-up"), false, true},
+        {"short, narrow", 300, QStringLiteral("Only 15 GB free"), QStringLiteral("Time for a clean-up"), false, true},
+        {"long, wide", 1200, QStringLiteral("Only 3 GB free"), longDetail, true, true},
+        {"long, narrow", 300, QStringLiteral("Only 3 GB free"), longDetail, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewHarness harness;
+        QQuickWindow *window = harness.loadWindow(file);
+        ASSERT_NE(window, nullptr) << harness.errors().toStdString();
+        window->resize(c.columnWidth, 200);
+        auto *toast = window->property("toast").value<QQuickItem *>();
+        ASSERT_NE(toast, nullptr);
+        SceneItems::settle();
+        toast->setProperty("toast", QVariantMap{{QStringLiteral("id"), QStringLiteral("t1")},
+                                                {QStringLiteral("title"), c.title},
+                                                {QStringLiteral("detail"), c.detail},
+                                                {QStringLiteral("symbol"), QStringLiteral("externaldrive")}});
+        SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("toast")),
+                                QString::fromLatin1(c.name).replace(QStringLiteral(", "), QStringLiteral("-")));
+        const QStringList loops = harness.warnings().filter(QStringLiteral("Binding loop"));
+        EXPECT_TRUE(loops.isEmpty()) << loops.join('\n').toStdString();
+
+        EXPECT_LE(toast->width(), c.columnWidth);
+        EXPECT_LE(toast->width(), 560 + 32);
+        const QQuickItem *title =
+            SceneItems::find(toast, [&](const QQuickItem &i) { return i.property("text").toString() == c.title; });
+        const QQuickItem *detail =
+            SceneItems::find(toast, [&](const QQuickItem &i) { return i.property("text").toString() == c.detail; });
+        ASSERT_TRUE(title && detail);
+        EXPECT_FALSE(title->property("truncated").toBool());
+        EXPECT_EQ(detail->property("lineCount").toInt() > 1, c.wraps) << detail->property("lineCount").toInt();
+        if (c.whole)
+            EXPECT_FALSE(detail->property("truncated").toBool()) << toast->width();
+        // The texts stay inside the card.
+        const QRectF card = toast->mapRectToScene(QRectF(16, 0, toast->width() - 32, toast->height()));
+        for (const QQuickItem *text : {title, detail}) {
+            const QRectF shown = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+            EXPECT_LE(shown.right(), card.right()) << text->property("text").toString().toStdString();
+            EXPECT_LE(shown.bottom(), card.bottom()) << text->property("text").toString().toStdString();
+        }
+    }
+}

@@ -16,8 +16,21 @@ Item {
     readonly property bool undoable: !!message.recordID
 
     // Natural width from the parts' own sizes, at most 560 with the padding.
-    readonly property real naturalWidth: glyph.width + 12 + Math.max(titleText.implicitWidth, detailText.visible ? detailText.implicitWidth : 0)
+    // The texts count at their unwrapped widths, measured apart from the
+    // strip: the laid-out texts take their width from the toast's, and a
+    // wrapped text's own implicit width follows the width it wraps at.
+    readonly property real naturalWidth: glyph.width + 12 + Math.max(Math.ceil(titleMetrics.advanceWidth), detailText.visible ? Math.ceil(detailMetrics.advanceWidth) : 0)
                                          + (undoable ? undoButton.implicitWidth + 6 + 12 : 0) + 40
+    TextMetrics {
+        id: titleMetrics
+        font: titleText.font
+        text: titleText.text
+    }
+    TextMetrics {
+        id: detailMetrics
+        font: detailText.font
+        text: detailText.text
+    }
     implicitWidth: Math.min(560, naturalWidth) + 32
     implicitHeight: strip.implicitHeight + 24
 
