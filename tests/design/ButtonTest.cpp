@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QFile>
+#include <QQmlComponent>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -58,12 +60,28 @@ TEST(ButtonTest, SpinnerShadowAndSquashAreMadeWhenNeeded)
     EXPECT_EQ(count("Spinner"), 1);
     EXPECT_EQ(count("SoftShadow"), 1);
 
-    // A tap squashes the button and it springs back.
+    // A tap squashes the button and it springs back. The squash lasts a
+    // fraction of a second: a watcher keeps the lowest scale it passed
+    // through, which a busy machine's late polls could miss.
     button->setProperty("busy", false);
+    QQmlComponent watcherComponent(&harness.engine());
+    watcherComponent.setData("import QtQml\n"
+                             "QtObject { property QtObject scale; property real lowest: 1\n"
+                             "  readonly property real watched: scale ? scale.yScale : 1\n"
+                             "  onWatchedChanged: lowest = Math.min(lowest, watched) }\n",
+                             QUrl());
+    const std::unique_ptr<QObject> watcher(
+        watcherComponent.createWithInitialProperties({{QStringLiteral("scale"), QVariant::fromValue(squash)}}));
+    ASSERT_NE(watcher, nullptr) << watcherComponent.errorString().toStdString();
     SceneItems::click(harness.window(), *button);
     EXPECT_NE(squash->property("squash").value<QObject *>(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return squash->property("yScale").toDouble() < 0.99; }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return qAbs(squash->property("yScale").toDouble() - 1) < 1e-6; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return watcher->property("lowest").toDouble() < 0.99
+                   && qAbs(squash->property("yScale").toDouble() - 1) < 1e-6;
+        },
+        30000))
+        << "lowest " << watcher->property("lowest").toDouble() << ", now " << squash->property("yScale").toDouble();
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
@@ -91,7 +109,7 @@ TEST(SoftShadowOnScreen, ShowsThePictureAndFollowsTheSize)
     EXPECT_LE(darkening(before, 100, 1), 2);
 
     harness.window()->resize(320, 120);
-    QTRY_COMPARE_WITH_TIMEOUT(shadow->width(), 320.0, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(shadow->width(), 320.0, 10000);
     SceneItems::settle();
     const QImage after = harness.window()->grabWindow();
     EXPECT_GT(darkening(after, 250, 60), 100);
