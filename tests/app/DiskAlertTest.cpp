@@ -9,6 +9,7 @@
 #include "foundation/Defaults.h"
 #include "monitor/StatusRefreshService.h"
 #include "monitor/SystemMonitor.h"
+#include "monitor/SystemStatus.h"
 #include "support/FakeSystemStatus.h"
 #include "support/TempHome.h"
 
@@ -165,4 +166,18 @@ TEST_F(DiskAlertTest, TheMonitorsPassesJudgeItOnTheirOwnClock)
 
     monitor.stop();
     EXPECT_FALSE(monitor.timer().isActive());
+}
+
+// A test that installs no figures of its own reads the tests' roomy disk,
+// never the machine's: the shell wired and the status read, no alert shows
+// however full the disk that runs the tests is.
+TEST_F(DiskAlertTest, ATestWithoutFiguresOfItsOwnReadsARoomyDisk)
+{
+    ShellWiring::connectShared();
+    const int before = SystemMonitor::shared().storageRevision();
+    SystemStatus::shared().refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SystemMonitor::shared().storageRevision() > before; }, 30000));
+    EXPECT_EQ(SystemStatus::shared().disk().total, 500 * gb);
+    EXPECT_EQ(SystemStatus::shared().disk().free, 300 * gb);
+    EXPECT_FALSE(Messages::shared().toast().has_value());
 }

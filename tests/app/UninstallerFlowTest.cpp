@@ -119,8 +119,6 @@ TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
     Defaults &defaults = Defaults::shared();
     defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
     defaults.setValue(QStringLiteral("reducedEffects"), true);
-    // The machine's own disk may be nearly full: its alert would lie over the window.
-    defaults.setValue(QStringLiteral("diskAlertEnabled"), false);
 
     const QString foo = makeApp(home, QStringLiteral("Foo Writer"), QStringLiteral("com.vendor.foowriter"));
     makeApp(home, QStringLiteral("Bar Paint"), QStringLiteral("com.vendor.barpaint"));

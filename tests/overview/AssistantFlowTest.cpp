@@ -97,8 +97,6 @@ TEST(AssistantFlow, AskFromTheOverviewRunThePlanAndStartOver)
     Defaults &defaults = Defaults::shared();
     defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
     defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
-    // The machine's own disk may be nearly full: its alert would lie over the window.
-    defaults.setValue(QStringLiteral("diskAlertEnabled"), false);
     defaults.setValue(QStringLiteral("reducedEffects"), true);
     fixtures::MacHomeOptions options;
     options.files = 300;

@@ -1,5 +1,8 @@
 #include "platform/volumes/MountedVolumes.h"
+#include "platform/volumes/Volumes.h"
 
+#include <QStorageInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(MountedVolumes, PseudoFileSystemsComeFromTheMountTable)
@@ -19,4 +22,25 @@ TEST(MountedVolumes, PseudoFileSystemsComeFromTheMountTable)
     EXPECT_TRUE(platform::pseudoFileSystemMounts(QByteArray()).isEmpty());
     // This machine's own table names /proc.
     EXPECT_TRUE(platform::pseudoFileSystemMounts().contains(QStringLiteral("/proc")));
+}
+
+// The host's own capacity reading (every other test reads a disk of its own):
+// the volume of a real folder in whole bytes, nothing for a path that is not
+// there.
+TEST(HostVolumes, CapacityOfTheVolumeHoldingAPath)
+{
+    const platform::Volumes host;
+    QTemporaryDir folder;
+    const platform::VolumeCapacity capacity = host.capacity(folder.path());
+    ASSERT_TRUE(capacity.ok);
+    EXPECT_EQ(capacity.total, QStorageInfo(folder.path()).bytesTotal());
+    ASSERT_TRUE(capacity.available.has_value());
+    EXPECT_GE(*capacity.available, 0);
+    EXPECT_LE(*capacity.available, *capacity.total);
+    EXPECT_FALSE(capacity.availableForImportantUsage.has_value());
+    EXPECT_EQ(capacity.freeForUse(), *capacity.available);
+
+    const platform::VolumeCapacity missing = host.capacity(folder.filePath(QStringLiteral("gone/away")));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.freeForUse(), 0);
 }

@@ -10,13 +10,18 @@
 // Status figures a test chooses; installed while the object lives. The
 // figures are read on the sampling pool: set them while no status read is
 // out. Each fake waits for the pool before it goes, so no read outlives it.
+// The volumes it replaced (the tests' roomy disk) come back after it.
 class FakeVolumes : public platform::Volumes
 {
 public:
-    FakeVolumes() { install(this); }
+    FakeVolumes()
+        : m_previous(&shared())
+    {
+        install(this);
+    }
     ~FakeVolumes() override
     {
-        install(nullptr);
+        install(m_previous);
         samplingPool().waitForDone();
     }
     platform::VolumeCapacity capacity(const QString &) const override
@@ -35,6 +40,7 @@ public:
     platform::VolumeCapacity figures;
 
 private:
+    const platform::Volumes *m_previous;
     mutable QMutex m_mutex;
     mutable QList<QThread *> m_readers;
 };

@@ -40,6 +40,23 @@ class ResetListener : public ::testing::EmptyTestEventListener
     void OnTestStart(const ::testing::TestInfo &) override { TestState::reset(); }
 };
 
+// The start-up disk a test reads unless it installs figures of its own: a
+// roomy 500 GB with 300 GB free, whatever the machine running the tests has
+// left. On a nearly full one the program's low-space alert would otherwise
+// put its toast over the window of any test that shows it.
+class RoomyVolumes : public platform::Volumes
+{
+public:
+    platform::VolumeCapacity capacity(const QString &) const override
+    {
+        platform::VolumeCapacity capacity;
+        capacity.ok = true;
+        capacity.total = 500'000'000'000;
+        capacity.available = 300'000'000'000;
+        return capacity;
+    }
+};
+
 } // namespace
 
 namespace TestState {
@@ -64,7 +81,8 @@ void reset()
     platform::RunningApplications::install(nullptr);
     platform::SaveFilePanel::install(nullptr);
     platform::SharingService::install(nullptr);
-    platform::Volumes::install(nullptr);
+    static const RoomyVolumes roomy;
+    platform::Volumes::install(&roomy);
     platform::Workspace::install(nullptr);
     platform::FrontmostApplication::setForTesting(nullptr);
     platform::IdleTime::setForTesting(nullptr);

@@ -8,7 +8,9 @@ namespace TestState {
 // Puts the shared state back now: the user defaults in a fresh, empty memory
 // store (never the user's real settings file), and the system clock, usage
 // events and platform services the product itself uses, in place of any fake
-// a test installed.
+// a test installed. The one exception is the volumes' capacity: a roomy disk
+// of the tests' own, never the machine's (how full the disk that runs the
+// tests is must change no test).
 void reset();
 
 // Installs a gtest listener that calls reset() before every test. Call once,
