@@ -253,9 +253,21 @@ TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
         EXPECT_TRUE(line->property("truncated").toBool());
         const QQmlProperty tip(line, QStringLiteral("ToolTip.visible"), qmlContext(line));
         ASSERT_TRUE(tip.isValid());
-        QTest::mouseMove(window, line->mapToScene(QPointF(20, line->height() / 2)).toPoint());
-        // The tooltip comes after its delay, which a loaded machine stretches.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return tip.read().toBool(); }, 10000));
+        // On a loaded machine the result may still be laying out: the line
+        // moves down from under a pointer that does not follow it, and no
+        // hover reaches it. The pointer goes to wherever the line is until
+        // its tooltip shows, after a delay a loaded machine stretches too.
+        QPoint aimed;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QPoint at = line->mapToScene(QPointF(20, line->height() / 2)).toPoint();
+                if (at != aimed) {
+                    aimed = at;
+                    QTest::mouseMove(window, at);
+                }
+                return tip.read().toBool();
+            },
+            10000));
         EXPECT_TRUE(QQmlProperty::read(line, QStringLiteral("ToolTip.text"), qmlContext(line))
                         .toString()
                         .endsWith(failed.failed.first().second));
