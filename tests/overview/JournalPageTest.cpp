@@ -8,6 +8,7 @@
 #include "foundation/FileSnapshot.h"
 #include "overview/JournalDays.h"
 #include "overview/TimelineRows.h"
+#include "platform/files/FileOps.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <thread>
 
@@ -388,9 +390,24 @@ TEST_F(JournalPageTest, AnUndoShowsOnItsRowAndLeavesOnlyWhatStaysInTheTrashUndoa
     EXPECT_EQ(page.pendingTrash(), backBytes + staysBytes);
     EXPECT_FALSE(row(page).value("undoing").toBool());
 
+    // The undo is held at the file it moves back until the row has been
+    // looked at: a quick undo would otherwise end before the look.
+    QSemaphore held;
+    std::atomic<bool> reached{false};
+    platform::setFileFaultForTesting([&held, &reached](const QString &path) {
+        if (path.endsWith(QLatin1String(".Trash/back.cache")) && !reached.exchange(true))
+            held.acquire();
+        return 0;
+    });
+    const auto letGo = qScopeGuard([&held] {
+        held.release();
+        platform::setFileFaultForTesting({});
+    });
     const QFuture<CleanHistory::RestoreOutcome> undo = CleanHistory::restore(r.id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reached.load(); }, 30000));
     ASSERT_FALSE(undo.isFinished());
     EXPECT_TRUE(row(page).value("undoing").toBool());
+    held.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return undo.isFinished(); }, 30000));
     EXPECT_EQ(undo.result().restored, 1);
     EXPECT_FALSE(row(page).value("undoing").toBool());
