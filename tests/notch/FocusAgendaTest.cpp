@@ -12,6 +12,7 @@
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -144,6 +145,9 @@ TEST(FocusTimerNotification, APomodoroEndsWithAPeekAndANotification)
     FileShelf shelf;
     NotchController notch{windows, new FakePointer, shelf};
     notch.start();
+    // Started, the notch also started the shared music reader on the real
+    // players; a later test's fake players would never be read.
+    const auto stopNotch = qScopeGuard([&] { notch.stop(); });
     platform::NotificationCenter center(bus.address());
     Notifier notifier(center, true);
     FocusTimer timer{notch, notifier};
