@@ -7,6 +7,7 @@
 #include "app/ShellWiring.h"
 #include "app/WindowState.h"
 #include "apps/AppsPages.h"
+#include "apps/InstalledApps.h"
 #include "apps/UninstallerModel.h"
 #include "apps/UpdateTestServer.h"
 #include "apps/UpdatesModel.h"
@@ -26,6 +27,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -125,7 +127,15 @@ TEST(UpdatesPageFlow, CheckListRetryAndNetworkOffInTheMainWindow)
         makeBundle(home, "Current", "1.0", server.address() + "/current.xml", false),
         makeBundle(home, "Plain", "3.0", "", false),
     };
-    AppsPages::shared().uninstaller()->setScanApps([apps] { return apps; });
+    // The checks read the uninstaller's list, which keeps whatever it listed
+    // last (in one test program, an earlier test's applications): it lists
+    // these anew, and the installed ones again once the test is over.
+    UninstallerModel &uninstaller = *AppsPages::shared().uninstaller();
+    uninstaller.setScanApps([apps] { return apps; });
+    const auto realApps =
+        qScopeGuard([&] { uninstaller.setScanApps([] { return InstalledApps::installedApps(false); }); });
+    uninstaller.loadApps(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !uninstaller.loadingApps(); }, 30000));
     UpdatesModel &model = *AppsPages::shared().updates();
 
     QmlWarnings warnings;
@@ -146,6 +156,13 @@ TEST(UpdatesPageFlow, CheckListRetryAndNetworkOffInTheMainWindow)
     bool open = false;
     QThreadPool held;
     held.setMaxThreadCount(2 * UpdatesModel::maxInFlight);
+    // A failed assertion leaves before the checks are let go: they are let
+    // go then, or the pool's end would wait for them for ever.
+    const auto letGo = qScopeGuard([&] {
+        QMutexLocker lock(&mutex);
+        open = true;
+        go.wakeAll();
+    });
     model.setChecker([&](const AppInfo &app) {
         return QtConcurrent::run(&held,
                                  [&, app] {
