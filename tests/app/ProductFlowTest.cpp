@@ -63,6 +63,10 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+        // The updater and the feedback centre end with the test: a later test's
+        // window must not find them installed.
+        Updater::install(nullptr);
+        FeedbackCenter::install(nullptr);
         Defaults &defaults = Defaults::shared();
         for (const char *key : {"language", "reducedEffects", "autoUpdateDownload", "updateLastChecked", "feedbackIDs",
                                 "feedbackCache", "feedbackSeenReplies"})
