@@ -10,11 +10,13 @@
 #include "support/TempHome.h"
 
 #include <QDir>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -250,6 +252,44 @@ TEST_F(QuickSearchFlowTest, TheSearchStaysClosedUnderASheet)
         windowState.setPaletteOpen(false);
         settle();
     }
+}
+
+// A question asked over a page (the clean-up's review, a deletion) is a sheet
+// too: the search key leaves the palette closed and the keyboard with the
+// question, so Escape still cancels it; the key opens the palette again once
+// the question is answered.
+TEST_F(QuickSearchFlowTest, TheSearchStaysClosedUnderAQuestion)
+{
+    window->requestActivate();
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Vesk.Design\n"
+                      "PemmoDialog { title: \"Remove?\"; confirmTitle: \"Remove\"\n"
+                      "  property int cancels: 0\n"
+                      "  onCancel: { cancels += 1; close() } }\n",
+                      QUrl());
+    std::unique_ptr<QObject> dialog(component.beginCreate(engine.rootContext()));
+    ASSERT_NE(dialog, nullptr) << component.errorString().toStdString();
+    dialog->setProperty("parent", QVariant::fromValue(window->contentItem()));
+    component.completeCreate();
+    QMetaObject::invokeMethod(dialog.get(), "open");
+    settle();
+    ASSERT_TRUE(dialog->property("opened").toBool());
+
+    QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+    settle();
+    EXPECT_FALSE(windowState.paletteOpen());
+    EXPECT_EQ(named("paletteField"), nullptr);
+    QTest::keyClick(window, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(dialog->property("cancels").toInt(), 1);
+    EXPECT_FALSE(dialog->property("visible").toBool());
+
+    QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(windowState.paletteOpen());
+    QQuickItem *field = named("paletteField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->hasActiveFocus());
 }
 
 // Pictures of the palette (empty, a pinyin query, no match), the toolbox

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Vesk.Design
 import Vesk.App
 
@@ -13,6 +14,22 @@ Item {
     objectName: "commandPalette"
 
     CommandPalette { id: palette }
+
+    // Whether a sheet is up over the window: a question asked over a page, a
+    // folder picker, any modal popup. Such a popup dims what lies behind it,
+    // and its dimmer is the one thing on the popup layer that is not a popup
+    // itself (menus and tooltips dim nothing).
+    function sheetIsUp(): bool {
+        const layer = overlay.Overlay.overlay
+        if (!layer)
+            return false
+        for (let i = 0; i < layer.children.length; ++i) {
+            const child = layer.children[i]
+            if (child.visible && (child as T.Control) === null)
+                return true
+        }
+        return false
+    }
 
     // Clicking around the card closes the palette.
     Rectangle {
@@ -78,7 +95,17 @@ Item {
                         Keys.onTabPressed: event => event.accepted = true
                         Keys.onBacktabPressed: event => event.accepted = true
                         onAccepted: palette.runSelected()
-                        Component.onCompleted: forceActiveFocus()
+                        // Under a sheet the palette would lie unseen and take the
+                        // keyboard from it (Escape and Return no longer answered
+                        // the sheet): opened there, by the menu's shortcut or the
+                        // global one, it closes again at once, as it stays closed
+                        // under the window's own sheets.
+                        Component.onCompleted: {
+                            if (overlay.sheetIsUp())
+                                Qt.callLater(palette.close) // qmllint disable type
+                            else
+                                forceActiveFocus()
+                        }
                     }
                     Rectangle {
                         id: escCap
