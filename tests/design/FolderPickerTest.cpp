@@ -161,3 +161,55 @@ TEST(FolderPickerHidden, ShowAtTheButtonOrTheKeyboardAndCanBeChosen)
 INSTANTIATE_TEST_SUITE_P(Themes, FolderPickerTest, ::testing::Values("pemmo", "cocoa", "night"));
 
 } // namespace
+
+// The keyboard answers the picker as its buttons do: Return is the prominent
+// Choose (the folder picked in the list, else the open one) and Escape is
+// Cancel.
+TEST(FolderPickerKeys, ReturnChoosesAndEscapeCancels)
+{
+    const struct
+    {
+        Qt::Key key;
+        const char *picked; // a folder clicked first, or none
+        const char *chosen; // the folder handed on, relative to the home; none: nothing
+    } cases[] = {
+        {Qt::Key_Return, "Music", "Music"},
+        {Qt::Key_Enter, nullptr, ""},
+        {Qt::Key_Escape, "Music", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QTest::toString(c.key));
+        TempHome home;
+        home.makeFile(QStringLiteral("Music/song.m4a"), 10);
+        ViewHarness harness;
+        QQuickItem *panel = harness.load(QStringLiteral("Vesk.Design"), QStringLiteral("ChooseFolderPanel"));
+        ASSERT_NE(panel, nullptr) << harness.errors().toStdString();
+        QObject *picker = panel->findChild<QObject *>(QStringLiteral("folderPicker"));
+        ASSERT_NE(picker, nullptr);
+        picker->setProperty("currentFolder", QUrl::fromLocalFile(home.path()));
+        ASSERT_TRUE(QMetaObject::invokeMethod(picker, "open"));
+        QQuickItem *scene = harness.window()->contentItem();
+        const auto row = [scene](const char *name) {
+            return SceneItems::find(scene, [name](const QQuickItem &item) {
+                return item.property("text").toString() == QLatin1String(name) && item.isVisible();
+            });
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return row("Music") != nullptr; }, 20000));
+        SceneItems::settle();
+        if (c.picked)
+            SceneItems::click(harness.window(), *row(c.picked));
+
+        QSignalSpy chosen(panel, SIGNAL(chosen(QString)));
+        QTest::keyClick(harness.window(), c.key);
+        SceneItems::settle();
+        EXPECT_FALSE(picker->property("visible").toBool());
+        if (c.chosen) {
+            ASSERT_TRUE(chosen.count() == 1 || chosen.wait(10000));
+            const QString expected = *c.chosen ? home.filePath(QString::fromLatin1(c.chosen)) : home.path();
+            EXPECT_EQ(QDir(chosen.first().first().toString()).absolutePath(), QDir(expected).absolutePath());
+        } else {
+            EXPECT_EQ(chosen.count(), 0);
+        }
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+}

@@ -6,7 +6,7 @@ import Vesk.Design
 
 // The folder chooser in the application's own colours: the open folder's path
 // over its subfolders, Cancel and the accept button. A click picks a folder,
-// a double click (or Return) opens it, the arrow goes up one level. Drawn
+// a double click opens it, Return chooses, the arrow goes up one level. Drawn
 // with the theme's surface and label inks, so the path and the names read in
 // every theme. Hidden folders (a name starting with a dot, such as ~/.cache)
 // show at the eye button or with ⌘⇧. (Ctrl+Shift+. and Ctrl+H here), as in the
@@ -56,6 +56,14 @@ Popup {
     onAboutToShow: {
         answered = false
         list.currentIndex = -1
+    }
+    // Return answers as the prominent button does: the folder picked in the
+    // list, else the open one. A list holding the keyboard opens its folder
+    // with Return instead.
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: picker.opened && !list.activeFocus
+        onActivated: picker.finish(true)
     }
     Shortcut {
         sequences: ["Ctrl+Shift+.", "Ctrl+H"]
