@@ -100,7 +100,6 @@ Item {
             info: view.similar.removing && view.similar.removalProgress.length > 0
                   ? view.similar.removalProgress
                   : view.similar.actionInfo(view.similar.groupCount, view.similar.selectedBytesText)
-            busy: view.similar.removing
             buttonTitle: view.similar.permanent ? Lang.pick("永久删除", "Delete Permanently") : Lang.pick("删除所选", "Delete Selected")
             symbol: "trash.fill"
             tint: view.similar.permanent ? Colors.red : Theme.palette.accent

@@ -166,7 +166,6 @@ Item {
         // While the files go, how far the removal got.
         info: view.bigFiles.removing && view.bigFiles.removalProgress.length > 0 ? view.bigFiles.removalProgress
                                                                                  : view.selectionInfo
-        busy: view.bigFiles.removing
         buttonTitle: view.bigFiles.permanent ? Lang.pick("永久删除", "Delete Permanently") : Lang.pick("删除所选", "Delete Selected")
         symbol: "trash.fill"
         tint: view.bigFiles.permanent ? Colors.red : Theme.palette.accent
