@@ -74,6 +74,9 @@ struct PlayingTrack
                                                           {"mediaType", ""},
                                                           {"isMusicApp", false}})
                                     .toJson(QJsonDocument::Compact);
+        // Anew on these players, even when an earlier test left the shared
+        // reader running on others (it starts once and then keeps its players).
+        NotchMedia::shared().stop();
         NotchMedia::shared().start();
         for (int i = 0; i < 6; ++i) {
             SceneItems::settle();
