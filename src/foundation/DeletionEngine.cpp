@@ -331,6 +331,19 @@ MoveOutcome moveItem(const FileItem &item, const QString &target)
         out.failure = changedText();
         return out;
     }
+    // A folder a volume is mounted on, or inside, stays: a rename would carry
+    // the mount along, and a copy to another disk would copy that volume too.
+    if (item.snapshot->directory) {
+        const QStringList mounts = parts::mountPoints();
+        if (mounts.contains(place->canonical)) {
+            out.failure = mountPointText();
+            return out;
+        }
+        if (parts::mountInside(place->canonical, mounts)) {
+            out.failure = otherVolumeText();
+            return out;
+        }
+    }
     platform::FileError error = platform::renameNoReplace(place->acting, to->acting);
     if (error.code == EXDEV) // another volume: copied, then the original removed
         error = platform::moveByCopy(place->acting, to->acting).error;

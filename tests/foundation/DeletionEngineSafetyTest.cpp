@@ -209,6 +209,10 @@ TEST_F(DeletionEngineSafetyTest, AFolderWithAMountInsideIsNeverMovedToTheTrash)
         const AdminOutcome admin = awaitResult(moveToTrash({itemAt(folder)}, {}, {}, flag));
         EXPECT_EQ(reasonFor(admin.skips, folder), "Another volume is mounted inside");
         EXPECT_TRUE(shell->lines.isEmpty());
+        // Nor moved anywhere else by rename (a slimming backup, a login item).
+        const MoveOutcome moved = moveItem(itemAt(folder), home.filePath("Library/moved-x"));
+        EXPECT_FALSE(moved.moved);
+        EXPECT_EQ(moved.failure, "Another volume is mounted inside");
         EXPECT_TRUE(platform::isMountPoint(point));
         EXPECT_TRUE(exists(folder + "/cache.bin"));
         EXPECT_TRUE(exists(precious));
