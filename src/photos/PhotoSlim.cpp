@@ -34,10 +34,12 @@ const QSet<QString> &imageExtensions()
     return set;
 }
 
+// The Mac's names, then the one Linux desktops give their recordings
+// ("Screencast from 2026-09-01 10-00-00.webm", "Screencast_20260901_100000.webm").
 const QStringList &recordingPrefixes()
 {
     static const QStringList list = {QString::fromUtf8("屏幕录制"), QString::fromUtf8("录屏"),
-                                     QStringLiteral("screen recording")};
+                                     QStringLiteral("screen recording"), QStringLiteral("screencast")};
     return list;
 }
 

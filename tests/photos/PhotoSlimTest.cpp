@@ -94,6 +94,9 @@ TEST(PhotoSlim, ClassifiesByNameAndSize)
         {"holiday.mp4", 200'000'000, PhotoSlimKind::videos},
         {"holiday.mp4", 199'999'999, std::nullopt},
         {"SCREEN RECORDING big.mov", 3'000'000'000, PhotoSlimKind::recordings},
+        {"Screencast from 2026-09-01 10-00-00.webm", 3'000'000, PhotoSlimKind::recordings},
+        {"Screencast_20260901_100000.mp4", 300'000'000, PhotoSlimKind::recordings},
+        {"Screenshot from 2026-09-01 10-00-00.png", 1000, PhotoSlimKind::screenshots},
         {"X.GIF", 10, PhotoSlimKind::gifs},
         {"huge.png", 900'000'000, std::nullopt},
     };
