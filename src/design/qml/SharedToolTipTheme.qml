@@ -9,17 +9,22 @@ import Vesk.Design
 // change of theme, it kept the old theme's colours. Letting go of its
 // control while it is hidden makes its next showing take the window's
 // colours anew; a tooltip on screen follows the window's palette by itself.
-// An empty item: Qt's tooltips attach to items only.
+// An empty item: Qt's tooltips attach to items only. The shared tooltip is
+// asked for only when the theme changes: asking makes it, and a window that
+// has shown no tooltip yet need not build one as it opens.
 Item {
     id: follower
 
-    readonly property T.ToolTip tip: T.ToolTip.toolTip
+    function letGoWhileHidden() {
+        const tip = T.ToolTip.toolTip
+        if (tip !== null && !tip.visible)
+            tip.parent = null
+    }
 
     Connections {
         target: Theme
         function onChanged() {
-            if (follower.tip !== null && !follower.tip.visible)
-                follower.tip.parent = null
+            follower.letGoWhileHidden()
         }
     }
 }
