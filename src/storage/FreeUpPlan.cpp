@@ -300,8 +300,10 @@ QString FreeUpPlan::sentence(const Totals &totals)
     const bool english = Lang::isEnglish();
     QStringList parts;
     if (totals.moved >= 1)
-        parts << (english ? QStringLiteral("%1 moved to the Trash (undo from Activity)").arg(formatBytes(totals.moved))
-                          : QStringLiteral("%1 移进了废纸篓（在「做过的事」里能撤回）").arg(formatBytes(totals.moved)));
+        parts
+            << (english
+                    ? QStringLiteral("%1 moved to the Trash (undo from What Pemmo Did)").arg(formatBytes(totals.moved))
+                    : QStringLiteral("%1 移进了废纸篓（在「做过的事」里能撤回）").arg(formatBytes(totals.moved)));
     if (totals.deleted > 0)
         parts << (english ? QStringLiteral("%1 deleted for good, space is back").arg(formatBytes(totals.deleted))
                           : QStringLiteral("永久删除了 %1，空间已经腾出来了").arg(formatBytes(totals.deleted)));

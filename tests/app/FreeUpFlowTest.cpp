@@ -183,7 +183,7 @@ TEST(FreeUpFlow, MakeTickAllAndRun)
 
     const QString sentence = plan->resultText();
     EXPECT_TRUE(sentence.startsWith(QStringLiteral("Done: "))) << sentence.toStdString();
-    EXPECT_TRUE(sentence.contains(QStringLiteral("moved to the Trash (undo from Activity); ")))
+    EXPECT_TRUE(sentence.contains(QStringLiteral("moved to the Trash (undo from What Pemmo Did); ")))
         << sentence.toStdString();
     EXPECT_TRUE(sentence.contains(QStringLiteral(" deleted for good, space is back; "))) << sentence.toStdString();
     EXPECT_TRUE(sentence.contains(QStringLiteral("2 iCloud evictions accepted; "))) << sentence.toStdString();

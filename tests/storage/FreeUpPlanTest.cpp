@@ -259,8 +259,9 @@ TEST_F(FreeUpPlanTest, RunsOnce)
     host.junk->held->addResult(std::optional<RemoveResult>(result));
     host.junk->held->finish();
     awaitFinished(first);
-    EXPECT_EQ(plan->resultText(), QStringLiteral("Done: 15 MB moved to the Trash (undo from Activity). 1 item was "
-                                                 "skipped — likely in use or not permitted."));
+    EXPECT_EQ(plan->resultText(),
+              QStringLiteral("Done: 15 MB moved to the Trash (undo from What Pemmo Did). 1 item was "
+                             "skipped — likely in use or not permitted."));
     plan->run();
     plan->setStepSelected(QStringLiteral("junk"), false);
     EXPECT_TRUE(plan->steps().first().selected);
@@ -289,9 +290,9 @@ TEST_F(FreeUpPlanTest, PurgeTouchesOnlyThisPlansRecords)
     awaitFinished(plan->run());
 
     EXPECT_EQ(host.purged, (QList<QUuid>{earlier, host.junk->recordID}));
-    EXPECT_EQ(
-        plan->resultText(),
-        QStringLiteral("Done: 1 GB moved to the Trash (undo from Activity); 1.2 GB deleted for good, space is back."));
+    EXPECT_EQ(plan->resultText(),
+              QStringLiteral(
+                  "Done: 1 GB moved to the Trash (undo from What Pemmo Did); 1.2 GB deleted for good, space is back."));
 }
 
 // A junk clean-up that could not start counts its items as skipped.
@@ -328,7 +329,7 @@ TEST_F(FreeUpPlanTest, InstallersGoToTheTrash)
     EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral(".Trash/Old.dmg"))));
     EXPECT_TRUE(plan->resultText().startsWith(QStringLiteral("Done: ")));
     EXPECT_TRUE(plan->resultText().endsWith(QStringLiteral(
-        "moved to the Trash (undo from Activity). 1 item was skipped — likely in use or not permitted.")));
+        "moved to the Trash (undo from What Pemmo Did). 1 item was skipped — likely in use or not permitted.")));
 }
 
 TEST(FreeUpPlanText, Sentence)

@@ -36,7 +36,7 @@ PemmoDialog {
         symbol: sheet.permanent ? "exclamationmark.triangle.fill" : "arrow.uturn.backward.circle.fill"
         tone: sheet.permanent ? "danger" : "normal"
         text: (sheet.reset ? Lang.pick("保留应用程序，删除所选设置与数据。", "Keep the application; remove selected settings and data. ") : "")
-              + (sheet.permanent ? Lang.pick("永久删除，无法撤销。", "Permanent deletion, cannot undo.") : Lang.pick("移到废纸篓，可在清理记录中恢复。", "Move to Trash, restore from History."))
+              + (sheet.permanent ? Lang.pick("永久删除，无法撤销。", "Permanent deletion, cannot undo.") : Lang.pick("移到废纸篓，可在清理记录中恢复。", "Move to Trash, restore from What Pemmo Did."))
     }
     DialogList {
         width: parent.width
