@@ -56,21 +56,33 @@ QList<Match> search(const AppInfo &app, const QSet<QString> &installedIDs)
     const QString &bid = subject.bundleID;
 
     // Identifiers of other installed applications that extend this one's (a
-    // companion of the same suite): names holding them are theirs.
+    // companion of the same suite): names holding them are theirs. A Linux
+    // desktop's ids extend with "-" too ("sketch-pro" beside "sketch"), and
+    // an entry named exactly as another listed application's id is that
+    // application's own, whatever this one's names resemble.
+    const bool desktop = DesktopApps::applies();
     QStringList children;
+    QSet<QString> others;
     if (!bid.isEmpty()) {
         for (const QString &id : installedIDs) {
-            if (id != bid && id.startsWith(bid + QLatin1Char('.')))
+            if (id == bid)
+                continue;
+            if (id.startsWith(bid + QLatin1Char('.')) || (desktop && id.startsWith(bid + QLatin1Char('-'))))
                 children << id;
+            if (desktop)
+                others.insert(id);
         }
     }
+    const auto namesAnother = [&](const QString &n) {
+        return others.contains(n) || others.contains(withoutExtension(n))
+               || std::any_of(children.begin(), children.end(), [&](const QString &c) { return n.contains(c); });
+    };
 
     QList<Match> matches;
     QSet<QString> seen;
     // The application itself: its bundle, or on a Linux desktop its own
     // entry and program (none for what the package manager installed).
-    const QStringList own =
-        DesktopApps::applies() ? DesktopApps::ownFiles(app) : QStringList{platform::systemLocation(app.url)};
+    const QStringList own = desktop ? DesktopApps::ownFiles(app) : QStringList{platform::systemLocation(app.url)};
     for (const QString &file : own) {
         matches.append({file, ItemKind::app, Confidence::high});
         seen.insert(QDir::cleanPath(file));
@@ -82,7 +94,7 @@ QList<Match> search(const AppInfo &app, const QSet<QString> &installedIDs)
             const std::optional<Confidence> confidence = LeftoverFinder::judge(n, location.kind, subject);
             if (!confidence)
                 continue;
-            if (std::any_of(children.begin(), children.end(), [&](const QString &c) { return n.contains(c); }))
+            if (namesAnother(n))
                 continue;
             const QString url = platform::systemLocation(entry);
             const QString standardized = QDir::cleanPath(url);

@@ -248,6 +248,56 @@ TEST_F(DesktopAppsTest, ThePackageManagersApplicationsOfferOnlyTheirFilesInTheHo
     EXPECT_TRUE(DesktopApps::managedNote(app("Gedit")).contains("软件包管理器"));
 }
 
+// Another listed application's folders are never offered with this one's,
+// however much its name resembles: a suite's edition ("sketch-pro" beside
+// "sketch"), a Flatpak whose id extends this one's, a native build of a
+// Flatpak's program. A folder no listed application is named by is still
+// offered when it resembles, for the user to check.
+TEST_F(DesktopAppsTest, AnotherListedApplicationsFoldersAreNeverOffered)
+{
+    for (const char *id : {"sketch", "sketch-pro", "chathelper"})
+        home.makeFile(QStringLiteral(".local/bin/%1").arg(QLatin1String(id)), 10);
+    const auto entry = [&](const QString &id, const QString &name) {
+        user(".local/share/applications/" + id + ".desktop",
+             "[Desktop Entry]\nType=Application\nName=" + name.toUtf8()
+                 + "\nExec=" + home.filePath(".local/bin/" + id).toUtf8() + "\n");
+    };
+    entry("sketch", "Sketch");
+    entry("sketch-pro", "Sketch Pro");
+    user(".local/share/flatpak/exports/share/applications/com.example.ChatHelper.desktop",
+         "[Desktop Entry]\nType=Application\nName=Chat Helper\nExec=/usr/bin/flatpak run com.example.ChatHelper\n"
+         "X-Flatpak=com.example.ChatHelper\n");
+    entry("chathelper", "Chat Helper Native");
+    home.makeFile(".config/sketch/prefs", 10);
+    home.makeFile(".config/sketch-pro/prefs", 10);
+    home.makeFile(".cache/sketch-pro.db", 10);
+    home.makeFile(".config/sketch-old/prefs", 10); // no application's: resembles, offered to check
+    home.makeFile(".var/app/com.example.ChatHelper/data", 10);
+    home.makeFile(".cache/chathelper/x", 10);
+
+    struct Case
+    {
+        const char *app;
+        std::vector<const char *> offered; // below the home, after the application's own files
+        std::vector<const char *> never;
+    } cases[] = {
+        {"Sketch", {"~/.config/sketch", "~/.config/sketch-old"}, {"~/.config/sketch-pro", "~/.cache/sketch-pro.db"}},
+        {"Sketch Pro", {"~/.config/sketch-pro", "~/.cache/sketch-pro.db"}, {"~/.config/sketch"}},
+        {"Chat", {"~/.var/app/com.example.Chat"}, {"~/.var/app/com.example.ChatHelper"}},
+        {"Chat Helper", {"~/.var/app/com.example.ChatHelper"}, {"~/.cache/chathelper"}},
+    };
+    for (const Case &c : cases) {
+        QStringList paths;
+        for (const auto &[path, kind] : found(app(QString::fromLatin1(c.app))))
+            if (kind != ItemKind::app)
+                paths << path;
+        for (const char *path : c.offered)
+            EXPECT_TRUE(paths.contains(QLatin1String(path))) << c.app << ": " << path << " missing";
+        for (const char *path : c.never)
+            EXPECT_FALSE(paths.contains(QLatin1String(path))) << c.app << " offers " << path;
+    }
+}
+
 // Picking an application of the list opens its review: the list's entries
 // are desktop entries, not bundles. A file that is no entry is refused with
 // words for this home.
