@@ -1,6 +1,7 @@
 #include "apps/DesktopStartupSwitch.h"
 
 #include "foundation/CommandRunner.h"
+#include "foundation/DeletionEngine.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
 #include "platform/apps/AutostartSwitch.h"
@@ -13,8 +14,6 @@ namespace DesktopStartupSwitch {
 
 namespace {
 
-using Notice = std::optional<QString>;
-
 bool succeeded(const ProcessOutput &out)
 {
     return out.launched && !out.timedOut && out.status == 0;
@@ -25,9 +24,13 @@ LaunchSwitch switchAutostart(const LaunchItem &item, bool enable)
     const platform::HostPlaces places = platform::HostPlaces::forHome(FS::home());
     // The entry is read where it really is; the user's copy always lands in
     // the user's own autostart folder, whichever folder listed the entry.
-    const Notice failure =
+    const platform::FileError failure =
         platform::AutostartSwitch::setHidden(platform::systemLocation(item.url), places.userStartupFolder(), !enable);
-    return failure ? LaunchSwitch::refused(*failure) : LaunchSwitch::done();
+    if (failure.ok())
+        return LaunchSwitch::done();
+    return LaunchSwitch::refused(
+        Lang::pick(QStringLiteral("没能写入启动项文件：%1"), QStringLiteral("Couldn't write the startup entry: %1"))
+            .arg(DeletionEngine::systemErrorText(failure)));
 }
 
 LaunchSwitch switchUnit(const LaunchItem &item, bool enable)

@@ -7,6 +7,7 @@
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/JournalNotes.h"
+#include "platform/files/FileOps.h"
 #include "support/Await.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeTools.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,6 +143,38 @@ TEST_F(LinuxLoginItemsTest, AutostartEntriesSwitchInTheUsersOwnCopy)
     EXPECT_TRUE(admin->lines.isEmpty());
     EXPECT_EQ(toasts.count(), 0);
     EXPECT_TRUE(calls().isEmpty());
+}
+
+// An entry that cannot be switched (its user's copy cannot be written) is
+// told in the session's language, reason and all, and nothing is journaled.
+TEST_F(LinuxLoginItemsTest, AnEntryThatCannotBeSwitchedIsToldInTheSessionsLanguage)
+{
+    write(home.systemPath("/etc/xdg/autostart/updates.desktop"), "[Desktop Entry]\nName=Updates\nExec=upd\n");
+    write(home.filePath(".config/autostart"), "not a folder"); // where the user's copy would go
+    scan();
+    FeedbackSpy toasts(&model, Feedback::Kind::toast);
+    const int notes = int(Journal::load().size());
+    struct Case
+    {
+        const char *language;
+        QString title;
+        QString detail;
+    } cases[] = {
+        {"en", QStringLiteral("“Updates” wasn't changed"),
+         QStringLiteral("Couldn't write the startup entry: ") + platform::FileError{ENOTDIR}.text()},
+        {"zh", QStringLiteral("「Updates」操作没有完成"), QStringLiteral("没能写入启动项文件：路径中有一项不是文件夹")},
+    };
+    for (const Case &c : cases) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.language));
+        toasts.clear();
+        awaitFinished(model.toggle(item("Updates")));
+        ASSERT_EQ(toasts.count(), 1) << c.language;
+        const Toast toast = toasts.first().first().value<Toast>();
+        EXPECT_EQ(toast.title, c.title);
+        EXPECT_EQ(toast.detail, c.detail);
+        EXPECT_FALSE(item("Updates").isDisabled) << c.language;
+    }
+    EXPECT_EQ(Journal::load().size(), notes);
 }
 
 TEST_F(LinuxLoginItemsTest, TheSystemsEntryIsSwitchedOffNeverDeleted)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -63,24 +64,24 @@ TEST(AutostartSwitch, WritesTheUsersOwnCopy)
     const QByteArray systemText = "[Desktop Entry]\nName=Updates\nExec=upd\n";
     write(system, systemText);
 
-    EXPECT_EQ(AutostartSwitch::setHidden(system, user, true), std::nullopt);
+    EXPECT_TRUE(AutostartSwitch::setHidden(system, user, true).ok());
     const QString copy = AutostartSwitch::userCopy(system, user);
     EXPECT_EQ(copy, user + "/updates.desktop");
     EXPECT_EQ(readAll(copy), "[Desktop Entry]\nHidden=true\nName=Updates\nExec=upd\n");
     EXPECT_EQ(readAll(system), systemText);
 
     // Switched on again: the user's copy says so, the system's entry stays.
-    EXPECT_EQ(AutostartSwitch::setHidden(system, user, false), std::nullopt);
+    EXPECT_TRUE(AutostartSwitch::setHidden(system, user, false).ok());
     EXPECT_EQ(readAll(copy), "[Desktop Entry]\nHidden=false\nName=Updates\nExec=upd\n");
     EXPECT_EQ(readAll(system), systemText);
     EXPECT_EQ(QDir(user).entryList(QDir::Files | QDir::Hidden), QStringList{"updates.desktop"});
 
     ASSERT_TRUE(QFile::remove(copy));
     ASSERT_TRUE(QFile::link(system, copy));
-    EXPECT_EQ(AutostartSwitch::setHidden(system, user, true), std::nullopt);
+    EXPECT_TRUE(AutostartSwitch::setHidden(system, user, true).ok());
     EXPECT_FALSE(QFileInfo(copy).isSymLink());
     EXPECT_EQ(readAll(system), systemText);
     EXPECT_TRUE(readAll(copy).contains("Hidden=true"));
 
-    EXPECT_NE(AutostartSwitch::setHidden(root.filePath("missing.desktop"), user, true), std::nullopt);
+    EXPECT_EQ(AutostartSwitch::setHidden(root.filePath("missing.desktop"), user, true).code, ENOENT);
 }

@@ -7,7 +7,8 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
-#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::AutostartSwitch {
@@ -70,32 +71,54 @@ QByteArray withHidden(const QByteArray &text, bool hidden)
     return lines.join('\n') + '\n';
 }
 
-std::optional<QString> setHidden(const QString &entryFile, const QString &userFolder, bool hidden)
+FileError setHidden(const QString &entryFile, const QString &userFolder, bool hidden)
 {
+    // Each failed step gives its errno; the caller words it in the
+    // session's language.
+    const auto failed = [] { return FileError{errno != 0 ? errno : EIO}; };
     const QString target = userCopy(entryFile, userFolder);
-    QFile source(QFileInfo::exists(target) ? target : entryFile);
-    if (!source.open(QIODevice::ReadOnly))
-        return source.errorString();
+    const QString sourcePath = QFileInfo::exists(target) ? target : entryFile;
+    const int fd = ::open(QFile::encodeName(sourcePath).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return failed();
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const FileError error = failed();
+        ::close(fd);
+        return error;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileError{S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+    }
+    QFile source;
+    if (!source.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return FileError{EIO};
+    }
     const QByteArray text = source.readAll();
     source.close();
 
+    errno = 0;
     if (!QDir().mkpath(userFolder))
-        return QStringLiteral("Couldn't create %1").arg(userFolder);
+        return QFileInfo::exists(userFolder) ? FileError{ENOTDIR} : failed();
     // Written aside and renamed into place: a crash never leaves half an
     // entry, and a link at the place (to the system's entry, say) is
     // replaced, never written through.
     QTemporaryFile out(userFolder + QStringLiteral("/.autostart-XXXXXX"));
+    errno = 0;
     if (!out.open())
-        return out.errorString();
+        return failed();
     const QByteArray updated = withHidden(text, hidden);
+    errno = 0;
     if (out.write(updated) != updated.size() || !out.flush() || ::fsync(out.handle()) != 0)
-        return out.errorString();
+        return failed();
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                        | QFileDevice::ReadOther);
     if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return failed();
     out.setAutoRemove(false);
-    return std::nullopt;
+    return {};
 }
 
 } // namespace platform::AutostartSwitch

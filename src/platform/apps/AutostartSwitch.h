@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/files/FileOps.h"
+
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 namespace platform {
 
@@ -22,8 +23,8 @@ QByteArray withHidden(const QByteArray &text, bool hidden);
 
 // Writes the user's copy of `entryFile` (real paths) with Hidden= set to
 // `hidden`, atomically. Reads the user's copy when there is one, else the
-// entry itself. Gives the file system's own error text when it fails.
-std::optional<QString> setHidden(const QString &entryFile, const QString &userFolder, bool hidden);
+// entry itself. Gives the error of the step that failed, none when done.
+FileError setHidden(const QString &entryFile, const QString &userFolder, bool hidden);
 
 } // namespace AutostartSwitch
 
