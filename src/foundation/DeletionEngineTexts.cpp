@@ -188,6 +188,8 @@ QString systemErrorText(const platform::FileError &error)
         return QStringLiteral("文件夹不是空的");
     case ENOTDIR:
         return QStringLiteral("路径中有一项不是文件夹");
+    case EISDIR:
+        return QStringLiteral("那里是文件夹，不是文件");
     case ELOOP:
         return QStringLiteral("路径经过的链接太多");
     case EXDEV:

@@ -363,6 +363,8 @@ TEST_F(DeletionEngineTest, SystemErrorsReadInThePagesLanguage)
         {ENOSPC, "磁盘空间不足"},
         {ENAMETOOLONG, "名称或路径太长"},
         {ENOTEMPTY, "文件夹不是空的"},
+        // A folder where a file is written (a start-up entry's copy).
+        {EISDIR, "那里是文件夹，不是文件"},
         // A socket inside a folder moved to a Trash on another disk, a quota,
         // a large file for a small file system, a network disk gone quiet.
         {EOPNOTSUPP, "磁盘或项目不支持这个操作"},
