@@ -97,7 +97,6 @@ void MacStatus::applyFacts(const Facts &facts)
 {
     m_facts = facts;
     m_factsLoaded = true;
-    emit factsChanged();
     emit figuresChanged();
 }
 

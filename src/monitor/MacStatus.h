@@ -19,7 +19,9 @@ class MacStatus : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("shared by MonitorPages")
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
-    Q_PROPERTY(QString subtitle READ subtitle NOTIFY factsChanged)
+    // Model, system and uptime; the uptime is read from the clock at each
+    // pass of the monitor, so it moves on while the page stays open.
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY figuresChanged)
     // { fraction, number, unit, tone } and { known, percent, charging, tone };
     // tones: 0 accent, 1 orange (disk) or green (battery), 2 red.
     Q_PROPERTY(QVariantMap disk READ disk NOTIFY figuresChanged)
@@ -88,7 +90,6 @@ public:
 
 signals:
     void activeChanged();
-    void factsChanged();
     void figuresChanged();
     // The page came on screen: the application reads the freed space.
     void freedWanted();

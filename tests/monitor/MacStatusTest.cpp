@@ -269,6 +269,38 @@ TEST(MacStatus, TheDiskFigureReadsWholeAtTheLargestText)
     Clock::install(nullptr);
 }
 
+// The header's uptime moves on while the page stays open: each pass of the
+// monitor redraws it from the clock, not only the first reading of the facts.
+TEST(MacStatus, TheHeaderUptimeMovesOnWhileThePageIsOpen)
+{
+    TempHome home;
+    ManualClock clock(QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC));
+    Clock::install(&clock);
+    MenuBarSettings::menuBarEnabled.set(false);
+    Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
+    setLanguage("en");
+    FakeMachineSensors sensors;
+    FakeMemoryStats memory;
+    FakeVolumes volumes;
+    SystemMonitor monitor;
+    MacStatus status(monitor);
+    status.applyFacts({QString(), QStringLiteral("Debian GNU/Linux 12.0.0"), clock.now().addSecs(-3600), 16LL << 30});
+    ProcessMonitor processes;
+    ViewHarness harness;
+    QQuickItem *view = loadView(harness, status, processes, QSize(960, 900));
+    ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+    const auto shown = [&](const QString &text) {
+        return SceneItems::find(view, [&](const QQuickItem &item) { return item.property("text") == text; });
+    };
+    EXPECT_NE(shown(QStringLiteral("Debian GNU/Linux 12.0.0 · up 1 h 0 min")), nullptr);
+
+    clock.advance(5 * 60'000);
+    monitor.noteStorage(500'000'000'000, 250'000'000'000, 16LL << 30, 8LL << 30);
+    EXPECT_NE(shown(QStringLiteral("Debian GNU/Linux 12.0.0 · up 1 h 5 min")), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("Debian GNU/Linux 12.0.0 · up 1 h 0 min")), nullptr);
+    Clock::install(nullptr);
+}
+
 // At the largest text size in the page's room of the smallest window, the
 // two bottom cards keep their headings clear of what sits beside them (the
 // "Free Up" button, the pressure level, the way to the history), every tab
