@@ -57,7 +57,9 @@ QString PermissionCenter::autostartFolder()
 
 PermissionCenter::Services PermissionCenter::systemServices()
 {
-    static platform::LoginItem loginItem(autostartFolder(), QCoreApplication::applicationFilePath());
+    // The folder is looked up at each use: the item lives as long as the
+    // process, and a test home set after it was made keeps the entry inside it.
+    static platform::LoginItem loginItem(&PermissionCenter::autostartFolder, QCoreApplication::applicationFilePath());
     Services services;
     services.probeFullDiskAccess = &FS::probeFullDiskAccess;
     services.publishFullDiskAccess = &FS::setHasFullDiskAccess;

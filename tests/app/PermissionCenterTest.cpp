@@ -171,6 +171,27 @@ TEST(PermissionCenterTest, LoginItemIsAnAutostartEntryInTheHome)
     EXPECT_FALSE(f.center.loginItem());
 }
 
+// The program's own center is made once per process, by whichever window
+// came first. Its login item is the entry in the home of the moment, never in
+// the home the center was made in (a test home gone since, or the user's
+// own when a window opened before any test home).
+TEST(PermissionCenterTest, TheProgramsLoginItemIsInTheHomeOfTheMoment)
+{
+    {
+        TempHome earlier;
+        PermissionCenter::shared();
+    }
+    TempHome home;
+    PermissionCenter &center = PermissionCenter::shared();
+    EXPECT_FALSE(center.refreshLoginItem());
+    EXPECT_TRUE(center.updateLoginItem(true));
+    EXPECT_TRUE(QFile::exists(home.filePath(".config/autostart/vesk.desktop")));
+    EXPECT_TRUE(center.refreshLoginItem());
+    EXPECT_TRUE(center.updateLoginItem(false));
+    EXPECT_FALSE(center.refreshLoginItem());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !center.probing(); }, 30000));
+}
+
 } // namespace
 
 #include "app/AppEngine.h"

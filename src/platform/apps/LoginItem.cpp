@@ -58,6 +58,11 @@ bool writeEntry(const QString &path, const QByteArray &bytes)
 } // namespace
 
 LoginItem::LoginItem(QString autostartDir, QString program)
+    : LoginItem([dir = std::move(autostartDir)] { return dir; }, std::move(program))
+{
+}
+
+LoginItem::LoginItem(std::function<QString()> autostartDir, QString program)
     : m_dir(std::move(autostartDir))
     , m_program(std::move(program))
 {
@@ -75,7 +80,7 @@ QString LoginItem::entryName()
 
 QString LoginItem::entryPath() const
 {
-    return m_dir + QLatin1Char('/') + entryName();
+    return m_dir() + QLatin1Char('/') + entryName();
 }
 
 LoginItem::Status LoginItem::status() const
@@ -96,7 +101,7 @@ LoginItem::Status LoginItem::status() const
 
 bool LoginItem::registerItem()
 {
-    if (!QDir().mkpath(m_dir))
+    if (!QDir().mkpath(m_dir()))
         return false;
     QString program = m_program;
     // Desktop entry quoting: the path in double quotes, with \ " ` $ escaped.

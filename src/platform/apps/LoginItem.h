@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 // Registration of the application as a login item: an XDG autostart entry
@@ -15,6 +17,9 @@ public:
     // `autostartDir` is the folder the desktop reads at login; `program` the
     // absolute path of the executable to start.
     LoginItem(QString autostartDir, QString program);
+    // The folder as `autostartDir` names it at each use, for an item made
+    // once whose home may change (a test home set after it was made).
+    LoginItem(std::function<QString()> autostartDir, QString program);
 
     Status status() const;
     // Write or remove the entry; false when the file system refuses.
@@ -29,7 +34,7 @@ public:
     static QString loginLaunchArgument();
 
 private:
-    QString m_dir;
+    std::function<QString()> m_dir;
     QString m_program;
 };
 
