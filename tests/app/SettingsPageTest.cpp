@@ -32,6 +32,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -91,6 +92,14 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
         {&notch, {&NotchSettings::notchEnabled, true}},
         {&appWatcher, {&SecuritySettings::watchUninstalls, true}},
         {&windowSnap, ServiceGate::notInSafeMode()},
+    });
+    // However the test ends, nothing installed here outlives it: the settings
+    // page of a later test would call these services once they are gone.
+    const auto uninstall = qScopeGuard([] {
+        SafeModeServices::install(nullptr);
+        InstalledServices::clear();
+        NotchController::shared().stop();
+        AppWatcher::shared().stop();
     });
 
     QmlWarnings warnings;
@@ -230,10 +239,6 @@ TEST(SettingsPageTest, EverySwitchOfEveryTabStoresItsKeyAndSwitchesItsService)
 
     Navigation::shared().navigate(QStringLiteral("dashboard"));
     SceneItems::settle();
-    SafeModeServices::install(nullptr);
-    InstalledServices::clear();
-    NotchController::shared().stop();
-    AppWatcher::shared().stop();
     Defaults::useMemoryBackend();
 }
 
