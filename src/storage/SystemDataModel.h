@@ -117,6 +117,7 @@ signals:
     void feedback(const Feedback &feedback);
 
 private:
+    friend class SystemDataModelTestAccess;
     void setRunning(bool running);
     void setMeasured(bool measured);
     void setBusy(bool busy);

@@ -149,6 +149,9 @@ TEST(LinuxHomePages, ApplicationPagesOfALinuxHome)
     savePictures(window, "updates");
     Navigation::shared().navigate(Page::plugins);
     SystemPluginsModel &plugins = *AppsPages::shared().plugins();
+    // The page scans on its first visit only; a model that another test's
+    // visit loaded scans again for this home.
+    plugins.load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return plugins.loaded() && !plugins.loading(); }, 30000));
     SceneItems::settle();
     EXPECT_NE(SceneItems::findItem(root, "This system has no Mac plug-ins"), nullptr);

@@ -127,6 +127,9 @@ TEST(PackagesPageFlow, LeftoversRemoveClearAndUnreadableInTheMainWindow)
     SceneItems::settle();
     QQuickItem *root = window->contentItem();
     ASSERT_NE(SceneItems::findItem(root, QStringLiteral("page_packages")), nullptr);
+    // The page reads the receipts on its first visit only; a model that
+    // another test's visit loaded reads them again for this fixture.
+    model.load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.loaded() && !model.loading(); }, 30000));
 
     EXPECT_EQ(model.leftoverRows().size(), 1);

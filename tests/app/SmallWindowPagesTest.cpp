@@ -6,6 +6,7 @@
 #include "app/Page.h"
 #include "app/WindowState.h"
 #include "foundation/Defaults.h"
+#include "storage/BigFilesModel.h"
 #include "storage/DiskMapModel.h"
 #include "storage/StoragePages.h"
 #include "support/FakeSystemStatus.h"
@@ -152,6 +153,16 @@ TEST(SmallWindowPages, ReadWholeAtTheLargestText)
     DiskMapModel &diskMap = *StoragePages::shared().diskMap();
     diskMap.openRoot(home.path());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !diskMap.loading(); }, 60000));
+    // The large-files model is made once per process: an earlier test's
+    // window may have made it, with that test's folders and threshold, and
+    // scanned them. It checks this home's planted folders, scanned anew.
+    BigFilesModel &bigFiles = *StoragePages::shared().bigFiles();
+    for (const QString &root : bigFiles.roots())
+        bigFiles.toggleRoot(root, false);
+    for (const char *folder : {"Downloads", "Documents", "Movies"})
+        bigFiles.addRoot(home.filePath(QString::fromLatin1(folder)));
+    bigFiles.setMinSizeMB(1);
+    bigFiles.startScan();
 
     const PageCase cases[] = {
         {Page::dashboard,

@@ -26,6 +26,19 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+// The page's model is made once per process and keeps what it measured: an
+// earlier test's measurement is forgotten, as a model that never measured has
+// nothing.
+class SystemDataModelTestAccess
+{
+public:
+    static void forgetMeasurement(SystemDataModel &model)
+    {
+        model.setResult({});
+        model.setMeasured(false);
+    }
+};
+
 namespace {
 
 void savePictures(QQuickWindow *window, const QString &name)
@@ -129,6 +142,7 @@ TEST(SystemDataPage, AnalyzeTiersDialogsAndRemovingABackup)
     // Without Full Disk Access the caches could not be read at all. Root reads
     // through permission bits, so the page's measurement is told so.
     SystemDataModel &model = *StoragePages::shared().systemData();
+    SystemDataModelTestAccess::forgetMeasurement(model);
     model.setMeasure([] {
         SystemDataResult result = SystemDataResult::measure();
         for (SystemDataPart &part : result.parts) {
