@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -527,8 +529,23 @@ TEST_F(CleanupFeedbackTest, PurgePressedTwiceIsOnePurgeAndNothingLeftIsNoZeroSuc
     const QUuid id = storeRecord({a, b});
     QSignalSpy purged(&CleanHistory::shared(), &CleanHistory::trashedItemsPurged);
 
+    // The first purge is held at its first file until the second press is
+    // made: two small files can otherwise be gone before the second press.
+    QSemaphore held;
+    std::atomic<bool> reached{false};
+    platform::setFileFaultForTesting([&held, &reached, &a](const QString &path) {
+        if (path == a.trashed && !reached.exchange(true))
+            held.acquire();
+        return 0;
+    });
+    const auto letGo = qScopeGuard([&held] {
+        held.release();
+        platform::setFileFaultForTesting({});
+    });
     const QFuture<Toast> first = CleanHistory::purgeTrashedItems(id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reached.load(); }, 30000));
     const QFuture<Toast> second = CleanHistory::purgeTrashedItems(id);
+    held.release();
     awaitFinished(first);
     awaitFinished(second);
     EXPECT_FALSE(QFile::exists(a.trashed));
