@@ -283,8 +283,22 @@ TEST_F(CleanupFeedbackTest, UndoPressedTwiceIsOneUndo)
     const QUuid id = storeRecord({a, b});
     QSignalSpy restored(&CleanHistory::shared(), &CleanHistory::trashedItemsRestored);
 
+    // The first undo is held at its first file until the second press is in.
+    QSemaphore held;
+    std::atomic<bool> reached{false};
+    platform::setFileFaultForTesting([&held, &reached, &a](const QString &path) {
+        if (path == a.trashed && !reached.exchange(true))
+            held.acquire();
+        return 0;
+    });
+    const auto letGo = qScopeGuard([&held] {
+        held.release();
+        platform::setFileFaultForTesting({});
+    });
     const QFuture<void> first = state.undoClean(id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reached.load(); }, 30000));
     const QFuture<void> second = state.undoClean(id);
+    held.release();
     awaitFinished(first);
     awaitFinished(second);
 
