@@ -318,3 +318,69 @@ TEST_F(FileWorkbenchPageTest, ControlsFollowTheOperationAndTheState)
     EXPECT_FALSE(workbench.busy());
     EXPECT_TRUE(workbench.hasPreview());
 }
+
+// The chooser behind the drop zone adds files and folders, several at once:
+// a click picks one item, Ctrl adds or drops one, Shift picks a run, and Add
+// hands them on in the order the chooser lists them (folders first).
+TEST_F(FileWorkbenchPageTest, TheChooserAddsFilesAndFoldersSeveralAtOnce)
+{
+    ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+    const QString folder = home.filePath(QStringLiteral("Batch"));
+    const QString photo = makeImage(folder + QStringLiteral("/a photo #1.png"), {40, 30}, "png");
+    const QString notes = home.makeFile(QStringLiteral("Batch/notes.txt"), 12);
+    const QString trip = home.makeFile(QStringLiteral("Batch/Trip/day1.txt"), 5).section(u'/', 0, -2);
+    struct Click
+    {
+        const char *name;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const struct
+    {
+        const char *what;
+        QList<Click> clicks;
+        QStringList added;
+    } cases[] = {
+        {"a click picks one file", {{"notes.txt", Qt::NoModifier}}, {notes}},
+        {"Ctrl adds a folder to a file",
+         {{"a photo #1.png", Qt::NoModifier}, {"Trip", Qt::ControlModifier}},
+         {trip, photo}},
+        {"a plain click starts over", {{"Trip", Qt::NoModifier}, {"notes.txt", Qt::NoModifier}}, {notes}},
+        {"Ctrl drops a picked one",
+         {{"notes.txt", Qt::NoModifier}, {"Trip", Qt::ControlModifier}, {"notes.txt", Qt::ControlModifier}},
+         {trip}},
+        {"Shift picks a run", {{"Trip", Qt::NoModifier}, {"notes.txt", Qt::ShiftModifier}}, {trip, photo, notes}},
+    };
+    QObject *chooser = view->findChild<QObject *>(QStringLiteral("workbenchChooser"));
+    ASSERT_NE(chooser, nullptr);
+    QQuickItem *scene = harness.window()->contentItem();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        workbench.clearInputs();
+        SceneItems::settle();
+        click(QStringLiteral("workbenchDropZone"));
+        ASSERT_TRUE(chooser->property("opened").toBool());
+        chooser->setProperty("currentFolder", QUrl::fromLocalFile(folder));
+        const auto row = [&](const char *name) {
+            return SceneItems::find(scene, [name](const QQuickItem &item) {
+                return item.isVisible() && item.property("text").toString() == QString::fromUtf8(name);
+            });
+        };
+        // The listing comes in after the folder is set.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return row("notes.txt") && row("Trip") && row("a photo #1.png"); }, 20000));
+        SceneItems::settle();
+        for (const Click &step : c.clicks) {
+            harness.window()->grabWindow();
+            QQuickItem *target = row(step.name);
+            ASSERT_NE(target, nullptr) << step.name;
+            const QPointF middle = target->mapToScene(QPointF(target->width(), target->height()) / 2);
+            QTest::mouseClick(harness.window(), Qt::LeftButton, step.modifiers, middle.toPoint());
+            SceneItems::settle();
+        }
+        // The chooser lies over the page, in the window's overlay.
+        SceneItems::click(harness.window(), scene, QStringLiteral("folderPickerAccept"));
+        QStringList added;
+        for (const QUrl &url : workbench.inputs())
+            added << url.toLocalFile();
+        EXPECT_EQ(added, c.added);
+    }
+}

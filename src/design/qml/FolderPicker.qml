@@ -12,6 +12,10 @@ import Vesk.Design
 // show at the eye button or with ⌘⇧. (Ctrl+Shift+. and Ctrl+H here), as in the
 // system's own chooser. The same calls as Qt's folder dialog: set
 // `currentFolder`, `open()`, then `accepted` with `selectedFolder` or `rejected`.
+// With `choosesFiles` it lists files beside the folders and chooses several
+// items at once, files or folders: a click picks one, ⌘ (Ctrl here) adds or
+// drops one, Shift picks a run; a double click opens a folder or chooses a
+// file, and `accepted` comes with `selectedUrls` in list order.
 Popup {
     id: picker
     objectName: "folderPicker"
@@ -20,6 +24,12 @@ Popup {
     property string title
     property string acceptLabel: Lang.pick("选择", "Choose")
     property bool showHidden: false
+    property bool choosesFiles: false
+    property var selectedUrls: []
+    // The rows picked while choosing files: their file URLs as text, and the
+    // row a Shift click runs from.
+    property var picks: []
+    property int anchorIndex: -1
     signal accepted()
     signal rejected()
 
@@ -32,11 +42,43 @@ Popup {
     function openFolder(folder: url) {
         currentFolder = folder
         list.currentIndex = -1
+        picks = []
+        anchorIndex = -1
     }
+    function pick(index: int, modifiers: int) {
+        list.currentIndex = index
+        if (!choosesFiles)
+            return
+        const url = String(folders.get(index, "fileUrl"))
+        if ((modifiers & Qt.ShiftModifier) && anchorIndex >= 0) {
+            const run = []
+            for (let i = Math.min(anchorIndex, index); i <= Math.max(anchorIndex, index); ++i)
+                run.push(String(folders.get(i, "fileUrl")))
+            picks = run
+            return
+        }
+        anchorIndex = index
+        if (modifiers & Qt.ControlModifier)
+            picks = picks.indexOf(url) >= 0 ? picks.filter(u => u !== url) : picks.concat([url])
+        else
+            picks = [url]
+    }
+    // Files are chosen only once one is picked; a folder chooser can always
+    // choose the open folder.
+    readonly property bool canAccept: !choosesFiles || picks.length > 0
     // Whether the open picker was answered with a button; Escape is Cancel.
     property bool answered: false
     function finish(ok: bool) {
+        if (ok && !canAccept)
+            return
         selectedFolder = list.currentIndex >= 0 ? folders.get(list.currentIndex, "fileUrl") : currentFolder
+        const chosen = []
+        for (let i = 0; i < folders.count; ++i) {
+            const url = folders.get(i, "fileUrl")
+            if (picks.indexOf(String(url)) >= 0)
+                chosen.push(url)
+        }
+        selectedUrls = chosen
         answered = true
         close()
         if (ok)
@@ -56,6 +98,8 @@ Popup {
     onAboutToShow: {
         answered = false
         list.currentIndex = -1
+        picks = []
+        anchorIndex = -1
     }
     // Return answers as the prominent button does: the folder picked in the
     // list, else the open one. A list holding the keyboard opens its folder
@@ -129,8 +173,11 @@ Popup {
                 onToggled: picker.showHidden = checked
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
-                ToolTip.text: picker.showHidden ? Lang.pick("不显示隐藏的文件夹", "Hide Hidden Folders")
-                                                : Lang.pick("显示隐藏的文件夹", "Show Hidden Folders")
+                ToolTip.text: picker.choosesFiles
+                              ? (picker.showHidden ? Lang.pick("不显示隐藏的项目", "Hide Hidden Items")
+                                                   : Lang.pick("显示隐藏的项目", "Show Hidden Items"))
+                              : (picker.showHidden ? Lang.pick("不显示隐藏的文件夹", "Hide Hidden Folders")
+                                                   : Lang.pick("显示隐藏的文件夹", "Show Hidden Folders"))
             }
         }
 
@@ -154,21 +201,28 @@ Popup {
                 model: FolderListModel {
                     id: folders
                     folder: picker.currentFolder
-                    showFiles: false
+                    showFiles: picker.choosesFiles
+                    showDirsFirst: true
                     showDotAndDotDot: false
                     showHidden: picker.showHidden
                     sortCaseSensitive: false
                 }
                 Keys.onReturnPressed: {
-                    if (list.currentIndex >= 0)
+                    if (list.currentIndex < 0)
+                        return
+                    if (folders.get(list.currentIndex, "fileIsDir"))
                         picker.openFolder(folders.get(list.currentIndex, "fileUrl"))
+                    else
+                        picker.finish(true)
                 }
                 delegate: Rectangle {
                     id: row
                     required property int index
                     required property string fileName
                     required property url fileUrl
-                    readonly property bool chosen: ListView.isCurrentItem
+                    required property bool fileIsDir
+                    readonly property bool chosen: picker.choosesFiles ? picker.picks.indexOf(String(row.fileUrl)) >= 0
+                                                                      : ListView.isCurrentItem
                     width: ListView.view.width
                     height: 30
                     radius: 6
@@ -179,7 +233,7 @@ Popup {
                         spacing: 8
                         Symbol {
                             anchors.verticalCenter: parent.verticalCenter
-                            name: "folder.fill"
+                            name: row.fileIsDir ? "folder.fill" : "doc"
                             size: 14
                             color: row.chosen ? Theme.palette.onAccent : Theme.palette.accentText
                         }
@@ -190,16 +244,23 @@ Popup {
                             color: row.chosen ? Theme.palette.onAccent : Colors.primary
                         }
                     }
-                    TapHandler {
-                        onTapped: list.currentIndex = row.index
-                        onDoubleTapped: picker.openFolder(row.fileUrl)
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: mouse => picker.pick(row.index, mouse.modifiers)
+                        onDoubleClicked: {
+                            if (row.fileIsDir)
+                                picker.openFolder(row.fileUrl)
+                            else
+                                picker.finish(true)
+                        }
                     }
                 }
             }
             Text {
                 anchors.centerIn: parent
                 visible: list.count === 0
-                text: Lang.pick("这里没有文件夹", "No folders here")
+                text: picker.choosesFiles ? Lang.pick("这个文件夹是空的", "This folder is empty")
+                                          : Lang.pick("这里没有文件夹", "No folders here")
                 font: Fonts.system(13)
                 color: Colors.secondary
             }
@@ -219,6 +280,7 @@ Popup {
                 anchors.verticalCenter: parent.verticalCenter
                 objectName: "folderPickerAccept"
                 prominent: true
+                enabled: picker.canAccept
                 text: picker.acceptLabel
                 onClicked: picker.finish(true)
             }

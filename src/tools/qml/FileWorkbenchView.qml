@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Vesk.Design
 import Vesk.Tools
 
@@ -142,13 +141,17 @@ Item {
         }
     }
 
-    FileDialog {
+    // Files and folders, several at once. It opens in the documents folder,
+    // not whatever folder the program was started in, and then where the
+    // user last was.
+    FolderPicker {
         id: chooser
         objectName: "workbenchChooser"
-        // The documents folder, not whatever folder the program was started in.
         currentFolder: FileWorkbench.chooseFolder
-        fileMode: FileDialog.OpenFiles
-        onAccepted: FileWorkbench.addInputs(chooser.selectedFiles)
+        choosesFiles: true
+        title: Lang.pick("添加文件", "Add Files")
+        acceptLabel: Lang.pick("添加", "Add")
+        onAccepted: FileWorkbench.addInputs(chooser.selectedUrls)
     }
     FolderPicker {
         id: exportPicker
