@@ -93,6 +93,10 @@ void QtPasteboard::writeFiles(const QStringList &paths)
         urls << QUrl::fromLocalFile(path);
     auto *mime = new QMimeData;
     mime->setUrls(urls);
+    // A text field takes the paths, one per line, as the file managers'
+    // own copies give them; without this the text would be the URLs half
+    // decoded ("a photo %231.png"), neither a path nor a link.
+    mime->setText(paths.join(u'\n'));
     clipboard->setMimeData(mime);
 }
 
