@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QUrl>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -40,11 +41,25 @@ std::optional<QString> pathOf(const QJsonValue &value)
     return path;
 }
 
-// A JSON number that is a whole, non-negative integer.
+// A file number or size as a JSON integer. Qt's JSON keeps integers up to
+// 2^63 - 1 exactly, where a double keeps them only up to 2^53: the file
+// numbers of network shares reach beyond that, and a rounded one no longer
+// matches the filed file, whose undo would then be refused as "replaced".
+QJsonValue integerValue(quint64 n)
+{
+    if (n <= quint64(std::numeric_limits<qint64>::max()))
+        return QJsonValue(qint64(n));
+    return QJsonValue(double(n));
+}
+
+// A JSON number that is a whole, non-negative integer (read exactly when it
+// was stored as one).
 std::optional<quint64> unsignedOf(const QJsonValue &value)
 {
     if (!value.isDouble())
         return std::nullopt;
+    if (const qint64 exact = value.toInteger(-1); exact >= 0)
+        return quint64(exact);
     const double d = value.toDouble();
     if (d < 0 || d != std::floor(d))
         return std::nullopt;
@@ -80,9 +95,9 @@ QString OrganizeBatch::pathOfUrl(const QString &url)
 QJsonObject OrganizeBatch::moveToJson(const OrganizeMove &move)
 {
     QJsonObject fingerprint{
-        {QStringLiteral("inode"), double(move.fingerprint.inode)},
-        {QStringLiteral("device"), double(move.fingerprint.device)},
-        {QStringLiteral("bytes"), double(move.fingerprint.bytes)},
+        {QStringLiteral("inode"), integerValue(move.fingerprint.inode)},
+        {QStringLiteral("device"), integerValue(move.fingerprint.device)},
+        {QStringLiteral("bytes"), QJsonValue(move.fingerprint.bytes)},
         {QStringLiteral("modified"), referenceSeconds(move.fingerprint.modified)},
     };
     QJsonObject object{
@@ -127,7 +142,8 @@ std::optional<OrganizeMove> OrganizeBatch::moveFromJson(const QJsonObject &objec
     move.id = *id;
     move.source = *source;
     move.destination = *destination;
-    move.fingerprint = {*inode, *device, qint64(bytes.toDouble()), fromReferenceSeconds(modified.toDouble())};
+    move.fingerprint = {*inode, *device, bytes.toInteger(qint64(bytes.toDouble())),
+                        fromReferenceSeconds(modified.toDouble())};
     move.category = *kind;
     move.oldInstaller = oldInstaller.toBool();
     move.selected = selected.toBool();

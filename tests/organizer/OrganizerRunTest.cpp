@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sys/stat.h>
 
 namespace {
@@ -118,6 +119,48 @@ TEST(OrganizerJournal, RoundTripAndStoredForm)
     EXPECT_EQ(back[0].moves[0].destination, batch.moves[0].destination);
     EXPECT_TRUE(back[0].moves[0].fingerprint == batch.moves[0].fingerprint);
     EXPECT_EQ(back[0].moves[0].issue, std::optional<QString>(QStringLiteral("why")));
+}
+
+// A fingerprint comes back from the journal exactly, however large its file
+// number, volume number or size: network shares hand out file numbers beyond
+// 2^53, and one rounded on the way would make undo refuse the filed file as
+// replaced.
+TEST(OrganizerJournal, FingerprintNumbersComeBackExactly)
+{
+    const struct
+    {
+        const char *what;
+        quint64 inode;
+        quint64 device;
+        qint64 bytes;
+    } rows[] = {
+        {"small", 12, 2049, 3},
+        {"file number past 2^53", (quint64(1) << 53) + 1, 66, 1},
+        {"file number of a share", 0x0025000000012345ULL, 52, 7},
+        {"largest signed file number", quint64(std::numeric_limits<qint64>::max()), 1, 1},
+        {"volume number past 2^53", 5, (quint64(1) << 60) + 3, 1},
+        {"size past 2^53", 5, 1, (qint64(1) << 53) + 1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        Fixture f;
+        OrganizeBatch batch;
+        batch.date = QDateTime::currentDateTimeUtc();
+        batch.root = f.root;
+        OrganizeMove move;
+        move.source = f.root + QStringLiteral("/a.png");
+        move.destination = f.filed(QStringLiteral("Images/a.png"));
+        move.fingerprint = {row.inode, row.device, row.bytes, QDateTime::currentDateTimeUtc()};
+        batch.moves << move;
+        QString error;
+        ASSERT_TRUE(f.journal.save({batch}, error)) << error.toStdString();
+        const QList<OrganizeBatch> back = f.history();
+        ASSERT_EQ(back.size(), 1);
+        ASSERT_EQ(back[0].moves.size(), 1);
+        EXPECT_EQ(back[0].moves[0].fingerprint.inode, row.inode);
+        EXPECT_EQ(back[0].moves[0].fingerprint.device, row.device);
+        EXPECT_EQ(back[0].moves[0].fingerprint.bytes, row.bytes);
+    }
 }
 
 // What reads and what does not: a move without "issue" reads; an unknown
