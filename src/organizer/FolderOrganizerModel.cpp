@@ -197,7 +197,9 @@ QVariantList FolderOrganizer::historyRows() const
         const OrganizeBatch &batch = m_history.at(i);
         if (batch.root != *root)
             continue;
-        const int moved = batch.count(QStringLiteral("moved"));
+        // A move whose way back the system refused stays "undoing", its file
+        // still filed: the row counts it and offers Undo again.
+        const int moved = batch.count(QStringLiteral("moved")) + batch.count(QStringLiteral("undoing"));
         out << QVariantMap{{QStringLiteral("id"), batch.id.toString(QUuid::WithoutBraces)},
                            {QStringLiteral("date"), dateText(batch.date)},
                            {QStringLiteral("files"), Lang::counted(moved, "%1 个文件", "%1 file", "%1 files")},

@@ -569,20 +569,25 @@ TEST(FolderOrganizerNotice, NamesTheFilesLeftAndWhy)
 
 // A history row offers Undo while files of its run are filed and says
 // "Undone" once they are back; a run the system let file nothing was never
-// undone, and says neither.
+// undone, and says neither. A file whose way back the system refused is still
+// filed: its row keeps counting it and offers Undo again.
 TEST(FolderOrganizerHistory, UndoneOnlyWhatWasTakenBack)
 {
     const struct
     {
         const char *what;
-        bool refused;
-        bool undo;
+        bool refused;     // the system refuses the filing
+        int undos;        // undos before the row is read
+        bool backRefused; // the system refuses the first undo's way back
         bool undoable;
         bool undone;
+        const char *files;
     } rows[] = {
-        {"filed", false, false, true, false},
-        {"filed, then undone", false, true, false, true},
-        {"nothing filed", true, false, false, false},
+        {"filed", false, 0, false, true, false, "1 file"},
+        {"filed, then undone", false, 1, false, false, true, "0 files"},
+        {"nothing filed", true, 0, false, false, false, "0 files"},
+        {"filed, its way back refused", false, 1, true, true, false, "1 file"},
+        {"way back refused, then undone again", false, 2, true, false, true, "0 files"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -600,13 +605,20 @@ TEST(FolderOrganizerHistory, UndoneOnlyWhatWasTakenBack)
         platform::setFileFaultForTesting({});
         ASSERT_TRUE(ran);
         ASSERT_EQ(organizer.historyRows().size(), 1);
-        if (row.undo) {
+        for (int undo = 0; undo < row.undos; ++undo) {
+            if (undo == 0 && row.backRefused)
+                platform::setFileFaultForTesting(
+                    [](const QString &path) { return path.contains(u"/Pemmo收纳/") ? EPERM : 0; });
             organizer.undoBatch(organizer.historyRows().first().toMap().value(QStringLiteral("id")).toString());
-            ASSERT_TRUE(settled());
+            const bool undone = settled();
+            platform::setFileFaultForTesting({});
+            ASSERT_TRUE(undone);
         }
         const QVariantMap history = organizer.historyRows().first().toMap();
         EXPECT_EQ(history.value(QStringLiteral("undoable")).toBool(), row.undoable);
         EXPECT_EQ(history.value(QStringLiteral("undone")).toBool(), row.undone);
+        EXPECT_EQ(history.value(QStringLiteral("files")).toString(), QString::fromLatin1(row.files));
+        EXPECT_EQ(QFileInfo::exists(f.root + QStringLiteral("/a.png")), row.refused || row.undone);
     }
 }
 
