@@ -197,9 +197,17 @@ QVariantList FolderOrganizer::historyRows() const
         const OrganizeBatch &batch = m_history.at(i);
         if (batch.root != *root)
             continue;
-        // A move whose way back the system refused stays "undoing", its file
-        // still filed: the row counts it and offers Undo again.
-        const int moved = batch.count(QStringLiteral("moved")) + batch.count(QStringLiteral("undoing"));
+        // Besides the files filed, the row counts and offers to take back a
+        // file whose way back the system refused ("undoing", still filed) and
+        // one a run cut short was moving ("moving" with no outcome written:
+        // it may have reached the organized folder; undo finds it either way).
+        int moved = 0;
+        for (const OrganizeMove &move : batch.moves) {
+            moved += move.status == QLatin1String("moved") || move.status == QLatin1String("undoing")
+                             || (move.status == QLatin1String("moving") && !move.issue)
+                         ? 1
+                         : 0;
+        }
         out << QVariantMap{{QStringLiteral("id"), batch.id.toString(QUuid::WithoutBraces)},
                            {QStringLiteral("date"), dateText(batch.date)},
                            {QStringLiteral("files"), Lang::counted(moved, "%1 个文件", "%1 file", "%1 files")},

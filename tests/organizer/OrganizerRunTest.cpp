@@ -622,6 +622,51 @@ TEST(FolderOrganizerHistory, UndoneOnlyWhatWasTakenBack)
     }
 }
 
+// A run cut short (the app killed, the power lost) leaves the move it was
+// making "moving" in the journal, whether or not the file had moved yet. After
+// a restart its row offers Undo, which finds the file where it is and leaves
+// it at its old place.
+TEST(FolderOrganizerHistory, ARunCutShortCanBeUndoneAfterARestart)
+{
+    const struct
+    {
+        const char *what;
+        bool moved; // the file had reached the organized folder
+    } rows[] = {
+        {"cut after the move", true},
+        {"cut before the move", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        TempHome home;
+        Fixture f;
+        const QString source = f.file(QStringLiteral("a.png"));
+        const quint64 inode = inodeOf(source);
+        QString error;
+        std::optional<OrganizeBatch> applied = FolderOrganizer::apply(f.plan(), f.journal, error);
+        ASSERT_TRUE(applied.has_value()) << error.toStdString();
+        // The journal as the cut left it: the move marked, its outcome not written.
+        OrganizeBatch cut = *applied;
+        cut.moves[0].status = QStringLiteral("moving");
+        ASSERT_TRUE(f.journal.save({cut}, error)) << error.toStdString();
+        if (!row.moved)
+            ASSERT_TRUE(QFile::rename(cut.moves[0].destination, source));
+
+        FolderOrganizer organizer(f.root, {Category::images}, f.journal);
+        const auto settled = [&organizer] { return QTest::qWaitFor([&] { return !organizer.busy(); }, 60'000); };
+        ASSERT_EQ(organizer.historyRows().size(), 1);
+        EXPECT_TRUE(organizer.historyRows().first().toMap().value(QStringLiteral("undoable")).toBool());
+        organizer.undoBatch(organizer.historyRows().first().toMap().value(QStringLiteral("id")).toString());
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(organizer.notice(), "Undo complete; files restored");
+        EXPECT_EQ(inodeOf(source), inode);
+        EXPECT_FALSE(QFileInfo::exists(cut.moves[0].destination));
+        const QVariantMap history = organizer.historyRows().first().toMap();
+        EXPECT_FALSE(history.value(QStringLiteral("undoable")).toBool());
+        EXPECT_TRUE(history.value(QStringLiteral("undone")).toBool());
+    }
+}
+
 // A name holding a line break reads on one line, as the other lists show it:
 // in the preview's row and in the notice naming the files a run left.
 TEST(FolderOrganizerNotice, ALineBreakInANameStaysOnItsLine)
