@@ -236,6 +236,57 @@ TEST_F(AssistantViewTest, TheNewestReplyLandsWholeInView)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// A reply or question short enough for one line of its bubble stays on one
+// line: the bubble is as wide as its text, never a pixel short of it, which
+// would push the last characters onto a line of their own.
+TEST_F(AssistantViewTest, AShortMessageTakesOneLine)
+{
+    struct Case
+    {
+        const char *lang;
+        bool fromUser;
+        const char *text;
+        double scale;
+    };
+    const Case cases[] = {
+        {"zh", false, "这个我还不太会 Pemmo 你可以换个说法，或者试试下面这些：", 1.0},
+        {"zh", false, "这个我还不太会 Pemmo 你可以换个说法，或者试试下面这些：", 1.3},
+        {"zh", false, "能放心清的东西不多。", 1.0},
+        {"zh", true, "帮我腾出 20GB", 1.0},
+        {"zh", true, "为什么风扇一直转？", 1.3},
+        {"en", false, "I'm not sure about that one Pemmo Try rephrasing, or pick one of these:", 1.0},
+        {"en", false, "There isn't much that's safe to remove.", 1.3},
+        {"en", true, "Free up 20 GB for me", 1.0},
+        {"en", true, "Why is my fan always on?", 1.3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + (c.fromUser ? " user " : " reply ") + c.text + " x"
+                     + std::to_string(c.scale));
+        Defaults::useMemoryBackend();
+        Defaults::shared().setValue("language", QString::fromLatin1(c.lang));
+        Defaults::shared().setValue("textScale", c.scale);
+        assistant().messages()->clear();
+        ASSERT_NE(load(QSize(1100, 640)), nullptr);
+        AssistantMessage message;
+        message.fromUser = c.fromUser;
+        message.text = QString::fromUtf8(c.text);
+        assistant().messages()->append(message);
+        SceneItems::settle();
+        QQuickItem *text = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QQuickItem *row : allNamed(harness.root(), QStringLiteral("messageRow")))
+                    if (row->property("text").toString() == message.text)
+                        text = oneNamed(row, QString::fromLatin1(c.fromUser ? "userText" : "replyText"));
+                return text != nullptr && text->width() > 0;
+            },
+            10000));
+        EXPECT_EQ(text->property("lineCount").toInt(), 1)
+            << "width " << text->width() << ", wants " << text->implicitWidth();
+    }
+    Defaults::shared().setValue("textScale", 1.0);
+}
+
 TEST_F(AssistantViewTest, TypingDotsPulseUnlessMotionIsReduced)
 {
     struct Case

@@ -40,7 +40,7 @@ Item {
         objectName: "userBubble"
         visible: bubble.fromUser
         anchors.right: parent.right
-        width: Math.min(userText.implicitWidth + 28, bubble.width - 120)
+        width: Math.min(Math.ceil(userText.implicitWidth) + 28, bubble.width - 120)
         height: userText.implicitHeight + 20
         radius: 18
         gradient: Gradient {
@@ -50,6 +50,7 @@ Item {
         }
         TextEdit {
             id: userText
+            objectName: "userText"
             x: 14
             y: 10
             width: parent.width - 28
@@ -79,10 +80,13 @@ Item {
             id: replyBox
             objectName: "replyBubble"
             Layout.alignment: Qt.AlignTop
-            Layout.fillWidth: replyBox.hasPlan || replyText.implicitWidth + 28 > replyRow.width - 44
-            Layout.preferredWidth: Math.max(replyText.implicitWidth, buttons.implicitWidth) + 28
+            Layout.fillWidth: replyBox.hasPlan || replyBox.textWidth + 28 > replyRow.width - 44
+            // Whole pixels: the layout rounds the box down, and a text given
+            // a fraction less than its width wraps its last words.
+            Layout.preferredWidth: Math.ceil(Math.max(replyText.implicitWidth, buttons.implicitWidth)) + 28
             Layout.maximumWidth: replyRow.width - 44
             implicitHeight: replyColumn.implicitHeight + 24
+            readonly property real textWidth: Math.ceil(replyText.implicitWidth)
             readonly property bool hasPlan: bubble.plan !== null && bubble.plan !== undefined && bubble.planCard !== null
             radius: 18
             color: Theme.palette.surface
