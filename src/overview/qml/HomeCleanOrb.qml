@@ -167,7 +167,9 @@ Item {
                 color: "white"
                 font: Fonts.brand(orb.size * 0.11, Font.Bold)
                 fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: Math.max(1, font.pixelSize * 0.6)
+                // It shrinks to 60 % of its size at the standard text size,
+                // at every text size: a larger one never cuts the figure.
+                minimumPixelSize: Math.max(1, Math.round(orb.size * 0.11 * 0.6))
                 elide: Text.ElideRight
             }
             Text {
