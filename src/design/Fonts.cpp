@@ -4,6 +4,9 @@
 #include "design/LangBridge.h"
 #include "design/TextScale.h"
 
+#include <QTextLayout>
+#include <QTextOption>
+
 #include <cmath>
 
 Fonts::Fonts(QObject *parent)
@@ -42,6 +45,45 @@ QFont Fonts::systemFont(double size, int weight)
     font.setPixelSize(pixels(size));
     font.setWeight(QFont::Weight(weight));
     return font;
+}
+
+namespace {
+
+int lineCount(QTextLayout &layout, double width)
+{
+    int lines = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+} // namespace
+
+double Fonts::evenWidth(const QString &text, const QFont &font, double maxWidth)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const int lines = lineCount(layout, maxWidth);
+    if (lines <= 1)
+        return maxWidth;
+    // The line count only grows as the width shrinks: the narrowest width
+    // that keeps it lies between the widest line over the count and the room.
+    int low = std::max(1, int(std::floor(maxWidth / lines)));
+    int high = int(std::ceil(maxWidth));
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (lineCount(layout, mid) <= lines)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return std::min<double>(high, maxWidth);
 }
 
 QFont Fonts::digits(double size, int weight) const

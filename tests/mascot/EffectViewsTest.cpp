@@ -1,9 +1,12 @@
+#include "support/SceneItems.h"
 #include "support/ViewHarness.h"
 
 #include <QDir>
+#include <QFont>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTextLayout>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <utility>
@@ -28,6 +31,52 @@ TEST(EffectViewsTest, ShearMovesTheTopAndKeepsTheBottom)
             const QPointF moved = view->mapToScene(point);
             EXPECT_NEAR(moved.x(), expected.x(), 1e-4) << row.lean << " at y " << point.y();
             EXPECT_NEAR(moved.y(), expected.y(), 1e-4) << row.lean << " at y " << point.y();
+        }
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+}
+
+// A line too long for one line of the bubble takes two about even lines,
+// never its last character or word alone on the second ("嗝～吃掉了 17.4
+// MB，好 / 饱"); one that fits stays on one, and none is cut short.
+TEST(EffectViewsTest, TheBubbleSplitsASayingIntoEvenLines)
+{
+    const char *sayings[] = {"嗝～吃掉了 17.4 MB，好饱",
+                             "嗝～吃掉了 999.9 MB，好饱",
+                             "别跟自己较劲，你已经挺不容易了",
+                             "*burp* Ate 17.4 MB, so full",
+                             "Go easy on yourself. You're doing fine",
+                             "嗝～好饱"};
+    for (const double maxWidth : {154.0, 176.0, 200.0, 240.0}) {
+        ViewHarness harness;
+        QQuickItem *bubble = harness.load(QStringLiteral("Vesk.Mascot"), QStringLiteral("PemmoBubble"),
+                                          {{QStringLiteral("maxWidth"), maxWidth}}, QSize(260, 90));
+        ASSERT_NE(bubble, nullptr) << harness.errors().toStdString();
+        for (const char *saying : sayings) {
+            const QString text = QString::fromUtf8(saying);
+            SCOPED_TRACE(testing::Message() << maxWidth << " " << saying);
+            bubble->setProperty("text", text);
+            SceneItems::settle();
+            QQuickItem *label = SceneItems::named(bubble, QStringLiteral("bubbleText"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_FALSE(label->property("truncated").toBool());
+            EXPECT_LE(label->width(), maxWidth - 24);
+            // The lines as the label lays them out at its width.
+            QTextLayout layout(text, label->property("font").value<QFont>());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            QList<int> lengths;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(label->width());
+                lengths << line.textLength();
+            }
+            layout.endLayout();
+            EXPECT_EQ(lengths.size(), label->property("lineCount").toInt());
+            if (lengths.size() == 2) {
+                EXPECT_GE(lengths.last() * 3, text.size()) << lengths.first() << "/" << lengths.last();
+            }
         }
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }

@@ -9,13 +9,25 @@ Item {
     property string text
     property real maxWidth: 240
 
-    implicitWidth: Math.min(label.implicitWidth, bubble.maxWidth - 24) + 24
+    // The line's width. A line too long for one line of the bubble takes two
+    // about even lines rather than leaving its last word or character alone
+    // on the second ("嗝～吃掉了 17.4 MB，好 / 饱").
+    readonly property real room: maxWidth - 24
+    readonly property real oneLine: Math.ceil(metrics.advanceWidth)
+    readonly property real lineWidth: oneLine <= room ? oneLine : Fonts.evenWidth(text, label.font, room)
+
+    implicitWidth: lineWidth + 24
     implicitHeight: label.height + 16
     width: implicitWidth
     height: implicitHeight
     Accessible.role: Accessible.StaticText
     Accessible.name: bubble.text
 
+    TextMetrics {
+        id: metrics
+        font: label.font
+        text: bubble.text
+    }
     SoftShadow {
         anchors.fill: body
         anchors.margins: -blur
@@ -37,7 +49,7 @@ Item {
         objectName: "bubbleText"
         x: 12
         y: 8
-        width: Math.min(implicitWidth, bubble.maxWidth - 24)
+        width: bubble.lineWidth
         text: bubble.text
         font: Fonts.system(13, Font.Medium)
         color: Colors.primary
