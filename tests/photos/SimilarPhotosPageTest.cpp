@@ -17,9 +17,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -58,6 +60,25 @@ void plant(const TempHome &home)
         PhotoFixtures::save(PhotoFixtures::noisy(22, QSize(480, 640)), pictures + QStringLiteral("/single2.jpg"), 90));
     for (const QFileInfo &info : QDir(pictures).entryInfoList(QDir::Files))
         ASSERT_GT(info.size(), 20000) << info.fileName().toStdString();
+}
+
+// The lines of a wrapping text item as it lays them out at its width, without
+// the invisible joiners that keep words together.
+QStringList lines(const QQuickItem &item)
+{
+    const QString text = item.property("text").toString();
+    QTextLayout layout(text, item.property("font").value<QFont>());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList found;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(item.width());
+        found << text.mid(line.textStart(), line.textLength()).remove(QChar(0x2060)).trimmed();
+    }
+    layout.endLayout();
+    return found;
 }
 
 } // namespace
@@ -247,47 +268,58 @@ TEST(SimilarPhotosPage, EyePreviewsWithoutMarking)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
-// Every verdict under a tile can be read whole at the largest text size in
+// Every verdict under a tile can be read whole at the larger text sizes in
 // both languages: the keeper's "Suggested keep" reads longest in Chinese.
 TEST(SimilarPhotosPage, VerdictsReadWholeAtLargestText)
 {
     for (const char *lang : {"en", "zh"}) {
-        SCOPED_TRACE(lang);
-        TempHome home;
-        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
-        Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
-        Defaults::shared().setValue(QStringLiteral("textScale"), 1.4);
-        const QString pictures = home.filePath(QStringLiteral("Pictures"));
-        SimilarPhotos::Group group;
-        for (const QString &name :
-             {QStringLiteral("keep.jpg"), QStringLiteral("near.jpg"), QStringLiteral("far.jpg")}) {
-            SimilarPhotos::Photo photo;
-            photo.url = pictures + QLatin1Char('/') + name;
-            ASSERT_TRUE(PhotoFixtures::save(PhotoFixtures::noisy(4, QSize(320, 240)), photo.url));
-            photo.size = QFileInfo(photo.url).size();
-            photo.pixels = QSizeF(320, 240);
-            group.photos << photo;
-        }
-        group.photos[1].distance = 0.05f;
-        group.photos[2].distance = 0.25f;
-        SimilarModel model;
-        model.setGroups({group});
-
-        ViewHarness harness;
-        QQuickItem *view = harness.load(QStringLiteral("Vesk.Photos"), QStringLiteral("SimilarPhotosView"),
-                                        {{QStringLiteral("similar"), QVariant::fromValue(&model)}}, QSize(1000, 720));
-        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
-        SceneItems::settle();
-        int verdicts = 0;
-        SceneItems::find(view, [&](const QQuickItem &item) {
-            if (item.objectName() == QStringLiteral("similarVerdict")) {
-                ++verdicts;
-                EXPECT_FALSE(item.property("truncated").toBool()) << item.property("text").toString().toStdString();
+        for (const double scale : {1.15, 1.3, 1.4}) {
+            SCOPED_TRACE(testing::Message() << lang << " " << scale);
+            TempHome home;
+            Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+            Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
+            Defaults::shared().setValue(QStringLiteral("textScale"), scale);
+            const QString pictures = home.filePath(QStringLiteral("Pictures"));
+            SimilarPhotos::Group group;
+            for (const QString &name :
+                 {QStringLiteral("keep.jpg"), QStringLiteral("near.jpg"), QStringLiteral("far.jpg")}) {
+                SimilarPhotos::Photo photo;
+                photo.url = pictures + QLatin1Char('/') + name;
+                ASSERT_TRUE(PhotoFixtures::save(PhotoFixtures::noisy(4, QSize(320, 240)), photo.url));
+                photo.size = QFileInfo(photo.url).size();
+                photo.pixels = QSizeF(320, 240);
+                group.photos << photo;
             }
-            return false;
-        });
-        EXPECT_EQ(verdicts, 3);
-        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
-        Defaults::shared().setValue(QStringLiteral("textScale"), 1.0);
+            group.photos[1].distance = 0.05f;
+            group.photos[2].distance = 0.25f;
+            SimilarModel model;
+            model.setGroups({group});
+
+            ViewHarness harness;
+            QQuickItem *view =
+                harness.load(QStringLiteral("Vesk.Photos"), QStringLiteral("SimilarPhotosView"),
+                             {{QStringLiteral("similar"), QVariant::fromValue(&model)}}, QSize(1000, 720));
+            ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+            SceneItems::settle();
+            int verdicts = 0;
+            SceneItems::find(view, [&](const QQuickItem &item) {
+                if (item.objectName() == QStringLiteral("similarVerdict")) {
+                    ++verdicts;
+                    const QString text = item.property("text").toString();
+                    EXPECT_FALSE(item.property("truncated").toBool()) << text.toStdString();
+                    // A verdict on two lines breaks between its words, never
+                    // with a word's last character or two alone ("建议保留（分辨率最 / 高）").
+                    const QStringList wrapped = lines(item);
+                    if (wrapped.size() > 1) {
+                        for (const QString &line : wrapped)
+                            EXPECT_GE(line.size(), 3) << text.toStdString() << " / " << line.toStdString();
+                    }
+                }
+                return false;
+            });
+            EXPECT_EQ(verdicts, 3);
+            EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+            Defaults::shared().setValue(QStringLiteral("textScale"), 1.0);
+        }
     }
 }

@@ -108,7 +108,9 @@ Column {
     Text {
         objectName: "similarVerdict"
         width: 130
-        text: tile.keeper ? Lang.pick("建议保留（分辨率最高）", "Suggested keep")
+        // Word joiners (U+2060) keep 分辨率最高 whole, so a second line
+        // starts at the bracket rather than with its last character.
+        text: tile.keeper ? Lang.pick("建议保留（分\u2060辨\u2060率\u2060最\u2060高）", "Suggested keep")
                           : (tile.photo.distance < 0.15 ? Lang.pick("几乎一样", "Nearly identical") : Lang.pick("相似", "Similar"))
         font: Fonts.system(10, tile.keeper ? Font.Bold : Font.Normal)
         color: tile.keeper ? Theme.palette.accent : Colors.secondary
