@@ -176,7 +176,7 @@ Item {
                 Text { text: Lang.pick("该 App 已被删除，以下是它留下的残留文件", "This app was already removed. These are the files it left behind."); font: Fonts.scaledSystem12; color: Colors.secondary }
             }
             // Two halves of one height: a title too long for its half (a
-            // large text size, a narrow window) wraps inside it.
+            // large text size, a narrow window) wraps inside it, in even lines.
             RowLayout {
                 id: modePicker
                 objectName: "modePicker"
@@ -206,7 +206,9 @@ Item {
                                 id: optionTitle
                                 objectName: "modeTitle"
                                 anchors.verticalCenter: parent.verticalCenter
-                                width: Math.min(implicitWidth, option.width - optionSymbol.width - 6 - 20)
+                                // Two about even lines when it wraps, rather
+                                // than its last word alone on the second.
+                                width: Math.min(implicitWidth, Fonts.evenWidth(text, font, option.width - optionSymbol.width - 6 - 20))
                                 wrapMode: Text.Wrap
                                 horizontalAlignment: Text.AlignHCenter
                                 text: option.modelData.title
