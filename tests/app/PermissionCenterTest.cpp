@@ -198,12 +198,14 @@ TEST(PermissionCenterTest, TheProgramsLoginItemIsInTheHomeOfTheMoment)
 #include "support/QmlWarnings.h"
 
 #include <QDir>
+#include <QFont>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 
 namespace {
 
@@ -255,6 +257,56 @@ TEST(PermissionsViewTest, IntroChoosesTheModeAndFinishingMarksTheFirstRun)
     QMetaObject::invokeMethod(view.get(), "finish");
     EXPECT_EQ(done.count(), 1);
     EXPECT_TRUE(PermissionCenter::shared().onboarded());
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}
+
+// The note under the permissions reads in about even lines at every text
+// size, never with its last word alone ("…无法跳 / 过。").
+TEST(PermissionsViewTest, TheAdministratorNoteWrapsEvenly)
+{
+    TempHome home;
+    Defaults::useMemoryBackend();
+    QmlWarnings warnings;
+    QQmlEngine engine;
+    AppEngine::configure(engine);
+    for (const char *language : {"zh", "en"}) {
+        for (const double scale : {1.0, 1.15, 1.3, 1.4}) {
+            SCOPED_TRACE(testing::Message() << language << " " << scale);
+            Defaults::shared().setValue("language", QString::fromLatin1(language));
+            Defaults::shared().setValue("textScale", scale);
+            QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Vesk/App/qml/PermissionsView.qml")));
+            std::unique_ptr<QObject> view(component.createWithInitialProperties({{"intro", false}}));
+            ASSERT_TRUE(view) << component.errorString().toStdString();
+            QQuickWindow window;
+            auto *item = qobject_cast<QQuickItem *>(view.get());
+            ASSERT_NE(item, nullptr);
+            item->setParentItem(window.contentItem());
+            QTest::qWait(20);
+            item->setSize(QSizeF(item->implicitWidth(), item->implicitHeight()));
+            for (int i = 0; i < 5; ++i)
+                QTest::qWait(20);
+            auto *note = view->findChild<QQuickItem *>("adminNote");
+            ASSERT_NE(note, nullptr);
+            QTextLayout layout(note->property("text").toString(), note->property("font").value<QFont>());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            QList<int> lengths;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(note->width());
+                lengths << line.textLength();
+            }
+            layout.endLayout();
+            EXPECT_EQ(lengths.size(), note->property("lineCount").toInt());
+            if (lengths.size() == 2) {
+                EXPECT_GE(lengths.last() * 3, lengths.first() + lengths.last())
+                    << lengths.first() << "/" << lengths.last();
+            }
+        }
+    }
+    Defaults::shared().remove("textScale");
+    Defaults::shared().remove("language");
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
 

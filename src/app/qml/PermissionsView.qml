@@ -284,7 +284,20 @@ Item {
                 spacing: 6
                 Layout.fillWidth: true
                 Symbol { name: "lock.fill"; color: Colors.secondary; size: TextScale.size(10.5); Layout.alignment: Qt.AlignTop }
-                Detail { text: Lang.pick("删除系统级文件时仍会弹出管理员密码框，这是 macOS 的安全机制，无法跳过。", "Deleting system-level files still asks for your admin password — macOS requires it.") }
+                // In about even lines when it wraps, never with its last
+                // word alone on the second ("…无法跳 / 过。").
+                Item {
+                    id: adminNote
+                    Layout.fillWidth: true
+                    implicitWidth: adminNoteText.implicitWidth
+                    implicitHeight: adminNoteText.height
+                    Detail {
+                        id: adminNoteText
+                        objectName: "adminNote"
+                        width: Fonts.evenWidth(text, font, adminNote.width)
+                        text: Lang.pick("删除系统级文件时仍会弹出管理员密码框，这是 macOS 的安全机制，无法跳过。", "Deleting system-level files still asks for your admin password — macOS requires it.")
+                    }
+                }
             }
 
             VeskButton {
