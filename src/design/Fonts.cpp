@@ -8,6 +8,7 @@
 #include <QTextOption>
 
 #include <cmath>
+#include <optional>
 
 Fonts::Fonts(QObject *parent)
     : QObject(parent)
@@ -49,36 +50,43 @@ QFont Fonts::systemFont(double size, int weight)
 
 namespace {
 
-int lineCount(QTextLayout &layout, double width)
+// The number of lines `layout` takes at `width`, or none when a line would
+// have to break inside a word to fit.
+std::optional<int> lineCount(QTextLayout &layout, double width)
 {
     int lines = 0;
+    bool fits = true;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
+        fits = fits && line.naturalTextWidth() <= width;
         ++lines;
     }
     layout.endLayout();
-    return lines;
+    return fits ? std::optional<int>(lines) : std::nullopt;
 }
 
 } // namespace
 
 double Fonts::evenWidth(const QString &text, const QFont &font, double maxWidth)
 {
+    // Laid out at word boundaries only: a narrower width that would break a
+    // word to keep the count is no better than the room itself.
     QTextLayout layout(text, font);
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
-    const int lines = lineCount(layout, maxWidth);
-    if (lines <= 1)
+    const std::optional<int> lines = lineCount(layout, maxWidth);
+    if (!lines || *lines <= 1)
         return maxWidth;
     // The line count only grows as the width shrinks: the narrowest width
-    // that keeps it lies between the widest line over the count and the room.
-    int low = std::max(1, int(std::floor(maxWidth / lines)));
+    // that keeps it lies between the room over the count and the room.
+    int low = std::max(1, int(std::floor(maxWidth / *lines)));
     int high = int(std::ceil(maxWidth));
     while (low < high) {
         const int mid = (low + high) / 2;
-        if (lineCount(layout, mid) <= lines)
+        const std::optional<int> at = lineCount(layout, mid);
+        if (at && *at <= *lines)
             high = mid;
         else
             low = mid + 1;

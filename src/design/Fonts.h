@@ -55,9 +55,11 @@ public:
     Q_INVOKABLE QFont brand(double size, int weight = QFont::Normal) const { return brandFont(size, weight); }
     Q_INVOKABLE int px(double size) const { return pixels(size); }
     // The narrowest width, in whole pixels, at which `text` in `font`,
-    // wrapped as Text.Wrap wraps it, takes no more lines than at `maxWidth`:
-    // its lines come out about even, with no word or character left alone
-    // on the last. `maxWidth` itself when the text fits on one line there.
+    // wrapped at word boundaries (between Chinese characters, at spaces and
+    // punctuation), takes no more lines than at `maxWidth`: its lines come
+    // out about even, with no word or character left alone on the last.
+    // `maxWidth` itself when the text fits on one line there, or when it
+    // only fits by breaking inside a word.
     Q_INVOKABLE static double evenWidth(const QString &text, const QFont &font, double maxWidth);
 
 signals:

@@ -302,6 +302,11 @@ TEST(PermissionsViewTest, TheAdministratorNoteWrapsEvenly)
             if (lengths.size() == 2) {
                 EXPECT_GE(lengths.last() * 3, lengths.first() + lengths.last())
                     << lengths.first() << "/" << lengths.last();
+                // …and it breaks between its phrases, not inside a word
+                // ("…管理员密码 / 框，…").
+                const QString text = note->property("text").toString();
+                const QChar before = text.at(lengths.first() - 1);
+                EXPECT_TRUE(before.isSpace() || before.isPunct()) << text.left(lengths.first()).toStdString();
             }
         }
     }

@@ -285,7 +285,9 @@ Item {
                 Layout.fillWidth: true
                 Symbol { name: "lock.fill"; color: Colors.secondary; size: TextScale.size(10.5); Layout.alignment: Qt.AlignTop }
                 // In about even lines when it wraps, never with its last
-                // word alone on the second ("…无法跳 / 过。").
+                // word alone on the second ("…无法跳 / 过。"). Word joiners
+                // (U+2060) between its Chinese characters keep each phrase
+                // whole, so the lines break at its punctuation or spaces.
                 Item {
                     id: adminNote
                     Layout.fillWidth: true
@@ -296,6 +298,7 @@ Item {
                         objectName: "adminNote"
                         width: Fonts.evenWidth(text, font, adminNote.width)
                         text: Lang.pick("删除系统级文件时仍会弹出管理员密码框，这是 macOS 的安全机制，无法跳过。", "Deleting system-level files still asks for your admin password — macOS requires it.")
+                              .replace(/([\u4e00-\u9fff])(?=[\u4e00-\u9fff])/g, "$1\u2060")
                     }
                 }
             }
