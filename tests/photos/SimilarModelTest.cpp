@@ -7,6 +7,7 @@
 #include "foundation/DeletionEngine.h"
 #include "foundation/FileItem.h"
 #include "foundation/UserTrash.h"
+#include "platform/files/FileOps.h"
 #include "support/Await.h"
 #include "support/EngineRemoval.h"
 #include "support/FeedbackSpy.h"
@@ -17,8 +18,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -306,9 +310,25 @@ TEST(SimilarModel, ARemovalCountsThePhotosAsTheyGoAndRunsOnce)
     FeedbackSpy reported(&found.model, Feedback::Kind::cleanup);
     QSignalSpy finished(&found.model, &SimilarModel::removalFinished);
 
+    // The removal is held at its first photo until the second press is in:
+    // two small files can otherwise be gone before it.
+    QSemaphore held;
+    std::atomic<bool> reached{false};
+    const QStringList marked = {found.path("b"), found.path("c")};
+    platform::setFileFaultForTesting([&held, &reached, &marked](const QString &path) {
+        if (marked.contains(path) && !reached.exchange(true))
+            held.acquire();
+        return 0;
+    });
+    const auto letGo = qScopeGuard([&held] {
+        held.release();
+        platform::setFileFaultForTesting({});
+    });
     found.model.removeSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reached.load(); }, 30000));
     EXPECT_TRUE(found.model.removing());
     found.model.removeSelected();
+    held.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !found.model.removing(); }, 60000));
     QTest::qWait(50);
     EXPECT_EQ(finished.size(), 1);
