@@ -5,10 +5,13 @@
 #include "foundation/DeletionProtection.h"
 #include "foundation/FS.h"
 #include "foundation/Lang.h"
+#include "foundation/LaunchItem.h"
+#include "platform/system/HostPlaces.h"
 #include "platform/system/SystemLocations.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 #include <QtConcurrent/QtConcurrentRun>
@@ -25,6 +28,7 @@ struct Match
     QString url; // where the item really is: what is measured and removed
     ItemKind kind;
     Confidence confidence;
+    bool link = false; // a symbolic link, offered (and held to) as the link itself
 };
 
 QString withoutExtension(const QString &name)
@@ -88,6 +92,9 @@ QList<Match> search(const AppInfo &app, const QSet<QString> &installedIDs)
         seen.insert(QDir::cleanPath(file));
     }
     const QStringList exclusions = DeletionEngine::userExclusions();
+    // A user unit of the application goes with the links that enable it in
+    // its targets' folders: left behind they would point at nothing.
+    const QString units = desktop ? platform::HostPlaces::forHome(FS::home()).userServiceFolder() : QString();
     for (const LeftoverFinder::Location &location : LeftoverFinder::locations()) {
         for (const QString &entry : platform::visibleEntries(location.url)) {
             const QString n = FS::lastComponent(entry).toLower();
@@ -106,6 +113,15 @@ QList<Match> search(const AppInfo &app, const QSet<QString> &installedIDs)
             if (location.kind == ItemKind::temp && !ownedByUser(url))
                 continue;
             matches.append({url, location.kind, *confidence});
+            if (units.isEmpty() || location.url != units || QFileInfo(url).isSymLink())
+                continue;
+            for (const QString &link : LaunchItem::unitLinksTo(entry)) {
+                const QString linkUrl = platform::systemLocation(link);
+                if (seen.contains(QDir::cleanPath(linkUrl)) || DeletionEngine::isProtected(linkUrl, exclusions))
+                    continue;
+                seen.insert(QDir::cleanPath(linkUrl));
+                matches.append({linkUrl, location.kind, *confidence, true});
+            }
         }
     }
     return matches;
@@ -119,7 +135,8 @@ QList<FileItem> toItems(const QList<Match> &matches, const QHash<QString, qint64
     for (const Match &m : matches) {
         FileItem item;
         item.url = m.url;
-        item.snapshot = FileSnapshot::capture(platform::systemLocation(m.url));
+        item.snapshot = m.link ? FileSnapshot::captureEntry(platform::systemLocation(m.url))
+                               : FileSnapshot::capture(platform::systemLocation(m.url));
         item.size = sizes.value(m.url, 0);
         item.kind = m.kind;
         const bool needsAccess = !fullDiskAccess && FS::isInContainers(m.url);

@@ -55,7 +55,9 @@ public:
 
     // The bundle itself first (selected, even when gone; on a Linux home the
     // application's own entry and program, none for a packaged one), then every match in
-    // table order, measured, with a note and a selection only where sure.
+    // table order, measured, with a note and a selection only where sure. A
+    // user unit of a Linux home is followed by the links that enable it in its
+    // targets' folders, each offered as the link itself.
     // `installedIDs` are the lower-cased identifiers of what is installed.
     // Runs off the calling thread; never fails.
     static QFuture<QList<FileItem>> find(const AppInfo &app, const QSet<QString> &installedIDs);

@@ -47,8 +47,14 @@ std::optional<QString> UninstallReview::recheck(const FileItem &item, const Unin
     if (control.isRunning && control.isRunning(target.url))
         return Lang::pick(QStringLiteral("应用重新运行，已跳过"), QStringLiteral("App restarted — skipped"));
     const auto snapshot = snapshots.constFind(item.url);
-    if (snapshot == snapshots.constEnd() || !FileSnapshot::isUnchanged(platform::systemLocation(item.url), *snapshot))
+    if (snapshot == snapshots.constEnd() || current(item.url, *snapshot) != *snapshot)
         return Lang::pick(QStringLiteral("核对后文件发生变化，已跳过，请重新检查"),
                           QStringLiteral("File changed since review — skipped"));
     return std::nullopt;
+}
+
+std::optional<FileSnapshot> UninstallReview::current(const QString &url, const FileSnapshot &recorded)
+{
+    const QString real = platform::systemLocation(url);
+    return recorded.link ? FileSnapshot::captureEntry(real) : FileSnapshot::capture(real);
 }

@@ -52,4 +52,8 @@ struct UninstallReview
     // The per-item check of the removal: a skip reason or nothing. Runs on
     // the deletion engine's worker.
     std::optional<QString> recheck(const FileItem &item, const UninstallAppControl &control) const;
+    // The entry at `url` now, read as `recorded` was: a symbolic link the
+    // scan offered as the link itself (a unit's enablement) as that link,
+    // anything else without following links, so that a link there gives none.
+    static std::optional<FileSnapshot> current(const QString &url, const FileSnapshot &recorded);
 };

@@ -519,9 +519,9 @@ QFuture<std::optional<UninstallerModel::Review>> UninstallerModel::prepareReview
                // identity and is refused.
                for (const FileItem &item : std::as_const(review.items)) {
                    const std::optional<FileSnapshot> snapshot =
-                       FileSnapshot::capture(platform::systemLocation(item.url));
-                   if (snapshot && item.snapshot && snapshot->device == item.snapshot->device
-                       && snapshot->inode == item.snapshot->inode && snapshot->directory == item.snapshot->directory)
+                       item.snapshot ? Review::current(item.url, *item.snapshot) : std::nullopt;
+                   if (snapshot && snapshot->device == item.snapshot->device && snapshot->inode == item.snapshot->inode
+                       && snapshot->directory == item.snapshot->directory && snapshot->link == item.snapshot->link)
                        review.snapshots.insert(item.url, *snapshot);
                }
                return review;
@@ -625,8 +625,8 @@ QFuture<void> UninstallerModel::runRemoval(const Review &review)
     request.items = review.items;
     // The identities seen when the review listed the items are the ones the
     // removal holds them to, and a folder deleted for good must hold nothing
-    // changed since; an item the review could not vouch for (a link,
-    // something gone) has none and is refused.
+    // changed since; an item the review could not vouch for (a link not
+    // offered as one, something gone) has none and is refused.
     for (FileItem &item : request.items) {
         const auto seen = review.snapshots.constFind(item.url);
         item.snapshot = seen != review.snapshots.constEnd() ? std::optional<FileSnapshot>(*seen) : std::nullopt;

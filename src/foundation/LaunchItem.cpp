@@ -260,6 +260,17 @@ QStringList LaunchItem::unitLinks(const QString &unitFile)
                    unitFile.section(QLatin1Char('/'), -1));
 }
 
+QStringList LaunchItem::unitLinksTo(const QString &unitFile)
+{
+    const QString unit = QFileInfo(platform::systemLocation(unitFile)).canonicalFilePath();
+    QStringList links = unitLinks(unitFile);
+    links.removeIf([&unit](const QString &link) {
+        const QFileInfo entry(platform::systemLocation(link));
+        return unit.isEmpty() || !entry.isSymLink() || entry.canonicalFilePath() != unit;
+    });
+    return links;
+}
+
 bool LaunchItem::unitWanted(const QString &unitFile)
 {
     return !unitLinks(unitFile).isEmpty();

@@ -63,6 +63,10 @@ struct LaunchItem
     static bool unitWanted(const QString &unitFile);
     // Those links themselves (logical paths).
     static QStringList unitLinks(const QString &unitFile);
+    // Of those, the symbolic links that lead to `unitFile` itself: what
+    // enabling that unit made. A same-named entry that is no link, or a link
+    // to another file, is left out.
+    static QStringList unitLinksTo(const QString &unitFile);
 
     // An autostart entry's translated name stands for both; an untranslated
     // one is read like a label.

@@ -5,9 +5,13 @@
 #include "apps/InstalledApps.h"
 #include "apps/LeftoverFinder.h"
 #include "apps/UninstallerModel.h"
+#include "foundation/CleanHistory.h"
+#include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "platform/apps/DesktopEntries.h"
 #include "platform/files/FileIcons.h"
+#include "support/Await.h"
+#include "support/Printers.h"
 #include "support/TempHome.h"
 
 #include <QColor>
@@ -18,6 +22,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -296,6 +301,104 @@ TEST_F(DesktopAppsTest, AnotherListedApplicationsFoldersAreNeverOffered)
         for (const char *path : c.never)
             EXPECT_FALSE(paths.contains(QLatin1String(path))) << c.app << " offers " << path;
     }
+}
+
+// Uninstalling an application whose user unit was enabled takes the unit's
+// links in its targets' folders to the Trash with the unit, and the undo
+// puts them back as the same links. A link to another unit, a same-named
+// link to another file and the system's link of that name stay.
+TEST_F(DesktopAppsTest, AnEnabledUnitsLinksGoWithItsUninstallAndComeBackByItsUndo)
+{
+    CleanHistory::removeStored();
+    CleanHistory::resetMemo();
+    CleanHistory::attachTo(CleanRecords::shared());
+    const QString units = home.filePath(".config/systemd/user");
+    home.makeFile(".config/systemd/user/tool.service", 10);
+    home.makeFile(".config/systemd/user/other.service", 10);
+    const QString packaged = home.systemPath("/usr/lib/systemd/user/tool.service");
+    const QString elsewhere = home.makeFile("opt/tool/tool.service", 10); // another file of the unit's name
+    QDir().mkpath(QFileInfo(packaged).path());
+    QFile(packaged).open(QIODevice::WriteOnly);
+    using Links = std::vector<std::pair<QString, QString>>; // (path, what it reads)
+    const auto makeLinks = [](const Links &links) {
+        for (const auto &[path, target] : links) {
+            QDir().mkpath(QFileInfo(path).path());
+            ASSERT_TRUE(QFile::link(target, path)) << path.toStdString();
+        }
+    };
+    const auto reads = [](const QString &path) {
+        std::error_code error;
+        return QString::fromStdString(std::filesystem::read_symlink(path.toStdString(), error).string());
+    };
+    const QString system = home.systemPath("/etc/systemd/user/default.target.wants/tool.service");
+    struct Case
+    {
+        const char *name;
+        Links own;  // made by enabling tool.service: offered and trashed
+        Links kept; // beside them, never offered
+    } cases[] = {
+        {"enabled at log-in", {{units + "/default.target.wants/tool.service", "../tool.service"}}, {}},
+        {"wanted and required by two targets",
+         {{units + "/default.target.wants/tool.service", "../tool.service"},
+          {units + "/graphical-session.target.requires/tool.service", units + "/tool.service"}},
+         {}},
+        {"a same-named link to another file",
+         {{units + "/default.target.wants/tool.service", "../tool.service"}},
+         {{units + "/timers.target.wants/tool.service", packaged},
+          {units + "/sockets.target.wants/tool.service", elsewhere}}},
+    };
+    UninstallAppControl control;
+    control.isRunning = [](const QString &) { return false; };
+    control.quit = [](const QString &) { return QtFuture::makeReadyFuture(true); };
+    UninstallerModel model(control);
+    for (const Case &c : cases) {
+        Links kept = c.kept;
+        kept.push_back({units + "/default.target.wants/other.service", "../other.service"});
+        kept.push_back({system, "../tool.service"});
+        makeLinks(c.own);
+        makeLinks(kept);
+        model.backToList(false);
+        model.open(app("Tool").url, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == UninstallerModel::Phase::review; }, 10000)) << c.name;
+        QStringList offered;
+        for (const FileItem &item : model.items())
+            if (item.url.startsWith(units + '/'))
+                offered << item.url;
+        QStringList expected{units + "/tool.service"};
+        for (const auto &[path, target] : c.own)
+            expected << path;
+        EXPECT_EQ(offered, expected) << c.name;
+        const std::optional<UninstallerModel::Review> request = awaitResult(model.prepareReview());
+        ASSERT_TRUE(request) << c.name;
+        awaitFinished(model.execute(*request, false));
+        ASSERT_TRUE(model.lastResult() && model.lastResult()->recordID) << c.name;
+        for (const auto &[path, reason] : model.lastResult()->failed + model.lastResult()->skipped)
+            ADD_FAILURE() << c.name << ": " << path.toStdString() << ": " << reason.toStdString();
+        QHash<QString, QString> trashed;
+        for (const UndoPair &pair : model.lastResult()->trashed)
+            trashed.insert(pair.original, pair.trashed);
+        for (const auto &[path, target] : c.own) {
+            EXPECT_FALSE(QFileInfo(path).isSymLink()) << c.name << ": " << path.toStdString();
+            EXPECT_TRUE(trashed.contains(path)) << c.name << ": " << path.toStdString();
+            EXPECT_EQ(reads(trashed.value(path)), target) << c.name << ": " << path.toStdString();
+        }
+        for (const auto &[path, target] : kept)
+            EXPECT_EQ(reads(path), target) << c.name << ": " << path.toStdString();
+
+        awaitFinished(CleanHistory::undoClean(*model.lastResult()->recordID));
+        EXPECT_TRUE(QFileInfo::exists(units + "/tool.service")) << c.name;
+        for (const auto &[path, target] : c.own) {
+            EXPECT_TRUE(QFileInfo(path).isSymLink()) << c.name << ": " << path.toStdString();
+            EXPECT_EQ(reads(path), target) << c.name << ": " << path.toStdString();
+        }
+        for (const auto &[path, target] : c.own)
+            QFile::remove(path);
+        for (const auto &[path, target] : kept)
+            QFile::remove(path);
+    }
+    CleanHistory::detachFrom(CleanRecords::shared());
+    CleanHistory::removeStored();
+    CleanHistory::resetMemo();
 }
 
 // Picking an application of the list opens its review: the list's entries
