@@ -356,7 +356,9 @@ bool DeletionEngine::acceptsTrashed(const UndoPair &pair, const UserTrash::Folde
         return false;
     int error = 0;
     const std::optional<FileSnapshot> now = FileSnapshot::capture(entry->acting, error);
-    if (error != 0 || !now)
+    if (error != 0)
         return false;
-    return pair.identity.isEmpty() || now->identityText() == pair.identity;
+    // A link there has no snapshot, and none was kept for it when it was
+    // moved: restore and purge act on it as they find it.
+    return pair.identity.isEmpty() || (now && now->identityText() == pair.identity);
 }

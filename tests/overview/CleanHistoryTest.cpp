@@ -221,6 +221,36 @@ TEST_F(CleanHistoryTest, TrashQueriesSampleTheFirst20Pairs)
     EXPECT_EQ(CleanHistory::pendingTrashBytes(), 600 + 600 + 0);
 }
 
+// A symbolic link moved to the Trash (a unit's enablement, taken along with
+// the unit) is put back by Undo as it is: it counts as still in the Trash,
+// whatever it points at, and its record stays undoable.
+TEST_F(CleanHistoryTest, ALinkInTheTrashCountsAsThere)
+{
+    TempHome home;
+    const QString file = home.makeFile(".Trash/tool.service", 10);
+    const QString link = home.filePath(".Trash/tool 2.service");
+    ASSERT_TRUE(QFile::link("../tool.service", link)); // dangling from inside the Trash
+    const UndoPair unitPair{home.filePath(".config/systemd/user/tool.service"), file};
+    const UndoPair linkPair{home.filePath(".config/systemd/user/default.target.wants/tool.service"), link};
+    struct Case
+    {
+        const char *name;
+        QList<UndoPair> pairs;
+        qint64 bytes;
+    } cases[] = {
+        {"a unit and its link", {unitPair, linkPair}, 1000},
+        {"a link alone", {linkPair}, 400},
+    };
+    for (const Case &c : cases) {
+        CleanRecord r = record(c.name, c.bytes, c.pairs.size());
+        r.undo = c.pairs;
+        r.trashedBytes = c.bytes;
+        CleanHistory::save({r});
+        EXPECT_EQ(CleanHistory::recordIDsInTrash(), QSet<QUuid>{r.id}) << c.name;
+        EXPECT_EQ(CleanHistory::pendingTrashBytes(), c.bytes) << c.name;
+    }
+}
+
 // The total given back for good: deletions count, the Trash counts only once
 // purged, an undone clean-up counts only what was purged before the undo,
 // and old records without the newer fields count bytes with undo pairs as
