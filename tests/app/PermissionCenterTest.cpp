@@ -196,6 +196,7 @@ TEST(PermissionCenterTest, TheProgramsLoginItemIsInTheHomeOfTheMoment)
 
 #include "app/AppEngine.h"
 #include "support/QmlWarnings.h"
+#include "support/SceneItems.h"
 
 #include <QDir>
 #include <QFont>
@@ -205,7 +206,6 @@ TEST(PermissionCenterTest, TheProgramsLoginItemIsInTheHomeOfTheMoment)
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextLayout>
 
 namespace {
 
@@ -287,17 +287,7 @@ TEST(PermissionsViewTest, TheAdministratorNoteWrapsEvenly)
                 QTest::qWait(20);
             auto *note = view->findChild<QQuickItem *>("adminNote");
             ASSERT_NE(note, nullptr);
-            QTextLayout layout(note->property("text").toString(), note->property("font").value<QFont>());
-            QTextOption option;
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            layout.setTextOption(option);
-            QList<int> lengths;
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(note->width());
-                lengths << line.textLength();
-            }
-            layout.endLayout();
+            const QList<int> lengths = SceneItems::lineLengths(*note);
             EXPECT_EQ(lengths.size(), note->property("lineCount").toInt());
             if (lengths.size() == 2) {
                 EXPECT_GE(lengths.last() * 3, lengths.first() + lengths.last())

@@ -33,7 +33,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,24 +109,6 @@ void expectChosenReadsInEveryTheme(QQuickWindow *window, const QString &name)
     settle();
 }
 
-// How many characters each line of a wrapping text item holds as it lays
-// them out at its width.
-QList<int> lineLengths(const QQuickItem &item)
-{
-    QTextLayout layout(item.property("text").toString(), item.property("font").value<QFont>());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QList<int> lengths;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(item.width());
-        lengths << line.textLength();
-    }
-    layout.endLayout();
-    return lengths;
-}
-
 } // namespace
 
 TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
@@ -200,7 +181,7 @@ TEST(UninstallerFlow, ReviewUninstallAndUndoInTheMainWindow)
             EXPECT_TRUE(box.contains(text)) << lang.toStdString() << " " << name;
             // A title on two lines splits them about evenly, never with its
             // last word or two alone (重置 App（保留 App，清除所有 / 数据）).
-            const QList<int> lengths = lineLengths(*title);
+            const QList<int> lengths = SceneItems::lineLengths(*title);
             if (lengths.size() == 2) {
                 EXPECT_GE(lengths.last() * 3, lengths.first() + lengths.last())
                     << lang.toStdString() << " " << name << ": " << lengths.first() << "/" << lengths.last();

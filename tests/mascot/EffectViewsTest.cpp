@@ -6,7 +6,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QTextLayout>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <utility>
@@ -62,17 +61,7 @@ TEST(EffectViewsTest, TheBubbleSplitsASayingIntoEvenLines)
             EXPECT_FALSE(label->property("truncated").toBool());
             EXPECT_LE(label->width(), maxWidth - 24);
             // The lines as the label lays them out at its width.
-            QTextLayout layout(text, label->property("font").value<QFont>());
-            QTextOption option;
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            layout.setTextOption(option);
-            QList<int> lengths;
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(label->width());
-                lengths << line.textLength();
-            }
-            layout.endLayout();
+            const QList<int> lengths = SceneItems::lineLengths(*label);
             EXPECT_EQ(lengths.size(), label->property("lineCount").toInt());
             if (lengths.size() == 2) {
                 EXPECT_GE(lengths.last() * 3, text.size()) << lengths.first() << "/" << lengths.last();

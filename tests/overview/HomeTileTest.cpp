@@ -9,28 +9,9 @@
 #include <QFont>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
-
-// How many characters each line of `item`'s text holds laid out in its font
-// at `width`, wrapping at words or anywhere as Text.Wrap does.
-QList<int> lineLengths(const QQuickItem &item, qreal width)
-{
-    QTextLayout layout(item.property("text").toString(), item.property("font").value<QFont>());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QList<int> lengths;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lengths << line.textLength();
-    }
-    layout.endLayout();
-    return lengths;
-}
 
 // An attention tile's finding too long for its line takes two lines of about
 // even length, never its last character or word alone on the second, at each
@@ -61,8 +42,8 @@ TEST(HomeTileTest, AFindingOnTwoLinesSplitsThemEvenly)
                 });
                 ASSERT_NE(line, nullptr);
                 const bool cut = line->property("truncated").toBool();
-                EXPECT_EQ(cut, lineLengths(*line, line->parentItem()->width()).size() > 2);
-                const QList<int> lengths = lineLengths(*line, line->width());
+                EXPECT_EQ(cut, SceneItems::lineLengths(*line, line->parentItem()->width()).size() > 2);
+                const QList<int> lengths = SceneItems::lineLengths(*line, line->width());
                 if (!cut && lengths.size() == 2)
                     EXPECT_GE(lengths.last() * 3, text.size()) << lengths.first() << "/" << lengths.last();
             }

@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTextLayout>
 #include <QtQuickTest/quicktest.h>
 #include <limits>
 
@@ -122,6 +123,22 @@ void savePicturesInBothLanguages(QQuickWindow *window, const QString &folder, co
     }
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
     settle();
+}
+
+QList<int> lineLengths(const QQuickItem &item, double width)
+{
+    QTextLayout layout(item.property("text").toString(), item.property("font").value<QFont>());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<int> lengths;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width < 0 ? item.width() : width);
+        lengths << line.textLength();
+    }
+    layout.endLayout();
+    return lengths;
 }
 
 } // namespace SceneItems

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -28,6 +29,11 @@ void click(QQuickWindow *window, const QQuickItem &item);
 // The middle of `item`'s height in scene coordinates (NaN for none), for
 // checking that items side by side line up.
 double verticalMiddle(const QQuickItem *item);
+
+// How many characters each line of `item`'s text holds, laid out in its font
+// at `width` (its own width when none is given), wrapping at words or
+// anywhere as Text.Wrap does.
+QList<int> lineLengths(const QQuickItem &item, double width = -1);
 
 // The nearest visible item under `root` whose object name or text is `key`.
 QQuickItem *findItem(QQuickItem *root, const QString &key);
