@@ -11,13 +11,12 @@
 #include "support/Await.h"
 #include "support/FakeAdminShell.h"
 #include "support/FakeSystemStatus.h"
+#include "support/FirstFileHold.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -284,21 +283,11 @@ TEST_F(CleanupFeedbackTest, UndoPressedTwiceIsOneUndo)
     QSignalSpy restored(&CleanHistory::shared(), &CleanHistory::trashedItemsRestored);
 
     // The first undo is held at its first file until the second press is in.
-    QSemaphore held;
-    std::atomic<bool> reached{false};
-    platform::setFileFaultForTesting([&held, &reached, &a](const QString &path) {
-        if (path == a.trashed && !reached.exchange(true))
-            held.acquire();
-        return 0;
-    });
-    const auto letGo = qScopeGuard([&held] {
-        held.release();
-        platform::setFileFaultForTesting({});
-    });
+    FirstFileHold hold({a.trashed});
     const QFuture<void> first = state.undoClean(id);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reached.load(); }, 30000));
+    ASSERT_TRUE(hold.waitReached());
     const QFuture<void> second = state.undoClean(id);
-    held.release();
+    hold.release();
     awaitFinished(first);
     awaitFinished(second);
 
@@ -545,21 +534,11 @@ TEST_F(CleanupFeedbackTest, PurgePressedTwiceIsOnePurgeAndNothingLeftIsNoZeroSuc
 
     // The first purge is held at its first file until the second press is
     // made: two small files can otherwise be gone before the second press.
-    QSemaphore held;
-    std::atomic<bool> reached{false};
-    platform::setFileFaultForTesting([&held, &reached, &a](const QString &path) {
-        if (path == a.trashed && !reached.exchange(true))
-            held.acquire();
-        return 0;
-    });
-    const auto letGo = qScopeGuard([&held] {
-        held.release();
-        platform::setFileFaultForTesting({});
-    });
+    FirstFileHold hold({a.trashed});
     const QFuture<Toast> first = CleanHistory::purgeTrashedItems(id);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reached.load(); }, 30000));
+    ASSERT_TRUE(hold.waitReached());
     const QFuture<Toast> second = CleanHistory::purgeTrashedItems(id);
-    held.release();
+    hold.release();
     awaitFinished(first);
     awaitFinished(second);
     EXPECT_FALSE(QFile::exists(a.trashed));

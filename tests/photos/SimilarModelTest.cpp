@@ -7,10 +7,10 @@
 #include "foundation/DeletionEngine.h"
 #include "foundation/FileItem.h"
 #include "foundation/UserTrash.h"
-#include "platform/files/FileOps.h"
 #include "support/Await.h"
 #include "support/EngineRemoval.h"
 #include "support/FeedbackSpy.h"
+#include "support/FirstFileHold.h"
 #include "support/Printers.h"
 #include "support/TempHome.h"
 
@@ -18,11 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
-#include <atomic>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -312,23 +309,12 @@ TEST(SimilarModel, ARemovalCountsThePhotosAsTheyGoAndRunsOnce)
 
     // The removal is held at its first photo until the second press is in:
     // two small files can otherwise be gone before it.
-    QSemaphore held;
-    std::atomic<bool> reached{false};
-    const QStringList marked = {found.path("b"), found.path("c")};
-    platform::setFileFaultForTesting([&held, &reached, &marked](const QString &path) {
-        if (marked.contains(path) && !reached.exchange(true))
-            held.acquire();
-        return 0;
-    });
-    const auto letGo = qScopeGuard([&held] {
-        held.release();
-        platform::setFileFaultForTesting({});
-    });
+    FirstFileHold hold({found.path("b"), found.path("c")});
     found.model.removeSelected();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reached.load(); }, 30000));
+    ASSERT_TRUE(hold.waitReached());
     EXPECT_TRUE(found.model.removing());
     found.model.removeSelected();
-    held.release();
+    hold.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !found.model.removing(); }, 60000));
     QTest::qWait(50);
     EXPECT_EQ(finished.size(), 1);
