@@ -63,7 +63,6 @@ namespace TestState {
 
 void reset()
 {
-    Defaults::useMemoryBackend();
     // A test that stopped early (a failed ASSERT) may have left its fake
     // installed, pointing at an object that is gone: the real ones return.
     Clock::install(nullptr);
@@ -95,6 +94,10 @@ void reset()
     platform::KeyboardGrab::install(nullptr);
     platform::WindowList::setForTesting(nullptr);
     platform::FileManagerMenuRegistry::setProgramForTesting(QString());
+    // Last: the switch announces every key that changes, and the models still
+    // listening (the shared page models) work again at once, reading the
+    // clock and the running applications; by now those are the real ones.
+    Defaults::useMemoryBackend();
 }
 
 void resetBeforeEachTest()
