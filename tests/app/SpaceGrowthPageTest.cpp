@@ -26,6 +26,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -85,16 +86,25 @@ TEST(SpaceGrowthPage, StartFirstDayAndAComparisonInBothLanguages)
     FS::setHasFullDiskAccess(true);
     QStringList revealed;
     platform::setRevealHandler([&revealed](const QString &path) { revealed << path; });
+    const auto restore = qScopeGuard([] {
+        platform::setRevealHandler({});
+        FS::setHasFullDiskAccess(false);
+    });
     for (const char *lang : {"en", "zh"}) {
         SCOPED_TRACE(lang);
         const QString language = QString::fromLatin1(lang);
         const QString folder = SceneItems::screensDir(QStringLiteral("ledger/") + language);
         TempHome home;
+        // Granted as the status refresh finds it in this home (its Safari
+        // folder readable): a refresh left running by an earlier clean-up
+        // publishes what it finds, and the sandbox folders must stay measured.
+        home.makeDir(QStringLiteral("Library/Safari"));
         Defaults::useMemoryBackend();
         Defaults::shared().setValue(QStringLiteral("language"), language);
         Defaults::shared().setValue(QStringLiteral("reducedEffects"), true);
         ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 30), Qt::LocalTime).toUTC());
         Clock::install(&clock);
+        const auto realClock = qScopeGuard([] { Clock::install(nullptr); });
         volumes.figures.ok = true;
         volumes.figures.total = 500 * kGiB;
         volumes.figures.availableForImportantUsage = 120 * kGiB;
@@ -111,6 +121,7 @@ TEST(SpaceGrowthPage, StartFirstDayAndAComparisonInBothLanguages)
             const auto it = added.constFind(path);
             return it == added.cend() ? std::nullopt : std::optional<QDateTime>(*it);
         });
+        const auto realDates = qScopeGuard([] { platform::setArrivalDatesForTesting({}); });
         const QString holiday = home.filePath("Desktop/holiday.mov");
         allocate(holiday, 15 * kMB);
         added.insert(holiday, clock.now().addSecs(-2 * kDay));
@@ -236,11 +247,7 @@ TEST(SpaceGrowthPage, StartFirstDayAndAComparisonInBothLanguages)
 
         EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
         root.reset();
-        platform::setArrivalDatesForTesting({});
-        Clock::install(nullptr);
     }
-    platform::setRevealHandler({});
-    FS::setHasFullDiskAccess(false);
 }
 
 // Names with line breaks are shown on one line, each break as "⏎": the first
@@ -262,6 +269,11 @@ TEST(SpaceGrowthPage, NamesWithBreaksAreShownOnOneLine)
     platform::setArrivalDatesForTesting([&added](const QString &path) -> std::optional<QDateTime> {
         const auto it = added.constFind(path);
         return it == added.cend() ? std::nullopt : std::optional<QDateTime>(*it);
+    });
+    const auto restore = qScopeGuard([] {
+        platform::setArrivalDatesForTesting({});
+        Clock::install(nullptr);
+        FS::setHasFullDiskAccess(false);
     });
     const QString holiday = home.filePath("Desktop/holiday\nclip.mov");
     allocate(holiday, 15 * kMB);
@@ -297,8 +309,4 @@ TEST(SpaceGrowthPage, NamesWithBreaksAreShownOnOneLine)
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(files.first().toMap().value("name").toString(), QStringLiteral("a\u23CEb.mp4"));
     EXPECT_EQ(files.first().toMap().value("path").toString(), video);
-
-    platform::setArrivalDatesForTesting({});
-    Clock::install(nullptr);
-    FS::setHasFullDiskAccess(false);
 }
