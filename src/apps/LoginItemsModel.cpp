@@ -354,8 +354,11 @@ QFuture<void> LoginItemsModel::remove(const LaunchItem &item)
                   // A user unit's links in its targets' folders (what enables
                   // it) go to the Trash with it rather than being unlinked by
                   // systemctl, so that its undo puts it back enabled as it was.
+                  // Only links to this very file: a link of its name that
+                  // leads elsewhere (the system's unit of that name, which the
+                  // user's file overrides) enables that unit and stays.
                   if (item.source == LaunchItem::Source::userUnit) {
-                      for (const QString &link : LaunchItem::unitLinks(item.url)) {
+                      for (const QString &link : LaunchItem::unitLinksTo(item.url)) {
                           FileItem linked;
                           linked.url = platform::systemLocation(link);
                           linked.snapshot = FileSnapshot::captureEntry(linked.url);

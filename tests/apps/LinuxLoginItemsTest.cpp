@@ -332,3 +332,21 @@ TEST_F(LinuxLoginItemsTest, ADeletedUnitComesBackEnabledByItsUndo)
     CleanHistory::removeStored();
     CleanHistory::resetMemo();
 }
+
+// Only the links that lead to the deleted file go with it: a link of the
+// unit's name to the system's unit of that name (which the user's file
+// overrides) keeps enabling that unit.
+TEST_F(LinuxLoginItemsTest, DeletingAUnitLeavesLinksThatLeadElsewhere)
+{
+    addUnit("sync.service", true, false);
+    const QString units = home.filePath(".config/systemd/user");
+    const QString system = home.systemPath("/usr/lib/systemd/user/sync.service");
+    write(system, "[Service]\nExecStart=/usr/bin/true\n");
+    QDir().mkpath(units + "/timers.target.wants");
+    ASSERT_TRUE(QFile::link(system, units + "/timers.target.wants/sync.service"));
+    scan();
+    awaitFinished(model.remove(item("sync")));
+    EXPECT_FALSE(QFileInfo::exists(units + "/sync.service"));
+    EXPECT_FALSE(QFileInfo(units + "/default.target.wants/sync.service").isSymLink());
+    EXPECT_EQ(QFileInfo(units + "/timers.target.wants/sync.service").symLinkTarget(), system);
+}
