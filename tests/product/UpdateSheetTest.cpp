@@ -273,3 +273,31 @@ TEST_F(UpdateSheetTest, ButtonsNeverOverlap)
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
+
+// The header's texts come from the update server: a long version (or a long
+// size line at the largest text) wraps inside the 24-point inset of the
+// 460-point sheet instead of running past its edge, in both languages.
+TEST_F(UpdateSheetTest, HeaderStaysInsideTheSheet)
+{
+    UpdateSheetModel model(updater());
+    const QString longVersion = QStringLiteral("2.5.0-preview.") + QString(60, u'9');
+    for (const char *language : {"en", "zh"}) {
+        SCOPED_TRACE(language);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(language));
+        updater().setResult(Phase::available, ScriptedUpdater::offered(longVersion, QStringLiteral("250")));
+        QQuickItem *sheet = loadSheet(model);
+        ASSERT_NE(sheet, nullptr);
+        SceneItems::settle();
+        for (const char *name : {"updateTitle", "updateSubtitle"}) {
+            QQuickItem *text = SceneItems::named(harness.root(), QString::fromLatin1(name));
+            ASSERT_NE(text, nullptr) << name;
+            const QRectF box = text->mapRectToItem(sheet, QRectF(0, 0, text->width(), text->height()));
+            EXPECT_LE(box.right(), sheet->width() - 24 + 0.5) << name;
+            EXPECT_GE(text->height() + 0.5, text->implicitHeight()) << name;
+        }
+        QQuickItem *title = SceneItems::named(harness.root(), QStringLiteral("updateTitle"));
+        EXPECT_GT(title->property("lineCount").toInt(), 1);
+    }
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}

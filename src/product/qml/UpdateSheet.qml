@@ -37,23 +37,32 @@ Column {
     }
 
     Row {
+        id: header
         spacing: 14
         BrandMark {
+            id: appIcon
             anchors.verticalCenter: parent.verticalCenter
             width: 56
             height: 56
         }
+        // The version and the size come from the update server: a long one
+        // wraps inside the sheet rather than running past its edge.
         Column {
             anchors.verticalCenter: parent.verticalCenter
+            width: sheet.innerWidth - appIcon.width - header.spacing
             spacing: 3
             Text {
                 objectName: "updateTitle"
+                width: parent.width
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 text: sheet.updater.title
                 font: Fonts.brand(18, Font.Bold)
                 color: Colors.primary
             }
             Text {
                 objectName: "updateSubtitle"
+                width: parent.width
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 text: sheet.updater.subtitle
                 font: Fonts.scaledSystem12
                 color: Colors.secondary
