@@ -294,6 +294,52 @@ TEST(MenuBarPanelTest, TheKeptWindowWritesItsOwnTextsInTheNewLanguage)
     window.hide();
 }
 
+// The kept window sizes its texts at a new text size too: the product name
+// (the brand font) and the rates (a pixel size asked for by number) are read
+// when the view is made, as the language is.
+TEST(MenuBarPanelTest, TheKeptWindowSizesItsTextsAtTheNewTextSize)
+{
+    PanelMachine machine;
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    Defaults::shared().setValue(QStringLiteral("textScale"), 1.0);
+    MenuBarPanel panel(machine.monitor, &machine.devices);
+    StatusPanelWindow window(panel);
+    window.showAt({8, 17});
+    QQuickWindow *shown = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWindow *w : QGuiApplication::topLevelWindows())
+                if (w->isVisible())
+                    shown = qobject_cast<QQuickWindow *>(w);
+            return shown != nullptr;
+        },
+        10000));
+    const auto sizes = [&] {
+        QQuickItem *root = shown->contentItem();
+        const QQuickItem *brand = SceneItems::find(
+            root, [](const QQuickItem &item) { return item.property("text").toString() == QLatin1String("Pemmo"); });
+        const QQuickItem *down = SceneItems::find(
+            root, [&](const QQuickItem &item) { return item.property("text").toString() == panel.downText(); });
+        const auto pixels = [](const QQuickItem *item) {
+            return item ? item->property("font").value<QFont>().pixelSize() : 0;
+        };
+        return std::pair(pixels(brand), pixels(down));
+    };
+    const struct
+    {
+        double scale;
+        std::pair<int, int> pixels;
+    } cases[] = {{1.0, {14, 12}}, {1.4, {20, 17}}, {1.0, {14, 12}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.scale);
+        Defaults::shared().setValue(QStringLiteral("textScale"), c.scale);
+        SceneItems::settle();
+        EXPECT_EQ(sizes(), c.pixels);
+    }
+    Defaults::shared().remove(QStringLiteral("textScale"));
+    window.hide();
+}
+
 // The buttons' requests, in the order they reach the program.
 TEST(MenuBarPanelTest, ButtonsCloseThePanelBeforeTheWindowComesForward)
 {
