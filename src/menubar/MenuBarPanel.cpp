@@ -85,12 +85,12 @@ QVariantList MenuBarPanel::rings() const
 
 QString MenuBarPanel::downText() const
 {
-    return SystemMonitor::compactRate(m_monitor.down());
+    return formatRate(m_monitor.down());
 }
 
 QString MenuBarPanel::upText() const
 {
-    return SystemMonitor::compactRate(m_monitor.up());
+    return formatRate(m_monitor.up());
 }
 
 QString MenuBarPanel::freeText() const

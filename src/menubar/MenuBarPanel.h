@@ -52,6 +52,8 @@ public:
     QString batteryText() const;
     QString batterySymbol() const;
     QVariantList rings() const;
+    // The rates as the desktop widgets give them: "0 B/s", "12 KB/s",
+    // "1.5 MB/s"; the free space in file style.
     QString downText() const;
     QString upText() const;
     QString freeText() const;

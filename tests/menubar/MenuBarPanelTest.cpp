@@ -180,6 +180,67 @@ TEST(MenuBarPanelTest, ShowsTheMonitorsFiguresInBothLanguages)
     Clock::install(nullptr);
 }
 
+// The rates read as the desktop widgets give them, with their units; the
+// longest still fits its cell on one line at the largest text size.
+TEST(MenuBarPanelTest, RatesReadWithTheirUnitsAndFitTheirCells)
+{
+    TempHome home;
+    ManualClock clock;
+    Clock::install(&clock);
+    FakeMachineSensors sensors;
+    FakeMemoryStats memory;
+    FakeVolumes volumes;
+    {
+        SystemMonitor monitor;
+        monitor.setStatusPanelVisible(true);
+        ScriptedAudioOutputs audio;
+        ScriptedBluetooth bluetooth;
+        DevicesModel devices{&audio, &bluetooth};
+        MenuBarPanel panel(monitor, &devices);
+        const struct
+        {
+            platform::NetworkTotals totals;
+            const char *down;
+            const char *up;
+        } cases[] = {
+            {{0, 0}, "0 B/s", "0 B/s"},
+            {{2048, 1'572'864}, "2 KB/s", "1.5 MB/s"},
+            {{2048 + 1'023'410'176, 1'572'864}, "976.0 MB/s", "0 B/s"},
+        };
+        ViewHarness harness;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.down);
+            clock.advance(1000);
+            sensors.update([&c](FakeMachineSensors::Figures &f) { f.net = c.totals; });
+            QSignalSpy applied(&monitor, &SystemMonitor::figuresChanged);
+            monitor.tick();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !applied.isEmpty() && !monitor.busy(); }, 30'000));
+            EXPECT_EQ(panel.downText(), QString::fromLatin1(c.down));
+            EXPECT_EQ(panel.upText(), QString::fromLatin1(c.up));
+        }
+        Defaults::shared().setValue(QStringLiteral("textScale"), 1.4);
+        QQuickItem *view =
+            harness.load("Vesk.Menubar", "MenuBarView",
+                         {{"panel", QVariant::fromValue(static_cast<QObject *>(&panel))}}, QSize(320, 720));
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        const QQuickItem *value = SceneItems::find(view, [](const QQuickItem &item) {
+            return item.objectName() == QLatin1String("rateValue")
+                   && item.property("text").toString() == QLatin1String("976.0 MB/s");
+        });
+        ASSERT_NE(value, nullptr);
+        EXPECT_FALSE(value->property("truncated").toBool());
+        EXPECT_LE(value->property("contentWidth").toReal(), value->width() + 0.5);
+        // Within its third of the row: the value's row, its column, the cell.
+        const QQuickItem *cell = value->parentItem()->parentItem()->parentItem();
+        const QRectF inCell = value->mapRectToItem(cell, QRectF(0, 0, value->width(), value->height()));
+        EXPECT_GE(inCell.left(), 0);
+        EXPECT_LE(inCell.right(), cell->width());
+        Defaults::shared().remove(QStringLiteral("textScale"));
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+    Clock::install(nullptr);
+}
+
 // The panel's window is made once and kept: a change of language must reach
 // the texts the panel writes (the tools, the update line) in the open view.
 TEST(MenuBarPanelTest, TheKeptViewFollowsTheLanguage)

@@ -119,19 +119,36 @@ Rectangle {
                             anchors.horizontalCenter: parent.horizontalCenter
                             spacing: 2
                             Row {
+                                id: valueRow
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 spacing: 3
                                 Symbol {
+                                    id: cellSymbol
                                     anchors.verticalCenter: parent.verticalCenter
                                     name: cell.modelData.symbol
                                     size: Fonts.px(9)
                                     color: Colors.secondary
                                 }
+                                // One line in the cell's width, shrinking to 70 %
+                                // ("123.4 MB/s" at a larger text size).
                                 Text {
+                                    objectName: "rateValue"
+                                    width: Math.min(valueMetrics.advanceWidth + 1,
+                                                    cell.width - 8 - cellSymbol.width - valueRow.spacing)
                                     text: cell.modelData.value
                                     font.pixelSize: Fonts.px(12)
                                     font.weight: Font.DemiBold
                                     color: Colors.primary
+                                    maximumLineCount: 1
+                                    fontSizeMode: Text.HorizontalFit
+                                    minimumPixelSize: Math.max(1, Math.round(Fonts.px(12) * 0.7))
+                                    elide: Text.ElideRight
+                                    TextMetrics {
+                                        id: valueMetrics
+                                        font.pixelSize: Fonts.px(12)
+                                        font.weight: Font.DemiBold
+                                        text: cell.modelData.value
+                                    }
                                 }
                             }
                             Text {
