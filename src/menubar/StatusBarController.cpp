@@ -108,6 +108,8 @@ void StatusBarController::togglePanel(QPoint point)
         m_panel = std::make_unique<StatusPanel>(m_monitor, m_pointer.get(), &DevicesModel::shared());
         connect(m_panel.get(), &StatusPanel::shown, m_window.get(), &StatusPanelWindow::showAt);
         connect(m_panel.get(), &StatusPanel::hidden, m_window.get(), &StatusPanelWindow::hide);
+        connect(m_panel.get(), &StatusPanel::moved, m_window.get(), &StatusPanelWindow::moveTo);
+        connect(m_window.get(), &StatusPanelWindow::resized, m_panel.get(), &StatusPanel::fit);
         connect(m_content.get(), &MenuBarPanel::closeRequested, m_panel.get(), &StatusPanel::close);
         // The toggles show the switches' states as they are at each opening.
         connect(m_panel.get(), &StatusPanel::shown, m_content.get(), &MenuBarPanel::refreshTools);

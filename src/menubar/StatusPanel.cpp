@@ -57,6 +57,7 @@ void StatusPanel::toggle(QPointF click)
         m_devices->refreshOutputs();
         m_devices->refreshBluetooth(false);
     }
+    m_click = click;
     m_position = origin(click, m_size, m_screen);
     m_open = true;
     emit shown(m_position);
@@ -66,6 +67,20 @@ void StatusPanel::toggle(QPointF click)
     m_monitor.tick();
     if (m_pointer)
         m_pointer->setWatching(true);
+}
+
+void StatusPanel::fit(QSizeF size)
+{
+    if (size.width() <= 1 || size.height() <= 1 || size == m_size)
+        return;
+    m_size = size;
+    if (!m_open)
+        return;
+    const QPointF position = origin(m_click, m_size, m_screen);
+    if (position == m_position)
+        return;
+    m_position = position;
+    emit moved(m_position);
 }
 
 void StatusPanel::outsidePress()

@@ -31,6 +31,11 @@ public:
     static QPointF origin(QPointF click, QSizeF size, const QRectF &screen);
 
     void setSize(QSizeF size) { m_size = size; }
+    // The content's new size (a device list read after opening, an update
+    // line): while open, the panel is placed again for it, so that a panel
+    // opening upwards keeps its lower edge above the item, and a press in
+    // its new part is one on the panel.
+    void fit(QSizeF size);
     void setScreen(const QRectF &screen) { m_screen = screen; }
 
     // The item's click.
@@ -42,6 +47,8 @@ public:
 signals:
     // Show the window at `topLeft`; hide it.
     void shown(QPointF topLeft);
+    // Place the shown window at `topLeft`.
+    void moved(QPointF topLeft);
     void hidden();
 
 private:
@@ -53,6 +60,8 @@ private:
     QSizeF m_size{320, 400};
     QRectF m_screen;
     QPointF m_position;
+    // Where the item was clicked for the open panel.
+    QPointF m_click;
     bool m_open = false;
     // When the panel last closed, on the monotonic clock; none yet.
     qint64 m_closedAt = -1;

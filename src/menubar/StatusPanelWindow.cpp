@@ -25,6 +25,8 @@ QQuickWindow *StatusPanelWindow::window()
     if (!window)
         return nullptr;
     m_window.reset(window);
+    connect(window, &QWindow::widthChanged, this, [this] { emit resized(size()); });
+    connect(window, &QWindow::heightChanged, this, [this] { emit resized(size()); });
     return window;
 }
 
@@ -41,6 +43,12 @@ void StatusPanelWindow::showAt(QPointF topLeft)
         panel->show();
         panel->raise();
     }
+}
+
+void StatusPanelWindow::moveTo(QPointF topLeft)
+{
+    if (m_window)
+        m_window->setPosition(topLeft.toPoint());
 }
 
 void StatusPanelWindow::hide()

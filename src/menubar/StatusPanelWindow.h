@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QSizeF>
 #include <memory>
 
 class MenuBarPanel;
@@ -21,7 +22,13 @@ public:
     // The window's size in points; none before it could be made.
     QSizeF size();
     void showAt(QPointF topLeft);
+    // Places the shown window anew; nothing while it is not made.
+    void moveTo(QPointF topLeft);
     void hide();
+
+signals:
+    // The content grew or shrank (the window follows its height).
+    void resized(QSizeF size);
 
 private:
     QQuickWindow *window();

@@ -469,6 +469,24 @@ TEST(MenuBarPanelTest, TheWindowIsMadeOnceSizedToItsContentAndShownWhereAsked)
     window.hide();
 }
 
+// The window tells when its content grows, so that the panel is placed
+// again for its new size.
+TEST(MenuBarPanelTest, TheWindowTellsWhenItsContentGrows)
+{
+    PanelMachine machine;
+    MenuBarPanel panel(machine.monitor, &machine.devices);
+    StatusPanelWindow window(panel);
+    window.showAt({8, 17});
+    const QSizeF before = window.size();
+    QSignalSpy resized(&window, &StatusPanelWindow::resized);
+    StatusPanelLink::shared().setUpdate(QStringLiteral("2.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size().height() > before.height(); }, 5000));
+    ASSERT_FALSE(resized.isEmpty());
+    EXPECT_EQ(resized.last().at(0).toSizeF(), window.size());
+    StatusPanelLink::shared().setUpdate(std::nullopt);
+    window.hide();
+}
+
 // The panel's own window gives its tooltips the theme's card colours, as the
 // main window does (a plain window draws them in the style's fixed pale
 // yellow, glaring on a dark theme's panel), in each theme.

@@ -90,4 +90,53 @@ TEST(StatusPanelTest, ClickClosesAndAFreshOpeningWaitsAQuarterSecond)
     Clock::install(nullptr);
 }
 
+// The content grows while the panel is open (a device list read after the
+// opening, an update line): the panel is placed again for its new size, and
+// a press in its new part is one on the panel, not one outside it.
+TEST(StatusPanelTest, AGrowingPanelIsPlacedAgainAndItsNewPartIsItsOwn)
+{
+    TempHome home;
+    ManualClock clock;
+    Clock::install(&clock);
+    FakeMachineSensors sensors;
+    FakeMemoryStats memory;
+    FakeVolumes volumes;
+    {
+        SystemMonitor monitor;
+        ScriptedPointer pointer;
+        const struct
+        {
+            const char *name;
+            QPointF click;
+            QPointF before;
+            QPointF after;
+        } cases[] = {
+            {"a tray at the top grows downwards", {1000, 12}, {840, 17}, {840, 17}},
+            {"a tray at the bottom keeps the panel above it", {1000, 1070}, {840, 665}, {840, 625}},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            StatusPanel panel(monitor, &pointer, nullptr);
+            panel.setScreen(QRectF(0, 0, 1920, 1080));
+            panel.setSize({320, 400});
+            QSignalSpy moved(&panel, &StatusPanel::moved);
+            panel.toggle(c.click);
+            ASSERT_TRUE(panel.isOpen());
+            EXPECT_EQ(panel.position(), c.before);
+            panel.fit({320, 440});
+            EXPECT_EQ(panel.position(), c.after);
+            EXPECT_EQ(moved.size(), c.after == c.before ? 0 : 1);
+            // The lowest row of the grown panel.
+            pointer.at = panel.position() + QPointF(160, 430);
+            emit pointer.pressed();
+            EXPECT_TRUE(panel.isOpen());
+            pointer.at = panel.position() + QPointF(160, 450);
+            emit pointer.pressed();
+            EXPECT_FALSE(panel.isOpen());
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor.busy(); }, 30'000));
+    }
+    Clock::install(nullptr);
+}
+
 } // namespace
