@@ -18,6 +18,7 @@
 
 #include <QDBusConnection>
 #include <QDir>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -216,6 +217,41 @@ TEST(MenuBarItemsTest, OtherItemsAreListedMovedAndOpenedFromTheDrawer)
         controller.uninstall();
     }
     for (const char *name : {"tray", "vesk", "player", "reader", "arrow"})
+        QDBusConnection::disconnectFromBus(QString::fromLatin1(name));
+}
+
+// The page's two pickers read whole in both languages, at every text size:
+// each is at least as wide as its longest label needs in its chosen weight.
+TEST(MenuBarItemsTest, TheIconsPagePickersReadWholeAtEveryTextSize)
+{
+    TempHome home;
+    PrivateMockBus bus({QStringLiteral("org.example.Nobody"), QStringLiteral("/"), QStringLiteral("org.example")});
+    ASSERT_TRUE(bus.isUp()) << bus.error().toStdString();
+    {
+        MenuBarItems items(QDBusConnection::connectToBus(bus.address(), QStringLiteral("reader")));
+        MenuBarManager manager(items, QDBusConnection::connectToBus(bus.address(), QStringLiteral("arrow")), nullptr);
+        MenuBarIconsPage page(manager, items);
+        ViewHarness harness;
+        for (const char *lang : {"zh", "en"}) {
+            for (const double scale : {1.0, 1.4}) {
+                SCOPED_TRACE(std::string(lang) + " " + std::to_string(scale));
+                Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+                Defaults::shared().setValue(QStringLiteral("textScale"), scale);
+                QQuickItem *view =
+                    harness.load("Vesk.Menubar", "MenuBarIconsView",
+                                 {{"page", QVariant::fromValue(static_cast<QObject *>(&page))}}, QSize(760, 820));
+                ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+                for (const char *name : {"drawerPicker", "autoCollapsePicker"}) {
+                    const QQuickItem *picker = SceneItems::named(view, QString::fromLatin1(name));
+                    ASSERT_NE(picker, nullptr) << name;
+                    EXPECT_GE(picker->width(), picker->property("wholeWidth").toReal()) << name;
+                }
+            }
+        }
+        Defaults::shared().remove(QStringLiteral("textScale"));
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+    for (const char *name : {"reader", "arrow"})
         QDBusConnection::disconnectFromBus(QString::fromLatin1(name));
 }
 

@@ -46,7 +46,7 @@ GlassCard {
                 id: arrowPicker
                 objectName: "drawerPicker"
                 anchors.right: parent.right
-                width: 260
+                width: Math.max(260, wholeWidth)
                 accessibleName: Lang.pick("点箭头时", "When clicking the arrow")
                 options: [
                     { value: true, label: Lang.pick("下方弹出抽屉", "Show a drawer") },
@@ -71,7 +71,7 @@ GlassCard {
                 id: autoPicker
                 objectName: "autoCollapsePicker"
                 anchors.right: parent.right
-                width: 300
+                width: Math.max(300, wholeWidth)
                 accessibleName: Lang.pick("展开后自动收起", "Auto-hide after showing")
                 options: [
                     { value: 5, label: Lang.pick("5 秒", "5 s") },
