@@ -27,8 +27,18 @@ MenuBarManager *made = nullptr;
 
 MenuBarManager &MenuBarManager::shared()
 {
+    // The arrow is on a session connection of its own, at the usual item
+    // path, and announced by a name of its own. Beside the status item on
+    // the program's connection it would be announced by its object path
+    // instead: a tray's watcher forgets an item only when its bus name goes,
+    // so the arrow stayed listed (and drawn, answering nothing) after the
+    // manager stopped, and a watcher that keeps only the connection's name
+    // listed it as a second Pemmo status item.
     if (!made)
-        made = new MenuBarManager(MenuBarItems::shared(), QDBusConnection::sessionBus(), makePointerSource());
+        made = new MenuBarManager(
+            MenuBarItems::shared(),
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("VeskMenuBarToggle")),
+            makePointerSource());
     return *made;
 }
 
