@@ -96,6 +96,7 @@ QVariantList MenuBarDrawer::icons() const
     for (const MenuBarIcon &icon : m_items.iconsInSection(MenuBarSection::collapsed)) {
         list.append(QVariantMap{{QStringLiteral("id"), int(icon.windowID)},
                                 {QStringLiteral("name"), icon.name},
+                                {QStringLiteral("help"), MenuBarItems::toolTipText(icon.name)},
                                 {QStringLiteral("image"), icon.pictureUrl},
                                 {QStringLiteral("monochrome"), icon.monochrome}});
     }

@@ -24,7 +24,7 @@ class MenuBarDrawer : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the icon manager")
-    // The tucked-away icons: { id, name, image, monochrome }.
+    // The tucked-away icons: { id, name, help (its tooltip), image, monochrome }.
     Q_PROPERTY(QVariantList icons READ icons NOTIFY iconsChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 public:

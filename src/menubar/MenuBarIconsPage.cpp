@@ -102,6 +102,7 @@ QVariantList MenuBarIconsPage::sections() const
             icons.append(QVariantMap{{QStringLiteral("id"), int(icon.windowID)},
                                      {QStringLiteral("name"), icon.name},
                                      {QStringLiteral("movable"), icon.movable},
+                                     {QStringLiteral("help"), MenuBarItems::toolTipText(icon.name)},
                                      {QStringLiteral("image"), icon.pictureUrl},
                                      {QStringLiteral("monochrome"), icon.monochrome},
                                      {QStringLiteral("moves"), moves}});

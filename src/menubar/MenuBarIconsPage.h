@@ -27,8 +27,8 @@ class MenuBarIconsPage : public QObject
     Q_PROPERTY(bool simple READ simple NOTIFY simpleChanged)
     Q_PROPERTY(bool moving READ moving NOTIFY busyChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY busyChanged)
-    // { id, title, subtitle, icons: [{ id, name, movable, image, monochrome,
-    // moves: [{ id, title }] }] } per section, shown first.
+    // { id, title, subtitle, icons: [{ id, name, help (its tooltip), movable,
+    // image, monochrome, moves: [{ id, title }] }] } per section, shown first.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY sectionsChanged)
 public:
     // The page of the program's manager and icons.

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace {
@@ -212,6 +213,11 @@ QString MenuBarItems::dataUrl(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
+QString MenuBarItems::toolTipText(const QString &name)
+{
+    return Qt::mightBeRichText(name) ? Qt::convertFromPlainText(name, Qt::WhiteSpaceNormal) : name;
 }
 
 bool MenuBarItems::isMonochrome(const QImage &image)

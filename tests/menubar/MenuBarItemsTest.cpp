@@ -22,6 +22,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -217,6 +218,78 @@ TEST(MenuBarItemsTest, OtherItemsAreListedMovedAndOpenedFromTheDrawer)
         controller.uninstall();
     }
     for (const char *name : {"tray", "vesk", "player", "reader", "arrow"})
+        QDBusConnection::disconnectFromBus(QString::fromLatin1(name));
+}
+
+// Another program's item names itself with markup: the page shows the name
+// as written, neither drawing it nor loading the picture it names, and the
+// tooltips (the page's and the drawer's) read it as written too.
+TEST(MenuBarItemsTest, ANameWrittenAsMarkupIsShownAsWritten)
+{
+    TempHome home;
+    const QString picture = QDir(home.path()).filePath(QStringLiteral("wide.png"));
+    QImage wide(900, 300, QImage::Format_ARGB32);
+    wide.fill(Qt::black);
+    ASSERT_TRUE(wide.save(picture));
+    const QString title = QStringLiteral("<b>Player</b> <img src=\"file://%1\">").arg(picture);
+    PrivateMockBus bus({QStringLiteral("org.example.Nobody"), QStringLiteral("/"), QStringLiteral("org.example")});
+    ASSERT_TRUE(bus.isUp()) << bus.error().toStdString();
+    const auto connection = [&](const char *name) {
+        return QDBusConnection::connectToBus(bus.address(), QString::fromLatin1(name));
+    };
+    {
+        FakeStatusNotifierWatcher watcher(connection("tray"));
+        ASSERT_TRUE(watcher.isUp());
+        platform::StatusNotifierItem player(QStringLiteral("player"), connection("player"));
+        player.setTitle(title);
+        QSignalSpy answered(&player, &platform::StatusNotifierItem::registrationFinished);
+        ASSERT_TRUE(player.registerItem());
+        ASSERT_TRUE(answered.wait(10000));
+        MenuBarItems items(connection("reader"));
+        MenuBarManager manager(items, connection("arrow"), nullptr);
+        MenuBarIconsPage page(manager, items);
+        MenuBarIconSettings::menuBarManagerEnabled.set(true);
+        manager.start();
+        items.refresh(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !items.loading() && !items.icons().isEmpty(); }, 10000));
+        const MenuBarIcon icon = items.icons().first();
+        ASSERT_EQ(icon.name, title);
+        // The drawer lists it once it is tucked away.
+        items.move(icon, MenuBarSection::collapsed);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !items.moving(); }, 10000));
+
+        ViewHarness harness;
+        QQuickItem *view =
+            harness.load("Vesk.Menubar", "MenuBarIconsView",
+                         {{"page", QVariant::fromValue(static_cast<QObject *>(&page))}}, QSize(760, 820));
+        ASSERT_NE(view, nullptr) << harness.errors().toStdString();
+        QQuickItem *cell = SceneItems::named(view, QStringLiteral("iconCell_") + QString::number(icon.windowID));
+        ASSERT_NE(cell, nullptr);
+        const QQuickItem *name = SceneItems::named(cell, QStringLiteral("iconName"));
+        ASSERT_NE(name, nullptr);
+        // One line of text, not the 300-pixel picture.
+        EXPECT_LT(name->height(), 40);
+        EXPECT_EQ(cell->height(), 32);
+        const auto readsAsWritten = [&](const QString &tooltip) {
+            // The stock tooltip takes markup where it finds some.
+            QTextDocument shown;
+            if (Qt::mightBeRichText(tooltip))
+                shown.setHtml(tooltip);
+            else
+                shown.setPlainText(tooltip);
+            return shown.toPlainText().trimmed() == title;
+        };
+        const QVariantList drawerIcons = manager.drawer().icons();
+        ASSERT_EQ(drawerIcons.size(), 1);
+        EXPECT_TRUE(readsAsWritten(drawerIcons.first().toMap().value("help").toString()));
+        const QVariantList strip = page.sections().at(1).toMap().value("icons").toList();
+        ASSERT_EQ(strip.size(), 1);
+        EXPECT_TRUE(readsAsWritten(strip.first().toMap().value("help").toString()));
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+        manager.stop();
+        MenuBarIconSettings::menuBarManagerEnabled.set(false);
+    }
+    for (const char *name : {"tray", "player", "reader", "arrow"})
         QDBusConnection::disconnectFromBus(QString::fromLatin1(name));
 }
 

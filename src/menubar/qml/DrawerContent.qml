@@ -49,7 +49,7 @@ Rectangle {
                 focusPolicy: Qt.NoFocus
                 Accessible.name: modelData.name
                 ToolTip.visible: hovered
-                ToolTip.text: modelData.name
+                ToolTip.text: modelData.help
                 ToolTip.delay: 600
                 onClicked: content.drawer.openIcon(modelData.id)
                 background: Rectangle {

@@ -26,7 +26,7 @@ Rectangle {
     border.color: Colors.alpha(Colors.primary, 0.08)
     opacity: icon.movable ? 1 : 0.55
     ToolTip.visible: hover.hovered && !drag.active
-    ToolTip.text: icon.movable ? icon.name : Lang.pick("系统固定，不能移动", "Fixed by macOS")
+    ToolTip.text: icon.movable ? icon.help : Lang.pick("系统固定，不能移动", "Fixed by macOS")
     ToolTip.delay: 600
 
     // A drop's texts: its payload's, else the dragged cell's own (drags
@@ -60,7 +60,10 @@ Rectangle {
             fallbackColor: Colors.secondary
         }
         Text {
+            objectName: "iconName"
             anchors.verticalCenter: parent.verticalCenter
+            // Another program's words, shown as written.
+            textFormat: Text.PlainText
             text: cell.icon.name
             font: Fonts.scaledSystem10_5
             color: Colors.primary
