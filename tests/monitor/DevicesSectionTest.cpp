@@ -15,6 +15,7 @@
 #include "support/ViewHarness.h"
 
 #include <QDBusVariant>
+#include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -176,6 +177,40 @@ TEST(DevicesSection, ShowsTheOutputAndEachStateOfTheBluetoothList)
         }
     }
     Defaults::shared().setValue("language", QStringLiteral("en"));
+}
+
+// A device's name is its owner's (a Bluetooth device names itself over the
+// air): one written as markup is shown as written, neither drawn nor made
+// to load the picture it names.
+TEST(DevicesSection, NamesWrittenAsMarkupAreShownAsWritten)
+{
+    TempHome home;
+    const QString picture = QDir(home.path()).filePath(QStringLiteral("wide.png"));
+    QImage wide(600, 300, QImage::Format_ARGB32);
+    wide.fill(Qt::black);
+    ASSERT_TRUE(wide.save(picture));
+    const QString name = QStringLiteral("<b>Buds</b> <img src=\"file://%1\">").arg(picture);
+    Card card;
+    card.audio.setSinks({sink(1, name, "usb")}, false);
+    card.audio.setDefault(1, false);
+    card.model.refreshOutputs();
+    card.model.refreshBluetooth(true);
+    card.bluetooth.answer({{name, "audio-headphones", 50}});
+    QQuickItem *view = card.load();
+    ASSERT_NE(view, nullptr);
+    SceneItems::settle();
+    const QQuickItem *output = SceneItems::named(view, "outputName");
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(textOf(const_cast<QQuickItem *>(output)), name);
+    const QQuickItem *device = SceneItems::named(view, "device_" + name);
+    ASSERT_NE(device, nullptr);
+    // One line each, not the 300-pixel picture.
+    EXPECT_LT(output->property("contentHeight").toReal(), 40);
+    EXPECT_LT(device->height(), 40);
+    card.openMenu(view, name);
+    const QQuickItem *item = outputItem(card.harness.window(), name);
+    ASSERT_NE(item, nullptr);
+    EXPECT_LT(item->height(), 60);
 }
 
 TEST(DevicesSection, MenuListsTheOutputsWithACheckmarkOnTheCurrentOne)

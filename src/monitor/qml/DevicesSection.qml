@@ -73,6 +73,8 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         x: 4
                         width: parent.width - 16
+                        // Device names are their owners' words, shown as written.
+                        textFormat: Text.PlainText
                         text: outputButton.text
                         elide: Text.ElideRight
                         font: outputButton.font
@@ -113,6 +115,7 @@ Rectangle {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: item.modelData.name
                             font: Fonts.scaledSystem11
                             color: Colors.primary
@@ -141,6 +144,7 @@ Rectangle {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, content.width - 24 - levels.width - 12)
+                    textFormat: Text.PlainText
                     text: deviceRow.modelData.name
                     elide: Text.ElideMiddle
                     maximumLineCount: 1
