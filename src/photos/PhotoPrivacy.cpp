@@ -32,6 +32,62 @@ std::optional<QByteArray> strippedBytes(const QByteArray &source)
     return out;
 }
 
+// A JPEG's own picture, up to its end marker: phones and cameras append
+// more pictures after it (previews, depth and gain maps, listed by an APP2
+// "MPF" block), each with an Exif block of its own that holds the camera and
+// the location again. The copy keeps the first picture only, and drops the
+// MPF block that would list pictures no longer there. Bytes that do not walk
+// as a JPEG to an end marker are returned as they are.
+QByteArray primaryJpeg(const QByteArray &bytes)
+{
+    const auto at = [&bytes](qsizetype i) { return quint8(bytes.at(i)); };
+    const qsizetype size = bytes.size();
+    if (size < 4 || at(0) != 0xFF || at(1) != 0xD8)
+        return bytes;
+    QByteArray out = bytes.left(2);
+    qsizetype i = 2;
+    while (i + 1 < size) {
+        if (at(i) != 0xFF)
+            return bytes;
+        // Fill bytes before a marker.
+        qsizetype m = i + 1;
+        while (m < size && at(m) == 0xFF)
+            ++m;
+        if (m >= size)
+            return bytes;
+        const quint8 marker = at(m);
+        if (marker == 0xD9) {
+            out += bytes.mid(i, m + 1 - i);
+            return out;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            out += bytes.mid(i, m + 1 - i);
+            i = m + 1;
+            continue;
+        }
+        if (m + 2 >= size)
+            return bytes;
+        const qsizetype length = (qsizetype(at(m + 1)) << 8) | at(m + 2);
+        qsizetype end = m + 1 + length;
+        if (length < 2 || end > size)
+            return bytes;
+        const bool mpf = marker == 0xE2 && bytes.mid(m + 3, 4) == QByteArrayLiteral("MPF\0");
+        if (marker == 0xDA) {
+            // The coded data after a scan header runs to the next marker
+            // that is neither a stuffed 0xFF nor a restart marker.
+            while (end + 1 < size
+                   && !(at(end) == 0xFF && at(end + 1) != 0x00 && !(at(end + 1) >= 0xD0 && at(end + 1) <= 0xD7)))
+                ++end;
+            if (end + 1 >= size)
+                return bytes;
+        }
+        if (!mpf)
+            out += bytes.mid(i, end - i);
+        i = end;
+    }
+    return bytes;
+}
+
 } // namespace
 
 bool isAcceptedPath(const QString &path)
@@ -113,7 +169,7 @@ std::optional<QString> writeCleanCopy(const QString &source, const QString &suff
             error = unreadableText();
             return std::nullopt;
         }
-        bytes = *stripped;
+        bytes = primaryJpeg(*stripped);
     }
     const QFileInfo info(source);
     const platform::OpenFolder folder(info.absolutePath());

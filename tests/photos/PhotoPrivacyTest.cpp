@@ -158,6 +158,46 @@ TEST(PhotoPrivacy, JpegCopyKeepsPixelsAndOrientation)
     EXPECT_EQ(f.readAll(), before);
 }
 
+// A phone's JPEG with more pictures after its own (a preview listed by an
+// MPF block), the second with its own camera and location: the copy holds
+// the first picture only, and neither of them.
+TEST(PhotoPrivacy, JpegCopyDropsThePicturesAfterTheFirst)
+{
+    QTemporaryDir dir;
+    const QList<std::pair<const char *, QString>> located = {
+        {"Exif.GPSInfo.GPSLatitudeRef", QStringLiteral("N")},
+        {"Exif.GPSInfo.GPSLatitude", QStringLiteral("31/1 14/1 0/1")},
+        {"Exif.Image.Make", QStringLiteral("Acme")}};
+    const auto bytesOf = [](const QString &path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QByteArray preview = bytesOf(photoWith(dir.filePath(QStringLiteral("preview.jpg")), located, 5));
+    const QByteArray main = bytesOf(photoWith(dir.filePath(QStringLiteral("main.jpg")), located, 3));
+    // An APP2 "MPF" segment right after the start of image.
+    const QByteArray mpfBody = QByteArrayLiteral("MPF\0") + QByteArray(8, '\0');
+    QByteArray mpf("\xFF\xE2", 2);
+    mpf += char((mpfBody.size() + 2) >> 8);
+    mpf += char((mpfBody.size() + 2) & 0xFF);
+    mpf += mpfBody;
+    const QString source = dir.filePath(QStringLiteral("IMG_0002.jpg"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(main.left(2) + mpf + main.mid(2) + preview);
+    file.close();
+
+    QString error;
+    const std::optional<QString> copy = PhotoPrivacy::writeCleanCopy(source, QStringLiteral("-clean"), error);
+    ASSERT_TRUE(copy.has_value()) << error.toStdString();
+    const QByteArray written = bytesOf(*copy);
+    EXPECT_FALSE(written.contains("Acme"));
+    EXPECT_FALSE(written.contains(QByteArrayLiteral("MPF\0")));
+    EXPECT_TRUE(written.endsWith("\xFF\xD9"));
+    EXPECT_FALSE(hasTag(*copy, "Exif.GPSInfo.GPSLatitude"));
+    EXPECT_EQ(storedPixels(*copy), storedPixels(dir.filePath(QStringLiteral("main.jpg"))));
+}
+
 // A HEIC stored sideways comes out upright once, with no rotation of its own.
 TEST(PhotoPrivacy, HeicCopyIsUprightWithoutRotation)
 {
