@@ -69,6 +69,7 @@ constexpr Entry kTable[] = {
     {"cable.connector", "plug"},
     {"calendar", "calendar3"},
     {"calendar.badge.clock", "calendar-event"},
+    {"camera", "camera"},
     {"camera.filters", "camera"},
     {"camera.viewfinder", "camera"},
     {"character.bubble.fill", "chat-square-text-fill"},
@@ -223,6 +224,8 @@ constexpr Entry kTable[] = {
     {"perspective", "bounding-box"},
     {"pencil.tip", "pencil-fill"},
     {"percent", "percent"},
+    // The author of a photo: no figure of a person ships, a face stands for one.
+    {"person", "emoji-smile"},
     {"photo", "image"},
     {"photo.badge.checkmark", "image"},
     {"photo.badge.plus", "image"},

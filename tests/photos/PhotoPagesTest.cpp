@@ -2,6 +2,7 @@
 // home, in both languages: each state pictured, the removal through the
 // dialog to the fixture Trash, and clean copies made beside their photos.
 #include "PhotoFixtures.h"
+#include "design/Symbols.h"
 #include "foundation/CleanRecords.h"
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
@@ -14,9 +15,11 @@
 #include "support/ViewHarness.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <exiv2/exiv2.hpp>
@@ -278,5 +281,28 @@ TEST(PhotoPages, SlimReadsWholeAtLargestText)
         EXPECT_LE(cardBottom, barTop);
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
         defaults.setValue(QStringLiteral("textScale"), 1.0);
+    }
+}
+
+// Every symbol the photo pages name draws its own icon: a name the symbol
+// table does not know falls back to a plain circle, as the privacy chips'
+// camera and author once did.
+TEST(PhotoPages, EverySymbolDrawsItsOwnIcon)
+{
+    const QRegularExpression named(QStringLiteral(R"re(\b(?:symbol|name|fallback)\s*:\s*"([a-z0-9.]+)")re"));
+    QStringList names;
+    QDirIterator files(QStringLiteral(":/Vesk/Photos"), {QStringLiteral("*.qml")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        for (const QRegularExpressionMatch &match : named.globalMatch(QString::fromUtf8(file.readAll())))
+            names << match.captured(1);
+    }
+    ASSERT_TRUE(names.contains(QStringLiteral("location.fill")));
+    for (const QString &name : std::as_const(names)) {
+        if (!name.startsWith(QStringLiteral("circle"))) {
+            EXPECT_NE(Symbols::fileFor(name).toStdString(), "circle") << name.toStdString();
+        }
     }
 }
