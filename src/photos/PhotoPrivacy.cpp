@@ -88,6 +88,40 @@ QByteArray primaryJpeg(const QByteArray &bytes)
     return bytes;
 }
 
+// A PNG without its text and time chunks: editors and converters store the
+// picture's Exif tags there again as plain text (exif:GPSLatitude,
+// exif:Make, Author, Creation Time…), and tIME is when it was last changed.
+// exiv2 only takes out the chunks it reads as Exif, XMP, IPTC or comment.
+// The one text chunk kept is exiv2's own raw Exif profile, which holds
+// nothing but the orientation by now. Bytes that do not walk as PNG chunks
+// are returned as they are.
+QByteArray withoutPngText(const QByteArray &bytes)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    static const QByteArray exifProfile = QByteArrayLiteral("Raw profile type exif\0");
+    if (!bytes.startsWith(signature))
+        return bytes;
+    QByteArray out = signature;
+    qsizetype i = signature.size();
+    while (i + 12 <= bytes.size()) {
+        const auto byte = [&bytes](qsizetype at) { return quint32(quint8(bytes.at(at))); };
+        const qsizetype length = qsizetype(byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3));
+        const qsizetype end = i + 12 + length;
+        if (length < 0 || end > bytes.size())
+            return bytes;
+        const QByteArray type = bytes.mid(i + 4, 4);
+        const bool text = type == "tEXt" || type == "zTXt" || type == "iTXt";
+        const bool dropped =
+            (text && !bytes.mid(i + 8, length).startsWith(exifProfile)) || type == "tIME" || type == "eXIf";
+        if (!dropped)
+            out += bytes.mid(i, end - i);
+        if (type == "IEND")
+            return out;
+        i = end;
+    }
+    return bytes;
+}
+
 } // namespace
 
 bool isAcceptedPath(const QString &path)
@@ -169,7 +203,7 @@ std::optional<QString> writeCleanCopy(const QString &source, const QString &suff
             error = unreadableText();
             return std::nullopt;
         }
-        bytes = primaryJpeg(*stripped);
+        bytes = withoutPngText(primaryJpeg(*stripped));
     }
     const QFileInfo info(source);
     const platform::OpenFolder folder(info.absolutePath());

@@ -198,6 +198,36 @@ TEST(PhotoPrivacy, JpegCopyDropsThePicturesAfterTheFirst)
     EXPECT_EQ(storedPixels(*copy), storedPixels(dir.filePath(QStringLiteral("main.jpg"))));
 }
 
+// A PNG whose converter wrote its Exif tags again as text chunks: the copy
+// has none of them, only the orientation, and the same pixels.
+TEST(PhotoPrivacy, PngCopyDropsTagsWrittenAsText)
+{
+    QTemporaryDir dir;
+    QImage picture = PhotoFixtures::scene(6, QSize(160, 120));
+    picture.setText(QStringLiteral("exif:GPSLatitude"), QStringLiteral("31/1, 14/1, 0/1"));
+    picture.setText(QStringLiteral("exif:Model"), QStringLiteral("X100"));
+    picture.setText(QStringLiteral("Author"), QString::fromUtf8("李雷"));
+    const QString source = dir.filePath(QStringLiteral("shot.png"));
+    ASSERT_TRUE(PhotoFixtures::save(picture, source));
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(QFile::encodeName(source).toStdString());
+    image->readMetadata();
+    image->exifData()["Exif.Image.Make"] = std::string("Acme");
+    image->exifData()["Exif.Image.Orientation"] = uint16_t(6);
+    image->writeMetadata();
+
+    QString error;
+    const std::optional<QString> copy = PhotoPrivacy::writeCleanCopy(source, QStringLiteral("-clean"), error);
+    ASSERT_TRUE(copy.has_value()) << error.toStdString();
+    QFile written(*copy);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    for (const char *leak : {"GPSLatitude", "X100", "Author", "Acme"})
+        EXPECT_FALSE(bytes.contains(leak)) << leak;
+    EXPECT_FALSE(hasTag(*copy, "Exif.Image.Make"));
+    EXPECT_TRUE(hasTag(*copy, "Exif.Image.Orientation"));
+    EXPECT_EQ(storedPixels(*copy), storedPixels(source));
+}
+
 // A HEIC stored sideways comes out upright once, with no rotation of its own.
 TEST(PhotoPrivacy, HeicCopyIsUprightWithoutRotation)
 {
