@@ -32,7 +32,8 @@ QString suffix();
 QString copyName(const QString &source, const QString &suffix, int number);
 
 // Writes the copy of `source` beside it, without its metadata: JPEG, PNG and
-// TIFF keep their encoded pixels and only the orientation (when it is not 1);
+// TIFF keep their encoded pixels, their colour profile and of the tags only
+// the orientation (when it is not 1);
 // HEIC and HEIF are decoded upright and encoded again at 0.95 with no
 // orientation. The name is the first free one of copyName(…, 1, 2, …), made
 // with exclusive creation, so nothing is ever replaced. Returns the copy's

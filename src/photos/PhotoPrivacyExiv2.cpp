@@ -66,8 +66,8 @@ Report reportOf(const Exiv2::ExifData &exif)
 }
 
 // The copy's bytes for JPEG, PNG and TIFF: the encoded picture unchanged,
-// every metadata block dropped, the orientation put back when it turns the
-// picture. None when the source is not such a picture.
+// every metadata block dropped, the colour profile and the orientation put
+// back. None when the source is not such a picture.
 std::optional<QByteArray> strippedBytes(const QByteArray &source)
 {
     try {
@@ -80,7 +80,14 @@ std::optional<QByteArray> strippedBytes(const QByteArray &source)
         const auto found = image->exifData().findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
         if (found != image->exifData().end() && found->count() > 0)
             orientation = found->toLong();
+        // The colour profile is part of how the picture looks, not of what it
+        // tells: a Display P3 photo without it shows duller colours.
+        Exiv2::DataBuf profile;
+        if (image->iccProfileDefined())
+            profile = Exiv2::DataBuf(image->iccProfile()->pData_, image->iccProfile()->size_);
         image->clearMetadata();
+        if (profile.size_ > 0)
+            image->setIccProfile(profile, false);
         if (orientation != 1)
             image->exifData()["Exif.Image.Orientation"] = uint16_t(orientation);
         image->writeMetadata();

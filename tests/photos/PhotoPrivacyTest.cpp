@@ -7,6 +7,7 @@
 #include "support/Printers.h"
 #include "support/Unprivileged.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -226,6 +227,32 @@ TEST(PhotoPrivacy, PngCopyDropsTagsWrittenAsText)
     EXPECT_FALSE(hasTag(*copy, "Exif.Image.Make"));
     EXPECT_TRUE(hasTag(*copy, "Exif.Image.Orientation"));
     EXPECT_EQ(storedPixels(*copy), storedPixels(source));
+}
+
+// Photos in a wide colour space: the copy keeps the colour profile, so it
+// looks the same, while the location goes.
+TEST(PhotoPrivacy, CopyKeepsTheColourProfile)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"wide.jpg", "wide.png"}) {
+        SCOPED_TRACE(name);
+        QImage picture = PhotoFixtures::scene(7, QSize(160, 120));
+        picture.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+        const QString source = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(PhotoFixtures::save(picture, source));
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(QFile::encodeName(source).toStdString());
+        image->readMetadata();
+        image->exifData()["Exif.GPSInfo.GPSLatitude"] = std::string("31/1 14/1 0/1");
+        image->writeMetadata();
+        ASSERT_EQ(QImageReader(source).read().colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+
+        QString error;
+        const std::optional<QString> copy = PhotoPrivacy::writeCleanCopy(source, QStringLiteral("-clean"), error);
+        ASSERT_TRUE(copy.has_value()) << error.toStdString();
+        EXPECT_FALSE(hasTag(*copy, "Exif.GPSInfo.GPSLatitude"));
+        EXPECT_EQ(QImageReader(*copy).read().colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+        EXPECT_EQ(storedPixels(*copy), storedPixels(source));
+    }
 }
 
 // A HEIC stored sideways comes out upright once, with no rotation of its own.
