@@ -32,12 +32,34 @@ std::optional<QByteArray> strippedBytes(const QByteArray &source)
     return out;
 }
 
+// Whether a JPEG's APPn or comment segment is one the picture needs: JFIF,
+// the Exif block exiv2 wrote (the orientation alone), the colour profile
+// and Adobe's colour transform. The others are metadata exiv2 leaves in
+// place: extended XMP (where a large XMP packet, its location with it,
+// continues), the MPF list of the pictures after this one, Photoshop's
+// "Ducky" block with its copyright and comment, and any maker's own.
+bool pictureSegment(quint8 marker, const QByteArray &body)
+{
+    switch (marker) {
+    case 0xE0:
+        return true;
+    case 0xE1:
+        return body.startsWith(QByteArrayLiteral("Exif\0\0"));
+    case 0xE2:
+        return body.startsWith(QByteArrayLiteral("ICC_PROFILE\0"));
+    case 0xEE:
+        return body.startsWith("Adobe");
+    default:
+        return false;
+    }
+}
+
 // A JPEG's own picture, up to its end marker: phones and cameras append
 // more pictures after it (previews, depth and gain maps, listed by an APP2
 // "MPF" block), each with an Exif block of its own that holds the camera and
-// the location again. The copy keeps the first picture only, and drops the
-// MPF block that would list pictures no longer there. Bytes that do not walk
-// as a JPEG to an end marker are returned as they are.
+// the location again. The copy keeps the first picture only, with only the
+// segments the picture needs (pictureSegment). Bytes that do not walk as a
+// JPEG to an end marker are returned as they are.
 QByteArray primaryJpeg(const QByteArray &bytes)
 {
     const auto at = [&bytes](qsizetype i) { return quint8(bytes.at(i)); };
@@ -71,7 +93,8 @@ QByteArray primaryJpeg(const QByteArray &bytes)
         qsizetype end = m + 1 + length;
         if (length < 2 || end > size)
             return bytes;
-        const bool mpf = marker == 0xE2 && bytes.mid(m + 3, 4) == QByteArrayLiteral("MPF\0");
+        const bool metadata = ((marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE)
+                              && !pictureSegment(marker, bytes.mid(m + 3, length - 2));
         if (marker == 0xDA) {
             // The coded data after a scan header runs to the next marker
             // that is neither a stuffed 0xFF nor a restart marker.
@@ -81,7 +104,7 @@ QByteArray primaryJpeg(const QByteArray &bytes)
             if (end + 1 >= size)
                 return bytes;
         }
-        if (!mpf)
+        if (!metadata)
             out += bytes.mid(i, end - i);
         i = end;
     }

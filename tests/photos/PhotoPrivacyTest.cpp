@@ -42,6 +42,24 @@ bool hasTag(const QString &path, const char *key)
     return image->exifData().findKey(Exiv2::ExifKey(key)) != image->exifData().end();
 }
 
+// A JPEG segment: its marker, its length and `body`.
+QByteArray jpegSegment(quint8 marker, const QByteArray &body)
+{
+    QByteArray segment;
+    segment += char(0xFF);
+    segment += char(marker);
+    segment += char((body.size() + 2) >> 8);
+    segment += char((body.size() + 2) & 0xFF);
+    return segment + body;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
 QImage storedPixels(const QString &path)
 {
     QImageReader reader(path);
@@ -169,19 +187,10 @@ TEST(PhotoPrivacy, JpegCopyDropsThePicturesAfterTheFirst)
         {"Exif.GPSInfo.GPSLatitudeRef", QStringLiteral("N")},
         {"Exif.GPSInfo.GPSLatitude", QStringLiteral("31/1 14/1 0/1")},
         {"Exif.Image.Make", QStringLiteral("Acme")}};
-    const auto bytesOf = [](const QString &path) {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll();
-    };
     const QByteArray preview = bytesOf(photoWith(dir.filePath(QStringLiteral("preview.jpg")), located, 5));
     const QByteArray main = bytesOf(photoWith(dir.filePath(QStringLiteral("main.jpg")), located, 3));
     // An APP2 "MPF" segment right after the start of image.
-    const QByteArray mpfBody = QByteArrayLiteral("MPF\0") + QByteArray(8, '\0');
-    QByteArray mpf("\xFF\xE2", 2);
-    mpf += char((mpfBody.size() + 2) >> 8);
-    mpf += char((mpfBody.size() + 2) & 0xFF);
-    mpf += mpfBody;
+    const QByteArray mpf = jpegSegment(0xE2, QByteArrayLiteral("MPF\0") + QByteArray(8, '\0'));
     const QString source = dir.filePath(QStringLiteral("IMG_0002.jpg"));
     QFile file(source);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -197,6 +206,45 @@ TEST(PhotoPrivacy, JpegCopyDropsThePicturesAfterTheFirst)
     EXPECT_TRUE(written.endsWith("\xFF\xD9"));
     EXPECT_FALSE(hasTag(*copy, "Exif.GPSInfo.GPSLatitude"));
     EXPECT_EQ(storedPixels(*copy), storedPixels(dir.filePath(QStringLiteral("main.jpg"))));
+}
+
+// A JPEG with the metadata segments exiv2 leaves alone: extended XMP with
+// the location, Photoshop's "Ducky" block with a copyright, a maker's APP3
+// and a comment. The copy has none of them, and keeps the colour profile
+// and the orientation.
+TEST(PhotoPrivacy, JpegCopyDropsEveryOtherMetadataSegment)
+{
+    QTemporaryDir dir;
+    QImage picture = PhotoFixtures::scene(8, QSize(160, 120));
+    picture.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    const QString plain = dir.filePath(QStringLiteral("plain.jpg"));
+    ASSERT_TRUE(PhotoFixtures::save(picture, plain));
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(QFile::encodeName(plain).toStdString());
+    image->readMetadata();
+    image->exifData()["Exif.Image.Orientation"] = uint16_t(3);
+    image->writeMetadata();
+    const QByteArray bytes = bytesOf(plain);
+    const QByteArray extra =
+        jpegSegment(0xE1, QByteArrayLiteral("http://ns.adobe.com/xmp/extension/\0") + QByteArray(40, '0')
+                              + "<rdf:Description exif:GPSLatitude=\"31,14N\"/>")
+        + jpegSegment(0xEC, QByteArrayLiteral("Ducky\0") + "Copyright Ann Lee")
+        + jpegSegment(0xE3, QByteArrayLiteral("Meta\0\0") + "Serial 12345") + jpegSegment(0xFE, "Shot by Ann");
+    const QString source = dir.filePath(QStringLiteral("IMG_0003.jpg"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.left(2) + extra + bytes.mid(2));
+    file.close();
+
+    QString error;
+    const std::optional<QString> copy = PhotoPrivacy::writeCleanCopy(source, QStringLiteral("-clean"), error);
+    ASSERT_TRUE(copy.has_value()) << error.toStdString();
+    const QByteArray written = bytesOf(*copy);
+    for (const char *leak : {"GPSLatitude", "Ann", "12345", "xmp/extension"})
+        EXPECT_FALSE(written.contains(leak)) << leak;
+    QImageReader reader(*copy);
+    EXPECT_EQ(reader.transformation(), QImageIOHandler::TransformationRotate180);
+    EXPECT_EQ(reader.read().colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+    EXPECT_EQ(storedPixels(*copy), storedPixels(plain));
 }
 
 // A PNG whose converter wrote its Exif tags again as text chunks: the copy
