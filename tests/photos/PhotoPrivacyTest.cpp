@@ -325,6 +325,28 @@ TEST(PhotoPrivacy, HeicCopyIsUprightWithoutRotation)
     EXPECT_EQ(HeifImage::storedSize(*copy), shown);
 }
 
+// A HEIC in Display P3, as phones take them: the copy is stored in the same
+// colour space, so it looks the same.
+TEST(PhotoPrivacy, HeicCopyKeepsTheColourSpace)
+{
+    QTemporaryDir dir;
+    QImage picture = PhotoFixtures::scene(9, QSize(96, 64));
+    picture.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    QByteArray heic;
+    ASSERT_TRUE(HeifImage::encode(picture, 0.9, heic));
+    const QString source = dir.filePath(QStringLiteral("wide.heic"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(heic);
+    file.close();
+    EXPECT_EQ(HeifImage::decode(source).colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+
+    QString error;
+    const std::optional<QString> copy = PhotoPrivacy::writeCleanCopy(source, QStringLiteral("-clean"), error);
+    ASSERT_TRUE(copy.has_value()) << error.toStdString();
+    EXPECT_EQ(HeifImage::decode(*copy).colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+}
+
 TEST(PhotoPrivacy, FailuresLeaveNothingBehind)
 {
     QTemporaryDir dir;

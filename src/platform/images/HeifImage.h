@@ -28,8 +28,9 @@ struct Contents
 };
 std::optional<Contents> contents(const QString &path);
 
-// The primary image, upright; when `bound` is valid the picture is scaled
-// down to fit inside it. Null when it cannot be decoded.
+// The primary image, upright, with the colour space it is stored in; when
+// `bound` is valid the picture is scaled down to fit inside it. Null when it
+// cannot be decoded.
 QImage decode(const QString &path, QSize bound = QSize());
 
 // The raw Exif block of the primary image (starting at the "Exif\0\0"
@@ -44,9 +45,9 @@ std::optional<QSize> storedSize(const QString &path);
 // Whether HEIC pictures can be written here (an HEVC encoder is at hand).
 bool canEncode();
 
-// Encodes `image` as HEIC at `quality` (0…1) into `data`, with no metadata;
-// an `orientation` other than 1 (the Exif values 1…8) is stored as the
-// file's rotation and mirroring.
+// Encodes `image` as HEIC at `quality` (0…1) into `data`, with no metadata
+// but its colour profile when it is not sRGB; an `orientation` other than 1
+// (the Exif values 1…8) is stored as the file's rotation and mirroring.
 bool encode(const QImage &image, double quality, QByteArray &data, int orientation = 1);
 
 } // namespace HeifImage

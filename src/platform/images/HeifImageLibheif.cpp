@@ -2,6 +2,7 @@
 // HeifImage loads at the first HEIC picture: libheif and its codecs are not
 // loaded at start. The functions at the end are what HeifImage calls.
 #include <QByteArray>
+#include <QColorSpace>
 #include <QFile>
 #include <QImage>
 #include <QSize>
@@ -58,6 +59,32 @@ heif_error writeTo(heif_context *, const void *data, size_t size, void *userdata
 {
     static_cast<QByteArray *>(userdata)->append(static_cast<const char *>(data), qsizetype(size));
     return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
+}
+
+// The colour space the primary image is stored in: its ICC profile, or
+// the Display P3 and sRGB of an nclx box; invalid when the file gives none
+// of those (the picture is then read as sRGB).
+QColorSpace colourSpace(const heif_image_handle *handle)
+{
+    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
+    if (type == heif_color_profile_type_prof || type == heif_color_profile_type_rICC) {
+        QByteArray icc(qsizetype(heif_image_handle_get_raw_color_profile_size(handle)), Qt::Uninitialized);
+        if (icc.isEmpty() || !ok(heif_image_handle_get_raw_color_profile(handle, icc.data())))
+            return {};
+        return QColorSpace::fromIccProfile(icc);
+    }
+    heif_color_profile_nclx *nclx = nullptr;
+    if (type != heif_color_profile_type_nclx || !ok(heif_image_handle_get_nclx_color_profile(handle, &nclx)) || !nclx)
+        return {};
+    QColorSpace space;
+    if (nclx->transfer_characteristics == heif_transfer_characteristic_IEC_61966_2_1) {
+        if (nclx->color_primaries == heif_color_primaries_SMPTE_EG_432_1)
+            space = QColorSpace(QColorSpace::DisplayP3);
+        else if (nclx->color_primaries == heif_color_primaries_ITU_R_BT_709_5)
+            space = QColorSpace(QColorSpace::SRgb);
+    }
+    heif_nclx_color_profile_free(nclx);
+    return space;
 }
 
 } // namespace
@@ -124,6 +151,8 @@ extern "C" Q_DECL_EXPORT QImage vesk_heif_decode(const QString &path, QSize boun
     QImage out(width, height, QImage::Format_RGBA8888);
     for (int y = 0; y < height; ++y)
         memcpy(out.scanLine(y), pixels + qsizetype(y) * stride, size_t(width) * 4);
+    if (const QColorSpace space = colourSpace(handle.get()); space.isValid())
+        out.setColorSpace(space);
     if (bound.isValid() && (width > bound.width() || height > bound.height()))
         return out.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return out;
@@ -187,6 +216,14 @@ extern "C" Q_DECL_EXPORT bool vesk_heif_encode(const QImage &source, double qual
         return false;
     for (int y = 0; y < rgb.height(); ++y)
         memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    // A picture in another colour space than sRGB keeps its profile, so it
+    // looks the same once written.
+    if (rgb.colorSpace().isValid() && rgb.colorSpace() != QColorSpace(QColorSpace::SRgb)) {
+        const QByteArray icc = rgb.colorSpace().iccProfile();
+        if (!icc.isEmpty()
+            && !ok(heif_image_set_raw_color_profile(image.get(), "prof", icc.constData(), size_t(icc.size()))))
+            return false;
+    }
     heif_encoding_options *options = heif_encoding_options_alloc();
     if (!options)
         return false;
