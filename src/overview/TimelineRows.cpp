@@ -89,7 +89,10 @@ QString TimelineRows::detail(const TimelineItem &item, bool inTrash)
 
 bool TimelineRows::canOpen(const TimelineItem &item, const QStringList &knownPages)
 {
-    return item.isNote() && item.note().page && knownPages.contains(*item.note().page);
+    // The rows are shown on What Pemmo Did: a note that leads there (the
+    // free-up plan's) would open the page it is already on.
+    return item.isNote() && item.note().page && *item.note().page != QLatin1String("journal")
+           && knownPages.contains(*item.note().page);
 }
 
 bool TimelineRows::canUndo(const TimelineItem &item, bool inTrash)

@@ -26,7 +26,7 @@ QString symbol(const TimelineItem &item, bool inTrash);
 bool undoneTint(const TimelineItem &item);
 // The line under the title.
 QString detail(const TimelineItem &item, bool inTrash);
-// A note with a known page offers "Open".
+// A note with a known page other than What Pemmo Did offers "Open".
 bool canOpen(const TimelineItem &item, const QStringList &knownPages);
 // A record still in the Trash offers Undo and "Delete from Trash…".
 bool canUndo(const TimelineItem &item, bool inTrash);

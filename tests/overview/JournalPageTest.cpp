@@ -190,7 +190,7 @@ TEST_F(JournalPageTest, FreedBytesAndTheWeekTiles)
 
 TEST_F(JournalPageTest, RowTextsAndActionsInBothLanguages)
 {
-    const QStringList pages{QStringLiteral("dashboard"), QStringLiteral("loginItems")};
+    const QStringList pages{QStringLiteral("dashboard"), QStringLiteral("journal"), QStringLiteral("loginItems")};
     CleanRecord expired = trashedRecord("Clean system junk", at(9));
     CleanRecord permanent = record("Clean system junk", at(9));
     permanent.trashedBytes = 0;
@@ -216,6 +216,9 @@ TEST_F(JournalPageTest, RowTextsAndActionsInBothLanguages)
         {"note with a page", note("n", at(9), QStringLiteral("loginItems")), false, "power", "Log only · Foo",
          "仅记录 · Foo", true, false},
         {"note with an unknown page", note("n", at(9), QStringLiteral("gone")), false, "power", "Log only · Foo",
+         "仅记录 · Foo", false, false},
+        // The free-up plan's note leads to What Pemmo Did, where it is shown.
+        {"note leading to this page", note("n", at(9), QStringLiteral("journal")), false, "power", "Log only · Foo",
          "仅记录 · Foo", false, false},
         {"in the Trash", expired, true, "trash", " · in the Trash, undoable", " · 在废纸篓里，可以撤回", false, true},
         {"files emptied by the user", expired, false, "checkmark.seal", " · Restore expired (not found in Trash)",
