@@ -6,6 +6,7 @@
 #include "mascot/PemmoHeroState.h"
 #include "mascot/PemmoMachine.h"
 #include "mascot/PemmoMemory.h"
+#include "mascot/PemmoVitals.h"
 #include "support/FakeSystemStatus.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
@@ -204,6 +205,48 @@ TEST_F(HeroViewTest, TheBubbleReadsWholeAndKeepsBelowTheTextAboveAtEveryTextSize
         warningsFree();
     }
     DesignSettings::textScale.set(1.0);
+}
+
+// The Home page draws the hero at 0.62 of its orb: 126.48 points, or 104.16
+// in a window too low for the large orb. The bubble's room follows the text,
+// not the figure: the longest lines read whole beside either figure, at the
+// standard and the largest text size.
+TEST_F(HeroViewTest, TheLongestLinesReadWholeBesideEitherFigureOfTheHomePage)
+{
+    struct Line
+    {
+        const char *language;
+        QString text;
+    };
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    const Line lines[] = {
+        {"en", PemmoBrain::mealLine(1, 4)},
+        {"en", PemmoVitals::line(PemmoVitals::Kind::tight, 12'345'678'901)},
+        {"en", PemmoBrain::greetingLine({PemmoMemory::Greeting::Kind::away, 12})},
+        {"zh", QStringLiteral("今天吃得够饱啦，缓存还会再长，不用老清哦")},
+        {"zh", QStringLiteral("已经连续用了 2 小时啦，喝口水、起来走走吧～")},
+    };
+    for (const double figure : {126.48, 104.16}) {
+        for (const double scale : {1.0, 1.3}) {
+            DesignSettings::textScale.set(scale);
+            ASSERT_TRUE(open());
+            view->setProperty("size", figure);
+            run(30);
+            for (const Line &line : lines) {
+                SCOPED_TRACE(testing::Message() << figure << " at " << scale << ": " << line.text.toStdString());
+                Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(line.language));
+                state->brain()->say(line.text, 5);
+                run(0.5);
+                ASSERT_TRUE(fadedIn("heroBubble"));
+                QQuickItem *text = item("bubbleText");
+                ASSERT_NE(text, nullptr);
+                EXPECT_EQ(text->property("text").toString(), line.text);
+                EXPECT_FALSE(text->property("truncated").toBool());
+            }
+        }
+    }
+    DesignSettings::textScale.set(1.0);
+    warningsFree();
 }
 
 // A secondary click opens the menu: its saying speaks, "Free Up Space"

@@ -270,12 +270,14 @@ Item {
             }
         }
 
-        // The bubble beside the figure, toward its side. It widens with the
-        // text size, so its two lines hold as much at every size, and never
-        // rises above the hero's own top, where the page's text lies.
+        // The bubble beside the figure, toward its side. Its room is sized
+        // for the text, not the figure: its two lines hold the longest
+        // sayings whole at every text size, also beside the smaller figure of
+        // a low window; and it never rises above the hero's own top, where
+        // the page's text lies.
         Item {
             id: bubbleFrame
-            width: hero.size * 1.4 * TextScale.current
+            width: 250 * TextScale.current
             height: bubble.height
             x: heroState.bubbleLeft ? block.width / 2 - hero.size * 0.12 - width : block.width / 2 + hero.size * 0.12
             y: Math.max(-block.y, block.height / 2 - height / 2 - hero.size * 0.36)
