@@ -415,3 +415,72 @@ TEST(JunkPageFlow, OpeningThePageAtASectionShowsThatSection)
     for (const char *key : {"language", "permissionsOnboarded", "reducedEffects"})
         defaults.remove(QString::fromLatin1(key));
 }
+
+// At the largest text size the review sheet's section captions read whole
+// ("Recoverable from the Trash; space frees up when it's emptied"), on two
+// lines where one is too short, in both languages.
+TEST(JunkPageFlow, TheReviewSectionsReadWholeAtTheLargestTextSize)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    FakeRunningApps running;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+    defaults.setValue(QStringLiteral("textScale"), 1.3);
+
+    JunkCategory caches;
+    caches.id = QStringLiteral("userCaches");
+    caches.title = QStringLiteral("User Caches");
+    FileItem blob;
+    blob.url = home.makeFile(QStringLiteral(".cache/app/blob"), 4096);
+    blob.snapshot = FileSnapshot::capture(blob.url);
+    blob.size = 4096;
+    blob.selected = blob.suggested = true;
+    caches.items << blob;
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(AppEngine::loadRoot(engine));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ShellWiring::connectShared();
+    Navigation &navigation = Navigation::shared();
+    WindowState::shared().setShowPermissions(false);
+    JunkModel &model = *CleaningPages::shared().junk();
+    JunkModelTestAccess::setCategories(model, {caches});
+    JunkModelTestAccess::setScannedOnce(model, true);
+
+    for (const char *lang : {"en", "zh"}) {
+        defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        navigation.navigate(Page::junk);
+        settle();
+        QQuickItem *view = findItem(window->contentItem(), QStringLiteral("page_junk"));
+        ASSERT_NE(view, nullptr);
+        auto *page = view->property("page").value<JunkPage *>();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->rowsReady(); }, 30000));
+        ASSERT_TRUE(page->reviewEnabled()) << lang;
+        page->openReview();
+        ASSERT_NE(page->review(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->review()->checking(); }, 30000));
+        settle();
+        QQuickItem *caption = findItem(window->contentItem(), QStringLiteral("reviewCaption_trash"));
+        ASSERT_NE(caption, nullptr) << lang;
+        EXPECT_FALSE(caption->property("truncated").toBool())
+            << lang << ": " << caption->property("text").toString().toStdString();
+        savePicture(window, QStringLiteral("review-largest-text-") + QString::fromLatin1(lang));
+        page->review()->cancel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->review() == nullptr; }, 10000));
+        settle();
+    }
+
+    navigation.navigate(Page::dashboard);
+    settle();
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(u'\n').toStdString();
+    for (const char *key : {"language", "permissionsOnboarded", "reducedEffects", "textScale"})
+        defaults.remove(QString::fromLatin1(key));
+}

@@ -65,12 +65,15 @@ PemmoDialog {
                         Item {
                             objectName: "reviewSection_" + section.modelData.key
                             width: parent.width
-                            height: 36
+                            // A caption that takes two lines at a larger text
+                            // size makes the header taller.
+                            height: Math.max(36, heading.implicitHeight)
                             Accessible.role: Accessible.Button
                             Accessible.name: section.modelData.accessibleLabel
                             Accessible.description: section.modelData.accessibleHint
                             Rectangle {
                                 id: badge
+                                anchors.verticalCenter: parent.verticalCenter
                                 width: 34; height: 34; radius: 10
                                 gradient: Gradient {
                                     GradientStop { position: 0; color: Qt.lighter(section.toneColor, 1.15) }
@@ -79,6 +82,7 @@ PemmoDialog {
                                 Symbol { anchors.centerIn: parent; name: section.modelData.symbol; size: Fonts.px(15); color: Theme.textOn(section.toneColor) }
                             }
                             Column {
+                                id: heading
                                 anchors.left: badge.right; anchors.leftMargin: 10
                                 anchors.right: figures.left; anchors.rightMargin: 8
                                 anchors.verticalCenter: parent.verticalCenter
@@ -93,7 +97,7 @@ PemmoDialog {
                                         Text { id: countText; anchors.centerIn: parent; text: section.modelData.countText; font: Fonts.digits(11, Font.DemiBold); color: section.toneColor }
                                     }
                                 }
-                                Text { width: parent.width; text: section.modelData.caption; font: Fonts.scaledSystem10_5; color: Colors.secondary; elide: Text.ElideRight }
+                                Text { objectName: "reviewCaption_" + section.modelData.key; width: parent.width; text: section.modelData.caption; font: Fonts.scaledSystem10_5; color: Colors.secondary; wrapMode: Text.Wrap }
                             }
                             Row {
                                 id: figures
