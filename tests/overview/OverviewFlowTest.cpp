@@ -354,3 +354,58 @@ TEST(OverviewFlow, EveryPhaseInBothLanguages)
     reset();
     defaults.remove(QStringLiteral("language"));
 }
+
+// The status line stays one line of 22 points; in the narrowest window at the
+// largest text size its longest wording ("Read-only — nothing is deleted ·
+// Plenty of space — the checkup mostly looks for problems") still shows whole
+// inside the page instead of running past both of its edges.
+TEST(OverviewFlow, TheStatusLineFitsTheNarrowestWindowAtTheLargestTextSize)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    volumes.figures.ok = true;
+    volumes.figures.total = 500'000'000'000LL;
+    volumes.figures.available = 400'000'000'000LL;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+    defaults.setValue(QStringLiteral("textScale"), 1.3);
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(AppEngine::loadRoot(engine));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ShellWiring::connectShared();
+    WindowState::shared().setShowPermissions(false);
+    window->resize(window->minimumWidth(), window->minimumHeight());
+    Navigation::shared().navigate(Page::dashboard);
+    SystemStatus::shared().refresh();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !SystemStatus::shared().refreshPending(); }, 30000));
+    JunkModel &junk = *CleaningPages::shared().junk();
+    JunkModelTestAccess::setScannedOnce(junk, false);
+    JunkModelTestAccess::setLastFreed(junk, std::nullopt);
+    JunkModelTestAccess::setLastCleanupResult(junk, std::nullopt);
+    ASSERT_EQ(DashboardModel::shared().phaseName(), QLatin1String("idle"));
+
+    for (const char *lang : {"en", "zh"}) {
+        defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        SceneItems::settle();
+        QQuickItem *page = SceneItems::findItem(window->contentItem(), QStringLiteral("page_dashboard"));
+        ASSERT_NE(page, nullptr);
+        QQuickItem *line = SceneItems::named(page, QStringLiteral("statusLine"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_LE(page->width(), 700.0) << "the narrowest window";
+        const QRectF shown = line->mapRectToItem(page, QRectF(0, 0, line->width(), line->height()));
+        EXPECT_GE(shown.left(), 0.0) << lang;
+        EXPECT_LE(shown.right(), page->width()) << lang;
+        EXPECT_LE(shown.height(), 22.0) << lang << ": one line";
+        savePicture(window, screensDir() + u'/' + QString::fromLatin1(lang),
+                    QStringLiteral("idle-narrowest-scale-1.3"));
+    }
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+    for (const char *key : {"language", "permissionsOnboarded", "reducedEffects", "textScale"})
+        defaults.remove(QString::fromLatin1(key));
+}

@@ -59,6 +59,10 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 height: 22
                 spacing: 8
+                // One line: in a narrow window at a larger text size its
+                // longest wording is drawn a little smaller rather than past
+                // the page's edges.
+                scale: implicitWidth > column.width ? column.width / implicitWidth : 1
                 // By index: the dashboard announces every change with one
                 // signal, and a list model would rebuild each part on each of them.
                 Repeater {
