@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -26,16 +28,21 @@ void storeMemory(qint64 affinity, const QDateTime &now, bool pendingGrowth = fal
     PemmoMemory::save(memory);
 }
 
-// A stored collection holding the first `count` flavours, tasted twice on
-// the fixture's day.
-void storeCollection(int count, const QDateTime &when)
+// A stored collection holding the first `count` flavours, each tasted
+// `times` times (twice unless told) on the fixture's day.
+void storeCollection(int count, const QDateTime &when, qint64 times = 2)
 {
     PemmoDex dex;
     dex.backfilled = true;
     const QList<PemmoFlavor> all = PemmoFlavor::allCases();
     for (int i = 0; i < count; ++i)
-        dex.entries.insert(all[i].rawValue(), {when, 2});
+        dex.entries.insert(all[i].rawValue(), {when, times});
     PemmoDex::save(dex);
+}
+
+bool isHan(QChar c)
+{
+    return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff;
 }
 
 class ProfileTest : public MascotFixture
@@ -303,6 +310,71 @@ TEST_F(CollectionViewTest, EveryCardHoldsItsTextAtTheLargestTextSize)
                 EXPECT_LE(height, std::max(164.0, tallest) + 0.5);
             EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warnings().join('\n').toStdString();
         }
+    }
+    Defaults::shared().remove(QStringLiteral("textScale"));
+    Defaults::shared().remove(QStringLiteral("language"));
+}
+
+// At the Extra Large text size in Chinese a card keeps its last lines inside
+// it: a tasted card's date and count (2026年12月21日 · 吃过 12 次) put the
+// count on a line of its own instead of running past the card's right edge,
+// and a locked card's shortcut breaks after the page's name, not inside a
+// word (去「缓存与临时文件」找 / 找).
+TEST_F(CollectionViewTest, ACardsLastLinesStayInsideItAtExtraLargeText)
+{
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
+    const QList<PemmoFlavor> flavors = PemmoFlavor::allCases();
+    // The standard size as well: there the date, the dot and the count share a line.
+    for (const auto &[scale, count] : {std::pair{1.3, 0}, {1.3, 19}, {1.0, 19}}) {
+        SCOPED_TRACE(std::to_string(scale) + (count ? " tasted" : " locked"));
+        Defaults::shared().setValue(QStringLiteral("textScale"), scale);
+        storeCollection(count, clock.now(), 12);
+        QQuickWindow *window = open("DexHost.qml");
+        ASSERT_NE(window, nullptr);
+        QObject *sheet = window->property("sheet").value<QObject *>();
+        ASSERT_NE(sheet, nullptr);
+        sheet->setProperty("pageTitles", QVariantMap{{QStringLiteral("junk"), QString::fromUtf8("缓存与临时文件")}});
+        SceneItems::settle();
+        QQuickItem *grid = inSheet(window, QStringLiteral("dexGrid"));
+        ASSERT_NE(grid, nullptr);
+        for (int i = 0; i < flavors.size(); ++i) {
+            const QString flavor = flavors[i].rawValue();
+            SCOPED_TRACE(flavor.toStdString());
+            QMetaObject::invokeMethod(grid, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 1));
+            SceneItems::settle();
+            QQuickItem *card = inSheet(window, QStringLiteral("dexCard_") + flavor);
+            ASSERT_NE(card, nullptr);
+            if (count) {
+                QQuickItem *tasted = inSheet(window, QStringLiteral("tasted_") + flavor);
+                ASSERT_NE(tasted, nullptr);
+                // The date, the dot and the count: the dot goes with one line.
+                const QList<QQuickItem *> parts = tasted->childItems();
+                ASSERT_EQ(parts.size(), 3);
+                EXPECT_EQ(parts[1]->isVisible(), parts[0]->y() == parts[2]->y());
+                for (QQuickItem *part : parts) {
+                    if (!part->isVisible())
+                        continue;
+                    const QRectF box = part->mapRectToItem(card, QRectF(0, 0, part->width(), part->height()));
+                    EXPECT_LE(box.right(), card->width() - 14 + 0.5) << part->property("text").toString().toStdString();
+                    EXPECT_LE(box.bottom(), card->height() + 0.5) << part->property("text").toString().toStdString();
+                }
+                continue;
+            }
+            QQuickItem *hint = inSheet(window, QStringLiteral("findItText_") + flavor);
+            ASSERT_NE(hint, nullptr);
+            const QString text = hint->property("text").toString();
+            int at = 0;
+            const QList<int> lengths = SceneItems::lineLengths(*hint);
+            for (int line = 0; line + 1 < lengths.size(); ++line) {
+                at += lengths[line];
+                QString before = text.left(at).remove(QChar(0x2060)).trimmed();
+                QString after = text.mid(at).remove(QChar(0x2060)).trimmed();
+                ASSERT_FALSE(before.isEmpty() || after.isEmpty());
+                EXPECT_FALSE(isHan(before.back()) && isHan(after.front()))
+                    << before.toStdString() << " / " << after.toStdString();
+            }
+        }
+        EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warnings().join('\n').toStdString();
     }
     Defaults::shared().remove(QStringLiteral("textScale"));
     Defaults::shared().remove(QStringLiteral("language"));

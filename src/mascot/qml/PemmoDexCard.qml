@@ -160,17 +160,38 @@ Item {
             wrapMode: Text.Wrap
         }
 
-        Row {
+        // The first-taste date and the count, on one line when they fit; at
+        // a larger text size the count takes a line of its own rather than
+        // running past the card's edge (2026年12月21日 · 吃过 12 次).
+        Flow {
+            id: tasted
+            objectName: "tasted_" + card.flavor
             visible: card.collected
+            width: parent.width
             spacing: 6
-            Repeater {
-                model: [card.firstTaste, "·", card.times]
-                Text {
-                    required property string modelData
-                    text: modelData
-                    font: Fonts.scaledSystem10_5
-                    color: Colors.secondary
-                }
+            readonly property bool oneLine: firstTaste.implicitWidth + dot.implicitWidth + times.implicitWidth
+                                            + 2 * spacing <= width
+            Text {
+                id: firstTaste
+                text: card.firstTaste
+                font: Fonts.scaledSystem10_5
+                color: Colors.secondary
+            }
+            Text {
+                id: dot
+                visible: tasted.oneLine
+                text: "·"
+                font: Fonts.scaledSystem10_5
+                color: Colors.secondary
+            }
+            Text {
+                id: times
+                // As wide as the row when it needs a line of its own, so the
+                // row puts it there even without the dot.
+                width: tasted.oneLine ? implicitWidth : tasted.width
+                text: card.times
+                font: Fonts.scaledSystem10_5
+                color: Colors.secondary
             }
         }
 
@@ -195,10 +216,14 @@ Item {
                     color: Theme.palette.accent
                 }
                 Text {
+                    objectName: "findItText_" + card.flavor
                     // The row less the arrow (its size) and the spacing.
                     width: findIt.width - 10.5 * TextScale.current - 4
                     wrapMode: Text.Wrap
-                    text: findIt.text
+                    // Word joiners (U+2060) between Chinese characters keep
+                    // the page's name and 找找 whole, so a second line starts
+                    // after the bracket, never inside a word (…找 / 找).
+                    text: findIt.text.replace(/([\u4e00-\u9fff])(?=[\u4e00-\u9fff])/g, "$1\u2060")
                     font: Fonts.scaledSystem10_5
                     color: Theme.palette.accent
                     opacity: findIt.hovered ? 0.8 : 1
