@@ -314,6 +314,42 @@ TEST_F(HeroViewTest, TheMenuSpeaksOpensThePageAndTheCollection)
     warningsFree();
 }
 
+// At the Extra Large text size the outfit line of the menu wraps before its
+// schedule, never inside it ("Now: Off the Clock (18–23 (Fridays from" over
+// "17))"), in both languages.
+TEST_F(HeroViewTest, TheMenusOutfitLineKeepsItsScheduleWhole)
+{
+    volumes.figures = volumeWith(100 * GB);
+    clock.setNow(localAt(17, QTime(19, 0))); // a Thursday evening: off the clock
+    Defaults::shared().setValue(QStringLiteral("textScale"), 1.3);
+    for (const char *lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        ASSERT_TRUE(open());
+        window->resize(720, 640);
+        run(2);
+        QQuickItem *touch = item("heroTouch");
+        ASSERT_NE(touch, nullptr);
+        QTest::mouseClick(window, Qt::RightButton, {}, touch->mapToScene(touch->boundingRect().center()).toPoint());
+        QObject *menu = view->findChild<QObject *>(QStringLiteral("heroMenu"));
+        ASSERT_TRUE(menu && QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 10000));
+        QQuickItem *line = item("menuNow");
+        ASSERT_TRUE(line && !line->childItems().isEmpty());
+        const QQuickItem &label = *line->childItems().first();
+        QString text = label.property("text").toString();
+        ASSERT_TRUE(text.remove(QChar(0x2060)).contains(lang == std::string("en") ? u'(' : QChar(0xff08)))
+            << text.toStdString();
+        const QList<int> lengths = SceneItems::lineLengths(label);
+        ASSERT_EQ(lengths.size(), 2) << "wraps once";
+        const QString second = label.property("text").toString().mid(lengths[0]).remove(QChar(0x2060));
+        EXPECT_TRUE(second.startsWith(u'(') || second.startsWith(QChar(0xff08))) << second.toStdString();
+        QTest::keyClick(window, Qt::Key_Escape);
+        harness.reset();
+    }
+    Defaults::shared().remove(QStringLiteral("textScale"));
+    Defaults::shared().remove(QStringLiteral("language"));
+}
+
 TEST_F(HeroViewTest, Pictures)
 {
     struct Case

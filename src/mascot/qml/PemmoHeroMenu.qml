@@ -32,6 +32,17 @@ Popup {
         radius: 6
     }
 
+    // "Now: <outfit> (<when>)" with its schedule kept whole (word joiners,
+    // U+2060, between its characters and no-break spaces), so a line too
+    // narrow for it all breaks before the bracket, not inside the schedule
+    // ("…(18–23 (Fridays from / 17))", "…（周五 17 点 / 起））").
+    function scheduleKeptWhole(text: string): string {
+        const at = text.search(/[(（]/)
+        if (at < 0)
+            return text
+        return text.slice(0, at) + text.slice(at).replace(/ /g, "\u00a0").split("").join("\u2060")
+    }
+
     // Reads the texts afresh and opens with its corner at `position` of `item`.
     function openAt(item: Item, position: point) {
         menu.texts = menu.hero.menu()
@@ -99,7 +110,7 @@ Popup {
         Line { header: true; text: "Pemmo" }
         Line { objectName: "menuStage"; text: menu.texts.stage ?? "" }
         Line { objectName: "menuGrowth"; text: menu.texts.growth ?? "" }
-        Line { objectName: "menuNow"; text: menu.texts.now ?? "" }
+        Line { objectName: "menuNow"; text: menu.scheduleKeptWhole(menu.texts.now ?? "") }
         Divider {}
 
         // Play.
