@@ -45,6 +45,26 @@ bool isHan(QChar c)
     return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff;
 }
 
+// Where a wrapping text item breaks a Chinese word across two lines ("before
+// / after" for each): a break between two Chinese characters, except after
+// the 与 ("and") that joins two words of a title.
+QStringList wordsBroken(const QQuickItem &item)
+{
+    const QString text = item.property("text").toString();
+    QStringList broken;
+    int at = 0;
+    const QList<int> lengths = SceneItems::lineLengths(item);
+    for (int line = 0; line + 1 < lengths.size(); ++line) {
+        at += lengths[line];
+        const QString before = text.left(at).remove(QChar(0x2060)).trimmed();
+        const QString after = text.mid(at).remove(QChar(0x2060)).trimmed();
+        if (!before.isEmpty() && !after.isEmpty() && isHan(before.back()) && isHan(after.front())
+            && before.back() != QChar(0x4e0e))
+            broken << before + QStringLiteral(" / ") + after;
+    }
+    return broken;
+}
+
 class ProfileTest : public MascotFixture
 {};
 
@@ -318,8 +338,9 @@ TEST_F(CollectionViewTest, EveryCardHoldsItsTextAtTheLargestTextSize)
 // At the Extra Large text size in Chinese a card keeps its last lines inside
 // it: a tasted card's date and count (2026年12月21日 · 吃过 12 次) put the
 // count on a line of its own instead of running past the card's right edge,
-// and a locked card's shortcut breaks after the page's name, not inside a
-// word (去「缓存与临时文件」找 / 找).
+// a locked card's shortcut breaks after the page's name, not inside a word
+// (去「缓存与临时文件」找 / 找), and a title that wraps breaks after its 与
+// (日志与 / 崩溃报告, not 日志与崩溃报 / 告).
 TEST_F(CollectionViewTest, ACardsLastLinesStayInsideItAtExtraLargeText)
 {
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("zh"));
@@ -344,6 +365,9 @@ TEST_F(CollectionViewTest, ACardsLastLinesStayInsideItAtExtraLargeText)
             SceneItems::settle();
             QQuickItem *card = inSheet(window, QStringLiteral("dexCard_") + flavor);
             ASSERT_NE(card, nullptr);
+            QQuickItem *title = inSheet(window, QStringLiteral("dexTitle_") + flavor);
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(wordsBroken(*title).join(u", ").toStdString(), "");
             if (count) {
                 QQuickItem *tasted = inSheet(window, QStringLiteral("tasted_") + flavor);
                 ASSERT_NE(tasted, nullptr);
@@ -362,17 +386,7 @@ TEST_F(CollectionViewTest, ACardsLastLinesStayInsideItAtExtraLargeText)
             }
             QQuickItem *hint = inSheet(window, QStringLiteral("findItText_") + flavor);
             ASSERT_NE(hint, nullptr);
-            const QString text = hint->property("text").toString();
-            int at = 0;
-            const QList<int> lengths = SceneItems::lineLengths(*hint);
-            for (int line = 0; line + 1 < lengths.size(); ++line) {
-                at += lengths[line];
-                QString before = text.left(at).remove(QChar(0x2060)).trimmed();
-                QString after = text.mid(at).remove(QChar(0x2060)).trimmed();
-                ASSERT_FALSE(before.isEmpty() || after.isEmpty());
-                EXPECT_FALSE(isHan(before.back()) && isHan(after.front()))
-                    << before.toStdString() << " / " << after.toStdString();
-            }
+            EXPECT_EQ(wordsBroken(*hint).join(u", ").toStdString(), "");
         }
         EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warnings().join('\n').toStdString();
     }

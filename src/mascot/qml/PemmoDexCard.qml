@@ -141,9 +141,14 @@ Item {
                 }
             }
             Text {
+                objectName: "dexTitle_" + card.flavor
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - icon.width - 10
-                text: card.title
+                // A Chinese title that wraps breaks after its 与 ("and"), its
+                // words kept whole by word joiners (U+2060): 日志与 / 崩溃报告,
+                // not 日志与崩溃报 / 告.
+                text: card.title.replace(/([\u4e00-\u9fff])(?=[\u4e00-\u9fff])/g,
+                                         (pair, first) => first === "与" ? first : first + "\u2060")
                 font: Fonts.brand(14.5, Font.Bold)
                 color: card.collected ? Colors.primary : Colors.secondary
                 wrapMode: Text.Wrap
