@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <utility>
@@ -37,7 +38,8 @@ TEST(EffectViewsTest, ShearMovesTheTopAndKeepsTheBottom)
 
 // A line too long for one line of the bubble takes two about even lines,
 // never its last character or word alone on the second ("嗝～吃掉了 17.4
-// MB，好 / 饱"); one that fits stays on one, and none is cut short.
+// MB，好 / 饱"), and Chinese breaks between its phrases, not inside one
+// ("下班了就别想工作 / 了，…"); one that fits stays on one, and none is cut short.
 TEST(EffectViewsTest, TheBubbleSplitsASayingIntoEvenLines)
 {
     const char *sayings[] = {"嗝～吃掉了 17.4 MB，好饱",
@@ -45,7 +47,17 @@ TEST(EffectViewsTest, TheBubbleSplitsASayingIntoEvenLines)
                              "别跟自己较劲，你已经挺不容易了",
                              "*burp* Ate 17.4 MB, so full",
                              "Go easy on yourself. You're doing fine",
-                             "嗝～好饱"};
+                             "嗝～好饱",
+                             "下班了就别想工作了，回家好好吃顿饭",
+                             "别把情绪留到明天，今天的事今天了"};
+    // Where a Chinese saying that takes two lines breaks: after its comma.
+    const struct
+    {
+        const char *saying;
+        const char *firstLine;
+    } phrasings[] = {{"下班了就别想工作了，回家好好吃顿饭", "下班了就别想工作了，"},
+                     {"别把情绪留到明天，今天的事今天了", "别把情绪留到明天，"},
+                     {"别跟自己较劲，你已经挺不容易了", "别跟自己较劲，"}};
     for (const double maxWidth : {154.0, 176.0, 200.0, 240.0}) {
         ViewHarness harness;
         QQuickItem *bubble = harness.load(QStringLiteral("Vesk.Mascot"), QStringLiteral("PemmoBubble"),
@@ -65,6 +77,13 @@ TEST(EffectViewsTest, TheBubbleSplitsASayingIntoEvenLines)
             EXPECT_EQ(lengths.size(), label->property("lineCount").toInt());
             if (lengths.size() == 2) {
                 EXPECT_GE(lengths.last() * 3, text.size()) << lengths.first() << "/" << lengths.last();
+            }
+            // Chinese breaks between its phrases when two lines hold them so.
+            const auto phrase = std::find_if(std::begin(phrasings), std::end(phrasings),
+                                             [&](const auto &row) { return text == QString::fromUtf8(row.saying); });
+            if (phrase != std::end(phrasings) && lengths.size() == 2) {
+                const QString shown = label->property("text").toString();
+                EXPECT_EQ(shown.left(lengths.first()).remove(QChar(0x2060)).trimmed().toStdString(), phrase->firstLine);
             }
         }
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();

@@ -199,7 +199,7 @@ TEST_F(HeroViewTest, TheBubbleReadsWholeAndKeepsBelowTheTextAboveAtEveryTextSize
         ASSERT_TRUE(QTest::qWaitFor([&] { return item("heroBubble")->scale() == 1.0; }, 10000));
         QQuickItem *text = item("bubbleText");
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->property("text").toString(), greeting);
+        EXPECT_EQ(text->property("text").toString().remove(QChar(0x2060)), greeting);
         EXPECT_FALSE(text->property("truncated").toBool());
         EXPECT_GE(item("heroBubble")->mapToItem(view, QPointF(0, 0)).y(), 0.0);
         warningsFree();

@@ -13,8 +13,15 @@ Item {
     // about even lines rather than leaving its last word or character alone
     // on the second ("嗝～吃掉了 17.4 MB，好 / 饱").
     readonly property real room: maxWidth - 24
+    // Chinese breaks at its punctuation and spaces when two lines hold it so:
+    // word joiners (U+2060) between its characters keep each phrase whole
+    // (下班了就别想工作了， / 回家好好吃顿饭, not …别想工作 / 了，回家…). A
+    // phrase too long for that breaks anywhere, as before.
+    readonly property string phrased: text.replace(/([\u4e00-\u9fff])(?=[\u4e00-\u9fff])/g, "$1\u2060")
+    readonly property string shown: phrased !== text && phrases.lineCount <= 2 && phrases.contentWidth <= room
+                                    ? phrased : text
     readonly property real oneLine: Math.ceil(metrics.advanceWidth)
-    readonly property real lineWidth: oneLine <= room ? oneLine : Fonts.evenWidth(text, label.font, room)
+    readonly property real lineWidth: oneLine <= room ? oneLine : Fonts.evenWidth(shown, label.font, room)
 
     implicitWidth: lineWidth + 24
     implicitHeight: label.height + 16
@@ -27,6 +34,15 @@ Item {
         id: metrics
         font: label.font
         text: bubble.text
+    }
+    // The phrased text laid out at the room, breaking between words only.
+    Text {
+        id: phrases
+        visible: false
+        width: bubble.room
+        text: bubble.phrased
+        font: label.font
+        wrapMode: Text.WordWrap
     }
     SoftShadow {
         anchors.fill: body
@@ -50,7 +66,7 @@ Item {
         x: 12
         y: 8
         width: bubble.lineWidth
-        text: bubble.text
+        text: bubble.shown
         font: Fonts.system(13, Font.Medium)
         color: Colors.primary
         wrapMode: Text.Wrap
