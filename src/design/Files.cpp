@@ -4,6 +4,8 @@
 #include "foundation/Format.h"
 #include "platform/desktop/FileViewer.h"
 
+#include <QTextDocument>
+
 Files *Files::shared()
 {
     static Files *files = new Files;
@@ -41,3 +43,8 @@ QString Files::lastComponent(const QString &path)
 }
 
 #include "moc_Files.cpp"
+
+QString Files::asWritten(const QString &text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}

@@ -28,6 +28,12 @@ public:
     // The file URL of a path as it is: '#', '?' and '%' in a name are
     // escaped, where "file://" + path would read them as URL syntax.
     Q_INVOKABLE static QUrl urlOf(const QString &path) { return QUrl::fromLocalFile(path); }
+    // A tooltip's text that shows `text` as written. Qt's tooltips read a
+    // text that looks like markup as markup, and names from outside (a
+    // file's, a program's, a track's) may look so: "<b>x</b> <img src=…>"
+    // would show in bold with the named picture loaded. Such a text is
+    // escaped; any other comes back as it is.
+    Q_INVOKABLE static QString asWritten(const QString &text);
 
 private:
     explicit Files(QObject *parent = nullptr)

@@ -64,12 +64,14 @@ ThemedWindow {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Pemmo"
                 font: Fonts.brand(24, Font.Bold)
                 color: Colors.primary
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: about.pick("Q 弹的 Mac 管家", "Your cozy Mac helper")
                 font: Fonts.system(13)
@@ -81,6 +83,7 @@ ThemedWindow {
                 spacing: 8
                 topPadding: 2
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: AboutPanel.versionText
                     font: Fonts.system(13, Font.Medium)
@@ -121,6 +124,7 @@ ThemedWindow {
                             color: badgeCapsule.tone
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: AboutPanel.badgeText
                             font: Fonts.system(11, Font.DemiBold)
@@ -164,6 +168,7 @@ ThemedWindow {
                                 color: Theme.palette.accent
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: AboutPanel.notesHeading
                                 font: Fonts.system(13, Font.DemiBold)
@@ -179,6 +184,7 @@ ThemedWindow {
                             onClicked: AboutPanel.toggleNotes()
                             background: null
                             contentItem: Text {
+                                textFormat: Text.PlainText
                                 text: AboutPanel.notesToggleTitle
                                 font: Fonts.system(11)
                                 color: Colors.secondary
@@ -201,6 +207,7 @@ ThemedWindow {
                             }
                             Text {
                                 id: noteText
+                                textFormat: Text.PlainText
                                 width: parent.width - 10
                                 text: noteRow.modelData
                                 wrapMode: Text.Wrap
@@ -216,6 +223,7 @@ ThemedWindow {
                         onClicked: AboutPanel.openWebsite("/#changelog")
                         background: null
                         contentItem: Text {
+                            textFormat: Text.PlainText
                             text: about.pick("到官网看更新日志 →", "See the changelog on our website →")
                             font: Fonts.system(13)
                             color: Colors.secondary
@@ -250,6 +258,7 @@ ThemedWindow {
                             color: Theme.palette.accent
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: action.availableWidth
                             horizontalAlignment: Text.AlignHCenter
                             text: action.text
@@ -302,18 +311,20 @@ ThemedWindow {
                     onClicked: AboutPanel.openWebsite(link.path)
                     background: null
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: link.text
                         font: Fonts.system(11)
                         color: Colors.secondary
                     }
                 }
                 FooterLink { text: about.pick("更新日志", "Changelog"); path: "/#changelog" }
-                Text { text: "·"; font: Fonts.system(11); color: Colors.secondary }
+                Text { textFormat: Text.PlainText; text: "·"; font: Fonts.system(11); color: Colors.secondary }
                 FooterLink { text: about.pick("常见问题", "FAQ"); path: "/#faq" }
-                Text { text: "·"; font: Fonts.system(11); color: Colors.secondary }
+                Text { textFormat: Text.PlainText; text: "·"; font: Fonts.system(11); color: Colors.secondary }
                 FooterLink { text: about.pick("许愿新功能", "Wishlist"); path: "/#wish" }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: AboutPanel.rightsLine
                 font: Fonts.system(10)

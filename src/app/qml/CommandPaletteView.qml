@@ -118,6 +118,7 @@ Item {
                         border.color: Colors.tertiary
                         Text {
                             id: escText
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: "esc"
                             font: Fonts.system(11)
@@ -200,6 +201,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 1
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: row.title
                                 font: Fonts.system(13, Font.Medium)
@@ -207,6 +209,7 @@ Item {
                                 elide: Text.ElideRight
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: row.subtitle
                                 font: Fonts.system(11)
@@ -218,6 +221,7 @@ Item {
                 }
                 Text {
                     id: noMatch
+                    textFormat: Text.PlainText
                     objectName: "paletteNoMatch"
                     visible: palette.count === 0
                     anchors.centerIn: parent

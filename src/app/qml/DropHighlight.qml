@@ -33,6 +33,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: highlight.workbench ? Lang.pick("松手加入文件工作台", "Release to add to Workbench")
                                       : Lang.pick("松手检查此 App 的卸载文件", "Release to Review App Files")

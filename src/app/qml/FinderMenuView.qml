@@ -70,6 +70,7 @@ Item {
                             width: statusRow.width - Fonts.px(22) * 1.15 - 14 - (spinner.visible ? spinner.width + 14 : 0)
                             spacing: 3
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "finderMenuTitle"
                                 width: parent.width
                                 text: view.menu.title
@@ -78,6 +79,7 @@ Item {
                                 wrapMode: Text.Wrap
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: view.menu.detail
                                 font: Fonts.scaledSystem10_5
@@ -159,6 +161,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 2
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: featureRow.modelData.title
                                 font: Fonts.system(12, Font.DemiBold)
@@ -166,6 +169,7 @@ Item {
                                 elide: Text.ElideRight
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: featureRow.modelData.detail
                                 font: Fonts.scaledSystem10_5

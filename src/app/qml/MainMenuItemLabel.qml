@@ -32,6 +32,7 @@ Item {
     }
     Text {
         id: keys
+        textFormat: Text.PlainText
         x: content.mirrored ? 0 : content.width - width
         anchors.verticalCenter: parent.verticalCenter
         visible: content.shortcut !== ""

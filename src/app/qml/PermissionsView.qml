@@ -62,6 +62,7 @@ Item {
     }
 
     component Detail: Text {
+        textFormat: Text.PlainText
         color: Colors.secondary
         font: Fonts.system(10.5)
         wrapMode: Text.Wrap
@@ -82,8 +83,8 @@ Item {
             BrandMark { Layout.preferredWidth: 52; Layout.preferredHeight: 52 }
             ColumnLayout {
                 spacing: 3
-                Text { text: Lang.pick("你好，我是Pemmo", "Hi, I'm Pemmo"); color: Colors.primary; font: Fonts.brand(22, Font.Bold) }
-                Text { text: Lang.pick("帮你照看这台 Mac：空间、速度、电池", "I look after your Mac: space, speed and battery"); color: Colors.secondary; font: Fonts.system(13) }
+                Text { textFormat: Text.PlainText; text: Lang.pick("你好，我是Pemmo", "Hi, I'm Pemmo"); color: Colors.primary; font: Fonts.brand(22, Font.Bold) }
+                Text { textFormat: Text.PlainText; text: Lang.pick("帮你照看这台 Mac：空间、速度、电池", "I look after your Mac: space, speed and battery"); color: Colors.secondary; font: Fonts.system(13) }
             }
         }
 
@@ -117,14 +118,14 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
-                        Text { text: point.modelData.title; color: Colors.primary; font: Fonts.brand(14, Font.Bold) }
-                        Text { text: point.modelData.detail; color: Colors.secondary; font: Fonts.system(12); wrapMode: Text.Wrap; Layout.fillWidth: true }
+                        Text { textFormat: Text.PlainText; text: point.modelData.title; color: Colors.primary; font: Fonts.brand(14, Font.Bold) }
+                        Text { textFormat: Text.PlainText; text: point.modelData.detail; color: Colors.secondary; font: Fonts.system(12); wrapMode: Text.Wrap; Layout.fillWidth: true }
                     }
                 }
             }
         }
 
-        Text { text: Lang.pick("你想怎么用？", "How would you like to use it?"); color: Colors.primary; font: Fonts.brand(14, Font.Bold) }
+        Text { textFormat: Text.PlainText; text: Lang.pick("你想怎么用？", "How would you like to use it?"); color: Colors.primary; font: Fonts.brand(14, Font.Bold) }
         RowLayout {
             spacing: 12
             Layout.fillWidth: true
@@ -155,7 +156,7 @@ Item {
                         spacing: 4
                         RowLayout {
                             Layout.fillWidth: true
-                            Text { text: card.modelData.title; color: Colors.primary; font: Fonts.brand(14, Font.Bold); Layout.fillWidth: true }
+                            Text { textFormat: Text.PlainText; text: card.modelData.title; color: Colors.primary; font: Fonts.brand(14, Font.Bold); Layout.fillWidth: true }
                             Symbol {
                                 name: card.selected ? "checkmark.circle.fill" : "circle"
                                 color: card.selected ? Theme.palette.accent : Colors.secondary
@@ -199,8 +200,9 @@ Item {
                 ColumnLayout {
                     spacing: 3
                     Layout.fillWidth: true
-                    Text { text: Lang.pick("一次设置，永久有效", "Set up once, done for good"); color: Colors.primary; font: Fonts.brand(22, Font.Bold) }
+                    Text { textFormat: Text.PlainText; text: Lang.pick("一次设置，永久有效", "Set up once, done for good"); color: Colors.primary; font: Fonts.brand(22, Font.Bold) }
                     Text {
+                        textFormat: Text.PlainText
                         text: Lang.pick("授权后系统会记住" + view.appName + "，以后更新也不用再设置。", "macOS remembers these, even after updates.")
                         color: Colors.secondary
                         font: Fonts.system(13)
@@ -241,7 +243,7 @@ Item {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
-                            Text { text: row.modelData.title; color: Colors.primary; font: Fonts.brand(14, Font.Bold) }
+                            Text { textFormat: Text.PlainText; text: row.modelData.title; color: Colors.primary; font: Fonts.brand(14, Font.Bold) }
                             Detail { text: row.modelData.detail }
                             Detail {
                                 objectName: "note_" + row.modelData.key

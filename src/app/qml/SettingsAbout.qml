@@ -29,6 +29,7 @@ Column {
                 color: Theme.palette.apps
                 Text {
                     id: unreadText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: Lang.pick(FeedbackCenter.unreadReplies + " 条新回复", FeedbackCenter.unreadReplies + " new")
                     font: Fonts.system(10, Font.DemiBold)

@@ -97,6 +97,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     width: column.width
                     topPadding: 6
                     text: Lang.pick("扫描和清理都在本机完成，不会上传任何文件内容。",

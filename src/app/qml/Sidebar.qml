@@ -79,6 +79,7 @@ Rectangle {
             visible: opacity > 0
             Behavior on opacity { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 160 } }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: "Pemmo"
                 font: Fonts.brand(20, Font.Bold)
@@ -86,6 +87,7 @@ Rectangle {
                 elide: Text.ElideRight
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: Lang.pick("Q 弹的 Mac 管家", "Your cozy Mac helper")
                 font: Fonts.system(11, Font.Medium)
@@ -211,6 +213,7 @@ Rectangle {
                             }
                             Text {
                                 id: groupTitle
+                                textFormat: Text.PlainText
                                 visible: !sidebar.compact
                                 x: 12
                                 y: entry.topPadding
@@ -245,6 +248,7 @@ Rectangle {
                                         color: Colors.secondary
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: Lang.pick("更多功能", "More")
                                         font: Fonts.brand(15)
@@ -439,6 +443,7 @@ Rectangle {
                         Behavior on rotation { enabled: !MotionPolicy.reduced; NumberAnimation { duration: 300; easing.type: Easing.OutBack } }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: bottomBar.settingsLabelled
                         anchors.verticalCenter: parent.verticalCenter
                         text: Lang.pick("设置", "Settings")

@@ -105,6 +105,7 @@ AbstractButton {
                 border.color: Theme.palette.sidebar
                 Text {
                     id: compactBadge
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: row.badge
                     font: Fonts.digits(9, Font.Bold)
@@ -114,6 +115,7 @@ AbstractButton {
         }
         Text {
             id: label
+            textFormat: Text.PlainText
             anchors.left: icon.right
             anchors.leftMargin: 11
             anchors.right: wideBadge.visible ? wideBadge.left : parent.right
@@ -139,6 +141,7 @@ AbstractButton {
             color: Theme.palette.apps
             Text {
                 id: wideBadgeText
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: row.badge
                 font: Fonts.digits(11, Font.Bold)

@@ -75,6 +75,7 @@ Item {
                 spacing: 6
                 Text {
                     id: title
+                    textFormat: Text.PlainText
                     width: Math.min(implicitWidth, parent.width - (unread.visible ? unread.width + 6 : 0))
                     anchors.verticalCenter: parent.verticalCenter
                     text: card.tool.title
@@ -93,6 +94,7 @@ Item {
             // tallest, so a third line at a large text size or in a narrow
             // window costs the row a line rather than the end of the text.
             Text {
+                textFormat: Text.PlainText
                 objectName: "toolSubtitle"
                 width: parent.width
                 visible: text.length > 0
@@ -102,6 +104,7 @@ Item {
                 wrapMode: Text.Wrap
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "matchedTerm"
                 width: parent.width
                 visible: card.searching && card.tool.matched.length > 0

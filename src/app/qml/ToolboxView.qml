@@ -105,6 +105,7 @@ Item {
                     width: column.width
                     spacing: 12
                     Text {
+                        textFormat: Text.PlainText
                         text: sectionBlock.modelData.title
                         font: Fonts.system(15, Font.DemiBold)
                         color: Colors.primary
@@ -154,11 +155,13 @@ Item {
                         Column {
                             spacing: 2
                             Text {
+                                textFormat: Text.PlainText
                                 text: Lang.pick("更多小工具", "More Tools")
                                 font: Fonts.system(15, Font.DemiBold)
                                 color: Colors.primary
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: toolboxModel.moreShownExpanded
                                       ? Lang.pick("截图、剪贴板、分屏等效率工具", "Capture, clipboard, window snap and more")
                                       : toolboxModel.moreToolCount + Lang.pick(" 个效率工具，和清理无关，需要时再打开", " productivity tools, not part of cleanup")
@@ -191,6 +194,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "toolboxNoMatch"
                 visible: toolboxModel.noMatch
                 width: column.width
@@ -234,6 +238,7 @@ Item {
                 color: Colors.secondary
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Lang.pick("工具箱", "Toolbox")
                 font: Fonts.system(12, Font.Medium)

@@ -11,6 +11,7 @@ Rectangle {
     color: Colors.red
     Text {
         id: unreadText
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: badgeRoot.count + Lang.pick(" 条未读", " unread")
         color: "white"

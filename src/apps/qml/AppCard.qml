@@ -74,6 +74,7 @@ Rectangle {
             width: row.width - icon.width - chevron.width - (card.picking ? Fonts.px(15) + 12 : 0) - 36
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: card.app.name || ""
                 font: Fonts.brand(14, Font.Bold)
@@ -83,9 +84,9 @@ Rectangle {
             }
             Row {
                 spacing: 6
-                Text { text: card.app.sizeText || ""; font: Fonts.scaledSystem10_5; color: Colors.secondary }
-                Text { visible: !!card.app.lastUsedText; text: "·"; font: Fonts.scaledSystem10_5; color: Colors.secondary }
-                Text { visible: !!card.app.lastUsedText; text: card.app.lastUsedText || ""; font: Fonts.scaledSystem10_5; color: Colors.secondary }
+                Text { textFormat: Text.PlainText; text: card.app.sizeText || ""; font: Fonts.scaledSystem10_5; color: Colors.secondary }
+                Text { textFormat: Text.PlainText; visible: !!card.app.lastUsedText; text: "·"; font: Fonts.scaledSystem10_5; color: Colors.secondary }
+                Text { textFormat: Text.PlainText; visible: !!card.app.lastUsedText; text: card.app.lastUsedText || ""; font: Fonts.scaledSystem10_5; color: Colors.secondary }
             }
         }
         Symbol {

@@ -68,6 +68,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "doneTitle"
             anchors.horizontalCenter: parent.horizontalCenter
             width: parent.width
@@ -82,6 +83,7 @@ Item {
             color: Colors.primary
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "doneLine"
             anchors.horizontalCenter: parent.horizontalCenter
             text: done.result.inTrash
@@ -91,6 +93,7 @@ Item {
             color: Colors.secondary
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             visible: !!done.result.inTrash
             text: Lang.pick("文件在废纸篓里，可以撤销；点「释放空间」才会真正腾出磁盘空间", "Files are in the Trash and can be restored. Click Reclaim Space to free the disk space.")
@@ -111,6 +114,7 @@ Item {
                 width: parent.width
                 spacing: 4
                 Text {
+                    textFormat: Text.PlainText
                     text: Lang.counted(done.result.failedCount || 0, "以下 %1 项未能删除", "%1 item couldn't be removed", "%1 items couldn't be removed")
                     font: Fonts.brand(14, Font.Bold)
                     color: Colors.primary
@@ -118,6 +122,7 @@ Item {
                 Repeater {
                     model: (done.result.failures || []).slice(0, 6)
                     delegate: Text {
+                        textFormat: Text.PlainText
                         required property var modelData
                         objectName: "failureLine"
                         width: parent.width
@@ -131,7 +136,7 @@ Item {
                             id: failureHover
                         }
                         ToolTip.visible: failureHover.hovered && truncated
-                        ToolTip.text: text
+                        ToolTip.text: Files.asWritten(text)
                     }
                 }
             }

@@ -34,12 +34,14 @@ GlassCard {
                 }
                 Text {
                     id: label
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: card.group.label || ""
                     font: Fonts.brand(14, Font.Bold)
                     color: Colors.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     leftPadding: 7; rightPadding: 7; topPadding: 2; bottomPadding: 2
                     text: String(card.group.count || 0)
@@ -63,6 +65,7 @@ GlassCard {
                     color: Colors.orange
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("请先退出浏览器再删除", "Quit the browser before removing")
                     font: Fonts.scaledSystem10_5
@@ -111,6 +114,7 @@ GlassCard {
                     spacing: 6
                     Text {
                         id: nameText
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(implicitWidth, texts.width - versionText.implicitWidth - 6)
                         text: row.modelData.name
@@ -121,6 +125,7 @@ GlassCard {
                     }
                     Text {
                         id: versionText
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.modelData.version
                         font: Fonts.scaledSystem10_5
@@ -147,6 +152,7 @@ GlassCard {
                                                     browser: row.modelData.browser })
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         visible: !row.modelData.removable
                         text: row.modelData.safari ? Lang.pick("在 Safari 设置中管理", "Manage in Safari Settings")

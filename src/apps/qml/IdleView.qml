@@ -106,11 +106,13 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
                     Text {
+                        textFormat: Text.PlainText
                         text: idle.hovering ? Lang.pick("松手开始分析", "Release to analyze") : Lang.pick("拖入 App，检查关联文件", "Drop an app here to uninstall")
                         font: Fonts.brand(14, Font.Bold)
                         color: Colors.primary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: Lang.pick("也可以拖到 Dock 上的Pemmo图标；右键下方的 App 可以「重置」", "Or drop it on Pemmo in the Dock. Right-click an app below to reset it.")
                         font: Fonts.scaledSystem10_5
                         color: Colors.secondary
@@ -126,7 +128,7 @@ Item {
             visible: idle.model && idle.model.error.length > 0
             spacing: 6
             Symbol { anchors.verticalCenter: parent.verticalCenter; name: "exclamationmark.triangle.fill"; size: 13; color: Colors.orange }
-            Text { text: idle.model ? idle.model.error : ""; color: Colors.orange; font: Fonts.scaledSystem12 }
+            Text { textFormat: Text.PlainText; text: idle.model ? idle.model.error : ""; color: Colors.orange; font: Fonts.scaledSystem12 }
         }
 
         // The list header. Where the title and the controls do not fit on
@@ -180,6 +182,7 @@ Item {
                             width: 80; height: 26; radius: 7
                             color: current ? Theme.palette.accent : Colors.alpha(Colors.base, 0.06)
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: segment.modelData
                                 font: Fonts.scaledSystem12
@@ -232,6 +235,7 @@ Item {
                 spacing: 6
                 Symbol { anchors.verticalCenter: parent.verticalCenter; name: "lightbulb"; size: Fonts.px(12); color: Colors.secondary }
                 Text {
+                    textFormat: Text.PlainText
                     text: Lang.pick("有 %1 个 App 半年多没打开过，可以点「多选」一起卸掉", "%1 apps haven't been opened in 6+ months — use Select to remove several").arg(idle.model ? idle.model.unopenedCount : 0)
                     font: Fonts.scaledSystem12
                     color: Colors.secondary

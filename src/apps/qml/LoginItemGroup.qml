@@ -57,6 +57,7 @@ Item {
                     width: parent.width
                     spacing: 6
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "loginGroupTitle"
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(implicitWidth, titleLine.width
@@ -68,6 +69,7 @@ Item {
                     }
                     Text {
                         id: groupCount
+                        textFormat: Text.PlainText
                         objectName: "loginGroupCount"
                         anchors.verticalCenter: parent.verticalCenter
                         visible: (card.group.count || 0) >= 2
@@ -87,6 +89,7 @@ Item {
                         color: Colors.secondary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 20
                         text: card.group.advice || ""
@@ -140,6 +143,7 @@ Item {
                                     width: parent.width
                                     spacing: 6
                                     Text {
+                                        textFormat: Text.PlainText
                                         objectName: "loginItemName"
                                         anchors.verticalCenter: parent.verticalCenter
                                         width: Math.min(implicitWidth, heading.width - domainBadge.width - heading.spacing
@@ -152,10 +156,11 @@ Item {
                                         color: Colors.primary
                                         HoverHandler { id: nameHover }
                                         ToolTip.visible: nameHover.hovered && truncated
-                                        ToolTip.text: text
+                                        ToolTip.text: Files.asWritten(text)
                                     }
                                     Text {
                                         id: domainBadge
+                                        textFormat: Text.PlainText
                                         anchors.verticalCenter: parent.verticalCenter
                                         leftPadding: 6; rightPadding: 6; topPadding: 1; bottomPadding: 1
                                         text: row.modelData.domain
@@ -172,6 +177,7 @@ Item {
                                     }
                                     Text {
                                         id: runsAtLoad
+                                        textFormat: Text.PlainText
                                         anchors.verticalCenter: parent.verticalCenter
                                         visible: row.modelData.runAtLoad
                                         text: Lang.pick("开机启动", "Runs at load")
@@ -181,6 +187,7 @@ Item {
                                 }
                                 Text {
                                     id: labelText
+                                    textFormat: Text.PlainText
                                     width: parent.width
                                     text: row.modelData.label
                                     font: Fonts.scaledSystem10_5
@@ -189,7 +196,7 @@ Item {
                                     maximumLineCount: 1
                                     HoverHandler { id: labelHover }
                                     ToolTip.visible: labelHover.hovered
-                                    ToolTip.text: row.modelData.help
+                                    ToolTip.text: Files.asWritten(row.modelData.help)
                                 }
                             }
                             ToolButton {

@@ -35,6 +35,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Lang.pick("显示 Apple 项目", "Show Apple items")
                 font: Fonts.scaledSystem12

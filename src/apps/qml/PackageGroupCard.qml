@@ -42,6 +42,7 @@ GlassCard {
                 width: head.width - badge.width - buttons.width - 2 * head.spacing
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: card.group.name
                     font: Fonts.brand(14, Font.Bold)
@@ -49,6 +50,7 @@ GlassCard {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: {
                         const parts = [Lang.counted(card.group.count, "%1 项", "%1 item", "%1 items"),
@@ -114,6 +116,7 @@ GlassCard {
                     }
                     Text {
                         id: pathText
+                        textFormat: Text.PlainText
                         width: line.width - 18 - sizeText.width - reveal.width - 3 * line.spacing
                         text: line.modelData.path
                         font: Fonts.scaledSystem10_5
@@ -122,6 +125,7 @@ GlassCard {
                     }
                     Text {
                         id: sizeText
+                        textFormat: Text.PlainText
                         text: Lang.formatBytes(line.modelData.size)
                         font: Fonts.digits(10.5)
                         color: Colors.secondary
@@ -133,6 +137,7 @@ GlassCard {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 topPadding: 2
                 text: Lang.pick("安装包：", "Packages: ") + card.group.packagesText

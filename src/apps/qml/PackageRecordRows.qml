@@ -15,6 +15,7 @@ Column {
     spacing: 10
 
     Text {
+        textFormat: Text.PlainText
         leftPadding: 4
         text: Lang.pick("只剩安装记录（" + rows.groups.length + "）", "Install records only (" + rows.groups.length + ")")
         font: Fonts.system(11, Font.DemiBold)
@@ -50,6 +51,7 @@ Column {
                             width: parent.width - 32 - trailing.width - 12
                             spacing: 2
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: entry.modelData.name
                                 font: Fonts.system(13)
@@ -57,6 +59,7 @@ Column {
                                 elide: Text.ElideRight
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: Lang.pick("文件已经不在了，系统里还留着 " + entry.modelData.receipts + " 条记录",
                                                 "Files are gone; " + entry.modelData.receipts + " record"

@@ -101,6 +101,7 @@ Item {
                         width: parent.width - 42
                         spacing: 3
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: view.packages.hostManaged
                                   ? Lang.pick("由软件包管理器管理", "Managed by the package manager")
@@ -109,6 +110,7 @@ Item {
                             color: Colors.primary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: view.explained ? view.packages.hostNote : view.packages.failureText
                             font: Fonts.scaledSystem10_5
@@ -139,12 +141,14 @@ Item {
                         width: parent.width - 42
                         spacing: 3
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: Lang.pick("没有安装包残留", "No installer leftovers")
                             font: Fonts.brand(14, Font.Bold)
                             color: Colors.primary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: Lang.pick("用安装包装的 " + view.packages.installedGroups.length + " 个软件都还在用。",
                                             "All " + view.packages.installedGroups.length + " packaged apps are still installed.")
@@ -173,12 +177,14 @@ Item {
                     width: column.width
                     spacing: 10
                     Text {
+                        textFormat: Text.PlainText
                         leftPadding: 4
                         text: section.modelData.title
                         font: Fonts.system(11, Font.DemiBold)
                         color: Colors.secondary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: text.length > 0
                         width: section.width
                         leftPadding: 4
@@ -230,6 +236,7 @@ Item {
                         size: Fonts.px(9)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: view.explained
                               ? Lang.pick("软件包管理器装的软件包（" + view.packages.installedGroups.length + "）",
                                           "Packages of the package manager (" + view.packages.installedGroups.length + ")")
@@ -248,6 +255,7 @@ Item {
                     Repeater {
                         model: installed.open ? view.packages.installedGroups : []
                         delegate: Text {
+                            textFormat: Text.PlainText
                             required property var modelData
                             width: installed.width - 8
                             // A package of the package manager is named by its id.

@@ -38,6 +38,7 @@ Item {
         color: Colors.alpha(tint, 0.12)
         Text {
             id: label
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: badge.text
             font.family: Fonts.scaledSystem10.family
@@ -73,6 +74,7 @@ Item {
             spacing: 6
             width: parent.width
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, texts.width - badges.width - (version.visible ? version.width + 6 : 0) - 6)
                 text: row.plugin.name || ""
@@ -82,6 +84,7 @@ Item {
             }
             Text {
                 id: version
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 visible: text.length > 0
                 text: row.plugin.version || ""
@@ -110,6 +113,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "pluginDetail"
             width: parent.width
             text: row.detail
@@ -125,6 +129,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 10
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: Lang.formatBytes(row.plugin.size || 0)
             font: Fonts.digits(10.5)

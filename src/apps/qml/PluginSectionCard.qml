@@ -52,6 +52,7 @@ GlassCard {
                     size: Fonts.px(14)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: card.shown.title
                     font: Fonts.brand(14, Font.Bold)
@@ -65,6 +66,7 @@ GlassCard {
                     color: Colors.quaternary
                     Text {
                         id: countText
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: card.plugins.length
                         font.family: Fonts.scaledSystem10_5.family
@@ -76,6 +78,7 @@ GlassCard {
             }
             Text {
                 id: noteText
+                textFormat: Text.PlainText
                 objectName: "sectionNote"
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.right: parent.right

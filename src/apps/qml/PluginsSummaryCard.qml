@@ -25,6 +25,7 @@ GlassCard {
             width: parent.width - icon.width - 12
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 objectName: "pluginsSummaryTitle"
                 width: parent.width
                 text: card.orphans > 0
@@ -36,6 +37,7 @@ GlassCard {
                 elide: Text.ElideRight
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: card.orphans > 0
                       ? Lang.pick("多半是 App 卸载后留下的，已帮你勾好。确认不需要再删。",

@@ -50,7 +50,7 @@ Item {
                     id: backRow
                     spacing: 4
                     Symbol { anchors.verticalCenter: parent.verticalCenter; name: "chevron.left"; size: 12; color: Theme.palette.accent }
-                    Text { text: Lang.pick("返回应用列表", "Back to Apps"); font: Fonts.scaledSystem12; color: Theme.palette.accent }
+                    Text { textFormat: Text.PlainText; text: Lang.pick("返回应用列表", "Back to Apps"); font: Fonts.scaledSystem12; color: Theme.palette.accent }
                 }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: review.model.backToList(false) }
             }
@@ -90,6 +90,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 4
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: review.target.name || ""
                             font: Fonts.system(26, Font.Bold)
@@ -97,6 +98,7 @@ Item {
                             elide: Text.ElideRight
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: (review.target.bundleID || "") + (review.target.version ? Lang.pick(" · 版本 %1", " · Version %1").arg(review.target.version) : "")
                             font: Fonts.scaledSystem12
@@ -104,6 +106,7 @@ Item {
                             elide: Text.ElideRight
                         }
                         Text {
+                            textFormat: Text.PlainText
                             visible: !!review.target.teamID
                             text: Lang.pick("开发者 ID：%1", "Developer ID: %1").arg(review.target.teamID || "")
                             font: Fonts.scaledSystem10_5
@@ -119,6 +122,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 2
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.right: parent.right
                                 objectName: "totalSize"
                                 text: Lang.formatBytes(review.model ? review.model.totalSize : 0)
@@ -126,6 +130,7 @@ Item {
                                 color: Colors.primary
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.right: parent.right
                                 text: Lang.counted(review.model ? review.model.itemCount : 0, "共找到 %1 项相关文件", "%1 related item found", "%1 related items found")
                                 font: Fonts.scaledSystem10_5
@@ -148,7 +153,7 @@ Item {
                 visible: !!review.model && review.model.error.length > 0
                 spacing: 6
                 Symbol { anchors.verticalCenter: parent.verticalCenter; name: "exclamationmark.triangle"; size: 13; color: Colors.orange }
-                Text { text: review.model ? review.model.error : ""; font: Fonts.scaledSystem12; color: Colors.orange }
+                Text { textFormat: Text.PlainText; text: review.model ? review.model.error : ""; font: Fonts.scaledSystem12; color: Colors.orange }
             }
 
             // An application the package manager installed: it removes the
@@ -160,6 +165,7 @@ Item {
                 spacing: 6
                 Symbol { name: "info.circle.fill"; size: 13; color: Colors.blue }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width - 19
                     text: review.target.managedNote || ""
                     font: Fonts.scaledSystem12
@@ -173,7 +179,7 @@ Item {
                 visible: !!review.model && review.model.appMissing
                 spacing: 6
                 Symbol { anchors.verticalCenter: parent.verticalCenter; name: "info.circle.fill"; size: 13; color: Colors.secondary }
-                Text { text: Lang.pick("该 App 已被删除，以下是它留下的残留文件", "This app was already removed. These are the files it left behind."); font: Fonts.scaledSystem12; color: Colors.secondary }
+                Text { textFormat: Text.PlainText; text: Lang.pick("该 App 已被删除，以下是它留下的残留文件", "This app was already removed. These are the files it left behind."); font: Fonts.scaledSystem12; color: Colors.secondary }
             }
             // Two halves of one height: a title too long for its half (a
             // large text size, a narrow window) wraps inside it, in even lines.
@@ -204,6 +210,7 @@ Item {
                             Symbol { id: optionSymbol; anchors.verticalCenter: parent.verticalCenter; name: option.modelData.symbol; size: 12; color: option.current ? Theme.palette.onAccent : Colors.primary }
                             Text {
                                 id: optionTitle
+                                textFormat: Text.PlainText
                                 objectName: "modeTitle"
                                 anchors.verticalCenter: parent.verticalCenter
                                 // Two about even lines when it wraps, rather
@@ -222,6 +229,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 visible: !!review.model && review.model.itemCount === 0
                 text: Lang.pick("没有找到相关文件 🎉", "No related files found 🎉")
                 font: Fonts.scaledSystem12
@@ -256,15 +264,16 @@ Item {
                                     onToggled: review.model.setGroupSelected(group.modelData.kind, checked)
                                 }
                                 IconBadge { anchors.verticalCenter: parent.verticalCenter; symbol: group.modelData.symbol; color: group.modelData.color; size: 28 }
-                                Text { anchors.verticalCenter: parent.verticalCenter; text: group.modelData.title; font: Fonts.brand(14, Font.Bold); color: Colors.primary }
+                                Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: group.modelData.title; font: Fonts.brand(14, Font.Bold); color: Colors.primary }
                                 Rectangle {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: countText.implicitWidth + 14; height: countText.implicitHeight + 4; radius: height / 2
                                     color: Colors.quaternary
-                                    Text { id: countText; anchors.centerIn: parent; text: group.modelData.count; font: Fonts.system(10.5, Font.Bold); color: Colors.primary }
+                                    Text { id: countText; textFormat: Text.PlainText; anchors.centerIn: parent; text: group.modelData.count; font: Fonts.system(10.5, Font.Bold); color: Colors.primary }
                                 }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: Lang.formatBytes(group.modelData.size)
@@ -294,7 +303,7 @@ Item {
                 visible: !!review.model && !review.model.appMissing && review.model.targetRunning
                 spacing: 6
                 Symbol { anchors.verticalCenter: parent.verticalCenter; name: "info.circle.fill"; size: 13; color: Colors.orange }
-                Text { text: Lang.pick("应用正在运行。确认时可选择正常退出；无法退出时不会删除。", "The app is running. Review before allowing it to quit; deletion stops if it cannot quit."); font: Fonts.scaledSystem12; color: Colors.orange }
+                Text { textFormat: Text.PlainText; text: Lang.pick("应用正在运行。确认时可选择正常退出；无法退出时不会删除。", "The app is running. Review before allowing it to quit; deletion stops if it cannot quit."); font: Fonts.scaledSystem12; color: Colors.orange }
             }
         }
     }

@@ -42,6 +42,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("显示全部（" + view.plugins.pluginCount + "）", "Show all (" + view.plugins.pluginCount + ")")
                     font: Fonts.scaledSystem12

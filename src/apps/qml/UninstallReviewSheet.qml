@@ -89,6 +89,7 @@ PemmoDialog {
                     onToggled: sheet.quitRunning = checked
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("我已保存工作，允许正常退出此应用", "I saved my work. Allow this app to quit normally.")
                     font: Fonts.scaledSystem12
@@ -97,6 +98,7 @@ PemmoDialog {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 leftPadding: 20
                 width: parent.width
                 wrapMode: Text.Wrap

@@ -28,6 +28,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 3
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: row.entry.name || ""
             font: Fonts.brand(14, Font.Bold)
@@ -37,6 +38,7 @@ Item {
         Row {
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.entry.installed || ""
                 font: Fonts.scaledSystem12
@@ -44,6 +46,7 @@ Item {
             }
             Symbol { anchors.verticalCenter: parent.verticalCenter; name: "arrow.right"; size: 10.5 * TextScale.current; color: Colors.secondary }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.entry.latest || ""
                 font.family: Fonts.scaledSystem12.family
@@ -53,6 +56,7 @@ Item {
             }
             Text {
                 id: badge
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 leftPadding: 6; rightPadding: 6; topPadding: 1; bottomPadding: 1
                 text: row.entry.appStore ? "App Store" : Lang.pick("开发者更新", "Developer")

@@ -32,6 +32,7 @@ Item {
                     spacing: 4
                     Symbol { anchors.verticalCenter: parent.verticalCenter; name: "checkmark.circle"; size: 12 * TextScale.current; color: Colors.primary }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "checkedCount"
                         text: Lang.pick("已检查 " + (card.summary.checked || 0) + " 个", "Checked " + (card.summary.checked || 0))
                         font: Fonts.scaledSystem12
@@ -43,12 +44,13 @@ Item {
                     visible: card.unsupportedCount > 0
                     Symbol { anchors.verticalCenter: parent.verticalCenter; name: "minus.circle"; size: 12 * TextScale.current; color: Colors.primary }
                     Text {
+                        textFormat: Text.PlainText
                         text: Lang.pick(card.unsupportedCount + " 个无更新源", card.unsupportedCount + " without a feed")
                         font: Fonts.scaledSystem12
                         color: Colors.primary
                         HoverHandler { id: unsupportedHover }
                         ToolTip.visible: unsupportedHover.hovered
-                        ToolTip.text: card.summary.unsupportedNames || ""
+                        ToolTip.text: Files.asWritten(card.summary.unsupportedNames || "")
                     }
                 }
                 Row {
@@ -56,6 +58,7 @@ Item {
                     visible: card.failedCount > 0
                     Symbol { anchors.verticalCenter: parent.verticalCenter; name: "exclamationmark.triangle"; size: 12 * TextScale.current; color: Colors.orange }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "failedCount"
                         text: Lang.pick(card.failedCount + " 个没查成", card.failedCount + " failed")
                         font: Fonts.scaledSystem12
@@ -68,6 +71,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 14
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("检查于 ", "Checked at ") + (card.summary.checkedAt || "")
                     font: Fonts.scaledSystem12
@@ -83,6 +87,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             width: column.width
             visible: card.failedCount > 0
             text: Lang.pick("网络或更新源出错：", "Network or feed error: ") + (card.summary.failedNames || "")

@@ -18,12 +18,14 @@ Item {
             color: Colors.blue
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: Lang.pick("把参考留在手边", "Keep a reference nearby")
             font: Fonts.system(17, Font.DemiBold)
             color: Colors.primary
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

@@ -20,6 +20,7 @@ GlassCard {
 
         Text {
             id: heading
+            textFormat: Text.PlainText
             objectName: "captureLibraryHeading"
             text: Lang.pick("本机截图库", "Local Library") + " · " + card.studio.count + "/30"
             font: Fonts.system(10.5, Font.DemiBold)
@@ -27,6 +28,7 @@ GlassCard {
         }
         Text {
             id: emptyText
+            textFormat: Text.PlainText
             visible: card.studio.count === 0
             text: Lang.pick("尚无截图", "No images yet")
             font: Fonts.scaledSystem10_5
@@ -65,6 +67,7 @@ GlassCard {
                         image: card.studio.thumbnailImage(row.modelData.id)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: row.modelData.title
                         font: Fonts.system(10.5, Font.Medium)
@@ -73,6 +76,7 @@ GlassCard {
                         maximumLineCount: 1
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: row.modelData.width + " × " + row.modelData.height
                         font: Fonts.scaledSystem10
                         color: Colors.secondary

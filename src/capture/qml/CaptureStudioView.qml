@@ -93,6 +93,7 @@ Item {
                     color: Colors.orange
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width - retry.width - 40
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("有未保存的图库更改，退出或重启会丢失。请重试保存。",
@@ -135,6 +136,7 @@ Item {
                         color: Colors.secondary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: Lang.pick("原图与标注仅保存在本机", "Originals and annotations stay on this Mac")
                         font: Fonts.scaledSystem10_5

@@ -29,6 +29,7 @@ Popup {
         anchors.fill: parent
         spacing: 14
         Text {
+            textFormat: Text.PlainText
             text: Lang.pick("识别文字", "Recognized Text")
             font: Fonts.system(17, Font.DemiBold)
             color: Colors.primary
@@ -50,6 +51,7 @@ Popup {
             width: parent.width
             height: done.implicitHeight
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - copyText.width - done.width - 32
                 text: Lang.pick("文字识别在本机完成，基于已合并遮挡的图片。", "Recognized locally from the flattened, redacted image.")

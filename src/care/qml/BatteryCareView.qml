@@ -36,6 +36,7 @@ Item {
             GlassCard {
                 width: column.width
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "batteryCareNone"
                     visible: !view.model.hasBattery
                     width: parent.width
@@ -62,11 +63,13 @@ Item {
                                 required property var modelData
                                 spacing: 4
                                 Text {
+                                    textFormat: Text.PlainText
                                     text: parent.modelData.title
                                     font: Fonts.scaledSystem11
                                     color: Colors.secondary
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     text: parent.modelData.value
                                     font: Fonts.system(20, Font.Bold)
                                     color: Colors.primary
@@ -77,11 +80,13 @@ Item {
                     Row {
                         spacing: 10
                         Text {
+                            textFormat: Text.PlainText
                             text: view.model.stateText + "  ·  " + view.model.ratedCyclesText
                             font: Fonts.scaledSystem12
                             color: Colors.secondary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "batteryCareVerdict"
                             text: view.model.verdict
                             font: Fonts.system(12, Font.DemiBold)
@@ -135,6 +140,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "batteryCareTip"
                 visible: view.model.hasBattery
                 width: column.width

@@ -63,6 +63,7 @@ Item {
                 spacing: 6
                 visible: view.model.running
                 Text {
+                    textFormat: Text.PlainText
                     text: Lang.pick("正在查…", "Looking into it…")
                     font: Fonts.scaledSystem12
                     color: Colors.secondary
@@ -75,6 +76,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "diagnoseNothing"
                 visible: view.model.checked && view.model.findings.length === 0
                 width: column.width

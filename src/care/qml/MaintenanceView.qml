@@ -61,6 +61,7 @@ Item {
                                 Row {
                                     spacing: 10
                                     Text {
+                                        textFormat: Text.PlainText
                                         anchors.verticalCenter: parent.verticalCenter
                                         visible: jobRow.modelData.message.length > 0 && !jobRow.modelData.running
                                         text: jobRow.modelData.message
@@ -73,7 +74,7 @@ Item {
                                             id: messageHover
                                         }
                                         ToolTip.visible: messageHover.hovered && truncated
-                                        ToolTip.text: text
+                                        ToolTip.text: Files.asWritten(text)
                                     }
                                     VeskButton {
                                         objectName: "run_" + jobRow.modelData.id
@@ -109,6 +110,7 @@ Item {
                                 onClicked: view.model.checkServices()
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "networkOffNote"
                                 anchors.verticalCenter: parent.verticalCenter
                                 visible: !view.model.networkFeatures
@@ -123,6 +125,7 @@ Item {
                                 required property var modelData
                                 spacing: 12
                                 Text {
+                                    textFormat: Text.PlainText
                                     width: 320
                                     text: parent.modelData.base
                                     font: Fonts.scaledSystem12
@@ -133,9 +136,10 @@ Item {
                                         id: baseHover
                                     }
                                     ToolTip.visible: baseHover.hovered && truncated
-                                    ToolTip.text: text
+                                    ToolTip.text: Files.asWritten(text)
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     text: parent.modelData.text
                                     font: Fonts.system(12, Font.DemiBold)
                                     color: parent.modelData.state === "reachable" ? Colors.green

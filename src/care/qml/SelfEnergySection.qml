@@ -25,6 +25,7 @@ Column {
             title: Lang.pick("处理器占用", "Processor use")
             note: Lang.pick("内存 ", "Memory ") + tab.section.memoryText
             Text {
+                textFormat: Text.PlainText
                 objectName: "selfEnergyCpu"
                 text: tab.section.cpuText
                 font: Fonts.scaledSystem12
@@ -35,6 +36,7 @@ Column {
             symbol: "square.stack.3d.up.fill"
             title: Lang.pick("后台常驻", "Running in the background")
             Text {
+                textFormat: Text.PlainText
                 objectName: "selfEnergyResident"
                 width: Math.min(implicitWidth, 360)
                 horizontalAlignment: Text.AlignRight
@@ -49,6 +51,7 @@ Column {
             title: Lang.pick("当前节奏", "Current pace")
             note: Lang.pick("按电源、低电量模式和温度自动调整", "Follows the power source, low-power mode and heat")
             Text {
+                textFormat: Text.PlainText
                 objectName: "selfEnergyLevel"
                 text: tab.section.levelText
                 font: Fonts.scaledSystem12

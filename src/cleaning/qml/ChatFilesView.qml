@@ -52,6 +52,7 @@ Item {
                 spacing: 10
                 Symbol { anchors.verticalCenter: parent.verticalCenter; name: "lock.shield.fill"; color: Colors.orange; size: 16 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, view.width - 56 - 28 - 200)
                     text: Lang.pick("聊天文件位于受保护的沙盒目录，需要先授予「完全磁盘访问权限」。",
@@ -117,6 +118,7 @@ Item {
                                 IconBadge { visible: !chip.hasIcon; symbol: "bubble.left.fill"; color: Colors.green; size: 32 }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: chip.modelData.name
                                 font: Fonts.brand(14, Font.Bold)

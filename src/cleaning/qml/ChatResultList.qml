@@ -43,9 +43,10 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         width: kindChip.availableWidth - 18 - 36 - 24
                         spacing: 2
-                        Text { text: kindChip.modelData.title; font: Fonts.brand(14, Font.Bold); color: Colors.primary }
-                        Text { text: kindChip.modelData.summary; font: Fonts.digits(10.5); color: Colors.secondary }
+                        Text { textFormat: Text.PlainText; text: kindChip.modelData.title; font: Fonts.brand(14, Font.Bold); color: Colors.primary }
+                        Text { textFormat: Text.PlainText; text: kindChip.modelData.summary; font: Fonts.digits(10.5); color: Colors.secondary }
                         Text {
+                            textFormat: Text.PlainText
                             visible: text.length > 0
                             width: parent.width
                             text: kindChip.modelData.note
@@ -67,7 +68,7 @@ Column {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 10
-            Text { anchors.verticalCenter: parent.verticalCenter; text: Lang.pick("只清理早于", "Only files older than"); font: Fonts.system(13); color: Colors.primary }
+            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: Lang.pick("只清理早于", "Only files older than"); font: Fonts.system(13); color: Colors.primary }
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: segments.width
@@ -114,6 +115,7 @@ Column {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 visible: text.length > 0
                 text: Lang.pick("的文件", "")
@@ -130,8 +132,8 @@ Column {
         spacing: 8
         Row {
             spacing: 8
-            Text { text: Lang.pick("最大的文件", "Largest Files"); font: Fonts.brand(14, Font.Bold); color: Colors.primary }
-            Text { anchors.baseline: parent.children[0].baseline; text: Lang.pick("点击文件可以预览", "Click a file to preview"); font: Fonts.scaledSystem10_5; color: Colors.tertiary }
+            Text { textFormat: Text.PlainText; text: Lang.pick("最大的文件", "Largest Files"); font: Fonts.brand(14, Font.Bold); color: Colors.primary }
+            Text { textFormat: Text.PlainText; anchors.baseline: parent.children[0].baseline; text: Lang.pick("点击文件可以预览", "Click a file to preview"); font: Fonts.scaledSystem10_5; color: Colors.tertiary }
         }
         Item {
             width: list.width
@@ -171,10 +173,11 @@ Column {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: fileRow.width - 14 - 34 - 80 - 20 - 14 - 3 * 10
                                 spacing: 1
-                                Text { width: parent.width; text: fileRow.modelData.name; font: Fonts.system(13); color: Colors.primary; elide: Text.ElideMiddle; maximumLineCount: 1 }
-                                Text { text: fileRow.modelData.date; font: Fonts.scaledSystem10_5; color: Colors.secondary }
+                                Text { textFormat: Text.PlainText; width: parent.width; text: fileRow.modelData.name; font: Fonts.system(13); color: Colors.primary; elide: Text.ElideMiddle; maximumLineCount: 1 }
+                                Text { textFormat: Text.PlainText; text: fileRow.modelData.date; font: Fonts.scaledSystem10_5; color: Colors.secondary }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: 80
                                 horizontalAlignment: Text.AlignRight
@@ -200,6 +203,7 @@ Column {
             color: Colors.alpha(Colors.base, 0.05)
             Text {
                 id: moreLabel
+                textFormat: Text.PlainText
                 padding: 10
                 text: list.chat ? list.chat.moreText : ""
                 font: Fonts.scaledSystem10_5
@@ -223,6 +227,7 @@ Column {
                 width: parent.width - 14 - Fonts.px(17)
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: list.empty.title || ""
                     font: Fonts.brand(14, Font.Bold)
@@ -230,6 +235,7 @@ Column {
                     wrapMode: Text.Wrap
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: text.length > 0
                     width: parent.width
                     text: list.empty.detail || ""

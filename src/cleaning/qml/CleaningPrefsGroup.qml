@@ -73,6 +73,7 @@ Column {
                     color: Theme.palette.space
                 }
                 Text {
+                    textFormat: Text.PlainText
                     x: 54
                     width: parent.width - x - 50
                     anchors.verticalCenter: parent.verticalCenter

@@ -36,8 +36,8 @@ Rectangle {
             Column {
                 width: parent.width - 120
                 spacing: 4
-                Text { objectName: "statusTitle"; text: card.status.title; font: Fonts.brand(14, Font.Bold); color: Colors.primary }
-                Text { objectName: "statusDetail"; width: parent.width; visible: text.length > 0; text: card.status.detail; font: Fonts.system(12); color: Colors.secondary; wrapMode: Text.Wrap }
+                Text { textFormat: Text.PlainText; objectName: "statusTitle"; text: card.status.title; font: Fonts.brand(14, Font.Bold); color: Colors.primary }
+                Text { textFormat: Text.PlainText; objectName: "statusDetail"; width: parent.width; visible: text.length > 0; text: card.status.detail; font: Fonts.system(12); color: Colors.secondary; wrapMode: Text.Wrap }
             }
             JunkLink {
                 text: card.expanded ? Lang.pick("收起", "Hide") : Lang.pick("查看详情", "Details")
@@ -49,7 +49,7 @@ Rectangle {
             visible: card.expanded
             width: parent.width
             spacing: 6
-            Text { visible: card.status.skips; text: card.status.quitSentence; font: Fonts.system(12); color: Colors.primary }
+            Text { textFormat: Text.PlainText; visible: card.status.skips; text: card.status.quitSentence; font: Fonts.system(12); color: Colors.primary }
             Repeater {
                 model: card.status.skips ? card.status.runningApps : []
                 delegate: JunkLink {
@@ -65,8 +65,8 @@ Rectangle {
                     required property var modelData
                     spacing: 3
                     topPadding: 4; bottomPadding: 4
-                    Text { text: failure.modelData.name; font: Fonts.system(13, Font.Medium); color: Colors.primary }
-                    Text { text: failure.modelData.reason; font: Fonts.system(12); color: Colors.secondary }
+                    Text { textFormat: Text.PlainText; text: failure.modelData.name; font: Fonts.system(13, Font.Medium); color: Colors.primary }
+                    Text { textFormat: Text.PlainText; text: failure.modelData.reason; font: Fonts.system(12); color: Colors.secondary }
                     // The path as it is, to be selected and copied: a line
                     // break in it shows as one, on a line of its own.
                     TextEdit { text: failure.modelData.path; readOnly: true; selectByMouse: true; font: Fonts.system(10.5); color: Colors.secondary }
@@ -82,6 +82,7 @@ Rectangle {
                 onClicked: card.page.openFullDiskAccess()
             }
             Text {
+                textFormat: Text.PlainText
                 visible: card.status.failures && text.length > 0
                 width: parent.width
                 text: card.page.accessNote

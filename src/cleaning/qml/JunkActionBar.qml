@@ -45,6 +45,7 @@ Rectangle {
             TextMetrics { id: fullSummary; font: summaryText.font; text: bar.page.summary }
             Text {
                 id: summaryText
+                textFormat: Text.PlainText
                 objectName: "barSummary"
                 width: parent.width
                 text: fullSummary.width <= width ? bar.page.summary : bar.page.shortSummary
@@ -53,6 +54,7 @@ Rectangle {
                 elide: Text.ElideRight
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "barNote"
                 visible: text.length > 0
                 width: parent.width

@@ -86,8 +86,8 @@ GlassCard {
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 1
-                    Text { width: parent.width; text: card.title; font: Fonts.brand(14, Font.Bold); color: Colors.primary; elide: Text.ElideRight }
-                    Text { width: parent.width; text: card.subtitle; font: Fonts.system(10.5); color: Colors.secondary; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
+                    Text { textFormat: Text.PlainText; width: parent.width; text: card.title; font: Fonts.brand(14, Font.Bold); color: Colors.primary; elide: Text.ElideRight }
+                    Text { textFormat: Text.PlainText; width: parent.width; text: card.subtitle; font: Fonts.system(10.5); color: Colors.secondary; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
                 }
                 Row {
                     id: figures
@@ -97,8 +97,8 @@ GlassCard {
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 1
-                        Text { anchors.right: parent.right; text: card.sizeText; font: Fonts.digits(12, Font.DemiBold); color: Colors.primary }
-                        Text { anchors.right: parent.right; text: card.selectionLine; font: Fonts.digits(10.5); color: card.selectedCount > 0 ? Theme.palette.accentText : Colors.secondary }
+                        Text { textFormat: Text.PlainText; anchors.right: parent.right; text: card.sizeText; font: Fonts.digits(12, Font.DemiBold); color: Colors.primary }
+                        Text { textFormat: Text.PlainText; anchors.right: parent.right; text: card.selectionLine; font: Fonts.digits(10.5); color: card.selectedCount > 0 ? Theme.palette.accentText : Colors.secondary }
                     }
                     Symbol {
                         anchors.verticalCenter: parent.verticalCenter

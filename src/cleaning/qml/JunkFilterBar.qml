@@ -86,6 +86,7 @@ Row {
         }
         Text {
             id: onlySelectedLabel
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: Lang.pick("仅看已选", "Selected Only")
             font: Fonts.system(12)

@@ -5,6 +5,7 @@ import Vesk.Design
 // Inactive, it reads as plain text and does nothing.
 Text {
     id: link
+    textFormat: Text.PlainText
     property bool active: true
     signal clicked()
 

@@ -89,22 +89,22 @@ PemmoDialog {
                                 spacing: 1
                                 Row {
                                     spacing: 6
-                                    Text { text: section.modelData.title; font: Fonts.system(13, Font.Bold); color: section.danger ? section.toneColor : Colors.primary }
+                                    Text { textFormat: Text.PlainText; text: section.modelData.title; font: Fonts.system(13, Font.Bold); color: section.danger ? section.toneColor : Colors.primary }
                                     Rectangle {
                                         anchors.verticalCenter: parent.verticalCenter
                                         width: countText.implicitWidth + 10; height: countText.implicitHeight + 2; radius: height / 2
                                         color: Colors.alpha(section.toneColor, 0.14)
-                                        Text { id: countText; anchors.centerIn: parent; text: section.modelData.countText; font: Fonts.digits(11, Font.DemiBold); color: section.toneColor }
+                                        Text { id: countText; textFormat: Text.PlainText; anchors.centerIn: parent; text: section.modelData.countText; font: Fonts.digits(11, Font.DemiBold); color: section.toneColor }
                                     }
                                 }
-                                Text { objectName: "reviewCaption_" + section.modelData.key; width: parent.width; text: section.modelData.caption; font: Fonts.scaledSystem10_5; color: Colors.secondary; wrapMode: Text.Wrap }
+                                Text { textFormat: Text.PlainText; objectName: "reviewCaption_" + section.modelData.key; width: parent.width; text: section.modelData.caption; font: Fonts.scaledSystem10_5; color: Colors.secondary; wrapMode: Text.Wrap }
                             }
                             Row {
                                 id: figures
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 8
-                                Text { text: section.modelData.sizeText; font: Fonts.digits(13, Font.Bold); color: section.danger ? section.toneColor : Colors.primary }
+                                Text { textFormat: Text.PlainText; text: section.modelData.sizeText; font: Fonts.digits(13, Font.Bold); color: section.danger ? section.toneColor : Colors.primary }
                                 Symbol {
                                     anchors.verticalCenter: parent.verticalCenter
                                     name: "chevron.down"; size: 12; color: Colors.secondary
@@ -134,16 +134,16 @@ PemmoDialog {
                                     anchors.right: rowTrailing.left
                                     anchors.rightMargin: 8
                                     spacing: 1
-                                    Text { width: parent.width; text: row.modelData.name; font: Fonts.system(12, Font.Medium); color: Colors.primary; elide: Text.ElideRight }
+                                    Text { textFormat: Text.PlainText; width: parent.width; text: row.modelData.name; font: Fonts.system(12, Font.Medium); color: Colors.primary; elide: Text.ElideRight }
                                     TextEdit { width: parent.width; text: row.modelData.path; readOnly: true; selectByMouse: true; font: Fonts.scaledSystem10_5; color: Colors.secondary; wrapMode: TextEdit.NoWrap; clip: true }
-                                    Text { visible: row.modelData.reason.length > 0; width: parent.width; text: row.modelData.reason; font: Fonts.scaledSystem10_5; color: Qt.rgba(0.88, 0.55, 0.20, 1); wrapMode: Text.Wrap }
+                                    Text { textFormat: Text.PlainText; visible: row.modelData.reason.length > 0; width: parent.width; text: row.modelData.reason; font: Fonts.scaledSystem10_5; color: Qt.rgba(0.88, 0.55, 0.20, 1); wrapMode: Text.Wrap }
                                 }
                                 Row {
                                     id: rowTrailing
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 8
-                                    Text { anchors.verticalCenter: parent.verticalCenter; text: row.modelData.sizeText; font: Fonts.digits(11); color: Colors.secondary }
+                                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: row.modelData.sizeText; font: Fonts.digits(11); color: Colors.secondary }
                                     Symbol {
                                         anchors.verticalCenter: parent.verticalCenter
                                         visible: section.modelData.canLeaveOut
@@ -158,6 +158,7 @@ PemmoDialog {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             visible: section.modelData.open && section.modelData.moreText.length > 0
                             text: section.modelData.moreText
                             font: Fonts.scaledSystem10_5
@@ -168,6 +169,7 @@ PemmoDialog {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "reviewNothingLeft"
                 visible: sheet.review.nothingLeft
                 width: parent.width

@@ -18,10 +18,11 @@ Column {
     Row {
         spacing: 8
         Symbol { anchors.verticalCenter: parent.verticalCenter; name: header.symbol; size: 15; color: Colors.primary }
-        Text { anchors.verticalCenter: parent.verticalCenter; text: header.title; font: Fonts.system(15, Font.DemiBold); color: Colors.primary }
-        Text { anchors.verticalCenter: parent.verticalCenter; text: header.detail; font: Fonts.digits(12); color: Colors.secondary }
+        Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: header.title; font: Fonts.system(15, Font.DemiBold); color: Colors.primary }
+        Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: header.detail; font: Fonts.digits(12); color: Colors.secondary }
     }
     Text {
+        textFormat: Text.PlainText
         width: header.width
         text: header.subtitle
         font: Fonts.system(10.5)

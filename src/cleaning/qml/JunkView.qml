@@ -183,9 +183,9 @@ Item {
                                             anchors.verticalCenter: parent.verticalCenter
                                             width: parent.width - 24 - blockedTrailing.width - 2 * parent.spacing - 8
                                             spacing: 2
-                                            Text { width: parent.width; text: blockedItem.model.name; font: Fonts.system(13); color: Colors.primary; elide: Text.ElideRight; maximumLineCount: 1 }
-                                            Text { width: parent.width; text: blockedItem.model.reason; font: Fonts.scaledSystem10_5; color: Colors.orange; wrapMode: Text.Wrap }
-                                            Text { width: parent.width; text: blockedItem.model.path; font: Fonts.scaledSystem10_5; color: Colors.secondary; elide: Text.ElideMiddle; maximumLineCount: 1 }
+                                            Text { textFormat: Text.PlainText; width: parent.width; text: blockedItem.model.name; font: Fonts.system(13); color: Colors.primary; elide: Text.ElideRight; maximumLineCount: 1 }
+                                            Text { textFormat: Text.PlainText; width: parent.width; text: blockedItem.model.reason; font: Fonts.scaledSystem10_5; color: Colors.orange; wrapMode: Text.Wrap }
+                                            Text { textFormat: Text.PlainText; width: parent.width; text: blockedItem.model.path; font: Fonts.scaledSystem10_5; color: Colors.secondary; elide: Text.ElideMiddle; maximumLineCount: 1 }
                                         }
                                     }
                                     Row {
@@ -193,7 +193,7 @@ Item {
                                         anchors.right: parent.right
                                         anchors.verticalCenter: parent.verticalCenter
                                         spacing: 10
-                                        Text { anchors.verticalCenter: parent.verticalCenter; text: blockedItem.model.sizeText; font: Fonts.digits(12); color: Colors.secondary }
+                                        Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: blockedItem.model.sizeText; font: Fonts.digits(12); color: Colors.secondary }
                                         JunkLink {
                                             anchors.verticalCenter: parent.verticalCenter
                                             visible: blockedItem.model.selected
@@ -206,7 +206,7 @@ Item {
                                 }
                             }
                         }
-                        Text { visible: page.blocked.moreText.length > 0; topPadding: 6; text: page.blocked.moreText; font: Fonts.system(11); color: Colors.secondary }
+                        Text { textFormat: Text.PlainText; visible: page.blocked.moreText.length > 0; topPadding: 6; text: page.blocked.moreText; font: Fonts.system(11); color: Colors.secondary }
                     }
                 }
 
@@ -238,8 +238,8 @@ Item {
                                 Column {
                                     width: parent.width - 260
                                     spacing: 1
-                                    Text { text: uncheckedCard.model.title; font: Fonts.system(12, Font.DemiBold); color: Colors.primary }
-                                    Text { text: uncheckedCard.model.detail; font: Fonts.system(10.5); color: Colors.secondary }
+                                    Text { textFormat: Text.PlainText; text: uncheckedCard.model.title; font: Fonts.system(12, Font.DemiBold); color: Colors.primary }
+                                    Text { textFormat: Text.PlainText; text: uncheckedCard.model.detail; font: Fonts.system(10.5); color: Colors.secondary }
                                 }
                                 VeskButton {
                                     visible: uncheckedCard.model.needsFDA
@@ -255,6 +255,7 @@ Item {
                                 }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "accessNote"
                                 visible: uncheckedCard.model.needsFDA && text.length > 0
                                 width: parent.width
@@ -271,7 +272,7 @@ Item {
                                     required property int index
                                     spacing: 1
                                     TextEdit { text: uncheckedPath.modelData; readOnly: true; selectByMouse: true; font: Fonts.system(10.5); color: Colors.primary }
-                                    Text { text: uncheckedCard.model.reasons[uncheckedPath.index]; font: Fonts.system(10); color: Colors.secondary } // qmllint disable unqualified
+                                    Text { textFormat: Text.PlainText; text: uncheckedCard.model.reasons[uncheckedPath.index]; font: Fonts.system(10); color: Colors.secondary } // qmllint disable unqualified
                                 }
                             }
                         }
@@ -283,9 +284,10 @@ Item {
                     topPadding: 2
                     spacing: 6
                     Symbol { name: "checkmark.circle"; size: 11; color: Colors.secondary }
-                    Text { width: list.width - 30; text: page.nothingFound; font: Fonts.system(11); color: Colors.secondary; wrapMode: Text.Wrap }
+                    Text { textFormat: Text.PlainText; width: list.width - 30; text: page.nothingFound; font: Fonts.system(11); color: Colors.secondary; wrapMode: Text.Wrap }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: page.noMatch
                     width: list.width
                     topPadding: 24; bottomPadding: 24

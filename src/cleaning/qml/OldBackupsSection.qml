@@ -38,6 +38,7 @@ Column {
                     path: backupLine.modelData.path
                 }
                 Text {
+                    textFormat: Text.PlainText
                     x: 54
                     width: buttons.x - x - 10
                     anchors.verticalCenter: parent.verticalCenter

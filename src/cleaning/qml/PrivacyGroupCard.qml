@@ -38,6 +38,7 @@ GlassCard {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: card.group.title || ""
                     font: Fonts.system(14, Font.Bold)
@@ -45,6 +46,7 @@ GlassCard {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: card.group.labels || ""
                     font: Fonts.scaledSystem10_5
@@ -63,6 +65,7 @@ GlassCard {
                         size: 11
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: Lang.pick("运行中，清理时会先退出", "Running — will quit first")
                         font: Fonts.scaledSystem10_5
                         color: Colors.orange
@@ -84,6 +87,7 @@ GlassCard {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "privacyICloudNote"
             visible: card.group.id === "safari"
             width: parent.width
@@ -123,6 +127,7 @@ GlassCard {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 1
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: row.modelData.title
                         font: Fonts.scaledSystem12
@@ -130,6 +135,7 @@ GlassCard {
                         elide: Text.ElideRight
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: row.modelData.path
                         font: Fonts.scaledSystem10
@@ -139,6 +145,7 @@ GlassCard {
                 }
                 Text {
                     id: sizeText
+                    textFormat: Text.PlainText
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.modelData.size

@@ -46,6 +46,7 @@ SettingsGroup {
                 Row {
                     spacing: 12
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: Lang.pick("频率", "Frequency")
                         font: Fonts.scaledSystem12
@@ -87,6 +88,7 @@ SettingsGroup {
                             // text size takes a second line rather than
                             // being cut ("Popular Chinese Ap…").
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "autoCategoryTitle_" + choice.modelData.id
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: choice.width - box.width - 12
@@ -102,6 +104,7 @@ SettingsGroup {
                     width: panelColumn.width
                     height: runButton.implicitHeight
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "autoNextText"
                         anchors.verticalCenter: parent.verticalCenter
                         width: runButton.x - 12

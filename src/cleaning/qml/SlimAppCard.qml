@@ -55,6 +55,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: card.app.name || ""
                     font: Fonts.brand(14, Font.Bold)
@@ -62,6 +63,7 @@ Item {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: card.app.countText || ""
                     font: Fonts.scaledSystem10_5
@@ -71,6 +73,7 @@ Item {
             }
             Text {
                 id: size
+                textFormat: Text.PlainText
                 anchors.right: chevron.left
                 anchors.rightMargin: 14
                 anchors.verticalCenter: parent.verticalCenter

@@ -55,6 +55,7 @@ Rectangle {
     }
     Text {
         id: infoText
+        textFormat: Text.PlainText
         anchors.left: selectButton.visible ? selectButton.right : parent.left
         anchors.leftMargin: selectButton.visible ? 16 : 22
         anchors.right: mainButton.left

@@ -33,6 +33,7 @@ Row {
     }
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         width: badge.maximumWidth > 0 ? Math.max(0, badge.maximumWidth - icon.width - badge.spacing) : implicitWidth
         text: badge.feedback.title || ""

@@ -30,6 +30,7 @@ T.Button {
     }
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: button.text
         font: button.font
         color: button.filled ? Theme.textOn(button.fill) : Colors.primary

@@ -14,6 +14,7 @@ Item {
 
     Text {
         id: plain
+        textFormat: Text.PlainText
         width: parent.width
         visible: message.bullets.length === 0
         text: message.text
@@ -45,6 +46,7 @@ Item {
                 }
                 Text {
                     id: line
+                    textFormat: Text.PlainText
                     x: 13
                     width: parent.width - 13
                     text: bullet.modelData

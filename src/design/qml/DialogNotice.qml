@@ -28,6 +28,7 @@ Rectangle {
         }
         Text {
             id: label
+            textFormat: Text.PlainText
             readonly property real lineHeightPx: fontInfo.pixelSize * 1.3
             width: parent.width - 8 - label.font.pixelSize * 1.15
             text: notice.text

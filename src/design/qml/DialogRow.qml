@@ -49,6 +49,7 @@ Item {
             spacing: 6
             Text {
                 id: titleText
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, parent.width - (badgePlate.visible ? badgePlate.width + 6 : 0))
                 text: row.title
@@ -67,6 +68,7 @@ Item {
                 color: Colors.alpha(row.badgeTone === "normal" ? Colors.base : row.badgeColor, 0.1)
                 Text {
                     id: badgeText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: row.badge ? row.badge[0] : ""
                     font: Fonts.system(10, Font.DemiBold)
@@ -75,6 +77,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             visible: row.detail.length > 0
             text: row.detail
@@ -93,6 +96,7 @@ Item {
         width: row.hasTrailing ? implicitWidth : 0
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             anchors.right: parent.right
             visible: row.trailing.length > 0
             text: row.trailing
@@ -100,6 +104,7 @@ Item {
             color: Colors.primary
         }
         Text {
+            textFormat: Text.PlainText
             anchors.right: parent.right
             visible: row.trailingCaption.length > 0
             text: row.trailingCaption

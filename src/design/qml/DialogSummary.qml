@@ -20,11 +20,13 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             text: summary.value
             font: Fonts.digits(28, Font.Bold)
             color: Theme.palette.accentText
         }
         Text {
+            textFormat: Text.PlainText
             text: summary.caption
             font: Fonts.scaledSystem10_5
             color: Colors.secondary
@@ -56,12 +58,14 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
                     Text {
+                        textFormat: Text.PlainText
                         anchors.right: parent.right
                         text: stat.modelData[0]
                         font: Fonts.digits(17, Font.DemiBold)
                         color: Colors.primary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.right: parent.right
                         text: stat.modelData[1]
                         font: Fonts.scaledSystem10_5

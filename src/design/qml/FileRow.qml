@@ -74,6 +74,7 @@ Item {
             readonly property real nameRoom: Math.min(name.implicitWidth, width * 0.4)
             Text {
                 id: name
+                textFormat: Text.PlainText
                 objectName: "fileRowName"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(0, Math.min(implicitWidth, parent.width - (notePlate.visible ? notePlate.width + 6 : 0)))
@@ -94,6 +95,7 @@ Item {
                 color: Colors.alpha(Colors.yellow, 0.25)
                 Text {
                     id: noteText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     width: Math.min(implicitWidth, notePlate.width - 12)
                     text: fileRow.item.note || ""
@@ -104,10 +106,11 @@ Item {
                 }
                 HoverHandler { id: noteHover }
                 ToolTip.visible: noteHover.hovered && noteText.truncated
-                ToolTip.text: noteText.text
+                ToolTip.text: Files.asWritten(noteText.text)
             }
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: Files.tildePath(fileRow.path)
             font: Fonts.scaledSystem10_5
@@ -122,6 +125,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 12
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: Lang.formatBytes(fileRow.item.size || 0)
             font: Fonts.digits(12)

@@ -135,6 +135,7 @@ Popup {
         spacing: 10
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             visible: picker.title.length > 0
             text: picker.title
@@ -156,6 +157,7 @@ Popup {
                 onClicked: picker.openFolder(picker.parentOf(picker.currentFolder))
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "folderPickerPath"
                 width: pathRow.width - up.width - hidden.width - 2 * pathRow.spacing
                 anchors.verticalCenter: parent.verticalCenter
@@ -238,6 +240,7 @@ Popup {
                             color: row.chosen ? Theme.palette.onAccent : Theme.palette.accentText
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.fileName
                             font: Fonts.system(13)
@@ -257,6 +260,7 @@ Popup {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 visible: list.count === 0
                 text: picker.choosesFiles ? Lang.pick("这个文件夹是空的", "This folder is empty")

@@ -10,6 +10,7 @@ Column {
     spacing: 8
 
     Text {
+        textFormat: Text.PlainText
         text: group.title
         font: Fonts.system(13, Font.DemiBold)
         color: Colors.secondary

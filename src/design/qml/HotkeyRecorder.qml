@@ -21,6 +21,7 @@ Row {
         focusPolicy: Qt.StrongFocus
         implicitWidth: Math.max(110, contentItem.implicitWidth) + leftPadding + rightPadding
         contentItem: Text {
+            textFormat: Text.PlainText
             text: recording.recording ? Lang.pick("请按下组合键…", "Press keys…")
                                       : (recording.display !== "" ? recording.display : Lang.pick("点击设置", "Click to Set"))
             color: recording.recording ? Theme.palette.accent
@@ -48,6 +49,7 @@ Row {
     }
 
     Text {
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         text: recording.hint
         color: "orange"

@@ -27,6 +27,7 @@ Item {
         spacing: 4
         Text {
             id: titleText
+            textFormat: Text.PlainText
             objectName: "pageHeaderTitle"
             width: parent.width
             text: header.title
@@ -35,6 +36,7 @@ Item {
             wrapMode: Text.Wrap
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: header.subtitle
             visible: text.length > 0

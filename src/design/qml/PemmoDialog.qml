@@ -119,6 +119,7 @@ Popup {
                     width: parent.width - 46 - 14
                     spacing: 3
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: dialog.title
                         font: Fonts.system(19, Font.Bold)
@@ -126,6 +127,7 @@ Popup {
                         wrapMode: Text.Wrap
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         visible: dialog.subtitle.length > 0
                         text: dialog.subtitle

@@ -21,6 +21,7 @@ ComboBox {
         highlighted: control.highlightedIndex === row.index
         hoverEnabled: control.hoverEnabled
         contentItem: Text {
+            textFormat: Text.PlainText
             text: row.text
             font.family: row.font.family
             font.pointSize: row.font.pointSize

@@ -65,6 +65,7 @@ Item {
         Accessible.name: row.note.length > 0 ? row.title + ", " + row.note : row.title
         Accessible.description: row.reason
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: row.title
             font: Fonts.system(13.5, Font.Medium)
@@ -72,6 +73,7 @@ Item {
             wrapMode: Text.Wrap
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             visible: row.note.length > 0
             text: row.note

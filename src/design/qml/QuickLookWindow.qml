@@ -66,12 +66,14 @@ ThemedWindow {
             Column {
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: Files.lastComponent(Files.pathOf(QuickLook.currentUrl))
                     font: Fonts.system(13, Font.DemiBold)
                     color: Colors.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: QuickLook.count() > 0 ? (QuickLook.index + 1) + " / " + QuickLook.urls.length : ""
                     font: Fonts.scaledSystem10_5

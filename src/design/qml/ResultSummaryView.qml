@@ -30,6 +30,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, parent.width)
             text: summary.title
@@ -46,6 +47,7 @@ Item {
             Repeater {
                 model: summary.lines
                 Text {
+                    textFormat: Text.PlainText
                     required property string modelData
                     width: parent.width
                     text: modelData

@@ -60,6 +60,7 @@ Item {
             spacing: 10
             Spinner { anchors.verticalCenter: parent.verticalCenter; size: Fonts.px(14) }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: scanning.title
                 font: Fonts.system(15, Font.DemiBold)
@@ -70,6 +71,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 14
             Text {
+                textFormat: Text.PlainText
                 visible: scanning.detail.length > 0
                 text: scanning.detail
                 font: Fonts.scaledSystem12
@@ -84,6 +86,7 @@ Item {
                     size: Fonts.px(12)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: scanning.elapsed
                     font: Fonts.scaledSystem12
@@ -92,6 +95,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, 460, parent.width)
             visible: scanning.path.length > 0

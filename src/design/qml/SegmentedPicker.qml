@@ -114,6 +114,7 @@ Rectangle {
                     }
                 }
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     objectName: "segmentLabel"
                     text: segment.labelText
                     font: Fonts.system(12, segment.chosen ? Font.DemiBold : Font.Normal)

@@ -12,6 +12,7 @@ Column {
     spacing: 7
 
     Text {
+        textFormat: Text.PlainText
         visible: group.title.length > 0
         x: 6
         width: group.width - 6
@@ -46,6 +47,7 @@ Column {
         }
     }
     Text {
+        textFormat: Text.PlainText
         visible: group.footer.length > 0
         x: 6
         width: group.width - 12

@@ -32,6 +32,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: row.title
             font: Fonts.scaledSystem13Regular
@@ -39,6 +40,7 @@ Item {
             elide: Text.ElideRight
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: row.detail
             visible: text.length > 0

@@ -67,6 +67,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: parent.width
                 text: start.title
@@ -76,6 +77,7 @@ Item {
                 wrapMode: Text.Wrap
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(420, parent.width)
                 text: start.detail

@@ -16,6 +16,7 @@ Item {
 
     Text {
         id: shown
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         font: label.heavy ? label.heavyFont : label.font
     }

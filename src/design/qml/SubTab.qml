@@ -66,6 +66,7 @@ Item {
             color: Colors.red
             Text {
                 id: count
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: String(pill.tab.unreadCount || 0)
                 font: Fonts.system(10, Font.Bold)

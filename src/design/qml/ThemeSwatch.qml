@@ -91,6 +91,7 @@ Column {
         ToolTip.text: Theme.subtitleOf(swatch.theme)
     }
     Text {
+        textFormat: Text.PlainText
         anchors.horizontalCenter: frame.horizontalCenter
         text: Theme.titleOf(swatch.theme)
         font: Fonts.system(10, swatch.selected ? Font.DemiBold : Font.Normal)

@@ -88,6 +88,7 @@ Item {
             spacing: 1
             Text {
                 id: titleText
+                textFormat: Text.PlainText
                 width: parent.width
                 text: toastView.message.title || ""
                 font: Fonts.brand(14, Font.Bold)
@@ -96,6 +97,7 @@ Item {
             }
             Text {
                 id: detailText
+                textFormat: Text.PlainText
                 width: parent.width
                 visible: text.length > 0
                 text: toastView.message.detail || ""

@@ -76,6 +76,7 @@ T.Button {
             size: button.font.pixelSize
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
             font: button.font

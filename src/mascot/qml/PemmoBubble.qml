@@ -38,6 +38,7 @@ Item {
     // The phrased text laid out at the room, breaking between words only.
     Text {
         id: phrases
+        textFormat: Text.PlainText
         visible: false
         width: bubble.room
         text: bubble.phrased
@@ -62,6 +63,7 @@ Item {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         objectName: "bubbleText"
         x: 12
         y: 8

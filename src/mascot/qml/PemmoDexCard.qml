@@ -141,6 +141,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "dexTitle_" + card.flavor
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - icon.width - 10
@@ -158,6 +159,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: card.collected ? card.note : Lang.pick("还没尝过这个味道", "Not tasted yet")
             font: Fonts.scaledSystem12
@@ -178,12 +180,14 @@ Item {
                                             + 2 * spacing <= width
             Text {
                 id: firstTaste
+                textFormat: Text.PlainText
                 text: card.firstTaste
                 font: Fonts.scaledSystem10_5
                 color: Colors.secondary
             }
             Text {
                 id: dot
+                textFormat: Text.PlainText
                 visible: tasted.oneLine
                 text: "·"
                 font: Fonts.scaledSystem10_5
@@ -191,6 +195,7 @@ Item {
             }
             Text {
                 id: times
+                textFormat: Text.PlainText
                 // As wide as the row when it needs a line of its own, so the
                 // row puts it there even without the dot.
                 width: tasted.oneLine ? implicitWidth : tasted.width
@@ -221,6 +226,7 @@ Item {
                     color: Theme.palette.accent
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "findItText_" + card.flavor
                     // The row less the arrow (its size) and the spacing.
                     width: findIt.width - 10.5 * TextScale.current - 4

@@ -95,11 +95,13 @@ Popup {
                     width: headerRow.width - 92 - 78 - 2 * 18
                     spacing: 6
                     Text {
+                        textFormat: Text.PlainText
                         text: Lang.pick("Pemmo图鉴", "Pemmo's Flavor Collection")
                         font: Fonts.brand(24, Font.Bold)
                         color: Colors.primary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: Lang.pick("清理就是喂" + "Pemmo" + "：每种垃圾是一种口味，第一次尝到就点亮一张",
                                         "Cleaning feeds Pemmo. Each kind of junk is a flavor — the first taste lights up a card")
@@ -161,6 +163,7 @@ Popup {
                     Column {
                         anchors.centerIn: parent
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "dexCount"
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: dex.collected
@@ -168,6 +171,7 @@ Popup {
                             color: Theme.palette.accent
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: "/ " + dex.total
                             font: Fonts.digits(11, Font.DemiBold)
@@ -297,6 +301,7 @@ Popup {
                     color: Theme.palette.apps
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 32
                     text: Lang.pick("第一次尝到一种口味 +3 亲密度；同一种再吃不加，不用反复清。",

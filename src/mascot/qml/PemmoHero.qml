@@ -235,6 +235,7 @@ Item {
         // A "z" drifting up toward the middle while it dozes.
         Text {
             id: letter
+            textFormat: Text.PlainText
             objectName: "heroZ"
             property real p: 0
             visible: heroState.dozeLetter && p > 0 && p < 1

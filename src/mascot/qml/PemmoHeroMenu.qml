@@ -64,6 +64,7 @@ Popup {
         width: parent ? parent.width : implicitWidth
         Text {
             id: label
+            textFormat: Text.PlainText
             x: 10
             y: line.header ? 6 : 3
             width: line.width - 20
@@ -82,6 +83,7 @@ Popup {
         bottomPadding: 6
         font: Fonts.scaledSystem12
         contentItem: Text {
+            textFormat: Text.PlainText
             text: entry.text
             font: entry.font
             color: Colors.primary

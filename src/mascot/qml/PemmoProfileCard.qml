@@ -57,12 +57,14 @@ GlassCard {
                 spacing: 8
                 Text {
                     id: stageName
+                    textFormat: Text.PlainText
                     objectName: "profileStage"
                     text: profile.stageTitle
                     font: Fonts.brand(20, Font.Bold)
                     color: Colors.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "profileNow"
                     anchors.baseline: stageName.baseline
                     text: profile.nowText
@@ -90,6 +92,7 @@ GlassCard {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "profileAffinity"
                     text: profile.affinityText
                     font: Fonts.scaledSystem10_5
@@ -111,6 +114,7 @@ GlassCard {
                         color: Colors.secondary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: profile.daysText
                         font: Fonts.scaledSystem12

@@ -25,6 +25,7 @@ Rectangle {
         spacing: 2
 
         Text {
+            textFormat: Text.PlainText
             objectName: "drawerEmpty"
             visible: content.drawer.icons.length === 0
             anchors.verticalCenter: parent.verticalCenter

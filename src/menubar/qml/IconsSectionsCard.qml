@@ -36,6 +36,7 @@ GlassCard {
             width: parent.width
             height: refresh.implicitHeight
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Lang.pick("拖动图标来排序或换区", "Drag icons to reorder or move between sections")
                 font: Fonts.brand(14, Font.Bold)
@@ -46,6 +47,7 @@ GlassCard {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     visible: card.page.moving
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("正在移动，先别动鼠标…", "Moving… please don't touch the mouse")
@@ -68,6 +70,7 @@ GlassCard {
         }
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             wrapMode: Text.WordWrap
             text: Lang.pick("左右顺序和托盘里的排序无关，由Pemmo自己记住。托盘仍会显示所有图标。",
@@ -87,6 +90,7 @@ GlassCard {
                 Row {
                     spacing: 6
                     Text {
+                        textFormat: Text.PlainText
                         anchors.baseline: subtitle.baseline
                         text: block.modelData.title
                         font: Fonts.system(12, Font.Bold)
@@ -94,6 +98,7 @@ GlassCard {
                     }
                     Text {
                         id: subtitle
+                        textFormat: Text.PlainText
                         text: block.modelData.subtitle
                         font: Fonts.scaledSystem10_5
                         color: Colors.secondary
@@ -136,6 +141,7 @@ GlassCard {
                             height: parent.height
                             spacing: 6
                             Text {
+                                textFormat: Text.PlainText
                                 visible: block.modelData.icons.length === 0
                                 anchors.verticalCenter: parent.verticalCenter
                                 leftPadding: 8

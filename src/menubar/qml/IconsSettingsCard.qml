@@ -25,6 +25,7 @@ GlassCard {
             }
             Text {
                 id: switchLabel
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Lang.pick("开启菜单栏图标管理", "Enable menu bar icon management")
                 font: Fonts.brand(14, Font.Bold)
@@ -37,6 +38,7 @@ GlassCard {
             width: parent.width
             height: arrowPicker.height
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Lang.pick("点箭头时", "When clicking the arrow")
                 font: Fonts.scaledSystem12
@@ -62,6 +64,7 @@ GlassCard {
             width: parent.width
             height: autoPicker.height
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Lang.pick("展开后自动收起", "Auto-hide after showing")
                 font: Fonts.scaledSystem12

@@ -58,11 +58,13 @@ Item {
                     width: parent.width
                     spacing: 12
                     Text {
+                        textFormat: Text.PlainText
                         text: Lang.pick("托盘自己摆放图标", "The tray lays out its own icons")
                         font: Fonts.brand(14, Font.Bold)
                         color: Colors.primary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: Lang.pick("这个桌面的托盘会照常显示所有图标，位置由托盘自己安排。这里的分区只决定Pemmo箭头的抽屉里列出哪些：“收纳”里的图标点箭头就能打开。",

@@ -63,6 +63,7 @@ Rectangle {
                         color: Theme.palette.accent
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: view.panel.updateText
                         font: Fonts.system(10.5, Font.DemiBold)
@@ -132,6 +133,7 @@ Rectangle {
                                 // One line in the cell's width, shrinking to 70 %
                                 // ("123.4 MB/s" at a larger text size).
                                 Text {
+                                    textFormat: Text.PlainText
                                     objectName: "rateValue"
                                     width: Math.min(valueMetrics.advanceWidth + 1,
                                                     cell.width - 8 - cellSymbol.width - valueRow.spacing)
@@ -152,6 +154,7 @@ Rectangle {
                                 }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: cell.modelData.label
                                 font.pixelSize: Fonts.px(10)

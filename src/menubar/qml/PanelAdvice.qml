@@ -50,6 +50,7 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 1
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: button.advice.title || ""
                     font: Fonts.scaledSystem13Bold
@@ -57,6 +58,7 @@ AbstractButton {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: button.advice.detail || ""
                     font: Fonts.scaledSystem10_5

@@ -20,6 +20,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: "Pemmo"
             font: Fonts.brand(14, Font.Bold)
@@ -38,6 +39,7 @@ Item {
                 color: Colors.secondary
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: header.panel.batteryText
                 font: Fonts.scaledSystem10_5

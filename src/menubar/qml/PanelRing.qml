@@ -40,12 +40,14 @@ Item {
         }
     }
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: canvas
         text: ring.value
         font: Fonts.scaledSystem10_5
         color: Colors.primary
     }
     Text {
+        textFormat: Text.PlainText
         anchors.top: canvas.bottom
         anchors.topMargin: 4
         anchors.horizontalCenter: parent.horizontalCenter

@@ -12,6 +12,7 @@ Column {
     spacing: 10
 
     Text {
+        textFormat: Text.PlainText
         text: Lang.pick("快捷开关", "Quick Toggles")
         font: Fonts.system(10.5, Font.DemiBold)
         color: Colors.secondary
@@ -72,6 +73,7 @@ Column {
                     }
                     Text {
                         id: title
+                        textFormat: Text.PlainText
                         objectName: "toolTitle"
                         width: tool.width
                         horizontalAlignment: Text.AlignHCenter

@@ -38,6 +38,7 @@ Rectangle {
                 color: Colors.secondary
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Lang.pick("声音输出", "Output")
                 font: Fonts.scaledSystem10_5
@@ -152,6 +153,7 @@ Rectangle {
                     color: Colors.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     visible: deviceRow.modelData.levels.length === 0
                     text: Lang.pick("已连接", "Connected")
@@ -169,6 +171,7 @@ Rectangle {
                             required property var modelData
                             spacing: 2
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "levelLabel"
                                 visible: level.modelData.label.length > 0
                                 text: level.modelData.label
@@ -176,6 +179,7 @@ Rectangle {
                                 color: Colors.tertiary
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "levelPercent"
                                 text: level.modelData.percent + "%"
                                 font: Fonts.digits(10.5)
@@ -198,6 +202,7 @@ Rectangle {
                 color: Colors.tertiary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "bluetoothState"
                 anchors.verticalCenter: parent.verticalCenter
                 text: section.model.loadedOnce ? Lang.pick("没有已连接的蓝牙设备", "No Bluetooth devices connected")

@@ -41,6 +41,7 @@ GlassCard {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: cardView.card.title
                     font: Fonts.brand(14, Font.Bold)
@@ -48,6 +49,7 @@ GlassCard {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: cardView.card.detail
                     font: Fonts.scaledSystem10_5
@@ -67,6 +69,7 @@ GlassCard {
         }
 
         Text {
+            textFormat: Text.PlainText
             width: body.width
             visible: !cardView.card.hasLog
             text: cardView.card.noDetails || ""
@@ -87,6 +90,7 @@ GlassCard {
                     width: parent.width
                     height: remaining.implicitHeight
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: Lang.pick("额定磨损余量", "Rated Wear Left")
                         font: Fonts.scaledSystem11
@@ -94,6 +98,7 @@ GlassCard {
                     }
                     Text {
                         id: remaining
+                        textFormat: Text.PlainText
                         objectName: "diskWear_" + cardView.card.bsd
                         anchors.right: parent.right
                         text: cardView.card.remainingText || ""
@@ -122,6 +127,7 @@ GlassCard {
                         width: (figures.width - (figures.columns - 1) * 12) / figures.columns
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: cell.modelData.title
                             font: Fonts.scaledSystem10_5
@@ -129,6 +135,7 @@ GlassCard {
                             elide: Text.ElideRight
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: cell.modelData.value
                             font: Fonts.digits(13, Font.Medium)
@@ -140,6 +147,7 @@ GlassCard {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "diskVerdict_" + cardView.card.bsd
                 width: parent.width
                 text: cardView.card.verdict || ""

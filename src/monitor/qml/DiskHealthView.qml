@@ -88,6 +88,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 width: column.width
                 visible: view.face === "list"
                 text: Lang.pick("测速会写入 1 GB 的临时文件再读回来，测完立即删除，通常几秒钟。寿命按硬盘自己报告的「已用百分比」计算，到 100% 后一般也还能继续用，但要注意备份。",

@@ -35,6 +35,7 @@ Item {
         spacing: row.face === "testing" ? 4 : 3
 
         Text {
+            textFormat: Text.PlainText
             objectName: "speedStatus_" + row.card.bsd
             width: parent.width
             text: row.face === "testing" ? row.page.testingText
@@ -51,6 +52,7 @@ Item {
             value: row.page.progress
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "speedNote_" + row.card.bsd
             width: parent.width
             visible: text.length > 0

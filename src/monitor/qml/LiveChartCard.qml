@@ -18,6 +18,7 @@ GlassCard {
         width: parent.width
         spacing: 4
         Text {
+            textFormat: Text.PlainText
             text: card.title
             font: Fonts.system(13, Font.DemiBold)
             color: Colors.secondary
@@ -29,6 +30,7 @@ GlassCard {
             spacing: 8
             Text {
                 id: value
+                textFormat: Text.PlainText
                 objectName: card.objectName + "Value"
                 text: card.chart.text || "0%"
                 font: Fonts.system(32, Font.DemiBold)
@@ -38,6 +40,7 @@ GlassCard {
             // another line rather than being cut.
             Text {
                 id: detail
+                textFormat: Text.PlainText
                 objectName: card.objectName + "Detail"
                 anchors.baseline: value.baseline
                 width: parent.width - value.width - parent.spacing

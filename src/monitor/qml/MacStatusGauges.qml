@@ -42,6 +42,7 @@ Row {
             Column {
                 anchors.centerIn: parent
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "diskNumber"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: gauges.disk.number
@@ -52,6 +53,7 @@ Row {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: gauges.disk.unit + " " + Lang.pick("可用", "free")
                     font: Fonts.system(8)
@@ -60,6 +62,7 @@ Row {
             }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: Lang.pick("磁盘", "Disk")
             font: Fonts.system(10, Font.Medium)
@@ -84,6 +87,7 @@ Row {
                     segments: [{ value: ring.modelData.value, color: Theme.palette.accent }]
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: ring.modelData.text
                     font: Fonts.system(12, Font.DemiBold)
@@ -98,6 +102,7 @@ Row {
                 ToolTip.text: ring.modelData.tip
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: ring.modelData.name
                 font: Fonts.system(10, Font.Medium)
@@ -130,6 +135,7 @@ Row {
             }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: Lang.pick("电池", "Battery") + " " + (gauges.battery.percent || 0) + "%"
             font: Fonts.system(10, Font.Medium)

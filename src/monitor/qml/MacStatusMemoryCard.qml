@@ -38,6 +38,7 @@ GlassCard {
                 }
                 Text {
                     id: headingText
+                    textFormat: Text.PlainText
                     // Cut only when the card is narrower than it asks.
                     width: Math.max(0, Math.min(implicitWidth, heading.parent.width - pressure.width - 12 - x))
                     elide: Text.ElideRight
@@ -48,6 +49,7 @@ GlassCard {
             }
             Text {
                 id: pressure
+                textFormat: Text.PlainText
                 objectName: "pressureLabel"
                 anchors.right: parent.right
                 text: memory.card.label || ""
@@ -56,6 +58,7 @@ GlassCard {
             }
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: memory.card.advice || ""
             font: Fonts.scaledSystem12
@@ -63,6 +66,7 @@ GlassCard {
             wrapMode: Text.Wrap
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "memoryLine"
             width: parent.width
             text: memory.card.line || ""
@@ -80,6 +84,7 @@ GlassCard {
             height: Math.max(freed.height, history.height)
             Text {
                 id: freed
+                textFormat: Text.PlainText
                 objectName: "memoryFreed"
                 anchors.verticalCenter: parent.verticalCenter
                 // Onto a second line rather than under "History".
@@ -91,6 +96,7 @@ GlassCard {
             }
             Text {
                 id: history
+                textFormat: Text.PlainText
                 objectName: "memoryHistory"
                 anchors.right: parent.right
                 text: Lang.pick("查看记录", "History")

@@ -29,12 +29,14 @@ Column {
                 Column {
                     anchors.centerIn: parent
                     Text {
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: card.battery.capacityText || "—"
                         font: Fonts.system(26, Font.Bold)
                         color: Colors.primary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: Lang.pick("最大容量", "Max Capacity")
                         font: Fonts.scaledSystem10
@@ -43,6 +45,7 @@ Column {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: card.battery.verdict || ""
                 font: Fonts.system(11, Font.DemiBold)
@@ -61,11 +64,13 @@ Column {
                     color: Colors.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: Lang.pick("电池", "Battery")
                     font: Fonts.brand(14, Font.Bold)
                     color: Colors.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "machineBatteryState"
                     text: card.battery.state || ""
                     font: Fonts.scaledSystem12
@@ -93,6 +98,7 @@ Column {
                             y: 8
                             spacing: 2
                             Text {
+                                textFormat: Text.PlainText
                                 text: tile.modelData.title
                                 font: Fonts.scaledSystem10_5
                                 color: Colors.secondary
@@ -101,12 +107,14 @@ Column {
                                 spacing: 2
                                 Text {
                                     id: tileValue
+                                    textFormat: Text.PlainText
                                     objectName: "machineTile_" + tile.modelData.title
                                     text: tile.modelData.value || "—"
                                     font: Fonts.digits(22, Font.DemiBold)
                                     color: Colors.primary
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.baseline: tileValue.baseline
                                     visible: (tile.modelData.unit || "").length > 0
                                     text: tile.modelData.unit || ""
@@ -143,11 +151,13 @@ Column {
                 required property var modelData
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     text: pair.modelData.label
                     font: Fonts.scaledSystem12
                     color: Colors.secondary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: pair.modelData.value || "—"
                     font: Fonts.digits(12, Font.DemiBold)
                     color: Colors.primary

@@ -31,6 +31,7 @@ GlassCard {
             width: parent.width - 116
             spacing: 5
             Text {
+                textFormat: Text.PlainText
                 objectName: "machineTitle"
                 width: parent.width
                 text: card.model.loaded ? card.hero.title : ""
@@ -46,6 +47,7 @@ GlassCard {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: card.model.loaded ? card.hero.detail : ""
                 font: Fonts.scaledSystem13Regular

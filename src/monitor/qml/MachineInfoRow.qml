@@ -20,6 +20,7 @@ Item {
         spacing: 12
         Text {
             id: label
+            textFormat: Text.PlainText
             text: item.row.label
             font: Fonts.system(12, Font.Medium)
             color: Colors.primary
@@ -31,6 +32,7 @@ Item {
         }
         Text {
             id: value
+            textFormat: Text.PlainText
             objectName: item.row.serial ? "machineSerialValue" : ""
             // A placeholder's width until loaded: Row leaves out items of no width.
             width: item.loaded ? Math.min(implicitWidth, line.width * 0.62) : 120

@@ -49,6 +49,7 @@ Item {
                 spacing: 2
                 visible: view.model.refreshNote.length > 0
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "machineRefreshNote"
                     width: parent.width
                     text: view.model.refreshNote
@@ -57,6 +58,7 @@ Item {
                     wrapMode: Text.Wrap
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: Lang.pick("电池来自系统传感器，容量健康度为估算；磁盘使用系统重要用途可用容量；IP 为当前活动局域网 IPv4。",
                                     "Battery uses system sensors; health is estimated. Disk shows capacity available for important use. IP is active local IPv4.")
@@ -83,6 +85,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "machineNoBattery"
                 visible: view.model.loaded && view.battery.capacityText === undefined
                 text: Lang.pick("电池信息不可用（无电池或暂时无法读取）。",

@@ -62,6 +62,7 @@ Column {
                 width: parent.width - 54 - 14
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     width: 40
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("显示", "Show")
@@ -100,6 +101,7 @@ Column {
                                     color: chip.chosen ? Theme.palette.accent : Colors.secondary
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: chip.modelData.title
                                     font: Fonts.scaledSystem12

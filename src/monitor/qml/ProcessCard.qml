@@ -56,6 +56,7 @@ GlassCard {
                 }
                 Text {
                     id: headingText
+                    textFormat: Text.PlainText
                     // Cut only when the card is narrower than it asks.
                     width: Math.max(0, Math.min(implicitWidth, heading.parent.width - freeUp.width - 12 - x))
                     elide: Text.ElideRight
@@ -121,6 +122,7 @@ GlassCard {
                                 color: Colors.secondary
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: row.width - 150
                                 text: row.modelData.name
@@ -130,6 +132,7 @@ GlassCard {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.right: quitSlot.left
                             anchors.rightMargin: 10
                             anchors.verticalCenter: parent.verticalCenter
@@ -162,6 +165,7 @@ GlassCard {
                 // The empty states: no energy figure exists here; the network list
                 // fills a pass after the first; the others are being read.
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "processEmpty"
                     visible: card.monitor.rows.length === 0 && card.monitor.mode >= 2
                     width: parent.width

@@ -44,12 +44,14 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: card.modelData.valueText
             font: Fonts.system(17, Font.DemiBold)
             color: card.tone
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width - 16
             anchors.horizontalCenter: parent.horizontalCenter
             horizontalAlignment: Text.AlignHCenter
@@ -58,10 +60,11 @@ Rectangle {
             color: Colors.primary
             elide: Text.ElideMiddle
             ToolTip.visible: nameHover.hovered
-            ToolTip.text: card.modelData.name
+            ToolTip.text: Files.asWritten(card.modelData.name)
             HoverHandler { id: nameHover }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: card.modelData.kindText
             font: Fonts.system(10)

@@ -26,6 +26,7 @@ Rectangle {
             spacing: 6
             Symbol { anchors.verticalCenter: parent.verticalCenter; name: "cpu"; size: 13; color: Colors.primary }
             Text {
+                textFormat: Text.PlainText
                 text: Lang.pick("本机 AI 模型", "Local AI Models")
                 font: Fonts.system(12, Font.DemiBold)
                 color: Colors.primary
@@ -42,6 +43,7 @@ Rectangle {
                     id: texts
                     spacing: 2
                     Text {
+                        textFormat: Text.PlainText
                         width: content.width - 110
                         text: "Ollama · " + row.modelData.name
                         elide: Text.ElideRight
@@ -49,6 +51,7 @@ Rectangle {
                         color: Colors.primary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: Lang.pick("内存 / 显存 ", "Memory / VRAM ") + row.modelData.sizeText
                         font: Fonts.system(10)
                         color: Colors.secondary

@@ -28,11 +28,13 @@ Column {
             id: titles
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 text: Lang.pick("检查高占用应用", "Check Busy Apps")
                 font: Fonts.system(22, Font.DemiBold)
                 color: Colors.primary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "releaseTotals"
                 text: sheet.release.sampling ? Lang.pick("正在测量…", "Measuring…") : sheet.release.totalsText
                 font: Fonts.scaledSystem12
@@ -79,6 +81,7 @@ Column {
         spacing: 10
         Spinner { anchors.horizontalCenter: parent.horizontalCenter; size: 20 }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: Lang.pick("正在测量程序占用…", "Measuring app usage…")
             font: Fonts.scaledSystem12
@@ -107,6 +110,7 @@ Column {
                 spacing: 6
                 Symbol { anchors.verticalCenter: parent.verticalCenter; name: "checkmark.circle.fill"; color: "#34c759"; size: 16 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("目前没有需要退出的高占用程序", "No heavy programs to quit right now")
                     font: Fonts.scaledSystem12
@@ -159,6 +163,7 @@ Column {
             spacing: 6
             Symbol { name: "info.circle"; color: Colors.secondary; size: 13 }
             Text {
+                textFormat: Text.PlainText
                 objectName: "releaseResult"
                 width: sheet.inner - 45
                 text: sheet.release.result
@@ -188,6 +193,7 @@ Column {
             width: parent.width - 14 - buttons.width - 12 - 12
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 objectName: "releaseSummary"
                 width: Math.min(implicitWidth, parent.width)
                 wrapMode: Text.Wrap
@@ -196,6 +202,7 @@ Column {
                 color: Colors.primary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "releaseHint"
                 width: Math.min(implicitWidth, parent.width)
                 wrapMode: Text.Wrap

@@ -33,12 +33,14 @@ Rectangle {
                 }
                 Symbol { anchors.verticalCenter: parent.verticalCenter; name: "lock.shield"; size: 13; color: Colors.primary }
                 Text {
+                    textFormat: Text.PlainText
                     text: Lang.pick("系统进程 · ", "System Processes · ") + group.release.systemRows.length
                     font: Fonts.scaledSystem12
                     color: Colors.primary
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 text: Lang.pick("受保护，仅查看", "Protected, view only")
                 font: Fonts.scaledSystem12
@@ -58,6 +60,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     Symbol { anchors.verticalCenter: parent.verticalCenter; name: "lock.fill"; size: 10; color: Colors.secondary }
                     Text {
+                        textFormat: Text.PlainText
                         width: content.width - 200
                         text: row.modelData.name
                         elide: Text.ElideMiddle
@@ -66,6 +69,7 @@ Rectangle {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.right: gpuText.left
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
@@ -75,6 +79,7 @@ Rectangle {
                 }
                 Text {
                     id: gpuText
+                    textFormat: Text.PlainText
                     width: 70
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter

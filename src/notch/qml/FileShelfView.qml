@@ -46,6 +46,7 @@ Item {
                 ToolTip.text: Lang.pick("返回仪表", "Back to dashboard")
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Lang.pick("文件架", "File Shelf")
                 font.pointSize: 13
@@ -53,6 +54,7 @@ Item {
                 color: "white"
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "shelfCounter"
                 anchors.verticalCenter: parent.verticalCenter
                 text: FileShelfPage.count + "/" + FileShelfPage.capacity
@@ -83,6 +85,7 @@ Item {
                         color: "white"
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: Lang.pick("全部拖出", "Drag All")
                         font.pointSize: 11
@@ -102,6 +105,7 @@ Item {
             }
             Text {
                 id: clearButton
+                textFormat: Text.PlainText
                 objectName: "shelfClear"
                 anchors.verticalCenter: parent.verticalCenter
                 text: Lang.pick("清空暂存", "Clear Shelf")
@@ -144,6 +148,7 @@ Item {
                 }
                 Text {
                     id: workbenchText
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("在工作台处理文件", "Process in Workbench")
                     font.pointSize: 12
@@ -208,6 +213,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: row.modelData.name
                             font.pointSize: 12
@@ -216,6 +222,7 @@ Item {
                             elide: Text.ElideMiddle
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: row.modelData.exists ? row.modelData.folder
                                                        : Lang.pick("原文件已移动或不可用", "Original moved or unavailable")
@@ -234,7 +241,7 @@ Item {
                     }
                     ToolTip.visible: rowHover.hovered
                     ToolTip.delay: 500
-                    ToolTip.text: Lang.pick("拖到其他应用：", "Drag to another app: ") + row.modelData.path
+                    ToolTip.text: Files.asWritten(Lang.pick("拖到其他应用：", "Drag to another app: ") + row.modelData.path)
                 }
 
                 Row {
@@ -329,6 +336,7 @@ Item {
                 }
                 Text {
                     id: emptyHint
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: Lang.pick("把文件拖到刘海，切换应用后再拖出去", "Drop files here, switch apps, then drag them out")
                     font.pointSize: 12
@@ -337,6 +345,7 @@ Item {
                 }
                 Text {
                     id: emptyMore
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: Lang.pick("支持多个文件和文件夹", "Supports multiple files and folders")
                     font.pointSize: 11
@@ -347,6 +356,7 @@ Item {
 
         Text {
             id: notice
+            textFormat: Text.PlainText
             objectName: "shelfNotice"
             width: parent.width
             visible: FileShelfPage.notice !== ""
@@ -356,6 +366,7 @@ Item {
         }
         Text {
             id: footer
+            textFormat: Text.PlainText
             width: parent.width
             text: Lang.pick("仅本次运行暂存入口，退出即清空；原文件不移动、不删除。",
                             "References last until quit. Originals are never moved or deleted.")

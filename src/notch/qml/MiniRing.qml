@@ -27,6 +27,7 @@ Column {
             color: ring.tint
         }
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             width: parent.width - 12
             horizontalAlignment: Text.AlignHCenter
@@ -39,6 +40,7 @@ Column {
         }
     }
     Text {
+        textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
         text: ring.metric === "disk" ? Lang.pick("可用", "Free") : ring.title
         font.pointSize: 10

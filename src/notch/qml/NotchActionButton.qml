@@ -42,6 +42,7 @@ Rectangle {
             color: Qt.rgba(1, 1, 1, 0.9)
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: button.title
             font.pointSize: 11

@@ -42,6 +42,7 @@ Rectangle {
             radius: 8
             color: Theme.palette.accent
             Text {
+                textFormat: Text.PlainText
                 objectName: "notchChipBadge"
                 anchors.centerIn: parent
                 text: chip.place + 1
@@ -59,6 +60,7 @@ Rectangle {
         }
         Text {
             id: title
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             objectName: "notchChipTitle"
             width: Math.min(implicitWidth, chip.width - 16 - 6 - 20)

@@ -27,6 +27,7 @@ Row {
             requireActive: false
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: "Pemmo"
             font.pointSize: 12
@@ -45,6 +46,7 @@ Row {
         spacing: 4
         visible: header.batterySymbol !== ""
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: Math.round(header.batteryLevel) + "%"
             font.pointSize: 12

@@ -34,6 +34,7 @@ Item {
             requireActive: false
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: activity.shown.phase
             font: NotchViewRules.labelFont()
@@ -60,6 +61,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: activity.shown.progressText
             font.pointSize: 13

@@ -38,6 +38,7 @@ Rectangle {
             spacing: 7
             Text {
                 id: day
+                textFormat: Text.PlainText
                 text: card.today.getDate()
                 font.pointSize: 24
                 font.bold: true
@@ -47,12 +48,14 @@ Rectangle {
                 anchors.baseline: day.baseline
                 anchors.baselineOffset: -height + 11
                 Text {
+                    textFormat: Text.PlainText
                     text: card.today.toLocaleDateString(Qt.locale(Lang.pick("zh_CN", "en_US")), "dddd")
                     font.pointSize: 11
                     font.weight: Font.DemiBold
                     color: Theme.notchAccent
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: card.today.toLocaleDateString(Qt.locale(Lang.pick("zh_CN", "en_US")), "MMMM")
                     font.pointSize: 9
                     color: Qt.rgba(1, 1, 1, 0.5)
@@ -76,6 +79,7 @@ Rectangle {
                     color: Colors.orange
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "notchFocusLeft"
                     anchors.verticalCenter: parent.verticalCenter
                     text: card.focusRuns ? NotchHomeRules.countdownText(card.focusTimer.end, card.tick) : ""
@@ -111,6 +115,7 @@ Rectangle {
                     color: card.agenda && card.agenda.soon ? Colors.orange : Theme.notchAccent
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, parent.width - 10 - time.implicitWidth - 5)
                     text: card.hasMeeting ? card.meeting.title : ""
@@ -121,6 +126,7 @@ Rectangle {
                 }
                 Text {
                     id: time
+                    textFormat: Text.PlainText
                     objectName: "notchMeetingTime"
                     anchors.verticalCenter: parent.verticalCenter
                     text: card.hasMeeting ? NotchHomeRules.meetingTime(card.meeting.start, card.tick) : ""
@@ -131,6 +137,7 @@ Rectangle {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "notchShowCalendar"
                 visible: card.line === "access"
                 anchors.verticalCenter: parent.verticalCenter
@@ -145,6 +152,7 @@ Rectangle {
             }
 
             Text {
+                textFormat: Text.PlainText
                 visible: card.line === "none" || card.line === "greeting"
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width

@@ -35,6 +35,7 @@ Item {
         color: Colors.orange
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "notchFocusActivityText"
         anchors.right: parent.right
         anchors.rightMargin: 12

@@ -40,6 +40,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 5
         Text {
+            textFormat: Text.PlainText
             width: Math.min(implicitWidth, 150)
             text: chips.meeting ? chips.meeting.title : ""
             elide: Text.ElideRight
@@ -47,12 +48,14 @@ Row {
             color: Qt.rgba(1, 1, 1, 0.9)
         }
         Text {
+            textFormat: Text.PlainText
             text: chips.meeting ? NotchHomeRules.meetingRelative(chips.meeting.start, chips.tick) : ""
             font.pointSize: 10
             color: chips.agenda && chips.agenda.soon ? Colors.orange : "white"
         }
     }
     Text {
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         visible: !(chips.agendaOn && chips.authorized && chips.hasMeeting)
         text: !chips.agendaOn ? Lang.pick("专注计时", "Focus Timer")
@@ -79,6 +82,7 @@ Row {
             color: Colors.orange
         }
         Text {
+            textFormat: Text.PlainText
             width: 46
             horizontalAlignment: Text.AlignRight
             text: chips.focusRuns ? NotchHomeRules.countdownText(chips.focusTimer.end, chips.tick) : ""
@@ -119,6 +123,7 @@ Row {
                     color: Qt.rgba(1, 1, 1, 0.8)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: "25"
                     font.pointSize: 10
                     color: Qt.rgba(1, 1, 1, 0.8)

@@ -92,6 +92,7 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.7)
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Math.round(header.batteryLevel) + "%"
                 font.pointSize: 10

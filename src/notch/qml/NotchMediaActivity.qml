@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Vesk.Design
 import Vesk.Notch
 
 // The collapsed notch while music plays: the artwork left of the housing and
@@ -14,7 +15,7 @@ Item {
 
     width: nw + 2 * (nh + 12)
     height: nh
-    ToolTip.text: NotchMedia.hasTrack ? NotchMedia.title + " — " + NotchMedia.artist : ""
+    ToolTip.text: NotchMedia.hasTrack ? Files.asWritten(NotchMedia.title + " — " + NotchMedia.artist) : ""
 
     Item {
         width: activity.nh + 12

@@ -72,6 +72,7 @@ Item {
                     width: parent.width
                     height: 22
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "musicTitle"
                         anchors.left: parent.left
                         anchors.right: options.left
@@ -90,6 +91,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "musicSubtitle"
                     width: parent.width
                     text: NotchMedia.artist !== "" ? NotchMedia.artist : NotchMedia.playerLabel
@@ -105,6 +107,7 @@ Item {
                     width: parent.width
                     spacing: 8
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "musicElapsed"
                         anchors.verticalCenter: parent.verticalCenter
                         width: 34
@@ -129,6 +132,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "musicRemaining"
                         anchors.verticalCenter: parent.verticalCenter
                         width: 38
@@ -192,6 +196,7 @@ Item {
             size: 52
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "musicEmptyTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -204,6 +209,7 @@ Item {
             color: "white"
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
@@ -226,6 +232,7 @@ Item {
             }
             Text {
                 id: actionText
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: NotchMedia.detectionEnabled ? Lang.pick("重新识别", "Refresh") : Lang.pick("开启自动识别", "Enable detection")
                 font.pointSize: 11

@@ -62,6 +62,7 @@ Rectangle {
             width: card.width - 74 - 12 - 24
             spacing: 4
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: NotchMedia.title
                 elide: Text.ElideRight
@@ -70,6 +71,7 @@ Rectangle {
                 color: "white"
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: NotchMedia.artist
                 elide: Text.ElideRight
@@ -128,6 +130,7 @@ Rectangle {
             spacing: 4
             Text {
                 id: greeting
+                textFormat: Text.PlainText
                 objectName: "notchGreeting"
                 width: parent.width
                 text: NotchHomeRules.greeting(card.tick)
@@ -137,6 +140,7 @@ Rectangle {
                 color: "white"
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: Lang.pick("播放音乐时会出现在这里", "Music you play shows up here")
                 elide: Text.ElideRight
@@ -153,6 +157,7 @@ Rectangle {
                     color: Theme.paletteOf("cocoa").highlight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("音乐", "Music")
                     font.pointSize: 10

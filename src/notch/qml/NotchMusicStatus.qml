@@ -26,6 +26,7 @@ Row {
     }
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         text: NotchMedia.playerLabel
         font.pointSize: 10
@@ -34,6 +35,7 @@ Row {
     }
     Text {
         id: dot
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         text: "·"
         font.pointSize: 10
@@ -41,6 +43,7 @@ Row {
     }
     Text {
         id: state
+        textFormat: Text.PlainText
         objectName: "musicState"
         anchors.verticalCenter: parent.verticalCenter
         text: NotchMedia.playing ? Lang.pick("正在播放", "Playing") : Lang.pick("已暂停", "Paused")
@@ -112,6 +115,7 @@ Row {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 3
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Lang.pick("打开播放器", "Open player")
                 font.pointSize: 10

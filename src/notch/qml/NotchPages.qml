@@ -102,6 +102,7 @@ Item {
                         }
                         Text {
                             id: openText
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: Lang.pick("打开控制中心", "Open Control Center")
                             font.pointSize: 11

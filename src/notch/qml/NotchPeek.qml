@@ -36,6 +36,7 @@ Item {
             key: peek.message ? peek.message.id : ""
         }
         Text {
+            textFormat: Text.PlainText
             visible: peek.parts.hasAmount
             anchors.verticalCenter: parent.verticalCenter
             text: peek.parts.label
@@ -46,6 +47,7 @@ Item {
     }
 
     Text {
+        textFormat: Text.PlainText
         anchors.right: parent.right
         anchors.rightMargin: 14
         anchors.verticalCenter: parent.verticalCenter

@@ -23,6 +23,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
         Text {
+            textFormat: Text.PlainText
             objectName: "previewTitle"
             width: parent.width
             text: NotchMedia.title
@@ -32,6 +33,7 @@ Item {
             color: "white"
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: NotchMedia.artist
             elide: Text.ElideRight

@@ -31,6 +31,7 @@ Column {
             onToggled: toggle.toggled(checked)
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: toggle.label
             font: Fonts.system(12)
@@ -58,6 +59,7 @@ Column {
         onToggled: checked => settings.section.frostedGlass = checked
     }
     Text {
+        textFormat: Text.PlainText
         width: settings.width - 2 * settings.padding
         wrapMode: Text.WordWrap
         text: Lang.pick("悬停展开，记住上次的分类。顶部图钉可固定面板；未固定时点击外部收起。文件可拖进「文件架」暂存。",
@@ -68,6 +70,7 @@ Column {
     Row {
         spacing: 8
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: Lang.pick("悬停等待", "Hover delay")
             font: Fonts.system(12)
@@ -109,6 +112,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 anchors.baseline: hint.baseline
                 text: Lang.pick("底部快捷操作", "Quick Actions")
                 font: Fonts.system(12, Font.Medium)
@@ -116,12 +120,14 @@ Column {
             }
             Text {
                 id: hint
+                textFormat: Text.PlainText
                 text: Lang.pick("点选，最多 " + NotchActions.limit + " 个", "Pick up to " + NotchActions.limit)
                 font: Fonts.system(10.5)
                 color: Colors.secondary
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "notchActionsReset"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
@@ -190,6 +196,7 @@ Column {
             color: Colors.orange
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: Lang.pick("需要日历权限", "Calendar access needed")
             font: Fonts.system(11)

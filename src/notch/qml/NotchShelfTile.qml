@@ -33,11 +33,13 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             Text {
                 id: title
+                textFormat: Text.PlainText
                 text: Lang.pick("文件架", "Tray")
                 font.pointSize: 10
                 color: Qt.rgba(1, 1, 1, 0.55)
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "notchShelfCount"
                 text: NotchHomeRules.shelfCount(tile.count)
                 font.pointSize: 13

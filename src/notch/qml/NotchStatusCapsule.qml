@@ -45,6 +45,7 @@ Rectangle {
             width: parent.width - 30 - amount.width - 20
             spacing: capsule.hasMessage ? 1 : 5
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: capsule.hasMessage ? capsule.parts.label
                                          : NotchViewRules.cleaningStatus(capsule.junkCleaning, capsule.progressLabel)
@@ -54,6 +55,7 @@ Rectangle {
                 elide: Text.ElideRight
             }
             Text {
+                textFormat: Text.PlainText
                 visible: capsule.hasMessage && capsule.message.detail !== ""
                 width: parent.width
                 text: capsule.hasMessage ? capsule.message.detail : ""
@@ -73,6 +75,7 @@ Rectangle {
         }
         Text {
             id: amount
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: capsule.hasMessage ? (capsule.parts.hasAmount ? capsule.parts.amount : "")
                                      : (capsule.junkCleaning ? capsule.cleaning.progressText : "")

@@ -83,6 +83,7 @@ Item {
                     Column {
                         anchors.centerIn: parent
                         Text {
+                            textFormat: Text.PlainText
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: 60
                             horizontalAlignment: Text.AlignHCenter
@@ -94,6 +95,7 @@ Item {
                             color: "white"
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: page.free.unit + " " + Lang.pick("可用", "free")
                             font.pointSize: 9
@@ -103,6 +105,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "systemDiskUsed"
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: !page.cleanupFeedback
@@ -148,6 +151,7 @@ Item {
                             color: Qt.rgba(1, 1, 1, 0.6)
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             width: 52
                             text: bar.modelData.label
@@ -171,6 +175,7 @@ Item {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             width: 38
                             objectName: "systemMeterValue"
@@ -203,6 +208,7 @@ Item {
                                 color: Qt.rgba(1, 1, 1, 0.5)
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: rate.modelData.text
                                 font.pointSize: 10
                                 font.weight: Font.Medium
@@ -221,6 +227,7 @@ Item {
                             color: Qt.rgba(1, 1, 1, 0.75)
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: Math.min(implicitWidth, 110)
                             elide: Text.ElideRight
                             text: page.model ? page.model.name + " " + page.model.sizeText : ""

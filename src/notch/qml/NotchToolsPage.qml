@@ -51,6 +51,7 @@ Item {
             spacing: 8
 
             Text {
+                textFormat: Text.PlainText
                 leftPadding: 4
                 text: Lang.pick("常用", "Everyday")
                 font.pointSize: 10
@@ -110,6 +111,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 leftPadding: 4
                 text: Lang.pick("专注", "Focus")
                 font.pointSize: 10
@@ -169,6 +171,7 @@ Item {
                         color: tools.cocoa.highlight
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: tools.model ? tools.model.name + " · " + tools.model.sizeText : ""
                         font.pointSize: 10

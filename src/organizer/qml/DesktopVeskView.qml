@@ -86,6 +86,7 @@ Item {
                             onToggled: view.autoFiler.enabled = checked
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: Lang.pick("自动收纳截图", "Auto-file screenshots")
                             font: Fonts.brand(14, Font.Bold)
@@ -93,6 +94,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: Lang.pick("每半小时把桌面上 5 分钟前的截图收进「Pemmo收纳/截图」，刚截的图不会被动。每次都会记录，可以撤销。",
                                         "Every 30 minutes, screenshots older than 5 minutes move into \"Pemmo收纳/Screenshots\". Each run is recorded and can be undone.")

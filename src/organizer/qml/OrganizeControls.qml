@@ -17,6 +17,7 @@ GlassCard {
         spacing: 12
 
         Text {
+            textFormat: Text.PlainText
             text: Lang.pick("收纳哪些", "What to file")
             font: Fonts.brand(14, Font.Bold)
             color: Colors.primary
@@ -39,6 +40,7 @@ GlassCard {
                         onToggled: controls.model.setCategoryEnabled(category.modelData.category, checked)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: category.modelData.title
                         font: Fonts.scaledSystem12
@@ -76,6 +78,7 @@ GlassCard {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "organizerNotice"
             width: parent.width
             visible: text.length > 0

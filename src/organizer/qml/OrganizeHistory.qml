@@ -24,6 +24,7 @@ Column {
             color: Colors.secondary
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "organizerHistory"
             anchors.verticalCenter: parent.verticalCenter
             text: Lang.pick("收纳记录", "History")
@@ -50,12 +51,14 @@ Column {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 10
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: batch.modelData.date
                     font: Fonts.scaledSystem12
                     color: Colors.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: batch.modelData.files
                     font: Fonts.scaledSystem12
@@ -69,6 +72,7 @@ Column {
                     onClicked: history.model.undoBatch(batch.modelData.id)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: batch.modelData.undone && !batch.modelData.undoable
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("已撤销", "Undone")

@@ -39,6 +39,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, previewRow.width - 200)
             text: previewRow.row.name || ""
@@ -47,6 +48,7 @@ Item {
             color: Colors.primary
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: "→ " + (previewRow.row.category || "")
             font: Fonts.scaledSystem10_5

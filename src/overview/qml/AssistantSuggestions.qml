@@ -27,6 +27,7 @@ Column {
     spacing: 8
 
     Text {
+        textFormat: Text.PlainText
         text: Lang.pick("可以这样问", "Try asking")
         font: Fonts.system(12)
         color: Colors.secondary
@@ -59,6 +60,7 @@ Column {
                     border.color: Colors.alpha(Theme.palette.accent, 0.25)
                 }
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: chip.text
                     font: Fonts.system(12)
                     color: Colors.primary

@@ -124,6 +124,7 @@ Item {
             spacing: 4
             width: header.width - 64 - 14 - (startOver.visible ? startOver.width + 14 : 0)
             Text {
+                textFormat: Text.PlainText
                 text: Lang.pick("问Pemmo", "Ask Pemmo")
                 font.family: Fonts.system(28).family
                 font.pixelSize: Fonts.px(28)
@@ -132,6 +133,7 @@ Item {
                 color: Colors.primary
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: Lang.pick("用大白话问就行，所有判断都在本机完成，不联网、不上传",
                                 "Ask in plain words. Everything runs on this Mac — nothing is uploaded")

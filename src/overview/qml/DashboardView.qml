@@ -34,6 +34,7 @@ Item {
 
             Text {
                 id: headline
+                textFormat: Text.PlainText
                 objectName: "headline"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -68,6 +69,7 @@ Item {
                 Repeater {
                     model: Dashboard.statusLine.length
                     delegate: Text {
+                        textFormat: Text.PlainText
                         required property int index
                         readonly property var modelData: Dashboard.statusLine[index] ?? ({ text: "", link: "" })
                         readonly property bool link: modelData.link.length > 0

@@ -161,6 +161,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: orb.look.mainLine
@@ -173,6 +174,7 @@ Item {
                 elide: Text.ElideRight
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 visible: text.length > 0
                 horizontalAlignment: Text.AlignHCenter

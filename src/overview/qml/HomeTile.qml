@@ -52,6 +52,7 @@ AbstractButton {
     }
     Text {
         id: valueProbe
+        textFormat: Text.PlainText
         visible: false
         width: tile.valueHalfWidth
         text: tile.value
@@ -103,6 +104,7 @@ AbstractButton {
             // tile's finding and its detail) takes a second line instead of
             // being shrunk and cut.
             Text {
+                textFormat: Text.PlainText
                 width: tile.valueWidth
                 text: tile.value
                 color: Colors.primary
@@ -115,6 +117,7 @@ AbstractButton {
                 onTruncatedChanged: tile.valueCut = truncated
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: tile.label
                 color: Colors.secondary

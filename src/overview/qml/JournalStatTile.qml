@@ -29,6 +29,7 @@ GlassCard {
             width: parent.width - 36
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: tile.title
                 font: Fonts.scaledSystem11
@@ -36,6 +37,7 @@ GlassCard {
                 wrapMode: Text.Wrap
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: tile.value
                 font: Fonts.digits(15, Font.DemiBold)

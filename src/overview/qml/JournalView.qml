@@ -110,6 +110,7 @@ Item {
 
             Text {
                 id: hint
+                textFormat: Text.PlainText
                 width: content.width
                 text: Lang.pick("还在废纸篓里的，可以点「撤回」放回原处", "Items still in the Trash can be put back with Undo")
                 font: Fonts.scaledSystem10_5
@@ -141,6 +142,7 @@ Item {
                     width: content.width
                     spacing: 8
                     Text {
+                        textFormat: Text.PlainText
                         leftPadding: 4
                         text: dayBlock.modelData.label
                         font: Fonts.system(13, Font.DemiBold)

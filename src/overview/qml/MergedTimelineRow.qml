@@ -50,6 +50,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: merged.run.title || ""
                     font.family: Fonts.scaledSystem13Regular.family
@@ -59,6 +60,7 @@ Column {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: merged.run.summary || ""
                     font: Fonts.scaledSystem11
@@ -68,6 +70,7 @@ Column {
             }
             Text {
                 id: range
+                textFormat: Text.PlainText
                 anchors.right: chevron.left
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter

@@ -90,6 +90,7 @@ Rectangle {
                 spacing: 1
                 Layout.fillWidth: true
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "cardTitle"
                     Layout.fillWidth: true
                     text: root.card.title ?? ""
@@ -98,6 +99,7 @@ Rectangle {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "cardDates"
                     Layout.fillWidth: true
                     text: root.card.dates ?? ""
@@ -111,6 +113,7 @@ Rectangle {
         Item { Layout.fillHeight: true; Layout.minimumHeight: 18 }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "cardHero"
             Layout.fillWidth: true
             Layout.preferredHeight: Fonts.px(58) * 1.2
@@ -123,6 +126,7 @@ Rectangle {
             verticalAlignment: Text.AlignVCenter
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "cardCaption"
             Layout.fillWidth: true
             Layout.topMargin: 2
@@ -162,6 +166,7 @@ Rectangle {
                             color: root.paletteColor(tile.modelData.color)
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: tile.modelData.figure
                             font: Fonts.brand(18, Font.Bold)
@@ -171,6 +176,7 @@ Rectangle {
                             maximumLineCount: 1
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: tile.modelData.label
                             font: Fonts.brand(10, Font.Medium)
@@ -189,6 +195,7 @@ Rectangle {
             Layout.fillWidth: true
             // Two lines where the text size leaves one too short for it.
             Text {
+                textFormat: Text.PlainText
                 objectName: "cardFooterText"
                 Layout.fillWidth: true
                 text: root.card.footer ?? ""
@@ -200,6 +207,7 @@ Rectangle {
                 verticalAlignment: Text.AlignVCenter
             }
             Text {
+                textFormat: Text.PlainText
                 text: "Pemmo"
                 font: Fonts.system(14)
                 color: Colors.primary

@@ -42,6 +42,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: row.entry.title || ""
             font.family: Fonts.scaledSystem13Regular.family
@@ -52,6 +53,7 @@ Item {
             elide: Text.ElideRight
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             visible: text.length > 0
             text: row.entry.detail || ""
@@ -65,6 +67,7 @@ Item {
 
     Text {
         id: time
+        textFormat: Text.PlainText
         anchors.right: actions.left
         anchors.rightMargin: actions.width > 0 ? 12 : 0
         anchors.verticalCenter: parent.verticalCenter

@@ -92,6 +92,7 @@ Item {
                     spacing: 14
 
                     Text {
+                        textFormat: Text.PlainText
                         width: side.width
                         text: Lang.pick("分享卡片", "Share Card")
                         font: Fonts.system(15, Font.DemiBold)
@@ -99,6 +100,7 @@ Item {
                         wrapMode: Text.Wrap
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: side.width
                         text: Lang.pick("竖版 3:4，适合小红书、朋友圈和微博。导出 1080×1440 高清图。",
                                         "Portrait 3:4, great for social posts. Exports at 1080×1440.")
@@ -141,6 +143,7 @@ Item {
                         ToolTip.text: report.shareHint
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "reportNotice"
                         width: side.width
                         visible: report.notice.length > 0
@@ -169,6 +172,7 @@ Item {
                             onToggled: report.digest = checked
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             width: side.width - digestSwitch.width - 8
                             text: Lang.pick("每周一推送本周小结", "Weekly summary on Mondays")

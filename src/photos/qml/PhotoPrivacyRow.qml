@@ -29,8 +29,9 @@ Item {
         anchors.right: parent.right
         y: 8
         spacing: 3
-        Text { width: parent.width; text: row.name; font: Fonts.system(12, Font.Medium); color: Colors.primary; elide: Text.ElideMiddle; maximumLineCount: 1 }
+        Text { textFormat: Text.PlainText; width: parent.width; text: row.name; font: Fonts.system(12, Font.Medium); color: Colors.primary; elide: Text.ElideMiddle; maximumLineCount: 1 }
         Text {
+            textFormat: Text.PlainText
             objectName: "privacyNothing"
             visible: row.hasReport && row.nothingFound
             text: Lang.pick("没有发现隐私信息", "No private info found")
@@ -61,7 +62,7 @@ Item {
                         anchors.centerIn: parent
                         spacing: 3
                         Symbol { anchors.verticalCenter: parent.verticalCenter; name: chip.modelData.symbol; size: Fonts.px(9); color: chip.modelData.tint }
-                        Text { text: chip.modelData.text; font: Fonts.scaledSystem10; color: chip.modelData.tint }
+                        Text { textFormat: Text.PlainText; text: chip.modelData.text; font: Fonts.scaledSystem10; color: chip.modelData.tint }
                     }
                 }
             }
@@ -75,11 +76,12 @@ Item {
                 id: doneRow
                 spacing: 4
                 Symbol { anchors.verticalCenter: parent.verticalCenter; name: "checkmark.circle.fill"; size: Fonts.px(11); color: Colors.green }
-                Text { text: Lang.pick("已生成", "Done"); font: Fonts.scaledSystem10_5; color: Colors.green }
+                Text { textFormat: Text.PlainText; text: Lang.pick("已生成", "Done"); font: Fonts.scaledSystem10_5; color: Colors.green }
             }
             TapHandler { onTapped: row.reveal() }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "privacyError"
             visible: row.output.length === 0 && row.error.length > 0
             text: row.error

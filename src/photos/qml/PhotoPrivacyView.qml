@@ -47,8 +47,9 @@ Item {
                     anchors.centerIn: parent
                     spacing: 8
                     Symbol { anchors.horizontalCenter: parent.horizontalCenter; name: "photo.badge.checkmark"; size: 34 * TextScale.current; color: Theme.palette.care }
-                    Text { anchors.horizontalCenter: parent.horizontalCenter; text: Lang.pick("把照片拖到这里", "Drop photos here"); font: Fonts.system(13, Font.Bold); color: Colors.primary }
+                    Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: Lang.pick("把照片拖到这里", "Drop photos here"); font: Fonts.system(13, Font.Bold); color: Colors.primary }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: Lang.pick("支持 JPG、HEIC、PNG、TIFF；画质不变，方向不变", "JPG, HEIC, PNG, TIFF · same quality, same orientation")
                         font: Fonts.scaledSystem12
@@ -115,6 +116,7 @@ Item {
                 Item { width: Math.max(0, parent.width - makeButton.width - clearButton.width - caption.width - 60); height: 1 }
                 Text {
                     id: caption
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("原图不会被修改，副本保存在原图旁边", "Originals stay untouched; copies are saved next to them")
                     font: Fonts.scaledSystem10

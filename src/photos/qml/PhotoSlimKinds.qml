@@ -51,6 +51,7 @@ Column {
                 // A long title at large text takes a second line instead of
                 // running into the size beside it.
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: row.modelData.title
                     font: Fonts.system(12, Font.DemiBold)
@@ -58,6 +59,7 @@ Column {
                     wrapMode: Text.Wrap
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: Lang.counted(row.modelData.count, "%1 个", "%1 file", "%1 files")
                     font: Fonts.scaledSystem10_5
                     opacity: 0.75
@@ -66,6 +68,7 @@ Column {
             }
             Text {
                 id: sizeText
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
@@ -89,11 +92,12 @@ Column {
             Row {
                 spacing: 6
                 Symbol { name: "photo.on.rectangle.angled"; size: Fonts.px(12); color: Colors.primary }
-                Text { text: Lang.pick("「照片」图库", "Photos Library"); font: Fonts.system(12, Font.DemiBold); color: Colors.primary }
+                Text { textFormat: Text.PlainText; text: Lang.pick("「照片」图库", "Photos Library"); font: Fonts.system(12, Font.DemiBold); color: Colors.primary }
             }
             Repeater {
                 model: column.slim.libraries
                 delegate: Text {
+                    textFormat: Text.PlainText
                     required property var modelData
                     width: parent.width
                     text: modelData.name + " · " + modelData.size
@@ -103,6 +107,7 @@ Column {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: Lang.pick("想省空间：打开「照片 › 设置 › iCloud」，选「优化 Mac 储存空间」，原图会留在 iCloud。",
                                 "To save space, open Photos › Settings › iCloud and choose Optimize Mac Storage.")

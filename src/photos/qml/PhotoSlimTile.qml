@@ -40,8 +40,8 @@ Item {
                     color: tile.selected ? Theme.palette.accent : "white"
                 }
             }
-            Text { width: parent.width; text: tile.name; font: Fonts.scaledSystem10_5; color: Colors.primary; elide: Text.ElideMiddle; maximumLineCount: 1 }
-            Text { width: parent.width; text: tile.caption; font: Fonts.scaledSystem10; color: Colors.secondary; elide: Text.ElideRight }
+            Text { textFormat: Text.PlainText; width: parent.width; text: tile.name; font: Fonts.scaledSystem10_5; color: Colors.primary; elide: Text.ElideMiddle; maximumLineCount: 1 }
+            Text { textFormat: Text.PlainText; width: parent.width; text: tile.caption; font: Fonts.scaledSystem10; color: Colors.secondary; elide: Text.ElideRight }
         }
         TapHandler {
             acceptedButtons: Qt.LeftButton

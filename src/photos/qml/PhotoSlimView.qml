@@ -101,6 +101,7 @@ Item {
                     height: Math.max(hintText.implicitHeight, allButton.implicitHeight)
                     Text {
                         id: hintText
+                        textFormat: Text.PlainText
                         anchors.left: parent.left
                         anchors.right: buttons.left
                         anchors.verticalCenter: parent.verticalCenter
@@ -124,6 +125,7 @@ Item {
                     width: parent.width
                     height: 200
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: Lang.pick("这一类没有找到文件 Pemmo", "Nothing in this category Pemmo")
                         font: Fonts.scaledSystem12

@@ -33,13 +33,14 @@ GlassCard {
                     height: 22
                     Symbol { anchors.verticalCenter: parent.verticalCenter; name: "folder.fill"; size: Fonts.px(12); color: Theme.palette.accent }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: Files.lastComponent(chip.modelData)
                         font: Fonts.scaledSystem12
                         color: Colors.primary
                         HoverHandler { id: chipHover }
                         ToolTip.visible: chipHover.hovered
-                        ToolTip.text: chip.modelData
+                        ToolTip.text: Files.asWritten(chip.modelData)
                     }
                     Item {
                         anchors.verticalCenter: parent.verticalCenter
@@ -64,7 +65,7 @@ GlassCard {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: 14
-            Text { anchors.verticalCenter: parent.verticalCenter; text: Lang.pick("宽松", "Loose"); font: Fonts.scaledSystem10_5; color: Colors.secondary }
+            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: Lang.pick("宽松", "Loose"); font: Fonts.scaledSystem10_5; color: Colors.secondary }
             Slider {
                 objectName: "strictnessSlider"
                 anchors.verticalCenter: parent.verticalCenter
@@ -73,7 +74,7 @@ GlassCard {
                 value: bar.similar.strictness
                 onMoved: bar.similar.strictness = value
             }
-            Text { anchors.verticalCenter: parent.verticalCenter; text: Lang.pick("严格", "Strict"); font: Fonts.scaledSystem10_5; color: Colors.secondary }
+            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: Lang.pick("严格", "Strict"); font: Fonts.scaledSystem10_5; color: Colors.secondary }
             VeskButton {
                 objectName: "findAgainButton"
                 visible: bar.similar.scannedOnce

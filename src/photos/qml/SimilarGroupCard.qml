@@ -25,6 +25,7 @@ GlassCard {
             height: Math.max(titleText.implicitHeight, selectButton.implicitHeight)
             Text {
                 id: titleText
+                textFormat: Text.PlainText
                 anchors.left: parent.left
                 anchors.right: selectButton.left
                 anchors.rightMargin: 10
@@ -47,6 +48,7 @@ GlassCard {
         }
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: Lang.pick("相似不等于重复：请逐张确认。点照片勾选或取消，右上角眼睛可以预览原图。",
                             "Similar isn't identical — review each photo. Click to select; the eye previews the original.")

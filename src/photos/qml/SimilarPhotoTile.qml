@@ -91,6 +91,7 @@ Column {
     }
 
     Text {
+        textFormat: Text.PlainText
         width: 130
         text: tile.photo.name
         font: Fonts.scaledSystem10_5
@@ -99,6 +100,7 @@ Column {
         maximumLineCount: 1
     }
     Text {
+        textFormat: Text.PlainText
         width: 130
         text: tile.photo.dimensions.length > 0 ? tile.photo.dimensions + " · " + tile.photo.sizeText : tile.photo.sizeText
         font: Fonts.digits(10)
@@ -106,6 +108,7 @@ Column {
         elide: Text.ElideRight
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "similarVerdict"
         width: 130
         // Word joiners (U+2060) keep 分辨率最高 whole, so a second line

@@ -20,6 +20,7 @@ Item {
             size: 14
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             visible: !FeedbackCenter.loading
             text: "Pemmo"
@@ -27,6 +28,7 @@ Item {
             color: Colors.primary
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             visible: !FeedbackCenter.loading
             text: Lang.pick("还没有发过反馈", "No feedback yet")
@@ -34,6 +36,7 @@ Item {
             color: Colors.primary
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             visible: !FeedbackCenter.loading
             text: Lang.pick("在「写反馈」里说说你的想法吧", "Share your thoughts in the New tab")
@@ -63,6 +66,7 @@ Item {
                     color: Colors.orange
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("暂时取不到最新回复，下面是上次看到的内容。",
                                     "Couldn't load the latest replies; showing what you saw last time.")

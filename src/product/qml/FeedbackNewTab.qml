@@ -99,6 +99,7 @@ Column {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 x: 13
                 y: 8
                 visible: tab.draft.content.length === 0
@@ -109,6 +110,7 @@ Column {
         }
         Text {
             id: counter
+            textFormat: Text.PlainText
             objectName: "feedbackCounter"
             anchors.right: parent.right
             text: tab.draft.counterText

@@ -25,6 +25,7 @@ GlassCard {
                 color: Colors.alpha(Theme.palette.accent, 0.12)
                 Text {
                     id: badgeText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: row.item.badge
                     font: Fonts.system(10.5, Font.Medium)
@@ -33,6 +34,7 @@ GlassCard {
             }
             Text {
                 id: date
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.item.date
@@ -71,6 +73,7 @@ GlassCard {
                         color: Theme.palette.accent
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: Lang.pick("开发者回复", "Developer reply")
                               + (row.item.replyDate.length > 0 ? " · " + row.item.replyDate : "")
@@ -90,6 +93,7 @@ GlassCard {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: !row.item.hasReply
             text: Lang.pick("还没有回复，看到后会尽快回你", "No reply yet — we'll get back to you soon")
             font: Fonts.scaledSystem10_5

@@ -55,11 +55,13 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     text: Lang.pick("给Pemmo提反馈", "Send Feedback")
                     font: Fonts.system(15, Font.DemiBold)
                     color: Colors.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: Lang.pick("每一条都会看，回复会出现在「我的反馈」里",
                                     "Every message is read; replies show up in My Feedback")
                     font: Fonts.scaledSystem12
@@ -98,6 +100,7 @@ Rectangle {
             width: parent.width
             height: send.implicitHeight
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Lang.pick("自动附带：Pemmo ", "Includes: Pemmo ") + FeedbackCenter.versionText
                 font: Fonts.scaledSystem10_5

@@ -32,6 +32,7 @@ AbstractButton {
             color: Colors.secondary
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             visible: !button.compact
             text: Lang.pick("反馈", "Feedback")

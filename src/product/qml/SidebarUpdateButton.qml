@@ -56,6 +56,7 @@ AbstractButton {
             color: button.tint
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "updateButtonTitle"
             anchors.verticalCenter: parent.verticalCenter
             visible: !state.compact

@@ -52,6 +52,7 @@ Column {
             width: sheet.innerWidth - appIcon.width - header.spacing
             spacing: 3
             Text {
+                textFormat: Text.PlainText
                 objectName: "updateTitle"
                 width: parent.width
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere
@@ -60,6 +61,7 @@ Column {
                 color: Colors.primary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "updateSubtitle"
                 width: parent.width
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere
@@ -124,6 +126,7 @@ Column {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "updateProgressText"
                 text: sheet.updater.statusText
                 font: Fonts.scaledSystem10_5
@@ -151,6 +154,7 @@ Column {
                 color: statusRow.ink
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "updateStatusText"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, statusRow.width - 24)

@@ -78,12 +78,14 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "openFixerName"
                         text: view.model.itemName
                         font: Fonts.brand(15, Font.Bold)
                         color: Colors.primary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: view.model.phase === "looking" ? Lang.pick("正在查看…", "Looking…") : view.model.itemPath
                         font: Fonts.scaledSystem10_5
                         color: Colors.secondary
@@ -107,6 +109,7 @@ Item {
                 visible: view.model.names.length > 0
                 spacing: 4
                 Text {
+                    textFormat: Text.PlainText
                     text: Lang.pick("解压后的文件名：", "Names after extracting:")
                     font: Fonts.scaledSystem10_5
                     color: Colors.secondary
@@ -114,6 +117,7 @@ Item {
                 Repeater {
                     model: view.model.names
                     delegate: Text {
+                        textFormat: Text.PlainText
                         required property string modelData
                         objectName: "openFixerEntry"
                         text: "· " + modelData
@@ -124,6 +128,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "openFixerMessage"
                 visible: text.length > 0
                 width: parent.width

@@ -26,6 +26,7 @@ Column {
                 title: modelData.title
                 note: modelData.detail
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: eventRow.modelData.when
                     font: Fonts.scaledSystem10_5
@@ -34,6 +35,7 @@ Column {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "noGuardEvents"
             visible: tab.guard.events.length === 0
             width: parent.width

@@ -24,6 +24,7 @@ Item {
                 color: Theme.palette.accent
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.title
                 font: Fonts.brand(14, Font.Bold)

@@ -30,6 +30,7 @@ Column {
                 title: modelData.title
                 note: modelData.note
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: checkRow.modelData.state
                     font: Fonts.scaledSystem10_5
@@ -46,6 +47,7 @@ Column {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "securityFixFailure"
             visible: text.length > 0
             width: parent.width
@@ -55,6 +57,7 @@ Column {
             wrapMode: Text.Wrap
         }
         Text {
+            textFormat: Text.PlainText
             visible: tab.check.checkRows.length === 0
             text: tab.check.scanning ? Lang.pick("正在检查…", "Checking…") : Lang.pick("还没检查过", "Not checked yet")
             font: Fonts.scaledSystem12
@@ -79,6 +82,7 @@ Column {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: tab.check.scannedOnce && tab.check.findingRows.length === 0
             text: Lang.pick("没有发现可疑的启动项", "No suspicious launch items")
             font: Fonts.scaledSystem12
@@ -110,6 +114,7 @@ Column {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "permissionsUnavailable"
             visible: tab.permissions.loaded && !tab.permissions.available
             width: parent.width
@@ -119,6 +124,7 @@ Column {
             wrapMode: Text.WordWrap
         }
         Text {
+            textFormat: Text.PlainText
             visible: tab.permissions.available && tab.permissions.rows.length === 0
             text: Lang.pick("没有 App 拿到敏感权限", "No app holds a sensitive permission")
             font: Fonts.scaledSystem12

@@ -31,6 +31,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             objectName: "securityRowTitle"
             text: row.title
@@ -40,9 +41,10 @@ Item {
             // A title cut at its end is shown whole on hover.
             HoverHandler { id: titleHover }
             ToolTip.visible: titleHover.hovered && truncated
-            ToolTip.text: text
+            ToolTip.text: Files.asWritten(text)
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             visible: text.length > 0
             text: row.note

@@ -14,6 +14,7 @@ Row {
         size: Fonts.px(13)
     }
     Text {
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         text: title.text
         font: Fonts.system(13, Font.Bold)

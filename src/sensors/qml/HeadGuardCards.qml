@@ -70,6 +70,7 @@ Column {
                         size: Fonts.px(13)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "statusText"
                         anchors.verticalCenter: parent.verticalCenter
                         width: statusLine.width - 30
@@ -116,9 +117,9 @@ Column {
             Item {
                 width: parent.width
                 height: legendLeft.implicitHeight
-                Text { id: legendLeft; text: Lang.pick("← 向左", "← Left"); font: Fonts.scaledSystem10_5; color: Colors.secondary }
-                Text { anchors.horizontalCenter: parent.horizontalCenter; text: Lang.pick("正前方", "Forward"); font: Fonts.scaledSystem10_5; color: Colors.secondary }
-                Text { anchors.right: parent.right; text: Lang.pick("向右 →", "Right →"); font: Fonts.scaledSystem10_5; color: Colors.secondary }
+                Text { id: legendLeft; textFormat: Text.PlainText; text: Lang.pick("← 向左", "← Left"); font: Fonts.scaledSystem10_5; color: Colors.secondary }
+                Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: Lang.pick("正前方", "Forward"); font: Fonts.scaledSystem10_5; color: Colors.secondary }
+                Text { textFormat: Text.PlainText; anchors.right: parent.right; text: Lang.pick("向右 →", "Right →"); font: Fonts.scaledSystem10_5; color: Colors.secondary }
             }
         }
     }
@@ -162,6 +163,7 @@ Column {
                 onToggled: on => cards.settings.autoDrift = on
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: Lang.pick("头在屏幕前稳定一会儿后，慢慢吸收耳机传感器的漂移（最多修正触发角度的一半）。挪了椅子请重新校准。",
                                 "Slowly absorbs sensor drift while you face the screen (up to half the trigger angle). Recalibrate after moving your chair.")
@@ -234,6 +236,7 @@ Column {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "note"
         width: cards.width
         text: Lang.pick("需要支持头部追踪的耳机：AirPods Pro（任意代）、AirPods 3 / 4、AirPods Max、Beats Fit Pro 等，戴一只也行，且要连在这台 Mac 上。只读运动传感器，不用摄像头、不录屏、不联网。耳机断开或摘下时遮罩立即撤掉；屏幕睡眠或锁屏时停止读取。遮罩在菜单栏之下，菜单栏始终可点。思路来自开源项目 HeadOrbit（MIT）。",

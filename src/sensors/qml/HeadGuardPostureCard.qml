@@ -35,6 +35,7 @@ GlassCard {
                     onToggled: on => card.settings.postureEnabled = on
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "snoozeText"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: text !== ""
@@ -55,6 +56,7 @@ GlassCard {
             }
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: Lang.pick("人一塌腰，为了继续看屏幕头会越仰越高。比坐正时抬头超过设定角度并持续一段时间，屏幕会模糊并提示坐直；按 Esc 暂停 1 分钟。请坐直、正对屏幕后点「以当前姿态为正前方」，以它为坐正的基准。",
                             "When you slouch, your head tilts back to keep seeing the screen. Tilt back past the angle for a while and the screen blurs with a reminder; Esc snoozes 1 minute. Sit up straight and click “Set current pose as forward” to set the baseline.")
@@ -94,11 +96,13 @@ GlassCard {
                 height: tiltTitle.implicitHeight
                 Text {
                     id: tiltTitle
+                    textFormat: Text.PlainText
                     text: Lang.pick("当前抬头", "Current tilt")
                     font: Fonts.scaledSystem12
                     color: Colors.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.right: parent.right
                     text: card.page.pitchText
                     font: Fonts.digits(12)

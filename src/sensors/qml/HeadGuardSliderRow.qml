@@ -21,6 +21,7 @@ Column {
         height: Math.max(titleText.implicitHeight, valueLabel.implicitHeight)
         Text {
             id: titleText
+            textFormat: Text.PlainText
             anchors.left: parent.left
             text: row.title
             font: Fonts.scaledSystem12
@@ -28,6 +29,7 @@ Column {
         }
         Text {
             id: valueLabel
+            textFormat: Text.PlainText
             objectName: "sliderValue"
             anchors.right: parent.right
             text: row.valueText
@@ -71,6 +73,7 @@ Column {
         }
     }
     Text {
+        textFormat: Text.PlainText
         width: row.width
         text: row.caption
         font: Fonts.scaledSystem10_5

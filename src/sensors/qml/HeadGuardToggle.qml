@@ -18,6 +18,7 @@ Row {
         onToggled: toggle.toggled(checked)
     }
     Text {
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         text: toggle.label
         font: toggle.font

@@ -41,12 +41,14 @@ Item {
                     objectName: "headerAngle"
                     visible: view.page.live
                     Text {
+                        textFormat: Text.PlainText
                         anchors.right: parent.right
                         text: view.page.yawText
                         font: Fonts.digits(28, Font.DemiBold)
                         color: Colors.primary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.right: parent.right
                         text: Lang.pick("当前转头角度", "Head turn")
                         font: Fonts.scaledSystem10_5
@@ -73,6 +75,7 @@ Item {
                     }
                     // Wraps inside the card in a narrow window or at large text.
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "unsupportedText"
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - noticeSymbol.width - parent.spacing

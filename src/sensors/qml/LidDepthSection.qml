@@ -28,6 +28,7 @@ GlassCard {
                 size: 14
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: section.title
                 font: Fonts.brand(14, Font.Bold)

@@ -22,11 +22,13 @@ Column {
         height: titleText.implicitHeight
         Text {
             id: titleText
+            textFormat: Text.PlainText
             text: row.title
             font: Fonts.scaledSystem12
             color: Colors.primary
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "value"
             anchors.right: parent.right
             text: row.valueText
@@ -71,6 +73,7 @@ Column {
         }
     }
     Text {
+        textFormat: Text.PlainText
         width: row.width
         text: row.caption
         font: Fonts.scaledSystem10_5

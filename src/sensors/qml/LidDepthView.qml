@@ -50,6 +50,7 @@ Item {
                 Column {
                     visible: view.page.hasSensor
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "lidAngle"
                         anchors.right: parent.right
                         text: view.page.status.angle.toFixed(0) + "°"
@@ -57,6 +58,7 @@ Item {
                         color: Colors.primary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.right: parent.right
                         text: Lang.pick("当前开合角度", "Lid angle")
                         font: Fonts.scaledSystem10_5
@@ -80,6 +82,7 @@ Item {
                         size: Fonts.px(13)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width - 30
                         text: Lang.pick("这台 Mac 没有屏幕开合角度传感器。只有较新的 MacBook（2019 年后的 Pro、M 系列 Air/Pro）才有，台式机和外接显示器用不了。",
                                         "This Mac has no lid angle sensor. Only recent MacBooks have one; desktops and external displays aren't supported.")
@@ -115,6 +118,7 @@ Item {
                             }
                             Text {
                                 id: enableLabel
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: Lang.pick("开启合盖景深", "Enable Lid Depth Effect")
                                 font: Fonts.brand(14, Font.Bold)
@@ -147,6 +151,7 @@ Item {
                         }
                         Text {
                             id: liveLabel
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: Lang.pick("实时画面", "Live picture")
                             font: Fonts.scaledSystem12
@@ -154,6 +159,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: Lang.pick("开着时效果中的画面持续刷新（视频照常播放）；关掉则停在开始那一帧，更省电。",
                                         "On keeps the picture updating; off freezes the first frame and uses less power.")
@@ -172,6 +178,7 @@ Item {
                             size: Fonts.px(12)
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: Lang.pick("需要「屏幕录制」权限才能显示效果", "Screen Recording permission is required")
                             font: Fonts.scaledSystem12
@@ -226,6 +233,7 @@ Item {
                     }
                     Text {
                         id: timeoutLabel
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: Lang.pick("角度停住后自动结束", "End when the lid holds still")
                         font: Fonts.scaledSystem12
@@ -322,6 +330,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 visible: view.page.hasSensor
                 width: column.width
                 text: Lang.pick("建议正对屏幕观看。效果只作用于内建屏，不拦截点击；Mac 合盖进入睡眠时自动结束。只在合盖动作附近才高频读角度，平时几乎不耗电。算法来自开源项目 Mac Duo（Apache 2.0）。",

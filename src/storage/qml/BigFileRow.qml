@@ -40,15 +40,15 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: content.width - 16 - 40 - sizeLabel.width - reveal.width - 4 * content.spacing
             spacing: 2
-            Text { width: parent.width; text: row.name; font: Fonts.system(13); color: Colors.primary; elide: Text.ElideMiddle; maximumLineCount: 1 }
-            Text { width: parent.width; text: row.detail; font: Fonts.scaledSystem10_5; color: Colors.secondary; elide: Text.ElideMiddle; maximumLineCount: 1 }
+            Text { textFormat: Text.PlainText; width: parent.width; text: row.name; font: Fonts.system(13); color: Colors.primary; elide: Text.ElideMiddle; maximumLineCount: 1 }
+            Text { textFormat: Text.PlainText; width: parent.width; text: row.detail; font: Fonts.scaledSystem10_5; color: Colors.secondary; elide: Text.ElideMiddle; maximumLineCount: 1 }
             HoverHandler { id: nameHover; cursorShape: Qt.PointingHandCursor }
             TapHandler { onTapped: QuickLook.show(row.list.urls(), row.url) }
             ToolTip.visible: nameHover.hovered
             ToolTip.text: Lang.pick("点一下预览", "Click to preview")
             ToolTip.delay: 600
         }
-        Text { id: sizeLabel; anchors.verticalCenter: parent.verticalCenter; text: row.sizeText; font: Fonts.digits(12, Font.DemiBold); color: Colors.primary }
+        Text { id: sizeLabel; textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: row.sizeText; font: Fonts.digits(12, Font.DemiBold); color: Colors.primary }
         RevealButton { id: reveal; anchors.verticalCenter: parent.verticalCenter; url: row.url }
     }
 }

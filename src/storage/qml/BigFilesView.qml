@@ -89,6 +89,7 @@ Item {
             spacing: 6
             Symbol { anchors.verticalCenter: parent.verticalCenter; name: "exclamationmark.triangle"; size: Fonts.px(12); color: Colors.orange }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: view.bigFiles.coverageSummary
                 font: Fonts.system(12)

@@ -54,11 +54,12 @@ CardSurface {
                             width: content.width - 20 - bytes.width - 2 * content.spacing
                             spacing: 1
                             // A long title ("Installers & Images" beside "314.6 MB") takes a second line.
-                            Text { objectName: "categoryTitle"; width: parent.width; text: row.modelData.title; font: Fonts.system(12, Font.DemiBold); color: row.current ? "white" : Colors.primary; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
-                            Text { text: row.modelData.countText; font: Fonts.scaledSystem10; color: row.current ? Colors.alpha("white", 0.8) : Colors.secondary }
+                            Text { textFormat: Text.PlainText; objectName: "categoryTitle"; width: parent.width; text: row.modelData.title; font: Fonts.system(12, Font.DemiBold); color: row.current ? "white" : Colors.primary; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
+                            Text { textFormat: Text.PlainText; text: row.modelData.countText; font: Fonts.scaledSystem10; color: row.current ? Colors.alpha("white", 0.8) : Colors.secondary }
                         }
                         Text {
                             id: bytes
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.modelData.bytesText
                             font: Fonts.digits(10.5, Font.DemiBold)

@@ -28,6 +28,7 @@ Item {
     }
     Text {
         id: path
+        textFormat: Text.PlainText
         anchors.left: box.right
         anchors.leftMargin: 8
         anchors.right: used.left
@@ -41,6 +42,7 @@ Item {
     }
     Text {
         id: used
+        textFormat: Text.PlainText
         anchors.right: size.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
@@ -50,6 +52,7 @@ Item {
     }
     Text {
         id: size
+        textFormat: Text.PlainText
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         width: 70

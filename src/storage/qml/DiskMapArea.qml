@@ -70,6 +70,7 @@ Item {
             width: smallItems.availableWidth
             spacing: 12
             Text {
+                textFormat: Text.PlainText
                 text: Lang.pick("较小项目（%1）", "Smaller Items (%1)").arg(tiles.smallerCount)
                 font: Fonts.system(13, Font.Bold)
                 color: Colors.primary
@@ -90,6 +91,7 @@ Item {
                     height: smallName.implicitHeight + 2
                     Text {
                         id: smallName
+                        textFormat: Text.PlainText
                         anchors.left: parent.left
                         anchors.right: smallSize.left
                         anchors.rightMargin: 8
@@ -100,6 +102,7 @@ Item {
                     }
                     Text {
                         id: smallSize
+                        textFormat: Text.PlainText
                         anchors.right: parent.right
                         text: small.modelData.sizeText
                         font: Fonts.digits(12)

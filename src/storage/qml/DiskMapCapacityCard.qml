@@ -75,11 +75,13 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 5
             Text {
+                textFormat: Text.PlainText
                 text: Lang.pick("启动磁盘", "Startup Disk")
                 font: Fonts.system(13, Font.Bold)
                 color: Colors.primary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "diskMapCapacity"
                 text: card.known ? Lang.pick("已用 %1，共 %2", "%1 used of %2").arg(Lang.formatBytes(card.used)).arg(Lang.formatBytes(card.total))
                                  : Lang.pick("容量暂不可用", "Capacity unavailable")
@@ -96,12 +98,14 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
         Text {
+            textFormat: Text.PlainText
             anchors.right: parent.right
             text: Lang.formatBytes(card.free)
             font: Fonts.digits(17, Font.DemiBold)
             color: Colors.primary
         }
         Text {
+            textFormat: Text.PlainText
             anchors.right: parent.right
             text: Lang.pick("可用空间", "Available")
             font: Fonts.system(10.5)

@@ -28,6 +28,7 @@ Column {
             color: Colors.orange
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: notice.map === null ? "" : notice.map.coverageSummary
             font: Fonts.system(12)
@@ -60,6 +61,7 @@ Column {
                     color: Colors.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     wrapMode: Text.Wrap
                     text: entry.modelData.reason
@@ -72,6 +74,7 @@ Column {
         Row {
             spacing: 16
             Text {
+                textFormat: Text.PlainText
                 text: Lang.pick("检查磁盘访问权限", "Disk Access Settings")
                 font: Fonts.system(12)
                 color: Theme.palette.accent
@@ -80,6 +83,7 @@ Column {
                 TapHandler { onTapped: notice.openFullDiskAccess() }
             }
             Text {
+                textFormat: Text.PlainText
                 text: Lang.pick("重新检查", "Retry")
                 font: Fonts.system(12)
                 color: Theme.palette.accent

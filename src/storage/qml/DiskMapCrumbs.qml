@@ -46,6 +46,7 @@ Flickable {
         }
         // qmllint enable unqualified
         Text {
+            textFormat: Text.PlainText
             objectName: "diskMapLevelTotal"
             anchors.verticalCenter: parent.verticalCenter
             leftPadding: 8

@@ -32,6 +32,7 @@ Item {
             color: Colors.primary
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: Lang.pick("位置", "Location")
             font: Fonts.system(13)

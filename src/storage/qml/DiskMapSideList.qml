@@ -28,6 +28,7 @@ Item {
 
         // qmllint disable unqualified
         header: Text {
+            textFormat: Text.PlainText
             width: list.width
             padding: 8
             text: Lang.pick("全部项目 · 点击打开", "All Items · Click to Open")
@@ -69,6 +70,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.left: icon.right
                 anchors.leftMargin: 10
                 anchors.right: size.left
@@ -81,6 +83,7 @@ Item {
             }
             Text {
                 id: size
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter

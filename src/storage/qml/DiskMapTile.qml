@@ -86,6 +86,7 @@ Item {
                     color: Colors.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: Math.min(implicitWidth, labelColumn.room - (tile.isDirectory ? folderSymbol.width + 4 : 0))
                     text: tile.title
                     elide: Text.ElideRight
@@ -94,6 +95,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: Math.min(implicitWidth, labelColumn.room)
                 text: tile.sizeLine
                 elide: Text.ElideRight

@@ -38,6 +38,7 @@ Rectangle {
         spacing: 6
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             wrapMode: Text.Wrap
             text: box.list.length === 0
@@ -70,6 +71,7 @@ Rectangle {
                     width: parent.width - x - (quit.visible ? quit.width + 8 : 0)
                     spacing: 1
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         elide: Text.ElideRight
                         text: blockerRow.modelData.name
@@ -77,6 +79,7 @@ Rectangle {
                         color: Colors.primary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         wrapMode: Text.Wrap
                         text: blockerRow.modelData.hint

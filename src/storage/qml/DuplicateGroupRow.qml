@@ -51,13 +51,14 @@ Item {
                 width: headerRow.width - 40 - (footprintText.visible ? footprintText.width + headerRow.spacing : 0)
                        - extraButton.width - 2 * headerRow.spacing
                 spacing: 2
-                Text { width: parent.width; text: row.name; font: Fonts.system(12, Font.DemiBold); color: Colors.primary; elide: Text.ElideMiddle; maximumLineCount: 1 }
-                Text { width: parent.width; text: row.copiesLine; font: Fonts.scaledSystem10_5; color: Colors.secondary; elide: Text.ElideRight }
+                Text { textFormat: Text.PlainText; width: parent.width; text: row.name; font: Fonts.system(12, Font.DemiBold); color: Colors.primary; elide: Text.ElideMiddle; maximumLineCount: 1 }
+                Text { textFormat: Text.PlainText; width: parent.width; text: row.copiesLine; font: Fonts.scaledSystem10_5; color: Colors.secondary; elide: Text.ElideRight }
             }
             // In a narrow list the footprint wraps rather than take the room
             // of the group's name.
             Text {
                 id: footprintText
+                textFormat: Text.PlainText
                 objectName: "duplicateFootprint"
                 visible: row.footprintBeside
                 anchors.verticalCenter: parent.verticalCenter
@@ -81,6 +82,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "duplicateFootprintLine"
             visible: !row.footprintBeside
             x: 40 + headerRow.spacing
@@ -94,7 +96,7 @@ Item {
             visible: row.project
             spacing: 5
             Symbol { anchors.verticalCenter: parent.verticalCenter; name: "exclamationmark.triangle"; size: Fonts.px(10.5); color: Colors.orange }
-            Text { text: Lang.pick("项目或资源路径 · 需要逐项确认", "Project/resource paths · review individually"); font: Fonts.scaledSystem10_5; color: Colors.orange }
+            Text { textFormat: Text.PlainText; text: Lang.pick("项目或资源路径 · 需要逐项确认", "Project/resource paths · review individually"); font: Fonts.scaledSystem10_5; color: Colors.orange }
         }
     }
 
@@ -122,13 +124,13 @@ Item {
                    - (excludedText.visible ? excludedText.width + copyRow.spacing : 0) - reveal.width - 3 * copyRow.spacing
             spacing: 1
             Accessible.name: Lang.pick("预览 ", "Preview ") + row.path
-            Text { width: parent.width; text: row.name; font: Fonts.system(12, Font.Medium); color: Colors.primary; elide: Text.ElideMiddle; maximumLineCount: 1 }
-            Text { width: parent.width; text: row.folder; font: Fonts.scaledSystem10_5; color: Colors.secondary; elide: Text.ElideMiddle; maximumLineCount: 1 }
-            Text { visible: row.modified.length > 0; text: row.modified; font: Fonts.scaledSystem10; color: Colors.secondary }
+            Text { textFormat: Text.PlainText; width: parent.width; text: row.name; font: Fonts.system(12, Font.Medium); color: Colors.primary; elide: Text.ElideMiddle; maximumLineCount: 1 }
+            Text { textFormat: Text.PlainText; width: parent.width; text: row.folder; font: Fonts.scaledSystem10_5; color: Colors.secondary; elide: Text.ElideMiddle; maximumLineCount: 1 }
+            Text { textFormat: Text.PlainText; visible: row.modified.length > 0; text: row.modified; font: Fonts.scaledSystem10; color: Colors.secondary }
             HoverHandler { id: copyHover; cursorShape: Qt.PointingHandCursor }
             TapHandler { onTapped: QuickLook.show([row.url], row.url) }
             ToolTip.visible: copyHover.hovered
-            ToolTip.text: row.path
+            ToolTip.text: Files.asWritten(row.path)
             ToolTip.delay: 600
         }
         Rectangle {
@@ -139,7 +141,7 @@ Item {
             height: keptText.implicitHeight + 4
             radius: height / 2
             color: Colors.alpha(Colors.green, 0.12)
-            Text { id: keptText; anchors.centerIn: parent; text: Lang.pick("保留此路径", "Keep this path"); font: Fonts.system(10, Font.DemiBold); color: Colors.green }
+            Text { id: keptText; textFormat: Text.PlainText; anchors.centerIn: parent; text: Lang.pick("保留此路径", "Keep this path"); font: Fonts.system(10, Font.DemiBold); color: Colors.green }
         }
         Item {
             id: menuButton
@@ -163,6 +165,7 @@ Item {
         }
         Text {
             id: excludedText
+            textFormat: Text.PlainText
             visible: row.excluded
             anchors.verticalCenter: parent.verticalCenter
             text: Lang.pick("已排除", "Excluded")

@@ -43,6 +43,7 @@ Column {
                 width: parent.width
                 Text {
                     id: nameText
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, parent.width - kindText.implicitWidth - 6)
                     elide: Text.ElideMiddle
@@ -53,6 +54,7 @@ Column {
                 }
                 Text {
                     id: kindText
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.drive.kindTitle + (row.drive.readOnly ? Lang.pick(" · 只读", " · Read-only") : "")
                     font: Fonts.system(11)
@@ -73,6 +75,7 @@ Column {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "driveCapacity"
                 text: Lang.pick("已用 %1 / 共 %2 · 可用 %3", "%1 of %2 used · %3 free")
                         .arg(Lang.formatBytes(row.drive.used)).arg(Lang.formatBytes(row.drive.total)).arg(Lang.formatBytes(row.drive.free))
@@ -124,6 +127,7 @@ Column {
             size: 11
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: Lang.pick("正在查是谁在用它…", "Checking what's using it…")
             font: Fonts.system(11)

@@ -37,6 +37,7 @@ GlassCard {
                     color: Colors.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("外接磁盘", "External Drives")
                     font: Fonts.system(13, Font.DemiBold)
@@ -45,6 +46,7 @@ GlassCard {
             }
             Text {
                 id: note
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, parent.width - header.implicitWidth - 16)

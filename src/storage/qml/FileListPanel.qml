@@ -58,6 +58,7 @@ CardSurface {
                         Accessible.name: sortText.text
                         Text {
                             id: sortText
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             width: parent.width - 8
                             horizontalAlignment: Text.AlignHCenter
@@ -77,7 +78,7 @@ CardSurface {
                         ToolTip.text: sortText.text
                     }
                 }
-                Text { id: sortLabel; visible: false; text: "M"; font: Fonts.system(11) }
+                Text { id: sortLabel; textFormat: Text.PlainText; visible: false; text: "M"; font: Fonts.system(11) }
                 FontMetrics { id: sortMetrics; font: Fonts.system(11, Font.DemiBold) }
             }
             Item { width: Math.max(0, fileHeader.width - sortPicker.width - selectAllButton.width - 2 * fileHeader.spacing); height: 1 }
@@ -107,6 +108,7 @@ CardSurface {
                                     : Math.max(copyNote.implicitHeight, copyTools.height)
             Text {
                 id: copyNote
+                textFormat: Text.PlainText
                 objectName: "duplicatesNote"
                 width: copyHeader.stacked ? copyHeader.width : copyHeader.besideWidth
                 y: copyHeader.stacked ? 0 : (copyHeader.height - implicitHeight) / 2
@@ -196,6 +198,7 @@ CardSurface {
         spacing: 6
         Symbol { anchors.horizontalCenter: parent.horizontalCenter; name: "checkmark.circle"; size: Fonts.px(17); color: Colors.green }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -206,6 +209,7 @@ CardSurface {
             color: Colors.secondary
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -216,6 +220,7 @@ CardSurface {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "noDuplicates"
         visible: panel.duplicates && panel.bigFiles.groupCount === 0
         anchors.top: divider.bottom

@@ -87,6 +87,7 @@ Item {
                 spacing: 10
                 Symbol { id: doneMark; anchors.verticalCenter: parent.verticalCenter; name: "checkmark.circle.fill"; size: 15; color: Colors.green }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - doneMark.width - journalButton.width - 2 * parent.spacing
                     wrapMode: Text.Wrap
@@ -111,6 +112,7 @@ Item {
                 spacing: 8
                 Spinner { anchors.verticalCenter: parent.verticalCenter; size: 13 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("正在处理：", "Working on: ") + (card.plan !== null ? card.plan.current : "")
                     font: Fonts.scaledSystem12
@@ -126,6 +128,7 @@ Item {
                 width: parent.width - startButton.width - 10
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "freeUpSelected"
                     text: card.plan === null ? "" : Lang.pick("已选 " + Lang.formatBytes(card.plan.selectedBytes),
                                                               Lang.formatBytes(card.plan.selectedBytes) + " selected")
@@ -133,6 +136,7 @@ Item {
                     color: Colors.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "freeUpEstimate"
                     width: parent.width
                     wrapMode: Text.Wrap

@@ -55,6 +55,7 @@ Column {
             width: row.width - x - size.width - 10
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: row.step.title
@@ -62,6 +63,7 @@ Column {
                 color: Colors.primary
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: row.step.detail
@@ -71,6 +73,7 @@ Column {
         }
         Text {
             id: size
+            textFormat: Text.PlainText
             objectName: "freeUpStepSize_" + row.step.kind
             anchors.right: parent.right
             text: row.step.sizeText
@@ -89,6 +92,7 @@ Column {
         opacity: enabled ? 1 : 0.5
         Symbol { anchors.verticalCenter: parent.verticalCenter; name: row.open ? "chevron.down" : "chevron.right"; size: 10; color: Colors.secondary }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: Lang.pick("文件明细与选择", "Review Files")
             font: Fonts.scaledSystem10_5
@@ -153,6 +157,7 @@ Column {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 visible: row.step.kind === "purge"
                 width: fileColumn.width
                 wrapMode: Text.Wrap

@@ -46,6 +46,7 @@ GlassCard {
                 spacing: 6
                 Symbol { anchors.verticalCenter: parent.verticalCenter; name: "icloud.and.arrow.up"; size: 15; color: Theme.palette.accent }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("iCloud 云盘：移回云端", "iCloud Drive: Keep in the Cloud")
                     font: Fonts.scaledSystem13Bold
@@ -72,6 +73,7 @@ GlassCard {
         }
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             wrapMode: Text.Wrap
             font: Fonts.scaledSystem11
@@ -89,6 +91,7 @@ GlassCard {
             visible: ICloudOffloadModel.result.length > 0
             Symbol { id: doneMark; name: "checkmark.circle.fill"; size: 13; color: Colors.green }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width - doneMark.width - parent.spacing
                 wrapMode: Text.Wrap
                 text: ICloudOffloadModel.result
@@ -98,6 +101,7 @@ GlassCard {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "iCloudNothing"
             visible: card.showResults && ICloudOffloadModel.fileCount === 0
             text: Lang.pick("没有找到可以移回云端的文件。", "Nothing to move back right now.")
@@ -115,6 +119,7 @@ GlassCard {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "iCloudTotal"
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.counted(ICloudOffloadModel.fileCount, "%1 个文件，共 %2", "%1 file, %2", "%1 files, %2")
@@ -123,6 +128,7 @@ GlassCard {
                     color: Colors.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "iCloudToggle"
                     anchors.verticalCenter: parent.verticalCenter
                     text: card.expanded ? Lang.pick("收起", "Hide") : Lang.pick("看看是哪些", "Show Files")
@@ -178,6 +184,7 @@ GlassCard {
             enabled: !card.busy
             spacing: 14
             Text {
+                textFormat: Text.PlainText
                 objectName: "iCloudSelectResults"
                 text: Lang.pick("全选搜索结果", "Select Results")
                 font: Fonts.scaledSystem12
@@ -185,6 +192,7 @@ GlassCard {
                 MouseArea { anchors.fill: parent; onClicked: ICloudOffloadModel.selectResults(card.query) }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "iCloudDeselectAll"
                 text: Lang.pick("全部取消", "Deselect All")
                 font: Fonts.scaledSystem12
@@ -192,6 +200,7 @@ GlassCard {
                 MouseArea { anchors.fill: parent; onClicked: ICloudOffloadModel.deselectAll() }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "iCloudCount"
                 text: Lang.pick("已选 " + ICloudOffloadModel.selectedCount + " / " + ICloudOffloadModel.fileCount + " 项",
                                 ICloudOffloadModel.selectedCount + " / " + ICloudOffloadModel.fileCount + " selected")

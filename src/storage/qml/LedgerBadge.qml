@@ -5,6 +5,7 @@ import Vesk.Design
 // The orange "Partly unreadable" mark, with its explanation on hover.
 Text {
     id: badge
+    textFormat: Text.PlainText
     font: Fonts.scaledSystem10
     color: Colors.orange
     ToolTip.visible: hover.hovered

@@ -27,7 +27,7 @@ VeskButton {
         background: CardSurface { radius: 14 }
         Column {
             spacing: 6
-            Text { text: Lang.pick("检查这些位置", "Check these folders"); font: Fonts.system(11, Font.DemiBold); color: Colors.secondary }
+            Text { textFormat: Text.PlainText; text: Lang.pick("检查这些位置", "Check these folders"); font: Fonts.system(11, Font.DemiBold); color: Colors.secondary }
             Repeater {
                 model: menuButton.bigFiles.locationFolders
                 delegate: Row {
@@ -41,6 +41,7 @@ VeskButton {
                         Accessible.name: folderRow.modelData.title
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: folderRow.modelData.title
                         font: Fonts.system(12)
@@ -58,7 +59,7 @@ VeskButton {
                 }
             }
             Item { width: 1; height: 4 }
-            Text { text: Lang.pick("大文件指大于", "Large means bigger than"); font: Fonts.system(11, Font.DemiBold); color: Colors.secondary }
+            Text { textFormat: Text.PlainText; text: Lang.pick("大文件指大于", "Large means bigger than"); font: Fonts.system(11, Font.DemiBold); color: Colors.secondary }
             Row {
                 spacing: 4
                 Repeater {

@@ -49,6 +49,7 @@ Column {
             Row {
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.change.title || ""
                     font: Fonts.scaledSystem12
@@ -61,6 +62,7 @@ Column {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 text: (row.change.before || "") + " → " + (row.change.after || "")
                 font: Fonts.digits(10.5)
                 color: Colors.secondary
@@ -73,6 +75,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 12
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.change.growth || ""
                 font: Fonts.digits(12, Font.DemiBold)
@@ -111,6 +114,7 @@ Column {
         spacing: 6
 
         Text {
+            textFormat: Text.PlainText
             visible: (row.change.children || []).length > 0
             text: Lang.pick("变化最大的子文件夹", "Biggest changes inside")
             font: Fonts.system(10.5, Font.DemiBold)
@@ -125,6 +129,7 @@ Column {
                 height: childName.implicitHeight
                 Text {
                     id: childName
+                    textFormat: Text.PlainText
                     width: Math.min(implicitWidth, parent.width - childChange.implicitWidth - childReveal.width - 24)
                     text: childLine.modelData.shown
                     font: Fonts.scaledSystem10_5
@@ -134,6 +139,7 @@ Column {
                 }
                 Text {
                     id: childChange
+                    textFormat: Text.PlainText
                     anchors.right: childReveal.left
                     anchors.rightMargin: 8
                     text: childLine.modelData.change
@@ -152,6 +158,7 @@ Column {
         }
 
         Text {
+            textFormat: Text.PlainText
             visible: row.change.showsNewFiles === true
             topPadding: 4
             text: Lang.pick("这段时间新加的大文件", "Large files added in this period")
@@ -163,6 +170,7 @@ Column {
             spacing: 6
             Spinner { anchors.verticalCenter: parent.verticalCenter; size: 10 }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Lang.pick("正在查找…", "Looking…")
                 font: Fonts.scaledSystem10_5
@@ -179,6 +187,7 @@ Column {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: row.change.showsNewFiles === true && row.change.loadingFiles !== true
                      && (row.change.newFiles || []).length === 0
             width: detail.width

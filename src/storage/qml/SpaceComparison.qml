@@ -21,6 +21,7 @@ Column {
     Row {
         spacing: 10
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: Lang.pick("对比", "Compare with")
             font: Fonts.scaledSystem12
@@ -59,6 +60,7 @@ Column {
                 width: parent.width - 14 - summaryIcon.width
                 spacing: 3
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "ledgerHeadline"
                     width: parent.width
                     wrapMode: Text.Wrap
@@ -67,6 +69,7 @@ Column {
                     color: Colors.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     wrapMode: Text.Wrap
                     text: comparison.summary.body || ""
@@ -82,6 +85,7 @@ Column {
         spacing: 8
         Spinner { anchors.verticalCenter: parent.verticalCenter; size: 14 }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: Lang.pick("正在记录最新的一笔…", "Recording the latest numbers…")
             font: Fonts.scaledSystem12
@@ -96,6 +100,7 @@ Column {
         objectName: "ledgerGrowers"
         width: comparison.width
         Text {
+            textFormat: Text.PlainText
             visible: comparison.page.growers.length === 0 && !comparison.page.showsUnexplained
             width: parent.width
             padding: 16
@@ -145,11 +150,13 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     text: Lang.pick("系统和其他", "System & Other")
                     font: Fonts.scaledSystem12
                     color: Colors.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     wrapMode: Text.Wrap
                     text: Lang.pick("可用空间少掉的部分里，上面这些文件夹解释不了的：系统更新、虚拟内存、没记账的位置等。",
@@ -165,6 +172,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: comparison.page.unexplainedText
                     font: Fonts.digits(12, Font.DemiBold)

@@ -34,6 +34,7 @@ Column {
                 width: parent.width - 14 - Fonts.px(26) - 8
                 spacing: 3
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     wrapMode: Text.Wrap
                     text: Lang.pick("今天的账已经记下了", "Today's numbers are recorded")
@@ -41,6 +42,7 @@ Column {
                     color: Colors.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     wrapMode: Text.Wrap
                     text: firstDay.page.firstDayBody
@@ -64,6 +66,7 @@ Column {
             spacing: 8
             Spinner { anchors.verticalCenter: parent.verticalCenter; size: 14 }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Lang.pick("正在查找…", "Looking…")
                 font: Fonts.scaledSystem12
@@ -71,6 +74,7 @@ Column {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: firstDay.page.recentLoaded && firstDay.page.recent.length === 0
             height: visible ? implicitHeight : 0
             padding: 16
@@ -128,6 +132,7 @@ Column {
                 }
                 Text {
                     id: sizeTitle
+                    textFormat: Text.PlainText
                     x: 48
                     anchors.verticalCenter: parent.verticalCenter
                     text: sizeRow.modelData.title
@@ -142,6 +147,7 @@ Column {
                     text: Lang.pick("部分位置读不到", "Partly unreadable")
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.right: parent.right
                     anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter

@@ -113,6 +113,7 @@ Item {
                         onToggled: view.ledger.autoRecord = checked
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: Lang.pick("每天自动记一笔", "Record automatically every day")
                         font: Fonts.scaledSystem12
@@ -120,6 +121,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     wrapMode: Text.Wrap
                     text: Lang.pick("由系统挑空闲的时候进行，低电量或过热时自动推迟。只记录文件夹大小，保存在本机，不会上传，也不会删除任何东西。",

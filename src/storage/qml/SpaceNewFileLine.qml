@@ -19,6 +19,7 @@ Item {
     }
     Text {
         id: nameText
+        textFormat: Text.PlainText
         anchors.left: icon.right
         anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
@@ -31,6 +32,7 @@ Item {
     }
     Text {
         id: dateText
+        textFormat: Text.PlainText
         anchors.left: nameText.right
         anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
@@ -40,6 +42,7 @@ Item {
     }
     Text {
         id: sizeText
+        textFormat: Text.PlainText
         anchors.right: reveal.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter

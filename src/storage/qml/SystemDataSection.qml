@@ -109,6 +109,7 @@ Group_ {
     }
 
     component SizeText: Text {
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         font: Fonts.digits(12)
         color: Colors.primary

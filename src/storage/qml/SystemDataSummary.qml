@@ -33,11 +33,13 @@ GlassCard {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
                 Text {
+                    textFormat: Text.PlainText
                     text: card.summary.headline
                     font: Fonts.digits(28, Font.Bold)
                     color: Colors.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: card.summary.detail
                     font: Fonts.scaledSystem12
                     color: Colors.secondary
@@ -91,11 +93,13 @@ GlassCard {
                         color: card.tierColors[parent.modelData.key] || "#8e8e93"
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: parent.modelData.title
                         font: Fonts.scaledSystem10_5
                         color: Colors.secondary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: parent.modelData.sizeText
                         font: Fonts.digits(10.5)
                         color: Colors.primary

@@ -99,6 +99,7 @@ Item {
                     size: 12 * TextScale.current
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, column.width - 30)
                     text: view.model.message
@@ -129,6 +130,7 @@ Item {
                 leftPadding: 4
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     width: column.width - 4
                     objectName: view.model.hostHasSnapshots ? "systemDataMacNote" : "systemDataHostNote"
                     text: view.model.hostHasSnapshots
@@ -144,6 +146,7 @@ Item {
                     visible: view.model.anyUnreadable
                     spacing: 8
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: Lang.pick("有些项目要打开「完全磁盘访问权限」才能看到。", "Some items need Full Disk Access to be measured.")
                         font: Fonts.scaledSystem10_5

@@ -71,12 +71,14 @@ Window {
                 color: "white"
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: overlay.screenMode ? Lang.pick("屏幕清洁模式", "Screen Cleaning") : Lang.pick("键盘已锁定", "Keyboard Locked")
                 font: Fonts.system(28, Font.DemiBold)
                 color: "white"
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "cleaningLine"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: !overlay.screenMode ? Lang.pick("现在可以放心擦拭键盘，按键不会生效", "Wipe away — key presses are ignored")
@@ -86,6 +88,7 @@ Window {
                 color: Qt.rgba(1, 1, 1, 0.7)
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "cleaningCountdown"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: Lang.pick(overlay.mode.remainingSeconds + " 秒后自动结束", "Ends automatically in " + overlay.mode.remainingSeconds + "s")
@@ -107,6 +110,7 @@ Window {
                 focusPolicy: Qt.NoFocus
                 onClicked: overlay.mode.stop()
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: finish.text
                     font: finish.font
                     color: "white"

@@ -88,6 +88,7 @@ T.AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: row.title
                 font: Fonts.scaledSystem12
@@ -105,12 +106,14 @@ T.AbstractButton {
                     color: row.selected ? "white" : Colors.orange
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: row.app.length > 0
                     text: row.app
                     font: Fonts.scaledSystem10
                     color: row.selected ? Colors.alpha("white", 0.8) : Colors.secondary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: row.date
                     font: Fonts.scaledSystem10
                     color: row.selected ? Colors.alpha("white", 0.8) : Colors.secondary
@@ -120,6 +123,7 @@ T.AbstractButton {
 
         Text {
             id: numberText
+            textFormat: Text.PlainText
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: row.number > 0

@@ -117,6 +117,7 @@ Item {
                             color: filterButton.current ? Theme.palette.accent : Colors.alpha(Colors.primary, 0.06)
                         }
                         contentItem: Text {
+                            textFormat: Text.PlainText
                             text: filterButton.modelData
                             font: Fonts.scaledSystem10_5
                             color: filterButton.current ? "white" : Colors.secondary
@@ -125,6 +126,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 anchors.rightMargin: 16
                 anchors.verticalCenter: filters.verticalCenter
@@ -156,6 +158,7 @@ Item {
                     color: Colors.tertiary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: panel.model.emptyText
                     font: Fonts.scaledSystem12

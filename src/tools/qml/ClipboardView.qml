@@ -22,6 +22,7 @@ Item {
         implicitHeight: Math.max(labelText.implicitHeight, holder.childrenRect.height)
         Text {
             id: labelText
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: labelled.label
             font: Fonts.scaledSystem12
@@ -79,6 +80,7 @@ Item {
                         width: parent.width
                         height: enabledSwitch.height
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: Lang.pick("记录剪贴板历史", "Keep clipboard history")
                             font: Fonts.brand(14, Font.Bold)
@@ -104,6 +106,7 @@ Item {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "modeNote"
                         width: parent.width
                         text: view.page.modeNote
@@ -131,6 +134,7 @@ Item {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: Lang.pick("置顶内容不受期限和容量上限淘汰；单张图片最多 1600 万像素。",
                                         "Pinned items are exempt from automatic quotas and expiry. Images are limited to 16 megapixels.")
@@ -140,6 +144,7 @@ Item {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "recordingNotice"
                         width: parent.width
                         visible: view.page.recordingNotice.length > 0
@@ -176,6 +181,7 @@ Item {
                             onToggled: view.page.autoPaste = checked
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: Lang.pick("选中后直接粘贴到原来的 App", "Paste into the previous app after choosing")
                             font: Fonts.scaledSystem12
@@ -194,6 +200,7 @@ Item {
                             color: Colors.orange
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: Lang.pick("自动粘贴需要辅助功能权限；没开时只会复制",
                                             "Auto-paste needs Accessibility; otherwise it only copies")
@@ -229,11 +236,13 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 3
                         Text {
+                            textFormat: Text.PlainText
                             text: Lang.pick("只保存在这台 Mac 上", "Stored only on this Mac")
                             font: Fonts.brand(14, Font.Bold)
                             color: Colors.primary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: Lang.pick("1Password、钥匙串等密码工具复制的内容，以及标记为隐藏的内容不会被记录。",
                                             "Content from password managers and anything marked concealed is never recorded.")
@@ -244,6 +253,7 @@ Item {
                     }
                     Text {
                         id: countLabel
+                        textFormat: Text.PlainText
                         objectName: "clipboardCount"
                         anchors.right: clearButton.left
                         anchors.rightMargin: 14

@@ -80,6 +80,7 @@ Item {
                     size: 14
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     visible: FileWorkbench.busy
                     text: Lang.pick("正在处理…", "Processing…")

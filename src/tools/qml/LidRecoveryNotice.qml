@@ -29,6 +29,7 @@ Item {
                 color: Colors.orange
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Lang.pick("恢复旧版的睡眠设置", "Restore Legacy Sleep Setting")
                 font: Fonts.brand(14, Font.Bold)
@@ -36,6 +37,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: Lang.pick("旧版曾开启合盖不休眠，该全局设置可能仍在生效。此版本已移除开启功能，可在这里恢复正常睡眠。",
                             "An older version enabled a persistent sleep override. This version cannot enable it; restore normal sleep here.")

@@ -65,6 +65,7 @@ T.AbstractButton {
             width: parent.width - 38 - 12
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: button.tile.title ?? ""
                 font: Fonts.system(14, Font.DemiBold)
@@ -72,6 +73,7 @@ T.AbstractButton {
                 elide: Text.ElideRight
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "tileLine"
                 width: parent.width
                 text: button.tile.line ?? ""

@@ -53,6 +53,7 @@ Item {
                     spacing: 10
 
                     Text {
+                        textFormat: Text.PlainText
                         leftPadding: 4
                         text: section.modelData.name
                         font: Fonts.system(11, Font.DemiBold)

@@ -29,6 +29,7 @@ GlassCard {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: tip.title
                 font: Fonts.system(12, Font.DemiBold)
@@ -36,6 +37,7 @@ GlassCard {
                 elide: Text.ElideRight
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: tip.detail
                 font: Fonts.scaledSystem10_5

@@ -104,6 +104,7 @@ Item {
                             }
                             Text {
                                 id: switchLabel
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: Lang.pick("开启窗口分屏", "Enable Window Snapping")
                                 font: Fonts.system(13, Font.Bold)
@@ -114,6 +115,7 @@ Item {
                         Row {
                             spacing: 10
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: Lang.pick("触发键", "Trigger")
                                 font: Fonts.scaledSystem12
@@ -139,6 +141,7 @@ Item {
                                 size: Fonts.px(12)
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "snapPermissionLabel"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: view.snap.trusted
@@ -186,6 +189,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "snapFnNote"
                 width: column.width
                 visible: view.snap.trigger === "fn"

@@ -60,12 +60,14 @@ Item {
             }
             Text {
                 id: zoneTitle
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: Lang.pick("把文件拖到这里，或点一下选择", "Drop files here, or click to choose")
                 font: Fonts.system(12, Font.Medium)
                 color: Colors.primary
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: Lang.pick("图片、PDF、任意文件或文件夹，最多 50 项",
                                 "Images, PDFs, any files or folders — up to 50")
@@ -91,6 +93,7 @@ Item {
                 width: parent.width
                 height: clearButton.height
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.counted(FileWorkbench.inputCount, "%1 个文件", "%1 item", "%1 items")
                     font: Fonts.system(12, Font.DemiBold)
@@ -125,6 +128,7 @@ Item {
                         path: row.path
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         width: row.width - 34 - buttons.width - 10
                         text: Files.lastComponent(row.path)
@@ -134,7 +138,7 @@ Item {
                         HoverHandler { id: nameHover }
                         ToolTip.visible: nameHover.hovered
                         ToolTip.delay: 600
-                        ToolTip.text: row.path
+                        ToolTip.text: Files.asWritten(row.path)
                     }
                     Row {
                         id: buttons

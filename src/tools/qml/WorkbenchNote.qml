@@ -14,6 +14,7 @@ Row {
         color: Colors.secondary
     }
     Text {
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         text: note.text
         font: Fonts.scaledSystem12

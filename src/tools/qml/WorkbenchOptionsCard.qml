@@ -99,6 +99,7 @@ GlassCard {
                 height: Math.max(implicitHeight, 28)
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("最长边", "Max Edge")
                     font: Fonts.scaledSystem12
@@ -131,6 +132,7 @@ GlassCard {
                 visible: FileWorkbench.format !== "png"
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("质量", "Quality")
                     font: Fonts.scaledSystem12
@@ -148,6 +150,7 @@ GlassCard {
                     onMoved: FileWorkbench.setOption("quality", Math.round(value * 20) / 20)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "qualityValue"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 42
@@ -187,6 +190,7 @@ GlassCard {
                 }
                 Text {
                     id: eachPageLabel
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("每页独立文件", "One file per page")
                     font: Fonts.scaledSystem12
@@ -209,6 +213,7 @@ GlassCard {
                     onTextEdited: FileWorkbench.setOption("prefix", text)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("起始编号 ", "Start at ") + FileWorkbench.start
                     font: Fonts.scaledSystem12
@@ -229,6 +234,7 @@ GlassCard {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "renameExample"
                 text: Lang.pick("示例：", "Example: ") + FileWorkbench.prefix + "-"
                       + String(FileWorkbench.start).padStart(3, "0") + Lang.pick(".pdf；仅给副本改名", ".pdf; copies only")

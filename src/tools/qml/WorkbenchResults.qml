@@ -22,6 +22,7 @@ GlassCard {
             spacing: 10
             height: 26
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Lang.pick("结果预览 · ", "Preview · ") + FileWorkbench.outputs.length
                 font: Fonts.system(13, Font.DemiBold)
@@ -44,6 +45,7 @@ GlassCard {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "workbenchSizes"
             text: Lang.pick("输入 ", "Input ") + Lang.formatBytes(FileWorkbench.inputBytes)
                   + Lang.pick(" → 输出 ", " → Output ") + Lang.formatBytes(FileWorkbench.outputBytes)
@@ -84,6 +86,7 @@ GlassCard {
                     width: row.width - 72 - sizeText.width - previewButton.width - 24
                     spacing: 3
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: row.modelData.name
                         elide: Text.ElideMiddle
@@ -91,6 +94,7 @@ GlassCard {
                         color: Colors.primary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: row.modelData.detail
                         elide: Text.ElideRight
@@ -100,6 +104,7 @@ GlassCard {
                 }
                 Text {
                     id: sizeText
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.formatBytes(row.modelData.bytes)
                     font: Fonts.scaledSystem11

@@ -32,6 +32,7 @@ Rectangle {
                 color: advice.live.itemWarn ? advice.look.orange : advice.look.accent(Theme.palette.accent)
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Lang.pick("Pemmo建议", "Suggestion")
                 color: advice.look.soft
@@ -40,6 +41,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "adviceItemTitle"
             Layout.fillWidth: true
             text: advice.live.itemTitle
@@ -51,6 +53,7 @@ Rectangle {
             elide: Text.ElideRight
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: advice.live.itemDetail !== ""
             text: advice.live.itemDetail
@@ -78,6 +81,7 @@ Rectangle {
                 anchors.centerIn: parent
                 spacing: 3
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.pick("去处理", "Go")
                     color: go.light ? "black" : "white"
@@ -124,12 +128,14 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 text: Lang.pick("一切正常", "All good")
                 color: advice.look.primary
                 font.pixelSize: advice.look.pt(advice.roomy ? 15 : 13)
                 font.weight: Font.DemiBold
             }
             Text {
+                textFormat: Text.PlainText
                 text: Lang.pick("现在没什么要管的", "Nothing needs you now")
                 color: advice.look.soft
                 font.pixelSize: advice.look.pt(11)

@@ -32,6 +32,7 @@ ColumnLayout {
         visible: content.state === "checking"
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "cleanableHeadline"
         Layout.fillWidth: true
         visible: content.state === "unchecked" || content.state === "clean"

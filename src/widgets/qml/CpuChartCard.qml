@@ -25,6 +25,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 10
             Text {
+                textFormat: Text.PlainText
                 text: Lang.pick("CPU · 最近 2 分钟", "CPU · last 2 min")
                 color: card.look.soft
                 font.pixelSize: card.look.pt(10)
@@ -51,6 +52,7 @@ Rectangle {
                         color: card.look.soft
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: parent.modelData.text
                         color: card.look.soft

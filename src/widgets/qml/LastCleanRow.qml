@@ -16,6 +16,7 @@ RowLayout {
         color: row.look.soft
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "lastCleanText"
         Layout.fillWidth: true
         text: row.live.lastCleanText
@@ -26,6 +27,7 @@ RowLayout {
         elide: Text.ElideRight
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "totalFreedText"
         text: row.live.totalFreedText
         color: row.look.soft

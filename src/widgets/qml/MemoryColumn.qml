@@ -31,6 +31,7 @@ Column {
                                                                                             : memory.look.accent("#34c759")
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "memoryLabel"
             anchors.verticalCenter: parent.verticalCenter
             text: memory.live.memoryLabel

@@ -55,6 +55,7 @@ Column {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "gaugeValue"
                 anchors.centerIn: parent
                 width: 44
@@ -70,6 +71,7 @@ Column {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "gaugeCaption"
         anchors.horizontalCenter: parent.horizontalCenter
         text: gauge.reading.caption

@@ -28,6 +28,7 @@ ColumnLayout {
         Layout.fillHeight: true
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "adviceTitle"
         Layout.fillWidth: true
         text: content.live.adviceTitle
@@ -40,6 +41,7 @@ ColumnLayout {
         minimumPixelSize: Math.floor(content.look.pt(17) * 0.7)
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "adviceDetail"
         Layout.fillWidth: true
         Layout.topMargin: 2

@@ -42,6 +42,7 @@ ColumnLayout {
                 model: content.live.cleanableLine !== "" ? [content.live.cleanableLine, content.live.freedLine]
                                                          : [content.live.freedLine]
                 delegate: Text {
+                    textFormat: Text.PlainText
                     required property string modelData
                     objectName: "junkLine"
                     anchors.right: parent ? parent.right : undefined

@@ -40,6 +40,7 @@ Rectangle {
             color: button.ink
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "quickActionTitle"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, Math.max(0, button.width - 16 - symbol.width - label.spacing))

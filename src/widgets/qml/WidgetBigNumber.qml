@@ -33,6 +33,7 @@ Item {
     }
     Text {
         id: numberText
+        textFormat: Text.PlainText
         objectName: "bigNumber"
         text: big.number
         color: big.color
@@ -41,6 +42,7 @@ Item {
     }
     Text {
         id: unitText
+        textFormat: Text.PlainText
         objectName: "bigNumberUnit"
         x: numberText.implicitWidth + 2
         anchors.baseline: numberText.baseline

@@ -3,6 +3,7 @@ import QtQuick
 // A one-line caption in soft ink, shrinking to 0.8 before it truncates.
 Text {
     id: caption
+    textFormat: Text.PlainText
     required property WidgetLook look
     width: parent ? parent.width : implicitWidth
     color: caption.look.soft

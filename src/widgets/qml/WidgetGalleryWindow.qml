@@ -91,6 +91,7 @@ ThemedWindow {
                                 color: Colors.primary
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: kindCard.modelData.title
                                 color: Colors.primary
@@ -98,6 +99,7 @@ ThemedWindow {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: kindCard.modelData.subtitle
                             color: Colors.secondary
@@ -182,6 +184,7 @@ ThemedWindow {
             Layout.fillWidth: true
             spacing: 10
             Text {
+                textFormat: Text.PlainText
                 text: Lang.pick("样式", "Style")
                 color: Colors.secondary
                 font: Fonts.system(12)
@@ -212,6 +215,7 @@ ThemedWindow {
         }
 
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: Lang.pick("单击小组件打开对应页面，按住可以拖动，右键可以编辑或移除。",
                             "Click a widget to open its page, drag to move, right-click to edit or remove.")

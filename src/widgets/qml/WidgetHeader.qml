@@ -13,6 +13,7 @@ Row {
         Accessible.ignored: true
     }
     Text {
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         text: "Pemmo"
         color: header.look.soft

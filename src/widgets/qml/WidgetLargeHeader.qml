@@ -29,6 +29,7 @@ RowLayout {
             color: header.look.soft
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "batteryText"
             anchors.verticalCenter: parent.verticalCenter
             text: header.live.batteryText

@@ -99,6 +99,7 @@ ThemedWindow {
                         color: parent.ink
                     }
                     Text {
+                        textFormat: Text.PlainText
                         x: 28
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 48

@@ -105,6 +105,7 @@ ThemedWindow {
                         color: "#ff3b30"
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: Lang.pick("松手卸载", "Release to uninstall")
                         color: "white"
