@@ -97,6 +97,7 @@ private:
     bool m_started = false;
     quint64 m_generation = 0;
     std::optional<QString> m_announcedID;
-    ClockTimer m_wake;
+    // On boot time: a sleep of the machine counts towards the wake-up.
+    ClockTimer m_wake{ClockTimer::Basis::boot};
     QDateTime m_wakeAt;
 };

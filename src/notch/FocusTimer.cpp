@@ -54,8 +54,10 @@ void FocusTimer::start(int minutes, Kind kind)
     setEnd(now.addSecs(seconds));
     Haptics::shared()->levelChange();
     qCInfo(lcNotch) << "focus session started" << kindName() << minutes;
-    // The wait runs on the monotonic clock: a change of the wall clock does
-    // not move the end. A session of no minutes ends on the next turn.
+    // The wait runs on boot time: a change of the wall clock does not move
+    // the end, and the machine's sleep counts, so a session that ran out
+    // while the lid was closed ends on waking rather than as much later as
+    // the sleep lasted. A session of no minutes ends on the next turn.
     m_wait.start(int(seconds * 1000));
 }
 

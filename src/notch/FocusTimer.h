@@ -9,10 +9,10 @@ class NotchController;
 class Notifier;
 
 // The one focus session: a pomodoro or a countdown of some minutes. It keeps
-// when the session started and ends for the views, waits on the shared Clock
-// for the end, and then ends it with the "complete" sound, a peek in the
-// notch and a notification. A new start replaces the running session, which
-// then never finishes; a stop is silent. Main thread.
+// when the session started and ends for the views, waits for the end on boot
+// time (a sleep of the machine counts), and then ends it with the "complete"
+// sound, a peek in the notch and a notification. A new start replaces the
+// running session, which then never finishes; a stop is silent. Main thread.
 class FocusTimer : public QObject
 {
     Q_OBJECT
@@ -63,5 +63,5 @@ private:
     Kind m_kind = Kind::countdown;
     QDateTime m_started;
     QDateTime m_end;
-    ClockTimer m_wait;
+    ClockTimer m_wait{ClockTimer::Basis::boot};
 };

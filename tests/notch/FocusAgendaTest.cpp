@@ -1,4 +1,5 @@
 #include "FakeCalendarStore.h"
+#include "foundation/BootClock.h"
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "foundation/Notifier.h"
@@ -25,18 +26,37 @@ QDateTime at(int hour, int minute)
     return QDateTime(kMorning.date(), QTime(hour, minute), Qt::UTC);
 }
 
-// A started notch on fake windows (so peeks stay), a clock the test moves and
-// a notifier without a service.
+// A started notch on fake windows (so peeks stay), a clock and a boot clock
+// the test moves and a notifier without a service.
 class NotchFixture : public ::testing::Test
 {
 protected:
     NotchFixture()
     {
         Clock::install(&clock);
+        BootClock::install(&boot);
         windows->screenList = {ScreenInfo{QRectF(0, 0, 1280, 800), QRectF(0, 25, 1280, 775)}};
         notch.start();
     }
-    ~NotchFixture() override { Clock::install(nullptr); }
+    ~NotchFixture() override
+    {
+        BootClock::install(nullptr);
+        Clock::install(nullptr);
+    }
+
+    // Time passes while the machine is awake.
+    void pass(qint64 ms)
+    {
+        clock.advance(ms);
+        boot.advance(ms);
+    }
+    // The machine sleeps for `ms`: wall time and boot time move on, the
+    // monotonic count stands still.
+    void sleep(qint64 ms)
+    {
+        clock.setNow(clock.now().addMSecs(ms));
+        boot.advance(ms);
+    }
 
     // The peek's title and detail, or empty texts while none shows.
     std::pair<QString, QString> peek() const
@@ -47,6 +67,7 @@ protected:
 
     TempHome home;
     ManualClock clock{kMorning};
+    ManualBootClock boot;
     FakeNotchWindows *windows = new FakeNotchWindows;
     FileShelf shelf;
     NotchController notch{windows, new FakePointer, shelf};
@@ -59,7 +80,7 @@ class FocusTimerTest : public NotchFixture
 protected:
     void advance(qint64 ms)
     {
-        clock.advance(ms);
+        pass(ms);
         if (timer.wait().isActive())
             timer.wait().check();
     }
@@ -131,6 +152,18 @@ TEST_F(FocusTimerTest, NoMinutesEndsOnTheNextTurn)
     EXPECT_EQ(peek().first, QStringLiteral("Timer done"));
 }
 
+TEST_F(FocusTimerTest, ASessionThatRanOutDuringASleepEndsOnWaking)
+{
+    timer.start(25, FocusTimer::Kind::pomodoro);
+    advance(5 * 60'000);
+    // The lid is closed for half an hour: on waking the session is over,
+    // not 20 more minutes away at "0:00".
+    sleep(30 * 60'000);
+    timer.wait().check();
+    EXPECT_FALSE(timer.isRunning());
+    EXPECT_EQ(peek().first, QStringLiteral("Pomodoro done"));
+}
+
 // The whole way to the desktop's notification service.
 TEST(FocusTimerNotification, APomodoroEndsWithAPeekAndANotification)
 {
@@ -139,7 +172,13 @@ TEST(FocusTimerNotification, APomodoroEndsWithAPeekAndANotification)
         GTEST_SKIP() << bus.error().toStdString();
     TempHome home;
     ManualClock clock{kMorning};
+    ManualBootClock boot;
     Clock::install(&clock);
+    BootClock::install(&boot);
+    const auto realClocks = qScopeGuard([] {
+        BootClock::install(nullptr);
+        Clock::install(nullptr);
+    });
     auto *windows = new FakeNotchWindows;
     windows->screenList = {ScreenInfo{QRectF(0, 0, 1280, 800), QRectF(0, 25, 1280, 775)}};
     FileShelf shelf;
@@ -155,9 +194,11 @@ TEST(FocusTimerNotification, APomodoroEndsWithAPeekAndANotification)
 
     timer.start(25, FocusTimer::Kind::pomodoro);
     clock.advance(25 * 60'000 - 1);
+    boot.advance(25 * 60'000 - 1);
     timer.wait().check();
     EXPECT_TRUE(timer.isRunning());
     clock.advance(1);
+    boot.advance(1);
     timer.wait().check();
     EXPECT_FALSE(timer.isRunning());
     ASSERT_TRUE(notch.state()->message().has_value());
@@ -165,7 +206,6 @@ TEST(FocusTimerNotification, APomodoroEndsWithAPeekAndANotification)
     ASSERT_TRUE(posted.wait(5000));
     EXPECT_NE(posted.first().first().toUInt(), 0u);
     EXPECT_TRUE(bus.callLog().contains(QStringLiteral("Pomodoro done"))) << bus.callLog().toStdString();
-    Clock::install(nullptr);
 }
 
 class AgendaTest : public NotchFixture
@@ -180,7 +220,7 @@ protected:
     // Moves the clock to `when` and lets a due wake-up run.
     void moveTo(const QDateTime &when)
     {
-        clock.advance(clock.now().msecsTo(when));
+        pass(clock.now().msecsTo(when));
         if (agenda.wake().isActive())
             agenda.wake().check();
     }
@@ -252,6 +292,18 @@ TEST_F(AgendaTest, PicksMeetingsThatCountAndAnnouncesARunningOneAtOnce)
     }
     EXPECT_EQ(Agenda::meetingId(QString(), QDateTime::fromSecsSinceEpoch(1'700'000'000)),
               QStringLiteral("1700000000.0"));
+}
+
+TEST_F(AgendaTest, AMeetingThatBeganDuringASleepIsAnnouncedOnWaking)
+{
+    store->events = {event("A", "Standup", at(10, 0), at(10, 20))};
+    agenda.start();
+    EXPECT_EQ(agenda.wakeAt(), at(9, 50));
+    // Asleep from 09:40 to 10:05: the wake-up fell in the sleep and comes on waking.
+    sleep(kMorning.msecsTo(at(10, 5)));
+    agenda.wake().check();
+    EXPECT_EQ(peek().first, QStringLiteral("Starting: Standup"));
+    EXPECT_EQ(agenda.wakeAt(), at(10, 20));
 }
 
 TEST_F(AgendaTest, WithNothingAheadItStillLooksAgainInFifteenMinutes)
