@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -335,6 +336,56 @@ TEST_F(NotchViewSceneTest, EmptyShelfContentStaysInsideItsBox)
     }
     NotchSettings::notchClassicLayout.set(false);
     Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+}
+
+// A shelf of several files with a notice shows its first two rows whole
+// inside the list and the open panel, under a housing of the Mac's height
+// and under the 24-point strip of a display without one, in both languages.
+TEST_F(NotchViewSceneTest, ShelfRowsShowWholeInTheOpenPanel)
+{
+    FileShelf::shared().clear();
+    QList<QUrl> urls;
+    for (const char *name : {"Documents/Report.pdf", "Desktop/Plan.key", "Downloads/Photos.zip"})
+        urls << QUrl::fromLocalFile(home.makeFile(QString::fromLatin1(name)));
+    NotchController::acceptShelfDrop(urls, FileShelf::shared());
+    NotchController::acceptShelfDrop({urls.first()}, FileShelf::shared()); // notice: "1 already on shelf"
+    ASSERT_FALSE(FileShelf::shared().noticeText().isEmpty());
+    for (const char *language : {"en", "zh"}) {
+        for (double housing : {32.0, 24.0}) {
+            Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(language));
+            state.setNotchSize(QSizeF(180, housing));
+            state.setPage(NotchPage::shelf);
+            QQuickItem *view = load();
+            ASSERT_NE(view, nullptr);
+            open();
+            const std::string name = std::string(language) + " " + std::to_string(int(housing));
+            QQuickItem *area = SceneItems::named(view, QStringLiteral("notchPageArea"));
+            QQuickItem *list = SceneItems::named(view, QStringLiteral("shelfList"));
+            ASSERT_TRUE(area && list) << name;
+            const QRectF listInArea = list->mapRectToItem(area, list->boundingRect());
+            EXPECT_GE(listInArea.top(), 0.0) << name;
+            EXPECT_LE(listInArea.bottom(), area->height() + 0.5) << name;
+            QList<QQuickItem *> rows;
+            SceneItems::find(list, [&rows](const QQuickItem &item) {
+                if (item.objectName() == QLatin1String("shelfRow"))
+                    rows << const_cast<QQuickItem *>(&item);
+                return false;
+            });
+            std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+            ASSERT_GE(rows.size(), 2) << name;
+            for (int i = 0; i < 2; ++i) {
+                const QRectF inList = rows[i]->mapRectToItem(list, rows[i]->boundingRect());
+                EXPECT_GE(inList.top(), 0.0) << name << " row " << i;
+                EXPECT_LE(inList.bottom(), list->height() + 0.5) << name << " row " << i;
+            }
+            state.setExpanded(false);
+            state.setContentVisible(false);
+        }
+    }
+    state.setNotchSize(QSizeF(180, 32));
+    FileShelf::shared().clear();
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
 TEST_F(NotchViewSceneTest, CollapsedActivitiesAndShapeFollowTheState)

@@ -12,6 +12,16 @@ Item {
 
     signal back
 
+    // The rows the page makes room for: a second row shows whole too, below
+    // the header, the workbench button, the notice and the footer; the
+    // panel grows to it (the full layout's housing plus 190 points leaves
+    // less than one row, cut through its middle under a notice). Further
+    // rows scroll.
+    readonly property int rowsShown: Math.min(FileShelfPage.count, 2)
+    implicitHeight: rowsShown === 0 ? 0
+                    : header.height + 20 + footer.implicitHeight + (workbench.visible ? workbench.height + 10 : 0)
+                      + (notice.visible ? notice.implicitHeight + 10 : 0) + rowsShown * 40 + (rowsShown - 1) * 6 + 15
+
     Column {
         anchors.fill: parent
         anchors.bottomMargin: 15
@@ -164,6 +174,7 @@ Item {
 
         ListView {
             id: list
+            objectName: "shelfList"
             visible: FileShelfPage.count > 0
             width: parent.width
             height: parent.height - header.height - (notice.visible ? notice.implicitHeight + 10 : 0)
@@ -176,6 +187,8 @@ Item {
             delegate: Rectangle {
                 id: row
                 required property var modelData
+                objectName: "shelfRow"
+
                 width: ListView.view.width
                 height: 40
                 radius: 9
