@@ -25,18 +25,27 @@ FileShelfPage *FileShelfPage::create(QQmlEngine *, QJSEngine *)
     return page;
 }
 
+bool FileShelfPage::exists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 QVariantList FileShelfPage::rows() const
 {
     QVariantList rows;
+    m_shownExists.clear();
     for (const FileShelf::Entry &entry : m_shelf.entries()) {
         const QString path = entry.url.toLocalFile();
         const QFileInfo info(path);
+        const bool there = exists(path);
+        m_shownExists.insert(entry.id, there);
         rows.append(QVariantMap{{QStringLiteral("id"), entry.id.toString(QUuid::WithoutBraces)},
                                 {QStringLiteral("name"), info.fileName()},
                                 {QStringLiteral("path"), path},
                                 {QStringLiteral("folder"), info.absolutePath()},
                                 {QStringLiteral("url"), entry.url},
-                                {QStringLiteral("exists"), info.exists() || info.isSymLink()}});
+                                {QStringLiteral("exists"), there}});
     }
     return rows;
 }
@@ -79,8 +88,7 @@ void FileShelfPage::revealInFinder(const QString &id)
     const QString path = pathOf(id);
     if (path.isEmpty())
         return;
-    const QFileInfo info(path);
-    if (info.exists() || info.isSymLink())
+    if (exists(path))
         platform::revealInFileManager(path);
     else
         m_shelf.setNotice(
@@ -113,6 +121,17 @@ void FileShelfPage::processInWorkbench()
         return;
     NotchController::shared().collapse();
     NotchActionHost::shared().processInWorkbench(urls);
+}
+
+void FileShelfPage::recheck()
+{
+    for (const FileShelf::Entry &entry : m_shelf.entries()) {
+        const auto shown = m_shownExists.constFind(entry.id);
+        if (shown == m_shownExists.cend() || *shown != exists(entry.url.toLocalFile())) {
+            emit changed();
+            return;
+        }
+    }
 }
 
 #include "moc_FileShelfPage.cpp"

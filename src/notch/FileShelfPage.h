@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QQmlEngine>
+#include <QUuid>
 #include <QVariantList>
 
 class FileShelf;
 
 // The shelf page's rows and actions over the file shelf. Whether an original
-// still exists is asked afresh whenever the rows are read. QML sees the
+// still exists is asked afresh whenever the rows are read, and again by
+// recheck() while the page shows. QML sees the
 // shared shelf's page as `FileShelfPage`. Main thread only.
 class FileShelfPage : public QObject
 {
@@ -40,12 +43,18 @@ public:
     // Hands every entry's URL, in shelf order, to the file workbench,
     // collapses the notch and shows the workbench; the shelf keeps them.
     Q_INVOKABLE void processInWorkbench();
+    // Looks at every original again: when one has gone (or come back) since
+    // the rows were read, the rows change.
+    Q_INVOKABLE void recheck();
 
 signals:
     void changed();
 
 private:
     QString pathOf(const QString &id) const;
+    static bool exists(const QString &path);
 
     FileShelf &m_shelf;
+    // Whether each original existed when the rows were last read.
+    mutable QHash<QUuid, bool> m_shownExists;
 };

@@ -388,6 +388,40 @@ TEST_F(NotchViewSceneTest, ShelfRowsShowWholeInTheOpenPanel)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// An original deleted while it waits on the shelf reads as gone when the
+// panel opens on the page again; the entry stays.
+TEST_F(NotchViewSceneTest, AShelvedOriginalDeletedMeanwhileShowsAsGoneOnOpening)
+{
+    FileShelf::shared().clear();
+    const QString kept = home.makeFile(QStringLiteral("Documents/Report.pdf"));
+    const QString gone = home.makeFile(QStringLiteral("Desktop/Old notes.txt"));
+    NotchController::acceptShelfDrop({QUrl::fromLocalFile(kept), QUrl::fromLocalFile(gone)}, FileShelf::shared());
+    state.setPage(NotchPage::shelf);
+    QQuickItem *view = load();
+    ASSERT_NE(view, nullptr);
+    const auto details = [view] {
+        QStringList texts;
+        SceneItems::find(view, [&texts](const QQuickItem &item) {
+            if (item.objectName() == QLatin1String("shelfRowDetail"))
+                texts << item.property("text").toString();
+            return false;
+        });
+        return texts;
+    };
+    open();
+    EXPECT_FALSE(details().contains(QStringLiteral("Original moved or unavailable")));
+    state.setExpanded(false);
+    state.setContentVisible(false);
+    SceneItems::settle();
+
+    ASSERT_TRUE(QFile::remove(gone));
+    open();
+    const QStringList shown = details();
+    EXPECT_EQ(shown.count(QStringLiteral("Original moved or unavailable")), 1) << shown.join('|').toStdString();
+    EXPECT_EQ(FileShelf::shared().count(), 2);
+    FileShelf::shared().clear();
+}
+
 TEST_F(NotchViewSceneTest, CollapsedActivitiesAndShapeFollowTheState)
 {
     QQuickItem *view = load({{"junkCleaning", true}});

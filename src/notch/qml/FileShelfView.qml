@@ -22,6 +22,16 @@ Item {
                     : header.height + 20 + footer.implicitHeight + (workbench.visible ? workbench.height + 10 : 0)
                       + (notice.visible ? notice.implicitHeight + 10 : 0) + rowsShown * 40 + (rowsShown - 1) * 6 + 15
 
+    // An original moved or deleted while the shelf waits shows as such when
+    // the panel opens on the page, and within a second while it is open.
+    Timer {
+        interval: 1000
+        repeat: true
+        triggeredOnStart: true
+        running: shelf.visible && FileShelfPage.count > 0
+        onTriggered: FileShelfPage.recheck()
+    }
+
     Column {
         anchors.fill: parent
         anchors.bottomMargin: 15
@@ -236,6 +246,7 @@ Item {
                         }
                         Text {
                             textFormat: Text.PlainText
+                            objectName: "shelfRowDetail"
                             width: parent.width
                             text: row.modelData.exists ? row.modelData.folder
                                                        : Lang.pick("原文件已移动或不可用", "Original moved or unavailable")
