@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -176,9 +177,27 @@ TEST(MprisArtworkTest, LocalFilesAndDataAddressesWithinTheLimitOnly)
          "{\"artwork\":\"" + QByteArray("abc").toBase64() + "\"}"},
         {QStringLiteral("https://example.invalid/cover.png"), none},
         {QString(), none},
+        {QUrl::fromLocalFile(home.makeDir(QStringLiteral("Pictures"))).toString(), none},
     };
     for (const Case &c : cases)
         EXPECT_EQ(platform::MprisMediaSessions::artwork(c.url, 10), c.reply) << c.url.toStdString();
+}
+
+// A pipe named as the artwork is not read: opening one waits for a writer,
+// and reading it for the writer to finish, on the main thread. Here a writer
+// of ten bytes would come, so a reader that did open it would return them.
+TEST(MprisArtworkTest, APipeIsNotReadAsArtwork)
+{
+    TempHome home;
+    const QString fifo = home.path() + QStringLiteral("/cover.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess writer;
+    writer.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf 0123456789 > \"$0\""), fifo});
+    ASSERT_TRUE(writer.waitForStarted());
+    EXPECT_EQ(platform::MprisMediaSessions::artwork(QUrl::fromLocalFile(fifo).toString(), 10),
+              QByteArray("{\"artwork\":null}"));
+    writer.kill();
+    writer.waitForFinished();
 }
 
 } // namespace

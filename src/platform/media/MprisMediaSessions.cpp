@@ -9,6 +9,7 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
@@ -317,6 +318,10 @@ QByteArray MprisMediaSessions::artwork(const QString &artUrl, qint64 limit)
     const QUrl url(artUrl);
     QByteArray bytes;
     if (url.isLocalFile()) {
+        // A regular file only: the player names the path, and opening a pipe
+        // would wait on the main thread for a writer that may never come.
+        if (!QFileInfo(url.toLocalFile()).isFile())
+            return none;
         QFile file(url.toLocalFile());
         if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
             return none;

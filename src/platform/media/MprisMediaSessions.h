@@ -46,8 +46,8 @@ public:
     // The id the model compares: DesktopEntry, else the bus name's last part.
     static QString playerId(const Player &player);
     static QString title(const Player &player);
-    // The artwork reply for an mpris:artUrl: a local file or a data URL, at
-    // most `limit` bytes; web addresses are not fetched.
+    // The artwork reply for an mpris:artUrl: a regular local file or a data
+    // URL, at most `limit` bytes; web addresses, pipes and devices are not read.
     static QByteArray artwork(const QString &artUrl, qint64 limit);
 
 private slots:
