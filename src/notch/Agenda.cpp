@@ -7,6 +7,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/Lang.h"
 #include "notch/NotchController.h"
+#include "platform/session/SessionResume.h"
 
 #include <algorithm>
 
@@ -32,6 +33,8 @@ Agenda::Agenda(std::unique_ptr<platform::CalendarStore> store, NotchController &
     , m_notch(notch)
 {
     connect(&m_wake, &ClockTimer::timeout, this, &Agenda::fetchUpcoming);
+    // Back from a sleep: a wake-up that fell in it comes now.
+    connect(&platform::SessionResume::shared(), &platform::SessionResume::resumed, &m_wake, &ClockTimer::check);
     connect(&Defaults::shared(), &Defaults::changed, this, [this](const QString &key) {
         if (key == agendaEnabled.key())
             emit enabledChanged();

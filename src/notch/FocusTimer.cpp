@@ -8,6 +8,7 @@
 #include "foundation/Notifier.h"
 #include "notch/NotchController.h"
 #include "platform/desktop/SystemSound.h"
+#include "platform/session/SessionResume.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ FocusTimer::FocusTimer(NotchController &notch, Notifier &notifier, QObject *pare
     , m_notifier(notifier)
 {
     connect(&m_wait, &ClockTimer::timeout, this, &FocusTimer::finish);
+    // Back from a sleep: a session that ran out meanwhile ends now rather
+    // than at the wait's next look at the clock, up to a minute later.
+    connect(&platform::SessionResume::shared(), &platform::SessionResume::resumed, &m_wait, &ClockTimer::check);
 }
 
 QString FocusTimer::kindName() const

@@ -8,6 +8,7 @@
 #include "notch/NotchController.h"
 #include "platform/desktop/NotificationCenter.h"
 #include "platform/desktop/SystemSound.h"
+#include "platform/session/SessionResume.h"
 #include "support/FakeNotchSurface.h"
 #include "support/PrivateNotificationBus.h"
 #include "support/TempHome.h"
@@ -27,7 +28,8 @@ QDateTime at(int hour, int minute)
 }
 
 // A started notch on fake windows (so peeks stay), a clock and a boot clock
-// the test moves and a notifier without a service.
+// the test moves, the desktop's "back from sleep" it sends and a notifier
+// without a service.
 class NotchFixture : public ::testing::Test
 {
 protected:
@@ -35,11 +37,13 @@ protected:
     {
         Clock::install(&clock);
         BootClock::install(&boot);
+        platform::SessionResume::setForTesting(&resume);
         windows->screenList = {ScreenInfo{QRectF(0, 0, 1280, 800), QRectF(0, 25, 1280, 775)}};
         notch.start();
     }
     ~NotchFixture() override
     {
+        platform::SessionResume::setForTesting(nullptr);
         BootClock::install(nullptr);
         Clock::install(nullptr);
     }
@@ -68,6 +72,7 @@ protected:
     TempHome home;
     ManualClock clock{kMorning};
     ManualBootClock boot;
+    platform::SessionResume resume;
     FakeNotchWindows *windows = new FakeNotchWindows;
     FileShelf shelf;
     NotchController notch{windows, new FakePointer, shelf};
@@ -159,7 +164,7 @@ TEST_F(FocusTimerTest, ASessionThatRanOutDuringASleepEndsOnWaking)
     // The lid is closed for half an hour: on waking the session is over,
     // not 20 more minutes away at "0:00".
     sleep(30 * 60'000);
-    timer.wait().check();
+    emit resume.resumed();
     EXPECT_FALSE(timer.isRunning());
     EXPECT_EQ(peek().first, QStringLiteral("Pomodoro done"));
 }
@@ -301,7 +306,7 @@ TEST_F(AgendaTest, AMeetingThatBeganDuringASleepIsAnnouncedOnWaking)
     EXPECT_EQ(agenda.wakeAt(), at(9, 50));
     // Asleep from 09:40 to 10:05: the wake-up fell in the sleep and comes on waking.
     sleep(kMorning.msecsTo(at(10, 5)));
-    agenda.wake().check();
+    emit resume.resumed();
     EXPECT_EQ(peek().first, QStringLiteral("Starting: Standup"));
     EXPECT_EQ(agenda.wakeAt(), at(10, 20));
 }
