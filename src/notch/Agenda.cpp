@@ -143,7 +143,10 @@ std::optional<Agenda::Meeting> Agenda::pickNext(const QList<platform::CalendarEv
     }
     if (!first)
         return std::nullopt;
-    const QString title = first->title.isEmpty() ? Lang::pick("未命名日程", "Untitled") : first->title;
+    // The title shows on one line (the date card, the chips, the peek): the
+    // line breaks and tabs a calendar may hold in it become single spaces.
+    const QString oneLine = first->title.simplified();
+    const QString title = oneLine.isEmpty() ? Lang::pick("未命名日程", "Untitled") : oneLine;
     return Meeting{meetingId(first->identifier, first->start), title, first->start, first->end};
 }
 

@@ -311,6 +311,28 @@ TEST_F(AgendaTest, AMeetingThatBeganDuringASleepIsAnnouncedOnWaking)
     EXPECT_EQ(agenda.wakeAt(), at(10, 20));
 }
 
+// A calendar's title may hold line breaks; the agenda line and the peek
+// have room for one line, so the title arrives as one.
+TEST_F(AgendaTest, AMeetingTitleIsOneLine)
+{
+    const struct
+    {
+        const char *stored;
+        const char *shown;
+    } cases[] = {
+        {"Design review\nRoom 4B, bring the slides", "Design review Room 4B, bring the slides"},
+        {"\tStandup\r\n", "Standup"},
+        {" \n ", "Untitled"},
+    };
+    for (const auto &c : cases) {
+        agenda.stop();
+        store->events = {event("T", QString::fromUtf8(c.stored), at(10, 0), at(10, 30))};
+        agenda.start();
+        ASSERT_TRUE(agenda.next().has_value()) << c.stored;
+        EXPECT_EQ(agenda.next()->title, QString::fromUtf8(c.shown)) << c.stored;
+    }
+}
+
 TEST_F(AgendaTest, WithNothingAheadItStillLooksAgainInFifteenMinutes)
 {
     agenda.start();
