@@ -122,8 +122,10 @@ public:
     QString sourceName() const { return rawValue(m_source); }
     const std::optional<Snapshot> &track() const { return m_track; }
     bool hasTrack() const { return m_track.has_value(); }
-    QString title() const { return m_track ? m_track->title : QString(); }
-    QString artist() const { return m_track ? m_track->artist : QString(); }
+    // As the views show them, on one line: a player's line breaks and tabs
+    // become single spaces (the track keeps them, for the player's commands).
+    QString title() const { return m_track ? m_track->title.simplified() : QString(); }
+    QString artist() const { return m_track ? m_track->artist.simplified() : QString(); }
     bool playing() const { return m_track && m_track->playing; }
     double position() const { return m_track ? m_track->position : 0; }
     double duration() const { return m_track ? m_track->duration : 0; }

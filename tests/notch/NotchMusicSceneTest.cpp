@@ -26,12 +26,14 @@ struct Track
     bool playing = true;
     double duration = 215;
     QString bundleID = QStringLiteral("vesktest");
+    QString title = QStringLiteral("Midnight Harbour");
+    QString artist = QStringLiteral("The Quiet Lanterns");
 };
 
 QByteArray readReply(const Track &t)
 {
-    return QJsonDocument(QJsonObject{{"title", "Midnight Harbour"},
-                                     {"artist", "The Quiet Lanterns"},
+    return QJsonDocument(QJsonObject{{"title", t.title},
+                                     {"artist", t.artist},
                                      {"playing", t.playing},
                                      {"position", 83},
                                      {"duration", t.duration},
@@ -202,6 +204,30 @@ TEST_F(NotchMusicSceneTest, ThePageShowsTheTrackOrTheEmptyState)
     SceneItems::click(harness.window(), view, QStringLiteral("musicEmptyAction"));
     EXPECT_TRUE(media().detectionEnabled());
     EXPECT_EQ(players.count(Kind::read), 1);
+}
+
+// A player's title and artist with line breaks read on one line each, on
+// the music page and the home page's card.
+TEST_F(NotchMusicSceneTest, ATitleWithLineBreaksShowsOnOneLine)
+{
+    play(readReply({.title = QStringLiteral("Midnight Harbour\n(Live at the Pier)"),
+                    .artist = QStringLiteral("The Quiet\r\nLanterns")}));
+    for (const NotchPage page : {NotchPage::music, NotchPage::home}) {
+        state.setPage(page);
+        QQuickItem *view = load();
+        ASSERT_NE(view, nullptr);
+        for (const char *name : {"musicTitle", "musicSubtitle", "notchMusicCardTitle", "notchMusicCardArtist"}) {
+            QQuickItem *item = SceneItems::named(view, QString::fromLatin1(name));
+            if (!item)
+                continue;
+            EXPECT_EQ(item->property("lineCount").toInt(), 1) << name;
+            EXPECT_FALSE(item->property("text").toString().contains(QLatin1Char('\n'))) << name;
+        }
+    }
+    state.setPage(NotchPage::music);
+    QQuickItem *view = load();
+    EXPECT_EQ(text(view, "musicTitle"), QStringLiteral("Midnight Harbour (Live at the Pier)"));
+    EXPECT_EQ(text(view, "musicSubtitle"), QStringLiteral("The Quiet Lanterns"));
 }
 
 TEST_F(NotchMusicSceneTest, ASeekDragSendsOneSeekOnReleaseAndButtonsWaitForTheCommand)

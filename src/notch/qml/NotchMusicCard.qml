@@ -63,6 +63,7 @@ Rectangle {
             spacing: 4
             Text {
                 textFormat: Text.PlainText
+                objectName: "notchMusicCardTitle"
                 width: parent.width
                 text: NotchMedia.title
                 elide: Text.ElideRight
@@ -72,6 +73,7 @@ Rectangle {
             }
             Text {
                 textFormat: Text.PlainText
+                objectName: "notchMusicCardArtist"
                 width: parent.width
                 text: NotchMedia.artist
                 elide: Text.ElideRight
