@@ -240,7 +240,7 @@ TEST_F(HeroViewTest, TheLongestLinesReadWholeBesideEitherFigureOfTheHomePage)
                 ASSERT_TRUE(fadedIn("heroBubble"));
                 QQuickItem *text = item("bubbleText");
                 ASSERT_NE(text, nullptr);
-                EXPECT_EQ(text->property("text").toString(), line.text);
+                EXPECT_EQ(text->property("text").toString().remove(QChar(0x2060)), line.text);
                 EXPECT_FALSE(text->property("truncated").toBool());
             }
         }
