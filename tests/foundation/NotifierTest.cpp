@@ -140,3 +140,34 @@ TEST(NotifierTest, WithoutTheServiceOrTheInstalledProgramAPostIsAConsoleLine)
     }
     EXPECT_FALSE(daemonless.callLog().contains("Notify"));
 }
+
+// A body from outside (a program's name, a file's) is shown as written: a
+// service that reads markup in bodies gets it escaped, one that does not
+// gets it as it is.
+TEST(NotifierTest, ABodyIsShownAsWrittenWhetherTheServiceReadsMarkupOrNot)
+{
+    const struct
+    {
+        const char *name;
+        QString capabilities;
+        bool markup;
+        const char *sent;
+    } cases[] = {
+        {"reads markup", {}, true, "&lt;b&gt;Steam&lt;/b&gt; &amp; co"},
+        {"plain text only", QStringLiteral("body actions"), false, "<b>Steam</b> & co"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrivateNotificationBus bus(c.capabilities);
+        ASSERT_TRUE(bus.isUp()) << bus.error().toStdString();
+        platform::NotificationCenter center(bus.address());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return center.readsBodyMarkup().has_value(); }, 30000));
+        EXPECT_EQ(*center.readsBodyMarkup(), c.markup);
+        QObject context;
+        uint id = 0;
+        center.notify(QStringLiteral("New background item"), QStringLiteral("<b>Steam</b> & co"), {}, &context,
+                      [&id](uint shown) { id = shown; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return id != 0; }, 30000));
+        EXPECT_TRUE(bus.callLog().contains(QString::fromUtf8(c.sent))) << bus.callLog().toStdString();
+    }
+}

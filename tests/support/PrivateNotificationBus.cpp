@@ -15,7 +15,7 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 } // namespace
 
-PrivateNotificationBus::PrivateNotificationBus()
+PrivateNotificationBus::PrivateNotificationBus(const QString &capabilities)
     : m_connection(QStringLiteral("test-notification-bus-") + QUuid::createUuid().toString(QUuid::Id128))
 {
     const std::optional<QString> printed = startPrivateBusDaemon(m_bus);
@@ -30,8 +30,10 @@ PrivateNotificationBus::PrivateNotificationBus()
     m_daemon.setProcessEnvironment(env);
     m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Debian's interpreter, where python3-dbusmock is installed.
-    m_daemon.start(QStringLiteral("/usr/bin/python3"),
-                   {"-m", "dbusmock", "--template", "notification_daemon", "-l", m_dir.filePath("calls.log")});
+    QStringList arguments{"-m", "dbusmock", "--template", "notification_daemon", "-l", m_dir.filePath("calls.log")};
+    if (!capabilities.isEmpty())
+        arguments << QStringLiteral("-p") << QStringLiteral("{\"capabilities\": \"%1\"}").arg(capabilities);
+    m_daemon.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!m_daemon.waitForStarted(5000)) {
         m_error = QStringLiteral("python3 -m dbusmock did not start");
         return;

@@ -10,7 +10,9 @@
 class PrivateNotificationBus
 {
 public:
-    PrivateNotificationBus();
+    // `capabilities`: what the daemon says it can do (space-separated), as
+    // python3-dbusmock takes them; empty for its own list (markup included).
+    explicit PrivateNotificationBus(const QString &capabilities = QString());
     ~PrivateNotificationBus();
 
     // The bus and the daemon are up; when not, why.

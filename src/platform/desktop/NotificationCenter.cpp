@@ -28,6 +28,15 @@ NotificationCenter::NotificationCenter(const QString &busAddress, QObject *paren
     bus.connect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                 SLOT(onActionInvoked(uint, QString)));
     bus.connect(QString(), kPath, kInterface, QStringLiteral("NotificationClosed"), this, SLOT(onClosed(uint, uint)));
+    auto *capabilities = new QDBusPendingCallWatcher(
+        bus.asyncCall(QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"))),
+        this);
+    connect(capabilities, &QDBusPendingCallWatcher::finished, this, [this, capabilities] {
+        const QDBusPendingReply<QStringList> reply = *capabilities;
+        if (!reply.isError())
+            m_bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
+        capabilities->deleteLater();
+    });
 }
 
 NotificationCenter::~NotificationCenter()
@@ -65,7 +74,8 @@ void NotificationCenter::notify(const QString &title, const QString &body, const
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     // The name the notification shows as its sender: the one the user knows
     // (the program's own name stays in its folders and settings).
-    call << QStringLiteral("Pemmo") << uint(0) << QStringLiteral("vesk") << title << body << actionList << hints
+    const QString shownBody = m_bodyMarkup.value_or(true) ? body.toHtmlEscaped() : body;
+    call << QStringLiteral("Pemmo") << uint(0) << QStringLiteral("vesk") << title << shownBody << actionList << hints
          << int(-1);
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [done, watcher] {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -32,9 +33,16 @@ public:
     // A bus is connected (the service itself may still be missing).
     bool hasBus() const;
 
+    // Whether the service reads markup in a notification's body, once it has
+    // said so (asked as the centre starts); none until then.
+    std::optional<bool> readsBodyMarkup() const { return m_bodyMarkup; }
+
     // Shows a notification now, with the desktop's default message sound.
     // `done` runs later on `context`'s thread with the notification's id, or
-    // 0 when no service took it. Never waits.
+    // 0 when no service took it. Never waits. The body is shown as written:
+    // for a service that reads markup in it (most do, and one that has not
+    // said yet counts as one) its "<", ">" and "&" are escaped, so a name
+    // from outside such as "<b>x</b> <img src=…>" is not drawn as markup.
     void notify(const QString &title, const QString &body, const QList<Action> &actions, QObject *context,
                 std::function<void(uint id)> done);
 
@@ -48,6 +56,7 @@ private Q_SLOTS:
 
 private:
     QString m_connectionName;
+    std::optional<bool> m_bodyMarkup;
 };
 
 } // namespace platform
