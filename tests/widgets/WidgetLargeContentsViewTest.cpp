@@ -237,3 +237,83 @@ TEST(WidgetLargeContentsViewTest, QuickActionsRunAndShowTheirStates)
     }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
+
+namespace {
+
+// The texts a widget shows and the advice card's "Go" pill, each with its
+// place in the scene.
+QList<QPair<QString, QRectF>> drawnPieces(QQuickItem *root)
+{
+    QList<QPair<QString, QRectF>> pieces;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (!item->isVisible() || item->opacity() == 0)
+            return;
+        const bool text = QByteArray(item->metaObject()->className()).startsWith("QQuickText")
+                          && !item->property("text").toString().isEmpty();
+        if (text || item->objectName() == QLatin1String("adviceGo")) {
+            const QString name = text ? item->property("text").toString() : item->objectName();
+            pieces.append({name, item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))});
+        }
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(root);
+    return pieces;
+}
+
+} // namespace
+
+// With the largest text size, in both languages, every text of the medium
+// and large contents stays inside the card, and none is drawn over another
+// (the advice card's "Go" pill over the last clean-up line).
+TEST(WidgetLargeContentsViewTest, LargeTextStaysInsideTheCard)
+{
+    ViewHarness harness;
+    QuickWidgetDesktop desktop;
+    desktop.setLook(true, false);
+    Defaults::shared().setValue(QStringLiteral("textScale"), 1.4);
+    const DesktopWidgetConfig kinds[] = {
+        widget(WidgetSize::medium, WidgetKind::advice), widget(WidgetSize::medium, WidgetKind::performance),
+        widget(WidgetSize::large, WidgetKind::overview), widget(WidgetSize::large, WidgetKind::performance)};
+    for (const char *lang : {"en", "zh"}) {
+        useLanguage(lang);
+        WidgetLiveState::shared().setValues(busy(QByteArray(lang) == "zh"));
+        for (const DesktopWidgetConfig &config : kinds) {
+            desktop.open(config);
+            QQuickWindow *window = desktop.window(config.id);
+            ASSERT_TRUE(window);
+            SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("widgets/%1").arg(lang)),
+                                    QStringLiteral("%1-%2-large-text")
+                                        .arg(WidgetKinds::rawValue(*config.kind), WidgetSizes::rawValue(config.size)));
+            QQuickItem *content = SceneItems::named(window->contentItem(), "widgetContent");
+            ASSERT_TRUE(content);
+            const QRectF inside = content->mapRectToScene(QRectF(0, 0, content->width(), content->height()));
+            const QList<QPair<QString, QRectF>> pieces = drawnPieces(content);
+            const std::string where = std::string(lang) + " " + WidgetKinds::rawValue(*config.kind).toStdString() + " "
+                                      + WidgetSizes::rawValue(config.size).toStdString();
+            for (const auto &[name, rect] : pieces)
+                EXPECT_LE(rect.bottom(), inside.bottom() + 1) << where << ": " << name.toStdString();
+            // The pill stays on the advice card.
+            if (QQuickItem *go = SceneItems::named(content, "adviceGo")) {
+                QQuickItem *card = SceneItems::named(content, "adviceCard");
+                ASSERT_TRUE(card);
+                EXPECT_LE(go->mapRectToScene(QRectF(0, 0, go->width(), go->height())).bottom(),
+                          card->mapRectToScene(QRectF(0, 0, card->width(), card->height())).bottom())
+                    << where;
+            }
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                for (qsizetype j = i + 1; j < pieces.size(); ++j) {
+                    const QRectF a = pieces.at(i).second.adjusted(1, 1, -1, -1);
+                    const QRectF b = pieces.at(j).second.adjusted(1, 1, -1, -1);
+                    const bool nested = a.contains(b) || b.contains(a);
+                    EXPECT_TRUE(nested || !a.intersects(b)) << where << ": " << pieces.at(i).first.toStdString()
+                                                            << " / " << pieces.at(j).first.toStdString();
+                }
+            }
+            desktop.close(config.id);
+        }
+    }
+    Defaults::shared().setValue(QStringLiteral("textScale"), 1.0);
+    useLanguage("en");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
