@@ -5,6 +5,7 @@
 #include "widgets/QuickWidgetDesktop.h"
 #include "widgets/WidgetLiveState.h"
 
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -315,5 +316,55 @@ TEST(WidgetLargeContentsViewTest, LargeTextStaysInsideTheCard)
     }
     Defaults::shared().setValue(QStringLiteral("textScale"), 1.0);
     useLanguage("en");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+namespace {
+
+// How many pixels of the processor chart are drawn in a warm colour (the
+// palette's accent), not grey or white.
+int warmChartPixels(QQuickWindow *window)
+{
+    QQuickItem *chart = SceneItems::named(window->contentItem(), "cpuChart");
+    if (!chart)
+        return -1;
+    const QImage image = window->grabWindow();
+    const qreal scale = image.width() / qreal(window->width());
+    const QRect area = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height())).toRect();
+    int warm = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(int(x * scale), int(y * scale));
+            if (c.red() - c.blue() > 60)
+                ++warm;
+        }
+    }
+    return warm;
+}
+
+} // namespace
+
+// The chart follows the widget's look at once, without waiting for the next
+// sample: the accent in full colour, white on the muted desktop.
+TEST(WidgetLargeContentsViewTest, TheChartFollowsTheLook)
+{
+    ViewHarness harness;
+    useLanguage("en");
+    QuickWidgetDesktop desktop;
+    WidgetLiveState::shared().setValues(busy(false));
+    desktop.setLook(true, false);
+    const DesktopWidgetConfig config = widget(WidgetSize::large, WidgetKind::performance);
+    desktop.open(config);
+    QQuickWindow *window = desktop.window(config.id);
+    ASSERT_TRUE(window);
+    SceneItems::settle();
+    EXPECT_GT(warmChartPixels(window), 50);
+    desktop.setLook(false, false);
+    SceneItems::settle();
+    EXPECT_EQ(warmChartPixels(window), 0);
+    desktop.setLook(true, false);
+    SceneItems::settle();
+    EXPECT_GT(warmChartPixels(window), 50);
+    desktop.close(config.id);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }

@@ -69,8 +69,12 @@ Rectangle {
             Layout.fillHeight: true
             readonly property var points: card.live.chartPoints
             readonly property real scaleTop: card.live.chartTop
+            readonly property color tint: card.tint
             onPointsChanged: requestPaint()
             onScaleTopChanged: requestPaint()
+            // A new look (muted or full colour) draws the line in its colour now,
+            // not at the next sample.
+            onTintChanged: requestPaint()
             onWidthChanged: requestPaint()
             onHeightChanged: requestPaint()
 
