@@ -27,6 +27,14 @@ TEST(FrontmostApplicationTest, FollowsTheActiveWindowOfAnXServer)
     EXPECT_EQ(front.bundleId(), QStringLiteral("firefox"));
     ASSERT_EQ(deactivated.size(), 1);
     EXPECT_EQ(deactivated.first().first().toString(), QStringLiteral("net.kovidgoyal.kitty"));
+
+    // The active window is gone though the root still names it: nothing is
+    // in front any more.
+    desktop.destroyActive();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deactivated.size() == 2; }, 30000));
+    EXPECT_EQ(deactivated.last().first().toString(), QStringLiteral("firefox"));
+    EXPECT_TRUE(front.bundleId().isEmpty());
+    EXPECT_EQ(activated.size(), 2);
 }
 
 TEST(FrontmostApplicationTest, WithoutAnXServerNothingIsInFront)

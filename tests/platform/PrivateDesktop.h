@@ -51,6 +51,15 @@ public:
         const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW");
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, active, XCB_ATOM_WINDOW, 32, 1, &window);
         xcb_flush(m_connection);
+        m_active = window;
+    }
+
+    // The window last made active goes away, and the root goes on naming it
+    // as the active one.
+    void destroyActive()
+    {
+        xcb_destroy_window(m_connection, m_active);
+        xcb_flush(m_connection);
     }
 
     // Moves the pointer to (x, y) as input from a device would (xdotool, through
@@ -89,4 +98,5 @@ private:
     QString m_display;
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = 0;
+    xcb_window_t m_active = 0;
 };

@@ -61,6 +61,9 @@ void X11FrontmostApplication::readEvents()
         if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
             const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
             changed = changed || (notify->window == m_root && notify->atom == m_activeAtom);
+        } else if ((event->response_type & ~0x80) == XCB_DESTROY_NOTIFY) {
+            const auto *notify = reinterpret_cast<xcb_destroy_notify_event_t *>(event);
+            changed = changed || (m_active != 0 && notify->window == m_active);
         }
         std::free(event);
     }
@@ -79,6 +82,13 @@ void X11FrontmostApplication::refresh()
     if (active.size() >= int(sizeof(xcb_window_t))) {
         xcb_window_t window = 0;
         std::memcpy(&window, active.constData(), sizeof window);
+        if (window != XCB_WINDOW_NONE && window != m_active) {
+            // Told when it goes: the property may go on naming it.
+            const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &mask);
+            xcb_flush(m_connection);
+        }
+        m_active = window;
         if (window != XCB_WINDOW_NONE) {
             // WM_CLASS holds the instance and the class, each ending in a zero.
             const QList<QByteArray> parts =
