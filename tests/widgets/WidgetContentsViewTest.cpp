@@ -5,6 +5,7 @@
 #include "widgets/QuickWidgetDesktop.h"
 #include "widgets/WidgetLiveState.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QQuickItem>
@@ -120,6 +121,76 @@ TEST(WidgetContentsViewTest, VerdictTitleColourAndTextScale)
         desktop.close(config.id);
     }
     Defaults::shared().setValue(QStringLiteral("textScale"), 1.0);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// The verdict's detail takes its second line before it is drawn smaller: a
+// detail that two lines hold at 11 pt is drawn so; only a longer one shrinks
+// (to 0.8 at the least) and never goes past two lines.
+TEST(WidgetContentsViewTest, VerdictDetailWrapsBeforeItShrinks)
+{
+    ViewHarness harness;
+    QuickWidgetDesktop desktop;
+    desktop.setLook(true, false);
+    const DesktopWidgetConfig config = small(WidgetKind::pemmo);
+    const struct
+    {
+        const char *lang;
+        const char *detail;
+        bool fullSize;
+    } cases[] = {
+        {"en", "38.73 GB free — nothing to do", true},
+        {"en", "30.16 GB left — free up 10 GB", true},
+        {"zh", "还剩 30.16 GB，建议腾出 10 GB", true},
+        {"en", "Only 8.2 GB left — tap to free some and keep the Mac going smoothly today", false},
+    };
+    for (const auto &c : cases) {
+        useLanguage(c.lang);
+        WidgetLiveState::Values v = calm();
+        v.adviceDetail = QString::fromUtf8(c.detail);
+        WidgetLiveState::shared().setValues(v);
+        desktop.open(config);
+        QQuickWindow *window = desktop.window(config.id);
+        ASSERT_TRUE(window);
+        SceneItems::settle();
+        QQuickItem *detail = SceneItems::named(window->contentItem(), "adviceDetail");
+        ASSERT_TRUE(detail);
+        const double lineHeight = QFontMetricsF(detail->property("font").value<QFont>()).height();
+        const double drawn = detail->property("contentHeight").toDouble();
+        const int lines = detail->property("lineCount").toInt();
+        EXPECT_LE(lines, 2) << c.detail;
+        if (c.fullSize) {
+            EXPECT_EQ(lines, int(SceneItems::lineLengths(*detail).size())) << c.detail;
+            EXPECT_GE(drawn, lines * lineHeight * 0.95) << c.detail;
+        }
+        EXPECT_GE(drawn, lines * lineHeight * 0.8 - 2) << c.detail;
+        desktop.close(config.id);
+    }
+
+    // At the largest text size a Chinese detail that needs its second line
+    // breaks after its comma, never leaving a character of its last word
+    // alone (还剩 44.72 GB，不用 / 管).
+    useLanguage("zh");
+    Defaults::shared().setValue(QStringLiteral("textScale"), 1.4);
+    for (const char *words : {"还剩 44.72 GB，不用管", "空间充足，不用管", "还剩 30.16 GB，建议腾出 10 GB"}) {
+        WidgetLiveState::Values v = calm();
+        v.adviceDetail = QString::fromUtf8(words);
+        WidgetLiveState::shared().setValues(v);
+        desktop.open(config);
+        QQuickWindow *window = desktop.window(config.id);
+        ASSERT_TRUE(window);
+        SceneItems::settle();
+        QQuickItem *detail = SceneItems::named(window->contentItem(), "adviceDetail");
+        ASSERT_TRUE(detail);
+        const QString shown = detail->property("text").toString();
+        EXPECT_EQ(QString(shown).remove(QChar(0x2060)), QString::fromUtf8(words));
+        const QList<int> lines = SceneItems::lineLengths(*detail);
+        if (lines.size() == 2)
+            EXPECT_TRUE(shown.left(lines.first()).trimmed().endsWith(QChar(0xFF0C))) << words;
+        desktop.close(config.id);
+    }
+    Defaults::shared().setValue(QStringLiteral("textScale"), 1.0);
+    useLanguage("en");
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
