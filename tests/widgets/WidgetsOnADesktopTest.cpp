@@ -1,11 +1,15 @@
 #include "foundation/Defaults.h"
 #include "platform/windows/WindowList.h"
 #include "support/Printers.h"
+#include "support/SceneItems.h"
 #include "widgets/DesktopWidgetController.h"
+#include "widgets/WidgetGallery.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QRasterWindow>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -149,4 +153,41 @@ TEST(WidgetsOnADesktop, StoredWidgetsComeBackBelowWindowsAndADragSnapsToAFreeSlo
     ASSERT_TRUE(xdotool({"mousemove", "900", "600", "click", "1"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return menu() == nullptr; }, 30000)) << "the menu stays";
     controller.closeAll();
+}
+
+// At the largest text size the gallery's kind cards grow to hold their
+// two-line subtitles once the window is up, and the window grows with them
+// (the window manager holds it to the sizes it was told): its last line, the
+// hint, stays whole inside it, in both languages.
+TEST(WidgetsOnADesktop, TheGalleryGrowsToHoldItsHintAtTheLargestTextSize)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || qEnvironmentVariableIsEmpty("VESK_WIDGETS_DESKTOP"))
+        GTEST_SKIP() << "runs on the private desktop of widgets_desktop_test.sh";
+    ASSERT_TRUE(QTest::qWaitFor([] { return platform::WindowList::shared().windows().has_value(); }, 30000))
+        << "no window manager";
+    Defaults::shared().setValue(QStringLiteral("textScale"), 1.4);
+    const struct
+    {
+        const char *lang;
+        const char *hint;
+    } cases[] = {
+        {"zh", "单击小组件打开对应页面，按住可以拖动，右键可以编辑或移除。"},
+        {"en", "Click a widget to open its page, drag to move, right-click to edit or remove."},
+    };
+    WidgetGallery &gallery = WidgetGallery::shared();
+    for (const auto &c : cases) {
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(c.lang));
+        gallery.show();
+        ASSERT_TRUE(gallery.window());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(gallery.window()));
+        SceneItems::settle();
+        QQuickItem *hint = SceneItems::findItem(gallery.window()->contentItem(), QString::fromUtf8(c.hint));
+        ASSERT_TRUE(hint) << c.lang;
+        const double bottom = hint->mapRectToScene(QRectF(0, 0, hint->width(), hint->height())).bottom();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bottom + 20 <= gallery.window()->height(); }, 5000))
+            << c.lang << ": the hint ends at " << bottom << " in a window " << gallery.window()->height() << " high";
+        gallery.window()->close();
+    }
+    Defaults::shared().setValue(QStringLiteral("textScale"), 1.0);
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
 }

@@ -15,11 +15,23 @@ ThemedWindow {
     flags: Qt.Dialog
     color: Theme.palette.background
     width: 560
-    height: column.implicitHeight + 52
     minimumWidth: width
     maximumWidth: width
-    minimumHeight: height
-    maximumHeight: height
+
+    // The window keeps the height of its content: a size only the user
+    // cannot change. The content grows after the window is up (the kind
+    // cards at a large text size), so the bounds are lifted first; a window
+    // manager holds a new height to the bounds it was last told.
+    readonly property real fit: column.implicitHeight + 52
+    function fitContent() {
+        window.minimumHeight = 0;
+        window.maximumHeight = 16777215;
+        window.height = window.fit;
+        window.minimumHeight = window.fit;
+        window.maximumHeight = window.fit;
+    }
+    onFitChanged: window.fitContent()
+    Component.onCompleted: window.fitContent()
 
     Shortcut {
         sequences: ["Return", "Enter"]
