@@ -1,5 +1,6 @@
 #include "menubar/MenuBarDrawer.h"
 
+#include "design/Files.h"
 #include "foundation/StatusPanelLink.h"
 #include "menubar/MenuBarWindows.h"
 #include "platform/windows/NotchSurface.h"
@@ -96,7 +97,7 @@ QVariantList MenuBarDrawer::icons() const
     for (const MenuBarIcon &icon : m_items.iconsInSection(MenuBarSection::collapsed)) {
         list.append(QVariantMap{{QStringLiteral("id"), int(icon.windowID)},
                                 {QStringLiteral("name"), icon.name},
-                                {QStringLiteral("help"), MenuBarItems::toolTipText(icon.name)},
+                                {QStringLiteral("help"), Files::asWritten(icon.name)},
                                 {QStringLiteral("image"), icon.pictureUrl},
                                 {QStringLiteral("monochrome"), icon.monochrome}});
     }

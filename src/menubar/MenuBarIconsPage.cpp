@@ -1,5 +1,6 @@
 #include "menubar/MenuBarIconsPage.h"
 
+#include "design/Files.h"
 #include "foundation/CoreSettings.h"
 #include "menubar/MenuBarIconSettings.h"
 #include "menubar/MenuBarManager.h"
@@ -102,7 +103,7 @@ QVariantList MenuBarIconsPage::sections() const
             icons.append(QVariantMap{{QStringLiteral("id"), int(icon.windowID)},
                                      {QStringLiteral("name"), icon.name},
                                      {QStringLiteral("movable"), icon.movable},
-                                     {QStringLiteral("help"), MenuBarItems::toolTipText(icon.name)},
+                                     {QStringLiteral("help"), Files::asWritten(icon.name)},
                                      {QStringLiteral("image"), icon.pictureUrl},
                                      {QStringLiteral("monochrome"), icon.monochrome},
                                      {QStringLiteral("moves"), moves}});

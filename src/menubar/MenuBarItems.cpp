@@ -6,7 +6,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QTextDocument>
 #include <algorithm>
 
 namespace {
@@ -213,11 +212,6 @@ QString MenuBarItems::dataUrl(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
-}
-
-QString MenuBarItems::toolTipText(const QString &name)
-{
-    return Qt::mightBeRichText(name) ? Qt::convertFromPlainText(name, Qt::WhiteSpaceNormal) : name;
 }
 
 bool MenuBarItems::isMonochrome(const QImage &image)

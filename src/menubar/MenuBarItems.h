@@ -83,10 +83,6 @@ public:
     static bool isMonochrome(const QImage &image);
     // "data:image/png;base64,…"; empty for a null picture.
     static QString dataUrl(const QImage &image);
-    // A name as a tooltip shows it, read as written: names come from other
-    // programs, and one that looks like markup ("<b>…", "<img src=…>") is
-    // escaped rather than drawn (or its pictures fetched).
-    static QString toolTipText(const QString &name);
 
 signals:
     void iconsChanged();
