@@ -121,14 +121,27 @@ Item {
             }
         }
 
-        // The error line.
+        // The error line. It names a file that came from outside (a drop, a
+        // second launch, the file manager's menu): the name is shown as it
+        // is, never read as markup, and a long one wraps inside the page.
         Row {
+            id: errorLine
             objectName: "uninstallerError"
             x: 32
+            width: parent.width - 64
             visible: idle.model && idle.model.error.length > 0
             spacing: 6
-            Symbol { anchors.verticalCenter: parent.verticalCenter; name: "exclamationmark.triangle.fill"; size: 13; color: Colors.orange }
-            Text { textFormat: Text.PlainText; text: idle.model ? idle.model.error : ""; color: Colors.orange; font: Fonts.scaledSystem12 }
+            FontMetrics { id: errorMetrics; font: Fonts.scaledSystem12 }
+            // Beside the first line, however many the text takes.
+            Symbol { id: errorSymbol; y: Math.max(0, (errorMetrics.height - height) / 2); name: "exclamationmark.triangle.fill"; size: 13; color: Colors.orange }
+            Text {
+                width: errorLine.width - errorSymbol.width - errorLine.spacing
+                text: idle.model ? idle.model.error : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Colors.orange
+                font: Fonts.scaledSystem12
+            }
         }
 
         // The list header. Where the title and the controls do not fit on

@@ -147,13 +147,26 @@ Item {
                 }
             }
 
-            // The error line.
+            // The error line. It may name a file that came from outside (a
+            // drop, a second launch, the file manager's menu): the name is
+            // shown as it is, never read as markup, and a long one wraps.
             Row {
+                id: reviewErrorLine
                 objectName: "reviewError"
+                width: parent.width
                 visible: !!review.model && review.model.error.length > 0
                 spacing: 6
-                Symbol { anchors.verticalCenter: parent.verticalCenter; name: "exclamationmark.triangle"; size: 13; color: Colors.orange }
-                Text { textFormat: Text.PlainText; text: review.model ? review.model.error : ""; font: Fonts.scaledSystem12; color: Colors.orange }
+                FontMetrics { id: reviewErrorMetrics; font: Fonts.scaledSystem12 }
+                // Beside the first line, however many the text takes.
+                Symbol { id: reviewErrorSymbol; y: Math.max(0, (reviewErrorMetrics.height - height) / 2); name: "exclamationmark.triangle"; size: 13; color: Colors.orange }
+                Text {
+                    width: reviewErrorLine.width - reviewErrorSymbol.width - reviewErrorLine.spacing
+                    text: review.model ? review.model.error : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Fonts.scaledSystem12
+                    color: Colors.orange
+                }
             }
 
             // An application the package manager installed: it removes the
