@@ -10,6 +10,8 @@
 #include "support/TempHome.h"
 
 #include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -186,6 +188,33 @@ TEST_F(QuickSearchFlowTest, EscapeAndTheBackdropClose)
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(20, window->height() - 20));
     settle();
     EXPECT_FALSE(windowState.paletteOpen());
+}
+
+// The no-match line repeats the query as it was typed, in both languages:
+// angle brackets are characters, not markup (the line read "No results for
+// “zz”" in bold for the query <b>zz</b>).
+TEST_F(QuickSearchFlowTest, TheNoMatchLineShowsTheQueryAsTyped)
+{
+    window->requestActivate();
+    const QString query = QStringLiteral("<b>zz</b> & <i>q");
+    for (const char *lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        Defaults::shared().setValue(QStringLiteral("language"), QString::fromLatin1(lang));
+        settle();
+        windowState.setPaletteOpen(true);
+        settle();
+        type(window, query);
+        settle();
+        QQuickItem *line = named("paletteNoMatch");
+        ASSERT_NE(line, nullptr);
+        const QString shown = line->property("text").toString();
+        EXPECT_TRUE(shown.contains(query)) << shown.toStdString();
+        // Laid out as plain text, the line is exactly as wide as its characters.
+        const QFontMetricsF metrics(line->property("font").value<QFont>());
+        EXPECT_NEAR(line->property("contentWidth").toReal(), metrics.horizontalAdvance(shown), 2.0);
+        windowState.setPaletteOpen(false);
+        settle();
+    }
 }
 
 // The keyboard stays in the search field while the palette is open: Tab and

@@ -228,6 +228,8 @@ Item {
                     width: parent.width - 36
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
+                    // The query as typed: "<b>" is three characters, not bold.
+                    textFormat: Text.PlainText
                     text: Lang.pick("没有找到「" + palette.query + "」", "No results for “" + palette.query + "”")
                     font: Fonts.system(13)
                     color: Colors.secondary
