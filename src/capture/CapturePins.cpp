@@ -1,6 +1,7 @@
 #include "capture/CapturePins.h"
 
 #include "capture/CaptureStudio.h"
+#include "design/LocalContent.h"
 #include "foundation/Lang.h"
 
 #include <QGuiApplication>
@@ -36,6 +37,7 @@ QQmlEngine &CapturePins::engine()
     if (!m_ownEngine) {
         m_ownEngine = std::make_unique<QQmlEngine>();
         m_ownEngine->addImportPath(QStringLiteral("qrc:/"));
+        LocalContent::keep(*m_ownEngine);
     }
     return *m_ownEngine;
 }

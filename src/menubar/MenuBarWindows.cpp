@@ -1,6 +1,7 @@
 #include "menubar/MenuBarWindows.h"
 
 #include "MenubarLog.h"
+#include "design/LocalContent.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -16,6 +17,7 @@ QQuickWindow *create(std::unique_ptr<QQmlEngine> &engine, const QString &url, co
         engine = std::make_unique<QQmlEngine>();
         // The static modules put their qmldir files under qrc:/Vesk/...
         engine->addImportPath(QStringLiteral("qrc:/"));
+        LocalContent::keep(*engine);
     }
     QQmlComponent component(engine.get(), QUrl(url));
     QObject *object = component.createWithInitialProperties(properties);

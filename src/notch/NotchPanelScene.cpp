@@ -1,5 +1,6 @@
 #include "notch/NotchPanelScene.h"
 
+#include "design/LocalContent.h"
 #include "foundation/Defaults.h"
 #include "notch/Agenda.h"
 #include "notch/FocusTimer.h"
@@ -19,6 +20,7 @@ NotchPanelScene::NotchPanelScene(QQuickWindow &window, NotchController &controll
 {
     // The static modules put their qmldir files under qrc:/Vesk/...
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    LocalContent::keep(*m_engine);
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Vesk/Notch/qml/NotchView.qml")));
     QObject *made = component.createWithInitialProperties(
         {{QStringLiteral("notch"), QVariant::fromValue(static_cast<QObject *>(controller.state()))},

@@ -1,5 +1,6 @@
 #include "tools/CleaningMode.h"
 
+#include "design/LocalContent.h"
 #include "foundation/Clock.h"
 #include "platform/windows/KeyboardGrab.h"
 #include "tools/QuickToolMessages.h"
@@ -76,6 +77,7 @@ void CleaningMode::openWindows()
         m_engine = std::make_unique<QQmlEngine>();
         // The static modules put their qmldir files under qrc:/Vesk/...
         m_engine->addImportPath(QStringLiteral("qrc:/"));
+        LocalContent::keep(*m_engine);
     }
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Vesk/Tools/qml/CleaningOverlay.qml")));
     // The screens as they are now; one attached later stays uncovered.

@@ -1,5 +1,6 @@
 #include "tools/FloatingPanelController.h"
 
+#include "design/LocalContent.h"
 #include "foundation/Lang.h"
 #include "foundation/Toast.h"
 #include "platform/windows/PasteTarget.h"
@@ -58,6 +59,7 @@ bool FloatingPanelController::createWindow()
     if (!m_engine) {
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
+        LocalContent::keep(*m_engine);
     }
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Vesk/Tools/qml/ClipboardPanelWindow.qml")));
     QObject *object =

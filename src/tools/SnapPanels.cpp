@@ -1,5 +1,6 @@
 #include "tools/SnapPanels.h"
 
+#include "design/LocalContent.h"
 #include "design/MotionPolicy.h"
 #include "tools/WindowSnap.h"
 
@@ -29,6 +30,7 @@ QQuickWindow *SnapPanels::make(const char *view, const QRect &geometry)
         m_engine = std::make_unique<QQmlEngine>();
         // The static modules put their qmldir files under qrc:/Vesk/...
         m_engine->addImportPath(QStringLiteral("qrc:/"));
+        LocalContent::keep(*m_engine);
     }
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Vesk/Tools/qml/") + QLatin1String(view)));
     QObject *object = component.createWithInitialProperties({{QStringLiteral("snap"), QVariant::fromValue(&m_snap)}});

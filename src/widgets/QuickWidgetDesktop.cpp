@@ -1,6 +1,7 @@
 #include "widgets/QuickWidgetDesktop.h"
 
 #include "WidgetsLog.h"
+#include "design/LocalContent.h"
 #include "platform/windows/DesktopPanelWindow.h"
 #include "widgets/WidgetPanel.h"
 
@@ -77,6 +78,7 @@ void QuickWidgetDesktop::open(const DesktopWidgetConfig &config)
         m_engine = std::make_unique<QQmlEngine>();
         // The static modules put their qmldir files under qrc:/Vesk/...
         m_engine->addImportPath(QStringLiteral("qrc:/"));
+        LocalContent::keep(*m_engine);
     }
     auto *model = new WidgetPanel(config, *this, this);
     model->setLook(m_fullColor, m_dark);

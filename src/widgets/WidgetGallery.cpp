@@ -1,6 +1,7 @@
 #include "widgets/WidgetGallery.h"
 
 #include "WidgetsLog.h"
+#include "design/LocalContent.h"
 #include "foundation/CoreSettings.h"
 #include "foundation/Lang.h"
 #include "widgets/DesktopWidgetController.h"
@@ -146,6 +147,7 @@ void WidgetGallery::show(const QUuid &editing)
     if (!m_engine) {
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
+        LocalContent::keep(*m_engine);
     }
     std::optional<DesktopWidgetConfig> config;
     if (!editing.isNull())

@@ -1,6 +1,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Defaults.h"
 #include "support/FakePasteboard.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/QmlWarnings.h"
 #include "support/SceneItems.h"
 #include "support/TempHome.h"
@@ -11,6 +12,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -208,6 +211,38 @@ TEST_F(ClipboardPanelTest, PanelShowsTheHistoryAndIsPictured)
         SceneItems::savePicture(window, SceneItems::screensDir(folderName),
                                 QStringLiteral("panel-%1-empty").arg(QString::fromLatin1(lang)));
         emptyHistory.panel().close();
+    }
+    setLanguage("en");
+}
+
+// Copied markup (a snippet of a web page's source, say) is listed as it was
+// copied, in both languages, and its <img> fetches nothing: the panel asked
+// the address in the text for its picture and drew the rest as markup.
+TEST_F(ClipboardPanelTest, CopiedMarkupShowsAsCopiedAndFetchesNothing)
+{
+    QmlWarnings warnings;
+    LoopbackHttpServer server;
+    ClipboardHistory history(folder());
+    history.start();
+    const QString copied = QStringLiteral("<b>Logo</b> <img src=\"%1/logo.png\">").arg(server.address());
+    copyTexts(history, {copied});
+    for (const char *lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        setLanguage(lang);
+        history.togglePanel();
+        QQuickWindow *window = history.panel().window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QQuickItem *title = SceneItems::find(
+            window->contentItem(), [&](const QQuickItem &item) { return item.property("text").toString() == copied; });
+        ASSERT_NE(title, nullptr);
+        // As plain text the title is as wide as its characters (up to the row's width).
+        const QFontMetricsF metrics(title->property("font").value<QFont>());
+        EXPECT_NEAR(title->property("contentWidth").toReal(),
+                    std::min<qreal>(metrics.horizontalAdvance(copied), title->width()), 2.0);
+        EXPECT_FALSE(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, 2000))
+            << server.requests().first().path.toStdString();
+        history.togglePanel();
     }
     setLanguage("en");
 }

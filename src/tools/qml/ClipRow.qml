@@ -91,6 +91,8 @@ T.AbstractButton {
                 textFormat: Text.PlainText
                 width: parent.width
                 text: row.title
+                // What was copied, as it was copied: "<b>" is three characters.
+                textFormat: Text.PlainText
                 font: Fonts.scaledSystem12
                 color: row.textColor
                 maximumLineCount: 2
