@@ -53,7 +53,8 @@ QString ownText(const QString &s, qsizetype open, qsizetype end)
     return own;
 }
 
-// "<file>:<line>" of every Text object in `source` that states no format.
+// "<file>:<line>" of every Text object in `source` that does not state its
+// format once.
 QStringList textsWithoutFormat(const QString &file, const QString &source)
 {
     static const QRegularExpression text(QStringLiteral(R"((?<![\w.])Text\s*\{)"));
@@ -64,13 +65,18 @@ QStringList textsWithoutFormat(const QString &file, const QString &source)
         if (source.mid(lineStart, m.capturedStart() - lineStart).contains(QLatin1String("//")))
             continue;
         const qsizetype open = m.capturedEnd() - 1;
-        if (!ownText(source, open, blockEnd(source, open)).contains(format))
+        // Stated once: twice is an error that keeps the whole view from loading.
+        const QString own = ownText(source, open, blockEnd(source, open));
+        qsizetype formats = 0;
+        for (auto it = format.globalMatch(own); it.hasNext(); it.next())
+            ++formats;
+        if (formats != 1)
             found << file + QLatin1Char(':') + QString::number(source.left(open).count(u'\n') + 1);
     }
     return found;
 }
 
-TEST(QmlTextFormat, EveryTextOfTheViewsStatesItsFormat)
+TEST(QmlTextFormat, EveryTextOfTheViewsStatesItsFormatOnce)
 {
     // The checker itself, on a small source.
     const QString sample = QStringLiteral("Item {\n"
@@ -78,8 +84,9 @@ TEST(QmlTextFormat, EveryTextOfTheViewsStatesItsFormat)
                                           "    Text {\n        textFormat: Text.PlainText\n        Text {}\n    }\n"
                                           "    // Text {\n"
                                           "    Q.Text { }\n"
+                                          "    Text { textFormat: Text.PlainText; textFormat: Text.PlainText }\n"
                                           "}\n");
-    EXPECT_EQ(textsWithoutFormat(QStringLiteral("s"), sample), QStringList({"s:2", "s:5"}));
+    EXPECT_EQ(textsWithoutFormat(QStringLiteral("s"), sample), QStringList({"s:2", "s:5", "s:9"}));
 
     QStringList found;
     int files = 0;

@@ -221,7 +221,6 @@ Item {
                 }
                 Text {
                     id: noMatch
-                    textFormat: Text.PlainText
                     objectName: "paletteNoMatch"
                     visible: palette.count === 0
                     anchors.centerIn: parent

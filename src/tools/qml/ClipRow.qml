@@ -88,7 +88,6 @@ T.AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             Text {
-                textFormat: Text.PlainText
                 width: parent.width
                 text: row.title
                 // What was copied, as it was copied: "<b>" is three characters.
