@@ -29,6 +29,10 @@ namespace {
 const char *const storeLookupAddress = "https://itunes.apple.com";
 const char *const storePageHost = "apps.apple.com";
 constexpr int transferTimeoutMs = 15000;
+// The most an answer may hold. A lookup answer or a feed is a few hundred
+// kilobytes at most; a server that sends more (or sends without end) is cut
+// off rather than kept in memory.
+constexpr qint64 answerLimitBytes = 16 * 1024 * 1024;
 
 QString lookupAddress()
 {
@@ -206,11 +210,19 @@ QFuture<std::optional<QByteArray>> fetch(const QUrl &url)
             QNetworkRequest request(url);
             request.setTransferTimeout(timeout);
             QNetworkReply *reply = manager->get(request);
+            // A body that keeps coming is cut off as soon as the announced or
+            // the received size passes the limit (the aborted reply finishes
+            // with an error); one that came in at once is measured at its end.
+            QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] {
+                const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+                if (reply->bytesAvailable() > answerLimitBytes || announced.toLongLong() > answerLimitBytes)
+                    reply->abort();
+            });
             QObject::connect(reply, &QNetworkReply::finished, reply, [reply, promise] {
                 std::optional<QByteArray> answer;
                 const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
                 const bool statusOk = !status.isValid() || (status.toInt() >= 200 && status.toInt() < 300);
-                if (reply->error() == QNetworkReply::NoError && statusOk)
+                if (reply->error() == QNetworkReply::NoError && statusOk && reply->bytesAvailable() <= answerLimitBytes)
                     answer = reply->readAll();
                 reply->deleteLater();
                 promise->addResult(std::move(answer));

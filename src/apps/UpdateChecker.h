@@ -67,7 +67,8 @@ QFuture<Outcome> checkFromDisk(const AppInfo &app);
 std::pair<AppInfo, QVariantMap> reloadInfo(const AppInfo &app);
 
 // The body of `url` (http or https only); none on a transport error, a status
-// outside 200–299 or after 15 seconds without progress.
+// outside 200–299, after 15 seconds without progress or for a body of more
+// than 16 MiB.
 QFuture<std::optional<QByteArray>> fetch(const QUrl &url);
 
 // The integer components of a version text and whether it is a pre-release.

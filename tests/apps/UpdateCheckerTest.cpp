@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 using UpdateChecker::Outcome;
@@ -50,6 +52,51 @@ QByteArray storeResults(const QJsonArray &results)
 {
     return QJsonDocument(QJsonObject{{"results", results}}).toJson();
 }
+
+// Answers every request with `body`, announcing its length or not (the end
+// then being the closed connection); or, with `endless`, with `body` again
+// and again, never ending, up to a bound of 64 MiB that a reader who does not
+// stop in time reaches.
+class BulkServer
+{
+public:
+    enum class Mode { withLength, untilClosed, endless };
+    static constexpr qint64 endlessBound = 64 * 1024 * 1024;
+
+    BulkServer(QByteArray body, Mode mode)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, body, mode] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(&m_server);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, body, mode] {
+                    socket->readAll();
+                    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nConnection: close\r\n";
+                    if (mode == Mode::withLength)
+                        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+                    socket->write(head + "\r\n" + body);
+                    m_sent += body.size();
+                    if (mode != Mode::endless) {
+                        socket->disconnectFromHost();
+                        return;
+                    }
+                    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket, body] {
+                        if (socket->bytesToWrite() == 0 && m_sent < endlessBound) {
+                            socket->write(body);
+                            m_sent += body.size();
+                        }
+                    });
+                });
+            }
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/feed").arg(m_server.serverPort())); }
+    qint64 sent() const { return m_sent; }
+
+private:
+    QTcpServer m_server;
+    qint64 m_sent = 0;
+};
 
 } // namespace
 
@@ -268,4 +315,23 @@ TEST(UpdateCheckerTest, MissingBundleIsUnsupportedWithoutRequests)
     EXPECT_EQ(awaitResult(UpdateChecker::check(gone)).kind, Kind::unsupported);
     EXPECT_TRUE(server.paths().isEmpty());
     EXPECT_FALSE(awaitResult(UpdateChecker::fetch(QUrl("file:///etc/hostname"))).has_value());
+}
+
+// A server that sends more than any lookup answer or feed holds is cut off:
+// its answer is not kept in memory and counts as no answer, also when it
+// would never end. A small answer from the same kind of server arrives.
+TEST(UpdateCheckerTest, AnOversizedAnswerGivesNothing)
+{
+    using Mode = BulkServer::Mode;
+    const QByteArray huge(17 * 1024 * 1024, 'x');
+    for (const Mode mode : {Mode::withLength, Mode::untilClosed}) {
+        SCOPED_TRACE(mode == Mode::withLength ? "with Content-Length" : "until the connection closes");
+        BulkServer big(huge, mode);
+        EXPECT_FALSE(awaitResult(UpdateChecker::fetch(big.url())).has_value());
+        BulkServer small("<rss/>", mode);
+        EXPECT_EQ(awaitResult(UpdateChecker::fetch(small.url())), std::optional<QByteArray>("<rss/>"));
+    }
+    BulkServer endless(QByteArray(1024 * 1024, 'x'), Mode::endless);
+    EXPECT_FALSE(awaitResult(UpdateChecker::fetch(endless.url())).has_value());
+    EXPECT_LT(endless.sent(), BulkServer::endlessBound);
 }
