@@ -36,12 +36,21 @@ QStringList children(const QString &folder)
     return paths;
 }
 
+// A manifest, a messages file or an add-on list is a few hundred kilobytes
+// at most; a larger file is not one of them.
+constexpr qint64 jsonLimitBytes = 16 * 1024 * 1024;
+
 std::optional<QJsonObject> readObject(const QString &path)
 {
+    // A regular file only: a pipe at the name would hold the scan until a
+    // writer came, and a device would be read without end.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > jsonLimitBytes)
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument doc = QJsonDocument::fromJson(file.read(jsonLimitBytes));
     if (!doc.isObject())
         return std::nullopt;
     return doc.object();

@@ -12,7 +12,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
 
 using BrowserExtensions::Ext;
 
@@ -202,4 +205,38 @@ esac)");
 TEST_F(BrowserExtensionsTest, NothingInstalledGivesNothing)
 {
     EXPECT_TRUE(BrowserExtensions::scan().isEmpty());
+}
+
+// The browser's files are read only when they are regular files: a pipe in
+// the place of a manifest, a messages file or the add-on list would hold the
+// scan (and the page's "Reading…") until a writer came. Here a writer does
+// come, so a scan that opened the pipes would list what they carry.
+TEST_F(BrowserExtensionsTest, PipesInPlaceOfTheirFilesAreNotRead)
+{
+    writeFile(chrome("Default/Extensions/named/1/manifest.json"),
+              json({{"name", "__MSG_title__"}, {"default_locale", "en"}}));
+    const QString firefoxProfile = home.filePath("Library/Application Support/Firefox/Profiles/p.default");
+    QDir().mkpath(firefoxProfile);
+    QDir().mkpath(chrome("Default/Extensions/piped/1"));
+    QDir().mkpath(chrome("Default/Extensions/named/1/_locales/en"));
+    const QList<std::pair<QString, QByteArray>> pipes = {
+        {chrome("Default/Extensions/piped/1/manifest.json"), json({{"name", "Piped"}})},
+        {chrome("Default/Extensions/named/1/_locales/en/messages.json"),
+         json({{"title", QJsonObject{{"message", "Piped title"}}}})},
+        {firefoxProfile + "/extensions.json",
+         json({{"addons", QJsonArray{QJsonObject{{"id", "piped@x"}, {"location", "app-profile"}}}}})},
+    };
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (const auto &[path, content] : pipes) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+        auto writer = std::make_unique<QProcess>();
+        writer->start("/bin/sh", {"-c", "printf '%s' \"$1\" > \"$0\"", path, QString::fromUtf8(content)});
+        ASSERT_TRUE(writer->waitForStarted());
+        writers.push_back(std::move(writer));
+    }
+    EXPECT_EQ(names(BrowserExtensions::scan()), QStringList{"Google Chrome: __MSG_title__ "});
+    for (const std::unique_ptr<QProcess> &writer : writers) {
+        writer->kill();
+        writer->waitForFinished();
+    }
 }
