@@ -40,6 +40,17 @@ bool blocked(const BrowserExtensions::Ext &ext)
     return ext.removable && browserRuns(ext);
 }
 
+// A manifest's name or version for a one-line label: its line breaks and
+// tabs as spaces, so that the whole text reads on the row.
+QString shownLine(QString text)
+{
+    for (QChar &c : text) {
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return text;
+}
+
 } // namespace
 
 ExtensionsModel::ExtensionsModel(QObject *parent)
@@ -256,8 +267,8 @@ QVariantList ExtensionsModel::groupRows() const
         for (const Ext &ext : exts) {
             items.append(QVariantMap{
                 {QStringLiteral("id"), ext.id.toString(QUuid::WithoutBraces)},
-                {QStringLiteral("name"), ext.name},
-                {QStringLiteral("version"), ext.version},
+                {QStringLiteral("name"), shownLine(ext.name)},
+                {QStringLiteral("version"), shownLine(ext.version)},
                 {QStringLiteral("path"), platform::systemLocation(ext.url)},
                 {QStringLiteral("url"), QUrl::fromLocalFile(platform::systemLocation(ext.url))},
                 {QStringLiteral("browser"), ext.browser},

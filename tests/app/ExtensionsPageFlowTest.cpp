@@ -192,3 +192,62 @@ printf '+    com.example.blocker(1.4)\n\tPath = /Applications/Blocker.app/Conten
 
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
+
+// A manifest's name and version are the extension's own texts: a version of
+// hundreds of characters stays inside its row, cut at its end, beside the
+// whole of a short name and clear of the Reveal and Remove buttons; a name
+// or a version holding line breaks reads on the row's one line.
+TEST(ExtensionsPageFlow, OddManifestTextsStayOnTheirRow)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    FakeRunningApps running;
+    FakeTools tools; // no pluginkit: no Safari extensions
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+
+    const QString chrome = home.filePath("Library/Application Support/Google/Chrome/Default/Extensions/");
+    const QString longVersion = QStringLiteral("1.2.3-").repeated(60);
+    writeJson(chrome + "long/1_0/manifest.json", {{"name", "Long Version"}, {"version", longVersion}});
+    writeJson(chrome + "lines/1_0/manifest.json", {{"name", "Two\nLines\tTabbed"}, {"version", "1\n2"}});
+
+    ExtensionsModel &model = *AppsPages::shared().extensions();
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = openMainWindow(engine);
+    ASSERT_NE(window, nullptr);
+    QQuickItem *root = window->contentItem();
+    Navigation::shared().navigate(Page::extensions);
+    if (model.count() > 0)
+        awaitFinished(model.reload()); // a list from an earlier visit
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.count() == 2; }, 30000));
+    SceneItems::settle();
+
+    const auto sceneRect = [](const QQuickItem *item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    QQuickItem *name = SceneItems::findItem(root, "Long Version");
+    QQuickItem *version = SceneItems::findItem(root, longVersion);
+    QQuickItem *remove = SceneItems::findItem(root, "remove:Long Version");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(version, nullptr);
+    ASSERT_NE(remove, nullptr);
+    EXPECT_DOUBLE_EQ(name->width(), name->implicitWidth());
+    EXPECT_LE(sceneRect(name).right(), sceneRect(version).left());
+    // Remove's row also holds the Reveal button, left of it.
+    EXPECT_LE(sceneRect(version).right(), sceneRect(remove->parentItem()).left());
+    EXPECT_EQ(version->property("lineCount").toInt(), 1);
+    EXPECT_TRUE(version->property("truncated").toBool());
+
+    EXPECT_NE(SceneItems::findItem(root, "Two Lines Tabbed"), nullptr);
+    QQuickItem *shortVersion = SceneItems::findItem(root, "1 2");
+    ASSERT_NE(shortVersion, nullptr);
+    EXPECT_EQ(shortVersion->property("lineCount").toInt(), 1);
+    savePictures(window, "oddManifests");
+
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}

@@ -116,7 +116,7 @@ GlassCard {
                         id: nameText
                         textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(implicitWidth, texts.width - versionText.implicitWidth - 6)
+                        width: Math.max(0, Math.min(implicitWidth, texts.width - versionText.width - 6))
                         text: row.modelData.name
                         font: Fonts.scaledSystem12
                         color: Colors.primary
@@ -127,9 +127,15 @@ GlassCard {
                         id: versionText
                         textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
+                        // The manifest's text: one line, and never more than
+                        // the name leaves it (at least a third of the row).
+                        width: Math.min(implicitWidth,
+                                        Math.max(texts.width / 3, texts.width - nameText.implicitWidth - 6))
                         text: row.modelData.version
                         font: Fonts.scaledSystem10_5
                         color: Colors.secondary
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                     }
                 }
                 Row {
