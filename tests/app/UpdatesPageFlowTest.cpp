@@ -214,3 +214,64 @@ TEST(UpdatesPageFlow, CheckListRetryAndNetworkOffInTheMainWindow)
 
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
+
+// The versions on an update's row are the application's and the feed's own
+// texts: a feed that names a version of hundreds of characters has it cut at
+// its end on the row's one line, clear of the badge and the button, and the
+// installed version beside it whole.
+TEST(UpdatesPageFlow, AVeryLongVersionStaysOnItsRow)
+{
+    TempHome home;
+    FakeVolumes volumes;
+    FakeMemoryStats memory;
+    Defaults::useMemoryBackend();
+    Defaults &defaults = Defaults::shared();
+    defaults.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    defaults.setValue(QStringLiteral("permissionsOnboarded"), true);
+    defaults.setValue(QStringLiteral("reducedEffects"), true);
+
+    const QString longVersion = QStringLiteral("9.0 (") + QStringLiteral("1234567890").repeated(40) + u')';
+    UpdateTestServer server([&](const QString &, const QUrlQuery &) {
+        return UpdateTestServer::Reply{200, feedWith(longVersion)};
+    });
+    const QList<AppInfo> apps = {makeBundle(home, "Longfeed", "1.0", server.address() + "/long.xml", false)};
+    UninstallerModel &uninstaller = *AppsPages::shared().uninstaller();
+    uninstaller.setScanApps([apps] { return apps; });
+    const auto realApps =
+        qScopeGuard([&] { uninstaller.setScanApps([] { return InstalledApps::installedApps(false); }); });
+    uninstaller.loadApps(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !uninstaller.loadingApps(); }, 30000));
+    UpdatesModel &model = *AppsPages::shared().updates();
+
+    QmlWarnings warnings;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = openMainWindow(engine);
+    ASSERT_NE(window, nullptr);
+    Navigation::shared().navigate(Page::updates);
+    SceneItems::settle();
+    model.checkAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.hasReport() && !model.checking(); }, 30000));
+    ASSERT_EQ(model.updates().size(), 1);
+    SceneItems::settle();
+
+    QQuickItem *root = window->contentItem();
+    QQuickItem *latest = findItem(root, longVersion);
+    QQuickItem *installed = findItem(root, QStringLiteral("1.0"));
+    QQuickItem *badge = findItem(root, QStringLiteral("Developer"));
+    QQuickItem *button = findItem(root, QStringLiteral("updateButton"));
+    ASSERT_NE(latest, nullptr);
+    ASSERT_NE(installed, nullptr);
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(button, nullptr);
+    const auto sceneRect = [](const QQuickItem *item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    EXPECT_DOUBLE_EQ(installed->width(), installed->implicitWidth());
+    EXPECT_EQ(latest->property("lineCount").toInt(), 1);
+    EXPECT_TRUE(latest->property("truncated").toBool());
+    EXPECT_LE(sceneRect(latest).right(), sceneRect(badge).left());
+    EXPECT_LE(sceneRect(badge).right(), sceneRect(button).left());
+    savePictures(window, QStringLiteral("longVersion"));
+
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
+}

@@ -36,18 +36,32 @@ Item {
             elide: Text.ElideRight
         }
         Row {
+            id: versions
+            width: parent.width
             spacing: 6
+            // The versions are the application's and the source's own texts:
+            // each on one line, cut at its end when the two do not fit
+            // beside the arrow and the badge (the shorter kept whole).
+            readonly property real room: Math.max(0, width - arrow.width - badge.width - 3 * spacing)
             Text {
+                id: installed
                 textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, Math.max(versions.room / 2, versions.room - latest.implicitWidth))
                 text: row.entry.installed || ""
                 font: Fonts.scaledSystem12
                 color: Colors.secondary
+                elide: Text.ElideRight
+                maximumLineCount: 1
             }
-            Symbol { anchors.verticalCenter: parent.verticalCenter; name: "arrow.right"; size: 10.5 * TextScale.current; color: Colors.secondary }
+            Symbol { id: arrow; anchors.verticalCenter: parent.verticalCenter; name: "arrow.right"; size: 10.5 * TextScale.current; color: Colors.secondary }
             Text {
+                id: latest
                 textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, versions.room - installed.width)
+                elide: Text.ElideRight
+                maximumLineCount: 1
                 text: row.entry.latest || ""
                 font.family: Fonts.scaledSystem12.family
                 font.pixelSize: Fonts.scaledSystem12.pixelSize
