@@ -89,7 +89,11 @@ printf '+    com.example.blocker(1.4)\n\tPath = /Applications/Blocker.app/Conten
               {{"addons", QJsonArray{QJsonObject{{"location", "app-profile"},
                                                  {"path", profile + "/extensions/ublock@x.xpi"},
                                                  {"defaultLocale", QJsonObject{{"name", "uBlock Origin"}}},
-                                                 {"version", "1.58.0"}}}}});
+                                                 {"version", "1.58.0"}},
+                                     // Listed by Firefox without a file: nothing to remove or show.
+                                     QJsonObject{{"location", "app-profile"},
+                                                 {"defaultLocale", QJsonObject{{"name", "Built Elsewhere"}}},
+                                                 {"version", "2.0"}}}}});
 
     ExtensionsModel &model = *AppsPages::shared().extensions();
     QmlWarnings warnings;
@@ -102,9 +106,12 @@ printf '+    com.example.blocker(1.4)\n\tPath = /Applications/Blocker.app/Conten
     Navigation::shared().navigate(Page::extensions);
     if (model.count() > 0)
         awaitFinished(model.reload()); // a list from an earlier visit
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.count() == 6; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.count() == 7; }, 30000));
     SceneItems::settle();
     ASSERT_NE(SceneItems::named(root, "page_extensions"), nullptr);
+    EXPECT_NE(SceneItems::findItem(root, "reveal:uBlock Origin"), nullptr);
+    EXPECT_NE(SceneItems::findItem(root, "Built Elsewhere"), nullptr);
+    EXPECT_EQ(SceneItems::findItem(root, "reveal:Built Elsewhere"), nullptr);
     savePictures(window, "list");
 
     // The single confirmation names the browser with its profile; cancelled.
@@ -157,7 +164,7 @@ printf '+    com.example.blocker(1.4)\n\tPath = /Applications/Blocker.app/Conten
     ASSERT_NE(batch, nullptr);
     ASSERT_TRUE(batch->property("visible").toBool());
     QMetaObject::invokeMethod(batch, "confirm");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.count() == 4 && !model.loading(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.count() == 5 && !model.loading(); }, 30000));
     EXPECT_FALSE(QFileInfo::exists(chrome + "Default/Extensions/aaaa"));
     EXPECT_FALSE(QFileInfo::exists(chrome + "Default/Extensions/bbbb"));
     EXPECT_TRUE(QFileInfo::exists(chrome + "Default/Extensions/cccc"));

@@ -144,7 +144,11 @@ GlassCard {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 10
                     RevealButton {
+                        objectName: "reveal:" + row.modelData.name
                         anchors.verticalCenter: parent.verticalCenter
+                        // An add-on that Firefox lists without a file has
+                        // nothing to show.
+                        visible: row.modelData.path.length > 0
                         url: row.modelData.url
                     }
                     VeskButton {
