@@ -26,6 +26,21 @@
 
 namespace {
 
+// The program's window on screen, once one shows (within 10 s); none else.
+QQuickWindow *shownWindow()
+{
+    QQuickWindow *shown = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            for (QWindow *w : QGuiApplication::topLevelWindows())
+                if (w->isVisible())
+                    shown = qobject_cast<QQuickWindow *>(w);
+            return shown != nullptr;
+        },
+        10000);
+    return shown;
+}
+
 // A temporary home and a machine of fakes with its monitor and its sound and
 // Bluetooth devices: what a panel with every section reads.
 struct PanelMachine
@@ -313,15 +328,8 @@ TEST(MenuBarPanelTest, TheKeptWindowWritesItsOwnTextsInTheNewLanguage)
     MenuBarPanel panel(machine.monitor, &machine.devices);
     StatusPanelWindow window(panel);
     window.showAt({8, 17});
-    QQuickWindow *shown = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QWindow *w : QGuiApplication::topLevelWindows())
-                if (w->isVisible())
-                    shown = qobject_cast<QQuickWindow *>(w);
-            return shown != nullptr;
-        },
-        10000));
+    QQuickWindow *shown = shownWindow();
+    ASSERT_NE(shown, nullptr);
     const auto texts = [&] {
         QQuickItem *root = shown->contentItem();
         const QQuickItem *caption = SceneItems::find(root, [](const QQuickItem &item) {
@@ -366,15 +374,8 @@ TEST(MenuBarPanelTest, TheKeptWindowSizesItsTextsAtTheNewTextSize)
     MenuBarPanel panel(machine.monitor, &machine.devices);
     StatusPanelWindow window(panel);
     window.showAt({8, 17});
-    QQuickWindow *shown = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QWindow *w : QGuiApplication::topLevelWindows())
-                if (w->isVisible())
-                    shown = qobject_cast<QQuickWindow *>(w);
-            return shown != nullptr;
-        },
-        10000));
+    QQuickWindow *shown = shownWindow();
+    ASSERT_NE(shown, nullptr);
     const auto sizes = [&] {
         QQuickItem *root = shown->contentItem();
         const QQuickItem *brand = SceneItems::find(
