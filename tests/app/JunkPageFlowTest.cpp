@@ -73,6 +73,23 @@ QStringList scannedUrls(const JunkModel &model)
     return list;
 }
 
+// The main window on screen, wired as at launch, with the junk page's model
+// holding `categories` as a finished scan's; none when it did not show.
+QQuickWindow *showScanned(QQmlApplicationEngine &engine, const QList<JunkCategory> &categories)
+{
+    if (!AppEngine::loadRoot(engine))
+        return nullptr;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    if (window == nullptr || !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    ShellWiring::connectShared();
+    WindowState::shared().setShowPermissions(false);
+    JunkModel &model = *CleaningPages::shared().junk();
+    JunkModelTestAccess::setCategories(model, categories);
+    JunkModelTestAccess::setScannedOnce(model, true);
+    return window;
+}
+
 } // namespace
 
 TEST(JunkPageFlow, ScanReviewCleanAndUndoInTheMainWindow)
@@ -375,16 +392,10 @@ TEST(JunkPageFlow, OpeningThePageAtASectionShowsThatSection)
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(AppEngine::loadRoot(engine));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = showScanned(engine, categories);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    ShellWiring::connectShared();
     Navigation &navigation = Navigation::shared();
-    WindowState::shared().setShowPermissions(false);
     JunkModel &model = *CleaningPages::shared().junk();
-    JunkModelTestAccess::setCategories(model, categories);
-    JunkModelTestAccess::setScannedOnce(model, true);
     navigation.navigate(Page::dashboard);
     settle();
 
@@ -443,16 +454,10 @@ TEST(JunkPageFlow, TheReviewSectionsReadWholeAtTheLargestTextSize)
 
     QmlWarnings warnings;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(AppEngine::loadRoot(engine));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = showScanned(engine, {caches});
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    ShellWiring::connectShared();
     Navigation &navigation = Navigation::shared();
-    WindowState::shared().setShowPermissions(false);
     JunkModel &model = *CleaningPages::shared().junk();
-    JunkModelTestAccess::setCategories(model, {caches});
-    JunkModelTestAccess::setScannedOnce(model, true);
 
     for (const char *lang : {"en", "zh"}) {
         defaults.setValue(QStringLiteral("language"), QString::fromLatin1(lang));
