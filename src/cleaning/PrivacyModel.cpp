@@ -16,11 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QtConcurrent>
 #include <algorithm>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -455,17 +457,28 @@ QFuture<void> PrivacyModel::clean()
                       if (browsers.contains(app.bundleIdentifier))
                           stillRunning.insert(app.bundleIdentifier);
                   }
-                  return stillRunning;
+                  // A browser writes its history, cookies and session back as
+                  // it quits, often as new files: the traces are looked at
+                  // again now, so that the ones chosen carry what is there.
+                  return std::make_pair(stillRunning, scan());
               })
         .then(qApp, ifAlive(this,
-                            [self](const QSet<QString> &stillRunning) {
-                                return self ? self->removeSelected(stillRunning) : QtFuture::makeReadyFuture();
+                            [self](const std::pair<QSet<QString>, QList<PrivacyGroup>> &now) {
+                                return self ? self->removeSelected(now.first, now.second) : QtFuture::makeReadyFuture();
                             }))
         .unwrap();
 }
 
-QFuture<void> PrivacyModel::removeSelected(const QSet<QString> &stillRunning)
+QFuture<void> PrivacyModel::removeSelected(const QSet<QString> &stillRunning, const QList<PrivacyGroup> &now)
 {
+    // The traces found now, by path. Only the ones the user chose take the
+    // identity found now; one the scan no longer offers keeps the identity
+    // it was listed with, and the engine tells that it went or changed.
+    QHash<QString, FileItem> current;
+    for (const PrivacyGroup &group : now) {
+        for (const FileItem &item : group.items)
+            current.insert(item.url, item);
+    }
     DeletionEngine::RunRequest request;
     QStringList skipped;
     for (const PrivacyGroup &group : std::as_const(m_groups)) {
@@ -482,7 +495,13 @@ QFuture<void> PrivacyModel::removeSelected(const QSet<QString> &stillRunning)
             skipped << group.title;
             continue;
         }
-        request.items << selected;
+        for (FileItem item : std::as_const(selected)) {
+            if (const auto found = current.constFind(item.url); found != current.cend()) {
+                item.snapshot = found->snapshot;
+                item.size = found->size;
+            }
+            request.items << item;
+        }
     }
     request.mode = DeleteMode::permanent;
     request.recordTitle = Lang::pick("隐私清理", "Privacy clean-up");

@@ -102,7 +102,9 @@ signals:
 private:
     void publish(const QList<PrivacyGroup> &groups);
     void setScanning(bool scanning);
-    QFuture<void> removeSelected(const QSet<QString> &stillRunning);
+    // Removes the selected traces of the browsers that no longer run, with
+    // their identities as `now`, a scan after the wait, found them.
+    QFuture<void> removeSelected(const QSet<QString> &stillRunning, const QList<PrivacyGroup> &now);
 
     QList<PrivacyGroup> m_groups;
     bool m_scanning = false;

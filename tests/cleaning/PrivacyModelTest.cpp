@@ -20,6 +20,7 @@
 #include <QMutex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,6 +75,13 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_checks.value(bundleID);
     }
+    // What a browser does with its files as it quits (a real one writes its
+    // history, cookies and session back).
+    void onQuit(const QString &bundleID, std::function<void()> writes)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_onQuit.insert(bundleID, std::move(writes));
+    }
 
     FakeRunningApps apps;
 
@@ -103,6 +111,13 @@ private:
             quitsOn = m_quitsOnCheck.value(id);
         }
         if (quitsOn > 0 && count >= quitsOn) {
+            std::function<void()> writes;
+            {
+                QMutexLocker lock(&m_mutex);
+                writes = m_onQuit.take(id);
+            }
+            if (writes)
+                writes();
             apps.remove(id);
             return false;
         }
@@ -112,6 +127,7 @@ private:
     mutable QMutex m_mutex;
     QHash<QString, int> m_quitsOnCheck;
     QHash<QString, int> m_checks;
+    QHash<QString, std::function<void()>> m_onQuit;
     QStringList m_asked;
 };
 
@@ -494,6 +510,65 @@ TEST(PrivacyModel, ALinuxHomesCleanUpWaitsForTheBrowserUnderAnyOfItsIds)
     }
     for (const QString &place : m.protectedPlaces)
         EXPECT_TRUE(QFile::exists(place)) << place.toStdString();
+}
+
+// A browser writes its history, cookies and session back as it quits, often
+// as new files: what the user chose is still cleared once it has quit, and
+// nothing it did not list (the new journal) goes with it.
+TEST(PrivacyModel, TracesABrowserRewritesAsItQuitsAreStillCleared)
+{
+    EnglishTexts english;
+    TempHome home{TempHome::LinuxLayout{}};
+    const QString profile = QStringLiteral(".mozilla/firefox/abcd1234.default-esr/");
+    const QString cookies = profile + "cookies.sqlite";
+    const QString wal = profile + "cookies.sqlite-wal";
+    const QString session = profile + "sessionstore.jsonlz4";
+    const QString form = profile + "formhistory.sqlite";
+    const QString history = QStringLiteral(".config/chromium/Default/History");
+    const QString journal = QStringLiteral(".config/chromium/Default/History-journal");
+    const QString sessions = QStringLiteral(".config/chromium/Default/Sessions");
+    for (const QString &path : {cookies, wal, session, form, history})
+        home.makeFile(path, 100);
+    home.makeFile(sessions + "/Session_1", 100);
+    Browsers browsers;
+    browsers.run(QStringLiteral("firefox"), 2);
+    browsers.run(QStringLiteral("chromium"), 3);
+    ASSERT_TRUE(browsers.apps.waitUntilPublished());
+    const auto rewrite = [&home](const QString &path, qint64 bytes) {
+        // Written aside and renamed over the old one, as browsers save.
+        home.makeFile(path + ".tmp", bytes);
+        QFile::remove(home.filePath(path));
+        ASSERT_TRUE(QFile::rename(home.filePath(path + ".tmp"), home.filePath(path)));
+    };
+    browsers.onQuit(QStringLiteral("firefox"), [&] {
+        rewrite(cookies, 300); // the log checkpointed into the database
+        QFile::remove(home.filePath(wal));
+        rewrite(session, 200);
+    });
+    browsers.onQuit(QStringLiteral("chromium"), [&] {
+        QFile file(home.filePath(history));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(QByteArray(4000, 'h'));
+        file.close();
+        home.makeFile(journal, 10);
+        home.makeFile(sessions + "/Session_2", 100);
+    });
+    PrivacyModel model;
+    model.setQuitOpener(browsers.opener());
+    model.setQuitPace({51, 1});
+    awaitFinished(model.refresh());
+    FeedbackSpy reported(&model, Feedback::Kind::cleanup);
+
+    awaitFinished(model.clean());
+
+    for (const QString &path : {cookies, wal, session, history, sessions})
+        EXPECT_FALSE(QFile::exists(home.filePath(path))) << path.toStdString();
+    EXPECT_TRUE(QFile::exists(home.filePath(form)));    // not selected
+    EXPECT_TRUE(QFile::exists(home.filePath(journal))); // not listed when the user chose
+    ASSERT_EQ(reported.size(), 1);
+    const RemoveResult result = reported.first().first().value<RemoveResult>();
+    EXPECT_TRUE(result.skipped.isEmpty());
+    EXPECT_TRUE(result.failed.isEmpty());
 }
 
 TEST(RunZsh, StatusOutputAndArgumentsKeptOutOfTheLine)
