@@ -92,6 +92,19 @@ QByteArray feedWith(const QString &version)
         .toUtf8();
 }
 
+// The checks read the uninstaller's list, which keeps whatever it listed
+// last (in one test program, an earlier test's applications): it lists `apps`
+// anew (within 30 s), and the installed ones again once the returned guard
+// goes.
+auto listApps(const QList<AppInfo> &apps)
+{
+    UninstallerModel &uninstaller = *AppsPages::shared().uninstaller();
+    uninstaller.setScanApps([apps] { return apps; });
+    uninstaller.loadApps(true);
+    QTest::qWaitFor([&] { return !uninstaller.loadingApps(); }, 30000);
+    return qScopeGuard([&uninstaller] { uninstaller.setScanApps([] { return InstalledApps::installedApps(false); }); });
+}
+
 } // namespace
 
 TEST(UpdatesPageFlow, CheckListRetryAndNetworkOffInTheMainWindow)
@@ -127,15 +140,8 @@ TEST(UpdatesPageFlow, CheckListRetryAndNetworkOffInTheMainWindow)
         makeBundle(home, "Current", "1.0", server.address() + "/current.xml", false),
         makeBundle(home, "Plain", "3.0", "", false),
     };
-    // The checks read the uninstaller's list, which keeps whatever it listed
-    // last (in one test program, an earlier test's applications): it lists
-    // these anew, and the installed ones again once the test is over.
-    UninstallerModel &uninstaller = *AppsPages::shared().uninstaller();
-    uninstaller.setScanApps([apps] { return apps; });
-    const auto realApps =
-        qScopeGuard([&] { uninstaller.setScanApps([] { return InstalledApps::installedApps(false); }); });
-    uninstaller.loadApps(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !uninstaller.loadingApps(); }, 30000));
+    const auto realApps = listApps(apps);
+    ASSERT_FALSE(AppsPages::shared().uninstaller()->loadingApps());
     UpdatesModel &model = *AppsPages::shared().updates();
 
     QmlWarnings warnings;
@@ -235,12 +241,8 @@ TEST(UpdatesPageFlow, AVeryLongVersionStaysOnItsRow)
         return UpdateTestServer::Reply{200, feedWith(longVersion)};
     });
     const QList<AppInfo> apps = {makeBundle(home, "Longfeed", "1.0", server.address() + "/long.xml", false)};
-    UninstallerModel &uninstaller = *AppsPages::shared().uninstaller();
-    uninstaller.setScanApps([apps] { return apps; });
-    const auto realApps =
-        qScopeGuard([&] { uninstaller.setScanApps([] { return InstalledApps::installedApps(false); }); });
-    uninstaller.loadApps(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !uninstaller.loadingApps(); }, 30000));
+    const auto realApps = listApps(apps);
+    ASSERT_FALSE(AppsPages::shared().uninstaller()->loadingApps());
     UpdatesModel &model = *AppsPages::shared().updates();
 
     QmlWarnings warnings;
