@@ -13,6 +13,27 @@ namespace SpaceLedger {
 
 namespace {
 
+// The rows that measure a folder of their own. user-dirs.dirs can give two
+// user folders one place ("Downloads" on the Desktop) or put one inside
+// another: such a folder is measured and searched with the row that holds
+// it (the first of two rows naming it), else its growth would be explained
+// twice and each of its new files listed twice.
+QList<Root> measuredOnce(const QList<Root> &rows)
+{
+    QList<Root> kept;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString &path = rows.at(i).path;
+        bool held = false;
+        for (qsizetype j = 0; j < rows.size() && !held; ++j) {
+            const QString &other = rows.at(j).path;
+            held = j != i && (other == path ? j < i : path.startsWith(other + QLatin1Char('/')));
+        }
+        if (!held)
+            kept.append(rows.at(i));
+    }
+    return kept;
+}
+
 // The table on a Linux home: its videos folder, and its cache, data,
 // configuration, Flatpak and state folders in place of the Library's.
 QList<Root> hostRoots(const platform::HostPlaces &places)
@@ -23,7 +44,7 @@ QList<Root> hostRoots(const platform::HostPlaces &places)
     // The user's folders under the names the home gives them (~/下载 on a
     // desktop set up in Chinese).
     using platform::UserFolder;
-    return {
+    return measuredOnce({
         row(places.userFolder(UserFolder::desktop), "Desktop", "桌面", "menubar.dock.rectangle", true),
         row(places.userFolder(UserFolder::documents), "Documents", "文稿", "doc", true),
         row(places.userFolder(UserFolder::downloads), "Downloads", "下载", "arrow.down.circle", true),
@@ -35,7 +56,7 @@ QList<Root> hostRoots(const platform::HostPlaces &places)
         row(places.configHome(), "App Settings", "应用设置", "gearshape", false),
         row(places.containersRoot(), "App Sandbox Data", "App 的沙盒数据", "shippingbox", false),
         row(places.stateHome(), "Logs", "日志", "doc.text", false),
-    };
+    });
 }
 
 } // namespace

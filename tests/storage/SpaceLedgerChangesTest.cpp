@@ -6,6 +6,7 @@
 #include "platform/files/FileDates.h"
 #include "support/TempHome.h"
 
+#include <QFile>
 #include <QHash>
 #include <gtest/gtest.h>
 
@@ -255,4 +256,49 @@ TEST_F(SpaceLedgerNewFilesTest, TheFirstDayListSearchesOnlyPersonalFolders)
     ASSERT_EQ(personal.size(), 6);
     const auto found = SpaceLedger::newFilesInRoots(personal, kNow.addSecs(-7 * kDay));
     EXPECT_EQ(names(found), (QStringList{"clip.mov", "shot.png"}));
+}
+
+// user-dirs.dirs may give two user folders the same place, or put one inside
+// another: the folder is still measured and searched once, so a new file is
+// listed once and its growth is not explained twice.
+TEST_F(SpaceLedgerNewFilesTest, AUserFolderNamedTwiceOrInsideAnotherCountsOnce)
+{
+    Defaults::shared().setValue(QStringLiteral("language"), QStringLiteral("en"));
+    const struct
+    {
+        const char *dirs;   // the line of user-dirs.dirs
+        const char *file;   // a new file in the shared place
+        const char *folded; // the row that is measured with the other one
+    } rows[] = {
+        {"XDG_DOWNLOAD_DIR=\"$HOME/Desktop\"", "Desktop/new.iso", "Downloads"},
+        {"XDG_PICTURES_DIR=\"$HOME/Documents/Pictures\"", "Documents/Pictures/new.iso", "Pictures"},
+        {"XDG_DESKTOP_DIR=\"$HOME/Downloads/Desktop\"", "Downloads/Desktop/new.iso", "Desktop"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.dirs);
+        TempHome linuxHome{TempHome::LinuxLayout{}};
+        {
+            QFile dirs(linuxHome.filePath(QStringLiteral(".config/user-dirs.dirs")));
+            ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+            dirs.write(QByteArray(row.dirs) + '\n');
+        }
+        added.insert(linuxHome.makeFile(QString::fromUtf8(row.file), 11 * kMiB), kNow.addSecs(-kHour));
+
+        const QList<SpaceLedger::Root> roots = SpaceLedger::roots();
+        QList<SpaceLedger::Root> personal;
+        for (const SpaceLedger::Root &root : roots) {
+            EXPECT_NE(root.title, QString::fromUtf8(row.folded));
+            if (root.personal)
+                personal.append(root);
+        }
+        for (qsizetype a = 0; a < roots.size(); ++a) {
+            for (qsizetype b = 0; b < roots.size(); ++b) {
+                if (a == b)
+                    continue;
+                EXPECT_FALSE((roots.at(a).path + u'/').startsWith(roots.at(b).path + u'/'))
+                    << roots.at(a).path.toStdString();
+            }
+        }
+        EXPECT_EQ(names(SpaceLedger::newFilesInRoots(personal, kNow.addSecs(-kDay))), QStringList{"new.iso"});
+    }
 }
