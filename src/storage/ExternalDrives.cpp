@@ -96,6 +96,8 @@ void ExternalDrives::start()
     connect(m_watch, &platform::VolumeWatch::mounted, this, [this](const QString &path) { refresh(path); });
     connect(m_watch, &platform::VolumeWatch::unmounted, this, [this] { refresh(); });
     connect(m_watch, &platform::VolumeWatch::renamed, this, [this] { refresh(); });
+    // Whether a drive can be ejected follows what UDisks2 knows of it.
+    connect(m_watch, &platform::VolumeWatch::mountPointsChanged, this, [this] { refresh(); });
     refresh();
 }
 

@@ -13,6 +13,7 @@
 #include "support/FakeRunningApps.h"
 #include "support/FakeTools.h"
 #include "support/FeedbackSpy.h"
+#include "support/PrivateMockBus.h"
 #include "support/ScriptedVolumes.h"
 #include "support/TempHome.h"
 
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -291,6 +293,35 @@ TEST_F(ExternalDrivesTest, StartingTwiceWatchesOnce)
     ASSERT_TRUE(awaitQuiet()); // a second read, had one started, has come back
     EXPECT_EQ(changed.size(), 1);
     EXPECT_EQ(model.findChildren<platform::VolumeWatch *>(Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+// UDisks2 may take in a new mount a moment after the mount table shows it,
+// and only a drive it knows can be ejected: when it announces the mount
+// point, the drives are listed again and the drive gets its Eject.
+TEST_F(ExternalDrivesTest, ADriveGetsItsEjectWhenTheServiceLearnsItsMount)
+{
+    PrivateMockBus udisks({QStringLiteral("org.freedesktop.UDisks2"),
+                           QStringLiteral("/org/freedesktop/UDisks2/block_devices/sdb1"),
+                           QStringLiteral("org.freedesktop.UDisks2.Filesystem"), QString(), true});
+    ASSERT_TRUE(udisks.isUp()) << udisks.error().toStdString();
+    ASSERT_TRUE(udisks.addMethod(
+        QStringLiteral("Learn"), QString(), QString(),
+        QStringLiteral("self.EmitSignal('org.freedesktop.DBus.Properties', 'PropertiesChanged', 'sa{sv}as', "
+                       "['org.freedesktop.UDisks2.Filesystem', {'MountPoints': dbus.Array("
+                       "[dbus.ByteArray(b'/media/tester/Stick\\0')], signature='ay')}, []])")));
+    qputenv("VESK_TEST_SYSTEM_BUS", udisks.address().toUtf8());
+    const auto unset = qScopeGuard([] { qunsetenv("VESK_TEST_SYSTEM_BUS"); });
+    volumes.ejectService = false;
+    volumes.add(QStringLiteral("Stick"));
+    ExternalDrives model;
+    model.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.drives().isEmpty(); }, 30000));
+    ASSERT_TRUE(awaitQuiet());
+    EXPECT_FALSE(model.drives().first().ejectable);
+
+    volumes.ejectService = true;
+    ASSERT_TRUE(udisks.call(QStringLiteral("org.freedesktop.UDisks2.Filesystem"), QStringLiteral("Learn"), {}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.drives().first().ejectable; }, 30000));
 }
 
 TEST_F(ExternalDrivesTest, LsofRecordsBecomeOneEntryPerProcess)

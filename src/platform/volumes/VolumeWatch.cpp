@@ -1,5 +1,7 @@
 #include "platform/volumes/VolumeWatch.h"
 
+#include "platform/volumes/UDisksBus.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QFile>
@@ -35,9 +37,9 @@ VolumeWatch::VolumeWatch(QObject *parent)
         m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Exception, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &VolumeWatch::tableChanged);
     }
-    QDBusConnection::systemBus().connect(
-        QStringLiteral("org.freedesktop.UDisks2"), QString(), QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("PropertiesChanged"), this, SLOT(udisksPropertiesChanged(QString, QVariantMap, QStringList)));
+    udisksBus().connect(QStringLiteral("org.freedesktop.UDisks2"), QString(),
+                        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"), this,
+                        SLOT(udisksPropertiesChanged(QString, QVariantMap, QStringList)));
     readTable(false);
 }
 
@@ -122,6 +124,9 @@ void VolumeWatch::udisksPropertiesChanged(const QString &interface, const QVaria
     if (interface == QLatin1String("org.freedesktop.UDisks2.Block")
         && (changed.contains(QStringLiteral("IdLabel")) || invalidated.contains(QStringLiteral("IdLabel"))))
         emit renamed();
+    if (interface == QLatin1String("org.freedesktop.UDisks2.Filesystem")
+        && (changed.contains(QStringLiteral("MountPoints")) || invalidated.contains(QStringLiteral("MountPoints"))))
+        emit mountPointsChanged();
 }
 
 } // namespace platform

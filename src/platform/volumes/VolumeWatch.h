@@ -13,7 +13,8 @@ namespace platform {
 // as the Mac's workspace notifications do: the kernel marks the table
 // (/proc/self/mountinfo) when a file system is mounted or unmounted, the
 // table is read again and compared with the last one. Renamed volumes are
-// announced from UDisks2's label changes when UDisks2 runs. The table is
+// announced from UDisks2's label changes when UDisks2 runs, and so are the
+// mount points it learns. The table is
 // read on the pool. Lives on the thread that created it.
 class VolumeWatch : public QObject
 {
@@ -38,6 +39,10 @@ signals:
     void unmounted(const QString &path);
     // A volume's name changed.
     void renamed();
+    // UDisks2 took in or let go of a mount point. It may do so a moment
+    // after the mount table changed, and only a volume it knows can be
+    // ejected.
+    void mountPointsChanged();
 
 private slots:
     void tableChanged();
