@@ -286,8 +286,15 @@ TEST(ExternalDrivesCard, MountEjectBlockedQuitAndEjectedEndToEnd)
     SceneItems::savePicture(window, SceneItems::screensDir(QStringLiteral("drives")), QStringLiteral("flow-busy-en"));
 
     // Quit ends it; nothing is left, so the drive ejects and its row goes.
+    // The watch of the mounts can drop the row before the eject's own answer
+    // (and its toast) is back: both are waited for.
     click(window, findItem(view, row), QStringLiteral("blockerQuit"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.drives().isEmpty(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return model.drives().isEmpty() && messages.toast()
+                   && messages.toast()->title == QStringLiteral("“Stick” ejected");
+        },
+        30000));
     EXPECT_TRUE(holder.state() == QProcess::NotRunning || holder.waitForFinished(5000));
     EXPECT_EQ(messages.toast()->title, QStringLiteral("“Stick” ejected"));
     EXPECT_EQ(messages.toast()->detail, QStringLiteral("You can unplug it now"));
